@@ -1,0 +1,69 @@
+#pragma once
+// The local service: a gate server that names the work server, and a work server that
+// answers one type-1 request per connection from handlers registered per command pair.
+// Runs on its own threads, so a test's main thread may block or spin its event loop freely.
+// A scripted mode queues replies and misbehaviours that are used, in order, before handlers.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace sandbox {
+
+// What the work server does with the next request instead of answering it normally.
+enum class Misbehaviour {
+    CloseEarly,       // accept, read the request, close without a reply
+    Stall,            // accept, read the request, never answer (until stop())
+    WrongMarkers,     // a reply frame starting with other bytes than 0x55 0xAA
+    ZeroLength,       // a header announcing a body of 0 bytes
+    OversizedLength,  // a header announcing more than the client's 256000-byte receive area
+    SplitReply,       // a normal reply sent in many small pieces with pauses between them
+    TruncatedGzip,    // a gzip body cut short
+    CorruptGzip,      // a body that is not gzip at all
+    OverlongGzip,     // a body that inflates to more than 256000 bytes
+};
+
+struct RecordedRequest {
+    QByteArray frame;    // the whole frame as received (header + gzip body)
+    QByteArray text;     // the decompressed request text
+    QVariantMap json;    // its parse (empty when it is not a JSON object)
+};
+
+class SandboxServer {
+public:
+    // Returns the reply "context" for a request; the server sends
+    // {"command": c, "command2": c2, "context": <context as JSON text>}.
+    using Handler = std::function<QVariantMap(const QVariantMap& request)>;
+
+    SandboxServer();
+    ~SandboxServer();
+    SandboxServer(const SandboxServer&) = delete;
+    SandboxServer& operator=(const SandboxServer&) = delete;
+
+    // Listens on 127.0.0.1 (ports 0 = free ports); false when a port cannot be bound.
+    bool start(quint16 gatePort = 0, quint16 workPort = 0);
+    void stop();
+    quint16 gatePort() const;
+    quint16 workPort() const;
+
+    void setHandler(int command, int command2, Handler handler);
+
+    // Scripted mode: each queued item answers exactly one request, in queue order.
+    void queueReplyText(const QByteArray& replyText);  // sent as the gzip body of a normal frame
+    void queueMisbehaviour(Misbehaviour m);
+    // Gate misbehaviour: the next gate query is answered with this raw text (gzip'd) instead
+    // of {"ip":"127.0.0.1","port":N}; with wrongMarkers the frame starts with bad marker bytes.
+    void queueGateReplyText(const QByteArray& text, bool wrongMarkers = false);
+
+    QList<RecordedRequest> receivedRequests() const;
+    QList<QByteArray> receivedGateQueries() const;  // raw bytes of each gate query
+    void clearRecords();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,38 @@
+#pragma once
+// The application object: the key window, the network-activity indicator, the icon badge
+// (shown in the window title) and the memory-warning notice.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class Application : public QObject {
+    Q_OBJECT
+public:
+    static Application& sharedApplication();
+
+    // The name of the memory-warning notification posted through the notification center.
+    static QString didReceiveMemoryWarningNotification();
+
+    QWidget* keyWindow() const { return m_window; }
+    void setKeyWindow(QWidget* window);
+
+    bool isNetworkActivityIndicatorVisible() const { return m_activity; }
+    void setNetworkActivityIndicatorVisible(bool visible);
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number);
+
+    // Posts the memory warning on the main queue, as the system would.
+    void simulateMemoryWarning();
+
+signals:
+    void networkActivityChanged(bool visible);
+    void badgeChanged(int number);
+
+private:
+    Application() = default;
+    void updateTitle();
+    QPointer<QWidget> m_window;
+    bool m_activity = false;
+    int m_badge = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The diagnostic line that precedes every log message, from one place.
+#include <QLoggingCategory>
+#include <QString>
+
+namespace platform {
+// "\n函数是<function>; 行数是<line>\n", the line every diagnostic starts with.
+QString diagnosticLine(const char* function, int line);
+}  // namespace platform
+
+// Usage: LPLOG(lcNet) << "设置成功 send";
+#define LPLOG(category) \
+    qCDebug(category).noquote().nospace() << ::platform::diagnosticLine(__func__, __LINE__)

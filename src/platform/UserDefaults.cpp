@@ -1,0 +1,87 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/AppPaths.h"
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    static UserDefaults* instance = new UserDefaults();  // lives for the process
+    return *instance;
+}
+
+UserDefaults::UserDefaults()
+{
+    reload();
+}
+
+void UserDefaults::reload()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_settings) {
+        m_settings->sync();
+    }
+    m_settings = std::make_unique<QSettings>(AppPaths::dataDir() + QStringLiteral("/userdefaults.ini"),
+                                             QSettings::IniFormat);
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_settings->value(key);
+}
+
+bool UserDefaults::boolForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        return s == QLatin1String("true") || s.toLongLong() != 0;
+    }
+    return v.toBool();
+}
+
+qint64 UserDefaults::integerForKey(const QString& key) const
+{
+    return objectForKey(key).toLongLong();
+}
+
+QString UserDefaults::stringForKey(const QString& key) const
+{
+    return objectForKey(key).toString();
+}
+
+QByteArray UserDefaults::dataForKey(const QString& key) const
+{
+    return objectForKey(key).toByteArray();
+}
+
+void UserDefaults::setObject(const QVariant& value, const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!value.isValid() || value.isNull()) {
+        m_settings->remove(key);
+    } else {
+        m_settings->setValue(key, value);
+    }
+}
+
+void UserDefaults::setBool(bool value, const QString& key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::setInteger(qint64 value, const QString& key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::removeObjectForKey(const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    m_settings->remove(key);
+}
+
+void UserDefaults::synchronize()
+{
+    QMutexLocker lock(&m_mutex);
+    m_settings->sync();
+}
