@@ -1,0 +1,3 @@
+#include "uicore/UicoreLog.h"
+
+Q_LOGGING_CATEGORY(lcUicore, "lumapost.uicore")
