@@ -34,7 +34,8 @@ struct RecordedRequest {
 class SandboxServer {
 public:
     // Returns the reply "context" for a request; the server sends
-    // {"command": c, "command2": c2, "context": <context as JSON text>}.
+    // {"command": c, "command2": c2, "context": <context as JSON text>}. Handlers run on the
+    // server's connection threads, possibly several at once.
     using Handler = std::function<QVariantMap(const QVariantMap& request)>;
 
     SandboxServer();

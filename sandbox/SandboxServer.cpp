@@ -1,0 +1,124 @@
+#include "sandbox/SandboxServer.h"
+
+#include "sandbox/GateServer.h"
+#include "sandbox/SandboxLog.h"
+#include "sandbox/SandboxState.h"
+#include "sandbox/StopSignal.h"
+#include "sandbox/WorkServer.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace sandbox
+{
+
+struct SandboxServer::Impl {
+    SandboxState state;
+    std::mutex lifecycle; // start() and stop() may come from different threads
+    // Remade on every start, so a stopped server can be started again.
+    std::unique_ptr<StopSignal> stopSignal;
+    std::unique_ptr<WorkServer> work;
+    std::unique_ptr<GateServer> gate;
+    std::atomic<quint16> gatePort{0};
+    std::atomic<quint16> workPort{0};
+
+    void shutDown()
+    {
+        if (stopSignal) {
+            stopSignal->fire();
+        }
+        if (gate) {
+            gate->join();
+        }
+        if (work) {
+            work->join();
+        }
+        gate.reset();
+        work.reset();
+        stopSignal.reset();
+    }
+};
+
+SandboxServer::SandboxServer() : d(std::make_unique<Impl>()) {}
+
+SandboxServer::~SandboxServer()
+{
+    stop();
+}
+
+bool SandboxServer::start(quint16 gatePort, quint16 workPort)
+{
+    std::lock_guard lock(d->lifecycle);
+    if (d->stopSignal) {
+        return false; // already running
+    }
+    d->stopSignal = std::make_unique<StopSignal>();
+    d->work = std::make_unique<WorkServer>(d->state);
+    d->gate = std::make_unique<GateServer>(d->state);
+    const int stopFd = d->stopSignal->fd();
+    const bool ok = d->stopSignal->isValid() && d->work->listen(workPort) &&
+                    d->gate->listen(gatePort) && d->work->start(stopFd) &&
+                    d->gate->start(stopFd, d->work->port());
+    if (!ok) {
+        qCWarning(lcSandbox) << "sandbox cannot listen on gate port" << gatePort << "work port"
+                             << workPort;
+        d->shutDown();
+        return false;
+    }
+    d->gatePort.store(d->gate->port());
+    d->workPort.store(d->work->port());
+    return true;
+}
+
+void SandboxServer::stop()
+{
+    std::lock_guard lock(d->lifecycle);
+    d->shutDown();
+}
+
+quint16 SandboxServer::gatePort() const
+{
+    return d->gatePort.load();
+}
+
+quint16 SandboxServer::workPort() const
+{
+    return d->workPort.load();
+}
+
+void SandboxServer::setHandler(int command, int command2, Handler handler)
+{
+    d->state.setHandler(command, command2, std::move(handler));
+}
+
+void SandboxServer::queueReplyText(const QByteArray& replyText)
+{
+    d->state.queueReply({false, replyText, Misbehaviour::CloseEarly});
+}
+
+void SandboxServer::queueMisbehaviour(Misbehaviour m)
+{
+    d->state.queueReply({true, QByteArray(), m});
+}
+
+void SandboxServer::queueGateReplyText(const QByteArray& text, bool wrongMarkers)
+{
+    d->state.queueGateReply({text, wrongMarkers});
+}
+
+QList<RecordedRequest> SandboxServer::receivedRequests() const
+{
+    return d->state.requests();
+}
+
+QList<QByteArray> SandboxServer::receivedGateQueries() const
+{
+    return d->state.gateQueries();
+}
+
+void SandboxServer::clearRecords()
+{
+    d->state.clearRecords();
+}
+
+} // namespace sandbox

@@ -1,0 +1,87 @@
+#include "sandbox/SandboxState.h"
+
+namespace sandbox
+{
+
+void SandboxState::setHandler(int command, int command2, SandboxServer::Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    if (handler) {
+        handlers_.insert({command, command2}, std::move(handler));
+    } else {
+        handlers_.remove({command, command2});
+    }
+}
+
+SandboxServer::Handler SandboxState::handler(int command, int command2) const
+{
+    std::lock_guard lock(mutex_);
+    return handlers_.value({command, command2});
+}
+
+void SandboxState::queueReply(ScriptedReply reply)
+{
+    std::lock_guard lock(mutex_);
+    replies_.push_back(std::move(reply));
+}
+
+std::optional<ScriptedReply> SandboxState::takeReply()
+{
+    std::lock_guard lock(mutex_);
+    if (replies_.empty()) {
+        return std::nullopt;
+    }
+    ScriptedReply r = std::move(replies_.front());
+    replies_.pop_front();
+    return r;
+}
+
+void SandboxState::queueGateReply(ScriptedGateReply reply)
+{
+    std::lock_guard lock(mutex_);
+    gateReplies_.push_back(std::move(reply));
+}
+
+std::optional<ScriptedGateReply> SandboxState::takeGateReply()
+{
+    std::lock_guard lock(mutex_);
+    if (gateReplies_.empty()) {
+        return std::nullopt;
+    }
+    ScriptedGateReply r = std::move(gateReplies_.front());
+    gateReplies_.pop_front();
+    return r;
+}
+
+void SandboxState::recordRequest(RecordedRequest request)
+{
+    std::lock_guard lock(mutex_);
+    requests_.append(std::move(request));
+}
+
+void SandboxState::recordGateQuery(const QByteArray& query)
+{
+    std::lock_guard lock(mutex_);
+    gateQueries_.append(query);
+}
+
+QList<RecordedRequest> SandboxState::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+QList<QByteArray> SandboxState::gateQueries() const
+{
+    std::lock_guard lock(mutex_);
+    return gateQueries_;
+}
+
+void SandboxState::clearRecords()
+{
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+    gateQueries_.clear();
+}
+
+} // namespace sandbox

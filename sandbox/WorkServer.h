@@ -1,0 +1,43 @@
+#pragma once
+// The work server: one type-1 request frame per connection, answered from the scripted queue,
+// else the handler of its command pair, else a "no handler" reply; then the connection closes.
+#include "sandbox/SandboxServer.h"
+#include "sandbox/TcpListener.h"
+
+namespace sandbox
+{
+
+class SandboxState;
+
+class WorkServer
+{
+public:
+    // Receive area of the service's clients: misbehaviours that test it go just beyond.
+    static constexpr int kClientReceiveArea = 256000;
+    // Requests are refused above this, announced or inflated, so a bad client cannot make us
+    // allocate without bound.
+    static constexpr quint32 kMaxRequestSize = 16 * 1024 * 1024;
+
+    explicit WorkServer(SandboxState& state) : state_(state) {}
+
+    bool listen(quint16 port) { return listener_.listen(port); }
+    quint16 port() const { return listener_.port(); }
+    bool start(int stopFd);
+    void join() { listener_.join(); }
+
+    // The reply text the handlers give for a request (no scripting involved).
+    QByteArray normalReplyText(const QVariantMap& request) const;
+
+private:
+    void serve(int fd);
+    void answer(int fd, const QVariantMap& request);
+    void misbehave(int fd, Misbehaviour m, const QByteArray& normalText);
+    bool send(int fd, const QByteArray& bytes);
+    bool sendInPieces(int fd, const QByteArray& bytes);
+
+    SandboxState& state_;
+    TcpListener listener_;
+    int stopFd_ = -1;
+};
+
+} // namespace sandbox

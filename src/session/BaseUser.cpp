@@ -1,0 +1,312 @@
+#include "session/BaseUser.h"
+
+#include "platform/Archive.h"
+#include "platform/UserDefaults.h"
+#include "session/RecordField.h"
+#include "session/ReplyValue.h"
+#include "session/SessionLog.h"
+
+namespace {
+const QString kDefaultsKey = QStringLiteral("com.BaseUser");
+
+const QString kIsFreeExperience = QStringLiteral("_isFreeExperience");
+const QString kResText = QStringLiteral("resText");
+const QString kUrlText = QStringLiteral("urlText");
+const QString kTokenText = QStringLiteral("tokenText");
+const QString kUserIndentityArr = QStringLiteral("_userIndentityArr");
+const QString kBaseInfo = QStringLiteral("_baseInfo");
+const QString kSelectedIndexPath = QStringLiteral("_selectedIndexPath");
+const QString kPermissionModel = QStringLiteral("_permissionModel");
+
+const QString kSection = QStringLiteral("section");
+const QString kRow = QStringLiteral("row");
+
+bool isMap(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantMap;
+}
+}  // namespace
+
+BaseUser& BaseUser::shareInstance()
+{
+    static BaseUser* instance = new BaseUser();  // lives for the process
+    return *instance;
+}
+
+void BaseUser::saveBaseUser()
+{
+    QVariantMap root;
+    shareInstance().encodeWithCoder(root);
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(Archive::encode(root), kDefaultsKey);
+    defaults.synchronize();
+}
+
+std::unique_ptr<BaseUser> BaseUser::unSaveBaseUser()
+{
+    const QByteArray data = UserDefaults::standardUserDefaults().dataForKey(kDefaultsKey);
+    if (data.isEmpty()) {
+        return nullptr;
+    }
+    const auto root = Archive::decode(data);
+    if (!root) {
+        // A damaged archive is treated like no saved session: the user logs in again.
+        LPLOG(lcSession) << "saved session unreadable, ignored";
+        return nullptr;
+    }
+    return initWithCoder(*root);
+}
+
+void BaseUser::clearBaseUser()
+{
+    BaseUser& user = shareInstance();
+    user.setTokenText(QString(""));
+    user.setSelectedIndexPath(std::nullopt);
+    user.setPermissionModel(nullptr);
+    saveBaseUser();
+}
+
+void BaseUser::resetForTesting()
+{
+    BaseUser& user = shareInstance();
+    std::lock_guard lock(user.m_mutex);
+    user.m_isFreeExperience = false;
+    user.m_resText = QVariant();
+    user.m_urlText = QString();
+    user.m_tokenText = QString();
+    user.m_userIndentityArr.reset();
+    user.m_baseInfo.reset();
+    user.m_selectedIndexPath.reset();
+    user.m_permissionModel.reset();
+}
+
+void BaseUser::restoreFrom(const BaseUser& saved)
+{
+    setTokenText(saved.tokenText());
+    setResText(saved.resValue());
+    setUrlText(saved.urlText());
+    setUserIndentityArr(saved.userIndentityArr());
+    setBaseInfo(saved.baseInfo());
+    setSelectedIndexPath(saved.selectedIndexPath());
+    setPermissionModel(saved.permissionModel());
+    setIsFreeExperience(saved.isFreeExperience());
+}
+
+void BaseUser::encodeWithCoder(QVariantMap& coder) const
+{
+    // Values through the getters, so the setters' and getters' rules shape the archive.
+    coder.insert(kIsFreeExperience, isFreeExperience());
+    if (const QVariant res = resValue(); res.isValid()) {
+        coder.insert(kResText, res);
+    }
+    if (const QString url = urlText(); !url.isNull()) {
+        coder.insert(kUrlText, url);
+    }
+    if (const QString token = tokenText(); !token.isNull()) {
+        coder.insert(kTokenText, token);
+    }
+    if (const auto identities = userIndentityArr()) {
+        QVariantList list;
+        for (const auto& identity : *identities) {
+            QVariantMap item;
+            if (identity) {
+                identity->encodeWithCoder(item);
+            }
+            list.append(item);
+        }
+        coder.insert(kUserIndentityArr, list);
+    }
+    if (const auto info = baseInfo()) {
+        QVariantMap item;
+        info->encodeWithCoder(item);
+        coder.insert(kBaseInfo, item);
+    }
+    if (const auto path = selectedIndexPath()) {
+        coder.insert(kSelectedIndexPath, QVariantMap{{kSection, path->section}, {kRow, path->row}});
+    }
+    if (const auto rights = permissionModel()) {
+        QVariantMap item;
+        rights->encodeWithCoder(item);
+        coder.insert(kPermissionModel, item);
+    }
+}
+
+std::unique_ptr<BaseUser> BaseUser::initWithCoder(const QVariantMap& coder)
+{
+    auto user = std::make_unique<BaseUser>();
+    if (coder.contains(kIsFreeExperience)) {
+        user->setIsFreeExperience(coder.value(kIsFreeExperience).toBool());
+    }
+    if (coder.contains(kResText)) {
+        user->setResText(coder.value(kResText));
+    }
+    if (coder.contains(kUrlText)) {
+        user->setUrlText(coder.value(kUrlText));
+    }
+    if (coder.contains(kTokenText)) {
+        user->setTokenText(coder.value(kTokenText));
+    }
+    if (const QVariant value = coder.value(kUserIndentityArr);
+        value.typeId() == QMetaType::QVariantList) {
+        IdentityList identities;
+        for (const QVariant& item : value.toList()) {
+            if (isMap(item)) {
+                identities.append(UserIdentity::initWithCoder(item.toMap()));
+            }
+        }
+        user->setUserIndentityArr(identities);
+    }
+    if (const QVariant value = coder.value(kBaseInfo); isMap(value)) {
+        user->setBaseInfo(UserBaseInfo::initWithCoder(value.toMap()));
+    }
+    if (const QVariant value = coder.value(kSelectedIndexPath); isMap(value)) {
+        const QVariantMap path = value.toMap();
+        user->setSelectedIndexPath(
+            IndexPath{path.value(kSection).toInt(), path.value(kRow).toInt()});
+    }
+    if (const QVariant value = coder.value(kPermissionModel); isMap(value)) {
+        user->setPermissionModel(CGPermissionResultModel::initWithCoder(value.toMap()));
+    }
+    return user;
+}
+
+QString BaseUser::description() const
+{
+    QVariantMap fields;
+    encodeWithCoder(fields);
+    return RecordFields::jsonText(fields);
+}
+
+bool BaseUser::isFreeExperience() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_isFreeExperience;
+}
+
+void BaseUser::setIsFreeExperience(bool value)
+{
+    std::lock_guard lock(m_mutex);
+    m_isFreeExperience = value;
+}
+
+QString BaseUser::resText() const
+{
+    const QVariant value = resValue();
+    if (!value.isValid()) {
+        return QString();
+    }
+    return ReplyValue::isNumber(value) ? ReplyValue::decimalText(value)
+                                       : ReplyValue::textFrom(value);
+}
+
+QVariant BaseUser::resValue() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_resText;
+}
+
+void BaseUser::setResText(const QVariant& value)
+{
+    QVariant stored;
+    if (ReplyValue::isNone(value)) {
+        stored = QString("");
+    } else if (ReplyValue::isNumber(value)) {
+        stored = ReplyValue::numberFrom(value);
+    } else {
+        stored = value;
+    }
+    std::lock_guard lock(m_mutex);
+    m_resText = stored;
+}
+
+QString BaseUser::urlText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_urlText;
+}
+
+void BaseUser::setUrlText(const QVariant& value)
+{
+    const QString text = ReplyValue::isNone(value) ? QString("") : ReplyValue::textFrom(value);
+    std::lock_guard lock(m_mutex);
+    // A value that is neither text nor number still counts as set.
+    m_urlText = text.isNull() ? QString("") : text;
+}
+
+QString BaseUser::tokenText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tokenText;
+}
+
+void BaseUser::setTokenText(const QVariant& value)
+{
+    if (ReplyValue::isNone(value)) {
+        return;
+    }
+    const QString text = ReplyValue::textFrom(value);
+    std::lock_guard lock(m_mutex);
+    m_tokenText = text.isNull() ? QString("") : text;
+}
+
+std::optional<BaseUser::IdentityList> BaseUser::userIndentityArr() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_userIndentityArr;
+}
+
+void BaseUser::setUserIndentityArr(const std::optional<IdentityList>& value)
+{
+    std::lock_guard lock(m_mutex);
+    m_userIndentityArr = value;
+}
+
+std::shared_ptr<UserBaseInfo> BaseUser::baseInfo() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_baseInfo;
+}
+
+void BaseUser::setBaseInfo(const std::shared_ptr<UserBaseInfo>& value)
+{
+    std::lock_guard lock(m_mutex);
+    m_baseInfo = value;
+}
+
+std::optional<IndexPath> BaseUser::selectedIndexPath() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_selectedIndexPath;
+}
+
+void BaseUser::setSelectedIndexPath(const std::optional<IndexPath>& value)
+{
+    std::lock_guard lock(m_mutex);
+    m_selectedIndexPath = value;
+}
+
+std::shared_ptr<CGPermissionResultModel> BaseUser::permissionModel() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_permissionModel;
+}
+
+void BaseUser::setPermissionModel(const std::shared_ptr<CGPermissionResultModel>& value)
+{
+    std::lock_guard lock(m_mutex);
+    m_permissionModel = value;
+}
+
+std::shared_ptr<UserIdentity> BaseUser::userIdentity() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_userIndentityArr || m_userIndentityArr->isEmpty() || !m_selectedIndexPath) {
+        return nullptr;
+    }
+    const int row = m_selectedIndexPath->row;
+    if (row < 0 || row >= m_userIndentityArr->size()) {
+        // No writer leaves such a selection; treat it as no identity rather than guess.
+        return nullptr;
+    }
+    return m_userIndentityArr->at(row);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The logged-in session: token, the user's id, URL, identities and the chosen one, profile,
+// rights and the demo flag; one shared instance, saved whole under "com.BaseUser" on
+// request. Every getter and setter is safe to call from any thread.
+#include "platform/IndexPath.h"
+#include "session/CGPermissionResultModel.h"
+#include "session/UserBaseInfo.h"
+#include "session/UserIdentity.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class BaseUser
+{
+public:
+    using IdentityList = QList<std::shared_ptr<UserIdentity>>;
+
+    BaseUser() = default;
+    BaseUser(const BaseUser&) = delete;
+    BaseUser& operator=(const BaseUser&) = delete;
+
+    // Created on first use and never released.
+    static BaseUser& shareInstance();
+
+    // Archives the shared session under "com.BaseUser" and writes the user defaults out.
+    static void saveBaseUser();
+    // A new session decoded from the saved archive, or nullptr when nothing (readable) is
+    // stored. The shared session is not touched.
+    static std::unique_ptr<BaseUser> unSaveBaseUser();
+    // Logs out: empty token, no selection, no rights, then saves. Everything else stays.
+    static void clearBaseUser();
+    // Returns the shared session to the state of a first start (memory only).
+    static void resetForTesting();
+
+    // Copies saved's fields through the setters in start-up order: token, id, URL,
+    // identities, base information, selection, rights, demo flag. With nothing saved, pass a
+    // fresh BaseUser: the token stays none and the id and URL become the empty text.
+    void restoreFrom(const BaseUser& saved);
+
+    // The archived form: every field under its storage name, through the getters, fields
+    // that are none left out. Decoding sets each stored field through its setter.
+    void encodeWithCoder(QVariantMap& coder) const;
+    static std::unique_ptr<BaseUser> initWithCoder(const QVariantMap& coder);
+
+    // The archived fields as one line of JSON, for log lines.
+    QString description() const;
+
+    bool isFreeExperience() const;
+    void setIsFreeExperience(bool value);
+
+    // The user's id as its decimal text (null when none); resValue() is the value the login
+    // reply gave (a number in practice), for requests that send it as "uid".
+    QString resText() const;
+    QVariant resValue() const;
+    // None or a JSON null stores the empty text; anything else is kept as given.
+    void setResText(const QVariant& value);
+
+    QString urlText() const;
+    // None or a JSON null stores the empty text.
+    void setUrlText(const QVariant& value);
+
+    QString tokenText() const;
+    // None or a JSON null leaves the token as it is; any other value, the empty text
+    // included, replaces it.
+    void setTokenText(const QVariant& value);
+
+    std::optional<IdentityList> userIndentityArr() const;
+    void setUserIndentityArr(const std::optional<IdentityList>& value);
+
+    std::shared_ptr<UserBaseInfo> baseInfo() const;
+    void setBaseInfo(const std::shared_ptr<UserBaseInfo>& value);
+
+    // Only the row is read, as a position in userIndentityArr.
+    std::optional<IndexPath> selectedIndexPath() const;
+    void setSelectedIndexPath(const std::optional<IndexPath>& value);
+
+    std::shared_ptr<CGPermissionResultModel> permissionModel() const;
+    void setPermissionModel(const std::shared_ptr<CGPermissionResultModel>& value);
+
+    // The chosen identity: nullptr without identities, without a selection, or when the
+    // selected row is not in the list.
+    std::shared_ptr<UserIdentity> userIdentity() const;
+
+private:
+    // The request layer reads the token and the current identity on worker threads while
+    // the main thread writes the session.
+    mutable std::mutex m_mutex;
+    bool m_isFreeExperience = false;
+    QVariant m_resText;
+    QString m_urlText;
+    QString m_tokenText;
+    std::optional<IdentityList> m_userIndentityArr;
+    std::shared_ptr<UserBaseInfo> m_baseInfo;
+    std::optional<IndexPath> m_selectedIndexPath;
+    std::shared_ptr<CGPermissionResultModel> m_permissionModel;
+};

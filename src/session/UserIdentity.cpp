@@ -1,0 +1,315 @@
+#include "session/UserIdentity.h"
+
+#include "session/RecordField.h"
+
+#include <array>
+
+namespace {
+using Field = RecordField<UserIdentity>;
+
+// Declared order of the fields; the mapper, the archive and log lines walk this table.
+const std::array kFields = {
+    Field::text("user_name", &UserIdentity::user_name, &UserIdentity::setUser_name),
+    Field::number("radius", &UserIdentity::radius, &UserIdentity::setRadius),
+    Field::text("class_name", &UserIdentity::class_name, &UserIdentity::setClass_name),
+    Field::number("class_id", &UserIdentity::class_id, &UserIdentity::setClass_id),
+    Field::text("telephone", &UserIdentity::telephone, &UserIdentity::setTelephone),
+    Field::number("grade_type_id", &UserIdentity::grade_type_id, &UserIdentity::setGrade_type_id),
+    Field::text("imei", &UserIdentity::imei, &UserIdentity::setImei),
+    Field::number("school_id", &UserIdentity::school_id, &UserIdentity::setSchool_id),
+    Field::text("study_num", &UserIdentity::study_num, &UserIdentity::setStudy_num),
+    Field::number("lng", &UserIdentity::lng, &UserIdentity::setLng),
+    Field::text("name", &UserIdentity::name, &UserIdentity::setName),
+    Field::text("child_name", &UserIdentity::child_name, &UserIdentity::setChild_name),
+    Field::text("school_name", &UserIdentity::school_name, &UserIdentity::setSchool_name),
+    Field::text("grade_name", &UserIdentity::grade_name, &UserIdentity::setGrade_name),
+    Field::number("gender", &UserIdentity::gender, &UserIdentity::setGender),
+    Field::number("birth", &UserIdentity::birth, &UserIdentity::setBirth),
+    Field::text("uid", &UserIdentity::uid, &UserIdentity::setUid),
+    Field::number("user_type", &UserIdentity::user_type, &UserIdentity::setUser_type),
+    Field::number("uid_child", &UserIdentity::uid_child, &UserIdentity::setUid_child),
+    Field::number("lat", &UserIdentity::lat, &UserIdentity::setLat),
+    Field::text("real_name", &UserIdentity::real_name, &UserIdentity::setReal_name),
+    Field::number("grade_id", &UserIdentity::grade_id, &UserIdentity::setGrade_id),
+    Field::number("agent_id", &UserIdentity::agent_id, &UserIdentity::setAgent_id),
+    Field::text("real_name_child", &UserIdentity::real_name_child,
+                &UserIdentity::setReal_name_child),
+    Field::number("is_boarding", &UserIdentity::is_boarding, &UserIdentity::setIs_boarding),
+    Field::number("status", &UserIdentity::status, &UserIdentity::setStatus),
+    Field::text("class_remark", &UserIdentity::class_remark, &UserIdentity::setClass_remark),
+};
+}  // namespace
+
+std::shared_ptr<UserIdentity> UserIdentity::fromDictionary(const QVariantMap& dictionary)
+{
+    auto identity = std::make_shared<UserIdentity>();
+    RecordFields::fill<UserIdentity>(*identity, kFields, dictionary, QString());
+    return identity;
+}
+
+void UserIdentity::encodeWithCoder(QVariantMap& coder) const
+{
+    RecordFields::encode<UserIdentity>(*this, kFields, coder);
+}
+
+std::shared_ptr<UserIdentity> UserIdentity::initWithCoder(const QVariantMap& coder)
+{
+    auto identity = std::make_shared<UserIdentity>();
+    RecordFields::fill<UserIdentity>(*identity, kFields, coder, QStringLiteral("_"));
+    return identity;
+}
+
+QString UserIdentity::description() const
+{
+    return RecordFields::jsonText(RecordFields::dictionary<UserIdentity>(*this, kFields));
+}
+
+QString UserIdentity::text(QString Fields::*field, bool emptyWhenUnset) const
+{
+    std::lock_guard lock(m_mutex);
+    QString& value = m_fields.*field;
+    if (value.isNull() && emptyWhenUnset) {
+        value = QString("");
+    }
+    return value;
+}
+
+void UserIdentity::setText(QString Fields::*field, const QString& value)
+{
+    std::lock_guard lock(m_mutex);
+    m_fields.*field = value;
+}
+
+QVariant UserIdentity::number(QVariant Fields::*field, bool zeroWhenUnset) const
+{
+    std::lock_guard lock(m_mutex);
+    QVariant& value = m_fields.*field;
+    if (!value.isValid() && zeroWhenUnset) {
+        value = QVariant::fromValue(qint64(0));
+    }
+    return value;
+}
+
+void UserIdentity::setNumber(QVariant Fields::*field, const QVariant& value)
+{
+    const QVariant number = ReplyValue::numberFrom(value);
+    std::lock_guard lock(m_mutex);
+    m_fields.*field = number;
+}
+
+QString UserIdentity::user_name() const
+{
+    return text(&Fields::user_name, true);
+}
+void UserIdentity::setUser_name(const QString& value)
+{
+    setText(&Fields::user_name, value);
+}
+QVariant UserIdentity::radius() const
+{
+    return number(&Fields::radius, false);
+}
+void UserIdentity::setRadius(const QVariant& value)
+{
+    setNumber(&Fields::radius, value);
+}
+QString UserIdentity::class_name() const
+{
+    return text(&Fields::class_name, false);
+}
+void UserIdentity::setClass_name(const QString& value)
+{
+    setText(&Fields::class_name, value);
+}
+QVariant UserIdentity::class_id() const
+{
+    return number(&Fields::class_id, false);
+}
+void UserIdentity::setClass_id(const QVariant& value)
+{
+    setNumber(&Fields::class_id, value);
+}
+QString UserIdentity::telephone() const
+{
+    return text(&Fields::telephone, false);
+}
+void UserIdentity::setTelephone(const QString& value)
+{
+    setText(&Fields::telephone, value);
+}
+QVariant UserIdentity::grade_type_id() const
+{
+    return number(&Fields::grade_type_id, true);
+}
+void UserIdentity::setGrade_type_id(const QVariant& value)
+{
+    setNumber(&Fields::grade_type_id, value);
+}
+QString UserIdentity::imei() const
+{
+    return text(&Fields::imei, false);
+}
+void UserIdentity::setImei(const QString& value)
+{
+    setText(&Fields::imei, value);
+}
+QVariant UserIdentity::school_id() const
+{
+    return number(&Fields::school_id, true);
+}
+void UserIdentity::setSchool_id(const QVariant& value)
+{
+    setNumber(&Fields::school_id, value);
+}
+QString UserIdentity::study_num() const
+{
+    return text(&Fields::study_num, false);
+}
+void UserIdentity::setStudy_num(const QString& value)
+{
+    setText(&Fields::study_num, value);
+}
+QVariant UserIdentity::lng() const
+{
+    return number(&Fields::lng, false);
+}
+void UserIdentity::setLng(const QVariant& value)
+{
+    setNumber(&Fields::lng, value);
+}
+QString UserIdentity::name() const
+{
+    return text(&Fields::name, false);
+}
+void UserIdentity::setName(const QString& value)
+{
+    setText(&Fields::name, value);
+}
+QString UserIdentity::child_name() const
+{
+    return text(&Fields::child_name, true);
+}
+void UserIdentity::setChild_name(const QString& value)
+{
+    setText(&Fields::child_name, value);
+}
+QString UserIdentity::school_name() const
+{
+    return text(&Fields::school_name, false);
+}
+void UserIdentity::setSchool_name(const QString& value)
+{
+    setText(&Fields::school_name, value);
+}
+QString UserIdentity::grade_name() const
+{
+    return text(&Fields::grade_name, false);
+}
+void UserIdentity::setGrade_name(const QString& value)
+{
+    setText(&Fields::grade_name, value);
+}
+QVariant UserIdentity::gender() const
+{
+    return number(&Fields::gender, false);
+}
+void UserIdentity::setGender(const QVariant& value)
+{
+    setNumber(&Fields::gender, value);
+}
+QVariant UserIdentity::birth() const
+{
+    return number(&Fields::birth, false);
+}
+void UserIdentity::setBirth(const QVariant& value)
+{
+    setNumber(&Fields::birth, value);
+}
+QString UserIdentity::uid() const
+{
+    return text(&Fields::uid, false);
+}
+void UserIdentity::setUid(const QString& value)
+{
+    setText(&Fields::uid, value);
+}
+QVariant UserIdentity::user_type() const
+{
+    return number(&Fields::user_type, false);
+}
+void UserIdentity::setUser_type(const QVariant& value)
+{
+    setNumber(&Fields::user_type, value);
+}
+QVariant UserIdentity::uid_child() const
+{
+    return number(&Fields::uid_child, true);
+}
+void UserIdentity::setUid_child(const QVariant& value)
+{
+    setNumber(&Fields::uid_child, value);
+}
+QVariant UserIdentity::lat() const
+{
+    return number(&Fields::lat, false);
+}
+void UserIdentity::setLat(const QVariant& value)
+{
+    setNumber(&Fields::lat, value);
+}
+QString UserIdentity::real_name() const
+{
+    return text(&Fields::real_name, true);
+}
+void UserIdentity::setReal_name(const QString& value)
+{
+    setText(&Fields::real_name, value);
+}
+QVariant UserIdentity::grade_id() const
+{
+    return number(&Fields::grade_id, true);
+}
+void UserIdentity::setGrade_id(const QVariant& value)
+{
+    setNumber(&Fields::grade_id, value);
+}
+QVariant UserIdentity::agent_id() const
+{
+    return number(&Fields::agent_id, false);
+}
+void UserIdentity::setAgent_id(const QVariant& value)
+{
+    setNumber(&Fields::agent_id, value);
+}
+QString UserIdentity::real_name_child() const
+{
+    return text(&Fields::real_name_child, true);
+}
+void UserIdentity::setReal_name_child(const QString& value)
+{
+    setText(&Fields::real_name_child, value);
+}
+QVariant UserIdentity::is_boarding() const
+{
+    return number(&Fields::is_boarding, false);
+}
+void UserIdentity::setIs_boarding(const QVariant& value)
+{
+    setNumber(&Fields::is_boarding, value);
+}
+QVariant UserIdentity::status() const
+{
+    return number(&Fields::status, false);
+}
+void UserIdentity::setStatus(const QVariant& value)
+{
+    setNumber(&Fields::status, value);
+}
+QString UserIdentity::class_remark() const
+{
+    return text(&Fields::class_remark, false);
+}
+void UserIdentity::setClass_remark(const QString& value)
+{
+    setText(&Fields::class_remark, value);
+}

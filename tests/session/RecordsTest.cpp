@@ -1,0 +1,126 @@
+// Identity, profile and rights records: unset values, the reply mapper's conversions.
+#include "session/CGPermissionResultModel.h"
+#include "session/UserBaseInfo.h"
+#include "session/UserIdentity.h"
+
+#include <QJsonDocument>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+QVariantMap reply(const char* json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).toVariant().toMap();
+}
+}  // namespace
+
+TEST(UserIdentity, UnsetGettersReturnTheirUnsetValue)
+{
+    UserIdentity identity;
+    // The four numbers and four texts that read as 0 / the empty text when the reply lacked them.
+    for (auto get : {&UserIdentity::school_id, &UserIdentity::uid_child, &UserIdentity::grade_id,
+                     &UserIdentity::grade_type_id}) {
+        const QVariant v = (identity.*get)();
+        EXPECT_EQ(v.typeId(), QMetaType::LongLong);
+        EXPECT_EQ(v.toLongLong(), 0);
+    }
+    for (auto get : {&UserIdentity::user_name, &UserIdentity::child_name, &UserIdentity::real_name,
+                     &UserIdentity::real_name_child}) {
+        const QString v = (identity.*get)();
+        EXPECT_FALSE(v.isNull());
+        EXPECT_TRUE(v.isEmpty());
+    }
+    for (auto get : {&UserIdentity::radius, &UserIdentity::lat, &UserIdentity::user_type,
+                     &UserIdentity::class_id}) {
+        EXPECT_FALSE((identity.*get)().isValid());
+    }
+    for (auto get : {&UserIdentity::uid, &UserIdentity::class_name, &UserIdentity::imei}) {
+        EXPECT_TRUE((identity.*get)().isNull());
+    }
+
+    UserBaseInfo info;
+    for (auto get : {&UserBaseInfo::user_name, &UserBaseInfo::mail, &UserBaseInfo::real_name,
+                     &UserBaseInfo::tel}) {
+        EXPECT_FALSE((info.*get)().isNull());
+        EXPECT_TRUE((info.*get)().isEmpty());
+    }
+    EXPECT_TRUE(info.img().isNull());
+    EXPECT_TRUE(info.img_thumbnail().isNull());
+}
+
+TEST(UserIdentity, MapperConvertsNumbersTextsAndNulls)
+{
+    using Get = std::function<QVariant(const UserIdentity&)>;
+    const auto text = [](QString (UserIdentity::*g)() const) {
+        return Get([g](const UserIdentity& i) {
+            const QString s = (i.*g)();
+            return s.isNull() ? QVariant() : QVariant(s);
+        });
+    };
+    const auto number = [](QVariant (UserIdentity::*g)() const) {
+        return Get([g](const UserIdentity& i) { return (i.*g)(); });
+    };
+    struct Case {
+        const char* json;
+        Get get;
+        QVariant expected;  // invalid = none
+    };
+    const Case cases[] = {
+        {R"({"uid": 1001})", text(&UserIdentity::uid), QString("1001")},
+        {R"({"uid": 1001.0})", text(&UserIdentity::uid), QString("1001")},
+        {R"({"uid": 12.5})", text(&UserIdentity::uid), QString("12.5")},
+        {R"({"uid": 5e20})", text(&UserIdentity::uid), QString("500000000000000000000")},
+        {R"({"uid": "u7"})", text(&UserIdentity::uid), QString("u7")},
+        {R"({"uid": null})", text(&UserIdentity::uid), QVariant()},
+        {R"({"class_name": ""})", text(&UserIdentity::class_name), QString("")},
+        {R"({"imei": 860000000000001})", text(&UserIdentity::imei), QString("860000000000001")},
+        {R"({"school_id": "42"})", number(&UserIdentity::school_id), qint64(42)},
+        {R"({"school_id": 42})", number(&UserIdentity::school_id), qint64(42)},
+        {R"({"school_id": "x42"})", number(&UserIdentity::school_id), qint64(0)},
+        {R"({"school_id": null})", number(&UserIdentity::school_id), qint64(0)},
+        {R"({"grade_id": "5"})", number(&UserIdentity::grade_id), qint64(5)},
+        {R"({"lat": "22.54"})", number(&UserIdentity::lat), 22.54},
+        {R"({"lat": 22.54})", number(&UserIdentity::lat), 22.54},
+        {R"({"radius": "far"})", number(&UserIdentity::radius), QVariant()},
+        {R"({"radius": null})", number(&UserIdentity::radius), QVariant()},
+        {R"({"user_name": null})", text(&UserIdentity::user_name), QString("")},
+        {R"({"id": 9})", number(&UserIdentity::user_type), QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto identity = UserIdentity::fromDictionary(reply(c.json));
+        const QVariant got = c.get(*identity);
+        EXPECT_EQ(got.isValid(), c.expected.isValid());
+        if (c.expected.isValid()) {
+            EXPECT_EQ(got.typeId(), c.expected.typeId());
+            EXPECT_EQ(got, c.expected);
+        }
+    }
+}
+
+TEST(UserBaseInfo, MapperTakesTextsAndNumbers)
+{
+    const auto info =
+        UserBaseInfo::fromDictionary(reply(R"({"tel": 13800000000, "img": null, "mail": "a@b"})"));
+    EXPECT_EQ(info->tel(), "13800000000");
+    EXPECT_EQ(info->mail(), "a@b");
+    EXPECT_TRUE(info->img().isNull());
+}
+
+TEST(UserIdentity, NumberSetterTreatsJsonNullAsNone)
+{
+    UserIdentity identity;
+    identity.setLat(22.5);
+    identity.setLat(QVariant::fromValue(nullptr));
+    EXPECT_FALSE(identity.lat().isValid());
+    identity.setSchool_id(QVariant::fromValue(nullptr));
+    EXPECT_EQ(identity.school_id().toLongLong(), 0);
+}
+
+TEST(CGPermissionResultModel, ContextComesFromTheReplyListOnly)
+{
+    EXPECT_EQ(CGPermissionResultModel::fromDictionary(reply(R"({"context": [3, 17]})"))->context(),
+              (QVariantList{qint64(3), qint64(17)}));
+    EXPECT_FALSE(CGPermissionResultModel::fromDictionary({})->context());
+    EXPECT_FALSE(CGPermissionResultModel::fromDictionary(reply(R"({"context": null})"))->context());
+}
