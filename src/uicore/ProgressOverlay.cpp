@@ -1,0 +1,192 @@
+#include "uicore/ProgressOverlay.h"
+
+#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "uicore/UicoreLog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace
+{
+constexpr int kFadeInMs = 150;
+constexpr int kFadeOutMs = 200;
+
+const QString kDefaultText = QStringLiteral("加载中...");
+} // namespace
+
+ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget(window)
+{
+    setObjectName(QStringLiteral("progressOverlay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+
+    auto* bezel = new QFrame(this);
+    bezel->setObjectName(QStringLiteral("progressBezel"));
+    bezel->setStyleSheet(
+        QStringLiteral("#progressBezel { background: rgba(0, 0, 0, 190); "
+                       "border-radius: 10px; }"
+                       "QLabel { color: white; background: transparent; font-size: 14px; }"));
+    m_spinner = new QProgressBar(bezel);
+    m_spinner->setRange(0, 0); // no end: an indeterminate spinner
+    m_spinner->setTextVisible(false);
+    m_spinner->setFixedSize(96, 6);
+    m_label = new QLabel(text, bezel);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setMaximumWidth(220);
+
+    auto* bezelLayout = new QVBoxLayout(bezel);
+    bezelLayout->setContentsMargins(20, 20, 20, 16);
+    bezelLayout->setSpacing(14);
+    bezelLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    bezelLayout->addWidget(m_label, 0, Qt::AlignHCenter);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch();
+    outer->addWidget(bezel, 0, Qt::AlignCenter);
+    outer->addStretch();
+
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0.0);
+    setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(kFadeInMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+
+    raise();
+    show();
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QString ProgressOverlay::detailText() const
+{
+    return m_label->text();
+}
+
+QWidget* ProgressOverlay::targetWindow()
+{
+    if (auto* key = Application::sharedApplication().keyWindow()) {
+        return key;
+    }
+    const auto windows = QApplication::topLevelWidgets();
+    for (auto* w : windows) {
+        // Alerts and other overlays' own windows are no place for a progress overlay.
+        if (w->isWindow() && !qobject_cast<ProgressOverlay*>(w) && w->windowType() == Qt::Window) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QList<ProgressOverlay*> ProgressOverlay::shownOverlays(QWidget* window)
+{
+    QList<ProgressOverlay*> shown;
+    if (window == nullptr) {
+        return shown;
+    }
+    // Children keep their creation order, which is the stacking order.
+    const auto children = window->findChildren<ProgressOverlay*>(Qt::FindDirectChildrenOnly);
+    for (auto* overlay : children) {
+        if (!overlay->m_hiding) {
+            shown.append(overlay);
+        }
+    }
+    return shown;
+}
+
+void ProgressOverlay::start(const QString& title)
+{
+    if (!isMainThread()) {
+        dispatchMain([title] { start(title); });
+        return;
+    }
+    Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
+    QWidget* window = targetWindow();
+    if (window == nullptr) {
+        LPLOG(lcUicore) << "没有窗口, 不显示加载提示";
+        return;
+    }
+    new ProgressOverlay(window, title.isNull() ? kDefaultText : title);
+}
+
+void ProgressOverlay::stop()
+{
+    if (!isMainThread()) {
+        dispatchMain([] { stop(); });
+        return;
+    }
+    Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
+    const auto shown = shownOverlays(targetWindow());
+    if (!shown.isEmpty()) {
+        shown.last()->fadeOut();
+    }
+}
+
+void ProgressOverlay::stopAll()
+{
+    if (!isMainThread()) {
+        dispatchMain([] { stopAll(); });
+        return;
+    }
+    Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
+    const auto shown = shownOverlays(targetWindow());
+    for (auto* overlay : shown) {
+        overlay->m_hiding = true;
+        overlay->hide();
+        overlay->deleteLater();
+    }
+}
+
+int ProgressOverlay::visibleCount()
+{
+    return int(shownOverlays(targetWindow()).size());
+}
+
+void ProgressOverlay::fadeOut()
+{
+    m_hiding = true;
+    // A fade-in still running would fight the fade-out.
+    const auto running = findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly);
+    for (auto* animation : running) {
+        animation->stop();
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (effect == nullptr) {
+        hide();
+        deleteLater();
+        return;
+    }
+    auto* fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(kFadeOutMs);
+    fade->setStartValue(effect->opacity());
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, [this] {
+        hide();
+        deleteLater();
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keep covering the whole window when it is resized.
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProgressOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 40));
+}

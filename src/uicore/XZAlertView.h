@@ -1,0 +1,113 @@
+#pragma once
+// The one alert presenter: every notice, confirmation and question of the app passes through
+// it, on the main thread, with duplicates dropped and the tapped button given to a handler.
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+class QTextEdit;
+class XZAlertView;
+
+// One alert on screen. Its name is the message it was made with (the key of the duplicate
+// test); its action block receives the tapped button's index, or -1 when it closed by itself.
+class XZAlertViewItem : public QMessageBox
+{
+    Q_OBJECT
+public:
+    using ActionBlock = std::function<void(XZAlertViewItem* item, int buttonIndex)>;
+
+    // Buttons in index order: the cancel button first, then the other button; a missing title
+    // (null QString) gives no button.
+    XZAlertViewItem(const QString& title, const QString& message, XZAlertView* delegate,
+                    const QString& cancelButtonTitle, const QString& otherButtonTitle,
+                    QWidget* parent = nullptr);
+
+    ActionBlock actionBlock() const { return m_actionBlock; }
+    void setActionBlock(ActionBlock block) { m_actionBlock = std::move(block); }
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    // The platform alert style (0 = default, 1 = secure text, 2 = plain text, 3 = login).
+    int alertViewStyle() const { return m_alertViewStyle; }
+    void setAlertViewStyle(int style) { m_alertViewStyle = style; }
+
+    XZAlertView* delegate() const { return m_delegate; }
+    void setDelegate(XZAlertView* delegate) { m_delegate = delegate; }
+
+    // The text view that carries a left-aligned message, or nullptr.
+    QTextEdit* accessoryView() const { return m_accessoryView; }
+    void setAccessoryView(QTextEdit* view);
+
+    int numberOfButtons() const { return int(m_buttons.size()); }
+    // Closes the alert as if the button at index had been tapped, without telling the delegate.
+    void dismissWithClickedButtonIndex(int index);
+
+private:
+    void buttonTapped(QAbstractButton* button);
+
+    ActionBlock m_actionBlock;
+    QString m_name;
+    int m_alertViewStyle = 0;
+    QPointer<XZAlertView> m_delegate;
+    QTextEdit* m_accessoryView = nullptr;
+    QList<QAbstractButton*> m_buttons;
+};
+
+class XZAlertView : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(XZAlertViewItem* item, int buttonIndex)>;
+
+    // The shared presenter; every call sets alertViewStyle back to 0.
+    static XZAlertView& shareInstance();
+
+    // The show operations return at once; the alert appears later on the main thread.
+    void showMessage(const QString& message);
+    void showMessageAutoDismiss(const QString& message, Handler handler);
+    void showMessage(const QString& message, const QString& cancelButton);
+    void showMessage(const QString& message, const QString& cancelButton, Handler handler);
+    void showMessage(const QString& message, Handler handler);
+    void showTitle(const QString& title, const QString& message, const QString& cancelButton,
+                   const QString& otherButton, Handler handler);
+    void showTitle(const QString& title, const QString& message, const QString& cancelButton,
+                   const QString& otherButton, Handler handler, bool isAutoDismiss);
+    void showTitle(const QString& title, const QString& message, const QString& cancelButton,
+                   const QString& otherButton, bool messageAlignmentLeft, Handler handler);
+    void showTitle(const QString& title, const QString& message, const QString& cancelButton,
+                   const QString& otherButton, Handler handler, bool isAutoDismiss,
+                   bool messageAlignmentLeft);
+
+    // Closes every alert still on screen; no handler runs. Main thread.
+    void removeAllObject();
+    // True while at least one alert of the presenter is on screen. Main thread.
+    bool isVisible() const { return !m_alertViews.isEmpty(); }
+    // The alerts on screen, in the order they were shown. Main thread.
+    QList<XZAlertViewItem*> alertViews() const { return m_alertViews; }
+
+    int alertViewStyle() const { return m_alertViewStyle.load(); }
+    void setAlertViewStyle(int style) { m_alertViewStyle.store(style); }
+
+    // The delegate call of a tapped button.
+    void alertView(XZAlertViewItem* alertView, int buttonIndex);
+
+    // How long a self-closing alert stays up.
+    static constexpr int kAutoDismissDelayMs = 1500;
+    // Tests shorten the self-closing delay; a negative value restores the default.
+    static void setAutoDismissDelayForTesting(int ms);
+
+private:
+    XZAlertView();
+    void present(const QString& title, const QString& message, const QString& cancelButton,
+                 const QString& otherButton, Handler handler, bool isAutoDismiss,
+                 bool messageAlignmentLeft, int style);
+    void autoDismissAlertView(XZAlertViewItem* item);
+    void resizeMessageAlignmentLeft(XZAlertViewItem* item);
+    void forget(XZAlertViewItem* item);
+
+    QList<XZAlertViewItem*> m_alertViews;
+    std::atomic<int> m_alertViewStyle{0};
+};
