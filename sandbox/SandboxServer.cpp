@@ -1,6 +1,7 @@
 #include "sandbox/SandboxServer.h"
 
 #include "sandbox/GateServer.h"
+#include "sandbox/HttpServer.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SandboxState.h"
 #include "sandbox/StopSignal.h"
@@ -14,13 +15,16 @@ namespace sandbox
 
 struct SandboxServer::Impl {
     SandboxState state;
+    HttpState httpState;
     std::mutex lifecycle; // start() and stop() may come from different threads
     // Remade on every start, so a stopped server can be started again.
     std::unique_ptr<StopSignal> stopSignal;
     std::unique_ptr<WorkServer> work;
     std::unique_ptr<GateServer> gate;
+    std::unique_ptr<HttpServer> http;
     std::atomic<quint16> gatePort{0};
     std::atomic<quint16> workPort{0};
+    std::atomic<quint16> httpPort{0};
 
     void shutDown()
     {
@@ -33,8 +37,12 @@ struct SandboxServer::Impl {
         if (work) {
             work->join();
         }
+        if (http) {
+            http->join();
+        }
         gate.reset();
         work.reset();
+        http.reset();
         stopSignal.reset();
     }
 };
@@ -46,7 +54,7 @@ SandboxServer::~SandboxServer()
     stop();
 }
 
-bool SandboxServer::start(quint16 gatePort, quint16 workPort)
+bool SandboxServer::start(quint16 gatePort, quint16 workPort, quint16 httpPort)
 {
     std::lock_guard lock(d->lifecycle);
     if (d->stopSignal) {
@@ -55,10 +63,12 @@ bool SandboxServer::start(quint16 gatePort, quint16 workPort)
     d->stopSignal = std::make_unique<StopSignal>();
     d->work = std::make_unique<WorkServer>(d->state);
     d->gate = std::make_unique<GateServer>(d->state);
+    d->http = std::make_unique<HttpServer>(d->httpState);
     const int stopFd = d->stopSignal->fd();
     const bool ok = d->stopSignal->isValid() && d->work->listen(workPort) &&
                     d->gate->listen(gatePort) && d->work->start(stopFd) &&
-                    d->gate->start(stopFd, d->work->port());
+                    d->gate->start(stopFd, d->work->port()) && d->http->listen(httpPort) &&
+                    d->http->start(stopFd);
     if (!ok) {
         qCWarning(lcSandbox) << "sandbox cannot listen on gate port" << gatePort << "work port"
                              << workPort;
@@ -67,6 +77,7 @@ bool SandboxServer::start(quint16 gatePort, quint16 workPort)
     }
     d->gatePort.store(d->gate->port());
     d->workPort.store(d->work->port());
+    d->httpPort.store(d->http->port());
     return true;
 }
 
@@ -84,6 +95,11 @@ quint16 SandboxServer::gatePort() const
 quint16 SandboxServer::workPort() const
 {
     return d->workPort.load();
+}
+
+quint16 SandboxServer::httpPort() const
+{
+    return d->httpPort.load();
 }
 
 void SandboxServer::setHandler(int command, int command2, Handler handler)
@@ -119,6 +135,17 @@ QList<QByteArray> SandboxServer::receivedGateQueries() const
 void SandboxServer::clearRecords()
 {
     d->state.clearRecords();
+    d->httpState.clearRecords();
+}
+
+void SandboxServer::setVersionReply(const QVariantMap& reply)
+{
+    d->httpState.setVersionReply(reply);
+}
+
+QList<RecordedHttpRequest> SandboxServer::receivedHttpRequests() const
+{
+    return d->httpState.requests();
 }
 
 } // namespace sandbox

@@ -3,6 +3,8 @@
 // answers one type-1 request per connection from handlers registered per command pair.
 // Runs on its own threads, so a test's main thread may block or spin its event loop freely.
 // A scripted mode queues replies and misbehaviours that are used, in order, before handlers.
+#include "sandbox/HttpServer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -44,12 +46,22 @@ public:
     SandboxServer& operator=(const SandboxServer&) = delete;
 
     // Listens on 127.0.0.1 (ports 0 = free ports); false when a port cannot be bound.
-    bool start(quint16 gatePort = 0, quint16 workPort = 0);
+    bool start(quint16 gatePort = 0, quint16 workPort = 0, quint16 httpPort = 0);
     void stop();
     quint16 gatePort() const;
     quint16 workPort() const;
+    // The web host and version-check host (uploads, stored files, version reply).
+    quint16 httpPort() const;
 
     void setHandler(int command, int command2, Handler handler);
+
+    // Some replies carry a list as their context; a handler answers with one by returning
+    // listContext(list).
+    static QVariantMap listContext(const QVariantList& list)
+    {
+        return {{QString::fromLatin1(kListContextKey), list}};
+    }
+    static constexpr const char* kListContextKey = "sandbox.listContext";
 
     // Scripted mode: each queued item answers exactly one request, in queue order.
     void queueReplyText(const QByteArray& replyText);  // sent as the gzip body of a normal frame
@@ -61,6 +73,10 @@ public:
     QList<RecordedRequest> receivedRequests() const;
     QList<QByteArray> receivedGateQueries() const;  // raw bytes of each gate query
     void clearRecords();
+
+    // The version-check reply; an empty map restores the default ("version" "1.0.0.0").
+    void setVersionReply(const QVariantMap& reply);
+    QList<RecordedHttpRequest> receivedHttpRequests() const;
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 #include "sandbox/SandboxState.h"
 #include "sandbox/SocketIo.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -28,6 +29,11 @@ constexpr quint8 kWrongMarker1 = 0x34;
 
 QByteArray toJsonText(const QVariantMap& map)
 {
+    const QVariant list = map.value(QString::fromLatin1(SandboxServer::kListContextKey));
+    if (map.size() == 1 && list.typeId() == QMetaType::QVariantList) {
+        return QJsonDocument(QJsonArray::fromVariantList(list.toList()))
+            .toJson(QJsonDocument::Compact);
+    }
     return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
 }
 

@@ -25,9 +25,17 @@ public:
     // Posts the memory warning on the main queue, as the system would.
     void simulateMemoryWarning();
 
+    // While ignoring (calls nest), taps, keys and wheel turns reach no widget.
+    void beginIgnoringInteractionEvents();
+    void endIgnoringInteractionEvents();
+    bool isIgnoringInteractionEvents() const { return m_ignoringInteraction > 0; }
+
 signals:
     void networkActivityChanged(bool visible);
     void badgeChanged(int number);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Application() = default;
@@ -35,4 +43,5 @@ private:
     QPointer<QWidget> m_window;
     bool m_activity = false;
     int m_badge = 0;
+    int m_ignoringInteraction = 0;
 };

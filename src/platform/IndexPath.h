@@ -1,9 +1,14 @@
 #pragma once
 // A position in a sectioned list: section and row.
-#include <compare>
 
 struct IndexPath {
     int section = 0;
     int row = 0;
-    auto operator<=>(const IndexPath&) const = default;
+
+    bool operator==(const IndexPath& o) const { return section == o.section && row == o.row; }
+    bool operator!=(const IndexPath& o) const { return !(*this == o); }
+    bool operator<(const IndexPath& o) const
+    {
+        return section != o.section ? section < o.section : row < o.row;
+    }
 };

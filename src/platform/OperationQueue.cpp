@@ -33,11 +33,13 @@ void OperationQueue::addOperation(OperationPtr op)
         return;
     }
     m_pending.push_back(std::move(op));
-    if (m_idleWorkers == 0 && static_cast<int>(m_workers.size()) < m_maxConcurrent) {
+    // Idle workers only stop counting as idle once they wake, so compare with what waits:
+    // a burst of operations must not all fall to the one worker that happens to be idle.
+    if (static_cast<int>(m_pending.size()) > m_idleWorkers &&
+        static_cast<int>(m_workers.size()) < m_maxConcurrent) {
         m_workers.emplace_back([this] { workerLoop(); });
-    } else {
-        m_wake.notify_one();
     }
+    m_wake.notify_one();
 }
 
 void OperationQueue::addOperationWithBlock(std::function<void()> block)

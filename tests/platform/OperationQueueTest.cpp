@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <latch>
+#include <thread>
 
 TEST(OperationQueue, RunsUpToMaxConcurrentAndCancelledQueuedOnesNeverRun)
 {
@@ -47,4 +49,29 @@ TEST(OperationQueue, CancelAfterFinishLeavesFlagClear)
     queue.waitUntilAllOperationsAreFinished();
     op->cancel();
     EXPECT_FALSE(op->isCancelled());
+}
+
+TEST(OperationQueue, ABurstAfterAnEarlierOperationStillRunsInParallel)
+{
+    OperationQueue queue(4);
+    queue.addOperationWithBlock([] {});
+    queue.waitUntilAllOperationsAreFinished();  // leaves one idle worker behind
+
+    std::atomic<int> running{0};
+    std::atomic<int> peak{0};
+    for (int i = 0; i < 4; ++i) {
+        queue.addOperationWithBlock([&] {
+            const int now = ++running;
+            int seen = peak.load();
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+            }
+            // Stay busy until all four run together, or give up after a while.
+            for (int spins = 0; spins < 3000 && peak.load() < 4; ++spins) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            --running;
+        });
+    }
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(peak.load(), 4);
 }

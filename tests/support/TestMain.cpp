@@ -19,3 +19,21 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// Default sanitizer options of every test program (kept in this file so the linker always
+// takes them with main). Leak checking is off: Qt's font and platform libraries keep caches
+// for the life of the process that would be reported as leaks.
+extern "C" {
+const char* __asan_default_options();
+const char* __ubsan_default_options();
+
+__attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "detect_leaks=0:abort_on_error=1";
+}
+
+__attribute__((visibility("default"), used)) const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+}

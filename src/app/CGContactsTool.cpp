@@ -1,0 +1,50 @@
+#include "app/CGContactsTool.h"
+
+#include "app/AppLog.h"
+#include "platform/AppPaths.h"
+#include "platform/Archive.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace
+{
+void writeEmptyArchives(const QStringList& names)
+{
+    static const QByteArray empty = Archive::encode({});
+    const QString dir = AppPaths::documentsDir();
+    for (const QString& name : names) {
+        QFile file(dir + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(empty) != empty.size()) {
+            LPLOG(lcApp) << "cannot empty " << name;
+        }
+    }
+}
+} // namespace
+
+void CGContactsTool::clearTeacherContacts()
+{
+    writeEmptyArchives({QStringLiteral("TeacherPhoneCallBaseDataSource.txt"),
+                        QStringLiteral("TeacherPhoneCallNaviBackup.txt")});
+}
+
+void CGContactsTool::clearTeacherGetParentContacts()
+{
+    writeEmptyArchives({QStringLiteral("ParentPhoneCallBaseDataSource.txt"),
+                        QStringLiteral("ClassBaseInfoList.txt"),
+                        QStringLiteral("ErrorClassInfoList.txt")});
+}
+
+void CGContactsTool::clearParentGetTeacherContacts()
+{
+    writeEmptyArchives({QStringLiteral("ParentGetTeacherContactsBackup.txt"),
+                        QStringLiteral("TeacherPhoneCallNaviBackup.txt")});
+}
+
+void CGContactsTool::clearContacts()
+{
+    clearTeacherContacts();
+    clearTeacherGetParentContacts();
+    clearParentGetTeacherContacts();
+}

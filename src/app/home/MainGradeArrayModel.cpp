@@ -1,0 +1,19 @@
+#include "app/home/MainGradeArrayModel.h"
+
+namespace
+{
+std::optional<QVariantList> listOf(const QVariantMap& context, const QString& key)
+{
+    const QVariant value = context.value(key);
+    if (value.typeId() != QMetaType::QVariantList) {
+        return std::nullopt;
+    }
+    return value.toList();
+}
+} // namespace
+
+MainGradeArrayModel MainGradeArrayModel::fromDictionary(const QVariantMap& context)
+{
+    return {listOf(context, QStringLiteral("examParentGetListEntityResult")),
+            listOf(context, QStringLiteral("examTeacherGetListEntityResult"))};
+}

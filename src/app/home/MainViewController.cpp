@@ -1,0 +1,108 @@
+#include "app/home/MainViewController.h"
+
+#include "app/home/FunctionGridView.h"
+#include "app/home/UnreadCountConnector.h"
+#include "platform/RefreshControl.h"
+#include "session/CGCheckPermission.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace
+{
+// Feature type the parent's tiles check; always allowed today, kept so the service's table
+// decides.
+constexpr int kParentGridFeature = 30;
+
+struct Scene {
+    const char* storyboard;
+    const char* identifier;
+};
+
+// The screens of the tiles, by index; tile 4 goes by its segue instead.
+const Scene kScenes[SchoolFamilyGridViewController::kItemCount] = {
+    {"GeneAttendanceGener", "GenearchDateViewController"},
+    {"GeneDormitorySB", "GenearchDormitoryAttentanceViewController"},
+    {"GGHomework", "CGHomeworkViewController"},
+    {"Notification", "NotificationViewController"},
+    {nullptr, nullptr},
+    {"Timetable", "TimetableViewController"},
+    {"AskForLeaveBarSB", "GenearchAskForLeavrListController"},
+    {"ActivityCenterSB", "ActivityCenterViewController"},
+};
+} // namespace
+
+MainViewController::MainViewController(QWidget* parent) : SchoolFamilyGridViewController(parent)
+{
+    addSegue(
+        QStringLiteral("gotoStudentsExamList"),
+        Segue{QStringLiteral("Main"), QStringLiteral("ParentGetStudentExamListViewController")});
+}
+
+void MainViewController::buildHeader(QWidget* header)
+{
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(15, 10, 110, 10);
+    grid->setHorizontalSpacing(12);
+    m_IDNameLbl = headerLabel(header, QStringLiteral("IDNameLbl"));
+    m_childNameLbl = headerLabel(header, QStringLiteral("childNameLbl"));
+    m_phoneNumLbl = headerLabel(header, QStringLiteral("phoneNumLbl"));
+    m_classLbl = headerLabel(header, QStringLiteral("classLbl"));
+    m_schoolLbl = headerLabel(header, QStringLiteral("schoolLbl"));
+    grid->addWidget(m_IDNameLbl, 0, 0);
+    grid->addWidget(m_childNameLbl, 0, 1);
+    grid->addWidget(m_phoneNumLbl, 1, 0);
+    grid->addWidget(m_classLbl, 1, 1);
+    grid->addWidget(m_schoolLbl, 2, 0, 1, 2);
+}
+
+void MainViewController::writeHeader()
+{
+    const auto identity = userIdentity();
+    if (!identity) {
+        return;
+    }
+    m_IDNameLbl->setText(QStringLiteral("家长  %1").arg(identity->real_name()));
+    m_childNameLbl->setText(QStringLiteral("孩子:  %1").arg(identity->real_name_child()));
+    m_phoneNumLbl->setText(QStringLiteral("手机: %1").arg(identity->telephone()));
+    m_classLbl->setText(QStringLiteral("班级:  %1").arg(identity->grade_name()));
+    m_schoolLbl->setText(QStringLiteral("学校:  %1").arg(identity->school_name()));
+}
+
+void MainViewController::refresh()
+{
+    QPointer<MainViewController> self(this);
+    UnreadCountConnector::getNotReadGroupCountWithBlock(
+        [self](const UnreadCountDictionary& counts, std::optional<Error>) {
+            if (!self) {
+                return;
+            }
+            self->notification = counts.value(2);
+            self->homework = counts.value(3);
+            self->grade = counts.value(4);
+            self->applyForLeave = counts.value(12);
+            self->checkLeave = counts.value(13);
+            self->daily = counts.value(17);
+            self->dorm = counts.value(0);
+            self->activity = counts.value(8);
+            self->collectionView()->refreshHeader()->endRefreshing();
+            self->reloadGrid();
+        });
+}
+
+void MainViewController::didSelectItem(int item)
+{
+    if (item == 4) {
+        performSegue(QStringLiteral("gotoStudentsExamList"));
+        return;
+    }
+    if (item < 0 || item >= kItemCount || !kScenes[item].storyboard) {
+        return;
+    }
+    if (!CGCheckPermission::checkPermissionSetting(kParentGridFeature)) {
+        return;
+    }
+    pushScene(QString::fromLatin1(kScenes[item].storyboard),
+              QString::fromLatin1(kScenes[item].identifier));
+}

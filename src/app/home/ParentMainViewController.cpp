@@ -1,0 +1,621 @@
+#include "app/home/ParentMainViewController.h"
+
+#include "app/AppLog.h"
+#include "app/home/BtnCell.h"
+#include "app/home/HomeImages.h"
+#include "net/Connector.h"
+#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storyboard.h"
+#include "session/BaseUser.h"
+#include "session/CGCheckPermission.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kRemoteNotificationKey = QStringLiteral("receiveRemoteNotificationForHomePageKey");
+const QColor kHeaderColor(25, 172, 195);
+constexpr int kAvatarSize = 64;
+constexpr int kHeaderButtonSize = 52;
+constexpr int kIconSize = 26;
+constexpr int kMessageBadgeSize = 20;
+
+enum UserType { Teacher = 0, Parent = 1 };
+
+// Feature types of the tiles' checks.
+enum Feature {
+    kTeacherLocation = 1,
+    kTeacherFamilyNumbers = 2,
+    kTeacherHealth = 3,
+    kGrowth = 5,
+    kDownload = 9,
+    kTeacherNews = 10,
+    kParentSchoolFamily = 26,
+    kParentNews = 27,
+    kParentHealth = 28,
+    kOther = 30,
+};
+
+// Web page types of the tiles.
+enum UrlType { kNewsPage = 0, kDownloadPage = 1, kMallPage = 2, kHealthPage = 3 };
+
+// The class chooser's types leading to a class's fences and to its terminal list.
+constexpr int kChooserFences = 2;
+constexpr int kChooserTerminals = 3;
+
+QPixmap contactsIcon()
+{
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(13, 8), 5.5, 5.5);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(3, 15, 20, 11), 5, 5);
+    p.drawPath(body);
+    return pixmap;
+}
+
+QPixmap messageIcon()
+{
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(1, 3, 24, 16), 4, 4);
+    bubble.moveTo(6, 18);
+    bubble.lineTo(6, 25);
+    bubble.lineTo(13, 18);
+    p.drawPath(bubble.simplified());
+    p.setBrush(kHeaderColor);
+    for (int i = 0; i < 3; ++i) {
+        p.drawEllipse(QPointF(7 + 6 * i, 11), 1.6, 1.6);
+    }
+    return pixmap;
+}
+
+QLabel* headerLine(QWidget* parent, const QString& name, int pixelSize, bool bold)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    return label;
+}
+
+int userTypeOf(const std::shared_ptr<UserIdentity>& identity)
+{
+    if (!identity || !identity->user_type().isValid() || identity->user_type().isNull()) {
+        return -1;
+    }
+    return identity->user_type().toInt();
+}
+} // namespace
+
+ParentMainViewController::ParentMainViewController(QWidget* parent) : BaseViewController(parent)
+{
+    m_imageArr = {QStringLiteral("ParentMain_location"),  QStringLiteral("ParentMain_fence"),
+                  QStringLiteral("ParentMain_qingqing"),  QStringLiteral("jiajiao"),
+                  QStringLiteral("ParentMain_gorwpline"), QStringLiteral("ParentMain_imformation"),
+                  QStringLiteral("ParentMain_health"),    QStringLiteral("ParentMain_shoppingmole"),
+                  QStringLiteral("ParentMain_download")};
+    const QString main = QStringLiteral("Main");
+    addSegue(QStringLiteral("gotoParentsContactsVC"),
+             Segue{main, QStringLiteral("ParentsContactsViewController")});
+    addSegue(QStringLiteral("gotoTeacherContactsVC"),
+             Segue{main, QStringLiteral("TeacherContactsViewController")});
+    addSegue(QStringLiteral("gotoTerminalVC"),
+             Segue{main, QStringLiteral("CGMainTerminalListViewController")});
+    addSegue(QStringLiteral("goNotHaveTerminals"),
+             Segue{main, QStringLiteral("CGNotHaveTerminalViewController")});
+    addSegue(QStringLiteral("gotoFenceVC"),
+             Segue{main, QStringLiteral("CGMainFenceViewController")});
+    addSegue(QStringLiteral("gotoParentMainVC"), Segue{main, QStringLiteral("parentMainVC")});
+    addSegue(QStringLiteral("gotoTeacherMainVC"), Segue{main, QStringLiteral("teacherMainVC")});
+    addSegue(QStringLiteral("gotoApplySFSVC"),
+             Segue{main, QStringLiteral("CGApplySchoolFamilyServiceViewController")});
+}
+
+ParentMainViewController::~ParentMainViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ParentMainViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    buildViews();
+    makeMessageBadge();
+    NotificationCenter::defaultCenter().addObserver(
+        kRemoteNotificationKey, this, [this](const Notification&) { receiveRemoteNotification(); });
+    reloadData();
+}
+
+void ParentMainViewController::receiveRemoteNotification()
+{
+    // Delivered on the posting thread; the badge is touched on the main thread only.
+    if (!isMainThread()) {
+        QPointer<ParentMainViewController> self(this);
+        dispatchMain([self] {
+            if (self) {
+                self->receiveRemoteNotification();
+            }
+        });
+        return;
+    }
+    m_messageBadgeLbl->setText(QString());
+}
+
+void ParentMainViewController::buildViews()
+{
+    m_userInfoView = new QWidget(this);
+    m_userInfoView->setObjectName(QStringLiteral("userInfoView"));
+    m_userInfoView->setAutoFillBackground(true);
+    QPalette pal = m_userInfoView->palette();
+    pal.setColor(QPalette::Window, kHeaderColor);
+    m_userInfoView->setPalette(pal);
+
+    m_iconBtn = new Button(m_userInfoView);
+    m_iconBtn->setObjectName(QStringLiteral("iconBtn"));
+    m_iconBtn->setFixedSize(kAvatarSize, kAvatarSize);
+
+    m_TeacherInfoView = new QWidget(m_userInfoView);
+    m_TeacherInfoView->setObjectName(QStringLiteral("TeacherInfoView"));
+    auto* lines = new QVBoxLayout(m_TeacherInfoView);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    m_schoolLbl = headerLine(m_TeacherInfoView, QStringLiteral("schoolLbl"), 16, true);
+    m_teacherOrParentUserNameLbl =
+        headerLine(m_TeacherInfoView, QStringLiteral("teacherOrParentUserNameLbl"), 14, false);
+    m_teacherOrParentIdentityLbl =
+        headerLine(m_TeacherInfoView, QStringLiteral("teacherOrParentIdentityLbl"), 14, false);
+    lines->addWidget(m_schoolLbl);
+    lines->addWidget(m_teacherOrParentUserNameLbl);
+    lines->addWidget(m_teacherOrParentIdentityLbl);
+
+    m_singleInfoView = new QWidget(m_userInfoView);
+    m_singleInfoView->setObjectName(QStringLiteral("singleInfoView"));
+
+    m_contactsBtn = new Button(m_userInfoView);
+    m_contactsBtn->setObjectName(QStringLiteral("contactsBtn"));
+    m_messageBtn = new Button(m_userInfoView);
+    m_messageBtn->setObjectName(QStringLiteral("messageBtn"));
+    for (Button* button : {m_contactsBtn, m_messageBtn}) {
+        button->setFixedSize(kHeaderButtonSize, kHeaderButtonSize);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    m_contactsBtn->setImage(contactsIcon());
+    m_messageBtn->setImage(messageIcon());
+    for (Button* button : {m_iconBtn, m_contactsBtn, m_messageBtn}) {
+        connect(button, &Button::clicked, this, [this, button] { btnAction(button); });
+    }
+
+    m_collectionView = new QWidget(this);
+    m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    m_collectionView->setAutoFillBackground(true);
+    QPalette gridPal = m_collectionView->palette();
+    gridPal.setColor(QPalette::Window, Qt::white);
+    m_collectionView->setPalette(gridPal);
+    const QString identifier = cellIdentifier();
+    for (int item = 0; item < kItemCount; ++item) {
+        auto* cell = new BtnCell(identifier, m_collectionView);
+        cell->tapped = [this, item] { didSelectItem(item); };
+        m_cells.append(cell);
+    }
+    layoutViews();
+}
+
+QString ParentMainViewController::cellIdentifier() const
+{
+    // One prototype per phone size; other sizes take the 375-point layout.
+    const QWidget* window = Application::sharedApplication().keyWindow();
+    const QSize size = window ? window->size() : QSize(375, 667);
+    if (size.height() == 480) {
+        return QStringLiteral("btnCell_4");
+    }
+    if (size.height() == 568) {
+        return QStringLiteral("btnCell_5");
+    }
+    if (size.width() == 414) {
+        return QStringLiteral("btnCell_6P");
+    }
+    return QStringLiteral("btnCell_6");
+}
+
+void ParentMainViewController::makeMessageBadge()
+{
+    m_messageBadgeLbl = new QLabel(m_messageBtn);
+    m_messageBadgeLbl->setObjectName(QStringLiteral("messageBadgeLbl"));
+    m_messageBadgeLbl->setGeometry(m_messageBtn->width() - 30, 10, kMessageBadgeSize,
+                                   kMessageBadgeSize);
+    m_messageBadgeLbl->setAlignment(Qt::AlignCenter);
+    QFont font = m_messageBadgeLbl->font();
+    font.setPixelSize(14);
+    m_messageBadgeLbl->setFont(font);
+    m_messageBadgeLbl->setStyleSheet(
+        QStringLiteral("QLabel { background-color: red; color: white; border-radius: %1px; }")
+            .arg(kMessageBadgeSize / 2));
+    m_messageBadgeLbl->setText(QString());
+    m_messageBadgeLbl->hide();
+}
+
+void ParentMainViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void ParentMainViewController::layoutViews()
+{
+    if (!m_userInfoView) {
+        return;
+    }
+    const int w = width();
+    m_userInfoView->setGeometry(0, 0, w, kHeaderHeight);
+    m_iconBtn->move(16, (kHeaderHeight - kAvatarSize) / 2);
+    const int buttonsLeft = w - 2 * kHeaderButtonSize - 8;
+    const int infoLeft = 16 + kAvatarSize + 14;
+    m_TeacherInfoView->setGeometry(infoLeft, 20, std::max(0, buttonsLeft - infoLeft), 80);
+    m_singleInfoView->setGeometry(m_TeacherInfoView->geometry());
+    m_contactsBtn->move(buttonsLeft, (kHeaderHeight - kHeaderButtonSize) / 2);
+    m_messageBtn->move(buttonsLeft + kHeaderButtonSize, (kHeaderHeight - kHeaderButtonSize) / 2);
+
+    m_collectionView->setGeometry(0, kHeaderHeight, w, height() - kHeaderHeight);
+    const int itemW = (w - 2) / 3;
+    const int itemH = m_collectionView->height() / 3;
+    for (int item = 0; item < m_cells.size(); ++item) {
+        m_cells[item]->setGeometry((item % 3) * itemW, (item / 3) * itemH, itemW, itemH);
+    }
+    reloadData();
+}
+
+void ParentMainViewController::reloadData()
+{
+    for (int item = 0; item < m_cells.size(); ++item) {
+        configureCell(m_cells[item], item);
+    }
+}
+
+void ParentMainViewController::configureCell(BtnCell* cell, int item)
+{
+    // The picture is the highlighted-state background and the button is held highlighted,
+    // so the picture shows.
+    const QSize size = cell->size().isEmpty() ? QSize(120, 120) : cell->size();
+    cell->btn()->setBackgroundImage(HomeImages::imageNamed(m_imageArr.value(item), size),
+                                    Button::ControlState::Highlighted);
+    cell->btn()->setDown(true);
+    switch (item / 3) {
+    case 0:
+        cell->setLinesType1();
+        break;
+    case 1:
+        cell->setLinesType2();
+        break;
+    default:
+        cell->setLinesType3();
+        break;
+    }
+    if (item == 3 || item == 4) {
+        cell->setupBadgeLbl();
+        cell->setBadgeNum(item == 3 ? familySchoolUnreadCount : groupTrackUnreadCount);
+    } else {
+        cell->hideBadegLbl();
+    }
+}
+
+void ParentMainViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    QPointer<ParentMainViewController> self(this);
+    UnreadCountConnector::getNotReadGroupCountWithBlock(
+        [self](const UnreadCountDictionary& counts, std::optional<Error>) {
+            if (self) {
+                self->applyUnreadCounts(counts);
+            }
+        });
+    refreshHeader();
+}
+
+void ParentMainViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    refreshAvatar();
+    setSwipeEnabled(false);
+}
+
+void ParentMainViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    // A lookup still in flight belongs to the visit that is ending.
+    m_terminalLookup = 0;
+    ++m_lookupGeneration;
+}
+
+void ParentMainViewController::applyUnreadCounts(const UnreadCountDictionary& counts)
+{
+    groupTrackUnreadCount = counts.value(16) + counts.value(14);
+    familySchoolUnreadCount = 0;
+    for (int type : {2, 3, 4, 12, 13, 0, 17, 8}) {
+        familySchoolUnreadCount += counts.value(type);
+    }
+    const int messages = counts.value(1);
+    if (messages <= 0) {
+        m_messageBadgeLbl->hide();
+    } else {
+        m_messageBadgeLbl->show();
+        m_messageBadgeLbl->raise();
+        // Above 8 the badge keeps its text: at first empty, a plain red dot.
+        if (messages <= 8) {
+            m_messageBadgeLbl->setText(QString::number(messages));
+        }
+    }
+    reloadData();
+}
+
+void ParentMainViewController::refreshHeader()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const int type = userTypeOf(identity);
+    if (type == Parent || type == Teacher || type == 4) {
+        m_TeacherInfoView->show();
+        m_singleInfoView->hide();
+    }
+    if (type == Parent) {
+        m_schoolLbl->setText(identity->school_name());
+        if (identity->school_id().toLongLong() != 0) {
+            m_teacherOrParentUserNameLbl->setText(
+                QStringLiteral("家  长：%1").arg(identity->real_name()));
+            m_teacherOrParentIdentityLbl->setText(
+                QStringLiteral("孩  子：%1").arg(identity->real_name_child()));
+        } else {
+            m_teacherOrParentUserNameLbl->setText(QStringLiteral("身份：普通用户"));
+            m_teacherOrParentIdentityLbl->setText(QString());
+        }
+    } else if (type == Teacher) {
+        m_schoolLbl->setText(identity->school_name());
+        m_teacherOrParentUserNameLbl->setText(
+            QStringLiteral("用户名：%1").arg(identity->real_name()));
+        m_teacherOrParentIdentityLbl->setText(QStringLiteral("身份：教师"));
+    }
+    setTitle(QStringLiteral("Lumapost"));
+    // A blank item takes the back button's place: the login screen below is not a way back.
+    if (!m_blankLeftItem) {
+        auto* blank = new Button;
+        blank->setObjectName(QStringLiteral("blankLeftItem"));
+        blank->setFixedSize(33, 33);
+        setUseBackItem(false);
+        m_blankLeftItem = new BarButtonItem(blank);
+        navigationItem()->setLeftBarButtonItem(m_blankLeftItem);
+    }
+}
+
+void ParentMainViewController::refreshAvatar()
+{
+    // Round, clipped.
+    m_iconBtn->setMask(QRegion(m_iconBtn->rect(), QRegion::Ellipse));
+    m_iconBtn->setBackgroundImage(HomeImages::defaultHead(m_iconBtn->width()),
+                                  Button::ControlState::Normal);
+    const auto info = BaseUser::shareInstance().baseInfo();
+    if (info && !info->img_thumbnail().isEmpty()) {
+        // No image loader in this build yet: the default head stays in place.
+        LPLOG(lcApp) << "avatar " << info->img_thumbnail() << " not loaded: no image loader";
+    }
+}
+
+void ParentMainViewController::btnAction(QObject* sender)
+{
+    if (BaseUser::shareInstance().isFreeExperience()) {
+        return;
+    }
+    const int type = userTypeOf(BaseUser::shareInstance().userIdentity());
+    if (sender == m_contactsBtn) {
+        if (type == Parent) {
+            performSegue(QStringLiteral("gotoParentsContactsVC"));
+        } else if (type == Teacher) {
+            performSegue(QStringLiteral("gotoTeacherContactsVC"));
+        }
+        // Other identities have no contact list.
+    } else if (sender == m_messageBtn) {
+        pushScene(QStringLiteral("InternalMessage"),
+                  QStringLiteral("InternalMessageListViewController"));
+    } else if (sender == m_iconBtn) {
+        const auto info = BaseUser::shareInstance().baseInfo();
+        const QString img = info ? info->img() : QString();
+        const bool own =
+            !img.isEmpty() && !img.contains(QLatin1String("/images/Avatar/user_thum_img"));
+        LPLOG(lcApp) << "head picture viewer not built yet; would show "
+                     << (own ? img : QStringLiteral("ParentMain_Me_defaulthead"));
+    }
+}
+
+void ParentMainViewController::didSelectItem(int item)
+{
+    if (m_terminalLookup != 0) {
+        return; // the screen waits for the terminal lookup, as a blocked screen would
+    }
+    if (!CGCheckPermission::isLoadedPermissionInfo()) {
+        return;
+    }
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const int type = userTypeOf(identity);
+    const bool teacher = type == Teacher;
+    const bool parent = type == Parent;
+    const QVariant identityValue = QVariant::fromValue(identity);
+    switch (item) {
+    case 0:
+        openLocation(type);
+        break;
+    case 1:
+        if (teacher) {
+            if (CGCheckPermission::checkPermissionSetting(kTeacherLocation)) {
+                pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
+                          "type", kChooserFences);
+            }
+        } else if (CGCheckPermission::checkPermissionSetting(kOther) && parent) {
+            performSegue(QStringLiteral("gotoFenceVC"));
+        }
+        break;
+    case 2:
+        if (teacher) {
+            if (CGCheckPermission::checkPermissionSetting(kTeacherFamilyNumbers)) {
+                pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
+                          "type", kChooserTerminals);
+            }
+        } else if (CGCheckPermission::checkPermissionSetting(kOther) && parent) {
+            performSegue(QStringLiteral("gotoTerminalVC"));
+        }
+        break;
+    case 3:
+        if (teacher) {
+            if (CGCheckPermission::checkPermissionSetting(0)) {
+                performSegue(QStringLiteral("gotoTeacherMainVC"), identityValue);
+            }
+        } else if (parent) {
+            if (CGCheckPermission::checkPermissionSetting(kParentSchoolFamily)) {
+                performSegue(QStringLiteral("gotoParentMainVC"), identityValue);
+            } else {
+                // The check has shown its refusal; the parent may apply for the service.
+                performSegue(QStringLiteral("gotoApplySFSVC"));
+            }
+        } else {
+            CGCheckPermission::checkPermissionSetting(kOther);
+        }
+        break;
+    case 4:
+        if (CGCheckPermission::checkPermissionSetting(kGrowth)) {
+            pushScene(QStringLiteral("GrowthProcess"),
+                      QStringLiteral("GrowthProcessMainViewController"));
+        }
+        break;
+    case 5:
+        if (CGCheckPermission::checkPermissionSetting(teacher  ? kTeacherNews
+                                                      : parent ? kParentNews
+                                                               : kOther)) {
+            openWebPage(kNewsPage);
+        }
+        break;
+    case 6:
+        if (CGCheckPermission::checkPermissionSetting(teacher  ? kTeacherHealth
+                                                      : parent ? kParentHealth
+                                                               : kOther)) {
+            openWebPage(kHealthPage);
+        }
+        break;
+    case 7:
+        openWebPage(kMallPage); // the mall is open to everyone
+        break;
+    case 8:
+        if (CGCheckPermission::checkPermissionSetting(kDownload)) {
+            openWebPage(kDownloadPage);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ParentMainViewController::openLocation(int userType)
+{
+    if (userType == Teacher) {
+        if (CGCheckPermission::checkPermissionSetting(kTeacherLocation)) {
+            openMap(0);
+        }
+    } else if (userType == Parent) {
+        lookUpTerminals();
+    } else if (CGCheckPermission::checkPermissionSetting(kOther)) {
+        openMap(userType);
+    }
+}
+
+void ParentMainViewController::lookUpTerminals()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap params{
+        {QStringLiteral("command"), 7},
+        {QStringLiteral("command2"), 45},
+        {QStringLiteral("context"),
+         QVariantMap{{QStringLiteral("uid"), identity ? identity->uid() : QString()},
+                     {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant(1)},
+                     {QStringLiteral("class_id"), 0}}},
+    };
+    // The screen does not block the main thread for the round trip: it ignores further taps
+    // and goes on in the reply, with the outcome the wait would have had.
+    const int generation = ++m_lookupGeneration;
+    m_terminalLookup = generation;
+    QPointer<ParentMainViewController> self(this);
+    Connector::writeDataWithParameter(
+        params, true, true, true,
+        [self, generation](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (!self || self->m_terminalLookup != generation) {
+                return;
+            }
+            self->m_terminalLookup = 0;
+            // Only an answer that lists no terminal counts as none; a failure opens the map.
+            bool hasTerminals = true;
+            if (reply) {
+                const QVariantMap context = reply->value(QStringLiteral("context")).toMap();
+                hasTerminals =
+                    !context.value(QStringLiteral("allTerminalSelResult")).toList().isEmpty();
+            }
+            if (!CGCheckPermission::checkPermissionSetting(kOther)) {
+                return;
+            }
+            if (hasTerminals) {
+                self->openMap(Parent);
+            } else {
+                self->performSegue(QStringLiteral("goNotHaveTerminals"));
+            }
+        });
+}
+
+void ParentMainViewController::openMap(int identityType)
+{
+    pushScene(QStringLiteral("Map"), QStringLiteral("MapLocationViewController"), "identityType",
+              identityType);
+}
+
+void ParentMainViewController::pushScene(const QString& storyboard, const QString& identifier,
+                                         const char* property, int value)
+{
+    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
+    if (!vc) {
+        return;
+    }
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        vc->deleteLater();
+        return;
+    }
+    nav->pushViewController(vc, true);
+    if (property) {
+        // Feature screens of other subsystems declare their settings as properties.
+        vc->setProperty(property, value);
+    }
+}
+
+void ParentMainViewController::openWebPage(int urlType)
+{
+    LPLOG(lcApp) << "web page " << urlType << " not opened: the web page screen is not built yet";
+}
+
+void ParentMainViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)
+{
+    ViewController* destination = segue.destination;
+    if (destination && destination->metaObject()->indexOfProperty("userIdentity") >= 0) {
+        destination->setProperty("userIdentity", sender);
+    }
+}

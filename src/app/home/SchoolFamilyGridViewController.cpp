@@ -1,0 +1,169 @@
+#include "app/home/SchoolFamilyGridViewController.h"
+
+#include "app/AppLog.h"
+#include "app/home/FunctionCell.h"
+#include "app/home/FunctionGridView.h"
+#include "app/home/HomeImages.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshControl.h"
+#include "platform/Storyboard.h"
+#include "session/BaseUser.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+constexpr int kColumnGap = 15;
+constexpr int kRowGap = 10;
+} // namespace
+
+SchoolFamilyGridViewController::SchoolFamilyGridViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+int SchoolFamilyGridViewController::badgeNumberForItem(int item) const
+{
+    switch (item) {
+    case 0:
+        return daily;
+    case 1:
+        return dorm;
+    case 2:
+        return homework;
+    case 3:
+        return notification;
+    case 4:
+        return grade;
+    case 6:
+        return checkLeave + applyForLeave;
+    case 7:
+        return activity;
+    default:
+        return 0; // the timetable has no unread count
+    }
+}
+
+void SchoolFamilyGridViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    // The grid always shows the session's identity, whatever the opening segue passed.
+    m_userIdentity = BaseUser::shareInstance().userIdentity();
+    m_imageArr = {QStringLiteral("main_schoolFamily_daily"),
+                  QStringLiteral("main_schoolFamily_dormitry"),
+                  QStringLiteral("main_schoolFamily_homework"),
+                  QStringLiteral("main_schoolFamily_inform"),
+                  QStringLiteral("main_schoolFamily_scores"),
+                  QStringLiteral("main_schoolFamily_shcedule"),
+                  QStringLiteral("main_schoolFamily_leavenote"),
+                  QStringLiteral("main_schoolFamily_activity")};
+    setTitle(QStringLiteral("家校沟通"));
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("headerView"));
+    m_header->setAutoFillBackground(true);
+    QPalette pal = m_header->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    m_header->setPalette(pal);
+    buildHeader(m_header);
+
+    // The scene's control that leads to the identity chooser.
+    m_chooseButton = new QPushButton(QStringLiteral("切换身份"), m_header);
+    m_chooseButton->setObjectName(QStringLiteral("userIDChooseBtn"));
+    m_chooseButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: rgb(25,172,195); border-radius: 4px;"
+        " padding: 4px 8px; }"));
+    connect(m_chooseButton, &QPushButton::clicked, this,
+            [this] { performSegue(QStringLiteral("gotoUserIDChooseVC")); });
+
+    m_collectionView = new FunctionGridView(this);
+    m_collectionView->setItemCount(kItemCount);
+    m_collectionView->configureItem = [this](FunctionCell* cell, int item) {
+        configureItem(cell, item);
+    };
+    m_collectionView->didSelectItem = [this](int item) { didSelectItem(item); };
+    m_collectionView->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
+
+    addSegue(QStringLiteral("gotoUserIDChooseVC"),
+             Segue{QStringLiteral("Main"), QStringLiteral("UserIdentityChooseViewController")});
+    layoutViews();
+}
+
+void SchoolFamilyGridViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    writeHeader();
+    // Starting the header runs the refresh, so the counts reload on every appearance.
+    m_collectionView->refreshHeader()->beginRefreshing();
+}
+
+void SchoolFamilyGridViewController::prepareForSegue(StoryboardSegue& segue, const QVariant&)
+{
+    if (segue.identifier == QLatin1String("gotoUserIDChooseVC") && segue.destination) {
+        segue.destination->setProperty("jumpType", 1);
+    }
+}
+
+void SchoolFamilyGridViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void SchoolFamilyGridViewController::layoutViews()
+{
+    if (!m_header || !m_collectionView) {
+        return;
+    }
+    m_header->setGeometry(0, 0, width(), kHeaderHeight);
+    m_chooseButton->adjustSize();
+    m_chooseButton->move(width() - m_chooseButton->width() - 12, 12);
+    m_collectionView->setGeometry(0, kHeaderHeight, width(), height() - kHeaderHeight);
+    // Four rows with a gap above each and one below the last, under the header.
+    const QSize item((width() - 3 * kColumnGap) / 2,
+                     std::max(40, (height() - kHeaderHeight - 5 * kRowGap) / 4));
+    m_collectionView->setItemLayout(item, kRowGap, kColumnGap);
+    m_collectionView->reloadData();
+}
+
+void SchoolFamilyGridViewController::configureItem(FunctionCell* cell, int item)
+{
+    const QSize size = m_collectionView->itemSize() - QSize(8, 8);
+    cell->imageView()->setPixmap(HomeImages::imageNamed(m_imageArr.value(item), size));
+    cell->setBadgeNumber(badgeNumberForItem(item));
+}
+
+QLabel* SchoolFamilyGridViewController::headerLabel(QWidget* header, const QString& objectName)
+{
+    auto* label = new QLabel(header);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: rgb(70,70,70);"));
+    return label;
+}
+
+ViewController* SchoolFamilyGridViewController::pushScene(const QString& storyboard,
+                                                          const QString& identifier)
+{
+    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
+    if (!vc) {
+        return nullptr;
+    }
+    if (NavigationController* nav = navigationController()) {
+        nav->pushViewController(vc, true);
+    } else {
+        LPLOG(lcApp) << "no navigation stack to push " << identifier << " on";
+        vc->deleteLater();
+        return nullptr;
+    }
+    return vc;
+}
+
+void SchoolFamilyGridViewController::reloadGrid()
+{
+    m_collectionView->reloadData();
+}

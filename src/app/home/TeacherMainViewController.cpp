@@ -1,0 +1,128 @@
+#include "app/home/TeacherMainViewController.h"
+
+#include "app/home/FunctionGridView.h"
+#include "app/home/UnreadCountConnector.h"
+#include "platform/RefreshControl.h"
+#include "session/CGCheckPermission.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace
+{
+constexpr int kExamMessageType = 4;
+
+struct Tile {
+    int feature; // feature type to check; 0 for none
+    const char* storyboard;
+    const char* identifier;
+};
+
+// Tile 4 (exam results) goes by its segue after clearing its count.
+const Tile kTiles[SchoolFamilyGridViewController::kItemCount] = {
+    {0, "AttendanceSB", "DailyAttenceResultViewController"},
+    {0, "DormitorySB", "DormiAttenceResultViewController"},
+    {19, "GGHomework", "CGHomeworkViewController"},
+    {0, "Notification", "NotificationViewController"},
+    {18, nullptr, nullptr},
+    {22, "Homework", "Homework_Teacher_MainVC"},
+    {23, "TeacherAskForLeaveSB", "TeacherAskForLeaveListController"},
+    {0, "ActivityCenterSB", "ActivityCenterViewController"},
+};
+constexpr int kTimetableTile = 5;
+// The class chooser's type that leads to the class timetable.
+constexpr int kChooserTimetable = 1;
+} // namespace
+
+TeacherMainViewController::TeacherMainViewController(QWidget* parent)
+    : SchoolFamilyGridViewController(parent)
+{
+    addSegue(QStringLiteral("gotoExamResultsVC"),
+             Segue{QStringLiteral("Main"), QStringLiteral("ExamResultsViewController")});
+}
+
+void TeacherMainViewController::buildHeader(QWidget* header)
+{
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(15, 10, 110, 10);
+    m_titleLbl = headerLabel(header, QStringLiteral("titleLbl"));
+    m_telLbl = headerLabel(header, QStringLiteral("telLbl"));
+    m_schoolLbl = headerLabel(header, QStringLiteral("schoolLbl"));
+    grid->addWidget(m_titleLbl, 0, 0);
+    grid->addWidget(m_telLbl, 1, 0);
+    grid->addWidget(m_schoolLbl, 2, 0);
+}
+
+void TeacherMainViewController::writeHeader()
+{
+    const auto identity = userIdentity();
+    if (!identity) {
+        return;
+    }
+    m_titleLbl->setText(QStringLiteral("教师: %1").arg(identity->real_name()));
+    m_telLbl->setText(QStringLiteral("电话: %1").arg(identity->telephone()));
+    m_schoolLbl->setText(QStringLiteral("学校: %1").arg(identity->school_name()));
+}
+
+void TeacherMainViewController::refresh()
+{
+    runingRequest = 1;
+    QPointer<TeacherMainViewController> self(this);
+    UnreadCountConnector::getNotReadGroupCountWithBlock(
+        [self](const UnreadCountDictionary& counts, std::optional<Error>) {
+            if (!self) {
+                return;
+            }
+            self->notification = counts.value(2);
+            self->homework = counts.value(3);
+            self->grade = counts.value(4);
+            self->applyForLeave = counts.value(12);
+            self->checkLeave = counts.value(13);
+            self->activity = counts.value(8);
+            // A reply of an earlier refresh leaves the display to the next one.
+            if (self->runingRequest-- == 1) {
+                self->collectionView()->refreshHeader()->endRefreshing();
+                self->reloadGrid();
+            }
+        });
+}
+
+void TeacherMainViewController::didSelectItem(int item)
+{
+    if (item < 0 || item >= kItemCount) {
+        return;
+    }
+    if (!CGCheckPermission::isLoadedPermissionInfo()) {
+        return;
+    }
+    const Tile& tile = kTiles[item];
+    if (tile.feature != 0 && !CGCheckPermission::checkPermissionSetting(tile.feature)) {
+        return;
+    }
+    if (item == 4) {
+        clearExamCount();
+        performSegue(QStringLiteral("gotoExamResultsVC"));
+        return;
+    }
+    ViewController* vc =
+        pushScene(QString::fromLatin1(tile.storyboard), QString::fromLatin1(tile.identifier));
+    if (vc && item == kTimetableTile) {
+        // The class chooser declares its "type" as a property of its own subsystem.
+        vc->setProperty("type", kChooserTimetable);
+    }
+}
+
+void TeacherMainViewController::clearExamCount()
+{
+    QPointer<TeacherMainViewController> self(this);
+    // The badge clears locally whatever the answer; the next count reload shows the server's.
+    UnreadCountConnector::deleteUnReadMessageWithMessageType(
+        kExamMessageType, [self](std::optional<QVariantMap>, std::optional<Error>) {
+            if (!self) {
+                return;
+            }
+            self->grade = 0;
+            self->reloadGrid();
+        });
+}

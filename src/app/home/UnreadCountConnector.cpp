@@ -1,0 +1,91 @@
+#include "app/home/UnreadCountConnector.h"
+
+#include "app/AppLog.h"
+#include "session/BaseUser.h"
+
+namespace
+{
+// The identity's fields as the requests send them; an app without a chosen identity sends
+// the unset values rather than nothing, as the service expects every key.
+struct IdentityFields {
+    QVariant uid;
+    QVariant schoolId;
+    QVariant uidChild;
+    QVariant userType;
+};
+
+IdentityFields currentIdentity()
+{
+    IdentityFields fields;
+    if (const auto identity = BaseUser::shareInstance().userIdentity()) {
+        fields.uid = identity->uid();
+        fields.schoolId = identity->school_id();
+        fields.uidChild = identity->uid_child();
+        fields.userType = identity->user_type();
+    }
+    // QVariantMaps with invalid values are not valid JSON objects for the request layer.
+    for (QVariant* v : {&fields.uid, &fields.schoolId, &fields.uidChild, &fields.userType}) {
+        if (!v->isValid()) {
+            *v = QVariant::fromValue(nullptr);
+        }
+    }
+    return fields;
+}
+} // namespace
+
+void UnreadCountConnector::getNotReadGroupCountWithBlock(CountBlock block)
+{
+    const IdentityFields identity = currentIdentity();
+    const QVariantMap params{
+        {QStringLiteral("command"), 7},
+        {QStringLiteral("command2"), 48},
+        {QStringLiteral("context"),
+         QVariantMap{{QStringLiteral("school_id"), identity.schoolId},
+                     {QStringLiteral("uid"), identity.uid},
+                     {QStringLiteral("uid_child"), identity.uidChild},
+                     {QStringLiteral("identity_type"), identity.userType}}},
+    };
+    Connector::writeDataWithParameter(
+        params,
+        [block = std::move(block)](std::optional<QVariantMap> reply, std::optional<Error> error) {
+            UnreadCountDictionary counts;
+            if (reply && !error) {
+                counts = countsFromContext(reply->value(QStringLiteral("context")));
+            }
+            if (block) {
+                block(counts, error);
+            }
+        });
+}
+
+void UnreadCountConnector::deleteUnReadMessageWithMessageType(int messageType,
+                                                              Connector::ResponseBlock block)
+{
+    const IdentityFields identity = currentIdentity();
+    const QVariantMap params{
+        {QStringLiteral("command"), 18},
+        {QStringLiteral("command2"), 14},
+        {QStringLiteral("context"), QVariantMap{{QStringLiteral("uid"), identity.uid},
+                                                {QStringLiteral("uid_child"), identity.uidChild},
+                                                {QStringLiteral("user_type"), identity.userType},
+                                                {QStringLiteral("school_id"), identity.schoolId},
+                                                {QStringLiteral("message_type_id"), messageType}}},
+    };
+    Connector::writeDataWithParameter(params, false, std::move(block));
+}
+
+UnreadCountDictionary UnreadCountConnector::countsFromContext(const QVariant& context)
+{
+    UnreadCountDictionary counts;
+    const QVariantList entries = context.toList();
+    for (const QVariant& entry : entries) {
+        const QVariantMap map = entry.toMap();
+        const QVariant type = map.value(QStringLiteral("message_type_id"));
+        if (!type.isValid() || type.isNull()) {
+            LPLOG(lcApp) << "unread count without message_type_id skipped";
+            continue;
+        }
+        counts.insert(type.toInt(), map.value(QStringLiteral("count")).toInt());
+    }
+    return counts;
+}

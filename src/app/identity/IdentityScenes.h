@@ -1,0 +1,3 @@
+#pragma once
+// Registers the screens of this area in the storyboard registry.
+void registerIdentityScenes();

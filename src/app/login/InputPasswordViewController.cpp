@@ -1,0 +1,224 @@
+#include "app/login/InputPasswordViewController.h"
+
+#include "app/login/LoginImages.h"
+#include "app/login/RegistViewController.h"
+#include "net/Connector.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "uicore/XZAlertView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QLineEdit* passwordRow(QWidget* parent, QVBoxLayout* column, const QString& name,
+                       const QString& placeholder)
+{
+    auto* row = new QWidget(parent);
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet(QStringLiteral("background: white;"));
+    row->setFixedHeight(50);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(15, 0, 10, 0);
+    auto* field = new QLineEdit(row);
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->setEchoMode(QLineEdit::Password);
+    field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: none; font-size: 15px; }"));
+    layout->addWidget(field);
+    column->addWidget(row);
+    return field;
+}
+
+// One digit repeated throughout.
+bool isOneDigitRepeated(const QString& password)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d)\\1*$"));
+    return re.match(password).hasMatch();
+}
+
+} // namespace
+
+InputPasswordViewController::InputPasswordViewController(QWidget* parent) : ViewController(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(p);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(1);
+    m_passwordLabel =
+        passwordRow(this, column, QStringLiteral("passwordLabel"), QStringLiteral("请输入新密码"));
+    m_confirmPasswordLabel = passwordRow(this, column, QStringLiteral("confirmPasswordLabel"),
+                                         QStringLiteral("请再次输入新密码"));
+
+    // The table's footer.
+    auto* footer = new QWidget(this);
+    footer->setFixedHeight(50);
+    auto* hint = new QLabel(QStringLiteral("   密码应为4-16位字母数字下划线组合"), footer);
+    hint->setObjectName(QStringLiteral("footerLabel"));
+    hint->setGeometry(10, 0, 200, 50);
+    hint->setWordWrap(true); // the text is wider than the label at this size
+    QFont font = hint->font();
+    font.setPixelSize(12);
+    hint->setFont(font);
+    hint->setStyleSheet(QStringLiteral("color: rgb(137,137,137);"));
+    column->addWidget(footer);
+    column->addStretch(1);
+
+    setTabOrder(m_passwordLabel, m_confirmPasswordLabel);
+    connect(m_passwordLabel, &QLineEdit::returnPressed, this,
+            [this] { m_confirmPasswordLabel->setFocus(Qt::TabFocusReason); });
+    connect(m_confirmPasswordLabel, &QLineEdit::returnPressed, this,
+            [this] { confirmBtnClicked(); });
+}
+
+QString InputPasswordViewController::weakPassword()
+{
+    return QStringLiteral("123456");
+}
+
+void InputPasswordViewController::viewDidLoad()
+{
+    setupUI();
+}
+
+void InputPasswordViewController::setupUI()
+{
+    setTitle(QStringLiteral("密  码"));
+    m_confirmBtn = new QPushButton(QStringLiteral("确    定"), this);
+    m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
+    m_confirmBtn->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(35,164,185); color: white; border: none; "
+                       "border-radius: 5px; font-size: 17px; }"
+                       "QPushButton:pressed { background: rgb(28,140,160); }"));
+    m_confirmBtn->setGeometry(10, (height() - 50) / 2, width() - 20, 50);
+    m_confirmBtn->show();
+    connect(m_confirmBtn, &QPushButton::clicked, this, [this] { confirmBtnClicked(); });
+
+    auto* back = new Button;
+    back->setObjectName(QStringLiteral("leftBarButton"));
+    back->setFixedSize(45, 40);
+    back->setImage(loginImage(QStringLiteral("All_back_button")));
+    connect(back, &Button::clicked, this, [this] { leftItemCLicked(); });
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
+}
+
+void InputPasswordViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    setTitle(QStringLiteral("密码"));
+    if (NavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(false, animated);
+    }
+}
+
+void InputPasswordViewController::resizeEvent(QResizeEvent* event)
+{
+    ViewController::resizeEvent(event);
+    if (m_confirmBtn) {
+        m_confirmBtn->setGeometry(10, (height() - 50) / 2, width() - 20, 50);
+    }
+}
+
+void InputPasswordViewController::mousePressEvent(QMouseEvent* event)
+{
+    endEditing(true);
+    ViewController::mousePressEvent(event);
+}
+
+void InputPasswordViewController::leftItemCLicked()
+{
+    if (NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}
+
+void InputPasswordViewController::showAlertViewWithMessage(const QString& message)
+{
+    RegistViewController::showAlertViewWithMessage(message);
+}
+
+void InputPasswordViewController::popToLogin()
+{
+    if (NavigationController* nav = navigationController()) {
+        nav->popToRootViewController(true);
+    }
+}
+
+void InputPasswordViewController::confirmBtnClicked()
+{
+    static const QRegularExpression format(QStringLiteral("^[A-Za-z0-9|_]{1,16}$"));
+    const QString password = m_passwordLabel->text();
+    if (password.size() < 6) {
+        showAlertViewWithMessage(QStringLiteral("密码长度不正确"));
+        return;
+    }
+    if (password != m_confirmPasswordLabel->text()) {
+        showAlertViewWithMessage(QStringLiteral("密码不一致"));
+        return;
+    }
+    if (isOneDigitRepeated(password) || password == weakPassword()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("密码太过简单"));
+        return;
+    }
+    if (!format.match(password).hasMatch()) {
+        showAlertViewWithMessage(QStringLiteral("密码格式不正确"));
+        return;
+    }
+    const QString digest = Connector::MD5Encode(m_confirmPasswordLabel->text());
+    QPointer<InputPasswordViewController> self(this);
+    if (m_inputPWDType == 0) {
+        const QVariantMap params{{QStringLiteral("command"), 3},
+                                 {QStringLiteral("command2"), 30},
+                                 {QStringLiteral("context"),
+                                  QVariantMap{{QStringLiteral("pwd"), digest},
+                                              {QStringLiteral("tel"), m_telStr.toLongLong()}}}};
+        Connector::writeDataWithParameter(
+            params, [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+                if (!self || !reply) {
+                    return;
+                }
+                const QVariantMap context = reply->value(QStringLiteral("context")).toMap();
+                XZAlertView::shareInstance().showMessage(
+                    context.value(QStringLiteral("_message")).toString());
+                if (context.value(QStringLiteral("_code")).toInt() == 0) {
+                    self->popToLogin();
+                }
+            });
+    } else if (m_inputPWDType == 1) {
+        const QVariantMap params{
+            {QStringLiteral("command"), 3},
+            {QStringLiteral("command2"), 7},
+            {QStringLiteral("context"), QVariantMap{{QStringLiteral("uid"), m_uid},
+                                                    {QStringLiteral("pwd_new"), digest},
+                                                    {QStringLiteral("type"), 1}}}};
+        Connector::writeDataWithParameter(
+            params, [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+                if (!self || !reply) {
+                    return;
+                }
+                const int res = reply->value(QStringLiteral("context"))
+                                    .toMap()
+                                    .value(QStringLiteral("res"))
+                                    .toInt();
+                if (res < 0) {
+                    XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败"));
+                } else {
+                    XZAlertView::shareInstance().showMessage(QStringLiteral("修改成功"));
+                    self->popToLogin();
+                }
+            });
+    }
+}

@@ -1,0 +1,285 @@
+#include "app/login/RegistViewController.h"
+
+#include "app/login/InputPasswordViewController.h"
+#include "app/login/LoginImages.h"
+#include "net/Connector.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/Timer.h"
+#include "uicore/XZAlertView.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace
+{
+
+const QString kGotoInputPWD = QStringLiteral("gotoInputPWD");
+const QString kOk = QStringLiteral("确定");
+const QString kGetCodeTitle = QStringLiteral("获取验证码");
+const QString kCountDownTitle = QStringLiteral("%1秒后自动获取");
+
+QWidget* formRow(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet(QStringLiteral("background: white;"));
+    row->setFixedHeight(50);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(15, 0, 10, 0);
+    return row;
+}
+
+QLineEdit* formField(QWidget* row, const QString& name, const QString& placeholder)
+{
+    auto* field = new QLineEdit(row);
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: none; font-size: 15px; }"));
+    row->layout()->addWidget(field);
+    return field;
+}
+
+} // namespace
+
+RegistViewController::RegistViewController(QWidget* parent) : ViewController(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(p);
+    addSegue(kGotoInputPWD,
+             {QStringLiteral("Main"), QStringLiteral("InputPasswordViewController")});
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(1);
+    QWidget* phoneRow = formRow(this);
+    m_phoneNumLabel =
+        formField(phoneRow, QStringLiteral("phoneNumLabel"), QStringLiteral("请输入手机号码"));
+    m_phoneNumLabel->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    QWidget* codeRow = formRow(this);
+    m_authCodeLabel =
+        formField(codeRow, QStringLiteral("authCodeLabel"), QStringLiteral("请输入验证码"));
+    m_getAuthCodeBtn = new Button(codeRow);
+    m_getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
+    m_getAuthCodeBtn->setFixedSize(110, 34);
+    m_getAuthCodeBtn->setTitle(kGetCodeTitle);
+    codeRow->layout()->addWidget(m_getAuthCodeBtn);
+    column->addWidget(phoneRow);
+    column->addWidget(codeRow);
+    column->addStretch(1);
+
+    setTabOrder(m_phoneNumLabel, m_authCodeLabel);
+    connect(m_getAuthCodeBtn, &Button::clicked, this,
+            [this] { getAuthCodeAction(m_getAuthCodeBtn); });
+    connect(m_phoneNumLabel, &QLineEdit::returnPressed, this,
+            [this] { m_authCodeLabel->setFocus(Qt::TabFocusReason); });
+    connect(m_authCodeLabel, &QLineEdit::returnPressed, this, [this] { nextStepBtnClicked(); });
+}
+
+void RegistViewController::viewDidLoad()
+{
+    setupUI();
+}
+
+void RegistViewController::setupUI()
+{
+    setTitle(QStringLiteral("注册"));
+    if (!m_nextStepBtn) {
+        m_nextStepBtn = makeCentredButton(QStringLiteral("下一步"), this);
+        m_nextStepBtn->setObjectName(QStringLiteral("nextStepBtn"));
+        connect(m_nextStepBtn, &QPushButton::clicked, this, [this] { nextStepBtnClicked(); });
+        placeCentredButton(m_nextStepBtn, size());
+    }
+    const QPixmap background = loginImage(QStringLiteral("comfircode"));
+    m_getAuthCodeBtn->setBackgroundImage(background, Button::ControlState::Normal);
+    m_getAuthCodeBtn->setBackgroundImage(background, Button::ControlState::Disabled);
+    m_getAuthCodeBtn->setTitleColor(Qt::white, Button::ControlState::Normal);
+    m_getAuthCodeBtn->setTitleColor(Qt::white, Button::ControlState::Disabled);
+}
+
+void RegistViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    setTitle(QStringLiteral("注册"));
+    if (NavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(false, animated);
+    }
+}
+
+QPushButton* RegistViewController::makeCentredButton(const QString& title, QWidget* parent)
+{
+    auto* button = new QPushButton(title, parent);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(35,164,185); color: white; border: none; "
+                       "border-radius: 5px; font-size: 17px; }"
+                       "QPushButton:pressed { background: rgb(28,140,160); }"));
+    button->raise();
+    return button;
+}
+
+void RegistViewController::placeCentredButton(QPushButton* button, const QSize& bounds)
+{
+    if (button) {
+        button->setGeometry(10, (bounds.height() - 50) / 2, bounds.width() - 20, 50);
+    }
+}
+
+void RegistViewController::resizeEvent(QResizeEvent* event)
+{
+    ViewController::resizeEvent(event);
+    placeCentredButton(m_nextStepBtn, size());
+}
+
+void RegistViewController::mousePressEvent(QMouseEvent* event)
+{
+    hideKeyboard();
+    ViewController::mousePressEvent(event);
+}
+
+void RegistViewController::hideKeyboard()
+{
+    endEditing(true);
+}
+
+bool RegistViewController::isPhoneNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^1[3|4|5|7|8]\\d{9}$"));
+    return re.match(text).hasMatch();
+}
+
+QString RegistViewController::messageForResult(int res)
+{
+    static const char* const kMessages[] = {
+        "当前无可用帐号发放", "用户不存在",       "密码错误",     "账户被锁定",
+        "用户名已存在",       "电话号码已存在",   "电话号码非法", "发送验证码错误",
+        "验证码验证错误",     "修改信息错误",     "邮箱已经存在", "原始密码不匹配",
+        "授权已存在",         "不存在该应用授权",
+    };
+    const int index = -res - 1;
+    if (index >= 0 && index < int(std::size(kMessages))) {
+        return QString::fromUtf8(kMessages[index]);
+    }
+    return QStringLiteral("其他错误");
+}
+
+void RegistViewController::showAlertViewWithMessage(const QString& message)
+{
+    XZAlertView::shareInstance().showTitle(QStringLiteral("提示"), message, kOk, QString(),
+                                           XZAlertView::Handler());
+}
+
+void RegistViewController::getAuthCodeAction(QObject* sender)
+{
+    Q_UNUSED(sender)
+    const QString tel = m_phoneNumLabel->text();
+    if (!isPhoneNumber(tel)) {
+        showAlertViewWithMessage(QStringLiteral("请输入正确的电话号码"));
+        return;
+    }
+    const QVariantMap params{
+        {QStringLiteral("command"), 3},
+        {QStringLiteral("command2"), 5},
+        {QStringLiteral("context"), QVariantMap{{QStringLiteral("uid"), 0},
+                                                {QStringLiteral("tel"), tel},
+                                                {QStringLiteral("type"), authCodeType()}}}};
+    QPointer<RegistViewController> self(this);
+    Connector::writeDataWithParameter(
+        params, [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (self) {
+                self->handleAuthCode(reply, QString());
+            }
+        });
+
+    // The countdown starts with the request, whatever the service answers.
+    m_countDownNum = kCountDownSeconds;
+    m_getAuthCodeBtn->setEnabled(false);
+    m_getAuthCodeBtn->setTitle(kCountDownTitle.arg(m_countDownNum), Button::ControlState::Disabled);
+    m_getAuthCodeBtn->setContentHorizontalAlignment(Qt::AlignRight);
+    QFont small = m_getAuthCodeBtn->font();
+    small.setPixelSize(12);
+    m_getAuthCodeBtn->setFont(small);
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer->deleteLater();
+    }
+    // The screen owns the timer, so the countdown lives as long as the screen.
+    m_timer = new Timer(
+        1000, true, [this] { countDown(m_timer); }, this);
+    countDown(m_timer);
+}
+
+void RegistViewController::countDown(Timer* timer)
+{
+    --m_countDownNum;
+    m_getAuthCodeBtn->setTitle(kCountDownTitle.arg(m_countDownNum), Button::ControlState::Disabled);
+    if (m_countDownNum <= 0) {
+        m_getAuthCodeBtn->setTitle(kGetCodeTitle, Button::ControlState::Disabled);
+        m_getAuthCodeBtn->setEnabled(true);
+        if (timer) {
+            timer->invalidate();
+        }
+    }
+}
+
+void RegistViewController::sendCodeCheck(
+    std::function<void(const std::optional<QVariantMap>&)> onReply)
+{
+    const QVariantMap params{
+        {QStringLiteral("command"), 3},
+        {QStringLiteral("command2"), 6},
+        {QStringLiteral("context"),
+         QVariantMap{{QStringLiteral("uid"), 0},
+                     {QStringLiteral("tel"), m_phoneNumLabel->text()},
+                     {QStringLiteral("type"), authCodeType()},
+                     {QStringLiteral("validate_code"), m_authCodeLabel->text()}}}};
+    QPointer<RegistViewController> self(this);
+    Connector::writeDataWithParameter(
+        params, [self, onReply](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (self) {
+                onReply(reply);
+            }
+        });
+}
+
+void RegistViewController::nextStepBtnClicked()
+{
+    if (!isPhoneNumber(m_phoneNumLabel->text()) || m_authCodeLabel->text().size() != 4) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("手机号码或验证码不正确"), kOk);
+        return;
+    }
+    sendCodeCheck(
+        [this](const std::optional<QVariantMap>& reply) { handleAuthCode(reply, kGotoInputPWD); });
+}
+
+void RegistViewController::handleAuthCode(const std::optional<QVariantMap>& reply,
+                                          const QString& segueID)
+{
+    if (!reply) {
+        return; // the request layer has shown the error; the screen stays as it is
+    }
+    const int res =
+        reply->value(QStringLiteral("context")).toMap().value(QStringLiteral("res")).toInt();
+    if (res != 0) {
+        XZAlertView::shareInstance().showMessage(messageForResult(res), kOk);
+    } else if (!segueID.isEmpty()) {
+        performSegue(segueID);
+    } else {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("验证码已发送"));
+    }
+}
+
+void RegistViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)
+{
+    Q_UNUSED(sender)
+    if (auto* next = qobject_cast<InputPasswordViewController*>(segue.destination)) {
+        next->setTelStr(m_phoneNumLabel->text());
+    }
+}

@@ -1,0 +1,141 @@
+// lumapost [--sandbox] [--launch-wait-ms N] [--exit-when-shown] | --crash-report <file>
+//   --sandbox          runs the local service in this process on free loopback ports and talks
+//                      to it (with a profile folder of its own unless LUMAPOST_HOME is set)
+//   --launch-wait-ms   the wait that opens the launch (2000 by default)
+//   --exit-when-shown  prints the milliseconds from start to the first screen shown, then ends
+//   --crash-report     the crash reporter for a crash file written by the crash handler
+#include "app/AppDelegate.h"
+#include "common/CrashReporter.h"
+#include "net/Connector.h"
+#include "platform/AppPaths.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedHandlers.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+// Ends the process once the first screen has painted, reporting how long that took.
+class ShownReporter : public QObject
+{
+public:
+    ShownReporter(const QElapsedTimer& clock, const QWidget* window)
+        : m_clock(clock), m_window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
+            m_done = true;
+            // After this paint pass has finished.
+            QTimer::singleShot(0, [this] {
+                std::printf("%lld\n", static_cast<long long>(m_clock.elapsed()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    const QWidget* m_window;
+    bool m_done = false;
+};
+
+void useSandboxProfile()
+{
+    if (!qEnvironmentVariableIsEmpty("LUMAPOST_HOME")) {
+        return;
+    }
+    // A session saved against the sandbox must not be resumed against the real service.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    AppPaths::setDataDir(base + QStringLiteral("/lumapost-sandbox"));
+    UserDefaults::standardUserDefaults().reload();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lumapost"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+
+    QCommandLineParser parser;
+    const QCommandLineOption crashReport(QStringLiteral("crash-report"),
+                                         QStringLiteral("Report the crash in <file>."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption sandboxMode(QStringLiteral("sandbox"),
+                                         QStringLiteral("Run against the local sandbox service."));
+    const QCommandLineOption launchWait(QStringLiteral("launch-wait-ms"),
+                                        QStringLiteral("The wait before the launch."),
+                                        QStringLiteral("ms"));
+    const QCommandLineOption exitWhenShown(
+        QStringLiteral("exit-when-shown"),
+        QStringLiteral("Print the start-up time in ms once the first screen shows, then quit."));
+    parser.addOptions({crashReport, sandboxMode, launchWait, exitWhenShown});
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+
+    if (parser.isSet(crashReport)) {
+        return CrashReporter::runReporter(parser.value(crashReport));
+    }
+    if (parser.isSet(launchWait)) {
+        bool ok = false;
+        const int ms = parser.value(launchWait).toInt(&ok);
+        if (!ok || ms < 0) {
+            std::fprintf(stderr, "lumapost: --launch-wait-ms needs a number of milliseconds\n");
+            return 2;
+        }
+        AppDelegate::setLaunchWaitMs(ms);
+    }
+
+    std::unique_ptr<sandbox::SandboxServer> sandboxServer;
+    if (parser.isSet(sandboxMode)) {
+        useSandboxProfile();
+        sandboxServer = std::make_unique<sandbox::SandboxServer>();
+        sandbox::registerSeedHandlers(*sandboxServer);
+        if (!sandboxServer->start()) {
+            std::fprintf(stderr, "lumapost: the sandbox cannot listen on loopback\n");
+            return 1;
+        }
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), sandboxServer->gatePort());
+        const QString httpHost = QStringLiteral("127.0.0.1:%1").arg(sandboxServer->httpPort());
+        Connector::setWebHost(httpHost);
+        Connector::setVersionHost(httpHost);
+        std::fprintf(stderr, "lumapost: sandbox gate 127.0.0.1:%u work 127.0.0.1:%u http %s\n",
+                     unsigned(sandboxServer->gatePort()), unsigned(sandboxServer->workPort()),
+                     qPrintable(httpHost));
+    }
+
+    AppDelegate delegate;
+    if (!delegate.didFinishLaunchingWithOptions({})) {
+        return 1;
+    }
+    delegate.showMainWindow();
+
+    ShownReporter reporter(clock, delegate.window());
+    if (parser.isSet(exitWhenShown)) {
+        // Any paint in the window: its first paint pass draws the first screen, while covered
+        // widgets (the window itself) are not painted at all.
+        app.installEventFilter(&reporter);
+    }
+    return app.exec();
+}

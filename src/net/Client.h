@@ -1,0 +1,39 @@
+#pragma once
+// The request layer's shared state: one operation queue for every request and the list of
+// request operations added to it and not yet finished.
+#include "net/ClientOperation.h"
+#include "platform/OperationQueue.h"
+
+#include <QList>
+#include <QObject>
+#include <mutex>
+
+class Client {
+public:
+    // Created on first use (thread-safe) and kept for the process.
+    static Client& shareInstance();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // At most QThread::idealThreadCount() operations run at once.
+    OperationQueue& operationQueue() { return m_queue; }
+
+    // A copy of the list of request operations added and not yet finished.
+    QList<ClientOperationPtr> usedOperations() const;
+
+    // The layer's one lock: held while listing an operation and queueing it, while unlisting
+    // it, while cancelling all, and while a memory warning empties the list.
+    std::recursive_mutex& layerLock() const { return m_lock; }
+
+    // Callers hold layerLock().
+    void appendUsedOperation(const ClientOperationPtr& op);
+    void removeUsedOperation(const Operation* op);
+    QList<ClientOperationPtr> takeUsedOperations();
+
+private:
+    Client();
+    mutable std::recursive_mutex m_lock;
+    QList<ClientOperationPtr> m_usedOperations;
+    OperationQueue m_queue;
+    QObject m_observerAnchor;
+};

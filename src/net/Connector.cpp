@@ -1,0 +1,449 @@
+#include "net/Connector.h"
+
+#include "net/Client.h"
+#include "net/ClientOperation.h"
+#include "net/NetLog.h"
+#include "net/NetWorkImp.h"
+#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "session/BaseUser.h"
+#include "uicore/ProgressOverlay.h"
+#include "uicore/XZAlertView.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+const QString kUnstableNetworkText = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
+const QString kOkButton = QStringLiteral("确定");
+const QString kDefaultGateHost = QStringLiteral("gate.lumapost.net");
+constexpr quint16 kDefaultGatePort = 21001;
+
+struct GateOverride {
+    QMutex mutex;
+    bool set = false;
+    QString host;
+    quint16 port = 0;
+};
+
+GateOverride& gateOverride()
+{
+    static GateOverride* o = new GateOverride();  // lives for the process
+    return *o;
+}
+
+// LUMAPOST_GATE as "host:port"; false when unset or malformed.
+bool gateFromEnvironment(QString* host, quint16* port)
+{
+    const QString value = qEnvironmentVariable("LUMAPOST_GATE");
+    const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        return false;
+    }
+    bool ok = false;
+    const uint p = value.mid(colon + 1).toUInt(&ok);
+    if (!ok || p == 0 || p > 65535) {
+        return false;
+    }
+    *host = value.left(colon);
+    *port = quint16(p);
+    return true;
+}
+
+bool isJSONValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+        return true;
+    case QMetaType::Double:
+        return std::isfinite(value.toDouble());
+    case QMetaType::Float:
+        return std::isfinite(value.toFloat());
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.cbegin(), list.cend(), isJSONValue);
+    }
+    case QMetaType::QVariantMap:
+        return Connector::isValidJSONObject(value.toMap());
+    default:
+        return false;
+    }
+}
+
+// What a worker step carries from the caller to the result step.
+struct Request {
+    QString json;
+    Connector::ResponseBlock block;
+    bool useIndicator = true;
+    bool asynchronous = true;
+    bool useErrorAlertView = true;
+};
+
+struct Result {
+    std::optional<QVariantMap> reply;
+    std::optional<Error> error;
+    QString command;
+    QString command2;
+};
+
+QString describe(const std::optional<Error>& error)
+{
+    if (!error) {
+        return QStringLiteral("(null)");
+    }
+    return QStringLiteral("Error Domain=%1 Code=%2 \"%3\" (%4)")
+        .arg(error->domain)
+        .arg(error->code)
+        .arg(error->localizedDescription, error->localizedFailureReason);
+}
+
+Result interpretReply(const QByteArray& bytes)
+{
+    Result result;
+    if (bytes.isEmpty()) {
+        // The exchange gave no text at all; the caller still needs an answer.
+        result.error = Connector::netErrorWithResponse(bytes);
+        return result;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        // Not text at all: the reply cannot be shown, but the caller must not wait forever.
+        result.error = Connector::netErrorWithResponse(QByteArray());
+        return result;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        LPLOG(lcNet) << "结果：外层JSON：Data转JSON出错！";
+        result.error = Connector::netErrorWithResponse(bytes);
+        return result;
+    }
+    if (!doc.isObject()) {
+        // Only a dictionary can be a reply; anything else is refused rather than indexed.
+        result.error = Connector::netErrorWithResponse(bytes);
+        return result;
+    }
+    QVariantMap reply = Connector::dealWithInternalContext(doc.object().toVariantMap());
+    const QVariant context = reply.value(QStringLiteral("context"));
+    if (context.typeId() == QMetaType::QVariantMap) {
+        result.command = reply.value(QStringLiteral("command")).toString();
+        result.command2 = reply.value(QStringLiteral("command2")).toString();
+        const QVariantMap inner = context.toMap();
+        if (inner.contains(QStringLiteral("command")) || inner.contains(QStringLiteral("command2"))) {
+            return result;
+        }
+    }
+    result.reply = std::move(reply);
+    return result;
+}
+
+void resultStep(const Request& request, const Result& result, const ClientOperationPtr& op)
+{
+    if (request.useIndicator) {
+        if (result.error) {
+            Connector::stopAllActivityIndicator();
+        } else {
+            Connector::stopActivityIndicator();
+        }
+    }
+    request.block(result.reply, result.error);
+    if (result.command == QLatin1String("1") && result.command2 == QLatin1String("1")) {
+        Connector::accountOffline();
+    } else if (request.useErrorAlertView && result.error) {
+        XZAlertView::shareInstance().showMessage(result.error->localizedDescription, kOkButton);
+    }
+    Client& client = Client::shareInstance();
+    std::lock_guard lock(client.layerLock());
+    client.removeUsedOperation(op.get());
+}
+
+void workerStep(Operation& self, const Request& request)
+{
+    auto op = std::static_pointer_cast<ClientOperation>(self.shared_from_this());
+    Connector::connectServer();
+    const QByteArray bytes = NetWorkImp::connectorSendPacket(request.json);
+    Result result = interpretReply(bytes);
+
+    Client& client = Client::shareInstance();
+    LPLOG(lcNet) << "结果数据:" << (result.reply ? *result.reply : QVariantMap())
+                 << " --- 错误:" << describe(result.error)
+                 << " ------ count:" << client.operationQueue().operationCount()
+                 << " -- cancel:" << int(op->isCancelled());
+
+    if (op->isCancelled()) {
+        Connector::stopActivityIndicator();
+        std::lock_guard lock(client.layerLock());
+        client.removeUsedOperation(op.get());
+        return;
+    }
+    auto step = [request, result = std::move(result), op] { resultStep(request, result, op); };
+    if (request.asynchronous) {
+        dispatchMain(std::move(step));
+    } else {
+        client.operationQueue().addOperationWithBlock(std::move(step));
+    }
+}
+
+}  // namespace
+
+void Connector::writeDataWithParameter(const QVariantMap& params, ResponseBlock block)
+{
+    writeDataWithParameter(params, true, true, true, std::move(block));
+}
+
+void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndicator,
+                                       ResponseBlock block)
+{
+    writeDataWithParameter(params, useIndicator, true, true, std::move(block));
+}
+
+void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndicator,
+                                       bool asynchronous, ResponseBlock block)
+{
+    writeDataWithParameter(params, useIndicator, asynchronous, true, std::move(block));
+}
+
+void Connector::writeDataSynchronousWithParameter(const QVariantMap& params, ResponseBlock block)
+{
+    writeDataWithParameter(params, true, false, true, std::move(block));
+}
+
+void Connector::writeDataAndDonotUseErrorAlertViewWithParameter(const QVariantMap& params,
+                                                                ResponseBlock block)
+{
+    writeDataWithParameter(params, true, true, false, std::move(block));
+}
+
+void Connector::writeDataAndDonotUseErrorAlertViewWithParameter(const QVariantMap& params,
+                                                                bool useIndicator,
+                                                                bool asynchronous,
+                                                                ResponseBlock block)
+{
+    writeDataWithParameter(params, useIndicator, asynchronous, false, std::move(block));
+}
+
+void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndicator,
+                                       bool asynchronous, bool useErrorAlertView,
+                                       ResponseBlock block)
+{
+    if (!block) {
+        block = [](std::optional<QVariantMap>, std::optional<Error>) {};
+    }
+    if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("com.isReachabilityKey"))) {
+        XZAlertView::shareInstance().showMessage(kUnstableNetworkText, kOkButton);
+        block(std::nullopt, Error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}});
+        return;
+    }
+    if (!isValidJSONObject(params)) {
+        LPLOG(lcNet) << "参数不是有效的JSONObject！";
+        return;
+    }
+    QVariantMap dict = params;
+    BaseUser& user = BaseUser::shareInstance();
+    const QString token = user.tokenText();
+    if (!token.isNull()) {
+        dict.insert(QStringLiteral("token"), token);
+    }
+    if (const auto identity = user.userIdentity()) {
+        dict.insert(QStringLiteral("school_id"), identity->school_id());
+    }
+    LPLOG(lcNet) << "发送参数:" << dict;
+    if (useIndicator) {
+        startActivityIndicator();
+    }
+
+    Request request;
+    request.json = QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(dict)).toJson(QJsonDocument::Indented));
+    if (request.json.isEmpty()) {
+        LPLOG(lcNet) << "JSON转Data出错！";
+    }
+    request.block = std::move(block);
+    request.useIndicator = useIndicator;
+    request.asynchronous = asynchronous;
+    request.useErrorAlertView = useErrorAlertView;
+
+    auto op = std::make_shared<ClientOperation>(
+        [request = std::move(request)](Operation& self) { workerStep(self, request); });
+    Client& client = Client::shareInstance();
+    std::lock_guard lock(client.layerLock());
+    client.appendUsedOperation(op);
+    client.operationQueue().addOperation(op);
+}
+
+void Connector::cancelAllRequest()
+{
+    Client& client = Client::shareInstance();
+    {
+        std::lock_guard lock(client.layerLock());
+        for (const ClientOperationPtr& op : client.takeUsedOperations()) {
+            if (op->isImageUploadOperation() && !op->isPaused()) {
+                op->cancelUploadImageConnection();
+            } else {
+                op->cancel();
+            }
+        }
+        client.operationQueue().cancelAllOperations();
+    }
+    stopAllActivityIndicator();
+}
+
+QString Connector::MD5Encode(const QString& text)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
+    return QString::fromLatin1(digest.mid(4));
+}
+
+void Connector::startActivityIndicator()
+{
+    startActivityIndicatorWithTitle(QString());
+}
+
+void Connector::startActivityIndicatorWithTitle(const QString& title)
+{
+    dispatchMain([title] {
+        Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
+        ProgressOverlay::start(title);
+    });
+}
+
+void Connector::stopActivityIndicator()
+{
+    dispatchMain([] {
+        Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
+        ProgressOverlay::stop();
+    });
+}
+
+void Connector::stopAllActivityIndicator()
+{
+    dispatchMain([] {
+        Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
+        ProgressOverlay::stopAll();
+    });
+}
+
+void Connector::connectServer()
+{
+    NetWorkImp::connectorSetGateServer(gateHost(), gatePort());
+}
+
+QVariantMap Connector::dealWithInternalContext(const QVariantMap& reply)
+{
+    const auto it = reply.constFind(QStringLiteral("context"));
+    if (it == reply.cend()) {
+        return reply;
+    }
+    QVariantMap result = reply;
+    const QVariant context = it.value();
+    if (context.typeId() != QMetaType::QString || context.toString() == QLatin1String("null")) {
+        result.insert(QStringLiteral("context"), QVariantMap());
+        return result;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(context.toString().toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.isNull()) {
+        LPLOG(lcNet) << "结果：内层JSON：Data转JSON出错！--- context非JSON数据: " << context.toString();
+        return result;
+    }
+    result.insert(QStringLiteral("context"), doc.toVariant());
+    return result;
+}
+
+Error Connector::netErrorWithResponse(const QByteArray& response)
+{
+    static const char* const kCodeTexts[] = {
+        "Can not connect the gate server!", "Can not connect the work server!",
+        "work server busy!",                "compress error!",
+        "work server res invalid!",         "work server res out time!",
+    };
+    int code = -6;
+    for (int i = 0; i < int(std::size(kCodeTexts)); ++i) {
+        if (response == kCodeTexts[i]) {
+            code = -i;
+            break;
+        }
+    }
+    return Error{QStringLiteral("com.network.error"), code, kUnstableNetworkText,
+                 QString::fromUtf8(response)};
+}
+
+void Connector::accountOffline()
+{
+    XZAlertView::shareInstance().showMessageAutoDismiss(
+        QStringLiteral("你的账号在别处上线！"), [](XZAlertViewItem*, int) {
+            BaseUser::clearBaseUser();
+            // The app shell observes this and returns the window's root navigation stack to
+            // its first screen, animated.
+            NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("lumapost.popToRootRequested"));
+            NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("unRegisterDeviceForPUSHNotificationKey"));
+        });
+}
+
+void Connector::setGateAddress(const QString& host, quint16 port)
+{
+    GateOverride& o = gateOverride();
+    QMutexLocker lock(&o.mutex);
+    o.set = true;
+    o.host = host;
+    o.port = port;
+}
+
+QString Connector::gateHost()
+{
+    {
+        GateOverride& o = gateOverride();
+        QMutexLocker lock(&o.mutex);
+        if (o.set) {
+            return o.host;
+        }
+    }
+    QString host;
+    quint16 port = 0;
+    return gateFromEnvironment(&host, &port) ? host : kDefaultGateHost;
+}
+
+quint16 Connector::gatePort()
+{
+    {
+        GateOverride& o = gateOverride();
+        QMutexLocker lock(&o.mutex);
+        if (o.set) {
+            return o.port;
+        }
+    }
+    QString host;
+    quint16 port = 0;
+    return gateFromEnvironment(&host, &port) ? port : kDefaultGatePort;
+}
+
+bool Connector::isValidJSONObject(const QVariantMap& params)
+{
+    return std::all_of(params.cbegin(), params.cend(), isJSONValue);
+}

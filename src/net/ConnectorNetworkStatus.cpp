@@ -1,0 +1,47 @@
+#include "net/ConnectorNetworkStatus.h"
+#include "net/Connector.h"
+#include "net/NetLog.h"
+#include "net/XZReachability.h"
+#include "platform/UserDefaults.h"
+#include "uicore/XZAlertView.h"
+
+namespace
+{
+const QString kReachabilityKey = QStringLiteral("com.isReachabilityKey");
+
+// The observer keeps itself alive; this only remembers which one it was.
+std::weak_ptr<XZReachability>& lastObserver()
+{
+    static std::weak_ptr<XZReachability> observer;
+    return observer;
+}
+} // namespace
+
+std::shared_ptr<XZReachability> connectorNetworkStatusObserver()
+{
+    return lastObserver().lock();
+}
+
+void Connector::checkNetworkStatus()
+{
+    // The gate is what every request needs first, and the one host these machines can reach.
+    auto observer = XZReachability::reachabilityWithHostName(gateHost(), gatePort());
+    if (!observer) {
+        return;
+    }
+    observer->setReachableBlock([](XZReachability*, bool reachable) {
+        auto& defaults = UserDefaults::standardUserDefaults();
+        if (defaults.boolForKey(kReachabilityKey) != reachable) {
+            defaults.setBool(reachable, kReachabilityKey);
+            defaults.synchronize();
+        }
+        if (!reachable) {
+            LPLOG(lcNet) << "网络不可用";
+            XZAlertView::shareInstance().showMessage(
+                QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"),
+                QStringLiteral("确定"));
+        }
+    });
+    observer->startObserver();
+    lastObserver() = observer;
+}

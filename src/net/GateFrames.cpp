@@ -1,0 +1,615 @@
+#include "net/GateFrames.h"
+
+#include "net/NetLog.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <climits>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+
+namespace gateframes {
+
+namespace {
+
+struct ClientState {
+    QMutex mutex;
+    QString gateHost;
+    quint16 gatePort = 0;
+    // The work server named by the gate; written by a gate query while other exchanges read it.
+    QByteArray workAddress;
+    int workPort = 0;
+};
+
+ClientState& state()
+{
+    static ClientState* s = new ClientState();  // lives for the process
+    return *s;
+}
+
+std::atomic<int> g_connectTimeoutMs{kDefaultConnectTimeoutMs};
+std::atomic<int> g_replyTimeoutMs{kDefaultReplyTimeoutMs};
+
+const unsigned char kGateQuery[kHeaderSize] = {0x55, 0xAA, 0x02, 0x00, 0x00, 0x00, 0x00};
+
+// Each worker thread keeps its zlib streams and its 256000-byte areas: set up once and reset
+// per use, so an exchange does not pay for allocating, zeroing and freeing a megabyte.
+struct Scratch {
+    Scratch()
+    {
+        deflateOk = deflateInit2(&deflater, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8,
+                                 Z_DEFAULT_STRATEGY) == Z_OK;
+        inflateOk = inflateInit2(&inflater, 31) == Z_OK;
+    }
+    ~Scratch()
+    {
+        if (deflateOk) {
+            deflateEnd(&deflater);
+        }
+        if (inflateOk) {
+            inflateEnd(&inflater);
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    z_stream deflater{};
+    z_stream inflater{};
+    bool deflateOk = false;
+    bool inflateOk = false;
+    std::unique_ptr<unsigned char[]> frameArea{new unsigned char[kHeaderSize + kAreaSize]};
+    std::unique_ptr<unsigned char[]> inflateArea{new unsigned char[kAreaSize]};
+    std::unique_ptr<unsigned char[]> receiveArea{new unsigned char[kAreaSize]};
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch s;
+    return s;
+}
+
+quint32 bodyLengthOf(const unsigned char* header)
+{
+    return (quint32(header[3]) << 24) | (quint32(header[4]) << 16) | (quint32(header[5]) << 8) |
+           quint32(header[6]);
+}
+
+class SocketCloser {
+public:
+    explicit SocketCloser(int fd) : m_fd(fd) {}
+    ~SocketCloser()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    SocketCloser(const SocketCloser&) = delete;
+    SocketCloser& operator=(const SocketCloser&) = delete;
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Waits until fd is ready for events; 1 ready, 0 timed out, -1 error. Interruptions do not
+// restart the clock.
+int waitFor(int fd, short events, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, left > 0 ? int(left) : 0);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        return r < 0 ? -1 : (r == 0 ? 0 : 1);
+    }
+}
+
+int newSocket()
+{
+    return ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+// Connects the non-blocking socket fd, waiting at most timeoutMs for the connection.
+bool connectWithin(int fd, const sockaddr_in& addr, int timeoutMs)
+{
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+        return true;
+    }
+    if (errno != EINPROGRESS && errno != EINTR) {
+        return false;
+    }
+    if (waitFor(fd, POLLOUT, timeoutMs) != 1) {
+        return false;
+    }
+    int error = 0;
+    socklen_t len = sizeof error;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+}
+
+// Hands all of data to the socket, waiting for writability within timeoutMs per wait.
+bool sendAll(int fd, const unsigned char* data, std::size_t length, int timeoutMs)
+{
+    std::size_t sent = 0;
+    while (sent < length) {
+        const ssize_t n = ::send(fd, data + sent, length - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (waitFor(fd, POLLOUT, timeoutMs) != 1) {
+                return false;
+            }
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool workAddress(sockaddr_in* addr)
+{
+    QByteArray address;
+    int port = 0;
+    {
+        ClientState& s = state();
+        QMutexLocker lock(&s.mutex);
+        address = s.workAddress;
+        port = s.workPort;
+    }
+    std::memset(addr, 0, sizeof *addr);
+    addr->sin_family = AF_INET;
+    addr->sin_port = htons(quint16(port));
+    return ::inet_pton(AF_INET, address.constData(), &addr->sin_addr) == 1;
+}
+
+// Reads the gate's reply: one read, repeated while it fills the whole area.
+ssize_t readGateReply(int fd, unsigned char* area)
+{
+    ssize_t n = 0;
+    do {
+        n = ::recv(fd, area, kAreaSize, 0);
+    } while (n == ssize_t(kAreaSize) || (n < 0 && errno == EINTR));
+    return n;
+}
+
+}  // namespace
+
+int GzipCompress(const unsigned char* source, std::size_t sourceLength, unsigned char* dest,
+                 std::size_t* destLength)
+{
+    if (source == nullptr || sourceLength == 0 || dest == nullptr || destLength == nullptr ||
+        sourceLength > UINT_MAX || *destLength > UINT_MAX) {
+        return -1;
+    }
+    Scratch& scratchArea = scratch();
+    z_stream& s = scratchArea.deflater;
+    if (!scratchArea.deflateOk || deflateReset(&s) != Z_OK) {
+        return -1;
+    }
+    s.next_in = const_cast<Bytef*>(source);
+    s.avail_in = uInt(sourceLength);
+    s.next_out = dest;
+    s.avail_out = uInt(*destLength);
+    while (s.avail_in != 0 && s.total_out < *destLength) {
+        if (deflate(&s, Z_NO_FLUSH) != Z_OK) {
+            return -1;
+        }
+    }
+    if (s.avail_in != 0) {
+        return int(s.avail_in);
+    }
+    int ret = Z_OK;
+    while ((ret = deflate(&s, Z_FINISH)) == Z_OK) {
+    }
+    if (ret != Z_STREAM_END) {
+        return -1;
+    }
+    *destLength = s.total_out;
+    return 0;
+}
+
+int GzipDecompress(const unsigned char* source, std::size_t sourceLength, unsigned char* dest,
+                   std::size_t* destLength)
+{
+    if (dest == nullptr || destLength == nullptr || (source == nullptr && sourceLength != 0) ||
+        sourceLength > UINT_MAX || *destLength > UINT_MAX) {
+        return -1;
+    }
+    Scratch& scratchArea = scratch();
+    z_stream& s = scratchArea.inflater;
+    if (!scratchArea.inflateOk || inflateReset(&s) != Z_OK) {
+        return -1;
+    }
+    s.next_in = const_cast<Bytef*>(source);
+    s.avail_in = uInt(sourceLength);
+    s.next_out = dest;
+    s.avail_out = uInt(*destLength);
+    // A truncated stream gives the text so far and an over-long one is cut at the capacity.
+    for (;;) {
+        if (s.avail_in == 0 || s.avail_out == 0) {
+            break;
+        }
+        const uInt inBefore = s.avail_in;
+        const uInt outBefore = s.avail_out;
+        const int ret = inflate(&s, Z_NO_FLUSH);
+        if (ret == Z_STREAM_END) {
+            break;
+        }
+        if (ret != Z_OK && ret != Z_BUF_ERROR) {
+            return -1;
+        }
+        if (s.avail_in == inBefore && s.avail_out == outBefore) {
+            if (ret == Z_BUF_ERROR) {
+                break;
+            }
+            return -1;
+        }
+    }
+    *destLength = s.total_out;
+    return 0;
+}
+
+QByteArray buildRequestFrame(const QByteArray& text, int type)
+{
+    unsigned char* area = scratch().frameArea.get();
+    std::size_t length = kAreaSize;
+    if (GzipCompress(reinterpret_cast<const unsigned char*>(text.constData()),
+                     std::size_t(text.size()), area + kHeaderSize, &length) != 0) {
+        return {};
+    }
+    area[0] = 0x55;
+    area[1] = 0xAA;
+    area[2] = static_cast<unsigned char>(type);
+    area[3] = static_cast<unsigned char>(length >> 24);
+    area[4] = static_cast<unsigned char>(length >> 16);
+    area[5] = static_cast<unsigned char>(length >> 8);
+    area[6] = static_cast<unsigned char>(length);
+    return QByteArray(reinterpret_cast<const char*>(area), qsizetype(kHeaderSize + length));
+}
+
+ReplyFrameState ReadReplyFrame(const unsigned char* data, std::size_t received, QByteArray* text)
+{
+    if (received < kHeaderSize) {
+        return ReplyFrameState::NeedMore;
+    }
+    if (data[0] != 0x55 || data[1] != 0xAA) {
+        return ReplyFrameState::Invalid;
+    }
+    const std::size_t bodyLength = bodyLengthOf(data);
+    // A frame that cannot fit the receive area is refused before anything beyond it is read.
+    if (bodyLength == 0 || bodyLength > kAreaSize - kHeaderSize) {
+        return ReplyFrameState::Invalid;
+    }
+    if (received < kHeaderSize + bodyLength) {
+        return ReplyFrameState::NeedMore;
+    }
+    unsigned char* out = scratch().inflateArea.get();
+    std::size_t outLength = kAreaSize;
+    if (GzipDecompress(data + kHeaderSize, bodyLength, out, &outLength) != 0) {
+        return ReplyFrameState::CompressError;
+    }
+    if (text != nullptr) {
+        *text = QByteArray(reinterpret_cast<const char*>(out), qsizetype(outLength));
+    }
+    return ReplyFrameState::Complete;
+}
+
+bool ParseGateReplyText(const QByteArray& text, QByteArray* address, int* port)
+{
+    if (text.isEmpty() || text.size() >= qsizetype(kGateTextArea) || text.contains("null")) {
+        return false;
+    }
+    const qsizetype i = text.indexOf("ip");
+    const qsizetype p = text.indexOf("port");
+    const qsizetype close = text.lastIndexOf('}');
+    if (i < 0 || p < 0) {
+        return false;
+    }
+    // The copy is positional; refuse positions that do not frame an address and a port.
+    const qsizetype addressStart = i + 5;
+    const qsizetype addressEnd = p - 3;
+    const qsizetype portStart = p + 6;
+    if (addressEnd <= addressStart || close < portStart) {
+        return false;
+    }
+    const QByteArray addressText = text.mid(addressStart, addressEnd - addressStart);
+    // Decimal value: leading white space skipped, reading stops at the first non-digit.
+    const QByteArray portText = text.mid(portStart, close - portStart);
+    qsizetype k = 0;
+    while (k < portText.size() && (portText[k] == ' ' || (portText[k] >= '\t' && portText[k] <= '\r'))) {
+        ++k;
+    }
+    bool negative = false;
+    if (k < portText.size() && (portText[k] == '-' || portText[k] == '+')) {
+        negative = portText[k] == '-';
+        ++k;
+    }
+    long value = 0;
+    for (; k < portText.size() && portText[k] >= '0' && portText[k] <= '9'; ++k) {
+        value = value * 10 + (portText[k] - '0');
+        if (value > 65535) {
+            return false;
+        }
+    }
+    if (negative && value != 0) {
+        return false;
+    }
+    if (address != nullptr) {
+        *address = addressText;
+    }
+    if (port != nullptr) {
+        *port = int(value);
+    }
+    return true;
+}
+
+GateReplyState ParseGateReplyFrame(const unsigned char* data, std::size_t length,
+                                   QByteArray* address, int* port)
+{
+    if (length < kHeaderSize) {
+        return GateReplyState::Busy;
+    }
+    if (data[0] != 0x55 || data[1] != 0xAA) {
+        return GateReplyState::WrongMarkers;
+    }
+    // Only the bytes actually received are inflated, whatever the header announces.
+    const std::size_t bodyLength = std::min<std::size_t>(bodyLengthOf(data), length - kHeaderSize);
+    unsigned char textArea[kGateTextArea] = {};
+    std::size_t textLength = kGateTextArea;
+    if (GzipDecompress(data + kHeaderSize, bodyLength, textArea, &textLength) != 0) {
+        return GateReplyState::CompressError;
+    }
+    const auto* end = static_cast<const unsigned char*>(std::memchr(textArea, 0, kGateTextArea));
+    if (end == nullptr) {
+        return GateReplyState::Busy;  // 256 bytes or more: no room for the address text
+    }
+    const QByteArray text(reinterpret_cast<const char*>(textArea), end - textArea);
+    return ParseGateReplyText(text, address, port) ? GateReplyState::Ok : GateReplyState::Busy;
+}
+
+ConnectResult ConnectWorkServer()
+{
+    sockaddr_in addr;
+    if (!workAddress(&addr)) {
+        return {-1, kConnectWorkFailed};
+    }
+    const int fd = newSocket();
+    if (fd < 0) {
+        return {-1, kConnectWorkFailed};
+    }
+    SocketCloser closer(fd);
+    if (!connectWithin(fd, addr, g_connectTimeoutMs.load())) {
+        return {-1, kConnectWorkFailed};
+    }
+    return {closer.release(), 0};
+}
+
+ConnectResult ConnectGateServer()
+{
+    const int connectMs = g_connectTimeoutMs.load();
+    const int gateFd = newSocket();
+    if (gateFd < 0) {
+        return {-1, kConnectGateFailed};
+    }
+    SocketCloser gateCloser(gateFd);
+
+    const QByteArray host = gateServerHost().toUtf8();
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (host.isEmpty() || ::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 ||
+        found == nullptr) {
+        return {-1, kConnectGateFailed};
+    }
+    sockaddr_in gateAddr;
+    std::memcpy(&gateAddr, found->ai_addr, sizeof gateAddr);
+    ::freeaddrinfo(found);
+    gateAddr.sin_port = htons(gateServerPort());
+    if (!connectWithin(gateFd, gateAddr, connectMs)) {
+        return {-1, kConnectGateFailed};
+    }
+
+    unsigned char* area = scratch().receiveArea.get();
+    QByteArray address;
+    int port = 0;
+    for (int attempt = 1;; ++attempt) {
+        if (attempt > kMaxGateQueries) {
+            return {-1, kWorkServerBusy};
+        }
+        const ssize_t sent = ::send(gateFd, kGateQuery, sizeof kGateQuery, MSG_NOSIGNAL);
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return {-1, kConnectGateFailed};
+        }
+        if (waitFor(gateFd, POLLIN, connectMs) != 1) {
+            return {-1, kConnectGateFailed};
+        }
+        const ssize_t n = readGateReply(gateFd, area);
+        if (n < ssize_t(kHeaderSize)) {
+            return {-1, kWorkServerBusy};
+        }
+        const GateReplyState st = ParseGateReplyFrame(area, std::size_t(n), &address, &port);
+        if (st == GateReplyState::WrongMarkers) {
+            continue;
+        }
+        if (st == GateReplyState::CompressError) {
+            return {-1, kCompressError};
+        }
+        if (st == GateReplyState::Busy) {
+            return {-1, kWorkServerBusy};
+        }
+        break;
+    }
+    ::close(gateCloser.release());
+
+    sockaddr_in workAddr{};
+    workAddr.sin_family = AF_INET;
+    workAddr.sin_port = htons(quint16(port));
+    if (::inet_pton(AF_INET, address.constData(), &workAddr.sin_addr) != 1) {
+        return {-1, kConnectGateFailed};
+    }
+    const int workFd = newSocket();
+    if (workFd < 0) {
+        return {-1, kConnectGateFailed};
+    }
+    SocketCloser workCloser(workFd);
+    if (!connectWithin(workFd, workAddr, connectMs)) {
+        return {-1, kConnectGateFailed};
+    }
+    {
+        ClientState& s = state();
+        QMutexLocker lock(&s.mutex);
+        s.workAddress = address;
+        s.workPort = port;
+    }
+    return {workCloser.release(), 0};
+}
+
+QByteArray SendPacket(const QByteArray& request)
+{
+    const bool cached = !cachedWorkAddress().isEmpty();
+    const ConnectResult connected = cached ? ConnectWorkServer() : ConnectGateServer();
+    if (!connected.ok()) {
+        LPLOG(lcNet) << "=====_gateServerIP:" << gateServerHost()
+                     << "= _workServerIP:" << QString::fromLatin1(cachedWorkAddress()) << "======";
+        switch (connected.failure) {
+        case kConnectWorkFailed:
+            return kWorkFailedText;
+        case kWorkServerBusy:
+            return kBusyText;
+        case kCompressError:
+            return kCompressErrorText;
+        default:
+            return kGateFailedText;
+        }
+    }
+    SocketCloser closer(connected.socket);
+    const int fd = connected.socket;
+    const int replyMs = g_replyTimeoutMs.load();
+
+    const QByteArray frame = buildRequestFrame(request);
+    if (frame.isEmpty()) {
+        return kCompressErrorText;
+    }
+    if (!sendAll(fd, reinterpret_cast<const unsigned char*>(frame.constData()),
+                 std::size_t(frame.size()), replyMs)) {
+        return kSocketErrorText;
+    }
+    LPLOG(lcNet) << "设置成功 send";
+
+    unsigned char* area = scratch().receiveArea.get();
+    std::size_t received = 0;
+    for (;;) {
+        if (waitFor(fd, POLLIN, replyMs) != 1) {
+            return kTimeoutText;
+        }
+        const ssize_t n = ::recv(fd, area + received, kAreaSize - received, 0);
+        LPLOG(lcNet) << "接受 receive";
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
+                continue;
+            }
+            return kSocketErrorText;
+        }
+        if (n == 0) {
+            return kDisconnectText;
+        }
+        received += std::size_t(n);
+        QByteArray text;
+        switch (ReadReplyFrame(area, received, &text)) {
+        case ReplyFrameState::NeedMore:
+            continue;
+        case ReplyFrameState::Invalid:
+            return kInvalidText;
+        case ReplyFrameState::CompressError:
+            return kCompressErrorText;
+        case ReplyFrameState::Complete:
+            return text;
+        }
+    }
+}
+
+void setGateServer(const QString& host, quint16 port)
+{
+    ClientState& s = state();
+    QMutexLocker lock(&s.mutex);
+    if (s.gateHost.isEmpty() && !host.isEmpty()) {
+        s.gateHost = host;
+        s.gatePort = port;
+    }
+}
+
+QString gateServerHost()
+{
+    ClientState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.gateHost;
+}
+
+quint16 gateServerPort()
+{
+    ClientState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.gatePort;
+}
+
+QByteArray cachedWorkAddress()
+{
+    ClientState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.workAddress;
+}
+
+int cachedWorkPort()
+{
+    ClientState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.workPort;
+}
+
+void setTimeouts(int connectMs, int replyMs)
+{
+    g_connectTimeoutMs.store(connectMs);
+    g_replyTimeoutMs.store(replyMs);
+}
+
+void resetState()
+{
+    ClientState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.gateHost.clear();
+    s.gatePort = 0;
+    s.workAddress.clear();
+    s.workPort = 0;
+    g_connectTimeoutMs.store(kDefaultConnectTimeoutMs);
+    g_replyTimeoutMs.store(kDefaultReplyTimeoutMs);
+}
+
+}  // namespace gateframes

@@ -1,0 +1,88 @@
+#pragma once
+// The gate protocol: frames (0x55 0xAA, type, big-endian body length, gzip body), the gzip
+// functions, and the blocking exchange that finds the work server through the gate and sends
+// one request per TCP connection. Pure readers of reply frames are exposed for tests and fuzzing.
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+
+namespace gateframes {
+
+inline constexpr std::size_t kAreaSize = 256000;     // compression, receive and inflate areas
+inline constexpr std::size_t kGateTextArea = 256;    // the gate reply text, zero-terminated
+inline constexpr std::size_t kHeaderSize = 7;
+inline constexpr int kDefaultConnectTimeoutMs = 20000;
+inline constexpr int kDefaultReplyTimeoutMs = 60000;
+inline constexpr int kMaxGateQueries = 3;
+
+// The texts returned in place of a reply.
+inline constexpr char kGateFailedText[] = "Can not connect the gate server!";
+inline constexpr char kWorkFailedText[] = "Can not connect the work server!";
+inline constexpr char kBusyText[] = "work server busy!";
+inline constexpr char kCompressErrorText[] = "compress error!";
+inline constexpr char kInvalidText[] = "work server res invalid!";
+inline constexpr char kTimeoutText[] = "work server res out time!";
+inline constexpr char kSocketErrorText[] = "socket error";
+inline constexpr char kDisconnectText[] = "socket disconnect";
+
+// Failure codes of the connect step.
+enum ConnectFailure {
+    kConnectGateFailed = 0,
+    kConnectWorkFailed = -1,
+    kWorkServerBusy = -2,
+    kCompressError = -3,
+};
+
+struct ConnectResult {
+    int socket = -1;   // a connected socket, or -1
+    int failure = 0;   // one of ConnectFailure when socket is -1
+    bool ok() const { return socket >= 0; }
+};
+
+// Where a reply frame stands given the bytes received so far.
+enum class ReplyFrameState {
+    NeedMore,         // header or body still incomplete
+    Invalid,          // wrong marker bytes, body length 0, or a frame larger than the receive area
+    CompressError,    // the body is not a gzip stream
+    Complete,         // text holds the inflated body (cut at kAreaSize)
+};
+
+// What a gate reply read in one piece says.
+enum class GateReplyState {
+    WrongMarkers,    // ask again on the same connection
+    Busy,            // too short, or its text is not a usable address
+    CompressError,
+    Ok,
+};
+
+// Converts the frame-type-1 request body; see the implementation for the result codes.
+int GzipCompress(const unsigned char* source, std::size_t sourceLength, unsigned char* dest,
+                 std::size_t* destLength);
+int GzipDecompress(const unsigned char* source, std::size_t sourceLength, unsigned char* dest,
+                   std::size_t* destLength);
+
+// Header + gzip body of text; empty when it cannot be compressed into kAreaSize.
+QByteArray buildRequestFrame(const QByteArray& text, int type = 1);
+
+ReplyFrameState ReadReplyFrame(const unsigned char* data, std::size_t received, QByteArray* text);
+GateReplyState ParseGateReplyFrame(const unsigned char* data, std::size_t length,
+                                   QByteArray* address, int* port);
+// The text of the gate reply, up to its first zero byte: {"ip":"a.b.c.d","port":N}.
+bool ParseGateReplyText(const QByteArray& text, QByteArray* address, int* port);
+
+ConnectResult ConnectWorkServer();
+ConnectResult ConnectGateServer();
+// The whole exchange for one request text; returns the reply text or one of the texts above.
+QByteArray SendPacket(const QByteArray& request);
+
+// Process-wide client state.
+void setGateServer(const QString& host, quint16 port);  // first non-empty host wins
+QString gateServerHost();
+quint16 gateServerPort();
+QByteArray cachedWorkAddress();
+int cachedWorkPort();
+void setTimeouts(int connectMs, int replyMs);
+void resetState();
+
+}  // namespace gateframes

@@ -1,0 +1,169 @@
+#include "platform/Button.h"
+
+#include <QPainter>
+
+Button::Button(QWidget* parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Button::setTitle(const QString& title, ControlState state)
+{
+    m_titles.insert(int(state), title);
+    if (state == ControlState::Normal) {
+        setText(title); // keeps text() meaningful for tests and accessibility
+    }
+    updateGeometry();
+    update();
+}
+
+QString Button::titleForState(ControlState state) const
+{
+    return m_titles.value(int(state));
+}
+
+void Button::setTitleColor(const QColor& color, ControlState state)
+{
+    m_titleColors.insert(int(state), color);
+    update();
+}
+
+void Button::setImage(const QPixmap& image, ControlState state)
+{
+    m_images.insert(int(state), image);
+    updateGeometry();
+    update();
+}
+
+QPixmap Button::imageForState(ControlState state) const
+{
+    return m_images.value(int(state));
+}
+
+void Button::setBackgroundImage(const QPixmap& image, ControlState state)
+{
+    m_backgrounds.insert(int(state), image);
+    update();
+}
+
+QPixmap Button::backgroundImageForState(ControlState state) const
+{
+    return m_backgrounds.value(int(state));
+}
+
+Button::ControlState Button::currentState() const
+{
+    if (!isEnabled()) {
+        return ControlState::Disabled;
+    }
+    if (isDown()) {
+        return ControlState::Highlighted;
+    }
+    return m_selected ? ControlState::Selected : ControlState::Normal;
+}
+
+template <typename T> T Button::forState(const QHash<int, T>& values) const
+{
+    const auto it = values.constFind(int(currentState()));
+    if (it != values.constEnd()) {
+        return *it;
+    }
+    // A highlighted selected button keeps its selected look when it has one.
+    if (currentState() == ControlState::Highlighted && m_selected) {
+        const auto sel = values.constFind(int(ControlState::Selected));
+        if (sel != values.constEnd()) {
+            return *sel;
+        }
+    }
+    return values.value(int(ControlState::Normal));
+}
+
+QString Button::currentTitle() const
+{
+    return forState(m_titles);
+}
+
+QPixmap Button::currentImage() const
+{
+    return forState(m_images);
+}
+
+void Button::setSelected(bool selected)
+{
+    if (m_selected == selected) {
+        return;
+    }
+    m_selected = selected;
+    update();
+}
+
+void Button::setContentHorizontalAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void Button::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFont = adjusts;
+    update();
+}
+
+QSize Button::sizeHint() const
+{
+    const QPixmap image = currentImage();
+    const QSize text = fontMetrics().size(Qt::TextSingleLine, currentTitle());
+    const int w =
+        image.isNull() ? text.width() : image.width() + (text.width() ? 4 : 0) + text.width();
+    const int h = std::max(image.isNull() ? 0 : image.height(), text.height());
+    return QSize(w + 8, h + 8);
+}
+
+void Button::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap background = forState(m_backgrounds);
+    if (!background.isNull()) {
+        p.drawPixmap(rect(), background);
+    }
+    const QPixmap image = currentImage();
+    const QString title = currentTitle();
+    QFont f = font();
+    if (m_adjustsFont && !title.isEmpty()) {
+        const int room = width() - (image.isNull() ? 0 : image.width() + 4) - 4;
+        while (f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(title) > room) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        }
+    }
+    const QFontMetrics fm(f);
+    const int textW = title.isEmpty() ? 0 : fm.horizontalAdvance(title);
+    const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize();
+    const int contentW = imageSize.width() + (textW && !image.isNull() ? 4 : 0) + textW;
+    int x = (width() - contentW) / 2;
+    if (m_alignment & Qt::AlignLeft) {
+        x = 0;
+    } else if (m_alignment & Qt::AlignRight) {
+        x = width() - contentW;
+    }
+    if (!image.isNull()) {
+        const QSize fit = imageSize.scaled(size().boundedTo(imageSize), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint(x, (height() - fit.height()) / 2), fit), image);
+        x += fit.width() + (textW ? 4 : 0);
+    }
+    if (textW) {
+        QColor color =
+            m_titleColors.contains(int(currentState()))
+                ? m_titleColors.value(int(currentState()))
+                : m_titleColors.value(int(ControlState::Normal), palette().buttonText().color());
+        if (!isEnabled() && !m_titleColors.contains(int(ControlState::Disabled))) {
+            color.setAlphaF(0.4f);
+        }
+        p.setFont(f);
+        p.setPen(color);
+        const int room = width() - std::max(0, x);
+        p.drawText(QRect(std::max(0, x), 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   textW <= room ? title : fm.elidedText(title, Qt::ElideRight, room));
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A plain button with a title, an image and a background picture per control state (normal,
+// highlighted, selected, disabled) and an explicit selected flag that screens toggle.
+#include <QAbstractButton>
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+
+class Button : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class ControlState { Normal, Highlighted, Selected, Disabled };
+
+    explicit Button(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title, ControlState state = ControlState::Normal);
+    // The title given for state, or a null QString when none was.
+    QString titleForState(ControlState state) const;
+    void setTitleColor(const QColor& color, ControlState state = ControlState::Normal);
+    void setImage(const QPixmap& image, ControlState state = ControlState::Normal);
+    QPixmap imageForState(ControlState state) const;
+    void setBackgroundImage(const QPixmap& image, ControlState state = ControlState::Normal);
+    QPixmap backgroundImageForState(ControlState state) const;
+
+    // What the button shows now: the value of the current state, else the normal one.
+    QString currentTitle() const;
+    QPixmap currentImage() const;
+    ControlState currentState() const;
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool isHighlighted() const { return isDown(); }
+
+    void setContentHorizontalAlignment(Qt::Alignment alignment);
+    // Shrinks the title font (down to 8 pt) so the title fits the button's width.
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    template <typename T> T forState(const QHash<int, T>& values) const;
+
+    QHash<int, QString> m_titles;
+    QHash<int, QColor> m_titleColors;
+    QHash<int, QPixmap> m_images;
+    QHash<int, QPixmap> m_backgrounds;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
+    bool m_selected = false;
+    bool m_adjustsFont = false;
+};

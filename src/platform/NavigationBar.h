@@ -1,0 +1,51 @@
+#pragma once
+// The bar over a navigation stack: back button ("backButton"), left items, a centred title
+// ("navigationTitle") and right items, showing the navigation item of the top screen.
+#include "platform/NavigationItem.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 44;
+
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    // Shows item; the back button shows (with backTitle) when showBack and the item has no
+    // left items and does not hide it.
+    void setItem(NavigationItem* item, const QString& backTitle, bool showBack);
+    NavigationItem* item() const { return m_item; }
+    void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
+
+    QToolButton* backButton() const { return m_back; }
+    QLabel* titleLabel() const { return m_title; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void clearSide(QHBoxLayout* side);
+    void fillSide(QHBoxLayout* side, const QList<BarButtonItem*>& items,
+                  const QString& defaultName);
+    void placeTitle();
+
+    QPointer<NavigationItem> m_item;
+    QMetaObject::Connection m_itemConnection;
+    QString m_backTitle;
+    bool m_showBack = false;
+    std::function<void()> m_backAction;
+    QToolButton* m_back;
+    QLabel* m_title;
+    QPointer<QWidget> m_titleView;
+    QWidget* m_leftBox;
+    QWidget* m_rightBox;
+    QHBoxLayout* m_left;
+    QHBoxLayout* m_right;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The scenes of the program's storyboards: each feature folder registers a factory per
+// (storyboard name, identifier); one identifier may be registered under several names.
+#include <QString>
+#include <functional>
+
+class ViewController;
+
+class Storyboard {
+public:
+    using Factory = std::function<ViewController*()>;
+
+    // Registers (or replaces) the scene identifier of storyboard name.
+    static void registerScene(const QString& name, const QString& identifier, Factory factory);
+    static bool hasScene(const QString& name, const QString& identifier);
+    // A new screen of that scene, owned by the caller until a container takes it over;
+    // nullptr, with a log line, when no such scene is registered.
+    static ViewController* instantiate(const QString& name, const QString& identifier);
+};

@@ -1,0 +1,167 @@
+#pragma once
+// A sectioned list of rows with a data source and a delegate. Row geometry is computed from
+// the heights alone; cells are asked for only when their row comes into view and are reused
+// by identifier as rows scroll out, so ten thousand rows cost about what a screenful does.
+// Mouse drags and the wheel scroll it; pulling past the ends starts its refresh controls.
+#include "platform/IndexPath.h"
+#include "platform/RefreshControl.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class TableView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+    enum class SeparatorStyle { None, SingleLine };
+
+    explicit TableView(QWidget* parent = nullptr);
+    ~TableView() override;
+
+    TableViewDataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(TableViewDataSource* dataSource) { m_dataSource = dataSource; }
+    TableViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(TableViewDelegate* delegate) { m_delegate = delegate; }
+
+    int rowHeight() const { return m_rowHeight; }
+    void setRowHeight(int height) { m_rowHeight = height; }
+    int sectionHeaderHeight() const { return m_sectionHeaderHeight; }
+    void setSectionHeaderHeight(int height) { m_sectionHeaderHeight = height; }
+    int sectionFooterHeight() const { return m_sectionFooterHeight; }
+    void setSectionFooterHeight(int height) { m_sectionFooterHeight = height; }
+    SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorStyle(SeparatorStyle style);
+    bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+
+    // Widgets above the first section and below the last (their height is kept); owned.
+    QWidget* tableHeaderView() const { return m_tableHeaderView; }
+    void setTableHeaderView(QWidget* view);
+    QWidget* tableFooterView() const { return m_tableFooterView; }
+    void setTableFooterView(QWidget* view);
+
+    // Pull-to-refresh header and footer; owned. nullptr removes them.
+    RefreshControl* refreshHeader() const { return m_refreshHeader; }
+    void setRefreshHeader(RefreshControl* header);
+    RefreshControl* refreshFooter() const { return m_refreshFooter; }
+    void setRefreshFooter(RefreshControl* footer);
+
+    // dequeueReusableCell makes a cell with factory when no kept cell of identifier is free.
+    void registerCell(const QString& identifier, std::function<TableViewCell*()> factory);
+    // A kept cell of identifier (after prepareForReuse), a new one from a registered
+    // factory, or nullptr.
+    TableViewCell* dequeueReusableCell(const QString& identifier);
+
+    // Asks the data source again for everything; selection is cleared.
+    void reloadData();
+    // Asks again for these rows (and every height).
+    void reloadRows(const QList<IndexPath>& indexPaths);
+    int numberOfSections() const { return int(m_sections.size()); }
+    int numberOfRows(int section) const;
+
+    // The cell shown for a row, or nullptr when the row is not in view.
+    TableViewCell* cellForRow(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+    // The row at a point of the viewport.
+    std::optional<IndexPath> indexPathForRow(const QPoint& point) const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    QList<TableViewCell*> visibleCells() const;
+    // A row's rectangle in content coordinates.
+    QRect rectForRow(const IndexPath& indexPath) const;
+
+    int contentHeight() const { return m_contentHeight; }
+    int contentOffset() const;
+    void setContentOffset(int y, bool animated = false);
+    void scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated);
+
+    std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    void selectRow(const IndexPath& indexPath, bool animated, ScrollPosition position);
+    void deselectRow(const IndexPath& indexPath, bool animated);
+
+    // Cells alive in the table: those shown plus those kept for reuse.
+    int liveCellCount() const;
+
+signals:
+    void didScroll();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class RefreshControl;
+
+    struct Section {
+        int top = 0;
+        int header = 0;
+        int footer = 0;
+        std::vector<int> rowTops; // rows + 1 entries; the last is where the footer starts
+        int bottom() const { return rowTops.back() + footer; }
+    };
+
+    void computeLayout();
+    void updateScrollRange();
+    void layoutContents();
+    void enqueue(TableViewCell* cell);
+    void clearSectionViews();
+    int headerInset() const;
+    int footerControlHeight() const;
+    int maxOffset() const;
+    void selectAndNotify(const IndexPath& indexPath);
+    std::optional<IndexPath> neighbour(const IndexPath& from, int step) const;
+    void setPull(int pull);
+    void releasePull();
+    void refreshControlChanged();
+    void animateTo(int target);
+
+    TableViewDataSource* m_dataSource = nullptr;
+    TableViewDelegate* m_delegate = nullptr;
+    std::vector<Section> m_sections;
+    int m_contentHeight = 0;
+    int m_sectionsTop = 0;
+    int m_rowHeight = 44;
+    int m_sectionHeaderHeight = 0;
+    int m_sectionFooterHeight = 0;
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    bool m_allowsSelection = true;
+    bool m_reloaded = false;
+    bool m_inLayout = false;
+
+    std::map<IndexPath, TableViewCell*> m_visible;
+    QHash<QString, std::vector<TableViewCell*>> m_pool;
+    QHash<QString, std::function<TableViewCell*()>> m_factories;
+    std::map<int, QPointer<QWidget>> m_headerViews;
+    std::map<int, QPointer<QWidget>> m_footerViews;
+    QPointer<QWidget> m_tableHeaderView;
+    QPointer<QWidget> m_tableFooterView;
+    QPointer<RefreshControl> m_refreshHeader;
+    QPointer<RefreshControl> m_refreshFooter;
+    std::optional<IndexPath> m_selected;
+
+    // Dragging and pulling.
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    int m_pressOffset = 0;
+    QPointer<TableViewCell> m_pressedCell;
+    int m_pull = 0; // > 0: pulled down past the top; < 0: pulled up past the bottom
+    QTimer m_wheelRelease;
+    QVariantAnimation m_scrollAnimation;
+    int m_scrollTarget = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Loads the chosen identity's feature rights (teacher 7/3, parent 7/44) into the session.
+// A reply that arrives after the current identity changed is not stored: it belongs to an
+// identity that is no longer current.
+#include "platform/Error.h"
+#include "session/CGPermissionResultModel.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ConfigConnector
+{
+public:
+    // The record stored (nullptr when the reply was dropped) and the request's error.
+    using PermissionBlock = std::function<void(std::shared_ptr<CGPermissionResultModel> model,
+                                               std::optional<Error> error)>;
+
+    ConfigConnector() = delete;
+
+    // Both clear the session's rights and save it, then send the request; the block runs
+    // once, on the main thread, after the reply (or failure) has been handled.
+    static void TeacherGetPermissionWithBlock(PermissionBlock block);
+    static void parentGetPermissionWithBlock(PermissionBlock block);
+
+    // The loader for the current identity's user type (0 teacher, 1 parent); other types
+    // load nothing and the block is not called. Returns whether a load started.
+    static bool getPermissionForCurrentIdentity(PermissionBlock block);
+};

@@ -1,0 +1,37 @@
+#include "session/PerssionAllClassText.h"
+
+#include "session/JDNetWorkRequest.h"
+
+std::pair<QString, QString>
+PerssionAllClassText::namesAndIds(const TeacherPermissionAllInfo::GradeList& grades)
+{
+    QString names;
+    QString ids;
+    for (qsizetype g = grades.size() == 1 ? 0 : 1; g < grades.size(); ++g) {
+        const auto& grade = grades.at(g);
+        for (const auto& item : grade->group()) {
+            names += grade->group_name() + item->class_name() + QLatin1Char(',');
+            ids += item->class_id() + QLatin1Char(',');
+        }
+    }
+    names.chop(1);
+    ids.chop(1);
+    return {names, ids};
+}
+
+void PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(TextBlock success,
+                                                                  FailureBlock failure)
+{
+    Q_UNUSED(failure)
+    auto deliver = [success](const TeacherPermissionAllInfo::GradeList& grades) {
+        if (success) {
+            const auto [names, ids] = namesAndIds(grades);
+            success(names, ids);
+        }
+    };
+    if (const auto grades = TeacherPermissionAllInfo::shareInstance().TPermissionGradeOriginal()) {
+        deliver(*grades);
+        return;
+    }
+    JDNetWorkRequest::requestPerssionInAllClassSuccess(deliver, {});
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The names and ids of all the teacher's classes as the comma-separated texts that publish
+// requests send, loading the classes first when they are not loaded. Main thread only.
+#include "platform/Error.h"
+#include "session/TeacherPermissionAllInfo.h"
+
+#include <QString>
+#include <functional>
+
+class PerssionAllClassText
+{
+public:
+    using TextBlock = std::function<void(const QString& names, const QString& ids)>;
+    using FailureBlock = std::function<void(const Error& error)>; // never called
+
+    PerssionAllClassText() = delete;
+
+    // E.g. "一年级1班,一年级2班" and "11,12". Nothing is called when the classes cannot be
+    // loaded (a failed request, a teacher without classes).
+    static void stringPerssionAllClassAndIdNameSuccess(TextBlock success, FailureBlock failure);
+
+    // The two texts for grade groups; the all-grades group, first whenever there are several
+    // groups, is skipped.
+    static std::pair<QString, QString>
+    namesAndIds(const TeacherPermissionAllInfo::GradeList& grades);
+};

@@ -1,0 +1,394 @@
+// The home screen and the school-family grids against the in-process sandbox: which tile
+// opens what for which rights, the unread badges and their clearing, and the terminal
+// lookup of the parent's location tile.
+#include "app/home/BtnCell.h"
+#include "app/home/FunctionCell.h"
+#include "app/home/FunctionGridView.h"
+#include "app/home/GradeCell.h"
+#include "app/home/HomeScenes.h"
+#include "app/home/MainViewController.h"
+#include "app/home/ParentMainViewController.h"
+#include "app/home/TeacherMainViewController.h"
+#include "app/home/UnreadCountConnector.h"
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storyboard.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+#include <optional>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+struct StubScene {
+    const char* storyboard;
+    const char* identifier;
+};
+
+// Feature screens of later subsystems, stood in for so that what a tile opens shows.
+const StubScene kStubs[] = {
+    {"Map", "MapLocationViewController"},
+    {"Homework", "Homework_Teacher_MainVC"},
+    {"GrowthProcess", "GrowthProcessMainViewController"},
+    {"Main", "CGMainFenceViewController"},
+    {"Main", "CGMainTerminalListViewController"},
+    {"Main", "CGNotHaveTerminalViewController"},
+    {"Main", "CGApplySchoolFamilyServiceViewController"},
+    {"Main", "ExamResultsViewController"},
+};
+
+void tap(QWidget* w, QPoint pos)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+void tap(QWidget* w)
+{
+    tap(w, w->rect().center());
+}
+
+QStringList alertTexts()
+{
+    QStringList texts;
+    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        texts.append(item->text());
+    }
+    return texts;
+}
+
+bool idle()
+{
+    return Client::shareInstance().usedOperations().isEmpty();
+}
+
+class HomeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(10);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        BaseUser::resetForTesting();
+        registerHomeScenes();
+        for (const StubScene& stub : kStubs) {
+            Storyboard::registerScene(QString::fromLatin1(stub.storyboard),
+                                      QString::fromLatin1(stub.identifier),
+                                      [] { return new ViewController; });
+        }
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        for (const StubScene& stub : kStubs) {
+            Storyboard::registerScene(QString::fromLatin1(stub.storyboard),
+                                      QString::fromLatin1(stub.identifier), {});
+        }
+        waitUntil(idle);
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        server.stop();
+    }
+
+    // Logs the sandbox account in directly: its identities, the chosen one and its rights
+    // (none: rights not loaded).
+    void logIn(const QString& user, int identityRow, std::optional<QVariantList> rights)
+    {
+        const sandbox::SeedData seed;
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account.has_value());
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, identityRow});
+        std::shared_ptr<CGPermissionResultModel> model;
+        if (rights) {
+            model = std::make_shared<CGPermissionResultModel>();
+            model->setContext(*rights);
+        }
+        session.setPermissionModel(model);
+    }
+
+    ParentMainViewController* showHome()
+    {
+        auto* home = qobject_cast<ParentMainViewController*>(
+            Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("MainVC")));
+        nav->pushViewController(home, false);
+        waitUntil(idle);
+        return home;
+    }
+
+    QString topName() const { return nav->topViewController()->objectName(); }
+
+    sandbox::SandboxServer server;
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
+{
+    const QVariantList none;
+    struct Case {
+        const char* user;
+        int row; // identity of the account
+        std::optional<QVariantList> rights;
+        int tile;
+        const char* opens; // the screen on top afterwards ("MainVC": nothing opened)
+        const char* alert; // the message shown, or nullptr
+        int setting;       // the value given to the opened screen's property, or -1
+    };
+    const Case cases[] = {
+        {"teacher", 0, QVariantList{123}, 0, "MapLocationViewController", nullptr, 0},
+        {"teacher", 0, none, 0, "MainVC", "您没有此权限", -1},
+        {"teacher", 0, QVariantList{123}, 1, "Homework_Teacher_MainVC", nullptr, 2},
+        {"teacher", 0, QVariantList{123}, 2, "Homework_Teacher_MainVC", nullptr, 3},
+        {"teacher", 0, QVariantList{1}, 2, "MainVC", "您没有此权限", -1},
+        {"teacher", 0, none, 3, "teacherMainVC", nullptr, -1},
+        {"teacher", 0, none, 4, "GrowthProcessMainViewController", nullptr, -1},
+        {"teacher", 0, std::nullopt, 4, "MainVC", "正在加载配置信息", -1},
+        {"parent", 0, QVariantList{3}, 3, "parentMainVC", nullptr, -1},
+        {"parent", 0, QVariantList{2}, 3, "CGApplySchoolFamilyServiceViewController",
+         "您没有此权限", -1},
+        {"parent", 0, none, 1, "CGMainFenceViewController", nullptr, -1},
+        {"parent", 0, none, 2, "CGMainTerminalListViewController", nullptr, -1},
+        {"user", 0, std::nullopt, 1, "MainVC", "正在加载配置信息", -1},
+        {"multi", 0, QVariantList{"123"}, 0, "MapLocationViewController", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.user << " tile " << c.tile);
+        logIn(QString::fromLatin1(c.user), c.row, c.rights);
+        ParentMainViewController* home = showHome();
+        tap(home->cellForItem(c.tile));
+        EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }, 3000))
+            << topName().toStdString();
+        if (c.alert) {
+            EXPECT_TRUE(
+                waitUntil([&] { return alertTexts().contains(QString::fromUtf8(c.alert)); }));
+        } else {
+            EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(',').toStdString();
+        }
+        if (c.setting >= 0) {
+            const char* property = c.tile == 0 ? "identityType" : "type";
+            EXPECT_EQ(nav->topViewController()->property(property).toInt(), c.setting);
+        }
+        waitUntil(idle);
+        XZAlertView::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(HomeTest, OrdinaryUserTilesOpenNothingButTheMapOfItsOwnType)
+{
+    // Rights loaded (empty) for an identity without rights of its own: type 30 passes.
+    logIn(QStringLiteral("user"), 0, QVariantList{});
+    ParentMainViewController* home = showHome();
+    for (int tile : {1, 2, 3}) {
+        tap(home->cellForItem(tile));
+    }
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(topName(), QStringLiteral("MainVC"));
+    EXPECT_TRUE(alertTexts().isEmpty());
+    tap(home->cellForItem(0));
+    ASSERT_EQ(topName(), QStringLiteral("MapLocationViewController"));
+    EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 4);
+    EXPECT_EQ(server.receivedRequests().size(), 1); // the counts; no terminal lookup
+}
+
+TEST_F(HomeTest, HeaderShowsTheIdentity)
+{
+    logIn(QStringLiteral("teacher"), 0, QVariantList{});
+    ParentMainViewController* home = showHome();
+    EXPECT_EQ(home->schoolLbl()->text(), QStringLiteral("阳光实验小学"));
+    EXPECT_EQ(home->teacherOrParentUserNameLbl()->text(), QStringLiteral("用户名：王丽"));
+    EXPECT_EQ(home->teacherOrParentIdentityLbl()->text(), QStringLiteral("身份：教师"));
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), QStringLiteral("Lumapost"));
+    EXPECT_FALSE(nav->navigationBar()->backButton()->isVisible());
+
+    // A parent without a school reads as an ordinary user.
+    nav->popToRootViewController(false);
+    logIn(QStringLiteral("parent"), 0, QVariantList{});
+    BaseUser::shareInstance().userIdentity()->setSchool_id(0);
+    home = showHome();
+    EXPECT_EQ(home->teacherOrParentUserNameLbl()->text(), QStringLiteral("身份：普通用户"));
+    EXPECT_EQ(home->teacherOrParentIdentityLbl()->text(), QString());
+}
+
+TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
+{
+    // The parent: tile 3 sums eight types (18, a dot), tile 4 the growth types (2 + 3), and
+    // 12 internal messages make the messages badge a dot without a number.
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    ParentMainViewController* home = showHome();
+    EXPECT_EQ(home->familySchoolUnreadCount, 18);
+    EXPECT_EQ(home->groupTrackUnreadCount, 5);
+    EXPECT_TRUE(home->cellForItem(3)->badgeLbl()->isVisible());
+    EXPECT_TRUE(home->cellForItem(3)->isBadgeHalfScale());
+    EXPECT_EQ(home->cellForItem(4)->badgeLbl()->text(), QStringLiteral("5"));
+    EXPECT_EQ(home->cellForItem(0)->badgeLbl(), nullptr);
+    EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
+    EXPECT_EQ(home->messageBadgeLbl()->text(), QString());
+
+    // The parent's grid: attendance 11 (a dot), dormitory 1, homework 2, leave 0 + 1.
+    tap(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
+    auto* grid = qobject_cast<MainViewController*>(nav->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return idle() && grid->homework == 2; }));
+    FunctionGridView* tiles = grid->collectionView();
+    EXPECT_TRUE(tiles->cellForItem(0)->isBadgeHalfScale());
+    EXPECT_EQ(tiles->cellForItem(1)->badgeLbl()->text(), QStringLiteral("1"));
+    EXPECT_EQ(tiles->cellForItem(2)->badgeLbl()->text(), QStringLiteral("2"));
+    EXPECT_EQ(tiles->cellForItem(6)->badgeLbl()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(tiles->cellForItem(5)->badgeLbl()->isVisible());
+    EXPECT_EQ(grid->IDNameLbl()->text(), QStringLiteral("家长  张伟"));
+
+    // A push message empties the messages badge's text; it stays shown.
+    nav->popViewController(false);
+    waitUntil(idle);
+    home->messageBadgeLbl()->setText(QStringLiteral("3"));
+    NotificationCenter::defaultCenter().postNotification(
+        QStringLiteral("receiveRemoteNotificationForHomePageKey"));
+    EXPECT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->text().isEmpty(); }));
+    EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
+}
+
+TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
+{
+    logIn(QStringLiteral("teacher"), 0, QVariantList{107});
+    ParentMainViewController* home = showHome();
+    EXPECT_EQ(home->familySchoolUnreadCount, 8); // 2 + 1 + 2 + 1 + 1 + 1
+    tap(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
+    auto* grid = qobject_cast<TeacherMainViewController*>(nav->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return idle() && grid->grade == 2; }));
+    FunctionGridView* tiles = grid->collectionView();
+    EXPECT_EQ(tiles->cellForItem(4)->badgeLbl()->text(), QStringLiteral("2"));
+    EXPECT_EQ(tiles->cellForItem(6)->badgeLbl()->text(), QStringLiteral("2")); // 12 + 13
+    EXPECT_FALSE(tiles->cellForItem(0)->badgeLbl()->isVisible()); // never read by a teacher
+
+    // The exam tile opens the exam list at once and clears type 4.
+    const QRect tile4 = tiles->rectForRow(IndexPath{0, 2});
+    tap(tiles->viewport(), QPoint(tiles->width() / 4, tile4.center().y() - tiles->contentOffset()));
+    EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String("ExamResultsViewController"); }));
+    ASSERT_TRUE(waitUntil([&] { return idle() && grid->grade == 0; }));
+
+    // Back on the grid and on the home screen the server's counts have fallen.
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil(idle));
+    EXPECT_EQ(grid->grade, 0);
+    EXPECT_FALSE(tiles->cellForItem(4)->badgeLbl()->isVisible());
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil(idle));
+    EXPECT_EQ(home->familySchoolUnreadCount, 6);
+}
+
+TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
+{
+    struct Case {
+        const char* user;
+        int row;
+        bool failing; // the lookup's connection drops
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"parent", 0, false, "MapLocationViewController"},
+        {"multi", 1, false, "CGNotHaveTerminalViewController"}, // the child's card is unbound
+        {"multi", 1, true, "MapLocationViewController"},        // a failure counts as terminals
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opens);
+        logIn(QString::fromLatin1(c.user), c.row, QVariantList{});
+        ParentMainViewController* home = showHome();
+        server.clearRecords();
+        if (c.failing) {
+            server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+        }
+        tap(home->cellForItem(0));
+        // The main thread goes on while the lookup waits; further taps are ignored.
+        EXPECT_TRUE(home->isLookingUpTerminals());
+        tap(home->cellForItem(4));
+        ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }));
+        if (!c.failing) {
+            const QVariantMap request = server.receivedRequests().value(0).json;
+            EXPECT_EQ(request.value("command2").toInt(), 45);
+            EXPECT_EQ(request.value("context").toMap().value("class_id").toInt(), 0);
+        } else {
+            EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 1);
+        }
+        waitUntil(idle);
+        XZAlertView::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST(UnreadCounts, RepliesBecomeCountsByType)
+{
+    const QVariantList context{
+        QVariantMap{{"message_type_id", 12}, {"count", 2}},
+        QVariantMap{{"message_type_id", 13}, {"count", 1}},
+        QVariantMap{{"count", 7}}, // no type: nothing to store it under
+        QVariantMap{{"message_type_id", 12}, {"count", 4}},
+    };
+    const UnreadCountDictionary counts = UnreadCountConnector::countsFromContext(context);
+    EXPECT_EQ(counts, (UnreadCountDictionary{{12, 4}, {13, 1}}));
+    EXPECT_TRUE(UnreadCountConnector::countsFromContext(QVariantMap()).isEmpty());
+}
+
+TEST(GradeCellTest, ShowsTheFirstTwoExamsOrTheNoInformationView)
+{
+    GradeCell cell;
+    cell.resize(355, 160);
+    cell.setMainGradeArrayModel(MainGradeArrayModel::fromDictionary(
+        {{"examTeacherGetListEntityResult",
+          QVariantList{
+              QVariantMap{{"name", "期中考试"}, {"exam_start", "2015-06-12T08:30:00"}},
+              QVariantMap{{"name", QVariant::fromValue(nullptr)}, {"exam_start", ""}},
+              QVariantMap{{"name", "期末考试"}, {"exam_start", "2015-07-01T08:00:00"}}}}}));
+    const QList<QLabel*> labels = cell.classGradeLbls();
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("2015年06月12日期中考试"));
+    EXPECT_EQ(labels[1]->text(), QString());
+    EXPECT_EQ(labels[2]->text(), QString());
+    EXPECT_EQ(cell.examNameLbl()->text(), QStringLiteral("期中考试"));
+    EXPECT_TRUE(cell.noInfoView()->isHidden());
+
+    cell.setMainGradeArrayModel(
+        MainGradeArrayModel::fromDictionary({{"examParentGetListEntityResult", QVariantList{}}}));
+    EXPECT_FALSE(cell.noInfoView()->isHidden());
+    EXPECT_TRUE(cell.examNameLbl()->isHidden());
+}
+
+} // namespace

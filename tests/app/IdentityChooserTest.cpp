@@ -1,0 +1,254 @@
+// The identity chooser with the sandbox's "multi" account (teacher and parent identities):
+// a tapped card becomes the saved current identity, the choice reaches the service, rights
+// load, and the home screen opens or is returned to.
+#include "app/home/HomeScenes.h"
+#include "app/identity/IdentityScenes.h"
+#include "app/identity/UserIdentityCell.h"
+#include "app/identity/UserIdentityChooseViewController.h"
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+void tap(QWidget* w)
+{
+    const QPoint pos = w->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+bool idle()
+{
+    return Client::shareInstance().usedOperations().isEmpty();
+}
+
+class IdentityChooserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(10);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        BaseUser::resetForTesting();
+        registerIdentityScenes();
+        registerHomeScenes();
+        logInAsMulti();
+    }
+
+    void TearDown() override
+    {
+        waitUntil(idle);
+        delete window;
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        server.stop();
+        BaseUser::resetForTesting();
+    }
+
+    // The session as login leaves it for an account with several identities.
+    static void logInAsMulti()
+    {
+        const sandbox::SeedData seed;
+        const auto account = seed.account(QStringLiteral("multi"));
+        ASSERT_TRUE(account.has_value());
+        BaseUser& user = BaseUser::shareInstance();
+        user.setResText(account->userId);
+        user.setTokenText(account->token);
+        user.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        user.setUserIndentityArr(identities);
+        BaseUser::saveBaseUser();
+    }
+
+    // A window whose navigation stack holds `below` and then the chooser.
+    UserIdentityChooseViewController* openChooser(const QList<ViewController*>& below, int jumpType)
+    {
+        auto* chooser = static_cast<UserIdentityChooseViewController*>(
+            Storyboard::instantiate("Main", "UserIdentityChooseViewController"));
+        chooser->setProperty("jumpType", jumpType);
+        QList<ViewController*> stack = below;
+        stack.append(chooser);
+        nav = new NavigationController(stack.first());
+        nav->setViewControllers(stack);
+        window = new AppWindow;
+        window->setRootViewController(nav);
+        window->show();
+        Application::sharedApplication().setKeyWindow(window);
+        return chooser;
+    }
+
+    static QList<UserIdentityCell*> cards(UserIdentityChooseViewController* chooser)
+    {
+        QList<UserIdentityCell*> cells;
+        for (int row = 0; row < chooser->numberOfItemsInSection(0); ++row) {
+            cells.append(chooser->cellForItemAtIndexPath({0, row}));
+        }
+        return cells;
+    }
+
+    QList<QVariantMap> contextsOf(int command, int command2) const
+    {
+        QList<QVariantMap> contexts;
+        for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+            if (request.json.value("command").toInt() == command &&
+                request.json.value("command2").toInt() == command2) {
+                contexts.append(request.json.value("context").toMap());
+            }
+        }
+        return contexts;
+    }
+
+    sandbox::SandboxServer server;
+    AppWindow* window = nullptr;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(IdentityChooserTest, CardsShowEachIdentityWithTheCurrentOneMarked)
+{
+    BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 1});
+    auto* chooser = openChooser({new ViewController}, 1);
+    const auto cells = cards(chooser);
+    ASSERT_EQ(cells.size(), 2);
+
+    EXPECT_EQ(chooser->title(), "切换身份");
+    EXPECT_EQ(chooser->titleLbl()->text(), "李明");
+    EXPECT_EQ(cells[0]->identityLal()->text(), "教师");
+    EXPECT_EQ(cells[0]->schoolLbl()->text(), "阳光实验小学");
+    EXPECT_TRUE(cells[0]->studentNameLbl()->isHidden());
+    EXPECT_EQ(cells[1]->identityLal()->text(), "家长");
+    EXPECT_EQ(cells[1]->studentNameLbl()->text(), "子女：李小华");
+    EXPECT_FALSE(cells[1]->studentNameLbl()->isHidden());
+    EXPECT_FALSE(cells[0]->statusBtn()->isSelected() || cells[0]->statusBtn()->isVisible());
+    EXPECT_TRUE(cells[1]->statusBtn()->isSelected() && cells[1]->statusBtn()->isVisible());
+    EXPECT_EQ(cells[0]->width(), (chooser->width() - 40) / 2);
+    EXPECT_EQ(cells[0]->height(), 148);
+
+    // Other kinds: an ordinary user shows its kind where the school goes.
+    UserIdentityCell cell;
+    cell.setUserID(UserIdentity::fromDictionary({{"user_type", 4}, {"school_name", "x"}}));
+    EXPECT_EQ(cell.identityLal()->text(), "");
+    EXPECT_EQ(cell.schoolLbl()->text(), "普通用户");
+    for (const auto& [type, text] : {std::pair{2, "学生"}, std::pair{3, "代理商"}}) {
+        cell.setUserID(UserIdentity::fromDictionary({{"user_type", type}}));
+        EXPECT_EQ(cell.identityLal()->text(), text);
+    }
+}
+
+TEST_F(IdentityChooserTest, ChoosingAfterLoginSavesSendsLoadsRightsAndOpensHome)
+{
+    TeacherPermissionAllInfo::shareInstance().setSchoolAllClass(QVariantList{1});
+    auto* chooser = openChooser({new ViewController}, 0);
+    tap(cards(chooser).at(0));
+
+    ASSERT_TRUE(
+        waitUntil([&] { return nav->topViewController()->inherits("ParentMainViewController"); }));
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->user_type().toInt(), 0);
+    EXPECT_EQ(
+        nav->topViewController()->property("userIdentity").value<std::shared_ptr<UserIdentity>>(),
+        identity);
+    EXPECT_FALSE(TeacherPermissionAllInfo::shareInstance().schoolAllClass().isValid());
+    const auto saved = BaseUser::unSaveBaseUser();
+    ASSERT_TRUE(saved && saved->selectedIndexPath());
+    EXPECT_EQ(saved->selectedIndexPath()->row, 0);
+
+    ASSERT_TRUE(waitUntil([&] {
+        const auto model = BaseUser::shareInstance().permissionModel();
+        return !contextsOf(3, 34).isEmpty() && model && model->context();
+    }));
+    const QVariantMap choice = contextsOf(3, 34).first();
+    EXPECT_EQ(choice.value("uid").toString(), "1003");
+    EXPECT_EQ(choice.value("type").toInt(), 0);
+    EXPECT_EQ(choice.value("uid_child").toInt(), 0);
+    EXPECT_EQ(choice.value("school_id").toInt(), 1);
+    EXPECT_EQ(contextsOf(7, 3).size(), 1);
+    EXPECT_TRUE(BaseUser::shareInstance().permissionModel()->context()->contains(19));
+}
+
+// From the home screens the chooser returns to the screen two below it; with a shorter stack
+// it returns to the home screen when that is below it, and otherwise stays.
+TEST_F(IdentityChooserTest, SwitchingReturnsToTheHomeScreenEvenOnAShortStack)
+{
+    struct Case {
+        const char* name;
+        bool withHome;
+        int opener; // plain screens between the home screen and the chooser
+        bool returnsHome;
+    };
+    const QList<Case> cases = {
+        {"home, opener, chooser", true, 1, true},
+        {"home, chooser", true, 0, true},
+        {"opener, chooser", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
+        QList<ViewController*> below;
+        if (c.withHome) {
+            below.append(Storyboard::instantiate("Main", "MainVC"));
+        }
+        for (int i = 0; i < c.opener; ++i) {
+            below.append(new ViewController);
+        }
+        auto* chooser = openChooser(below, 1);
+        tap(cards(chooser).at(1));
+
+        EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 1);
+        if (c.returnsHome) {
+            EXPECT_EQ(nav->viewControllers().size(), 1);
+            EXPECT_TRUE(nav->topViewController()->inherits("ParentMainViewController"));
+        } else {
+            EXPECT_EQ(nav->topViewController(), chooser);
+        }
+        waitUntil(idle);
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(IdentityChooserTest, BackAfterLoginEndsTheSession)
+{
+    auto* chooser = openChooser({new ViewController}, 0);
+    tap(chooser->backBtnItem());
+
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_EQ(BaseUser::shareInstance().tokenText(), "");
+    EXPECT_FALSE(BaseUser::shareInstance().selectedIndexPath().has_value());
+    EXPECT_TRUE(BaseUser::shareInstance().userIndentityArr().has_value());
+}
+
+} // namespace

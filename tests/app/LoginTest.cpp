@@ -1,0 +1,550 @@
+// The login screen and the account screens driven as a user drives them, against the
+// in-process sandbox: the three-step login chain and what it saves, refusals, the demo and
+// automatic logins, and registration and password reset.
+#include "app/home/HomeScenes.h"
+#include "app/home/ParentMainViewController.h"
+#include "app/identity/IdentityScenes.h"
+#include "app/identity/UserIdentityChooseViewController.h"
+#include "app/login/CGAuthorizationViewController.h"
+#include "app/login/ForgetPasswordViewController.h"
+#include "app/login/InputPasswordViewController.h"
+#include "app/login/LoginScenes.h"
+#include "app/login/LoginViewController.h"
+#include "app/login/RegistViewController.h"
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "ui/CGBaseNavigationViewController.h"
+#include "uicore/XZAlertView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using testsupport::processEventsFor;
+using testsupport::waitUntil;
+
+namespace
+{
+
+// Key input as the keyboard delivers it.
+void keyClick(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void keyClicks(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        keyClick(w, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_unknown,
+                 QString(c));
+    }
+}
+
+bool idle()
+{
+    return Client::shareInstance().usedOperations().isEmpty();
+}
+
+class LoginTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        // Self-closing notices stay up until a test closes them, so none is missed.
+        XZAlertView::setAutoDismissDelayForTesting(60000);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("username"));
+        BaseUser::resetForTesting();
+        registerLoginScenes();
+        registerIdentityScenes();
+        registerHomeScenes();
+        NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("registerDeviceForPUSHNotificationKey"), &observer,
+            [this](const Notification&) { ++registrations; });
+    }
+
+    void TearDown() override
+    {
+        waitUntil(idle);
+        NotificationCenter::defaultCenter().removeObserver(&observer);
+        delete window;
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        NetWorkImp::resetForTesting();
+        server.stop();
+        BaseUser::resetForTesting();
+    }
+
+    // The window with the login screen as the root of its navigation stack.
+    LoginViewController* showLogin()
+    {
+        login = new LoginViewController;
+        nav = new CGBaseNavigationViewController(login);
+        window = new AppWindow;
+        window->setRootViewController(nav);
+        window->show();
+        Application::sharedApplication().setKeyWindow(window);
+        return login;
+    }
+
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->clear();
+        keyClicks(field, text);
+    }
+
+    void logIn(const QString& user, const QString& password)
+    {
+        type(login->userNameTextField(), user);
+        type(login->pwdTextField(), password);
+        login->LoginBtn()->click();
+    }
+
+    template <typename Screen> Screen* waitForTop()
+    {
+        waitUntil([this] { return qobject_cast<Screen*>(nav->topViewController()) != nullptr; });
+        return qobject_cast<Screen*>(nav->topViewController());
+    }
+
+    bool alertShown(const QString& message)
+    {
+        return waitUntil([&] {
+            for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+                if (item->name() == message) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    QList<QVariantMap> requests(int command, int command2) const
+    {
+        QList<QVariantMap> found;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            if (r.json.value("command").toInt() == command &&
+                r.json.value("command2").toInt() == command2) {
+                found.append(r.json);
+            }
+        }
+        return found;
+    }
+
+    // A session saved by an earlier run: token and one identity of type userType, selected.
+    static void saveSession(int userType)
+    {
+        BaseUser& user = BaseUser::shareInstance();
+        user.setResText(1001);
+        user.setTokenText(QStringLiteral("sandbox-token-1001"));
+        const auto identity = UserIdentity::fromDictionary(
+            {{"uid", "1001"}, {"user_type", userType}, {"school_id", 1}, {"uid_child", 2001}});
+        user.setUserIndentityArr(BaseUser::IdentityList{identity});
+        user.setSelectedIndexPath(IndexPath{0, 0});
+        BaseUser::saveBaseUser();
+    }
+
+    sandbox::SandboxServer server;
+    QObject observer;
+    std::atomic<int> registrations{0};
+    AppWindow* window = nullptr;
+    CGBaseNavigationViewController* nav = nullptr;
+    LoginViewController* login = nullptr;
+};
+
+TEST(LoginRules, LoginTypeFromTheUserName)
+{
+    const struct {
+        const char* name;
+        int type;
+    } cases[] = {
+        {"abcdef", 1},      {"abcde", 0},      {"abcdefghijklmnopq", 0},
+        {"abc123", 0},      {"a@b.cn", 2},     {"abcd@ef.com", 2}, // 11 long, with "@"
+        {"13800000001", 3}, {"1380000000", 0}, {"abcdefghijklmnop", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoginViewController::loginType(QString::fromUtf8(c.name)), c.type) << c.name;
+    }
+}
+
+TEST(LoginRules, OrdinaryUserIdentitiesGoLastInTheirOrder)
+{
+    BaseUser::IdentityList received;
+    for (int type : {4, 1, 0, 4}) {
+        received.append(UserIdentity::fromDictionary({{"user_type", type}}));
+    }
+    const BaseUser::IdentityList sorted = LoginViewController::sortUserIdentity(received);
+    ASSERT_EQ(sorted.size(), 4);
+    EXPECT_EQ(sorted[0], received[1]);
+    EXPECT_EQ(sorted[1], received[2]);
+    EXPECT_EQ(sorted[2], received[0]);
+    EXPECT_EQ(sorted[3], received[3]);
+}
+
+TEST(LoginRules, ResultCodeMessages)
+{
+    EXPECT_EQ(RegistViewController::messageForResult(-1), QStringLiteral("当前无可用帐号发放"));
+    EXPECT_EQ(RegistViewController::messageForResult(-9), QStringLiteral("验证码验证错误"));
+    EXPECT_EQ(RegistViewController::messageForResult(-14), QStringLiteral("不存在该应用授权"));
+    for (int other : {-15, 3, 1}) {
+        EXPECT_EQ(RegistViewController::messageForResult(other), QStringLiteral("其他错误"));
+    }
+}
+
+TEST_F(LoginTest, OneIdentityLoginOpensHomeWithTheIdentitySavedAfterEachStep)
+{
+    showLogin();
+    logIn("teacher", "123456");
+    ParentMainViewController* home = waitForTop<ParentMainViewController>();
+    ASSERT_NE(home, nullptr);
+
+    const QVariantMap sent = requests(3, 1).value(0).value("context").toMap();
+    EXPECT_EQ(sent.value("user").toString(), "teacher");
+    EXPECT_EQ(sent.value("pwd").toString(), "dc3949ba59abbe56e057f20f883e");
+    EXPECT_EQ(sent.value("login_type").toInt(), 1);
+    EXPECT_EQ(sent.value("online").toInt(), 2);
+    EXPECT_EQ(requests(3, 2).value(0).value("context").toMap().value("uid").toInt(), 1001);
+    EXPECT_EQ(requests(3, 3).value(0).value("context").toMap().value("uid").toInt(), 1001);
+
+    const auto saved = BaseUser::unSaveBaseUser();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->resText(), "1001");
+    EXPECT_EQ(saved->tokenText(), "sandbox-token-1001");
+    EXPECT_EQ(saved->selectedIndexPath(), (IndexPath{0, 0}));
+    EXPECT_FALSE(saved->isFreeExperience());
+    ASSERT_NE(saved->userIdentity(), nullptr);
+    EXPECT_EQ(saved->userIdentity()->user_type().toInt(), 0);
+    // No avatar in the reply: the default addresses are filled in.
+    EXPECT_TRUE(saved->baseInfo()->img().endsWith("/images/Avatar/user_thum_img"));
+    EXPECT_TRUE(
+        saved->baseInfo()->img_thumbnail().endsWith("/images/Avatar/user_thum_img_thumbnail"));
+
+    EXPECT_EQ(home->userIdentity(), BaseUser::shareInstance().userIdentity());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("username"), "teacher");
+    EXPECT_EQ(registrations.load(), 1);
+}
+
+TEST_F(LoginTest, SeveralIdentitiesOpenTheChooserWithoutASelection)
+{
+    showLogin();
+    type(login->userNameTextField(), "multi");
+    type(login->pwdTextField(), "123456");
+    keyClick(login->pwdTextField(), Qt::Key_Return, "\r"); // the return key logs in
+    ASSERT_NE(waitForTop<UserIdentityChooseViewController>(), nullptr);
+
+    BaseUser& user = BaseUser::shareInstance();
+    EXPECT_FALSE(user.selectedIndexPath().has_value());
+    ASSERT_TRUE(user.userIndentityArr().has_value());
+    EXPECT_EQ(user.userIndentityArr()->size(), 2);
+    EXPECT_EQ(requests(3, 1).value(0).value("context").toMap().value("login_type").toInt(), 0);
+    EXPECT_EQ(registrations.load(), 1);
+}
+
+TEST_F(LoginTest, AStalledIdentitiesStepLeavesIdAndTokenSavedAndTheFormShown)
+{
+    NetWorkImp::setTimeoutsForTesting(2000, 300);
+    // The identities request, sent only after the base information has arrived, gets no
+    // answer.
+    server.setHandler(3, 2, [this](const QVariantMap&) {
+        server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+        return sandbox::SeedData().baseInfo(1002);
+    });
+    showLogin();
+    logIn("parent", "123456");
+    // The request layer reports the failure; the chain stops there.
+    EXPECT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil(idle, 5000));
+
+    const auto saved = BaseUser::unSaveBaseUser();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->resText(), "1002");
+    EXPECT_EQ(saved->tokenText(), "sandbox-token-1002");
+    EXPECT_NE(saved->baseInfo(), nullptr);
+    EXPECT_FALSE(saved->userIndentityArr().has_value());
+    EXPECT_FALSE(saved->selectedIndexPath().has_value());
+    EXPECT_EQ(nav->topViewController(), login);
+    EXPECT_EQ(registrations.load(), 0);
+}
+
+TEST_F(LoginTest, RefusalsShowTheirMessageAndLeaveTheSessionAlone)
+{
+    showLogin();
+    const struct {
+        const char* user;
+        const char* password;
+        QString message;
+        bool sends;
+    } cases[] = {
+        {"", "123456", QStringLiteral("请输入手机号！"), false},
+        {"teacher", "", QStringLiteral("请输入密码！"), false},
+        {"teacher", "654321", QStringLiteral("用户名或密码错误"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        server.clearRecords();
+        logIn(c.user, c.password);
+        EXPECT_TRUE(alertShown(c.message));
+        waitUntil(idle);
+        EXPECT_EQ(requests(3, 1).size(), c.sends ? 1 : 0);
+        XZAlertView::shareInstance().removeAllObject();
+    }
+    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
+    EXPECT_EQ(nav->topViewController(), login);
+}
+
+TEST_F(LoginTest, DemoLoginSkipsTheFieldsAndKeepsTheSavedUserName)
+{
+    UserDefaults::standardUserDefaults().setObject(QStringLiteral("parent"), "username");
+    showLogin();
+    type(login->userNameTextField(), QString()); // the form's checks do not apply
+    login->freeExperienceBtn()->click();
+    EXPECT_FALSE(login->isCilckFreeExperienceBtn());
+    ASSERT_NE(waitForTop<ParentMainViewController>(), nullptr);
+
+    const QVariantMap sent = requests(3, 1).value(0).value("context").toMap();
+    EXPECT_EQ(sent.value("user").toString(), LoginViewController::freeExperienceUser());
+    EXPECT_EQ(sent.value("login_type").toInt(), 0);
+    EXPECT_TRUE(BaseUser::shareInstance().isFreeExperience());
+    EXPECT_FALSE(login->isFreeExperience());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("username"), "parent");
+}
+
+TEST_F(LoginTest, AuthorizationRequiredOpensThePageWhichClosesOnBlank)
+{
+    server.queueReplyText(
+        R"({"command":3,"command2":1,"context":"{\"res\":-203,\"url\":\"http://auth.example/grant?id=7\"}"})");
+    showLogin();
+    logIn("teacher", "123456");
+    auto* page = waitForTop<CGAuthorizationViewController>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlStr(), "http://auth.example/grant?id=7");
+    EXPECT_EQ(page->webView()->toPlainText(), "http://auth.example/grant?id=7");
+    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
+
+    page->webViewDidFinishLoad(QUrl("http://auth.example/next.html"));
+    EXPECT_EQ(nav->topViewController(), page);
+    page->webViewDidFinishLoad(QUrl("https://other.host/x/blank.html"));
+    EXPECT_EQ(nav->topViewController(), login);
+}
+
+TEST_F(LoginTest, AutomaticLoginResumesOnlyIdentitiesWithAHome)
+{
+    const struct {
+        int userType;
+        bool home;
+        const char* rights; // the rights request login sends, if any
+    } cases[] = {
+        {0, true, "7/3"},    {1, true, "7/44"},   {4, true, nullptr},
+        {2, false, nullptr}, {3, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userType);
+        BaseUser::resetForTesting();
+        server.clearRecords();
+        saveSession(c.userType);
+        showLogin();
+        if (c.home) {
+            EXPECT_NE(waitForTop<ParentMainViewController>(), nullptr);
+        } else {
+            processEventsFor(100);
+            EXPECT_EQ(nav->topViewController(), login);
+            EXPECT_TRUE(server.receivedRequests().isEmpty());
+        }
+        EXPECT_TRUE(requests(3, 1).isEmpty());
+        if (c.rights) {
+            const QStringList pair = QString::fromLatin1(c.rights).split('/');
+            EXPECT_TRUE(
+                waitUntil([&] { return !requests(pair[0].toInt(), pair[1].toInt()).isEmpty(); }));
+        }
+        waitUntil(idle);
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(LoginTest, NoAutomaticLoginAfterLogout)
+{
+    saveSession(0);
+    BaseUser::clearBaseUser();
+    showLogin();
+    processEventsFor(100);
+    EXPECT_EQ(nav->topViewController(), login);
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+}
+
+TEST_F(LoginTest, RegistrationAsksForACodeChecksItAndCreatesTheAccount)
+{
+    showLogin();
+    login->registeBtn()->click();
+    auto* regist = waitForTop<RegistViewController>();
+    ASSERT_NE(regist, nullptr);
+    EXPECT_EQ(regist->title(), QStringLiteral("注册"));
+
+    type(regist->phoneNumLabel(), "13912345678");
+    regist->getAuthCodeBtn()->click();
+    EXPECT_TRUE(alertShown(QStringLiteral("验证码已发送")));
+    EXPECT_FALSE(regist->getAuthCodeBtn()->isEnabled());
+    EXPECT_EQ(regist->getAuthCodeBtn()->titleForState(Button::ControlState::Disabled),
+              QStringLiteral("89秒后自动获取"));
+    for (int i = 0; i < 89; ++i) {
+        regist->countDown(nullptr);
+    }
+    EXPECT_TRUE(regist->getAuthCodeBtn()->isEnabled());
+    EXPECT_EQ(regist->getAuthCodeBtn()->titleForState(Button::ControlState::Disabled),
+              QStringLiteral("获取验证码"));
+
+    type(regist->authCodeLabel(), "1234");
+    regist->nextStepBtn()->click();
+    auto* password = waitForTop<InputPasswordViewController>();
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->telStr(), "13912345678");
+    EXPECT_EQ(password->inputPWDType(), 0);
+
+    type(password->passwordLabel(), "abc_123");
+    type(password->confirmPasswordLabel(), "abc_123");
+    password->confirmBtn()->click();
+    EXPECT_TRUE(alertShown(QStringLiteral("注册成功")));
+    EXPECT_TRUE(waitUntil([&] { return nav->topViewController() == login; }));
+    const QVariantMap sent = requests(3, 30).value(0).value("context").toMap();
+    EXPECT_EQ(sent.value("tel").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(sent.value("tel").toLongLong(), 13912345678LL);
+    // No session was made: the login screen shows its form.
+    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
+}
+
+TEST_F(LoginTest, PasswordResetCarriesTheAccountIdToTheNewPassword)
+{
+    showLogin();
+    login->findChild<QPushButton*>("forgetPwdBtn")->click();
+    auto* forget = waitForTop<ForgetPasswordViewController>();
+    ASSERT_NE(forget, nullptr);
+    EXPECT_EQ(forget->title(), QStringLiteral("忘记密码"));
+
+    type(forget->phoneNumLabel(), "13800000002");
+    type(forget->authCodeLabel(), "1234");
+    forget->nextStepBtn()->click();
+    auto* password = waitForTop<InputPasswordViewController>();
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->inputPWDType(), 1);
+    EXPECT_EQ(password->uid(), 1002);
+
+    type(password->passwordLabel(), "newpass1");
+    type(password->confirmPasswordLabel(), "newpass1");
+    password->confirmBtn()->click();
+    EXPECT_TRUE(alertShown(QStringLiteral("修改成功")));
+    EXPECT_TRUE(waitUntil([&] { return nav->topViewController() == login; }));
+    const QVariantMap sent = requests(3, 7).value(0).value("context").toMap();
+    EXPECT_EQ(sent.value("uid").toInt(), 1002);
+    EXPECT_EQ(sent.value("type").toInt(), 1);
+    EXPECT_EQ(sent.value("pwd_new").toString(), Connector::MD5Encode("newpass1"));
+
+    // The new password logs in.
+    XZAlertView::shareInstance().removeAllObject();
+    logIn("parent", "newpass1");
+    EXPECT_NE(waitForTop<ParentMainViewController>(), nullptr);
+}
+
+TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
+{
+    showLogin();
+    login->registeBtn()->click();
+    auto* regist = waitForTop<RegistViewController>();
+    ASSERT_NE(regist, nullptr);
+
+    // Phone numbers, when asking for a code.
+    for (const char* tel : {"1380000000", "12800000000", "16800000000", "1380000000a"}) {
+        SCOPED_TRACE(tel);
+        type(regist->phoneNumLabel(), tel);
+        regist->getAuthCodeBtn()->click();
+        EXPECT_TRUE(alertShown(QStringLiteral("请输入正确的电话号码")));
+        EXPECT_TRUE(regist->getAuthCodeBtn()->isEnabled());
+        XZAlertView::shareInstance().removeAllObject();
+    }
+    // Codes of the wrong length.
+    type(regist->phoneNumLabel(), "1|800000000"); // the pattern's bar passes
+    for (const char* code : {"123", "12345"}) {
+        type(regist->authCodeLabel(), code);
+        regist->nextStepBtn()->click();
+        EXPECT_TRUE(alertShown(QStringLiteral("手机号码或验证码不正确")));
+        XZAlertView::shareInstance().removeAllObject();
+    }
+    processEventsFor(50);
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+
+    // Passwords.
+    auto* password = new InputPasswordViewController;
+    password->setInputPWDType(0);
+    password->setTelStr("13912345678");
+    nav->pushViewController(password, false);
+    const struct {
+        const char* first;
+        const char* second;
+        QString message;
+    } cases[] = {
+        {"abc12", "abc12", QStringLiteral("密码长度不正确")},
+        {"abc123", "abc124", QStringLiteral("密码不一致")},
+        {"777777", "777777", QStringLiteral("密码太过简单")},
+        {"123456", "123456", QStringLiteral("密码太过简单")},
+        {"abcdefghijklmnopq", "abcdefghijklmnopq", QStringLiteral("密码格式不正确")},
+        {"abc 123", "abc 123", QStringLiteral("密码格式不正确")},
+        {"abc-123", "abc-123", QStringLiteral("密码格式不正确")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        type(password->passwordLabel(), c.first);
+        type(password->confirmPasswordLabel(), c.second);
+        password->confirmBtn()->click();
+        EXPECT_TRUE(alertShown(c.message));
+        XZAlertView::shareInstance().removeAllObject();
+    }
+    processEventsFor(50);
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+
+    // Six equal letters are not "too simple": they are sent.
+    type(password->passwordLabel(), "aaaaaa");
+    type(password->confirmPasswordLabel(), "aaaaaa");
+    password->confirmBtn()->click();
+    EXPECT_TRUE(waitUntil([&] { return requests(3, 30).size() == 1; }));
+}
+
+TEST_F(LoginTest, TheFormTabsBetweenFieldsAndShowsTheVersion)
+{
+    QCoreApplication::setApplicationVersion("1.2.3");
+    showLogin();
+    EXPECT_EQ(login->versionLbl()->text(), QStringLiteral("版本号：1.2.3"));
+    EXPECT_EQ(login->pwdTextField()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    login->userNameTextField()->setFocus();
+    keyClick(login->userNameTextField(), Qt::Key_Tab, "\t");
+    EXPECT_EQ(window->focusWidget(), login->pwdTextField());
+    keyClick(login->pwdTextField(), Qt::Key_Tab, "\t");
+    EXPECT_EQ(window->focusWidget(), login->LoginBtn());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "common/PinYin.h"
+#include "common/TimeStr.h"
+#include "common/TimeString.h"
+#include "common/Tools.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+TEST(TextTools, TimesOfDayHeldAsNumbers)
+{
+    struct Case {
+        qint32 value;
+        QString changeString; // numberTimeChangeStringTime
+        QString numberString; // translateTimeNumberToTimeString
+    };
+    const Case cases[] = {
+        {1230, "12:30", "12:30"}, {930, "09:30", "09:30"}, {1200, "12:00", "12:00"},
+        {2359, "23:59", "23:59"}, {5, "", "00:05"},        {0, "", "00:00"},
+        {1005, "10:05", "10:05"}, {12345, "", "123:45"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimeStr::numberTimeChangeStringTime(c.value), c.changeString) << c.value;
+        EXPECT_EQ(translateTimeNumberToTimeString(c.value), c.numberString) << c.value;
+    }
+    EXPECT_FALSE(TimeStr::numberTimeChangeStringTime(5).isNull());
+}
+
+TEST(TextTools, ServerTimesCutAndShortTextsReturnedAsTheyAre)
+{
+    struct Case {
+        const char* name;
+        QString (*op)(const QString&);
+        QString in;
+        QString expected;
+    };
+    const QString full = "2015-03-01T08:30:45.000";
+    const Case cases[] = {
+        {"minute", TimeStr::stringDeleteTStringAndOnlyMinute, full, "2015-03-01 08:30"},
+        {"day", TimeStr::stringDeleteTStringAndOnlyDay, full, "2015-03-01"},
+        {"seconds", TimeStr::stringDeleteTStringAndOnlySecends, full, "2015-03-01 08:30:45"},
+        {"minute short", TimeStr::stringDeleteTStringAndOnlyMinute, "2015-03-01T08",
+         "2015-03-01T08"},
+        {"day short", TimeStr::stringDeleteTStringAndOnlyDay, "2015-03", "2015-03"},
+        {"seconds short", TimeStr::stringDeleteTStringAndOnlySecends, "2015-03-01T08:30",
+         "2015-03-01T08:30"},
+        {"seconds empty", TimeStr::stringDeleteTStringAndOnlySecends, "", ""},
+        {"T text", translateTStrToTimeString, full, "2015-03-01 08:30:45"},
+        {"no T kept whole", translateTStrToTimeString, "2015-03-01 08:30:45.000",
+         "2015-03-01 08:30:45.000"},
+        {"T text short", translateTStrToTimeString, "12T30", "12T30"},
+        {"first ten", translateTStrToTimeString2, full, "2015-03-01"},
+        {"first ten short", translateTStrToTimeString2, "2015", "2015"},
+        {"normal", translateTStrToNormalTimeString, full, "2015-03-01 08:30"},
+        {"normal without T", translateTStrToNormalTimeString, "2015-03-01 08:30:45",
+         "2015-03-01 08:30"},
+        {"normal short", translateTStrToNormalTimeString, "2015-03-01", "2015-03-01"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.op(c.in), c.expected) << c.name;
+    }
+}
+
+TEST(TextTools, HourAndMinuteAndAttendanceStates)
+{
+    EXPECT_EQ(TimeStr::stringHourAndMinute(QDateTime(QDate(2015, 3, 1), QTime(8, 30, 45))), "0830");
+    EXPECT_TRUE(TimeStr::stringHourAndMinute(QDateTime()).isEmpty());
+
+    const std::pair<int, QString> states[] = {{1, "迟到"}, {2, "早退"}, {3, "请假"}, {4, "缺卡"},
+                                              {0, "正常"}, {5, "正常"}, {-1, "正常"}};
+    for (const auto& [state, name] : states) {
+        EXPECT_EQ(TimeStr::numberStateReturnStringState(state), name) << state;
+    }
+}
+
+TEST(TextTools, PinYinOfNames)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"张三", "zhangsan"}, {"李四", "lisi"}, {"王小明", "wangxiaoming"},
+        {"吕布", "lubu"},     {"女儿", "nuer"}, {"Tom 张", "Tomzhang"},
+        {"abc", "abc"},       {"", ""},
+    };
+    for (const auto& [name, latin] : cases) {
+        EXPECT_EQ(pinYin(name), latin) << name.toStdString();
+    }
+}
+
+TEST(TextTools, SizeWithFontWrapsWithinTheBox)
+{
+    const QFont font = QGuiApplication::font();
+    const qreal line = QFontMetricsF(font).lineSpacing();
+    EXPECT_EQ(sizeWithFont(QString(), font, {100, 100}), QSizeF(0, 0));
+
+    const QSizeF one = sizeWithFont("短", font, {300, 1000});
+    EXPECT_GT(one.width(), 0);
+    EXPECT_LT(one.width(), 300);
+    EXPECT_GE(one.height(), line - 1);
+    EXPECT_LE(one.height(), 2 * line);
+
+    const QString longText(200, QChar(0x5B57)); // no spaces: breaks inside the "word"
+    const QSizeF many = sizeWithFont(longText, font, {120, 10000});
+    EXPECT_LE(many.width(), 120);
+    EXPECT_GT(many.height(), 3 * one.height());
+
+    const QSizeF capped = sizeWithFont(longText, font, {120, 3 * line});
+    EXPECT_LE(capped.height(), 3 * line);
+    EXPECT_GT(capped.height(), line);
+}

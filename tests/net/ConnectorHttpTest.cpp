@@ -1,0 +1,415 @@
+// The HTTP half of the request layer against the sandbox's web host: the multipart bytes, the
+// JPEG size rule, uploads and downloads end to end, the version check and its alerts.
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/HTMLText.h"
+#include "net/HTTPRequestItem.h"
+#include "net/URLLoading.h"
+#include "net/URLRequest.h"
+#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "uicore/ProgressOverlay.h"
+#include "uicore/XZAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTextEdit>
+#include <QUrl>
+#include <QWidget>
+
+#include <atomic>
+
+using testsupport::processEventsFor;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kUnstable = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
+const QByteArray kBoundary = "-------------------------ebafcb08209250";
+
+struct Outcome {
+    std::atomic<int> calls{0};
+    std::optional<QVariantMap> reply;
+    std::optional<Error> error;
+    bool onMainThread = false;
+};
+using OutcomePtr = std::shared_ptr<Outcome>;
+
+Connector::ResponseBlock recordInto(const OutcomePtr& outcome)
+{
+    return [outcome](std::optional<QVariantMap> reply, std::optional<Error> error) {
+        outcome->reply = std::move(reply);
+        outcome->error = std::move(error);
+        outcome->onMainThread = isMainThread();
+        ++outcome->calls;
+    };
+}
+
+QByteArray jpegAt(const QImage& image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", quality);
+    return bytes;
+}
+
+QImage flatImage()
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    return image;
+}
+
+QImage noisyImage()
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+        }
+    }
+    return image;
+}
+
+class ConnectorHttpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        defaults.setBool(true, "com.isReachabilityKey");
+        for (const char* key : {"isNeedForceUpdate", "isNeedUpdate", "LastCheckedVersionKey"}) {
+            defaults.removeObjectForKey(key);
+        }
+        BaseUser::resetForTesting();
+        ASSERT_TRUE(server.start());
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(server.httpPort());
+        Connector::setWebHost("http://" + host);
+        Connector::setVersionHost(host);
+        window.resize(375, 667);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+        savedVersion = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion("1.0.0.0");
+    }
+
+    void TearDown() override
+    {
+        server.stop();
+        Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+        processEventsFor(20);
+        ProgressOverlay::stopAll();
+        XZAlertView::shareInstance().removeAllObject();
+        processEventsFor(20);
+        QCoreApplication::setApplicationVersion(savedVersion);
+        BaseUser::resetForTesting();
+    }
+
+    std::optional<QByteArray> download(const QString& url)
+    {
+        std::optional<QByteArray> bytes;
+        std::optional<Error> error;
+        bool done = false;
+        Connector::downloadAudio(url, [&](std::optional<QByteArray> data, std::optional<Error> e) {
+            bytes = std::move(data);
+            error = std::move(e);
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_FALSE(error.has_value());
+        return bytes;
+    }
+
+    XZAlertViewItem* onlyAlert()
+    {
+        waitUntil([] { return !XZAlertView::shareInstance().alertViews().isEmpty(); }, 2000);
+        const auto alerts = XZAlertView::shareInstance().alertViews();
+        return alerts.size() == 1 ? alerts.first() : nullptr;
+    }
+
+    sandbox::SandboxServer server;
+    QWidget window;
+    QString savedVersion;
+};
+
+} // namespace
+
+TEST_F(ConnectorHttpTest, VoiceUploadSendsTheServicesMultipartBytesAndDownloadsBack)
+{
+    const QByteArray voice("\x01\x02\x03", 3);
+    const QByteArray expected = "--" + kBoundary + "\r\n" +
+                                "Content-Disposition: form-data; name=\"temp\"; "
+                                "filename=\"temp.amr\"\r\n"
+                                "Content-Type: audio/x-aac\r\n\r\n" +
+                                voice + "\r\n" + kBoundary + "--";
+    const HTTPRequestItem item = Connector::formatToFormDataWithFileData(voice, false);
+    EXPECT_EQ(item.BodyData, expected);
+    EXPECT_EQ(item.ContentType, "multipart/form-data; boundary=" + kBoundary);
+
+    auto outcome = std::make_shared<Outcome>();
+    Connector::uploadAudioWithAudio(voice, recordInto(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+    EXPECT_TRUE(outcome->onMainThread);
+    EXPECT_FALSE(outcome->error.has_value());
+    ASSERT_TRUE(outcome->reply.has_value());
+    EXPECT_EQ(outcome->reply->value("Status").toInt(), 1);
+    EXPECT_TRUE(outcome->reply->value("Message").toString().endsWith(".amr"));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0); // voice uploads show no overlay
+
+    const auto requests = server.receivedHttpRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path, "/api/Avatar/FileUploadVoice");
+    EXPECT_EQ(requests[0].query, "id=1");
+    EXPECT_EQ(requests[0].body, expected);
+    EXPECT_EQ(requests[0].header("Content-Length"), QByteArray::number(expected.size()));
+    EXPECT_EQ(requests[0].header("Content-Type"), "multipart/form-data; boundary=" + kBoundary);
+
+    EXPECT_EQ(download(outcome->reply->value("Message2").toString()), voice);
+}
+
+TEST_F(ConnectorHttpTest, JpegQualityAimsAtOneHundredKilobytes)
+{
+    const struct {
+        const char* name;
+        QImage image;
+    } cases[] = {{"small", flatImage()}, {"large", noisyImage()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray full = jpegAt(c.image, 100);
+        ASSERT_FALSE(full.isEmpty());
+        const int quality = full.size() <= 102400 ? 100 : qRound(102400.0 / full.size() * 100.0);
+        EXPECT_EQ(Connector::compressImage(c.image), jpegAt(c.image, quality));
+        EXPECT_EQ(Connector::compressImage(c.image, 0.05), Connector::compressImage(c.image));
+    }
+    EXPECT_LE(jpegAt(flatImage(), 100).size(), 102400);
+    EXPECT_GT(jpegAt(noisyImage(), 100).size(), 102400);
+}
+
+TEST_F(ConnectorHttpTest, UploadedAvatarComesBackByteForByte)
+{
+    const QImage image = noisyImage();
+    auto outcome = std::make_shared<Outcome>();
+    Connector::uploadAvatarWithUserId(42, image, recordInto(outcome));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    ASSERT_TRUE(outcome->reply.has_value());
+    EXPECT_EQ(outcome->reply->value("Status").toInt(), 1);
+    const QString url = outcome->reply->value("Message").toString();
+
+    const auto requests = server.receivedHttpRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].path, "/api/Avatar/FileUploadAvatar");
+    EXPECT_EQ(requests[0].query, "uid=42");
+    EXPECT_TRUE(requests[0].body.contains("filename=\"temp.jpg\"\r\nContent-Type: image/jpeg"));
+
+    EXPECT_EQ(download(url), Connector::compressImage(image));
+
+    auto address = std::make_shared<Outcome>();
+    Connector::avatarAddressWithUserId(42, recordInto(address));
+    ASSERT_TRUE(waitUntil([&] { return address->calls.load() == 1; }));
+    ASSERT_TRUE(address->reply.has_value());
+    EXPECT_EQ(address->reply->value("Message").toString(), url);
+}
+
+TEST_F(ConnectorHttpTest, MultiImageUploadStoresEachImageInTurn)
+{
+    QVariantList stored;
+    bool done = false;
+    Connector::uploadImageWithURLPath(
+        Connector::webHost() + "/api/Avatar/FileUpload?uploadType=3&schoolId=7",
+        {flatImage(), QImage(), flatImage()},
+        [&](const QVariantList& list, std::optional<Error> error) {
+            stored = list;
+            EXPECT_FALSE(error.has_value());
+            done = true;
+        },
+        nullptr, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_EQ(stored.size(), 2); // the null image is skipped
+    EXPECT_NE(stored[0], stored[1]);
+    EXPECT_EQ(download(stored[1].toString()), Connector::compressImage(flatImage()));
+    EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
+}
+
+TEST_F(ConnectorHttpTest, VersionCheckOffersMandatoryAndOptionalUpdates)
+{
+    struct Case {
+        const char* version;
+        QStringList buttons; // empty: no alert
+    };
+    const Case cases[] = {
+        {"1.1.0.0", {"更新"}},     // minor change: mandatory
+        {"2.0.0.0", {"更新"}},     // major change: mandatory
+        {"1.0.0.1", {"否", "是"}}, // smaller change: optional
+        {"1.0", {"否", "是"}},     // missing parts compare as empty, never read past the end
+        {"1.0.0.0", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        server.setVersionReply({{"version", c.version},
+                                {"download_url", "http://127.0.0.1:1/app"},
+                                {"context", "<p>New&nbsp;features</p>"}});
+        QString seen;
+        Connector::checkVersionWithBlock([&](const QString& version) { seen = version; });
+        ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+        EXPECT_EQ(seen, c.version);
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+        if (c.buttons.isEmpty()) {
+            processEventsFor(50);
+            EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+            continue;
+        }
+        XZAlertViewItem* alert = onlyAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->windowTitle(), "更新提示");
+        ASSERT_NE(alert->accessoryView(), nullptr); // notes are left-aligned
+        EXPECT_EQ(alert->accessoryView()->toPlainText(), "Newfeatures");
+        QStringList buttons;
+        for (QAbstractButton* b : alert->buttons()) {
+            buttons << b->text();
+        }
+        buttons.sort();
+        QStringList want = c.buttons;
+        want.sort();
+        EXPECT_EQ(buttons, want);
+        XZAlertView::shareInstance().removeAllObject();
+    }
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("isNeedForceUpdate"));
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("isNeedUpdate"));
+}
+
+TEST_F(ConnectorHttpTest, DecliningAnOptionalUpdateSilencesThatVersion)
+{
+    server.setVersionReply({{"version", "1.0.0.1"}, {"context", ""}});
+    int checks = 0;
+    Connector::checkVersionWithBlock([&](const QString&) { ++checks; });
+    XZAlertViewItem* alert = onlyAlert();
+    ASSERT_NE(alert, nullptr);
+    auto* no = alert->findChild<QAbstractButton*>("cancelButton");
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->text(), "否");
+    no->click();
+    ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().alertViews().isEmpty(); }));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("LastCheckedVersionKey"),
+              "1.0.0.1");
+
+    Connector::checkVersionWithBlock([&](const QString&) { ++checks; });
+    ASSERT_TRUE(waitUntil([&] { return checks == 2; }));
+    processEventsFor(50);
+    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+
+    // A newer optional release is offered again.
+    server.setVersionReply({{"version", "1.0.0.2"}, {"context", ""}});
+    Connector::checkVersion();
+    EXPECT_NE(onlyAlert(), nullptr);
+}
+
+TEST_F(ConnectorHttpTest, VersionCheckWithoutAVersionReplyStaysSilent)
+{
+    server.setVersionReply({{"Status", 0}}); // JSON, but no version in it
+    bool called = false;
+    Connector::checkVersionWithBlock([&](const QString&) { called = true; });
+    Connector::setVersionHost("127.0.0.1:1"); // nothing listens there
+    Connector::checkVersionWithBlock([&](const QString&) { called = true; });
+    processEventsFor(300);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+    EXPECT_EQ(server.receivedHttpRequests().size(), 1);
+}
+
+TEST(HTMLTextTest, ReleaseNotesBecomePlainLines)
+{
+    const struct {
+        QString html;
+        QString text;
+    } cases[] = {
+        {"<p>New&nbsp;features</p>", "Newfeatures"},
+        {"<p>1.修复已知问题</p><p>2.提升稳定性</p>", "1.修复已知问题\n2.提升稳定性"},
+        {"a<br/>b", "a\nb"},
+        {"版本<2.0 更好", "版本<2.0 更好"}, // an unclosed "<" keeps the text after it
+        {"<b>x</b> 3 < 4", "x\n 3 < 4"},
+        {"<p></p>", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HTMLText::plainText(c.html), c.text) << c.html.toStdString();
+    }
+}
+
+TEST_F(ConnectorHttpTest, NoNetworkRefusesUploadsOnTheMainThread)
+{
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    auto outcome = std::make_shared<Outcome>();
+    Connector::uploadImageWithImage(flatImage(), recordInto(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+    EXPECT_TRUE(outcome->onMainThread);
+    EXPECT_FALSE(outcome->reply.has_value());
+    ASSERT_TRUE(outcome->error.has_value());
+    EXPECT_EQ(outcome->error->domain, "com.connection");
+    EXPECT_EQ(outcome->error->code, -1);
+    EXPECT_EQ(outcome->error->localizedDescription, "无网络！");
+    ASSERT_NE(onlyAlert(), nullptr);
+    EXPECT_EQ(onlyAlert()->text(), kUnstable);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_TRUE(server.receivedHttpRequests().isEmpty());
+}
+
+TEST_F(ConnectorHttpTest, PostWithoutABlockStillStopsItsOverlay)
+{
+    URLRequest request;
+    request.request.setUrl(QUrl(Connector::webHost() + "/Version.svc/version/1"));
+    Connector::postDataWithPath(request, true, QString(), nullptr);
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.receivedHttpRequests().size() == 1; }));
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+}
+
+TEST_F(ConnectorHttpTest, SilentServersAreBoundedAndCancelledUploadsLetGo)
+{
+    // Accepts connections and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort());
+
+    URLRequest request;
+    request.request.setUrl(QUrl(url));
+    request.timeoutMs = 100;
+    QNetworkReply* reply = URLLoading::send(request);
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 3000));
+    const auto error = URLLoading::loadingError(reply);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, URLLoading::kTimedOut);
+    reply->deleteLater();
+
+    // A multi-image upload waiting on its reply is stopped by cancelAllRequest: its operation
+    // is let go and no block is called.
+    bool called = false;
+    Connector::uploadImageWithURLPath(
+        url, {flatImage(), flatImage()},
+        [&](const QVariantList&, std::optional<Error>) { called = true; }, nullptr, nullptr);
+    ASSERT_TRUE(waitUntil([] { return !Client::shareInstance().usedOperations().isEmpty(); }));
+    const ClientOperationPtr op = Client::shareInstance().usedOperations().first();
+    EXPECT_TRUE(op->isImageUploadOperation());
+    Connector::cancelAllRequest();
+    EXPECT_TRUE(op->isPaused());
+    processEventsFor(200);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+}

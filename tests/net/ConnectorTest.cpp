@@ -1,0 +1,457 @@
+// The request layer end to end against the in-process sandbox: what reaches the reply block,
+// the overlays and alerts around it, cancelling, and the logged-in-elsewhere handling.
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/Application.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "uicore/ProgressOverlay.h"
+#include "uicore/XZAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QStringList>
+#include <QWidget>
+
+#include <atomic>
+#include <cmath>
+#include <future>
+#include <limits>
+
+using testsupport::processEventsFor;
+using testsupport::waitUntil;
+
+namespace {
+
+const QString kUnstable = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
+
+struct Outcome {
+    std::atomic<int> calls{0};
+    std::optional<QVariantMap> reply;
+    std::optional<Error> error;
+    std::atomic<bool> onMainThread{false};
+};
+using OutcomePtr = std::shared_ptr<Outcome>;
+
+Connector::ResponseBlock recordInto(const OutcomePtr& outcome)
+{
+    return [outcome](std::optional<QVariantMap> reply, std::optional<Error> error) {
+        outcome->reply = std::move(reply);
+        outcome->error = std::move(error);
+        outcome->onMainThread = isMainThread();
+        ++outcome->calls;
+    };
+}
+
+QVariantMap request(int command, int command2, const QVariantMap& context = {})
+{
+    return {{"command", command}, {"command2", command2}, {"context", context}};
+}
+
+QStringList alertTexts()
+{
+    QStringList texts;
+    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        texts << item->text();
+    }
+    return texts;
+}
+
+class ConnectorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+        BaseUser::resetForTesting();
+        NetWorkImp::resetForTesting();
+        NetWorkImp::setTimeoutsForTesting(5000, 5000);
+        ASSERT_TRUE(server.start());
+        server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
+        Connector::setGateAddress("127.0.0.1", server.gatePort());
+        window.resize(375, 667);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        server.stop();
+        Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+        processEventsFor(20);
+        ProgressOverlay::stopAll();
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        processEventsFor(20);
+        NetWorkImp::resetForTesting();
+        BaseUser::resetForTesting();
+    }
+
+    OutcomePtr send(const QVariantMap& params, bool useIndicator = false, bool asynchronous = true,
+                    bool useErrorAlertView = false)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        Connector::writeDataWithParameter(params, useIndicator, asynchronous, useErrorAlertView,
+                                          recordInto(outcome));
+        return outcome;
+    }
+
+    OutcomePtr sendAndWait(const QVariantMap& params)
+    {
+        OutcomePtr outcome = send(params);
+        EXPECT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+        return outcome;
+    }
+
+    OutcomePtr replyWithText(const QByteArray& text)
+    {
+        server.queueReplyText(text);
+        return sendAndWait(request(3, 1));
+    }
+
+    sandbox::SandboxServer server;
+    QWidget window;
+};
+
+}  // namespace
+
+TEST_F(ConnectorTest, ReplyReachesTheBlockOnTheMainQueueWithItsContextParsed)
+{
+    OutcomePtr outcome = sendAndWait(request(3, 1, {{"page", 1}}));
+    ASSERT_TRUE(outcome->reply.has_value());
+    EXPECT_FALSE(outcome->error.has_value());
+    EXPECT_TRUE(outcome->onMainThread);
+    EXPECT_EQ(outcome->reply->value("command").toInt(), 3);
+    EXPECT_EQ(outcome->reply->value("context").toMap(), (QVariantMap{{"res", 1}}));
+
+    // Sent as pretty-printed JSON.
+    ASSERT_EQ(server.receivedRequests().size(), 1);
+    const auto sent = server.receivedRequests().first();
+    EXPECT_TRUE(sent.text.contains("\n    \"command\": 3"));
+    EXPECT_EQ(sent.json.value("context").toMap().value("page").toInt(), 1);
+}
+
+TEST_F(ConnectorTest, TokenAndSchoolAreAddedWhenTheSessionHasThem)
+{
+    sendAndWait(request(3, 1));
+    auto withoutSession = server.receivedRequests().last().json;
+    EXPECT_FALSE(withoutSession.contains("token"));
+    EXPECT_FALSE(withoutSession.contains("school_id"));
+
+    BaseUser& user = BaseUser::shareInstance();
+    user.setTokenText(QStringLiteral("tok-1"));
+    auto identity = UserIdentity::fromDictionary({{"school_id", 77}});
+    user.setUserIndentityArr(BaseUser::IdentityList{identity});
+    user.setSelectedIndexPath(IndexPath{0, 0});
+    QVariantMap params = request(3, 1);
+    params.insert("token", "caller's");
+    sendAndWait(params);
+    auto withSession = server.receivedRequests().last().json;
+    EXPECT_EQ(withSession.value("token").toString(), "tok-1");
+    EXPECT_EQ(withSession.value("school_id").toInt(), 77);
+    EXPECT_EQ(withSession.value("command").toInt(), 3);
+}
+
+TEST_F(ConnectorTest, FailuresReachTheBlockAsNetworkErrors)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        int code;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"busy gate", [this] { server.queueGateReplyText("null"); }, -2, "work server busy!"},
+        {"wrong markers", [this] { server.queueMisbehaviour(sandbox::Misbehaviour::WrongMarkers); },
+         -4, "work server res invalid!"},
+        {"corrupt gzip", [this] { server.queueMisbehaviour(sandbox::Misbehaviour::CorruptGzip); },
+         -3, "compress error!"},
+        {"closed early", [this] { server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly); },
+         -6, "socket disconnect"},
+        {"not JSON", [this] { server.queueReplyText("<html>oops</html>"); }, -6,
+         "<html>oops</html>"},
+        {"JSON array", [this] { server.queueReplyText(R"([{"context":"x"}])"); }, -6,
+         R"([{"context":"x"}])"},
+        {"not UTF-8", [this] { server.queueReplyText("{\"a\":\"\xff\xfe\"}"); }, -6, QString()},
+    };
+    for (const Case& c : cases) {
+        NetWorkImp::resetForTesting();  // so that gate scripts are used
+        c.script();
+        OutcomePtr outcome = sendAndWait(request(3, 1));
+        EXPECT_FALSE(outcome->reply.has_value()) << c.name;
+        ASSERT_TRUE(outcome->error.has_value()) << c.name;
+        EXPECT_EQ(outcome->error->domain, "com.network.error") << c.name;
+        EXPECT_EQ(outcome->error->code, c.code) << c.name;
+        EXPECT_EQ(outcome->error->localizedDescription, kUnstable) << c.name;
+        EXPECT_EQ(outcome->error->localizedFailureReason, c.reason) << c.name;
+    }
+}
+
+TEST_F(ConnectorTest, ErrorAlertOnlyWhenAlertsAreOnAndOverlaysAllGo)
+{
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    OutcomePtr quiet = send(request(3, 1), true, true, false);
+    ASSERT_TRUE(waitUntil([&] { return quiet->calls.load() == 1; }));
+    processEventsFor(50);
+    EXPECT_TRUE(alertTexts().isEmpty());
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+
+    server.queueGateReplyText("null");
+    NetWorkImp::resetForTesting();
+    auto loud = std::make_shared<Outcome>();
+    Connector::writeDataWithParameter(request(3, 1), recordInto(loud));
+    ASSERT_TRUE(waitUntil([&] { return loud->calls.load() == 1; }));
+    EXPECT_EQ(loud->error->code, -2);
+    EXPECT_TRUE(waitUntil([] { return alertTexts() == QStringList{kUnstable}; }));
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+}
+
+TEST_F(ConnectorTest, ContextHandling)
+{
+    struct Case {
+        const char* name;
+        QVariantMap reply;
+        QVariant expectedContext;
+    };
+    QByteArray deep(5000, '[');
+    deep.append(QByteArray(5000, ']'));
+    const Case cases[] = {
+        {"object text", {{"context", R"({"res":1})"}}, QVariantMap{{"res", 1}}},
+        {"array text", {{"context", "[1,2]"}}, QVariantList{1, 2}},
+        {"null text", {{"context", "null"}}, QVariantMap()},
+        {"number", {{"context", 5}}, QVariantMap()},
+        {"JSON null", {{"context", QVariant::fromValue(nullptr)}}, QVariantMap()},
+        {"map already", {{"context", QVariantMap{{"a", 1}}}}, QVariantMap()},
+        {"not JSON", {{"context", "res=1"}}, QString("res=1")},
+        {"too deep", {{"context", QString::fromLatin1(deep)}}, QString::fromLatin1(deep)},
+    };
+    for (const Case& c : cases) {
+        QVariantMap reply = c.reply;
+        reply.insert("command", 3);
+        const QVariantMap out = Connector::dealWithInternalContext(reply);
+        EXPECT_EQ(out.value("context"), c.expectedContext) << c.name;
+        EXPECT_EQ(out.value("command").toInt(), 3) << c.name;
+    }
+    const QVariantMap noContext{{"command", 3}};
+    EXPECT_EQ(Connector::dealWithInternalContext(noContext), noContext);
+}
+
+TEST_F(ConnectorTest, RepliesWithOddContextsEndToEnd)
+{
+    OutcomePtr nested = replyWithText(R"({"command":3,"command2":1,"context":"{\"command\":9}"})");
+    EXPECT_FALSE(nested->reply.has_value());
+    EXPECT_FALSE(nested->error.has_value());
+
+    OutcomePtr nullContext = replyWithText(R"({"command":3,"command2":1,"context":"null"})");
+    ASSERT_TRUE(nullContext->reply.has_value());
+    EXPECT_EQ(nullContext->reply->value("context"), QVariant(QVariantMap()));
+
+    QByteArray deep(3000, '[');
+    deep.append(QByteArray(3000, ']'));
+    OutcomePtr deepContext =
+        replyWithText(R"({"command":3,"command2":1,"context":")" + deep + "\"}");
+    ASSERT_TRUE(deepContext->reply.has_value());
+    EXPECT_EQ(deepContext->reply->value("context").toString().size(), 6000);
+
+    OutcomePtr deepReply = replyWithText(deep);
+    ASSERT_TRUE(deepReply->error.has_value());
+    EXPECT_EQ(deepReply->error->code, -6);
+}
+
+TEST_F(ConnectorTest, NetErrorCodesByText)
+{
+    const std::pair<const char*, int> table[] = {
+        {"Can not connect the gate server!", 0}, {"Can not connect the work server!", -1},
+        {"work server busy!", -2},               {"compress error!", -3},
+        {"work server res invalid!", -4},        {"work server res out time!", -5},
+        {"socket error", -6},                    {"socket disconnect", -6},
+        {"", -6},
+    };
+    for (const auto& [text, code] : table) {
+        const Error e = Connector::netErrorWithResponse(text);
+        EXPECT_EQ(e.code, code) << text;
+        EXPECT_EQ(e.domain, "com.network.error");
+        EXPECT_EQ(e.localizedFailureReason, QString::fromUtf8(text));
+    }
+}
+
+TEST_F(ConnectorTest, LoggedInElsewhereClearsTheSessionAfterTheNotice)
+{
+    XZAlertView::setAutoDismissDelayForTesting(100);
+    BaseUser::shareInstance().setTokenText(QStringLiteral("tok"));
+    QObject receiver;
+    std::vector<QString> posted;
+    for (const char* name : {"lumapost.popToRootRequested", "unRegisterDeviceForPUSHNotificationKey"}) {
+        NotificationCenter::defaultCenter().addObserver(
+            name, &receiver, [&posted](const Notification& n) { posted.push_back(n.name); });
+    }
+    server.queueReplyText(R"({"command":1,"command2":1,"context":"{\"res\":0}"})");
+    OutcomePtr outcome = send(request(1, 1), false, true, true);
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+    ASSERT_TRUE(outcome->reply.has_value());
+    EXPECT_FALSE(outcome->error.has_value());
+    EXPECT_EQ(BaseUser::shareInstance().tokenText(), "tok");  // not before the notice closes
+    EXPECT_TRUE(waitUntil([] { return alertTexts() == QStringList{"你的账号在别处上线！"}; }));
+    ASSERT_TRUE(waitUntil([&] { return posted.size() == 2; }));
+    EXPECT_EQ(posted[0], "lumapost.popToRootRequested");
+    EXPECT_EQ(posted[1], "unRegisterDeviceForPUSHNotificationKey");
+    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+}
+
+TEST_F(ConnectorTest, NoNetworkRefusesAtOnceWithAnAlertEvenWithoutAlerts)
+{
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    auto outcome = std::make_shared<Outcome>();
+    Connector::writeDataAndDonotUseErrorAlertViewWithParameter(request(3, 1), recordInto(outcome));
+    ASSERT_EQ(outcome->calls.load(), 1);  // before the call returned
+    EXPECT_FALSE(outcome->reply.has_value());
+    ASSERT_TRUE(outcome->error.has_value());
+    EXPECT_EQ(*outcome->error, (Error{"com.connection", -1, "无网络！", QString()}));
+    EXPECT_TRUE(waitUntil([] { return alertTexts() == QStringList{kUnstable}; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_EQ(Client::shareInstance().operationQueue().operationCount(), 0);
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+}
+
+TEST_F(ConnectorTest, ParametersThatAreNotJSONAreDroppedSilently)
+{
+    const QVariantMap invalid[] = {
+        request(3, 1, {{"when", QDateTime::currentDateTime()}}),
+        request(3, 1, {{"list", QVariantList{1, QVariant::fromValue(QByteArray("x"))}}}),
+        request(3, 1, {{"nan", std::numeric_limits<double>::quiet_NaN()}}),
+        request(3, 1, {{"inf", std::numeric_limits<double>::infinity()}}),
+    };
+    std::vector<OutcomePtr> outcomes;
+    for (const QVariantMap& params : invalid) {
+        EXPECT_FALSE(Connector::isValidJSONObject(params));
+        outcomes.push_back(send(params, true));
+    }
+    processEventsFor(100);
+    for (const OutcomePtr& o : outcomes) {
+        EXPECT_EQ(o->calls.load(), 0);
+    }
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+
+    EXPECT_TRUE(Connector::isValidJSONObject(
+        {{"a", QVariant()}, {"b", QStringList{"x"}}, {"c", 1.5}, {"d", true}, {"e", qint64(1) << 40}}));
+}
+
+TEST_F(ConnectorTest, CancelAllRequestDeliversNothingAndClearsEverything)
+{
+    // Long enough that no stalled exchange times out before the cancel, however slow the machine.
+    NetWorkImp::setTimeoutsForTesting(10000, 10000);
+    // More requests than the queue runs at once: some are in their exchange, the rest wait.
+    const int running = Client::shareInstance().operationQueue().maxConcurrentOperationCount();
+    const int total = running + 3;
+    for (int i = 0; i < total; ++i) {
+        server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+    }
+    std::vector<OutcomePtr> outcomes;
+    for (int i = 0; i < total; ++i) {
+        outcomes.push_back(send(request(3, 1), true));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !server.receivedRequests().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return ProgressOverlay::visibleCount() == total; }));
+    EXPECT_EQ(Client::shareInstance().usedOperations().size(), total);
+
+    Connector::cancelAllRequest();
+    EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    const int reached = int(server.receivedRequests().size());
+    server.stop();  // the running exchanges end now, and must still deliver nothing
+    ASSERT_TRUE(waitUntil([] { return Client::shareInstance().operationQueue().operationCount() == 0; }));
+    processEventsFor(50);
+    for (const OutcomePtr& o : outcomes) {
+        EXPECT_EQ(o->calls.load(), 0);
+    }
+    // Those that waited in the queue never ran.
+    EXPECT_LE(reached, running);
+}
+
+TEST_F(ConnectorTest, EachOverlayRequestTakesAwayOnlyItsOwnOverlay)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.setHandler(3, 2, [released](const QVariantMap&) {
+        released.wait_for(std::chrono::seconds(5));
+        return QVariantMap{{"res", 2}};
+    });
+    OutcomePtr slow = send(request(3, 2), true);
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 1; }));
+    OutcomePtr fast = send(request(3, 1), true);
+    ASSERT_TRUE(waitUntil([&] { return fast->calls.load() == 1; }));
+    processEventsFor(20);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] { return slow->calls.load() == 1; }));
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+}
+
+TEST_F(ConnectorTest, MemoryWarningEmptiesTheListButRequestsStillDeliver)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.setHandler(3, 2, [released](const QVariantMap&) {
+        released.wait_for(std::chrono::seconds(5));
+        return QVariantMap{{"res", 2}};
+    });
+    OutcomePtr outcome = send(request(3, 2));
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 1; }));
+    EXPECT_EQ(Client::shareInstance().usedOperations().size(), 1);
+    Application::sharedApplication().simulateMemoryWarning();
+    EXPECT_TRUE(waitUntil([] { return Client::shareInstance().usedOperations().isEmpty(); }));
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+    EXPECT_TRUE(outcome->reply.has_value());
+}
+
+TEST_F(ConnectorTest, SynchronousRequestAnswersOnAWorkerThread)
+{
+    auto outcome = std::make_shared<Outcome>();
+    Connector::writeDataSynchronousWithParameter(request(3, 1), recordInto(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+    EXPECT_FALSE(outcome->onMainThread);
+    EXPECT_TRUE(outcome->reply.has_value());
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+}
+
+TEST_F(ConnectorTest, SixtyFourRequestsAtOnceAllComplete)
+{
+    std::vector<OutcomePtr> outcomes;
+    for (int i = 0; i < 64; ++i) {
+        outcomes.push_back(send(request(3, 1, {{"i", i}})));
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(outcomes.begin(), outcomes.end(),
+                               [](const OutcomePtr& o) { return o->calls.load() == 1; });
+        },
+        20000));
+    for (const OutcomePtr& o : outcomes) {
+        EXPECT_FALSE(o->error.has_value()) << o->error->localizedFailureReason.toStdString();
+        ASSERT_TRUE(o->reply.has_value());
+        EXPECT_EQ(o->reply->value("context").toMap().value("res").toInt(), 1);
+    }
+    EXPECT_EQ(server.receivedGateQueries().size() >= 1, true);
+    EXPECT_TRUE(waitUntil([] { return Client::shareInstance().usedOperations().isEmpty(); }));
+}
+
+TEST(ConnectorDigestTest, MD5EncodeDropsTheFirstFourHexDigits)
+{
+    EXPECT_EQ(Connector::MD5Encode("abc"), "50983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Connector::MD5Encode("").size(), 28);
+}
+
+TEST(ConnectorGateAddressTest, SetAddressOverridesEnvironmentAndDefault)
+{
+    Connector::setGateAddress("10.0.0.9", 4242);
+    EXPECT_EQ(Connector::gateHost(), "10.0.0.9");
+    EXPECT_EQ(Connector::gatePort(), 4242);
+}

@@ -1,0 +1,168 @@
+#include "net/XZReachability.h"
+#include "net/Connector.h"
+#include "net/ConnectorNetworkStatus.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QAbstractButton>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+using R = XZReachability;
+
+TEST(XZReachability, StatusFromPlatformFlags)
+{
+    struct Case {
+        quint32 flags;
+        int status;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {R::kSCNetworkReachabilityFlagsReachable | R::kSCNetworkReachabilityFlagsIsWWAN, 1},
+        {R::kSCNetworkReachabilityFlagsReachable, 2},
+        {R::kSCNetworkReachabilityFlagsReachable | R::kSCNetworkReachabilityFlagsConnectionRequired,
+         0},
+        {R::kSCNetworkReachabilityFlagsReachable |
+             R::kSCNetworkReachabilityFlagsConnectionRequired |
+             R::kSCNetworkReachabilityFlagsConnectionOnDemand,
+         2},
+        {R::kSCNetworkReachabilityFlagsReachable |
+             R::kSCNetworkReachabilityFlagsConnectionRequired |
+             R::kSCNetworkReachabilityFlagsConnectionOnTraffic,
+         2},
+        {R::kSCNetworkReachabilityFlagsReachable |
+             R::kSCNetworkReachabilityFlagsConnectionRequired |
+             R::kSCNetworkReachabilityFlagsConnectionOnDemand |
+             R::kSCNetworkReachabilityFlagsInterventionRequired,
+         0},
+        {R::kSCNetworkReachabilityFlagsIsWWAN, 0},
+        {R::kSCNetworkReachabilityFlagsConnectionOnTraffic, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(R::reachableWithFlags(c.flags), c.status) << "flags 0x" << std::hex << c.flags;
+    }
+}
+
+class XZReachabilityProbe : public ::testing::Test
+{
+protected:
+    void SetUp() override { R::setProbeTimingForTesting(20, 500); }
+    void TearDown() override { R::setProbeTimingForTesting(-1, -1); }
+};
+
+TEST_F(XZReachabilityProbe, ReportsChangesOnItsOwnThreadAndRegistersOnce)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    EXPECT_EQ(R::reachabilityWithHostName(QString(), port), nullptr);
+
+    auto observer = R::reachabilityWithHostName("127.0.0.1", port);
+    ASSERT_NE(observer, nullptr);
+    std::mutex m;
+    std::vector<bool> reports;
+    std::vector<int> notified;
+    QString threadName;
+    observer->setReachableBlock([&](XZReachability* o, bool reachable) {
+        std::lock_guard lock(m);
+        EXPECT_EQ(o, observer.get());
+        reports.push_back(reachable);
+        threadName = QThread::currentThread()->objectName();
+    });
+    QObject receiver;
+    NotificationCenter::defaultCenter().addObserver(R::didChangedNotificationKey(), &receiver,
+                                                    [&](const Notification& n) {
+                                                        std::lock_guard lock(m);
+                                                        notified.push_back(n.object.toInt());
+                                                    });
+    auto snapshot = [&] {
+        std::lock_guard lock(m);
+        return reports;
+    };
+
+    EXPECT_TRUE(observer->startObserver());
+    EXPECT_TRUE(observer->startObserver());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !snapshot().empty(); }));
+    testsupport::processEventsFor(150); // several probes: an unchanged outcome is not reported
+    EXPECT_EQ(snapshot(), std::vector<bool>{true});
+    EXPECT_EQ(observer->reachableStatus(), 2);
+
+    server.close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return snapshot().size() == 2; }));
+    EXPECT_EQ(snapshot(), (std::vector<bool>{true, false}));
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(notified, (std::vector<int>{2, 0}));
+        EXPECT_EQ(threadName, "com.XZReachability");
+    }
+
+    // Once stopped, nothing more is reported; a new start observes again from a first report.
+    observer->stopObserver();
+    EXPECT_FALSE(observer->isObserving());
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
+    testsupport::processEventsFor(100);
+    EXPECT_EQ(snapshot().size(), 2u);
+    EXPECT_TRUE(observer->startObserver());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return snapshot().size() == 3; }));
+    EXPECT_EQ(snapshot().back(), true);
+    observer->stopObserver();
+}
+
+TEST_F(XZReachabilityProbe, NetworkStatusFollowsTheGateAndAlertsWhenItIsLost)
+{
+    const QString text = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
+    auto& defaults = UserDefaults::standardUserDefaults();
+    auto alertsWithText = [&] {
+        int n = 0;
+        for (auto* item : XZAlertView::shareInstance().alertViews()) {
+            n += item->name() == text ? 1 : 0;
+        }
+        return n;
+    };
+
+    QTcpServer gate;
+    ASSERT_TRUE(gate.listen(QHostAddress::LocalHost));
+    const quint16 port = gate.serverPort();
+    Connector::setGateAddress("127.0.0.1", port);
+    defaults.setBool(false, "com.isReachabilityKey");
+
+    Connector::checkNetworkStatus();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return defaults.boolForKey("com.isReachabilityKey"); }));
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(alertsWithText(), 0);
+
+    gate.close();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return !defaults.boolForKey("com.isReachabilityKey"); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertsWithText() == 1; }));
+    auto* alert = XZAlertView::shareInstance().alertViews().last();
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons().first()->text(), "确定");
+    XZAlertView::shareInstance().removeAllObject();
+
+    // Back again: the flag turns true, and no alert comes.
+    ASSERT_TRUE(gate.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return defaults.boolForKey("com.isReachabilityKey"); }));
+    testsupport::processEventsFor(50);
+    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
+
+    auto observer = connectorNetworkStatusObserver();
+    ASSERT_NE(observer, nullptr);
+    EXPECT_TRUE(observer->isObserving());
+    observer->stopObserver(); // other tests need the flag left alone
+    defaults.setBool(true, "com.isReachabilityKey");
+}
+
+} // namespace

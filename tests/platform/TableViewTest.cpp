@@ -1,0 +1,216 @@
+// The table view: only rows in view get cells, cells are reused while scrolling, selection
+// by click and keys, section headers, and the pull-to-refresh header and footer.
+#include "platform/ScreenTestEvents.h"
+
+#include "platform/RefreshControl.h"
+#include "platform/TableView.h"
+#include "support/TestSupport.h"
+
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    explicit Rows(QList<int> sizes) : sections(std::move(sizes)) {}
+
+    int numberOfSections(TableView*) override { return int(sections.size()); }
+    int numberOfRows(TableView*, int section) override { return sections.value(section); }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        ++asked;
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) {
+            ++made;
+            cell = new TableViewCell(QStringLiteral("row"));
+        }
+        cell->textLabel()->setText(QStringLiteral("Row %1.%2").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    int heightForHeader(TableView*, int) override { return headerHeight; }
+    QWidget* viewForHeader(TableView*, int section) override
+    {
+        ++headersMade;
+        auto* label = new QLabel(QStringLiteral("Section %1").arg(section));
+        label->setObjectName(QStringLiteral("header%1").arg(section));
+        return label;
+    }
+    void didSelectRow(TableView*, const IndexPath& ip) override { chosen.append(ip); }
+
+    QList<int> sections;
+    int headerHeight = 0;
+    int asked = 0;
+    int made = 0;
+    int headersMade = 0;
+    QList<IndexPath> chosen;
+};
+
+class TableViewTest : public ::testing::Test {
+protected:
+    void show(Rows& rows)
+    {
+        table.setDataSource(&rows);
+        table.setDelegate(&rows);
+        table.resize(375, 623);
+        table.show();
+    }
+    QPoint rowCentre(const IndexPath& ip)
+    {
+        const QRect r = table.rectForRow(ip);
+        return QPoint(r.center().x(), r.center().y() - table.contentOffset());
+    }
+    TableView table;
+};
+
+TEST_F(TableViewTest, TenThousandRowsMakeOnlyVisibleCellsAndReuseThemWhileScrolling)
+{
+    Rows rows({10000});
+    show(rows);
+    const int screenful = 623 / 44 + 2;
+    EXPECT_LE(rows.made, screenful);
+    EXPECT_EQ(table.contentHeight(), 10000 * 44);
+    EXPECT_EQ(table.visibleCells().size(), rows.made);
+
+    for (int offset = 0; offset < table.contentHeight(); offset += 300) {
+        table.setContentOffset(offset);
+    }
+    table.scrollToRow({0, 9999}, TableView::ScrollPosition::Bottom, false);
+    ASSERT_NE(table.cellForRow({0, 9999}), nullptr);
+    EXPECT_EQ(table.cellForRow({0, 9999})->textLabel()->text(), QStringLiteral("Row 0.9999"));
+    EXPECT_EQ(table.cellForRow({0, 0}), nullptr);
+    EXPECT_GT(rows.asked, 1000);         // every row was shown once on the way down
+    EXPECT_LE(rows.made, screenful + 2); // but with the same few cells
+    EXPECT_LE(table.liveCellCount(), screenful + 2);
+}
+
+TEST_F(TableViewTest, SectionsHeadersAndGeometry)
+{
+    Rows rows({3, 0, 200});
+    rows.headerHeight = 30;
+    show(rows);
+    EXPECT_EQ(table.numberOfSections(), 3);
+    EXPECT_EQ(table.rectForRow({2, 0}).top(), 30 + 3 * 44 + 30 + 30);
+    EXPECT_EQ(table.indexPathForRow(QPoint(10, 30 + 44 + 5)), (IndexPath{0, 1}));
+    EXPECT_FALSE(table.indexPathForRow(QPoint(10, 5)).has_value()); // on a header
+    ASSERT_NE(table.viewport()->findChild<QLabel*>(QStringLiteral("header2")), nullptr);
+    EXPECT_EQ(rows.headersMade, 3);
+
+    table.scrollToRow({2, 150}, TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table.contentOffset(), table.rectForRow({2, 150}).top());
+    EXPECT_EQ(table.indexPathsForVisibleRows().first(), (IndexPath{2, 150}));
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return table.viewport()->findChild<QLabel*>(QStringLiteral("header0")) == nullptr;
+    }));
+}
+
+TEST_F(TableViewTest, SelectsByClickAndKeysButNotByDrag)
+{
+    Rows rows({2, 5});
+    show(rows);
+    screentest::click(table.viewport(), rowCentre({0, 1}));
+    EXPECT_EQ(rows.chosen, QList<IndexPath>{(IndexPath{0, 1})});
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_TRUE(table.cellForRow({0, 1})->isSelected());
+
+    screentest::key(&table, Qt::Key_Down); // moves across the section boundary
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{1, 0}));
+    EXPECT_FALSE(table.cellForRow({0, 1})->isSelected());
+    screentest::key(&table, Qt::Key_Up);
+    screentest::key(&table, Qt::Key_Up);
+    screentest::key(&table, Qt::Key_Up); // stays on the first row
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 0}));
+    EXPECT_EQ(rows.chosen.size(), 1); // moving is not choosing
+    screentest::key(&table, Qt::Key_Return);
+    EXPECT_EQ(rows.chosen.last(), (IndexPath{0, 0}));
+
+    table.deselectRow({0, 0}, false);
+    EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+    screentest::drag(table.viewport(), rowCentre({0, 1}), QPoint(0, 30));
+    EXPECT_EQ(rows.chosen.size(), 2);
+}
+
+TEST_F(TableViewTest, DragAndWheelScroll)
+{
+    Rows rows({100});
+    show(rows);
+    screentest::drag(table.viewport(), QPoint(100, 500), QPoint(0, -200));
+    EXPECT_EQ(table.contentOffset(), 200);
+    EXPECT_TRUE(rows.chosen.isEmpty());
+    screentest::wheel(table.viewport(), QPoint(100, 100), -2); // smooth: glides there
+    EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 400; }, 2000));
+}
+
+class RefreshTest : public TableViewTest {
+protected:
+    void SetUp() override
+    {
+        rows = std::make_unique<Rows>(QList<int>{30});
+        table.setRefreshHeader(RefreshControl::header([this] { ++headerRuns; }));
+        table.setRefreshFooter(RefreshControl::footer([this] { ++footerRuns; }));
+        show(*rows);
+    }
+    std::unique_ptr<Rows> rows;
+    int headerRuns = 0;
+    int footerRuns = 0;
+};
+
+TEST_F(RefreshTest, PullingPastTheHeaderStartsItShortPullDoesNot)
+{
+    RefreshControl* header = table.refreshHeader();
+    screentest::drag(table.viewport(), QPoint(100, 100), QPoint(0, 60)); // 30 px of pull
+    EXPECT_EQ(headerRuns, 0);
+    EXPECT_EQ(header->state(), RefreshControl::State::Idle);
+
+    screentest::drag(table.viewport(), QPoint(100, 100), QPoint(0, 200));
+    EXPECT_EQ(headerRuns, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_EQ(header->stateText(), QStringLiteral("正在刷新..."));
+    EXPECT_EQ(table.rectForRow({0, 0}).top(), header->height()); // rows move down under it
+    header->beginRefreshing(); // already refreshing: the block does not run again
+    EXPECT_EQ(headerRuns, 1);
+
+    header->endRefreshing();
+    EXPECT_EQ(header->state(), RefreshControl::State::Idle);
+    EXPECT_EQ(table.rectForRow({0, 0}).top(), 0);
+
+    // The wheel turned up at the top pulls too; the pull is let go when the wheel rests.
+    for (int i = 0; i < 3; ++i) {
+        screentest::wheel(table.viewport(), QPoint(100, 100), 1);
+    }
+    EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }, 2000));
+}
+
+TEST_F(RefreshTest, FooterLoadsUntilNoMoreDataAndHidesOnRequest)
+{
+    RefreshControl* footer = table.refreshFooter();
+    table.setContentOffset(table.contentHeight());
+    const QPoint from(100, 500);
+    screentest::drag(table.viewport(), from, QPoint(0, -200));
+    EXPECT_EQ(footerRuns, 1);
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->stateText(), QStringLiteral("没有更多数据了"));
+    screentest::drag(table.viewport(), from, QPoint(0, -200));
+    footer->beginRefreshing();
+    EXPECT_EQ(footerRuns, 1); // no more data: neither a pull nor code starts it
+
+    footer->resetNoMoreData();
+    footer->beginRefreshing();
+    EXPECT_EQ(footerRuns, 2);
+    footer->endRefreshing();
+
+    const int withFooter = table.contentHeight();
+    footer->setHidden(true);
+    EXPECT_EQ(table.contentHeight(), withFooter - footer->height());
+    table.setContentOffset(table.contentHeight());
+    screentest::drag(table.viewport(), from, QPoint(0, -200));
+    EXPECT_EQ(footerRuns, 2);
+    footer->setHidden(false);
+    EXPECT_EQ(table.contentHeight(), withFooter);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// A session test against an in-process service: the client points at a fresh sandbox whose
+// handlers each test sets, with a session holding the identities the test gives.
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "session/BaseUser.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "support/TestSupport.h"
+#include "uicore/ProgressOverlay.h"
+#include "uicore/XZAlertView.h"
+
+#include <gtest/gtest.h>
+
+class IdentityServerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+        BaseUser::resetForTesting();
+        resetSelections();
+        NetWorkImp::resetForTesting();
+        NetWorkImp::setTimeoutsForTesting(2000, 3000);
+        ASSERT_TRUE(server.start());
+        Connector::setGateAddress("127.0.0.1", server.gatePort());
+    }
+
+    void TearDown() override
+    {
+        server.stop();
+        Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+        testsupport::processEventsFor(20);
+        ProgressOverlay::stopAll();
+        XZAlertView::shareInstance().removeAllObject();
+        NetWorkImp::resetForTesting();
+        BaseUser::resetForTesting();
+        resetSelections();
+    }
+
+    static void resetSelections()
+    {
+        TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+            info.setNilValueForKey(key);
+        }
+    }
+
+    // The session holds these identities with row `selected` chosen.
+    static void signIn(const QList<QVariantMap>& identities, int selected = 0)
+    {
+        BaseUser::IdentityList list;
+        for (const QVariantMap& identity : identities) {
+            list.append(UserIdentity::fromDictionary(identity));
+        }
+        BaseUser& user = BaseUser::shareInstance();
+        user.setTokenText(QStringLiteral("token"));
+        user.setResText(qint64(1003));
+        user.setUserIndentityArr(list);
+        user.setSelectedIndexPath(IndexPath{0, selected});
+    }
+
+    // The contexts of the requests the service received for a command pair.
+    QList<QVariantMap> contextsOf(int command, int command2) const
+    {
+        QList<QVariantMap> contexts;
+        for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+            if (request.json.value("command").toInt() == command &&
+                request.json.value("command2").toInt() == command2) {
+                contexts.append(request.json.value("context").toMap());
+            }
+        }
+        return contexts;
+    }
+
+    static QStringList alertTexts()
+    {
+        QStringList texts;
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            texts << item->text();
+        }
+        return texts;
+    }
+
+    sandbox::SandboxServer server;
+};
