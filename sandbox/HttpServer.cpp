@@ -1,5 +1,6 @@
 #include "sandbox/HttpServer.h"
 
+#include "sandbox/AmrSamples.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SocketIo.h"
 
@@ -373,6 +374,11 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
                      {"context", QStringLiteral("<p>1.修复已知问题</p><p>2.提升稳定性</p>")}};
         }
         return json(200, reply);
+    }
+    // A generated voice file, also under a name without the ending (the client must not take
+    // the name for the type).
+    if (isGet && (request.path == "/files/sample.amr" || request.path == "/files/sample")) {
+        return {200, "audio/amr", AmrSamples::toneAmr()};
     }
     if (isGet && request.path.startsWith("/files/")) {
         if (const auto stored = state_.file(request.path)) {

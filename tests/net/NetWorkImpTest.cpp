@@ -53,6 +53,10 @@ public:
         m_thread = std::thread([this] {
             const int c = ::accept(m_fd, nullptr, nullptr);
             if (c >= 0) {
+                // Reset only once the request is flowing: a reset during the handshake would
+                // be a connect failure instead.
+                char buf[1024];
+                (void)::recv(c, buf, sizeof buf, 0);
                 linger l{1, 0};
                 ::setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
                 ::close(c);

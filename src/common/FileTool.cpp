@@ -1,0 +1,234 @@
+#include "common/FileTool.h"
+
+#include "common/CommonLog.h"
+#include "common/VoiceConverter.h"
+#include "net/Connector.h"
+#include "platform/AppPaths.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace
+{
+
+// A folder name may hold "/" for nested folders, but no segment may lead out of the documents
+// folder.
+bool isSafeFolderName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QChar(u'\0'))) {
+        return false;
+    }
+    const QStringList segments = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (segments.isEmpty()) {
+        return false;
+    }
+    for (const QString& segment : segments) {
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString createFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir()) {
+        return path;
+    }
+    if (QDir().mkpath(path)) {
+        LPLOG(lcCommon) << "文件夹创建成功";
+    } else {
+        LPLOG(lcCommon) << "文件夹创建失败";
+    }
+    return path;
+}
+
+} // namespace
+
+FileTool& FileTool::sharedFileTool()
+{
+    static FileTool tool;
+    return tool;
+}
+
+QString FileTool::dirDoc() const
+{
+    return AppPaths::documentsDir();
+}
+
+QString FileTool::createFolderWithFolderName(const QString& name)
+{
+    if (!isSafeFolderName(name)) {
+        LPLOG(lcCommon) << "文件夹创建失败";
+        return QString();
+    }
+    return createFolder(dirDoc() + QLatin1Char('/') + name);
+}
+
+QString FileTool::createFolderWithDate(const QDateTime& date)
+{
+    return createFolder(dirDoc() + QLatin1Char('/') + date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString FileTool::folderPathWithIMEI(const QString& imei) const
+{
+    if (!isSafeName(imei)) {
+        return QString();
+    }
+    return dirDoc() + QLatin1Char('/') + imei;
+}
+
+QString FileTool::filePathWithFileUrlStr(const QString& url, const QString& folderName)
+{
+    const QString name = localNameOfUrl(url);
+    if (!isSafeName(name)) {
+        return QString();
+    }
+    const QString folder = createFolderWithFolderName(folderName);
+    if (folder.isNull()) {
+        return QString();
+    }
+    return folder + QLatin1Char('/') + name;
+}
+
+QString FileTool::filePathWithFileUrlStr(const QString& url, const QDateTime& date)
+{
+    const QString name = localNameOfUrl(url);
+    if (!isSafeName(name)) {
+        return QString();
+    }
+    return createFolderWithDate(date) + QLatin1Char('/') + name;
+}
+
+QStringList FileTool::getFileListInFolder(const QString& path) const
+{
+    const QDir dir(path);
+    if (!dir.exists()) {
+        return {};
+    }
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool FileTool::checkFileIsExistWithFilePath(const QString& path) const
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool FileTool::writeFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    const bool ok = !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
+                    file.write(data) == data.size() && file.commit();
+    if (ok) {
+        LPLOG(lcCommon) << "文件写入成功";
+    } else {
+        file.cancelWriting();
+        LPLOG(lcCommon) << "文件写入失败";
+    }
+    return ok;
+}
+
+bool FileTool::writeDataWithIMEI(const QString& imei, const QString& fileName,
+                                 const QByteArray& data)
+{
+    FileTool& tool = sharedFileTool();
+    if (!isSafeName(imei) || !isSafeName(fileName)) {
+        LPLOG(lcCommon) << "文件写入失败";
+        return false;
+    }
+    const QString folder = tool.createFolderWithFolderName(imei);
+    const QString filePath = folder + QLatin1Char('/') + fileName;
+    LPLOG(lcCommon) << "filePath =" << filePath;
+    return tool.writeFile(filePath, data);
+}
+
+QString FileTool::localNameOfUrl(const QString& url)
+{
+    return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool FileTool::isSafeName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+FileTool::VoicePaths FileTool::voicePaths(const QString& url, const QString& imei)
+{
+    if (!isSafeName(imei)) {
+        return {};
+    }
+    FileTool& tool = sharedFileTool();
+    QString wavUrl = url;
+    wavUrl.replace(QLatin1String(".amr"), QLatin1String(".wav"));
+    VoicePaths paths{tool.filePathWithFileUrlStr(wavUrl, imei),
+                     tool.filePathWithFileUrlStr(url, imei)};
+    if (paths.wav.isEmpty() || paths.amr.isEmpty()) {
+        return {};
+    }
+    return paths;
+}
+
+double FileTool::getAutioDurationWitlUrl(const QString& url, const QString& imei)
+{
+    const VoicePaths paths = voicePaths(url, imei);
+    if (paths.wav.isEmpty() || !QFileInfo::exists(paths.wav)) {
+        return 0;
+    }
+    return VoiceConverter::wavDurationOfFile(paths.wav);
+}
+
+double FileTool::downLoadAudioWithUrl(const QString& url, const QString& imei)
+{
+    const VoicePaths paths = voicePaths(url, imei);
+    if (paths.wav.isEmpty()) {
+        LPLOG(lcCommon) << "文件创建失败";
+        return 0;
+    }
+    if (QFileInfo::exists(paths.wav)) {
+        return VoiceConverter::wavDurationOfFile(paths.wav);
+    }
+    Connector::downloadAudio(
+        url, [url, paths](std::optional<QByteArray> data, std::optional<Error> /*error*/) {
+            storeVoice(url, paths, data.value_or(QByteArray()));
+        });
+    return -1;
+}
+
+void FileTool::storeVoice(const QString& url, const VoicePaths& paths, const QByteArray& bytes)
+{
+    FileTool& tool = sharedFileTool();
+    // When the URL names no ".amr" both copies share one path: the AMR bytes then go to a
+    // temporary file beside it, so no AMR ever stands where a WAV is looked for.
+    const bool samePath = paths.amr == paths.wav;
+    QTemporaryFile scratch(paths.amr + QStringLiteral(".XXXXXX"));
+    QString amrPath = paths.amr;
+    if (samePath) {
+        if (!scratch.open()) {
+            LPLOG(lcCommon) << "文件创建失败";
+            return;
+        }
+        amrPath = scratch.fileName();
+        scratch.close();
+    } else {
+        QFile created(amrPath);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            LPLOG(lcCommon) << "文件创建失败";
+            return;
+        }
+    }
+    LPLOG(lcCommon) << "文件创建成功:" << amrPath;
+    if (bytes.isEmpty() || !tool.writeFile(amrPath, bytes)) {
+        return;
+    }
+    if (!VoiceConverter::amrToWav(amrPath, paths.wav)) {
+        LPLOG(lcCommon) << "amr转wav失败";
+        return;
+    }
+    LPLOG(lcCommon) << "转码成功";
+    NotificationCenter::defaultCenter().postNotification(kAudionDownloaded, url);
+}

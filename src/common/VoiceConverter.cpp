@@ -1,0 +1,173 @@
+#include "common/VoiceConverter.h"
+
+#include "common/CommonLog.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+#include <array>
+
+#include <opencore-amrnb/interf_dec.h>
+
+namespace
+{
+
+constexpr char kAmrHeader[] = "#!AMR\n";
+constexpr qsizetype kAmrHeaderSize = sizeof(kAmrHeader) - 1;
+
+// Bytes of one AMR-NB frame by its frame type, the table-of-contents byte included; 0 marks
+// the reserved types, which a valid file never holds.
+constexpr std::array<int, 16> kFrameBytes = {13, 14, 16, 18, 20, 21, 27, 32,
+                                             6,  0,  0,  0,  0,  0,  0,  1};
+
+void appendLe16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void appendLe32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+quint32 le32(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(in.constData() + at);
+}
+
+// Owns one decoder state.
+class AmrDecoder
+{
+public:
+    AmrDecoder() : state_(Decoder_Interface_init()) {}
+    ~AmrDecoder()
+    {
+        if (state_) {
+            Decoder_Interface_exit(state_);
+        }
+    }
+    AmrDecoder(const AmrDecoder&) = delete;
+    AmrDecoder& operator=(const AmrDecoder&) = delete;
+    void* state() const { return state_; }
+
+private:
+    void* state_;
+};
+
+} // namespace
+
+bool VoiceConverter::hasAmrHeader(const QByteArray& bytes)
+{
+    return bytes.startsWith(QByteArrayView(kAmrHeader, kAmrHeaderSize));
+}
+
+std::optional<QByteArray> VoiceConverter::wavFromAmr(const QByteArray& amr)
+{
+    if (!hasAmrHeader(amr)) {
+        return std::nullopt;
+    }
+    AmrDecoder decoder;
+    if (!decoder.state()) {
+        return std::nullopt;
+    }
+    QByteArray pcm;
+    std::array<short, kSamplesPerFrame> samples{};
+    qsizetype at = kAmrHeaderSize;
+    while (at < amr.size()) {
+        const auto frameType = (static_cast<unsigned char>(amr[at]) >> 3) & 0x0f;
+        const int size = kFrameBytes[frameType];
+        if (size == 0 || at + size > amr.size()) {
+            return std::nullopt;
+        }
+        Decoder_Interface_Decode(decoder.state(),
+                                 reinterpret_cast<const unsigned char*>(amr.constData() + at),
+                                 samples.data(), 0);
+        for (short sample : samples) {
+            appendLe16(pcm, static_cast<quint16>(sample));
+        }
+        at += size;
+    }
+    if (pcm.isEmpty()) {
+        return std::nullopt;
+    }
+    return wavFromPcm(pcm, kSampleRate, 1);
+}
+
+QByteArray VoiceConverter::wavFromPcm(const QByteArray& pcm16le, int sampleRate, int channels)
+{
+    const quint32 dataBytes = static_cast<quint32>(pcm16le.size());
+    QByteArray wav;
+    wav.reserve(44 + pcm16le.size());
+    wav.append("RIFF");
+    appendLe32(wav, 36 + dataBytes);
+    wav.append("WAVEfmt ");
+    appendLe32(wav, 16);
+    appendLe16(wav, 1); // PCM
+    appendLe16(wav, static_cast<quint16>(channels));
+    appendLe32(wav, static_cast<quint32>(sampleRate));
+    appendLe32(wav, static_cast<quint32>(sampleRate * channels * 2));
+    appendLe16(wav, static_cast<quint16>(channels * 2));
+    appendLe16(wav, 16);
+    wav.append("data");
+    appendLe32(wav, dataBytes);
+    wav.append(pcm16le);
+    return wav;
+}
+
+bool VoiceConverter::amrToWav(const QString& amrPath, const QString& wavPath)
+{
+    QFile in(amrPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const std::optional<QByteArray> wav = wavFromAmr(in.readAll());
+    in.close();
+    if (!wav) {
+        return false;
+    }
+    QSaveFile out(wavPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*wav) != wav->size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+double VoiceConverter::wavDuration(const QByteArray& wav)
+{
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") {
+        return 0;
+    }
+    quint32 byteRate = 0;
+    qsizetype at = 12;
+    while (at + 8 <= wav.size()) {
+        const QByteArray id = wav.mid(at, 4);
+        const quint32 size = le32(wav, at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
+            byteRate = le32(wav, body + 8);
+        } else if (id == "data") {
+            if (byteRate == 0) {
+                return 0;
+            }
+            // A header written before the length was known may overstate it: count what is there.
+            const qsizetype present = std::min<qsizetype>(size, wav.size() - body);
+            return static_cast<double>(present) / byteRate;
+        }
+        at = body + size + (size & 1);
+    }
+    return 0;
+}
+
+double VoiceConverter::wavDurationOfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    return wavDuration(file.readAll());
+}

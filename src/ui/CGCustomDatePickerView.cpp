@@ -1,0 +1,148 @@
+#include "ui/CGCustomDatePickerView.h"
+
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ImageNamed.h"
+#include "ui/XZDatePicker.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVariantAnimation>
+
+namespace {
+// The screen's width: the program's window when there is one, else the phone's.
+int mainScreenWidth()
+{
+    if (QWidget* window = Application::sharedApplication().keyWindow())
+        return window->width();
+    return AppWindow::kPhoneWidth;
+}
+}  // namespace
+
+CGCustomDatePickerView::CGCustomDatePickerView(const QRect& frame, const QSize& datePikerSize,
+                                               int mode, QWidget* parent)
+    : QWidget(parent)
+{
+    initializeWithFrame(frame, datePikerSize, mode);
+}
+
+CGCustomDatePickerView::CGCustomDatePickerView(const QRect& frame, QWidget* parent)
+    : CGCustomDatePickerView(frame, QSize(0, 0), 2, parent)
+{
+}
+
+void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize& pickerSize,
+                                                 int mode)
+{
+    setGeometry(frame);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    const int w = frame.width();
+    const int h = frame.height();
+
+    m_titleLabel = new QLabel(QStringLiteral("选择日期"), this);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setGeometry(0, 90, w, 40);
+    QFont titleFont = m_titleLabel->font();
+    titleFont.setPointSize(20);
+    m_titleLabel->setFont(titleFont);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setStyleSheet(QStringLiteral("color: #555555;"));
+
+    m_datePicker = new XZDatePicker(this);
+    m_datePicker->setObjectName(QStringLiteral("datePicker"));
+    const int pickerWidth = pickerSize.width() > 0 ? pickerSize.width() : w;
+    const int pickerHeight = 180;
+    m_datePicker->setGeometry((w - pickerWidth) / 2, (h - pickerHeight) / 2, pickerWidth,
+                              pickerHeight);
+    m_datePicker->setDatePickerMode(mode);
+    m_datePicker->setAttribute(Qt::WA_StyledBackground);
+    m_datePicker->setStyleSheet(QStringLiteral(
+        "XZDatePicker { border: 2px solid rgb(61, 171, 194); border-radius: 5px; }"));
+
+    const int screenWidth = mainScreenWidth();
+    const int buttonWidth = (screenWidth - 150) / 2;
+    const int buttonTop = m_datePicker->geometry().bottom() + 1 + 30;
+    const auto makeButton = [this](const QString& title, const QString& name) {
+        auto* button = new Button(this);
+        button->setObjectName(name);
+        button->setTitle(title);
+        button->setBackgroundImage(imageNamed(QStringLiteral("All_blue_btn")));
+        connect(button, &QAbstractButton::clicked, this, [this, button] { buttonAction(button); });
+        return button;
+    };
+    m_confirmBtn = makeButton(QStringLiteral("确认"), QStringLiteral("confirmBtn"));
+    m_confirmBtn->setGeometry(50, buttonTop, buttonWidth, 44);
+    m_cancelBtn = makeButton(QStringLiteral("取消"), QStringLiteral("cancelBtn"));
+    m_cancelBtn->setGeometry(m_confirmBtn->geometry().right() + 1 + 50, buttonTop, buttonWidth,
+                             44);
+
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(1.0);
+    setGraphicsEffect(m_opacity);
+    m_fade = new QVariantAnimation(this);
+    m_fade->setDuration(200);
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { m_opacity->setOpacity(value.toDouble()); });
+}
+
+void CGCustomDatePickerView::setDate(const QDateTime& date)
+{
+    if (date.isValid())
+        m_datePicker->setDate(date, true);
+}
+
+QDateTime CGCustomDatePickerView::date() const
+{
+    return m_datePicker->date();
+}
+
+void CGCustomDatePickerView::setTitleText(const QString& text)
+{
+    m_titleText = text;
+    m_titleLabel->setText(text);
+}
+
+double CGCustomDatePickerView::opacity() const
+{
+    return m_opacity->opacity();
+}
+
+void CGCustomDatePickerView::display(bool show)
+{
+    m_fade->stop();
+    const double from = show ? 0.0 : m_opacity->opacity();
+    m_opacity->setOpacity(from);
+    m_fade->setStartValue(from);
+    m_fade->setEndValue(show ? 1.0 : 0.0);
+    // Touches pass through while the panel is fading out or gone.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !show);
+    m_fade->start();
+}
+
+void CGCustomDatePickerView::buttonAction(QObject* sender)
+{
+    const int action = sender == m_confirmBtn ? 0 : sender == m_cancelBtn ? 1 : 2;
+    if (m_pickerBlock)
+        m_pickerBlock(action, action == 0 ? m_datePicker->date() : QDateTime());
+    if (!m_unDismiss)
+        display(false);
+}
+
+void CGCustomDatePickerView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_datePicker->geometry().contains(event->position().toPoint()))
+        display(false);
+}
+
+void CGCustomDatePickerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const QDateTime own = m_datePicker->date();
+    if (own.isValid())
+        m_datePicker->setDate(own, true);
+}

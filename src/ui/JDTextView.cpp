@@ -1,0 +1,107 @@
+#include "ui/JDTextView.h"
+
+#include "common/TimeStr.h"
+
+#include <QResizeEvent>
+#include <QtMath>
+#include <limits>
+
+namespace
+{
+constexpr int kLabelX = 5;
+constexpr int kLabelY = 8;
+} // namespace
+
+JDTextView::JDTextView(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    // Text starts where the placeholder does, so typing replaces it in place.
+    document()->setDocumentMargin(0);
+    setViewportMargins(kLabelX, kLabelY, kLabelX, kLabelY);
+    awakeFromNib();
+    connect(this, &QTextEdit::textChanged, this, &JDTextView::textDidChange);
+}
+
+void JDTextView::awakeFromNib()
+{
+    setStyleSheet(QStringLiteral("JDTextView { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
+    if (!m_placehoderLabel) {
+        // On the view itself, above the viewport, so it sits at the view's own coordinates.
+        m_placehoderLabel = new QLabel(this);
+        m_placehoderLabel->setObjectName(QStringLiteral("placehoderLabel"));
+        m_placehoderLabel->setWordWrap(true);
+        m_placehoderLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_placehoderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_placehoderLabel->setAttribute(Qt::WA_TranslucentBackground);
+        m_placehoderLabel->setContentsMargins(0, 0, 0, 0);
+        m_placehoderLabel->setIndent(0);
+        m_placehoderLabel->setMargin(0);
+    }
+    m_placehoderColor = QColor(Qt::lightGray);
+    applyPlacehoderColor();
+    QFont f = QTextEdit::font();
+    f.setPixelSize(14);
+    setFont(f);
+    textDidChange();
+}
+
+void JDTextView::setPlacehoder(const QString& placehoder)
+{
+    m_placehoder = placehoder;
+    m_placehoderLabel->setText(placehoder);
+    layoutSubviews();
+}
+
+void JDTextView::setPlacehoderColor(const QColor& color)
+{
+    m_placehoderColor = color;
+    applyPlacehoderColor();
+}
+
+void JDTextView::applyPlacehoderColor()
+{
+    QPalette pal = m_placehoderLabel->palette();
+    pal.setColor(QPalette::WindowText, m_placehoderColor);
+    m_placehoderLabel->setPalette(pal);
+}
+
+void JDTextView::setFont(const QFont& font)
+{
+    QTextEdit::setFont(font);
+    document()->setDefaultFont(font);
+    m_placehoderLabel->setFont(font);
+    layoutSubviews();
+}
+
+void JDTextView::setText(const QString& text)
+{
+    setPlainText(text);
+    textDidChange();
+}
+
+void JDTextView::textDidChange()
+{
+    m_placehoderLabel->setVisible(toPlainText().isEmpty());
+}
+
+void JDTextView::layoutSubviews()
+{
+    const int width = std::max(0, this->width() - 2 * kLabelX);
+    int height = 0;
+    if (!m_placehoder.isEmpty()) {
+        const QSizeF needed =
+            sizeWithFont(m_placehoder, m_placehoderLabel->font(),
+                         QSizeF(width, std::numeric_limits<int>::max() / 2.0));
+        height = qCeil(needed.height());
+    }
+    m_placehoderLabel->setGeometry(kLabelX, kLabelY, width, height);
+    m_placehoderLabel->raise();
+}
+
+void JDTextView::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    layoutSubviews();
+}

@@ -1,0 +1,145 @@
+#include "common/CGSensitiveWord.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace
+{
+// True when no surrogate stands alone: a pair split by a blank would show as garbage.
+bool surrogatesWhole(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()) {
+                return false;
+            }
+            ++i;
+        } else if (text.at(i).isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+TEST(SensitiveWord, ChecksTextsAgainstTheListInOrder)
+{
+    const QString emojiWord = QString::fromUtf8("坏\U0001F600蛋");
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    CGSensitiveWord filter(
+        {"违禁词", "ab", "abc", "badword", emojiWord, "禁", emoji, "词语"});
+
+    struct Case {
+        QString text;
+        QString expected;
+        bool found;
+    };
+    const Case cases[] = {
+        {"今天天气很好", "今天天气很好", false},
+        {"", "", false},
+        {"这是违禁词和违禁词", "这是违 禁 词 和违 禁 词 ", true},
+        {"禁止入内", "禁止入内", false},           // single characters never count
+        {"BADWORD Badword", "BADWORD Badword", false}, // case matters
+        {"a badword", "a b a d w o r d ", true},
+        {"badword与违禁词语", "b a d w o r d 与违 禁 词 语", true},
+        // ab comes first in the list; abc is still found in the text as given.
+        {"abc", "a b c", true},
+        {"xabyab", "xa b ya b ", true},
+        {"一个坏" + emoji + "蛋!", "一个坏 " + emoji + " 蛋 !", true},
+        {emoji + emoji, emoji + emoji, false},     // one code point is a single character
+        {"ab" + emoji, "a b " + emoji, true},
+    };
+    // One filter for all cases: every check starts from isExsit false.
+    for (const Case& c : cases) {
+        const QString result = filter.sensitiveWordIsInString(c.text);
+        EXPECT_EQ(result, c.expected) << c.text.toStdString();
+        EXPECT_EQ(filter.isExsit(), c.found) << c.text.toStdString();
+        EXPECT_TRUE(surrogatesWhole(result)) << c.text.toStdString();
+    }
+    EXPECT_EQ(CGSensitiveWord::spacedWord(emojiWord), "坏 " + emoji + " 蛋 ");
+}
+
+TEST(SensitiveWord, LoadsTheShippedListOrAConfiguredFile)
+{
+    CGSensitiveWord shipped;
+    EXPECT_TRUE(shipped.sensitiveWords().contains("测试敏感词"));
+    EXPECT_TRUE(shipped.sensitiveWords().contains("badword"));
+    EXPECT_EQ(shipped.sensitiveWordIsInString("含有测试敏感词的通知"), "含有测 试 敏 感 词 的通知");
+    EXPECT_TRUE(shipped.isExsit());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("words.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("第一词\r\n\r\n  second \nbadword\n");
+    file.close();
+
+    CGSensitiveWord::setWordListFile(path);
+    CGSensitiveWord configured;
+    EXPECT_EQ(configured.sensitiveWords(), QStringList({"第一词", "second", "badword"}));
+    EXPECT_EQ(configured.sensitiveWordIsInString("a second"), "a s e c o n d ");
+    EXPECT_EQ(configured.sensitiveWordIsInString("测试敏感词"), "测试敏感词"); // not in this list
+    EXPECT_FALSE(configured.isExsit());
+
+    // A missing file gives an empty list: nothing is found, nothing fails.
+    CGSensitiveWord::setWordListFile(dir.filePath("missing.txt"));
+    CGSensitiveWord missing;
+    EXPECT_TRUE(missing.sensitiveWords().isEmpty());
+    EXPECT_EQ(missing.sensitiveWordIsInString("badword"), "badword");
+    EXPECT_FALSE(missing.isExsit());
+
+    CGSensitiveWord::setWordListFile(QString());
+    EXPECT_EQ(CGSensitiveWord::wordListFile(), CGSensitiveWord::defaultWordListFile());
+}
+
+TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
+{
+    XZAlertView& presenter = XZAlertView::shareInstance();
+    struct Case {
+        const char* button;
+        bool cancelled;
+        QString text;
+    };
+    const Case cases[] = {
+        {"cancelButton", true, "发布违禁词"},
+        {"otherButton", false, "发布违 禁 词 "},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::pair<bool, QString>> answer;
+        CGSensitiveWord filter({"违禁词"});
+        filter.sensitiveWordIsInString("发布违禁词", [&answer](bool cancelled, const QString& text) {
+            answer = std::make_pair(cancelled, text);
+        });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return presenter.alertViews().size() == 1; }));
+        XZAlertViewItem* item = presenter.alertViews().first();
+        EXPECT_EQ(item->windowTitle(), "提示");
+        EXPECT_EQ(item->text(), "您输入的内容中存在敏感字，是否处理？");
+        auto* cancel = item->findChild<QAbstractButton*>("cancelButton");
+        auto* other = item->findChild<QAbstractButton*>("otherButton");
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(cancel->text(), "取消");
+        EXPECT_EQ(other->text(), "确定");
+
+        item->findChild<QAbstractButton*>(c.button)->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); })) << c.button;
+        EXPECT_EQ(answer->first, c.cancelled);
+        EXPECT_EQ(answer->second, c.text);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !presenter.isVisible(); }));
+    }
+
+    // Nothing found: no question, no call.
+    bool called = false;
+    CGSensitiveWord filter({"违禁词"});
+    filter.sensitiveWordIsInString("一切正常", [&called](bool, const QString&) { called = true; });
+    testsupport::processEventsFor(50);
+    EXPECT_FALSE(presenter.isVisible());
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(filter.isExsit());
+}
