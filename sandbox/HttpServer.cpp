@@ -1,4 +1,5 @@
 #include "sandbox/HttpServer.h"
+#include "sandbox/WebPages.h"
 
 #include "sandbox/AmrSamples.h"
 #include "sandbox/SandboxLog.h"
@@ -383,6 +384,11 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
     if (isGet && request.path.startsWith("/files/")) {
         if (const auto stored = state_.file(request.path)) {
             return {200, stored->contentType, stored->bytes};
+        }
+    }
+    if (isGet) {
+        if (auto page = webPage(request.path)) {
+            return *page;
         }
     }
     return {404, "text/plain", "Not Found"};

@@ -5,6 +5,8 @@
 #include "sandbox/handlers/AccountHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
+#include "sandbox/handlers/SummaryHandlers.h"
+#include "sandbox/handlers/SettingsHandlers.h"
 
 #include <memory>
 
@@ -19,6 +21,8 @@ void registerSeedHandlers(SandboxServer& server)
     registerAccountHandlers(server, seed);
     registerHomeHandlers(server, seed);
     registerIdentityHandlers(server, seed);
+    registerSummaryHandlers(server, seed);
+    registerSettingsHandlers(server, seed); // after the account handlers: it takes 3/7 over
 }
 
 } // namespace sandbox

@@ -1,7 +1,17 @@
 // lumapost-sandbox [--gate-port N] [--work-port N]: runs the local service until SIGINT or
 // SIGTERM, after printing "gate 127.0.0.1:<port> work 127.0.0.1:<port>".
+// lumapost-sandbox push [--profile DIR] [TYPE] [KEY=VALUE ...] | push [--profile DIR] --json TEXT:
+// sends one push message to the client running with that profile folder (by default the one
+// of "lumapost --sandbox"). KEY is one of msgId, school_id, uid_get, uid_child_get, get_type,
+// original_id, alert; unset fields address the sandbox's "parent" account.
+#include "sandbox/PushSender.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <csignal>
 #include <cstdio>
@@ -28,14 +38,102 @@ std::optional<quint16> parsePort(const char* text)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: lumapost-sandbox [--gate-port N] [--work-port N]\n");
+    std::fprintf(stderr, "usage: lumapost-sandbox [--gate-port N] [--work-port N]\n"
+                         "       lumapost-sandbox push [--profile DIR] [TYPE] [KEY=VALUE ...]\n"
+                         "       lumapost-sandbox push [--profile DIR] --json NOTIFICATION\n");
     return 2;
+}
+
+std::optional<qint64> parseInteger(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool setField(sandbox::PushMessage& message, const QString& key, const QString& value)
+{
+    if (key == QLatin1String("alert")) {
+        message.alert = value;
+        return true;
+    }
+    const std::optional<qint64> number = parseInteger(value);
+    if (!number) {
+        return false;
+    }
+    if (key == QLatin1String("msgType")) {
+        message.msgType = int(*number);
+    } else if (key == QLatin1String("msgId")) {
+        message.msgId = *number;
+    } else if (key == QLatin1String("school_id")) {
+        message.schoolId = *number;
+    } else if (key == QLatin1String("uid_get")) {
+        message.uidGet = *number;
+    } else if (key == QLatin1String("uid_child_get")) {
+        message.uidChildGet = *number;
+    } else if (key == QLatin1String("get_type")) {
+        message.getType = int(*number);
+    } else if (key == QLatin1String("original_id")) {
+        message.originalId = *number;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int sendPushCommand(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(2);
+    QString profile = sandbox::sandboxProfileFolder();
+    sandbox::PushMessage message;
+    std::optional<QVariantMap> json;
+    bool typeGiven = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--profile") && i + 1 < args.size()) {
+            profile = args.at(++i);
+        } else if (arg == QLatin1String("--json") && i + 1 < args.size()) {
+            const QJsonDocument doc = QJsonDocument::fromJson(args.at(++i).toUtf8());
+            if (!doc.isObject()) {
+                std::fprintf(stderr, "lumapost-sandbox: --json needs a JSON object\n");
+                return 2;
+            }
+            json = doc.object().toVariantMap();
+        } else if (arg.contains(QLatin1Char('='))) {
+            const qsizetype eq = arg.indexOf(QLatin1Char('='));
+            if (!setField(message, arg.left(eq), arg.mid(eq + 1))) {
+                return usage();
+            }
+        } else if (!typeGiven && parseInteger(arg)) {
+            message.msgType = int(*parseInteger(arg));
+            typeGiven = true;
+        } else {
+            return usage();
+        }
+    }
+    if (!QDir(profile).exists()) {
+        std::fprintf(stderr, "lumapost-sandbox: no profile folder %s\n", qPrintable(profile));
+        return 1;
+    }
+    const QString socket = sandbox::pushSocketName(profile);
+    const bool sent = json ? sandbox::sendPush(socket, *json) : sandbox::sendPush(socket, message);
+    if (!sent) {
+        std::fprintf(stderr, "lumapost-sandbox: no client listens for pushes of %s\n",
+                     qPrintable(profile));
+        return 1;
+    }
+    std::printf("sent to %s\n", qPrintable(socket));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "push") == 0) {
+        return sendPushCommand(argc, argv);
+    }
     std::optional<quint16> gatePort;
     quint16 workPort = 0;
     for (int i = 1; i < argc; ++i) {

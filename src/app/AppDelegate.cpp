@@ -4,6 +4,7 @@
 #include "app/AppScenes.h"
 #include "app/CGContactsTool.h"
 #include "app/NavigationBarAppearance.h"
+#include "app/push/PushRouter.h"
 #include "common/UncaughtExceptionHandler.h"
 #include "net/Connector.h"
 #include "net/XZReachability.h"
@@ -110,7 +111,9 @@ QString AppDelegate::pushAccountName(const QString& resText)
     return QStringLiteral("lumapost%1").arg(resText);
 }
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent)
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent),
+      m_pushRouter(std::make_unique<PushRouter>([this] { return rootNavigationController(); }))
 {
     g_sharedDelegate = this;
     // The platform's deliveries to the application delegate.
@@ -419,4 +422,5 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& notification)
 {
     LPLOG(lcApp) << "remote notification: " << notification;
     PushClient::handleReceiveNotification(notification);
+    m_pushRouter->receiveRemoteNotification(notification);
 }

@@ -15,6 +15,7 @@
 
 class MapService;
 class NavigationController;
+class PushRouter;
 class XZReachability;
 
 class AppDelegate : public QObject
@@ -56,8 +57,10 @@ public:
     void didFailToRegisterForRemoteNotificationsWithError(const Error& error);
     void handleActionWithIdentifier(const QString& identifier, const QVariantMap& notification,
                                     const std::function<void()>& completionHandler);
-    // A remote notification as the platform delivers it; routing comes with push routing.
+    // A remote notification as the platform delivers it: the push client is told, the home
+    // screen gets the payload and, when the program is not in front, its screens open.
     void didReceiveRemoteNotification(const QVariantMap& notification);
+    PushRouter* pushRouter() const { return m_pushRouter.get(); }
 
     // The steps of the launch.
     void reachability();
@@ -83,6 +86,7 @@ private:
 
     QPointer<AppWindow> m_window;
     std::unique_ptr<MapService> m_mapService;
+    std::unique_ptr<PushRouter> m_pushRouter;
     std::shared_ptr<XZReachability> m_launchReachability;
     bool m_active = false;
 };

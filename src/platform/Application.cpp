@@ -3,6 +3,8 @@
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 
+#include <QGuiApplication>
+
 Application& Application::sharedApplication()
 {
     static Application* app = new Application();  // lives for the process
@@ -34,6 +36,26 @@ void Application::setApplicationIconBadgeNumber(int number)
     m_badge = number < 0 ? 0 : number;
     updateTitle();
     emit badgeChanged(m_badge);
+}
+
+Application::State Application::applicationState() const
+{
+    if (m_stateOverride) {
+        return *m_stateOverride;
+    }
+    if (m_window && m_window->isMinimized()) {
+        return State::Background;
+    }
+    switch (QGuiApplication::applicationState()) {
+    case Qt::ApplicationActive:
+        return State::Active;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        return State::Background;
+    case Qt::ApplicationInactive:
+        break;
+    }
+    return State::Inactive;
 }
 
 void Application::simulateMemoryWarning()

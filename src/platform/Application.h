@@ -1,9 +1,10 @@
 #pragma once
 // The application object: the key window, the network-activity indicator, the icon badge
-// (shown in the window title) and the memory-warning notice.
+// (shown in the window title), the memory-warning notice and whether the program is in front.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class Application : public QObject {
     Q_OBJECT
@@ -21,6 +22,13 @@ public:
 
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number);
+
+    enum class State { Active, Inactive, Background };
+    // Active while one of the program's windows has the focus; Background while the key
+    // window is minimised or the platform hides the program; Inactive otherwise.
+    State applicationState() const;
+    // Tests pin the state; nullopt follows the platform again.
+    void setApplicationStateForTesting(std::optional<State> state) { m_stateOverride = state; }
 
     // Posts the memory warning on the main queue, as the system would.
     void simulateMemoryWarning();
@@ -44,4 +52,5 @@ private:
     bool m_activity = false;
     int m_badge = 0;
     int m_ignoringInteraction = 0;
+    std::optional<State> m_stateOverride;
 };

@@ -137,6 +137,12 @@ void Button::paintEvent(QPaintEvent*)
             f.setPointSizeF(f.pointSizeF() - 0.5);
         }
     }
+    const QRect fixedImage = imageRectForContentRect(rect());
+    const QRect fixedTitle = titleRectForContentRect(rect());
+    if (!fixedImage.isNull() || !fixedTitle.isNull()) {
+        paintFixed(p, image, title, font(), fixedImage, fixedTitle);
+        return;
+    }
     const QFontMetrics fm(f);
     const int textW = title.isEmpty() ? 0 : fm.horizontalAdvance(title);
     const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize();
@@ -153,17 +159,54 @@ void Button::paintEvent(QPaintEvent*)
         x += fit.width() + (textW ? 4 : 0);
     }
     if (textW) {
-        QColor color =
-            m_titleColors.contains(int(currentState()))
-                ? m_titleColors.value(int(currentState()))
-                : m_titleColors.value(int(ControlState::Normal), palette().buttonText().color());
-        if (!isEnabled() && !m_titleColors.contains(int(ControlState::Disabled))) {
-            color.setAlphaF(0.4f);
-        }
         p.setFont(f);
+        const QColor color = currentTitleColor();
         p.setPen(color);
         const int room = width() - std::max(0, x);
         p.drawText(QRect(std::max(0, x), 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
                    textW <= room ? title : fm.elidedText(title, Qt::ElideRight, room));
+    }
+}
+
+QColor Button::currentTitleColor() const
+{
+    QColor color =
+        m_titleColors.contains(int(currentState()))
+            ? m_titleColors.value(int(currentState()))
+            : m_titleColors.value(int(ControlState::Normal), palette().buttonText().color());
+    if (!isEnabled() && !m_titleColors.contains(int(ControlState::Disabled))) {
+        color.setAlphaF(0.4f);
+    }
+    return color;
+}
+
+QRect Button::imageRectForContentRect(const QRect&) const
+{
+    return {};
+}
+
+QRect Button::titleRectForContentRect(const QRect&) const
+{
+    return {};
+}
+
+void Button::paintFixed(QPainter& p, const QPixmap& image, const QString& title, QFont f,
+                        const QRect& imageRect, const QRect& titleRect)
+{
+    if (!image.isNull() && !imageRect.isEmpty()) {
+        p.drawPixmap(imageRect, image);
+    }
+    if (!title.isEmpty() && !titleRect.isEmpty()) {
+        if (m_adjustsFont) {
+            while (f.pointSizeF() > 6 &&
+                   QFontMetrics(f).horizontalAdvance(title) > titleRect.width()) {
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+            }
+        }
+        p.setFont(f);
+        p.setPen(currentTitleColor());
+        const QFontMetrics fm(f);
+        p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(title, Qt::ElideRight, titleRect.width()));
     }
 }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QPixmap>
 
+class QPainter;
+
 class Button : public QAbstractButton {
     Q_OBJECT
 public:
@@ -37,10 +39,21 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where the picture and the title are drawn now; null when the button centres them itself.
+    QRect imageRect() const { return imageRectForContentRect(rect()); }
+    QRect titleRect() const { return titleRectForContentRect(rect()); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Buttons with fixed places for picture and title override both; a null rectangle keeps
+    // the centred layout.
+    virtual QRect imageRectForContentRect(const QRect& contentRect) const;
+    virtual QRect titleRectForContentRect(const QRect& contentRect) const;
 
 private:
+    QColor currentTitleColor() const;
+    void paintFixed(QPainter& p, const QPixmap& image, const QString& title, QFont font,
+                    const QRect& imageRect, const QRect& titleRect);
     template <typename T> T forState(const QHash<int, T>& values) const;
 
     QHash<int, QString> m_titles;

@@ -75,6 +75,23 @@ const QHash<QString, Tile>& tiles()
          {QColor(255, 112, 67), Glyph::Note, QStringLiteral("请假条")}},
         {QStringLiteral("main_schoolFamily_activity"),
          {QColor(102, 187, 106), Glyph::Flag, QStringLiteral("班级活动")}},
+        // The teacher summary's grid.
+        {QStringLiteral("main_daily_attendence_btn"), {QColor(66, 165, 245), Glyph::Clock, QStringLiteral("日常考勤")}},
+        {QStringLiteral("main_dormitory_attendence_btn"), {QColor(126, 87, 194), Glyph::Moon, QStringLiteral("宿舍考勤")}},
+        {QStringLiteral("main_score_btn_bg"), {QColor(38, 166, 154), Glyph::Bars, QStringLiteral("考试成绩")}},
+        {QStringLiteral("main_homeworrk_btn_bg"), {QColor(255, 167, 38), Glyph::Book, QStringLiteral("家庭作业")}},
+        {QStringLiteral("main_location_btn_bg"), {QColor(66, 165, 245), Glyph::Pin, QStringLiteral("定位")}},
+        {QStringLiteral("main_grow_locus_btn"), {QColor(139, 195, 74), Glyph::Leaf, QStringLiteral("成长轨迹")}},
+        {QStringLiteral("main_service_btn_bg"), {QColor(255, 112, 67), Glyph::Bag, QStringLiteral("服务套餐")}},
+        {QStringLiteral("main_sign_in_btn"), {QColor(189, 189, 189), Glyph::Note, QStringLiteral("签到")}},
+        {QStringLiteral("main_schedule_btn_bg"), {QColor(92, 107, 192), Glyph::Grid, QStringLiteral("课程表")}},
+        {QStringLiteral("main_leave_application_btn"), {QColor(255, 112, 67), Glyph::Note, QStringLiteral("请假条")}},
+        {QStringLiteral("main_activities_btn_bg"), {QColor(102, 187, 106), Glyph::Flag, QStringLiteral("班级活动")}},
+        {QStringLiteral("main_notice_btn_bg"), {QColor(239, 83, 80), Glyph::Bell, QStringLiteral("学校通知")}},
+        {QStringLiteral("main_contactors_btn_bg"), {QColor(25, 172, 195), Glyph::Phone, QStringLiteral("通讯录")}},
+        {QStringLiteral("main_letters_btn_bg"), {QColor(92, 107, 192), Glyph::Lines, QStringLiteral("站内信")}},
+        {QStringLiteral("main_video_btn_bg"), {QColor(189, 189, 189), Glyph::Arrow, QStringLiteral("视频")}},
+        {QStringLiteral("main_setting_btn_bg"), {QColor(120, 144, 156), Glyph::Ring, QStringLiteral("设置")}},
     };
     return table;
 }

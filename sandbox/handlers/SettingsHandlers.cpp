@@ -1,0 +1,153 @@
+#include "sandbox/handlers/SettingsHandlers.h"
+
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace sandbox
+{
+
+namespace
+{
+
+constexpr int kOwnPassword = 3;
+constexpr int kStudentPassword = 4;
+constexpr int kDigestLength = 28;
+
+// 3/11 results.
+constexpr int kNameFailed = 0;
+constexpr int kNameSaved = 1;
+constexpr int kNameTaken = 2;
+
+QVariantMap contextOf(const QVariantMap& request)
+{
+    return request.value(QStringLiteral("context")).toMap();
+}
+
+qint64 uidOf(const QVariantMap& request)
+{
+    return contextOf(request).value(QStringLiteral("uid")).toLongLong();
+}
+
+QVariantMap res(int value)
+{
+    return {{QStringLiteral("res"), value}};
+}
+
+// What the settings requests change. Every account starts with push on and its phone number
+// public.
+class SettingsState
+{
+public:
+    int getting(qint64 uid) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_getting.value(uid, 1);
+    }
+    void setGetting(qint64 uid, int value)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_getting.insert(uid, value);
+    }
+    int telPublished(qint64 uid) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_telPublished.value(uid, 1);
+    }
+    void setTelPublished(qint64 uid, int value)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_telPublished.insert(uid, value);
+    }
+
+    // A user name is taken when another account logs in with it or has saved it here.
+    int saveUserName(const SeedData& seed, qint64 uid, const QString& name)
+    {
+        if (name.trimmed().isEmpty() || !seed.accountById(uid)) {
+            return kNameFailed;
+        }
+        QMutexLocker lock(&m_mutex);
+        const std::optional<SeedAccount> owner = seed.account(name);
+        if (owner && owner->userId != uid) {
+            return kNameTaken;
+        }
+        for (auto it = m_userNames.cbegin(); it != m_userNames.cend(); ++it) {
+            if (it.key() != uid && it.value() == name) {
+                return kNameTaken;
+            }
+        }
+        m_userNames.insert(uid, name);
+        return kNameSaved;
+    }
+
+    void setStudentPassword(qint64 uid, const QString& pwd)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_studentPasswords.insert(uid, pwd);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<qint64, int> m_getting;
+    QHash<qint64, int> m_telPublished;
+    QHash<qint64, QString> m_userNames;
+    QHash<qint64, QString> m_studentPasswords;
+};
+
+// 3/7. "type" 3: the account's own password, "res" 1 when changed. "type" 4: a student
+// account's password, "res" 1 for a student of the school. Other types are the password
+// reset, whose client reads "res" 0 as done and below 0 as refused.
+QVariantMap setPassword(SeedData& seed, SettingsState& state, const QVariantMap& request)
+{
+    const QVariantMap context = contextOf(request);
+    const QString pwd = context.value(QStringLiteral("pwd_new")).toString();
+    const qint64 uid = uidOf(request);
+    switch (context.value(QStringLiteral("type")).toInt()) {
+    case kOwnPassword:
+        return res(pwd.size() == kDigestLength && seed.setPassword(uid, pwd) ? 1 : 0);
+    case kStudentPassword:
+        if (pwd.size() != kDigestLength || !seed.student(uid)) {
+            return res(0);
+        }
+        state.setStudentPassword(uid, pwd);
+        return res(1);
+    default:
+        return res(pwd.size() == kDigestLength && seed.setPassword(uid, pwd) ? 0 : -1);
+    }
+}
+
+} // namespace
+
+void registerSettingsHandlers(SandboxServer& server, const std::shared_ptr<SeedData>& seed)
+{
+    auto state = std::make_shared<SettingsState>();
+    server.setHandler(3, 7, [seed, state](const QVariantMap& r) {
+        return setPassword(*seed, *state, r);
+    });
+    server.setHandler(3, 11, [seed, state](const QVariantMap& r) {
+        const QString name = contextOf(r).value(QStringLiteral("user_name")).toString();
+        // The service answers this one with a bare code; the sandbox's replies are objects,
+        // so the code travels as "res" and the client reads either form.
+        return res(state->saveUserName(*seed, uidOf(r), name));
+    });
+    server.setHandler(3, 12, [state](const QVariantMap& r) {
+        state->setGetting(uidOf(r), contextOf(r).value(QStringLiteral("getting")).toInt());
+        return res(1);
+    });
+    server.setHandler(3, 13, [state](const QVariantMap& r) {
+        state->setTelPublished(uidOf(r),
+                               contextOf(r).value(QStringLiteral("tel_published")).toInt());
+        return res(1);
+    });
+    server.setHandler(3, 14, [state](const QVariantMap& r) {
+        return QVariantMap{{QStringLiteral("getting"), state->getting(uidOf(r))}};
+    });
+    server.setHandler(3, 15, [state](const QVariantMap& r) {
+        return QVariantMap{{QStringLiteral("tel_published"), state->telPublished(uidOf(r))}};
+    });
+}
+
+} // namespace sandbox

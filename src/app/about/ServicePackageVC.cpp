@@ -1,0 +1,106 @@
+#include "app/about/ServicePackageVC.h"
+
+#include "app/about/ServicePackageCells.h"
+#include "platform/Application.h"
+
+#include <QLabel>
+
+namespace
+{
+const QString kCurrentCell = QStringLiteral("ServicePackageCell-2");
+const QString kPackageCell = QStringLiteral("ServicePackageCell-1");
+} // namespace
+
+ServicePackageVC::ServicePackageVC(QWidget* parent) : GGViewController(parent)
+{
+    setObjectName(QStringLiteral("ServicePackageVC"));
+    setTitle(QStringLiteral("服务套餐"));
+}
+
+void ServicePackageVC::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    addSegue(QStringLiteral("goPurchaseRecordsVC"),
+             Segue{QStringLiteral("ServicePackage"), QStringLiteral("PurchaseRecordsVC"),
+                   SegueKind::Push});
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->registerCell(kCurrentCell, [] { return new ServicePackageCell(kCurrentCell); });
+    m_tableView->registerCell(kPackageCell, [] { return new ServicePackageCell(kPackageCell); });
+    initDataSource();
+    initUserInterface();
+}
+
+void ServicePackageVC::initUserInterface()
+{
+    setRightItemTitle(QStringLiteral("购买记录"));
+    m_tableView->setDelegate(this);
+    m_tableView->setDataSource(this);
+    m_tableView->setGeometry(rect());
+    m_tableView->reloadData();
+}
+
+void ServicePackageVC::resizeEvent(QResizeEvent* event)
+{
+    GGViewController::resizeEvent(event);
+    if (m_tableView) {
+        m_tableView->setGeometry(rect());
+    }
+}
+
+void ServicePackageVC::navBarButtonItemAction(QObject* sender)
+{
+    GGViewController::navBarButtonItemAction(sender);
+    if (sender && sender == rightBtnItem()) {
+        toPurchaseRecords();
+    }
+}
+
+void ServicePackageVC::toPurchaseRecords()
+{
+    performSegue(QStringLiteral("goPurchaseRecordsVC"));
+}
+
+int ServicePackageVC::numberOfSections(TableView*)
+{
+    return 2;
+}
+
+int ServicePackageVC::numberOfRows(TableView*, int section)
+{
+    return section == 0 ? 1 : kOtherPackages;
+}
+
+TableViewCell* ServicePackageVC::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    return tableView->dequeueReusableCell(indexPath.section == 0 ? kCurrentCell : kPackageCell);
+}
+
+int ServicePackageVC::heightForRow(TableView*, const IndexPath&)
+{
+    return 64;
+}
+
+int ServicePackageVC::heightForHeader(TableView*, int)
+{
+    return kHeaderHeight;
+}
+
+QWidget* ServicePackageVC::viewForHeader(TableView*, int section)
+{
+    const QWidget* window = Application::sharedApplication().keyWindow();
+    const int screenWidth = window ? window->width() : width();
+    auto* header = new QWidget;
+    header->resize(screenWidth, kHeaderHeight);
+    auto* label = new QLabel(header);
+    label->setObjectName(QStringLiteral("sectionTitleLbl"));
+    label->setGeometry(15, 0, screenWidth - 30, kHeaderHeight);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::darkGray);
+    label->setPalette(pal);
+    label->setText(section == 0 ? QStringLiteral("当前服务") : QStringLiteral("其他套餐"));
+    return header;
+}

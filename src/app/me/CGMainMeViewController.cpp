@@ -1,0 +1,520 @@
+#include "app/me/CGMainMeViewController.h"
+
+#include "app/AppLog.h"
+#include "app/home/HomeImages.h"
+#include "app/identity/UserIdentityChooseViewController.h"
+#include "app/me/CGMainMeCell.h"
+#include "app/me/MeImages.h"
+#include "app/me/TeacherInfoView.h"
+#include "app/web/CGWebViewController.h"
+#include "net/Connector.h"
+#include "platform/ActionSheet.h"
+#include "platform/CameraPicker.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/WebImageLoading.h"
+#include "platform/WebImageManager.h"
+#include "session/BaseUser.h"
+#include "session/CGHomework_single.h"
+#include "session/Homework_Single.h"
+#include "session/UserBaseInfo.h"
+#include "uicore/XZAlertView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QUrl>
+#include <cerrno>
+#include <unistd.h>
+
+namespace
+{
+
+const QColor kHeaderColour(25, 172, 195);
+constexpr int kRowHeight = 50;
+constexpr int kTeacher = 0;
+constexpr int kParent = 1;
+constexpr int kOrdinaryUser = 4;
+// Web page types of the services and orders rows.
+constexpr int kServicesPage = 6;
+constexpr int kOrdersPage = 4;
+// The class chooser's types that lead to cared people and terminal settings.
+constexpr int kChooserCaredPeople = 5;
+constexpr int kChooserTerminals = 4;
+
+std::optional<bool> g_cameraDeniedForTesting;
+
+int userTypeOf(const std::shared_ptr<UserIdentity>& identity)
+{
+    if (!identity || !identity->user_type().isValid() || identity->user_type().isNull()) {
+        return -1;
+    }
+    return identity->user_type().toInt();
+}
+
+// Primes the picture cache so the new avatar shows without a download. The loader's store
+// operation is asked for by the avatar change alone; without it the next view downloads.
+template <typename Cache> void storeInCache(Cache& cache, const QImage& image, const QUrl& url)
+{
+    if constexpr (requires { cache.storeImage(image, url); }) {
+        cache.storeImage(image, url);
+    } else {
+        LPLOG(lcApp) << "picture cache cannot take " << url.toString();
+    }
+}
+
+bool isDemo()
+{
+    return BaseUser::shareInstance().isFreeExperience();
+}
+
+} // namespace
+
+CGMainMeViewController::CGMainMeViewController(QWidget* parent) : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("CGMainMeViewController"));
+}
+
+QWidget* CGMainMeViewController::TeacherInfoView() const
+{
+    return m_teacherInfoView;
+}
+
+QLabel* CGMainMeViewController::schoolLbl() const
+{
+    return m_teacherInfoView ? m_teacherInfoView->schoolLbl() : nullptr;
+}
+
+QLabel* CGMainMeViewController::teacherOrParentUserNameLbl() const
+{
+    return m_teacherInfoView ? m_teacherInfoView->teacherOrParentUserNameLbl() : nullptr;
+}
+
+QLabel* CGMainMeViewController::teacherOrParentIdentityLbl() const
+{
+    return m_teacherInfoView ? m_teacherInfoView->teacherOrParentIdentityLbl() : nullptr;
+}
+
+void CGMainMeViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    addSegue(QStringLiteral("gotoUserIdentityVC"),
+             Segue{QStringLiteral("Main"), QStringLiteral("UserIdentityChooseViewController"),
+                   SegueKind::Push});
+    buildViews();
+    buildRows();
+    refreshHeader();
+    refreshAvatar();
+    m_tableView->reloadData();
+}
+
+void CGMainMeViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (m_isPushNext) {
+        m_isPushNext = false;
+        pushScene(QStringLiteral("Setting"), QStringLiteral("CGSetting_TerminalVC"));
+    }
+}
+
+void CGMainMeViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    refreshAvatar();
+}
+
+void CGMainMeViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)
+{
+    BaseViewController::prepareForSegue(segue, sender);
+    if (auto* chooser = qobject_cast<UserIdentityChooseViewController*>(segue.destination)) {
+        chooser->setJumpType(1);
+    }
+}
+
+void CGMainMeViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void CGMainMeViewController::buildViews()
+{
+    m_userInfoView = new QWidget(this);
+    m_userInfoView->setObjectName(QStringLiteral("userInfoView"));
+    m_userInfoView->setAutoFillBackground(true);
+    QPalette pal = m_userInfoView->palette();
+    pal.setColor(QPalette::Window, kHeaderColour);
+    m_userInfoView->setPalette(pal);
+
+    m_icomImg = new Button(m_userInfoView);
+    m_icomImg->setObjectName(QStringLiteral("icomImg"));
+    m_icomImg->setFixedSize(kAvatarSize, kAvatarSize);
+    m_icomImg->setCursor(Qt::PointingHandCursor);
+    connect(m_icomImg, &Button::clicked, this, &CGMainMeViewController::iconImgClicked);
+
+    m_teacherInfoView = new class TeacherInfoView(m_userInfoView);
+    m_singleInfoView = new QWidget(m_userInfoView);
+    m_singleInfoView->setObjectName(QStringLiteral("singleInfoView"));
+    m_singleInfoView->hide();
+
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->registerCell(QString::fromLatin1(CGMainMeCell::kIdentifier),
+                              [] { return new CGMainMeCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    layoutViews();
+}
+
+void CGMainMeViewController::layoutViews()
+{
+    if (!m_userInfoView) {
+        return;
+    }
+    m_userInfoView->setGeometry(0, 0, width(), kHeaderHeight);
+    m_icomImg->move(20, (kHeaderHeight - kAvatarSize) / 2);
+    const int infoX = 20 + kAvatarSize + 16;
+    m_teacherInfoView->setGeometry(infoX, 20, qMax(0, width() - infoX - 10), kHeaderHeight - 40);
+    m_singleInfoView->setGeometry(m_teacherInfoView->geometry());
+    m_tableView->setGeometry(0, kHeaderHeight + 10, width(),
+                             qMax(0, height() - kHeaderHeight - 10));
+}
+
+void CGMainMeViewController::buildRows()
+{
+    const BaseUser& session = BaseUser::shareInstance();
+    const auto identities = session.userIndentityArr();
+    const bool several = identities && identities->size() > 1;
+    const int type = userTypeOf(session.userIdentity());
+
+    struct Entry {
+        Row row;
+        const char* name;
+        const char* image;
+    };
+    const Entry entries[] = {
+        {Row::Password, "修改密码", "ParentMain_Me_password"},
+        {Row::CaredPeople, "我关爱的人", "ParentMain_Me_user"},
+        {Row::Terminals, "我的终端", "ParentMain_Me_phonenumber"},
+        {Row::Scan, "扫一扫添加终端", "ParentMain_Me_scandle"},
+        {Row::Services, "我的服务", "ParentMain_Me_service"},
+        {Row::Orders, "我的订单", "ParentMain_Me_order"},
+        {Row::Switch, "切换身份", "ParentMain_Me_change"},
+        {Row::Settings, "设置", "ParentMain_Me_care"},
+    };
+    m_rows.clear();
+    m_nameArr.clear();
+    m_imageNameArr.clear();
+    for (const Entry& entry : entries) {
+        if (entry.row == Row::Services && type != kParent && type != kOrdinaryUser) {
+            continue;
+        }
+        if (entry.row == Row::Switch && !several) {
+            continue;
+        }
+        m_rows.append(entry.row);
+        m_nameArr.append(QString::fromUtf8(entry.name));
+        m_imageNameArr.append(QString::fromLatin1(entry.image));
+    }
+}
+
+void CGMainMeViewController::refreshHeader()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const int type = userTypeOf(identity);
+    if (type == kParent || type == kTeacher || type == kOrdinaryUser) {
+        m_teacherInfoView->show();
+        m_singleInfoView->hide();
+        schoolLbl()->setText(identity->school_name());
+    }
+    if (type == kParent && identity->school_id().toLongLong() != 0) {
+        teacherOrParentUserNameLbl()->setText(
+            QStringLiteral("家  长：%1").arg(identity->real_name()));
+        teacherOrParentIdentityLbl()->setText(
+            QStringLiteral("孩  子：%1").arg(identity->real_name_child()));
+    } else if (type == kParent || type == kOrdinaryUser) {
+        teacherOrParentUserNameLbl()->setText(QStringLiteral("身份：普通用户"));
+        teacherOrParentIdentityLbl()->setText(QString());
+    } else if (type == kTeacher) {
+        teacherOrParentUserNameLbl()->setText(
+            QStringLiteral("用户名：%1").arg(identity->real_name()));
+        teacherOrParentIdentityLbl()->setText(QStringLiteral("身份：教师"));
+    }
+    setTitle(QStringLiteral("我"));
+}
+
+void CGMainMeViewController::refreshAvatar()
+{
+    m_icomImg->setMask(QRegion(m_icomImg->rect(), QRegion::Ellipse));
+    const QPixmap placeholder = HomeImages::defaultHead(m_icomImg->width());
+    const auto info = BaseUser::shareInstance().baseInfo();
+    const QString address = info ? info->img_thumbnail() : QString();
+    if (address.isEmpty()) {
+        WebImageLoading::beginLoad(m_icomImg, QUrl()); // an older load must not land now
+        m_icomImg->setBackgroundImage(placeholder, Button::ControlState::Normal);
+        return;
+    }
+    QPointer<Button> button = m_icomImg;
+    WebImageLoading::setImageWithURL(m_icomImg, QUrl(address), placeholder.toImage(),
+                                     [button](const QImage& image) {
+                                         if (button && !image.isNull()) {
+                                             button->setBackgroundImage(
+                                                 QPixmap::fromImage(image),
+                                                 Button::ControlState::Normal);
+                                         }
+                                     });
+}
+
+int CGMainMeViewController::numberOfRows(TableView*, int)
+{
+    return int(m_nameArr.size());
+}
+
+TableViewCell* CGMainMeViewController::cellForRow(TableView* tableView,
+                                                  const IndexPath& indexPath)
+{
+    auto* cell = static_cast<CGMainMeCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(CGMainMeCell::kIdentifier)));
+    cell->iconImg()->setPixmap(
+        MeImages::imageNamed(m_imageNameArr.value(indexPath.row), cell->iconImg()->width()));
+    cell->nameLbl()->setText(m_nameArr.value(indexPath.row));
+    return cell;
+}
+
+int CGMainMeViewController::heightForRow(TableView*, const IndexPath&)
+{
+    return kRowHeight;
+}
+
+void CGMainMeViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_rows.size()) {
+        return;
+    }
+    const int type = userTypeOf(BaseUser::shareInstance().userIdentity());
+    if (type != kTeacher && type != kParent && type != kOrdinaryUser) {
+        return; // identities without a home have no row actions
+    }
+    perform(m_rows.at(indexPath.row), type);
+}
+
+void CGMainMeViewController::perform(Row row, int userType)
+{
+    const bool teacher = userType == kTeacher;
+    switch (row) {
+    case Row::Password:
+        if (!isDemo()) {
+            pushScene(QStringLiteral("Setting"), QStringLiteral("ManageStudentMaterialVC"), "form",
+                      1);
+        }
+        break;
+    case Row::CaredPeople:
+        if (teacher) {
+            pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
+                      "type", kChooserCaredPeople);
+        } else {
+            pushScene(QStringLiteral("Setting"), QStringLiteral("CGSetting_MyAttentionPeopleVC"));
+        }
+        break;
+    case Row::Terminals:
+        if (teacher) {
+            pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
+                      "type", kChooserTerminals);
+        } else {
+            pushScene(QStringLiteral("Setting"), QStringLiteral("CGSetting_TerminalVC"));
+        }
+        break;
+    case Row::Scan:
+        if (!isDemo()) {
+            openScanner();
+        }
+        break;
+    case Row::Services:
+        openWebPage(kServicesPage);
+        break;
+    case Row::Orders:
+        openWebPage(kOrdersPage);
+        break;
+    case Row::Switch:
+        performSegue(QStringLiteral("gotoUserIdentityVC"));
+        Homework_Single::deleDataSource_allClass();
+        CGHomework_single::deleDataSource();
+        break;
+    case Row::Settings:
+        pushScene(QStringLiteral("Setting"), QStringLiteral("SettingViewController"));
+        break;
+    }
+}
+
+void CGMainMeViewController::pushScene(const QString& storyboard, const QString& identifier,
+                                       const char* property, int value)
+{
+    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
+    if (!vc) {
+        return; // the registry logged the missing scene
+    }
+    if (property) {
+        vc->setProperty(property, value);
+    }
+    if (NavigationController* nav = navigationController()) {
+        nav->pushViewController(vc, true);
+    } else {
+        LPLOG(lcApp) << "Me tab not in a navigation stack; " << identifier << " not shown";
+        delete vc;
+    }
+}
+
+void CGMainMeViewController::openWebPage(int urlType)
+{
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    auto* web = new CGWebViewController;
+    web->setUrlType(urlType);
+    nav->pushViewController(web, true);
+}
+
+bool CGMainMeViewController::isCameraAccessDenied()
+{
+    if (g_cameraDeniedForTesting) {
+        return *g_cameraDeniedForTesting;
+    }
+    // The platform's refusal of the camera: video devices exist and none may be opened.
+    const QFileInfoList devices =
+        QDir(QStringLiteral("/dev")).entryInfoList({QStringLiteral("video*")}, QDir::System);
+    if (devices.isEmpty()) {
+        return false; // nothing to refuse: the scanner reads picture files then
+    }
+    for (const QFileInfo& device : devices) {
+        if (::access(QFile::encodeName(device.absoluteFilePath()).constData(), R_OK | W_OK) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CGMainMeViewController::setCameraAccessDeniedForTesting(std::optional<bool> denied)
+{
+    g_cameraDeniedForTesting = denied;
+}
+
+void CGMainMeViewController::openScanner()
+{
+    if (isCameraAccessDenied()) {
+        XZAlertView::shareInstance().showTitle(
+            QStringLiteral("提示"),
+            QStringLiteral("此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!"),
+            QStringLiteral("去设置"), QStringLiteral("取消"), false,
+            [](XZAlertViewItem*, int buttonIndex) {
+                if (buttonIndex == 0) {
+                    // No per-program settings page on this platform: the way to it is logged.
+                    LPLOG(lcApp) << "camera refused: allow this user to open /dev/video*";
+                }
+            });
+        return;
+    }
+    // The scanner belongs to the terminal feature, which registers it under its class name.
+    pushScene(QStringLiteral("Main"), QStringLiteral("CGAddTerminalViewController"));
+}
+
+void CGMainMeViewController::iconImgClicked()
+{
+    if (isDemo()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("体验用户，不能使用该功能！"));
+        return;
+    }
+    QPointer<CGMainMeViewController> self(this);
+    auto* sheet = new ActionSheet(QStringLiteral("选择图片方式"), QStringLiteral("取消"), QString(),
+                                  {QStringLiteral("相册"), QStringLiteral("相机")},
+                                  [self](ActionSheet*, int buttonIndex) {
+                                      if (self) {
+                                          self->showPicker(buttonIndex);
+                                      }
+                                  });
+    sheet->setObjectName(QStringLiteral("avatarSheet"));
+    sheet->showInView(this);
+}
+
+void CGMainMeViewController::showPicker(int buttonIndex)
+{
+    QPointer<CGMainMeViewController> self(this);
+    auto done = [self](std::optional<QImage> image) {
+        if (self && image && !image->isNull()) {
+            self->imagePickerController(*image);
+        }
+    };
+    if (buttonIndex == 0) {
+        CameraPicker::pickFromAlbum(this, done);
+    } else if (buttonIndex == 1) {
+        if (!CameraPicker::isSourceTypeAvailable()) {
+            LPLOG(lcApp) << "no camera: the avatar cannot be taken";
+            return;
+        }
+        CameraPicker::pickImage(this, done);
+    }
+}
+
+QImage CGMainMeViewController::squareCrop(const QImage& image)
+{
+    const int side = qMin(image.width(), image.height());
+    return image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+}
+
+void CGMainMeViewController::imagePickerController(const QImage& picked)
+{
+    const QImage edited = squareCrop(picked);
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    if (!identity) {
+        LPLOG(lcApp) << "no current identity: avatar not uploaded";
+        return;
+    }
+    if (backBtnItem()) {
+        backBtnItem()->setEnabled(false);
+    }
+    QPointer<CGMainMeViewController> self(this);
+    Connector::uploadAvatarWithUserId(
+        identity->uid().toInt(), edited,
+        [self, edited](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (self && self->backBtnItem()) {
+                self->backBtnItem()->setEnabled(true);
+            }
+            // The new avatar belongs to the session even when the tab has gone meanwhile.
+            if (reply && storeAvatarReply(edited, *reply) && self) {
+                self->m_icomImg->setBackgroundImage(QPixmap::fromImage(edited),
+                                                    Button::ControlState::Normal);
+            }
+        });
+}
+
+bool CGMainMeViewController::storeAvatarReply(const QImage& edited, const QVariantMap& reply)
+{
+    bool numeric = false;
+    if (reply.value(QStringLiteral("Status")).toInt(&numeric) != 1 || !numeric) {
+        return false;
+    }
+    const QStringList names = reply.value(QStringLiteral("Message")).toString().split(u',');
+    if (names.first().trimmed().isEmpty() || names.last().trimmed().isEmpty()) {
+        // Addresses made of no file name would point at the folder, not at a picture.
+        LPLOG(lcApp) << "avatar reply without a file name: " << reply;
+        return false;
+    }
+    BaseUser& session = BaseUser::shareInstance();
+    const QString base = QStringLiteral("%1/images/Avatar/%2/")
+                             .arg(Connector::webHost(), session.resText());
+    const QString img = base + names.first();
+    const QString thumbnail = base + names.last() + QStringLiteral("_100x100.jpg");
+    auto info = session.baseInfo();
+    if (!info) {
+        info = std::make_shared<UserBaseInfo>();
+        session.setBaseInfo(info);
+    }
+    info->setImg(img);
+    info->setImg_thumbnail(thumbnail);
+    WebImageManager& cache = WebImageManager::shared();
+    storeInCache(cache, edited, QUrl(thumbnail));
+    storeInCache(cache, edited, QUrl(img));
+    BaseUser::saveBaseUser();
+    return true;
+}

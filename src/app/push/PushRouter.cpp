@@ -1,0 +1,398 @@
+#include "app/push/PushRouter.h"
+
+#include "app/AppLog.h"
+#include "app/CGContactsTool.h"
+#include "app/home/ParentMainViewController.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storyboard.h"
+#include "session/BaseUser.h"
+#include "session/CGHomework_single.h"
+#include "session/ConfigConnector.h"
+#include "session/Homework_Single.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "ui/BaseViewController.h"
+#include "uicore/XZAlertView.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <limits>
+#include <typeinfo>
+
+namespace
+{
+
+const QString kMsgType = QStringLiteral("msgType");
+const QString kSchoolId = QStringLiteral("school_id");
+const QString kUidChildGet = QStringLiteral("uid_child_get");
+const QString kGetType = QStringLiteral("get_type");
+const QString kOriginalId = QStringLiteral("original_id");
+
+// The fields of "mes", in their order there.
+const QString kMesKeys[] = {kMsgType,
+                            QStringLiteral("msgId"),
+                            kSchoolId,
+                            QStringLiteral("uid_get"),
+                            kUidChildGet,
+                            kGetType,
+                            kOriginalId};
+
+std::atomic<int> g_routingDelayMs{PushRouter::kDefaultRoutingDelayMs};
+
+qint64 parseLeadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i).isSpace()) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    for (; i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+        const int digit = text.at(i).unicode() - '0';
+        if (value > (kMax - digit) / 10) {
+            return negative ? std::numeric_limits<qint64>::min() : kMax;
+        }
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+bool isUserType(const std::shared_ptr<UserIdentity>& identity, qint64 type)
+{
+    const QVariant userType = identity->user_type();
+    return userType.isValid() && !userType.isNull() &&
+           PushRouter::integerValue(userType) == type;
+}
+
+// Whether the message is for the identity now current.
+bool fitsIdentity(const std::shared_ptr<UserIdentity>& identity, qint64 getType, qint64 schoolId,
+                  qint64 uidChildGet)
+{
+    if (getType != 0) {
+        return isUserType(identity, 1) &&
+               PushRouter::integerValue(identity->uid_child()) == uidChildGet;
+    }
+    return isUserType(identity, 0) && PushRouter::integerValue(identity->school_id()) == schoolId;
+}
+
+// The other identity's rights and the teacher's class selections would otherwise stay in
+// force until the next full switch: clear both and load the rights of the identity now current.
+void forgetPreviousIdentityState()
+{
+    TeacherPermissionAllInfo& selections = TeacherPermissionAllInfo::shareInstance();
+    for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+        selections.setNilValueForKey(key);
+    }
+    ConfigConnector::getPermissionForCurrentIdentity(
+        [](std::shared_ptr<CGPermissionResultModel>, std::optional<Error>) {});
+}
+
+} // namespace
+
+void PushRouter::setRoutingDelayMsForTesting(int ms)
+{
+    g_routingDelayMs = ms < 0 ? kDefaultRoutingDelayMs : ms;
+}
+
+int PushRouter::routingDelayMs()
+{
+    return g_routingDelayMs;
+}
+
+QString PushRouter::homePageNotificationName()
+{
+    return QStringLiteral("receiveRemoteNotificationForHomePageKey");
+}
+
+QString PushRouter::switchIdentityQuestion()
+{
+    return QStringLiteral("您查看的信息需要切换身份，是否切换？");
+}
+
+QVariantMap PushRouter::payloadFromNotification(const QVariantMap& notification)
+{
+    QVariantMap payload = notification;
+    payload.remove(QStringLiteral("xg"));
+    payload.remove(QStringLiteral("aps"));
+    const QString mesKey = QStringLiteral("mes");
+    if (payload.contains(mesKey)) {
+        const QStringList fields = payload.value(mesKey).toString().split(QLatin1Char(','));
+        const qsizetype count = std::min<qsizetype>(fields.size(), std::size(kMesKeys));
+        for (qsizetype i = 0; i < count; ++i) {
+            payload.insert(kMesKeys[i], fields.at(i));
+        }
+        payload.remove(mesKey);
+    }
+    return payload;
+}
+
+qint64 PushRouter::integerValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        return 0;
+    }
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        return parseLeadingInteger(value.toString());
+    }
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (!(d > -9.2e18 && d < 9.2e18)) {
+            return 0;
+        }
+        return static_cast<qint64>(d);
+    }
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+PushRouter::Route PushRouter::routeForMessage(qint64 msgType, qint64 getType, qint64 originalId)
+{
+    const bool parent = getType != 0;
+    const QString main = QStringLiteral("Main");
+    const QString message = QStringLiteral("InternalMessage");
+    switch (msgType) {
+    case 1:
+    case 7:
+    case 9:
+    case 10:
+        return {message, QStringLiteral("InternalMessageListViewController"), message,
+                QStringLiteral("InternalMessageChatViewController")};
+    case 2:
+        return {QStringLiteral("Notification"), QStringLiteral("NotificationViewController"),
+                QStringLiteral("Notification"), QStringLiteral("NotificationDetailsVC")};
+    case 3:
+        return {QStringLiteral("GGHomework"), QStringLiteral("CGHomeworkViewController"),
+                QStringLiteral("Homework"), QStringLiteral("HomeworkDetailsVC")};
+    case 4:
+        return {main, QStringLiteral("ExamResultsViewController"), main,
+                parent ? QStringLiteral("gradeDetailVC")
+                       : QStringLiteral("TeacherGradeStatisticsViewController")};
+    case 6: {
+        const QString grid = parent ? QStringLiteral("parentMainVC") : QStringLiteral("teacherMainVC");
+        if (originalId == 2) {
+            return {main, grid, QStringLiteral("DormitorySB"),
+                    parent ? QStringLiteral("GenearchDormitoryAttentanceViewController")
+                           : QStringLiteral("DormiAttenceResultViewController")};
+        }
+        if (parent) {
+            return {main, grid, QStringLiteral("GeneAttendanceGener"),
+                    QStringLiteral("GenearchDateViewController")};
+        }
+        return {main, grid, QStringLiteral("AttendanceSB"),
+                QStringLiteral("DailyAttenceResultViewController")};
+    }
+    case 8:
+        return {QStringLiteral("ActivityCenterSB"), QStringLiteral("ActivityCenterViewController"),
+                QStringLiteral("ActivityCenterSB"), QStringLiteral("ActivityDetailViewController")};
+    case 12:
+        return {QStringLiteral("TeacherAskForLeaveSB"),
+                QStringLiteral("TeacherAskForLeaveListController"),
+                QStringLiteral("TeacherAskForLeaveSB"),
+                QStringLiteral("TeacherAskForLeaveDetailController")};
+    case 13:
+        return {main, QStringLiteral("parentMainVC"), QStringLiteral("AskForLeaveBarSB"),
+                QStringLiteral("GenearchAskForLeavrListController")};
+    case 14:
+    case 16:
+        return {QStringLiteral("GrowthProcess"), QStringLiteral("GrowthProcessMainViewController"),
+                QStringLiteral("GrowthProcess"), QStringLiteral("CGProcess_noReadViewController")};
+    case 15:
+        return {main, parent ? QStringLiteral("MainVC") : QStringLiteral("teacherMainVC"),
+                QStringLiteral("Map"), QStringLiteral("MapLocationViewController")};
+    case 17:
+        return {message, QStringLiteral("InternalMessageListViewController"), message,
+                QStringLiteral("CGChatWithTerminalViewController")};
+    default:
+        return {};
+    }
+}
+
+bool PushRouter::checksIdentity(qint64 msgType)
+{
+    return msgType != 14 && msgType != 16;
+}
+
+PushRouter::PushRouter(NavigationProvider navigation, QObject* parent)
+    : QObject(parent), m_navigation(std::move(navigation))
+{
+}
+
+void PushRouter::receiveRemoteNotification(const QVariantMap& notification)
+{
+    const QVariantMap payload = payloadFromNotification(notification);
+    LPLOG(lcApp) << "push payload: " << payload;
+    if (Application::sharedApplication().applicationState() != Application::State::Active) {
+        QPointer<PushRouter> self(this);
+        QTimer::singleShot(routingDelayMs(), this, [self, payload] {
+            if (self) {
+                self->receiveRemoteNotificationAndPushPages(payload);
+            }
+        });
+    }
+    NotificationCenter::defaultCenter().postNotification(homePageNotificationName(), payload);
+}
+
+void PushRouter::receiveRemoteNotificationAndPushPages(const QVariantMap& payload)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    if (!payload.contains(kMsgType) || !identity) {
+        LPLOG(lcApp) << "push: nothing to open (no message type or no current identity)";
+        return;
+    }
+    const qint64 msgType = integerValue(payload.value(kMsgType));
+    const qint64 schoolId = integerValue(payload.value(kSchoolId));
+    const qint64 uidChildGet = integerValue(payload.value(kUidChildGet));
+    const qint64 getType = integerValue(payload.value(kGetType));
+
+    if (NavigationController* navigation = m_navigation ? m_navigation() : nullptr) {
+        const QList<ViewController*> stack = navigation->viewControllers();
+        if (!qobject_cast<ParentMainViewController*>(navigation->topViewController())) {
+            for (ViewController* vc : stack) {
+                if (qobject_cast<ParentMainViewController*>(vc)) {
+                    navigation->popToViewController(vc, false);
+                    break;
+                }
+            }
+        }
+    }
+
+    if (!checksIdentity(msgType) || fitsIdentity(identity, getType, schoolId, uidChildGet)) {
+        pushSteps(payload);
+        return;
+    }
+    QPointer<PushRouter> self(this);
+    XZAlertView::shareInstance().showTitle(
+        QStringLiteral("提示"), switchIdentityQuestion(), QStringLiteral("取消"),
+        QStringLiteral("确定"),
+        [self, payload, msgType, getType, schoolId, uidChildGet](XZAlertViewItem*, int index) {
+            if (index != 1 || !self) {
+                return;
+            }
+            if (getType != 0 || msgType == 15) {
+                exchangeToIdentityOfParentWithChildId(uidChildGet, schoolId);
+            } else {
+                exchangeToIdentityOfTeacherWithShoolId(schoolId);
+            }
+            self->pushSteps(payload);
+        });
+}
+
+void PushRouter::pushSteps(const QVariantMap& payload)
+{
+    const Route route = routeForMessage(integerValue(payload.value(kMsgType)),
+                                        integerValue(payload.value(kGetType)),
+                                        integerValue(payload.value(kOriginalId)));
+    // Made after any switch, so the screens start under the identity they are shown for.
+    ViewController* step1 = nullptr;
+    ViewController* step2 = nullptr;
+    if (route.step1Storyboard == route.step2Storyboard) {
+        receiveRemoteNotificationAndConfigViewControllersWithStoryboardName(
+            route.step1Storyboard, route.step1Identifier, route.step2Identifier, step1, step2);
+    } else {
+        ViewController* unused = nullptr;
+        receiveRemoteNotificationAndConfigViewControllersWithStoryboardName(
+            route.step1Storyboard, route.step1Identifier, QString(), step1, unused);
+        receiveRemoteNotificationAndConfigViewControllersWithStoryboardName(
+            route.step2Storyboard, QString(), route.step2Identifier, unused, step2);
+    }
+    for (ViewController* step : {step1, step2}) {
+        if (auto* screen = qobject_cast<BaseViewController*>(step)) {
+            screen->setUserinfo(QVariantMap(payload));
+        }
+    }
+    pushViewController(m_navigation ? m_navigation() : nullptr, step1, step2);
+}
+
+void PushRouter::receiveRemoteNotificationAndConfigViewControllersWithStoryboardName(
+    const QString& storyboardName, const QString& step1Identifier, const QString& step2Identifier,
+    ViewController*& step1, ViewController*& step2)
+{
+    step1 = step1Identifier.isEmpty() ? nullptr
+                                      : Storyboard::instantiate(storyboardName, step1Identifier);
+    step2 = step2Identifier.isEmpty() ? nullptr
+                                      : Storyboard::instantiate(storyboardName, step2Identifier);
+    if (!step1Identifier.isEmpty() && !step1) {
+        LPLOG(lcApp) << "push: step " << storyboardName << "/" << step1Identifier
+                     << " is not built, skipped";
+    }
+    if (!step2Identifier.isEmpty() && !step2) {
+        LPLOG(lcApp) << "push: step " << storyboardName << "/" << step2Identifier
+                     << " is not built, skipped";
+    }
+}
+
+void PushRouter::pushViewController(NavigationController* navigation, ViewController* step1,
+                                    ViewController* step2)
+{
+    if (!navigation) {
+        LPLOG(lcApp) << "push: no navigation stack to open the screens on";
+        delete step1;
+        delete step2;
+        return;
+    }
+    const auto pushStep = [navigation](ViewController* step, bool animated) {
+        if (!step) {
+            return;
+        }
+        ViewController* top = navigation->topViewController();
+        if (top && typeid(*top) == typeid(*step)) {
+            delete step;
+            return;
+        }
+        navigation->pushViewController(step, animated);
+    };
+    pushStep(step1, false);
+    pushStep(step2, true);
+}
+
+void PushRouter::exchangeToIdentityOfTeacherWithShoolId(qint64 schoolId)
+{
+    exchangeIdentityWithChildId(0, schoolId, false);
+}
+
+void PushRouter::exchangeToIdentityOfParentWithChildId(qint64 childId, qint64 schoolId)
+{
+    exchangeIdentityWithChildId(childId, schoolId, true);
+}
+
+bool PushRouter::exchangeIdentityWithChildId(qint64 childId, qint64 schoolId, bool isParent)
+{
+    BaseUser& session = BaseUser::shareInstance();
+    const BaseUser::IdentityList identities =
+        session.userIndentityArr().value_or(BaseUser::IdentityList());
+    for (int row = 0; row < identities.size(); ++row) {
+        const std::shared_ptr<UserIdentity>& identity = identities.at(row);
+        if (!identity) {
+            continue;
+        }
+        const bool schoolMatches = integerValue(identity->school_id()) == schoolId;
+        const bool matches =
+            isParent ? isUserType(identity, 1) &&
+                           integerValue(identity->uid_child()) == childId && schoolMatches
+                     : isUserType(identity, 0) && schoolMatches;
+        if (!matches) {
+            continue;
+        }
+        session.setSelectedIndexPath(IndexPath{0, row});
+        BaseUser::saveBaseUser();
+        CGContactsTool::clearContacts();
+        CGHomework_single::deleDataSource();
+        Homework_Single::deleDatasource_all();
+        forgetPreviousIdentityState();
+        LPLOG(lcApp) << "push: switched to identity " << row;
+        return true;
+    }
+    LPLOG(lcApp) << "push: no identity for the message; screens open under the current one";
+    return false;
+}

@@ -1,0 +1,294 @@
+#include "app/settings/ManageStudentMaterialVC.h"
+
+#include "app/AppLog.h"
+#include "app/login/LoginViewController.h"
+#include "app/settings/ManageStudentMaterialCell.h"
+#include "app/settings/SettingsImages.h"
+#include "app/settings/ViewTag.h"
+#include "net/Connector.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "session/BaseUser.h"
+#include "uicore/XZAlertView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QResizeEvent>
+
+namespace
+{
+const QString kCellIdentifier = QStringLiteral("ManageStudentMaterialCell");
+constexpr int kOwnPasswordType = 3;
+constexpr int kStudentPasswordType = 4;
+constexpr int kRowHeight = 100;
+
+QLabel* headerLabel(QWidget* parent, const QRect& frame, const QString& text, const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(frame);
+    label->setStyleSheet(QStringLiteral("font-size: 17px; color: %1;").arg(color.name()));
+    return label;
+}
+} // namespace
+
+ManageStudentMaterialVC::ManageStudentMaterialVC(QWidget* parent) : GGViewController(parent)
+{
+}
+
+void ManageStudentMaterialVC::setStudent_uid(const QString& uid)
+{
+    m_student_uid = uid;
+    if (m_tableView) {
+        m_tableView->reloadData();
+    }
+}
+
+void ManageStudentMaterialVC::setForm(int form)
+{
+    m_form = form;
+    if (form == 1) {
+        setTitle(QStringLiteral("修改登录密码"));
+    }
+    if (m_tableView) {
+        m_tableView->reloadData();
+    }
+}
+
+void ManageStudentMaterialVC::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    initUserInterface();
+}
+
+void ManageStudentMaterialVC::resizeEvent(QResizeEvent* event)
+{
+    GGViewController::resizeEvent(event);
+    if (m_tableView) {
+        m_tableView->setGeometry(rect());
+    }
+}
+
+void ManageStudentMaterialVC::initUserInterface()
+{
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(rect());
+    m_tableView->setDelegate(this);
+    m_tableView->setDataSource(this);
+    m_tableView->setRowHeight(kRowHeight);
+    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->registerCell(kCellIdentifier, [] { return new ManageStudentMaterialCell; });
+    setTableView_touch(true);
+    QWidget* footer = makeTableViewFooterViewWithName(QStringLiteral("完成"),
+                                                      QStringLiteral("header"), 40, 20,
+                                                      [this] { networkWithFinish(); });
+    if (footer) {
+        if (auto* button = footer->findChild<Button*>()) {
+            button->setObjectName(QStringLiteral("finishButton"));
+            if (button->backgroundImageForState(Button::ControlState::Normal).isNull()) {
+                button->setBackgroundImage(
+                    SettingsImages::buttonBackground(QStringLiteral("header"), button->size()));
+            }
+        }
+        m_tableView->setTableFooterView(footer);
+    }
+    if (m_form == 1) {
+        setTitle(QStringLiteral("修改登录密码"));
+    }
+    m_tableView->reloadData();
+    m_tableView->show();
+}
+
+void ManageStudentMaterialVC::viewDidAppear(bool animated)
+{
+    GGViewController::viewDidAppear(animated);
+    QLineEdit* password = passwordField();
+    QLineEdit* repeat = repeatField();
+    if (!password || !repeat) {
+        return;
+    }
+    if (!m_fieldsDelegated) {
+        m_fieldsDelegated = true;
+        setDelegateOfTextField(password);
+        setDelegateOfTextField(repeat);
+    }
+    password->setEchoMode(QLineEdit::Password);
+    repeat->setEchoMode(QLineEdit::Password);
+    password->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* ManageStudentMaterialVC::passwordField() const
+{
+    return qobject_cast<QLineEdit*>(ViewTag::viewWithTag(m_tableView, 100));
+}
+
+QLineEdit* ManageStudentMaterialVC::repeatField() const
+{
+    return qobject_cast<QLineEdit*>(ViewTag::viewWithTag(m_tableView, 101));
+}
+
+int ManageStudentMaterialVC::numberOfRows(TableView*, int)
+{
+    return 1;
+}
+
+TableViewCell* ManageStudentMaterialVC::cellForRow(TableView* tableView, const IndexPath&)
+{
+    return tableView->dequeueReusableCell(kCellIdentifier);
+}
+
+int ManageStudentMaterialVC::heightForRow(TableView*, const IndexPath&)
+{
+    return kRowHeight;
+}
+
+QWidget* ManageStudentMaterialVC::viewForHeader(TableView*, int)
+{
+    if (m_form == 1) {
+        return nullptr;
+    }
+    auto* header = new QWidget;
+    header->resize(width(), 70);
+    const QColor gray = QColor::fromRgbF(0.2, 0.2, 0.2);
+    QLabel* account = headerLabel(header, QRect(20, 10, 80, 30), QStringLiteral("学生账号:"), gray);
+    QLabel* uid = headerLabel(header, QRect(account->geometry().right() + 1, 10, 200, 30),
+                              m_student_uid, QColor(246, 137, 40));
+    uid->setObjectName(QStringLiteral("studentUidLabel"));
+    headerLabel(header, QRect(20, account->geometry().bottom() + 1, 200, 30),
+                QStringLiteral("设置登录密码"), gray);
+    return header;
+}
+
+int ManageStudentMaterialVC::heightForHeader(TableView*, int)
+{
+    return m_form == 0 ? 70 : 15;
+}
+
+QWidget* ManageStudentMaterialVC::viewForFooter(TableView*, int)
+{
+    auto* label = new QLabel(QStringLiteral("     密码应为6-16位字母数字下划线组合"));
+    label->resize(width(), 20);
+    label->setStyleSheet(QStringLiteral("color: lightgray; font-size: 15px;"));
+    return label;
+}
+
+int ManageStudentMaterialVC::heightForFooter(TableView*, int)
+{
+    return 20;
+}
+
+void ManageStudentMaterialVC::textFieldDidBeginEditing(QLineEdit* textField)
+{
+    GGViewController::textFieldDidBeginEditing(textField);
+    m_editingField = textField;
+}
+
+bool ManageStudentMaterialVC::textFieldShouldReturn(QLineEdit* textField)
+{
+    if (ViewTag::tag(textField) == 100) {
+        if (QLineEdit* repeat = repeatField()) {
+            repeat->setFocus(Qt::TabFocusReason);
+        }
+    } else if (ViewTag::tag(textField) == 101) {
+        textField->clearFocus();
+        networkWithFinish();
+    }
+    return true;
+}
+
+QString ManageStudentMaterialVC::passwordProblem(const QString& password, const QString& repeat)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9|_]{1,16}$"));
+    if (password != repeat) {
+        return QStringLiteral("两次密码不相同！");
+    }
+    if (password.size() < 6) {
+        return QStringLiteral("密码长度不能少于6位!");
+    }
+    if (!allowed.match(password).hasMatch()) {
+        return QStringLiteral("密码不符合要求!");
+    }
+    if (password.count(password.at(0)) == password.size() ||
+        password == LoginViewController::freeExperiencePassword()) {
+        return QStringLiteral("密码过于简单!");
+    }
+    return {};
+}
+
+void ManageStudentMaterialVC::networkWithFinish()
+{
+    endEditing(true);
+    QLineEdit* password = passwordField();
+    QLineEdit* repeat = repeatField();
+    if (!password || !repeat) {
+        return;
+    }
+    const QString problem = passwordProblem(password->text(), repeat->text());
+    if (!problem.isEmpty()) {
+        XZAlertView::shareInstance().showMessage(problem);
+        return;
+    }
+    const bool own = m_form == 1;
+    QString uid = m_student_uid;
+    if (own) {
+        const auto identity = BaseUser::shareInstance().userIdentity();
+        uid = identity ? identity->uid() : QString();
+    }
+    const QVariantMap context{{QStringLiteral("uid"), uid},
+                              {QStringLiteral("pwd_new"), Connector::MD5Encode(password->text())},
+                              {QStringLiteral("type"), own ? kOwnPasswordType : kStudentPasswordType}};
+    QPointer<ManageStudentMaterialVC> self(this);
+    QPointer<NavigationController> nav = navigationController();
+    Connector::writeDataWithParameter(
+        {{QStringLiteral("command"), 3},
+         {QStringLiteral("command2"), 7},
+         {QStringLiteral("context"), context}},
+        [self, nav, own](std::optional<QVariantMap> reply, std::optional<Error>) {
+            // Both forms count only a positive "res" as done: anything else (no reply, a
+            // refusal, an answer without "res") must not end the session or close the screen.
+            const QVariant res =
+                reply ? reply->value(QStringLiteral("context")).toMap().value(QStringLiteral("res"))
+                      : QVariant();
+            const bool success = res.isValid() && res.toLongLong() > 0;
+            if (own) {
+                ownPasswordChanged(nav, success);
+            } else if (self) {
+                self->studentPasswordChanged(success);
+            }
+        });
+}
+
+void ManageStudentMaterialVC::ownPasswordChanged(QPointer<NavigationController> nav, bool success)
+{
+    if (!success) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败！"));
+        return;
+    }
+    XZAlertView::shareInstance().showMessageAutoDismiss(
+        QStringLiteral("密码修改成功，请重新登录"), [nav](XZAlertViewItem*, int) {
+            LPLOG(lcApp) << "密码已修改，退出当前账号";
+            BaseUser::clearBaseUser();
+            if (nav) {
+                nav->popToRootViewController(true);
+            }
+            NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("unRegisterDeviceForPUSHNotificationKey"));
+        });
+}
+
+void ManageStudentMaterialVC::studentPasswordChanged(bool success)
+{
+    if (!success) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败！"));
+        return;
+    }
+    QPointer<ManageStudentMaterialVC> self(this);
+    XZAlertView::shareInstance().showMessageAutoDismiss(
+        QStringLiteral("修改成功！"), [self](XZAlertViewItem*, int) {
+            if (self && self->navigationController()) {
+                self->navigationController()->popViewController(true);
+            }
+        });
+}

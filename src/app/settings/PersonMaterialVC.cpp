@@ -1,0 +1,237 @@
+#include "app/settings/PersonMaterialVC.h"
+
+#include "app/settings/ManageStudentMaterialVC.h"
+#include "app/settings/PersonMaterialCell.h"
+#include "app/settings/SettingsImages.h"
+#include "app/settings/ViewTag.h"
+#include "net/Connector.h"
+#include "platform/NavigationController.h"
+#include "session/BaseUser.h"
+#include "uicore/XZAlertView.h"
+
+#include <QLineEdit>
+#include <QResizeEvent>
+
+namespace
+{
+const QString kNotSet = QStringLiteral("未设置");
+const QString kCellIdentifier = QStringLiteral("TableViewCell");
+const QString kChangePasswordSegue = QStringLiteral("goChangePassword");
+constexpr int kUserNameTag = 200;
+} // namespace
+
+PersonMaterialVC::PersonMaterialVC(QWidget* parent) : GGViewController(parent)
+{
+    setTitle(QStringLiteral("个人资料"));
+    addSegue(kChangePasswordSegue,
+             {QStringLiteral("Setting"), QStringLiteral("ManageStudentMaterialVC"), SegueKind::Push});
+}
+
+void PersonMaterialVC::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    initDataSource();
+    initUserInterface();
+}
+
+void PersonMaterialVC::resizeEvent(QResizeEvent* event)
+{
+    GGViewController::resizeEvent(event);
+    if (m_tableView) {
+        m_tableView->setGeometry(rect());
+    }
+}
+
+void PersonMaterialVC::initDataSource()
+{
+    m_textLabelSections = {{QStringLiteral("用户名"), QStringLiteral("真实姓名"),
+                            QStringLiteral("手机号"), QStringLiteral("邮箱")},
+                           {QStringLiteral("修改登录密码")}};
+    m_rowImageNames = {{QStringLiteral("user"), QStringLiteral("truename"),
+                        QStringLiteral("phonenumber"), QStringLiteral("mailbox")},
+                       {QStringLiteral("password")}};
+    const std::shared_ptr<UserBaseInfo> info = BaseUser::shareInstance().baseInfo();
+    QStringList values;
+    if (info) {
+        values = {info->user_name(), info->real_name(), info->tel(), info->mail()};
+    } else {
+        values = {kNotSet, kNotSet, kNotSet, kNotSet};
+    }
+    m_midLabelText = {values, {QString()}};
+    setTextLabelDataSource(m_textLabelSections.at(0) + m_textLabelSections.at(1));
+}
+
+void PersonMaterialVC::initUserInterface()
+{
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(rect());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setRowHeight(50);
+    m_tableView->registerCell(kCellIdentifier, [] { return new PersonMaterialCell; });
+    setTableView_touch(true);
+    m_tableView->reloadData();
+    m_tableView->show();
+}
+
+QLineEdit* PersonMaterialVC::userNameField() const
+{
+    return qobject_cast<QLineEdit*>(ViewTag::viewWithTag(m_tableView, kUserNameTag));
+}
+
+int PersonMaterialVC::numberOfSections(TableView*)
+{
+    return int(m_textLabelSections.size());
+}
+
+int PersonMaterialVC::numberOfRows(TableView*, int section)
+{
+    return section >= 0 && section < m_textLabelSections.size()
+               ? int(m_textLabelSections.at(section).size())
+               : 0;
+}
+
+TableViewCell* PersonMaterialVC::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<PersonMaterialCell*>(tableView->dequeueReusableCell(kCellIdentifier));
+    const int section = indexPath.section;
+    const int row = indexPath.row;
+    cell->titleLabel()->setText(m_textLabelSections.at(section).at(row));
+    cell->iconView()->setPixmap(SettingsImages::icon(m_rowImageNames.at(section).at(row), 24));
+    const bool isUserName = section == 0 && row == 0;
+    cell->setValue(m_midLabelText.at(section).at(row), isUserName);
+    cell->setAccessoryType(section == 1 ? TableViewCell::Accessory::DisclosureIndicator
+                                        : TableViewCell::Accessory::None);
+    QLineEdit* field = cell->valueField();
+    if (!m_delegatedFields.contains(field)) {
+        m_delegatedFields.append(field);
+        setDelegateOfTextField(field);
+        // Deleting is an edit too, though it types no character.
+        connect(field, &QLineEdit::textEdited, this,
+                [this] { setRightItemTitle(QStringLiteral("保存")); });
+        // The typed name outlives the cell's reuse.
+        connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            if (ViewTag::tag(field) == kUserNameTag) {
+                m_midLabelText[0][0] = text;
+            }
+        });
+    }
+    return cell;
+}
+
+int PersonMaterialVC::heightForHeader(TableView*, int section)
+{
+    return section == 0 ? 10 : 40;
+}
+
+int PersonMaterialVC::heightForFooter(TableView*, int)
+{
+    return 0;
+}
+
+void PersonMaterialVC::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    if (indexPath.section != 1) {
+        return;
+    }
+    performSegue(kChangePasswordSegue);
+    if (NavigationController* nav = navigationController()) {
+        if (auto* password = qobject_cast<ManageStudentMaterialVC*>(nav->topViewController())) {
+            password->setForm(1);
+        }
+    }
+}
+
+bool PersonMaterialVC::textField(QLineEdit*, int, int, const QString&)
+{
+    setRightItemTitle(QStringLiteral("保存"));
+    return true;
+}
+
+void PersonMaterialVC::textFieldDidBeginEditing(QLineEdit* textField)
+{
+    GGViewController::textFieldDidBeginEditing(textField);
+    if (textField->text() == kNotSet) {
+        textField->clear();
+    }
+}
+
+void PersonMaterialVC::textFieldDidEndEditing(QLineEdit* textField)
+{
+    GGViewController::textFieldDidEndEditing(textField);
+    if (textField->text().isEmpty()) {
+        textField->setText(kNotSet);
+    }
+}
+
+void PersonMaterialVC::navBarButtonItemAction(QObject* sender)
+{
+    GGViewController::navBarButtonItemAction(sender);
+    if (sender && sender == rightBtnItem()) {
+        saveUserName();
+    }
+}
+
+int PersonMaterialVC::saveResultOf(const QVariantMap& reply)
+{
+    const QVariant context = reply.value(QStringLiteral("context"));
+    if (context.typeId() == QMetaType::QVariantMap) {
+        const QVariant res = context.toMap().value(QStringLiteral("res"));
+        bool ok = false;
+        const int code = res.toInt(&ok);
+        return ok ? code : -1;
+    }
+    bool ok = false;
+    const int code = context.toInt(&ok);
+    return ok ? code : -1;
+}
+
+void PersonMaterialVC::saveUserName()
+{
+    setUseRightItem(false);
+    endEditing(true);
+    QString name = m_midLabelText.at(0).at(0);
+    if (QLineEdit* field = userNameField()) {
+        name = field->text();
+    }
+    if (name == kNotSet) {
+        name.clear();
+    }
+    const QVariantMap context{{QStringLiteral("uid"), BaseUser::shareInstance().resText()},
+                              {QStringLiteral("user_name"), name}};
+    Connector::writeDataWithParameter(
+        {{QStringLiteral("command"), 3},
+         {QStringLiteral("command2"), 11},
+         {QStringLiteral("context"), context}},
+        [name](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (!reply) {
+                return;
+            }
+            switch (saveResultOf(*reply)) {
+            case SaveFailed:
+                XZAlertView::shareInstance().showMessage(QStringLiteral("保存失败"));
+                break;
+            case Saved: {
+                // The session keeps the saved name, so every screen that shows it (and the
+                // next start) agrees with the service.
+                BaseUser& user = BaseUser::shareInstance();
+                std::shared_ptr<UserBaseInfo> info = user.baseInfo();
+                if (!info) {
+                    info = std::make_shared<UserBaseInfo>();
+                    user.setBaseInfo(info);
+                }
+                info->setUser_name(name);
+                BaseUser::saveBaseUser();
+                XZAlertView::shareInstance().showMessage(QStringLiteral("保存成功"));
+                break;
+            }
+            case NameTaken:
+                XZAlertView::shareInstance().showMessage(QStringLiteral("用户名已存在!"));
+                break;
+            default:
+                break;
+            }
+        });
+}

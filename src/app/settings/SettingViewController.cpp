@@ -1,0 +1,390 @@
+#include "app/settings/SettingViewController.h"
+
+#include "app/AppLog.h"
+#include "app/CGContactsTool.h"
+#include "app/settings/SettingCell.h"
+#include "app/settings/SettingsImages.h"
+#include "app/settings/ViewTag.h"
+#include "app/web/CGWebViewController.h"
+#include "net/Connector.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "session/BaseUser.h"
+#include "session/CGHomework_single.h"
+#include "session/Homework_Single.h"
+#include "uicore/XZAlertView.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace
+{
+
+const QString kFrist = QStringLiteral("frist");
+const QString kPushKey = QStringLiteral("Is_Open_Push");
+const QString kSoundKey = QStringLiteral("Is_Open_Sound");
+const QString kShakeKey = QStringLiteral("Is_Open_Shake");
+const QString kPhoneNumberKey = QStringLiteral("Is_Open_PhoneNumber");
+
+const QString kSwitchCell = QStringLiteral("Setting_Cell_Switch");
+const QString kNextCell = QStringLiteral("Setting_Cell_Next");
+const QString kLabelCell = QStringLiteral("Setting_Cell_Label");
+
+const QString kFeedback = QStringLiteral("意见反馈");
+const QString kAbout = QStringLiteral("关于Lumapost");
+const QString kCheckVersion = QStringLiteral("检测新版本");
+const QString kAboutSegue = QStringLiteral("goAbout_Lumapost_ViewController");
+
+constexpr int kFeedbackUrlType = 7;
+
+QString shortVersion()
+{
+    return QCoreApplication::applicationVersion();
+}
+
+QString currentUid()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    return identity ? identity->uid() : QString();
+}
+
+QVariantMap request(int command2, const QVariantMap& context)
+{
+    return {{QStringLiteral("command"), 3},
+            {QStringLiteral("command2"), command2},
+            {QStringLiteral("context"), context}};
+}
+
+} // namespace
+
+SettingViewController::SettingViewController(QWidget* parent) : GGViewController(parent)
+{
+    setTitle(QStringLiteral("设置"));
+    addSegue(kAboutSegue, {QStringLiteral("Setting"), QStringLiteral("About_Lumapost_ViewController"),
+                           SegueKind::Push});
+}
+
+void SettingViewController::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    initDataSource();
+    initUserInterface();
+}
+
+void SettingViewController::resizeEvent(QResizeEvent* event)
+{
+    GGViewController::resizeEvent(event);
+    if (m_tableView) {
+        m_tableView->setGeometry(rect());
+    }
+}
+
+void SettingViewController::initDataSource()
+{
+    m_textLabelSections = {
+        {QStringLiteral("接收PUSH"), QStringLiteral("声音"), QStringLiteral("震动")},
+        {QStringLiteral("公开手机号")},
+        {kFeedback, kAbout, kCheckVersion},
+    };
+    m_rowImageNames = {
+        {QStringLiteral("minicons"), QStringLiteral("volume"), QStringLiteral("shake")},
+        {QStringLiteral("device_smart-phone_vertical")},
+        {QStringLiteral("setting_edvice"), QStringLiteral("setting_aboutus"),
+         QStringLiteral("download")},
+    };
+    QStringList all;
+    for (const QStringList& section : m_textLabelSections) {
+        all += section;
+    }
+    setTextLabelDataSource(all);
+    m_versionText = QStringLiteral("当前版本:%1").arg(shortVersion());
+}
+
+void SettingViewController::initUserInterface()
+{
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(rect());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setRowHeight(50);
+    for (const QString& identifier : {kSwitchCell, kNextCell, kLabelCell}) {
+        m_tableView->registerCell(identifier, [identifier] { return new SettingCell(identifier); });
+    }
+    QWidget* footer = makeTableViewFooterViewWithName(QStringLiteral("退出当前账号"),
+                                                      QStringLiteral("loginput"), 40, 20,
+                                                      [this] { pressButton(); });
+    if (footer) {
+        if (auto* button = footer->findChild<Button*>()) {
+            button->setObjectName(QStringLiteral("logoutButton"));
+            if (button->backgroundImageForState(Button::ControlState::Normal).isNull()) {
+                button->setBackgroundImage(
+                    SettingsImages::buttonBackground(QStringLiteral("loginput"), button->size()));
+            }
+        }
+        m_tableView->setTableFooterView(footer);
+    }
+    m_tableView->show();
+
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (!defaults.objectForKey(kFrist).isValid()) {
+        defaults.setObject(kFrist, kFrist);
+        defaults.setBool(true, kShakeKey);
+        defaults.setBool(true, kSoundKey);
+        netWorking();
+    } else if (!defaults.objectForKey(kPushKey).isValid() ||
+               !defaults.objectForKey(kPhoneNumberKey).isValid()) {
+        // An earlier read failed and stored nothing: ask the service again rather than show
+        // a state it never gave.
+        netWorking();
+    }
+    m_tableView->reloadData();
+}
+
+void SettingViewController::netWorking()
+{
+    const QVariantMap context{{QStringLiteral("uid"), currentUid()}};
+    QPointer<SettingViewController> self(this);
+    Connector::writeDataWithParameter(
+        request(15, context),
+        [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (self && reply) {
+                self->applyServiceSetting(reply->value(QStringLiteral("context")).toMap(),
+                                          QStringLiteral("tel_published"), kPhoneNumberTag,
+                                          kPhoneNumberKey);
+            }
+        });
+    Connector::writeDataWithParameter(
+        request(14, context),
+        [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (self && reply) {
+                self->applyServiceSetting(reply->value(QStringLiteral("context")).toMap(),
+                                          QStringLiteral("getting"), kPushTag, kPushKey);
+            }
+        });
+}
+
+void SettingViewController::applyServiceSetting(const QVariantMap& context, const QString& field,
+                                                 int tag, const QString& key)
+{
+    const QVariant value = context.value(field);
+    const qint64 state = value.isValid() && !value.isNull() ? value.toLongLong() : 0;
+    if (state != 0 && state != 1) {
+        return;
+    }
+    UserDefaults::standardUserDefaults().setBool(state == 1, key);
+    if (GGSwitch* toggle = switchWithTag(tag)) {
+        toggle->setIsON(state == 1);
+    }
+}
+
+GGSwitch* SettingViewController::switchWithTag(int tag) const
+{
+    return qobject_cast<GGSwitch*>(ViewTag::viewWithTag(m_tableView, tag));
+}
+
+void SettingViewController::netWork_set(int operation, bool isOn)
+{
+    const bool isPush = operation == kSetPush;
+    const QString field = isPush ? QStringLiteral("getting") : QStringLiteral("tel_published");
+    const QString key = isPush ? kPushKey : kPhoneNumberKey;
+    const QVariantMap context{{QStringLiteral("uid"), currentUid()}, {field, isOn ? 1 : 0}};
+    // The switch has already moved; the device keeps what the user chose even when the
+    // request fails (the request layer shows that error).
+    Connector::writeDataWithParameter(request(operation, context),
+                                      [key, isOn](std::optional<QVariantMap>, std::optional<Error>) {
+                                          UserDefaults::standardUserDefaults().setBool(isOn, key);
+                                      });
+}
+
+void SettingViewController::GGSwitchState(GGSwitch* ggSwitch, bool state)
+{
+    switch (ViewTag::tag(ggSwitch)) {
+    case kPushTag:
+        netWork_set(kSetPush, state);
+        break;
+    case kSoundTag:
+        UserDefaults::standardUserDefaults().setBool(state, kSoundKey);
+        break;
+    case kShakeTag:
+        UserDefaults::standardUserDefaults().setBool(state, kShakeKey);
+        break;
+    case kPhoneNumberTag:
+        netWork_set(kSetPhoneNumber, state);
+        break;
+    default:
+        break;
+    }
+}
+
+int SettingViewController::numberOfSections(TableView*)
+{
+    return int(m_textLabelSections.size());
+}
+
+int SettingViewController::numberOfRows(TableView*, int section)
+{
+    return section >= 0 && section < m_textLabelSections.size()
+               ? int(m_textLabelSections.at(section).size())
+               : 0;
+}
+
+TableViewCell* SettingViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    const int section = indexPath.section;
+    const int row = indexPath.row;
+    QString identifier = kNextCell;
+    int tag = 0;
+    QString key;
+    if (section == 0) {
+        identifier = kSwitchCell;
+        static const int tags[] = {kPushTag, kSoundTag, kShakeTag};
+        static const QString keys[] = {kPushKey, kSoundKey, kShakeKey};
+        tag = tags[row];
+        key = keys[row];
+    } else if (section == 1) {
+        identifier = kSwitchCell;
+        tag = kPhoneNumberTag;
+        key = kPhoneNumberKey;
+    } else if (row == 2) {
+        identifier = kLabelCell;
+    }
+    auto* cell = static_cast<SettingCell*>(tableView->dequeueReusableCell(identifier));
+    cell->titleLabel()->setText(m_textLabelSections.at(section).at(row));
+    cell->iconView()->setPixmap(SettingsImages::icon(m_rowImageNames.at(section).at(row), 24));
+    if (GGSwitch* toggle = cell->toggle()) {
+        toggle->setDelegate(this);
+        toggle->setIsON(UserDefaults::standardUserDefaults().boolForKey(key));
+        ViewTag::setTag(toggle, tag);
+    }
+    if (QLabel* value = cell->valueLabel()) {
+        value->setText(m_versionText);
+        value->adjustSize();
+    }
+    return cell;
+}
+
+QString SettingViewController::titleForHeader(TableView*, int section)
+{
+    return section == 2 ? QStringLiteral("关闭手机号后，他人只能对您发送信息。") : QString();
+}
+
+QWidget* SettingViewController::viewForHeader(TableView* tableView, int section)
+{
+    if (section != 0) {
+        return nullptr;
+    }
+    auto* header = new QWidget;
+    header->resize(tableView->viewport()->width(), 30);
+    auto* label = new QLabel(QStringLiteral("新消息提醒"), header);
+    label->setGeometry(15, 0, header->width() - 30, 30);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setStyleSheet(QStringLiteral("color: gray; font-size: 18px;"));
+    return header;
+}
+
+int SettingViewController::heightForHeader(TableView*, int section)
+{
+    switch (section) {
+    case 0:
+        return 30;
+    case 1:
+        return 15;
+    case 2:
+        return 25;
+    default:
+        return 30;
+    }
+}
+
+int SettingViewController::heightForFooter(TableView*, int section)
+{
+    // The other sections' 0.1-point footers are below one pixel here.
+    return section == 1 ? 5 : 0;
+}
+
+void SettingViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    const QString title = m_textLabelSections.value(indexPath.section).value(indexPath.row);
+    if (title == kFeedback) {
+        openFeedback();
+    } else if (title == kAbout) {
+        performSegue(kAboutSegue);
+    } else if (title == kCheckVersion) {
+        checkVersion();
+    }
+}
+
+void SettingViewController::openFeedback()
+{
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    auto* web = new CGWebViewController;
+    web->setUrlType(kFeedbackUrlType);
+    nav->pushViewController(web, true);
+}
+
+void SettingViewController::checkVersion()
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, QStringLiteral("isNeedUpdate"));
+    defaults.setObject(QStringLiteral("1.0.0.0"), QStringLiteral("LastCheckedVersionKey"));
+    defaults.synchronize();
+    QPointer<SettingViewController> self(this);
+    Connector::checkVersionWithBlock([self](const QString& version) {
+        if (!self) {
+            return;
+        }
+        if (version == shortVersion()) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("当前已为最新版本"));
+            self->m_versionText = QStringLiteral("已是最新版本：%1").arg(version);
+        } else {
+            self->m_versionText = QStringLiteral("有新版本:%1").arg(version);
+        }
+        if (self->m_tableView) {
+            self->m_tableView->reloadRows({IndexPath{2, 2}});
+        }
+    });
+}
+
+void SettingViewController::pressButton()
+{
+    QPointer<NavigationController> nav = navigationController();
+    XZAlertView::shareInstance().showTitle(
+        QStringLiteral("提示"), QStringLiteral("确认退出当前账号！"), QStringLiteral("取消"),
+        QStringLiteral("确定"), [nav](XZAlertViewItem*, int buttonIndex) {
+            if (buttonIndex != 1) {
+                return;
+            }
+            LPLOG(lcApp) << "退出当前账号";
+            BaseUser::clearBaseUser();
+            CGContactsTool::clearContacts();
+            reflectDataFromOtherObjuect(TeacherPermissionAllInfo::shareInstance());
+            if (nav) {
+                nav->popToRootViewController(true);
+            }
+            NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("unRegisterDeviceForPUSHNotificationKey"));
+            Homework_Single::deleDataSource_allClass();
+            CGHomework_single::deleDataSource_quanxiaSubject();
+            CGHomework_single::deleDataSource_allSubject();
+        });
+}
+
+QStringList SettingViewController::propertyKeys()
+{
+    return TeacherPermissionAllInfo::propertyKeys();
+}
+
+void SettingViewController::reflectDataFromOtherObjuect(TeacherPermissionAllInfo& object)
+{
+    for (const QString& key : propertyKeys()) {
+        object.setNilValueForKey(key);
+    }
+}

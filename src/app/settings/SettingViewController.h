@@ -1,0 +1,84 @@
+#pragma once
+// The settings screen: new-message reminders (push on the service, sound and vibration on the
+// device), whether the phone number is public (on the service), feedback, about and the
+// version check, and the button that logs the user out.
+#include "platform/TableView.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "ui/GGSwitch.h"
+#include "ui/GGViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class SettingCell;
+
+class SettingViewController : public GGViewController,
+                              public TableViewDataSource,
+                              public TableViewDelegate,
+                              public GGSwitchDelegate
+{
+    Q_OBJECT
+public:
+    // Switch tags of the rows that have one.
+    static constexpr int kPushTag = 100;
+    static constexpr int kSoundTag = 101;
+    static constexpr int kShakeTag = 102;
+    static constexpr int kPhoneNumberTag = 200;
+    // Request operations of netWork_set.
+    static constexpr int kSetPush = 12;
+    static constexpr int kSetPhoneNumber = 13;
+
+    explicit SettingViewController(QWidget* parent = nullptr);
+
+    TableView* tableView() const { return m_tableView; }
+    // Row titles and row icons by section.
+    QList<QStringList> textLabelSections() const { return m_textLabelSections; }
+    QList<QStringList> rowImageNames() const { return m_rowImageNames; }
+    // The switch with one of the tags above, when its row is in view.
+    GGSwitch* switchWithTag(int tag) const;
+    // The version row's value text as shown.
+    QString versionText() const { return m_versionText; }
+
+    void initDataSource();
+    void initUserInterface();
+    // Reads the two service settings (3/15 and 3/14) at once.
+    void netWorking();
+    // Sends 3/12 or 3/13 with the new state and stores it whatever the answer.
+    void netWork_set(int operation, bool isOn);
+    // The logout question, then the logout.
+    void pressButton();
+    using GGViewController::pressButton;
+
+    // The fields of the teacher's shared selections, and their reset to none.
+    static QStringList propertyKeys();
+    static void reflectDataFromOtherObjuect(TeacherPermissionAllInfo& object);
+
+    // Table data source and delegate.
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    QString titleForHeader(TableView* tableView, int section) override;
+    QWidget* viewForHeader(TableView* tableView, int section) override;
+    int heightForHeader(TableView* tableView, int section) override;
+    int heightForFooter(TableView* tableView, int section) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+    void GGSwitchState(GGSwitch* ggSwitch, bool state) override;
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Applies one read service setting: 1 on, 0 or missing off, anything else unchanged.
+    void applyServiceSetting(const QVariantMap& context, const QString& field, int tag,
+                             const QString& key);
+    void checkVersion();
+    void openFeedback();
+
+    QPointer<TableView> m_tableView;
+    QList<QStringList> m_textLabelSections;
+    QList<QStringList> m_rowImageNames;
+    QString m_versionText;
+};

@@ -1,0 +1,59 @@
+#include "app/study/PublishHomeworkVC.h"
+
+#include "app/contacts/ContactsConnector.h"
+#include "session/BaseUser.h"
+#include "session/Homework_Single.h"
+
+void PublishHomeworkVC::networkBlackDatasource(GroupsBlock block)
+{
+    if (const auto loaded = Homework_Single::shareInstance().allClass()) {
+        if (block) {
+            block(*loaded);
+        }
+        return;
+    }
+    ContactsConnector::requestClassAndGradeWithUserIdentity(
+        BaseUser::shareInstance().userIdentity(),
+        [block = std::move(block)](const QList<ContactsClassInfoModel>& classes,
+                                   std::optional<Error> error) {
+            if (error) {
+                if (block) {
+                    block({});
+                }
+                return;
+            }
+            QVariantList rows;
+            for (const ContactsClassInfoModel& c : classes) {
+                rows.append(QVariantMap{{QStringLiteral("class_id"), c.class_id},
+                                        {QStringLiteral("class_name"), c.class_name()},
+                                        {QStringLiteral("grade_name"), c.grade_name()},
+                                        {QStringLiteral("grade_id"), c.grade_id},
+                                        {QStringLiteral("grade_type_id"), c.grade_type_id},
+                                        {QStringLiteral("school_id"), c.school_id}});
+            }
+            const QVariantList groups = groupsFromClasses(rows);
+            Homework_Single::shareInstance().setAllClass(groups);
+            if (block) {
+                block(groups);
+            }
+        });
+}
+
+QVariantList PublishHomeworkVC::groupsFromClasses(const QVariantList& sortedClassRows)
+{
+    QVariantList groups;
+    QStringList order;
+    QHash<QString, QVariantList> byGrade;
+    for (const QVariant& row : sortedClassRows) {
+        const QString grade = row.toMap().value(QStringLiteral("grade_name")).toString();
+        if (!byGrade.contains(grade)) {
+            order.append(grade);
+        }
+        byGrade[grade].append(row);
+    }
+    for (const QString& grade : order) {
+        groups.append(QVariantMap{{QStringLiteral("group"), byGrade.value(grade)},
+                                  {QStringLiteral("group_name"), grade}});
+    }
+    return groups;
+}

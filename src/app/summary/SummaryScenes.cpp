@@ -1,0 +1,11 @@
+#include "app/summary/SummaryScenes.h"
+
+#include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
+#include "platform/Storyboard.h"
+
+void registerSummaryScenes()
+{
+    Storyboard::registerScene(QStringLiteral("Main"),
+                              QStringLiteral("TeacherFamilySchoolCommunicateViewController"),
+                              [] { return new TeacherFamilySchoolCommunicateViewController; });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the teacher summary home in the storyboard registry.
+void registerSummaryScenes();

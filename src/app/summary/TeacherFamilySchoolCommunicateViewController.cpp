@@ -1,0 +1,539 @@
+#include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
+
+#include "app/AppLog.h"
+#include "app/home/BtnCell.h"
+#include "app/home/GradeCell.h"
+#include "app/home/HomeImages.h"
+#include "app/study/ExamResultsConnector.h"
+#include "app/summary/HomeworkCell.h"
+#include "app/summary/MapCard.h"
+#include "app/summary/MainVCAttendenceResultModel.h"
+#include "app/summary/TeacherAttendanceCell.h"
+#include "common/Tools.h"
+#include "net/Connector.h"
+#include "platform/Application.h"
+#include "platform/BarButtonItem.h"
+#include "platform/ImageNamed.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshControl.h"
+#include "platform/Storyboard.h"
+#include "platform/StoryboardSegue.h"
+#include "session/BaseUser.h"
+
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace
+{
+// Rows of the card list and the cards each holds, left to right.
+const QList<QList<int>> kRows = {{0, 1}, {2}, {3, 4}, {5, 6}, {7}};
+constexpr int kGap = 10;
+// A tap on a card acts as this grid button; -1 opens nothing.
+constexpr int kCardButton[TeacherFamilySchoolCommunicateViewController::kCardCount] = {
+    -1, -1, 3, 11, 2, 8, 9, 14};
+
+struct GridScene {
+    const char* storyboard;
+    const char* identifier;
+};
+
+QString cardName(int card)
+{
+    return QStringLiteral("card%1").arg(card);
+}
+
+QVariant orNull(const QVariant& value)
+{
+    return value.isValid() ? value : QVariant::fromValue(nullptr);
+}
+
+std::optional<QVariantMap> contextOf(const std::optional<QVariantMap>& reply)
+{
+    if (!reply) {
+        return std::nullopt;
+    }
+    const QVariant context = reply->value(QStringLiteral("context"));
+    if (context.typeId() != QMetaType::QVariantMap) {
+        return std::nullopt;
+    }
+    return context.toMap();
+}
+} // namespace
+
+TeacherFamilySchoolCommunicateViewController::TeacherFamilySchoolCommunicateViewController(
+    QWidget* parent)
+    : BaseViewController(parent)
+{
+    addSegue(QStringLiteral("gotoUserIDChooseVC"),
+             Segue{QStringLiteral("Main"), QStringLiteral("UserIdentityChooseViewController")});
+    addSegue(QStringLiteral("gotoExamResultsVC"),
+             Segue{QStringLiteral("Main"), QStringLiteral("ExamResultsViewController")});
+    addSegue(QStringLiteral("gotoTeacherContactsVC"),
+             Segue{QStringLiteral("Main"), QStringLiteral("TeacherContactsViewController")});
+}
+
+void TeacherFamilySchoolCommunicateViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    m_collectionView = new TableView(this);
+    m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    m_collectionView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_collectionView->setDataSource(this);
+    m_collectionView->setDelegate(this);
+    m_collectionView->setAllowsSelection(false);
+    for (int row = 0; row < kRows.size(); ++row) {
+        m_collectionView->registerCell(QStringLiteral("row%1").arg(row),
+                                       [this, row] { return makeRowCell(row); });
+    }
+    m_btnCollectionView = new QWidget(this);
+    m_btnCollectionView->setObjectName(QStringLiteral("btnCollectionView"));
+    setupDataSource();
+    setupUI();
+    layoutViews();
+}
+
+void TeacherFamilySchoolCommunicateViewController::setupDataSource()
+{
+    titleArr = {QStringLiteral("日常考勤"), QStringLiteral("宿舍考勤"), QString(QLatin1String("")),
+                QStringLiteral("家庭作业"), QStringLiteral("学校通知"), QStringLiteral("考试成绩"),
+                QStringLiteral("站内信")};
+}
+
+void TeacherFamilySchoolCommunicateViewController::setupUI()
+{
+    setSwipeEnabled(false);
+    imageArr = {QStringLiteral("main_daily_attendence_btn"),
+                QStringLiteral("main_dormitory_attendence_btn"),
+                QStringLiteral("main_score_btn_bg"),
+                QStringLiteral("main_homeworrk_btn_bg"),
+                QStringLiteral("main_location_btn_bg"),
+                QStringLiteral("main_grow_locus_btn"),
+                QStringLiteral("main_service_btn_bg"),
+                QStringLiteral("main_sign_in_btn"),
+                QStringLiteral("main_schedule_btn_bg"),
+                QStringLiteral("main_leave_application_btn"),
+                QStringLiteral("main_activities_btn_bg"),
+                QStringLiteral("main_notice_btn_bg"),
+                QStringLiteral("main_contactors_btn_bg"),
+                QStringLiteral("main_letters_btn_bg"),
+                QStringLiteral("main_video_btn_bg"),
+                QStringLiteral("main_setting_btn_bg")};
+
+    m_refreshButton = new Button;
+    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    m_refreshButton->setFixedSize(33, 33);
+    QPixmap refreshPicture = imageNamed(QStringLiteral(":/images/main_refresh.png"));
+    if (refreshPicture.isNull()) {
+        refreshPicture = style()->standardIcon(QStyle::SP_BrowserReload).pixmap(24, 24);
+    }
+    m_refreshButton->setBackgroundImage(refreshPicture);
+    connect(m_refreshButton, &Button::clicked, this, [this] { startRefresh(); });
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(m_refreshButton, this));
+
+    setRightItemTitle(QStringLiteral("切换身份"));
+    navigationItem()->setTitle(QStringLiteral("Lumapost"));
+    m_collectionView->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
+
+    const QString identifier = buttonCellIdentifier();
+    for (int item = 0; item < kButtonCount; ++item) {
+        auto* cell = new BtnCell(identifier, m_btnCollectionView);
+        cell->setObjectName(QStringLiteral("btnCell%1").arg(item));
+        cell->tapped = [this, item] { didSelectButton(item); };
+        m_buttons.append(cell);
+    }
+}
+
+QString TeacherFamilySchoolCommunicateViewController::buttonCellIdentifier() const
+{
+    const QWidget* window = Application::sharedApplication().keyWindow();
+    const QSize size = window ? window->size() : QSize(375, 667);
+    if (size.height() == 480) {
+        return QStringLiteral("btnCell_4");
+    }
+    if (size.height() == 568) {
+        return QStringLiteral("btnCell_5");
+    }
+    if (size.width() == 414) {
+        return QStringLiteral("btnCell_6P");
+    }
+    // Other sizes take the 375-point layout.
+    return QStringLiteral("btnCell_6");
+}
+
+void TeacherFamilySchoolCommunicateViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    startRefresh();
+    if (NavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(false, false);
+    }
+}
+
+void TeacherFamilySchoolCommunicateViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    setSwipeEnabled(false);
+}
+
+void TeacherFamilySchoolCommunicateViewController::startRefresh()
+{
+    m_collectionView->refreshHeader()->beginRefreshing();
+}
+
+void TeacherFamilySchoolCommunicateViewController::refresh()
+{
+    runingRequest = 5;
+    requestData();
+}
+
+void TeacherFamilySchoolCommunicateViewController::answered()
+{
+    if (--runingRequest == 0) {
+        m_collectionView->refreshHeader()->endRefreshing();
+        m_collectionView->reloadData();
+    }
+}
+
+void TeacherFamilySchoolCommunicateViewController::requestData()
+{
+    const auto identity = m_userIdentity;
+    const QVariant schoolId = orNull(identity ? identity->school_id() : QVariant());
+    const QVariant uid = identity && !identity->uid().isNull() ? QVariant(identity->uid())
+                                                               : QVariant::fromValue(nullptr);
+    QPointer<TeacherFamilySchoolCommunicateViewController> self(this);
+
+    auto attendance = [&](int type) {
+        const QVariantMap params{
+            {QStringLiteral("command"), 4},
+            {QStringLiteral("command2"), 17},
+            {QStringLiteral("context"), QVariantMap{{QStringLiteral("school_id"), schoolId},
+                                                    {QStringLiteral("uid"), uid},
+                                                    {QStringLiteral("attendance_type"), type}}},
+        };
+        Connector::writeDataWithParameter(
+            params, [self, type](std::optional<QVariantMap> reply, std::optional<Error>) {
+                if (!self) {
+                    return;
+                }
+                const MainVCAttendenceResultModel result =
+                    MainVCAttendenceResultModel::fromDictionary(contextOf(reply).value_or(QVariantMap()));
+                if (!result.list.isEmpty()) {
+                    (type == 2 ? self->dormModel : self->dailyModel) = result.list.first();
+                    (type == 2 ? self->m_dormName : self->m_dailyName) = result.att_name;
+                    if (type == 2) {
+                        self->m_collectionView->reloadData();
+                    }
+                }
+                self->answered();
+            });
+    };
+    auto latest = [&](int messageType, bool notice) {
+        const QVariantMap params{
+            {QStringLiteral("command"), 3},
+            {QStringLiteral("command2"), 31},
+            {QStringLiteral("school_id"), schoolId},
+            {QStringLiteral("context"), QVariantMap{{QStringLiteral("school_id"), schoolId},
+                                                    {QStringLiteral("uid"), uid},
+                                                    {QStringLiteral("message_type"), messageType},
+                                                    {QStringLiteral("uid_child"), 0},
+                                                    {QStringLiteral("identity_type"), 0}}},
+        };
+        Connector::writeDataWithParameter(
+            params, [self, notice](std::optional<QVariantMap> reply, std::optional<Error>) {
+                if (!self) {
+                    return;
+                }
+                const std::optional<QVariantMap> context = contextOf(reply);
+                if (notice) {
+                    self->schoolModel = context ? std::optional(MainSchoolNotiModel::fromDictionary(*context))
+                                                : std::nullopt;
+                } else {
+                    self->messageModel = context ? std::optional(MainMessageModel::fromDictionary(*context))
+                                                 : std::nullopt;
+                }
+                self->answered();
+            });
+    };
+
+    attendance(2);
+    attendance(0);
+    latest(2, true);
+    ExamResultsConnector::requestExamResultsWithUserIdentity(
+        identity, 0, Tools::formatDateToNSString(QDateTime::currentDateTime()), 0, 10,
+        [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (!self) {
+                return;
+            }
+            self->gradeArrayModel =
+                MainGradeArrayModel::fromDictionary(contextOf(reply).value_or(QVariantMap()));
+            self->answered();
+        });
+    latest(1, false);
+}
+
+int TeacherFamilySchoolCommunicateViewController::numberOfRows(TableView*, int)
+{
+    return int(kRows.size());
+}
+
+int TeacherFamilySchoolCommunicateViewController::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    return (indexPath.row == 0 ? 110 : 97) + kGap;
+}
+
+TableViewCell* TeacherFamilySchoolCommunicateViewController::makeRowCell(int row)
+{
+    auto* cell = new TableViewCell(QStringLiteral("row%1").arg(row));
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    for (int card : kRows.at(row)) {
+        SummaryCard* widget = nullptr;
+        QWidget* plain = nullptr;
+        if (card == 0 || card == 1) {
+            widget = new TeacherAttendanceCell(cell->contentView());
+        } else if (card == 2 || card == 7) {
+            widget = new MapCard(cell->contentView());
+        } else if (card == 5) {
+            auto* grade = new GradeCell(cell->contentView());
+            grade->setCursor(Qt::PointingHandCursor);
+            grade->installEventFilter(this);
+            plain = grade;
+        } else {
+            widget = new HomeworkCell(cell->contentView());
+        }
+        QWidget* view = widget ? static_cast<QWidget*>(widget) : plain;
+        view->setObjectName(cardName(card));
+        if (widget) {
+            connect(widget, &SummaryCard::tapped, this, [this, card] { didSelectCard(card); });
+        }
+    }
+    return cell;
+}
+
+TableViewCell* TeacherFamilySchoolCommunicateViewController::cellForRow(TableView* tableView,
+                                                                        const IndexPath& indexPath)
+{
+    TableViewCell* cell = tableView->dequeueReusableCell(QStringLiteral("row%1").arg(indexPath.row));
+    const int w = width();
+    int x = kGap;
+    for (int card : kRows.value(indexPath.row)) {
+        QWidget* view = cell->contentView()->findChild<QWidget*>(cardName(card));
+        const bool wide = card == 2 || card == 7;
+        const int cardWidth = wide ? w - 20 : (w - 30) / 2;
+        view->setGeometry(x, kGap, cardWidth, card <= 1 ? 110 : 97);
+        x += cardWidth + kGap;
+        configureCard(view, card);
+    }
+    return cell;
+}
+
+QWidget* TeacherFamilySchoolCommunicateViewController::cardWidget(int card) const
+{
+    for (TableViewCell* cell : m_collectionView->visibleCells()) {
+        if (QWidget* view = cell->contentView()->findChild<QWidget*>(cardName(card))) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void TeacherFamilySchoolCommunicateViewController::configureCard(QWidget* view, int card)
+{
+    if (auto* summary = qobject_cast<SummaryCard*>(view)) {
+        summary->titleLbl()->setText(titleArr.value(card));
+        summary->iconImg()->setPixmap(
+            HomeImages::imageNamed(imageArr.value(kCardButton[card] >= 0 ? kCardButton[card] : 0),
+                                   QSize(36, 36)));
+    }
+    if (auto* attendanceCell = qobject_cast<TeacherAttendanceCell*>(view)) {
+        // Cards 0 and 1 show today's day-school and dormitory counts.
+        const auto& model = card == 0 ? dailyModel : dormModel;
+        MainVCAttendenceResultModel result;
+        result.att_name = card == 0 ? m_dailyName : m_dormName;
+        if (model) {
+            result.list.append(*model);
+        }
+        attendanceCell->setModel(result);
+        attendanceCell->iconImg()->setPixmap(
+            HomeImages::imageNamed(imageArr.value(card), QSize(36, 36)));
+    } else if (auto* homework = qobject_cast<HomeworkCell*>(view)) {
+        if (card == 4) {
+            homework->setMainMessageModel(messageModel);
+            QPixmap icon = imageNamed(QStringLiteral(":/images/main_message.png"));
+            homework->iconImg()->setPixmap(
+                icon.isNull() ? HomeImages::imageNamed(QStringLiteral("main_letters_btn_bg"), QSize(36, 36))
+                              : icon);
+        }
+        setCellFont(homework);
+    } else if (auto* grade = qobject_cast<GradeCell*>(view)) {
+        grade->setMainGradeArrayModel(gradeArrayModel);
+        setCellFont(grade);
+    }
+}
+
+void TeacherFamilySchoolCommunicateViewController::setCellFont(QWidget* cell)
+{
+    const QWidget* window = Application::sharedApplication().keyWindow();
+    const int width = window ? window->width() : 0;
+    const int phoneType = width == 375 ? 1 : width == 414 ? 2 : 0;
+    if (phoneType == 0) {
+        return;
+    }
+    if (auto* card = qobject_cast<SummaryCard*>(cell)) {
+        card->setPhoneType(phoneType);
+    } else if (auto* grade = qobject_cast<GradeCell*>(cell)) {
+        grade->setPhoneType(phoneType);
+    }
+}
+
+bool TeacherFamilySchoolCommunicateViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The exam card is the home screen's own widget; its taps are caught here.
+    if (event->type() == QEvent::MouseButtonPress) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (widget && widget->rect().contains(mouse->position().toPoint())) {
+            didSelectCard(5);
+        }
+        return true;
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void TeacherFamilySchoolCommunicateViewController::didSelectCard(int card)
+{
+    if (card < 0 || card >= kCardCount || kCardButton[card] < 0) {
+        return;
+    }
+    didSelectButton(kCardButton[card]);
+}
+
+void TeacherFamilySchoolCommunicateViewController::pushScene(const QString& storyboard,
+                                                             const QString& identifier,
+                                                             const char* property,
+                                                             const QVariant& value)
+{
+    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
+    if (!vc) {
+        return;
+    }
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        vc->deleteLater();
+        return;
+    }
+    nav->pushViewController(vc, true);
+    if (property) {
+        // Feature screens of other areas declare their settings as properties.
+        vc->setProperty(property, value);
+    }
+}
+
+void TeacherFamilySchoolCommunicateViewController::didSelectButton(int item)
+{
+    static const GridScene scenes[kButtonCount] = {
+        {"AttendanceSB", "DailyAttendanceViewController"},
+        {"DormitorySB", "TDormitoryAttendanceViewController"},
+        {nullptr, nullptr},
+        {nullptr, nullptr},
+        {"Map", "MapLocationViewController"},
+        {"GrowthProcess", "GrowthProcessMainViewController"},
+        {"ServicePackage", "ServicePackageVC"},
+        {nullptr, nullptr},
+        {nullptr, nullptr},
+        {"TeacherAskForLeaveSB", "TeacherAskForLeaveListController"},
+        {"ActivityCenterSB", "ActivityCenterViewController"},
+        {"Notification", "NotificationViewController"},
+        {nullptr, nullptr},
+        {"InternalMessage", "InternalMessageListViewController"},
+        {nullptr, nullptr},
+        {"Setting", "SettingViewController"},
+    };
+    if (item < 0 || item >= kButtonCount) {
+        return;
+    }
+    const auto session = BaseUser::shareInstance().userIdentity();
+    const int userType = session && session->user_type().isValid() ? session->user_type().toInt() : -1;
+    switch (item) {
+    case 2:
+        performSegue(QStringLiteral("gotoExamResultsVC"));
+        return;
+    case 3:
+        pushScene(QStringLiteral("Homework"), userType != 0 ? QStringLiteral("HomeworkViewController")
+                                                            : QStringLiteral("Homework_Teacher_MainVC"));
+        return;
+    case 4:
+        pushScene(QStringLiteral("Map"), QStringLiteral("MapLocationViewController"), "identityType",
+                  userType);
+        return;
+    case 7:
+    case 14:
+        return;
+    case 8: {
+        pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"));
+        NavigationController* nav = navigationController();
+        ViewController* top = nav ? nav->topViewController() : nullptr;
+        if (top && QLatin1String(top->metaObject()->className()) == QLatin1String("Homework_Teacher_MainVC")) {
+            top->setProperty("type", 1);
+        }
+        return;
+    }
+    case 12:
+        performSegue(QStringLiteral("gotoTeacherContactsVC"));
+        return;
+    default:
+        pushScene(QString::fromLatin1(scenes[item].storyboard),
+                  QString::fromLatin1(scenes[item].identifier));
+        return;
+    }
+}
+
+void TeacherFamilySchoolCommunicateViewController::navBarButtonItemAction(QObject* sender)
+{
+    if (sender == rightBtnItem()) {
+        performSegue(QStringLiteral("gotoUserIDChooseVC"));
+    }
+    // The screen has no back button: the refresh button holds the left place.
+}
+
+void TeacherFamilySchoolCommunicateViewController::prepareForSegue(StoryboardSegue& segue,
+                                                                   const QVariant&)
+{
+    if (segue.identifier == QLatin1String("gotoUserIDChooseVC") && segue.destination) {
+        segue.destination->setProperty("jumpType", 1);
+    }
+}
+
+void TeacherFamilySchoolCommunicateViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutViews();
+}
+
+void TeacherFamilySchoolCommunicateViewController::layoutViews()
+{
+    if (!m_collectionView) {
+        return;
+    }
+    const int w = width();
+    const int h = height();
+    const int buttonWidth = w / 4;
+    const int buttonHeight = std::max(1, (h - 120 - 64) / 5);
+    const int gridHeight = buttonHeight * (kButtonCount / 4);
+    m_collectionView->setGeometry(0, 0, w, std::max(0, h - gridHeight));
+    m_btnCollectionView->setGeometry(0, h - gridHeight, w, gridHeight);
+    for (int item = 0; item < m_buttons.size(); ++item) {
+        BtnCell* cell = m_buttons[item];
+        cell->setGeometry((item % 4) * buttonWidth, (item / 4) * buttonHeight, buttonWidth, buttonHeight);
+        cell->btn()->setEnabled(false);
+        cell->btn()->setBackgroundImage(
+            HomeImages::imageNamed(imageArr.value(item), QSize(buttonWidth, buttonHeight)),
+            Button::ControlState::Disabled);
+        cell->setLines();
+    }
+    m_collectionView->reloadData();
+}

@@ -1,0 +1,108 @@
+#include "app/web/WebViewLoader.h"
+
+#include "app/AppLog.h"
+#include "app/web/WebView.h"
+#include "platform/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPluginLoader>
+#include <unistd.h>
+
+namespace
+{
+const QString kPluginFile = QStringLiteral("lumapost_webview.so");
+
+struct LoaderState {
+    QString pluginPath;
+    QPluginLoader* loader = nullptr;
+    WebViewFactory* factory = nullptr;
+    bool failed = false;
+};
+
+LoaderState& state()
+{
+    static LoaderState s;
+    return s;
+}
+
+void appendChromiumFlag(QByteArray& flags, const QByteArray& flag)
+{
+    if (!flags.split(' ').contains(flag)) {
+        flags = flags.isEmpty() ? flag : flags + ' ' + flag;
+    }
+}
+} // namespace
+
+void WebViewLoader::setPluginPath(const QString& path)
+{
+    state().pluginPath = path;
+}
+
+QStringList WebViewLoader::candidatePaths()
+{
+    QStringList paths;
+    if (!state().pluginPath.isEmpty()) {
+        paths << state().pluginPath;
+    }
+    const QString env = qEnvironmentVariable("LUMAPOST_WEBVIEW_PLUGIN");
+    if (!env.isEmpty()) {
+        paths << env;
+    }
+    const QString appDir = QCoreApplication::applicationDirPath();
+    paths << QDir(appDir).filePath(kPluginFile) << QDir(appDir).filePath(QStringLiteral("../") + kPluginFile);
+#ifdef LUMAPOST_WEBVIEW_BUILD_PATH
+    paths << QStringLiteral(LUMAPOST_WEBVIEW_BUILD_PATH);
+#endif
+    return paths;
+}
+
+void WebViewLoader::prepareEngineEnvironment()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                           qgetenv("QT_QPA_PLATFORM") == "offscreen";
+    // Chromium refuses to run its sandbox as root, and the offscreen platform has no GPU.
+    if (::geteuid() == 0 || offscreen) {
+        appendChromiumFlag(flags, "--no-sandbox");
+        appendChromiumFlag(flags, "--disable-gpu");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
+bool WebViewLoader::isLoaded()
+{
+    return state().factory != nullptr;
+}
+
+WebViewFactory* WebViewLoader::factory()
+{
+    LoaderState& s = state();
+    if (s.factory || s.failed) {
+        return s.factory;
+    }
+    prepareEngineEnvironment();
+    for (const QString& path : candidatePaths()) {
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        auto* loader = new QPluginLoader(path, QCoreApplication::instance());
+        QObject* root = loader->instance();
+        auto* factory = root ? qobject_cast<WebViewFactory*>(root) : nullptr;
+        if (!factory) {
+            LPLOG(lcApp) << "web view plugin " << path << " not usable: " << loader->errorString();
+            delete loader;
+            continue;
+        }
+        factory->setStoragePath(AppPaths::cachesDir() + QStringLiteral("/WebEngine"));
+        s.loader = loader;
+        s.factory = factory;
+        LPLOG(lcApp) << "web view plugin loaded from " << path;
+        return factory;
+    }
+    LPLOG(lcApp) << "no web view plugin found in " << candidatePaths().join(QStringLiteral(", "));
+    s.failed = true;
+    return nullptr;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A button whose picture or title can be copied: a one-second press opens a menu offering
+// only "copy", which puts the picture (when it has one) or else the title on the clipboard.
+#include "platform/Button.h"
+
+#include <QTimer>
+
+class QMenu;
+
+class CopyButton : public Button
+{
+    Q_OBJECT
+public:
+    explicit CopyButton(QWidget* parent = nullptr);
+
+    // 0: the plain layout; 1: picture at the right of the title; 2: picture at the left.
+    int type() const { return m_type; }
+    void setType(int type);
+
+    // Copies the picture, else the title, to the clipboard.
+    void copy();
+    // Opens the copy menu at the button (what the long press does).
+    void showCopyMenu();
+    QMenu* copyMenu() const { return m_menu; }
+
+    static constexpr int kLongPressMs = 1000;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    QRect imageRectForContentRect(const QRect& contentRect) const override;
+    QRect titleRectForContentRect(const QRect& contentRect) const override;
+
+private:
+    int m_type = 0;
+    QTimer m_longPress;
+    QMenu* m_menu = nullptr;
+};

@@ -1,0 +1,189 @@
+#pragma once
+// The base of the form-like screens: it keeps the edited field above the keyboard, refuses
+// emoji input, opens the comment bar over the keyboard, and offers the services those screens
+// share (picture upload with retry, table footers, photo browsing, slides, toast, password rule).
+#include "platform/NotificationCenter.h"
+#include "ui/BaseViewController.h"
+#include "ui/GGAlertView.h"
+#include "ui/GGView_keyboard.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QTextEdit>
+#include <QUrl>
+#include <QVariantList>
+#include <functional>
+
+class QAbstractScrollArea;
+class Button;
+
+class GGViewController : public BaseViewController, public GGView_keyboardDelegate {
+    Q_OBJECT
+public:
+    // success, the images that failed in the last batch, imageNames, the picture list
+    // ({"pic_url", "pic_index"} per name) and the address text ("a,b,"); the last two are
+    // null on failure.
+    using UploadBlock = std::function<void(bool success, const QList<QImage>& failed,
+                                           const QStringList& names,
+                                           const QVariantList& pictures, const QString& urls)>;
+    using ButtonTagBlock = std::function<void(int index)>;
+    // The rest centre of the view and the keyboard's animation duration in seconds.
+    using KeyboardHideBlock = std::function<void(QPointF center, double duration)>;
+
+    explicit GGViewController(QWidget* parent = nullptr);
+    ~GGViewController() override;
+
+    // ---- keyboard half ----
+
+    // Makes this screen the delegate of a text field / text view: it remembers the input when
+    // editing begins, refuses emoji input and, in comment-bar mode, hands fields to the bar.
+    void setDelegateOfTextField(QLineEdit* field);
+    void setDelegateOfTextView(QTextEdit* view);
+
+    QLineEdit* tempTextFiled() const { return m_tempTextFiled; }
+    QTextEdit* tempTextView() const { return m_tempTextView; }
+    QWidget* sign_view_zhedang() const { return m_sign_view_zhedang; }
+    QPointF signViewCenter() const { return m_signViewCenter; }
+    int index_first() const { return m_index_first; }
+    int keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(int type) { m_keyboardType = type; }
+    QString GG_placeHolder() const { return m_GG_placeHolder; }
+    void setGG_placeHolder(const QString& placeHolder) { m_GG_placeHolder = placeHolder; }
+    bool tableView_touch() const { return m_tableView_touch; }
+    void setTableView_touch(bool touch) { m_tableView_touch = touch; }
+    // The comment bar in use, or none.
+    GGView_keyboard* textView_keyboard() const { return m_textView_keyboard; }
+
+    // A view to keep above the keyboard (the comment or cell being answered); the block is
+    // not used.
+    void view_keyboard_zhedang(QWidget* view, std::function<void()> completion = {});
+    void keyboardHide(KeyboardHideBlock block) { m_keyboard_hide_ = std::move(block); }
+
+    // Opens the comment bar on the window with GG_placeHolder and gives it the keyboard.
+    void showPinglun();
+    // The keyboard goes down; the bar stays at the bottom of the screen.
+    void downTextView();
+    // Puts the bar away and forgets it.
+    void removeTextView();
+
+    // Keyboard notification handlers (see KeyboardMonitor).
+    void keyboardWillShow(const Notification& notification);
+    void keyboardWillHide(const Notification& notification);
+
+    // Text field delegate; subclasses override and call these.
+    virtual bool textFieldShouldBeginEditing(QLineEdit* textField);
+    virtual void textFieldDidBeginEditing(QLineEdit* textField);
+    virtual bool textFieldShouldReturn(QLineEdit* textField);
+    // shouldChangeCharactersInRange:replacementString:
+    virtual bool textField(QLineEdit* textField, int location, int length,
+                           const QString& string);
+    virtual bool textFieldShouldEndEditing(QLineEdit* textField);
+    virtual void textFieldDidEndEditing(QLineEdit* textField);
+
+    // Text view delegate.
+    virtual bool textViewShouldBeginEditing(QTextEdit* textView);
+    // shouldChangeTextInRange:replacementText:
+    virtual bool textView(QTextEdit* textView, int location, int length, const QString& text);
+    virtual bool textViewShouldEndEditing(QTextEdit* textView);
+    virtual void textViewDidChange(QTextEdit* textView);
+    virtual void textViewDidEndEditing(QTextEdit* textView);
+
+    virtual void scrollViewWillBeginDragging(QAbstractScrollArea* scrollView);
+    void TapsAction(QObject* sender = nullptr);
+    void didEndEditing();
+
+    // ---- screen services ----
+
+    // Uploads the pictures one by one side by side; asks to retry the failed ones.
+    void updateImages(const QList<QImage>& images, UploadBlock block);
+    QStringList imageNames() const { return m_imageNames; }
+
+    QWidget* makeTableViewFooterViewWithName(const QString& name, const QString& imageName,
+                                             int height, int fontSize,
+                                             std::function<void()> buttonAction);
+    QWidget* makeTableViewFooterViewWithName(const QString& name, const QColor& backgroundColor,
+                                             int height, int fontSize,
+                                             std::function<void()> buttonAction);
+    QWidget* makeTableViewFooterViewWithName(const QString& name, const QColor& backgroundColor,
+                                             int height, int fontSize,
+                                             std::function<void()> buttonAction,
+                                             const QColor& titleColor, int view_w);
+    QWidget* makeTableViewFooterViewWithNames(const QStringList& names,
+                                              const QStringList& imageNames, int height,
+                                              int fontSize, ButtonTagBlock blockButtonTag);
+    // The shared action of the multi-button footer: buttonBlock(tag - 100).
+    void pressButton(Button* sender);
+    ButtonTagBlock buttonBlock() const { return m_buttonBlock; }
+
+    // Pops when in a navigation controller, else dismisses the presentation; requests go on.
+    void dismiss();
+
+    // Opens the photo browser on the key window's navigation controller (nothing happens
+    // when that root is no navigation controller).
+    void showPhotoBrowserWithImageNameStr(const QString& large, const QString& thumbs,
+                                          int showIndex);
+    // The picture addresses of the photo browser opened last (the browser's data source
+    // answers from these: the count of photos, the entry at an index, none beyond the end).
+    QList<QUrl> photos() const { return m_photos; }
+    QList<QUrl> thumbs() const { return m_thumbs; }
+
+    // direction 1: bottom edge, 0: right edge; other values do nothing.
+    void showAnimateWithView(QWidget* view, int direction);
+    void hideAnimateWithView(QWidget* view, int direction, std::function<void()> completion = {});
+
+    void showGGAlertViewWithTitle(const QString& title);
+    void dismissGGAlertView();
+    GGAlertView* ggAlert() const { return m_ggAlert; }
+    void popupAnimation(QWidget* view, double duration);
+
+    // The password rule; each refusal shows its message and answers false.
+    static bool verificationPassword(const QString& password);
+    // from + a uniform 32-bit draw modulo (to - from + 1); to below from is treated as from.
+    static qint64 getRandomNumber(qint64 from, qint64 to);
+
+    QStringList textLabelDataSource() const { return m_textLabelDataSource; }
+    void setTextLabelDataSource(const QStringList& titles) { m_textLabelDataSource = titles; }
+
+    // How long the toast stays before it fades (tests shorten it); negative restores 2.5 s.
+    static void setToastDelayForTesting(int ms);
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void moveViewCenter(QPointF center, double duration);
+    void alignItem(QWidget* item, int margin, int keyboardHeight, int screenHeight,
+                   double duration);
+    void moveBar(GGView_keyboard* bar, int y, double duration);
+    void putAwayBars(bool remove);
+    int screenHeight() const;
+    QWidget* hostWindow() const;
+    void finishUpload(const QList<QImage>& failed, UploadBlock block);
+    QWidget* footerWithButton(const QRect& footerFrame, Button* button);
+
+    QPointer<QLineEdit> m_tempTextFiled;
+    QPointer<QTextEdit> m_tempTextView;
+    QPointer<QWidget> m_sign_view_zhedang;
+    QPointF m_signViewCenter;
+    int m_index_first = 0;
+    int m_keyboardType = 0;
+    QString m_GG_placeHolder;
+    bool m_tableView_touch = false;
+    QPointer<GGView_keyboard> m_textView_keyboard;
+    KeyboardHideBlock m_keyboard_hide_;
+    QList<QPointer<QObject>> m_tapTargets;
+
+    QStringList m_imageNames;
+    ButtonTagBlock m_buttonBlock;
+    QList<QUrl> m_photos;
+    QList<QUrl> m_thumbs;
+    QPointer<GGAlertView> m_ggAlert;
+    QStringList m_textLabelDataSource;
+};

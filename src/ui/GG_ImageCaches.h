@@ -1,0 +1,14 @@
+#pragma once
+// The zoom view's picture cache by request address (the zoom view loads through the platform
+// loader, so nothing fills it today).
+#include "ui/RequestImageCache.h"
+
+class GG_ImageCaches : public RequestImageCache
+{
+public:
+    // Created once, on first use; emptied by each memory warning.
+    static GG_ImageCaches& shared();
+
+private:
+    GG_ImageCaches() : RequestImageCache(false) {}
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The pictures ImageViewCustom loads, by request address; entries can be removed one by one.
+#include "ui/RequestImageCache.h"
+
+class ImageCache : public RequestImageCache
+{
+public:
+    // Created once, on first use; emptied by each memory warning.
+    static ImageCache& shareInstance();
+
+    void removeCacheWithRequest(const QNetworkRequest& request);
+    void removeAllCache();
+
+private:
+    ImageCache() : RequestImageCache(true) {}
+};

@@ -1,0 +1,57 @@
+#include "ui/ImageViewCustom.h"
+
+#include "platform/ActivityIndicatorView.h"
+#include "platform/ImageView.h"
+#include "platform/WebImageLoading.h"
+#include "platform/WebImageManager.h"
+#include "ui/GGViewLayer.h"
+#include "ui/ImageCache.h"
+
+#include <QNetworkRequest>
+#include <QPointer>
+
+void ImageViewCustom::setImageWithURL(ImageView* view, const QUrl& url,
+                                      const QImage& placeHolderImage,
+                                      std::function<void(QImage)> finishImage)
+{
+    if (!view) {
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "image/*");
+    const quint64 ticket = WebImageLoading::beginLoad(view, url);
+    const QImage cached = ImageCache::shareInstance().cachedImageForRequest(request);
+    if (!cached.isNull()) {
+        if (ActivityIndicatorView* spinner = GGViewLayer::spinnerOf(view)) {
+            spinner->stopAnimating();
+        }
+        view->setImage(cached);
+        return;
+    }
+    view->setImage(placeHolderImage);
+    if (url.isEmpty()) {
+        return;
+    }
+    GGViewLayer::startSpinner(view, int(ActivityIndicatorView::Style::Gray), QSize(20, 20));
+    QPointer<ImageView> guard(view);
+    // The manager bounds the download (60 s); the picture is cached even when the view has
+    // moved on, but only the view's latest request may change it.
+    WebImageManager::shared().downloadImage(
+        request, nullptr, [guard, ticket, request, finishImage](QImage image) {
+            if (!image.isNull()) {
+                ImageCache::shareInstance().cacheImage(image, request);
+            }
+            if (!guard || !WebImageLoading::isCurrent(guard, ticket)) {
+                return;
+            }
+            if (ActivityIndicatorView* spinner = GGViewLayer::spinnerOf(guard)) {
+                spinner->stopAnimating();
+            }
+            if (finishImage) {
+                finishImage(image);
+            }
+            if (!image.isNull() && guard) {
+                guard->setImageWithFlipFromRight(image, 500);
+            }
+        });
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A memory cache of decoded pictures keyed by the absolute text of a request's address. A
+// request that asks to ignore local cache data never gets a stored picture. Emptied by the
+// memory warning once its owner calls observeMemoryWarnings().
+#include "platform/MemoryCache.h"
+
+#include <QNetworkRequest>
+
+class RequestImageCache : public MemoryCache
+{
+public:
+    QImage cachedImageForRequest(const QNetworkRequest& request) const;
+    // A null picture is stored only when storesNullImages says so.
+    void cacheImage(const QImage& image, const QNetworkRequest& request);
+
+    static QString keyForRequest(const QNetworkRequest& request);
+    static bool ignoresLocalCache(const QNetworkRequest& request);
+
+protected:
+    explicit RequestImageCache(bool storesNullImages) : m_storesNullImages(storesNullImages) {}
+    void observeMemoryWarnings();
+
+private:
+    bool m_storesNullImages;
+};

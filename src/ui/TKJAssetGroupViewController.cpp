@@ -1,0 +1,114 @@
+#include "ui/TKJAssetGroupViewController.h"
+
+#include "ui/TKJAssetPickerController.h"
+#include "ui/TKJAssetViewController.h"
+
+#include <QVBoxLayout>
+
+namespace {
+const QString kGroupCell = QStringLiteral("TKJAssetGroupCell");
+}
+
+void TKJAssetGroupViewController::setPicker(TKJAssetPickerController* picker)
+{
+    m_picker = picker;
+}
+
+TKJAssetGroupViewController::TKJAssetGroupViewController(QWidget* parent) : ViewController(parent)
+{
+    setObjectName(QStringLiteral("assetGroupViewController"));
+}
+
+void TKJAssetGroupViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("相簿"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("groupTableView"));
+    m_tableView->setRowHeight(70);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->registerCell(kGroupCell, [] {
+        return new TableViewCell(kGroupCell, TableViewCell::Style::Subtitle);
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+}
+
+void TKJAssetGroupViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (m_picker && m_picker->showCancelButton && !navigationItem()->rightBarButtonItem()) {
+        QPointer<TKJAssetPickerController> picker = m_picker;
+        navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("取消"), [picker] {
+            if (picker)
+                picker->cancel();
+        }));
+    }
+    reloadGroups();
+}
+
+AssetsFilter TKJAssetGroupViewController::filter() const
+{
+    return m_picker ? m_picker->assetsFilter : AssetsFilter::AllAssets;
+}
+
+void TKJAssetGroupViewController::reloadGroups()
+{
+    m_groups.clear();
+    m_counts.clear();
+    const bool showEmpty = m_picker && m_picker->showEmptyGroups;
+    for (const AssetGroup& group : PhotoLibrary::shared().groups()) {
+        const int count = group.numberOfAssets(filter());
+        if (count == 0 && !showEmpty)
+            continue;
+        m_groups.append(group);
+        m_counts.append(count);
+    }
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void TKJAssetGroupViewController::openGroup(int row)
+{
+    if (row < 0 || row >= m_groups.size() || !navigationController())
+        return;
+    auto* grid = new TKJAssetViewController;
+    grid->setPicker(m_picker);
+    grid->assetsGroup = m_groups.at(row);
+    if (m_picker)
+        grid->indexPathsForSelectedItems = m_picker->indexPathsForSelectedItems;
+    navigationController()->pushViewController(grid, true);
+}
+
+int TKJAssetGroupViewController::numberOfRows(TableView*, int)
+{
+    return int(m_groups.size());
+}
+
+TableViewCell* TKJAssetGroupViewController::cellForRow(TableView* tableView,
+                                                       const IndexPath& indexPath)
+{
+    TableViewCell* cell = tableView->dequeueReusableCell(kGroupCell);
+    const AssetGroup& group = m_groups.at(indexPath.row);
+    cell->setAccessoryType(TableViewCell::Accessory::DisclosureIndicator);
+    cell->textLabel()->setText(group.name);
+    cell->detailTextLabel()->setText(QString::number(m_counts.value(indexPath.row)));
+    QImage poster = group.posterImage(filter());
+    if (!poster.isNull()) {
+        poster = poster.scaled(60, 60, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        poster = poster.copy((poster.width() - 60) / 2, (poster.height() - 60) / 2, 60, 60);
+    }
+    cell->imageView()->setPixmap(poster.isNull() ? QPixmap() : QPixmap::fromImage(poster));
+    return cell;
+}
+
+void TKJAssetGroupViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    openGroup(indexPath.row);
+}

@@ -1,0 +1,313 @@
+// The about, feedback, service application and service package screens, with a recording web
+// view in place of the engine: which page each opens, the load decisions, the spinner, the
+// application's success message, and the fixed package and record lists.
+#include "app/about/AboutScenes.h"
+#include "app/about/AboutWebViews.h"
+#include "app/about/About_Lumapost_ViewController.h"
+#include "app/about/CGApplySchoolFamilyServiceViewController.h"
+#include "app/about/CGOpinionViewController.h"
+#include "app/about/PurchaseRecordsVC.h"
+#include "app/about/ServicePackageVC.h"
+#include "app/about/Setting_AboutViewController.h"
+#include "app/web/WebSystemOpener.h"
+#include "app/web/WebView.h"
+#include "net/Connector.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+// Records what the screens ask of their web view.
+class FakeWebView : public WebView
+{
+public:
+    explicit FakeWebView(QWidget* parent) : m_widget(new QWidget(parent)) {}
+    QWidget* widget() override { return m_widget; }
+    void setDelegate(WebViewDelegate* delegate) override { this->delegate = delegate; }
+    void loadRequest(const QUrl& url, int timeoutMs) override
+    {
+        loaded.append(url);
+        timeout = timeoutMs;
+    }
+    void stopLoading() override {}
+    bool isLoading() const override { return false; }
+    QUrl url() const override { return loaded.value(loaded.size() - 1); }
+    void runJavaScript(const QString&) override {}
+    void installBridgeFunction(const QString&) override {}
+    void setBounces(bool b) override { bounces = b; }
+
+    WebViewDelegate* delegate = nullptr;
+    QList<QUrl> loaded;
+    int timeout = 0;
+    std::optional<bool> bounces;
+
+private:
+    QWidget* m_widget;
+};
+
+void tap(QWidget* w)
+{
+    const QPointF pos = w->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+QStringList alertTexts()
+{
+    QStringList texts;
+    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        texts.append(item->text());
+    }
+    return texts;
+}
+
+class AboutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(10);
+        Connector::setWebHost(QStringLiteral("http://web.test"));
+        BaseUser::resetForTesting();
+        registerAboutScenes();
+        AboutWebViews::setFactoryForTesting([this](QWidget* parent) {
+            auto* view = new FakeWebView(parent);
+            QObject::connect(view->widget(), &QObject::destroyed, [this, view] {
+                views.removeAll(view);
+                delete view;
+            });
+            views.append(view);
+            return view;
+        });
+        WebSystemOpener::setHandlersForTesting([](const QString&) { return true; },
+                                               [this](const QString& a) { opened.append(a); });
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        WebSystemOpener::setHandlersForTesting({}, {});
+        AboutWebViews::setFactoryForTesting({});
+        Connector::setWebHost(QString());
+    }
+
+    template <typename T> T* push(const char* storyboard, const char* identifier)
+    {
+        auto* vc = qobject_cast<T*>(Storyboard::instantiate(QString::fromLatin1(storyboard),
+                                                            QString::fromLatin1(identifier)));
+        EXPECT_NE(vc, nullptr) << identifier;
+        nav->pushViewController(vc, false);
+        return vc;
+    }
+
+    FakeWebView* lastView() const { return views.isEmpty() ? nullptr : views.last(); }
+
+    // Before the window: its screens' web views report their end into this list.
+    QList<FakeWebView*> views;
+    QStringList opened;
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(AboutTest, RowsAndAgreementOpenTheirPages)
+{
+    struct Case {
+        int row; // -1: the agreement link
+        const char* title;
+        QUrl page;
+    };
+    const Case cases[] = {
+        {0, "关于我们", QUrl("qrc:/Setting_aboutus_html/aboutus.html")},
+        {1, "功能介绍", QUrl("http://web.test/home/Introduction?mobileType=1")},
+        {2, "系统通知", QUrl("http://web.test/Home/updatelog?mobileType=1")},
+        {-1, "服务许可及协议", QUrl("qrc:/22.3protocol.html")},
+    };
+    auto* about = push<About_Lumapost_ViewController>("Setting", "About_Lumapost_ViewController");
+    ASSERT_EQ(about->tabelView()->numberOfRows(0), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.row < 0) {
+            tap(about->protocolBtn());
+        } else {
+            TableViewCell* cell = about->tabelView()->cellForRow(IndexPath{0, c.row});
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->contentView()->findChild<QLabel*>()->text(), QString::fromUtf8(c.title));
+            tap(cell);
+        }
+        auto* page = qobject_cast<Setting_AboutViewController*>(nav->topViewController());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(page->type(), c.row < 0 ? 3 : c.row);
+        ASSERT_NE(lastView(), nullptr);
+        EXPECT_EQ(lastView()->loaded, QList<QUrl>{c.page});
+        EXPECT_EQ(lastView()->timeout, AboutWebViews::kPlainRequestTimeoutMs);
+        // The agreement keeps the view's own settings; the other pages decide its loads.
+        EXPECT_EQ(lastView()->delegate != nullptr, c.row >= 0);
+        EXPECT_EQ(lastView()->bounces, c.row >= 0 ? std::optional<bool>(false) : std::nullopt);
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(AboutTest, ShippedPagesAreResourcesInUtf8)
+{
+    for (const char* path : {":/Setting_aboutus_html/aboutus.html", ":/22.3protocol.html"}) {
+        QFile file(QString::fromLatin1(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("<meta charset=\"utf-8\">"))) << path;
+    }
+    EXPECT_EQ(Setting_AboutViewController::pageURL(4), QUrl());
+}
+
+TEST_F(AboutTest, RowHeightFollowsTheScreenWidth)
+{
+    EXPECT_EQ(About_Lumapost_ViewController::rowHeightForScreenWidth(320), 44);
+    EXPECT_EQ(About_Lumapost_ViewController::rowHeightForScreenWidth(375), 50);
+    EXPECT_EQ(About_Lumapost_ViewController::rowHeightForScreenWidth(414), 50);
+    window.resize(320, 568);
+    auto* about = push<About_Lumapost_ViewController>("Setting", "About_Lumapost_ViewController");
+    EXPECT_EQ(about->tabelView()->rectForRow(IndexPath{0, 1}).height(), 44);
+}
+
+TEST_F(AboutTest, CompanyLinksOpenOutsideAndTheSpinnerFollowsLoads)
+{
+    auto* page = push<Setting_AboutViewController>("Setting", "Setting_AboutViewController");
+    FakeWebView* view = lastView();
+    ASSERT_NE(view, nullptr);
+    const QUrl company("http://" + Setting_AboutViewController::companyHost() + "/news?id=1");
+    EXPECT_FALSE(page->webViewShouldStartLoad(view, company, WebView::NavigationTypeLinkClicked));
+    EXPECT_EQ(opened, QStringList{company.toString()});
+    EXPECT_TRUE(page->webViewShouldStartLoad(view, QUrl("http://web.test/Home/x"),
+                                             WebView::NavigationTypeLinkClicked));
+    EXPECT_EQ(opened.size(), 1);
+
+    EXPECT_EQ(page->indicator(), nullptr);
+    page->webViewDidStartLoad(view);
+    ActivityIndicatorView* spinner = page->indicator();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_EQ(spinner->size(), QSize(80, 80));
+    page->webViewDidFailLoad(view, QStringLiteral("gone"));
+    EXPECT_FALSE(spinner->isAnimating());
+    page->webViewDidStartLoad(view);
+    EXPECT_EQ(page->indicator(), spinner); // made once
+    page->webViewDidFinishLoad(view);
+    EXPECT_FALSE(spinner->isAnimating());
+}
+
+TEST_F(AboutTest, ApplicationClosesWhenThePageReachesTheRoot)
+{
+    BaseUser::shareInstance().setUserIndentityArr(
+        BaseUser::IdentityList{UserIdentity::fromDictionary({{"uid", 1002}, {"user_type", 1}})});
+    BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
+    auto* apply = push<CGApplySchoolFamilyServiceViewController>(
+        "Main", "CGApplySchoolFamilyServiceViewController");
+    FakeWebView* view = lastView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(apply->title(), QStringLiteral("申请家校服务"));
+    EXPECT_EQ(view->loaded, QList<QUrl>{QUrl("http://web.test/Home/ApplyService?uid=1002")});
+    EXPECT_EQ(view->delegate, apply);
+
+    for (const char* other : {"http://web.test/Home", "http://web.test/?step=2",
+                              "http://web.test/Home/ApplyService?uid=1002"}) {
+        EXPECT_TRUE(apply->webViewShouldStartLoad(view, QUrl(other), 0)) << other;
+    }
+    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
+    QPointer<CGApplySchoolFamilyServiceViewController> guard(apply);
+    EXPECT_FALSE(apply->webViewShouldStartLoad(view, QUrl("http://web.test/"), 0));
+    ASSERT_TRUE(waitUntil([] { return alertTexts() == QStringList{"申请成功"}; }));
+    EXPECT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }));
+}
+
+TEST_F(AboutTest, FeedbackShowsTheWebPageWithTheFormHidden)
+{
+    auto* opinion = push<CGOpinionViewController>("Setting", "CGOpinionViewController");
+    ASSERT_NE(lastView(), nullptr);
+    EXPECT_EQ(lastView()->loaded, QList<QUrl>{QUrl("http://web.test/Home/Feedback")});
+    EXPECT_EQ(lastView()->delegate, nullptr);
+    EXPECT_FALSE(opinion->tableView()->isVisible());
+
+    // The form, once configured: the placeholder goes on focus and comes back when empty.
+    opinion->tableView()->show();
+    opinion->initUserInterface();
+    QTextEdit* text = opinion->opinionTextView();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(opinion->tableView()->tableFooterView(), nullptr);
+    opinion->netWork();
+    ASSERT_TRUE(waitUntil([] { return alertTexts() == QStringList{"请输入你的建议"}; }));
+    XZAlertView::shareInstance().removeAllObject();
+    opinion->textViewDidBeginEditing(text);
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    opinion->textViewDidEndEditing(text);
+    EXPECT_EQ(text->toPlainText(), QString::fromUtf8(CGOpinionViewController::kPlaceholder));
+    opinion->textViewDidBeginEditing(text);
+    text->setPlainText(QStringLiteral("多加些功能"));
+    opinion->textViewDidEndEditing(text);
+    opinion->netWork();
+    testsupport::processEventsFor(50);
+    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
+}
+
+TEST_F(AboutTest, PackagesAndRecordsAreFixedLists)
+{
+    auto* packages = push<ServicePackageVC>("ServicePackage", "ServicePackageVC");
+    TableView* table = packages->tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRows(0), 1);
+    EXPECT_EQ(table->numberOfRows(1), 6);
+    EXPECT_EQ(table->cellForRow(IndexPath{0, 0})->reuseIdentifier(), "ServicePackageCell-2");
+    EXPECT_EQ(table->cellForRow(IndexPath{1, 0})->reuseIdentifier(), "ServicePackageCell-1");
+    QStringList headers;
+    for (QLabel* label : table->findChildren<QLabel*>(QStringLiteral("sectionTitleLbl"))) {
+        headers.append(label->text());
+    }
+    EXPECT_TRUE(headers.contains(QStringLiteral("当前服务")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("其他套餐")));
+    EXPECT_EQ(packages->rightBtnItem()->currentTitle(), QStringLiteral("购买记录"));
+
+    tap(packages->rightBtnItem());
+    auto* records = qobject_cast<PurchaseRecordsVC*>(nav->topViewController());
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->rightBtnItem()->currentTitle(), QStringLiteral("联系我们"));
+    TableView* list = records->tableView();
+    ASSERT_EQ(list->numberOfSections(), 10);
+    EXPECT_EQ(list->cellForRow(IndexPath{0, 0})->reuseIdentifier(), "PurchaseRecords_Y");
+    TableViewCell* unpaid = list->cellForRow(IndexPath{1, 0});
+    ASSERT_NE(unpaid, nullptr);
+    EXPECT_EQ(unpaid->reuseIdentifier(), "PurchaseRecords_N");
+    auto* pay = unpaid->findChild<Button*>(QStringLiteral("payButton"));
+    ASSERT_NE(pay, nullptr);
+    pay->click();
+    tap(records->rightBtnItem());
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(nav->topViewController(), records);
+    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
+}
+
+} // namespace

@@ -1,0 +1,387 @@
+// The profile and password screens against the in-process sandbox: the profile's values, the
+// user-name save (3/11) and the password rules and changes (3/7) for the user's own account,
+// which ends the session, and for a student account, which closes the screen.
+#include "app/settings/ManageStudentMaterialVC.h"
+#include "app/settings/PersonMaterialCell.h"
+#include "app/settings/PersonMaterialVC.h"
+#include "app/settings/SettingsScenes.h"
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storyboard.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+void tapAt(QWidget* w, const QPoint& pos)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+// Focus and key input as the keyboard delivers them.
+void typeInto(QLineEdit* field, const QString& text)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    for (QChar c : text) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                        : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
+                                      : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void pressReturn(QLineEdit* field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(field, &press);
+}
+
+bool idle()
+{
+    return Client::shareInstance().usedOperations().isEmpty();
+}
+
+bool alertShown(const QString& message)
+{
+    return waitUntil([&] {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->name() == message || item->text() == message) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(10);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        BaseUser::resetForTesting();
+        registerSettingsScenes();
+        logIn(QStringLiteral("teacher"));
+    }
+
+    void TearDown() override
+    {
+        waitUntil(idle);
+        delete window;
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        server.stop();
+        BaseUser::resetForTesting();
+    }
+
+    static void logIn(const QString& name)
+    {
+        const auto account = seed.account(name);
+        ASSERT_TRUE(account.has_value());
+        BaseUser& user = BaseUser::shareInstance();
+        user.setResText(account->userId);
+        user.setTokenText(account->token);
+        user.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        user.setUserIndentityArr(identities);
+        user.setSelectedIndexPath(IndexPath{0, 0});
+        BaseUser::saveBaseUser();
+    }
+
+    // A window whose stack holds a stand-in for the login form, a stand-in for the opening
+    // screen, then the scene.
+    ViewController* open(const QString& identifier)
+    {
+        delete window;
+        root = new ViewController;
+        opener = new ViewController;
+        ViewController* screen = Storyboard::instantiate("Setting", identifier);
+        nav = new NavigationController(root);
+        nav->pushViewController(opener, false);
+        nav->pushViewController(screen, false);
+        window = new AppWindow;
+        window->setRootViewController(nav);
+        window->show();
+        Application::sharedApplication().setKeyWindow(window);
+        QApplication::setActiveWindow(window);
+        return screen;
+    }
+
+    ManageStudentMaterialVC* openPassword(int form, const QString& studentUid = {})
+    {
+        auto* screen = static_cast<ManageStudentMaterialVC*>(open("ManageStudentMaterialVC"));
+        screen->setForm(form);
+        screen->setStudent_uid(studentUid);
+        waitUntil([screen] { return screen->passwordField() != nullptr; });
+        return screen;
+    }
+
+    QList<QVariantMap> contextsOf(int command2) const
+    {
+        QList<QVariantMap> contexts;
+        for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+            if (request.json.value("command").toInt() == 3 &&
+                request.json.value("command2").toInt() == command2) {
+                contexts.append(request.json.value("context").toMap());
+            }
+        }
+        return contexts;
+    }
+
+    static inline const sandbox::SeedData seed;
+    sandbox::SandboxServer server;
+    AppWindow* window = nullptr;
+    NavigationController* nav = nullptr;
+    ViewController* root = nullptr;
+    ViewController* opener = nullptr;
+};
+
+TEST_F(ProfileTest, ProfileShowsTheSessionOrNotSet)
+{
+    auto* profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+    const auto account = seed.account(QStringLiteral("teacher"));
+    EXPECT_EQ(profile->midLabelText().at(0),
+              QStringList({account->user, account->realName, account->tel, account->mail}));
+    ASSERT_NE(profile->userNameField(), nullptr);
+    EXPECT_EQ(profile->userNameField()->text(), account->user);
+
+    BaseUser::shareInstance().setBaseInfo(nullptr);
+    profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+    EXPECT_EQ(profile->midLabelText().at(0), QStringList(4, QStringLiteral("未设置")));
+}
+
+TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSession)
+{
+    struct Case {
+        QString typed;
+        QString sent;
+        QString message;
+        bool saved;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("wangli2"), QStringLiteral("wangli2"), QStringLiteral("保存成功"), true},
+        {QStringLiteral("parent"), QStringLiteral("parent"), QStringLiteral("用户名已存在!"), false},
+        // An emptied field reads "未设置" again and is sent as the empty text.
+        {QString(), QString(), QStringLiteral("保存失败"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        logIn(QStringLiteral("teacher"));
+        server.clearRecords();
+        auto* profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+        QLineEdit* field = profile->userNameField();
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(field, &erase);
+        typeInto(field, c.typed);
+        ASSERT_TRUE(waitUntil([&] { return profile->rightBtnItem() &&
+                                           profile->rightBtnItem()->isEnabled() &&
+                                           profile->rightItemTitle() == QStringLiteral("保存"); }));
+        if (c.typed.isEmpty()) {
+            field->clearFocus();
+            EXPECT_EQ(field->text(), QStringLiteral("未设置"));
+        }
+        profile->rightBtnItem()->click();
+        EXPECT_TRUE(alertShown(c.message));
+        ASSERT_EQ(contextsOf(11).size(), 1);
+        EXPECT_EQ(contextsOf(11).at(0).value("user_name").toString(), c.sent);
+        EXPECT_EQ(contextsOf(11).at(0).value("uid").toString(), QStringLiteral("1001"));
+        EXPECT_FALSE(profile->rightBtnItem()->isEnabled());
+        const QString sessionName = BaseUser::shareInstance().baseInfo()->user_name();
+        EXPECT_EQ(sessionName == c.sent, c.saved);
+        waitUntil(idle);
+        XZAlertView::shareInstance().removeAllObject();
+    }
+}
+
+TEST_F(ProfileTest, PasswordRulesInOrder)
+{
+    const struct {
+        const char* password;
+        const char* repeat;
+        QString problem;
+    } cases[] = {
+        {"abc123", "abc124", QStringLiteral("两次密码不相同！")},
+        {"ab1", "ab1", QStringLiteral("密码长度不能少于6位!")},
+        {"abc-123", "abc-123", QStringLiteral("密码不符合要求!")},
+        {"abcdefgh12345678x", "abcdefgh12345678x", QStringLiteral("密码不符合要求!")},
+        {"aaaaaa", "aaaaaa", QStringLiteral("密码过于简单!")},
+        {"______", "______", QStringLiteral("密码过于简单!")},
+        {"123456", "123456", QStringLiteral("密码过于简单!")},
+        {"111112", "111112", QString()},
+        {"ab_c|12", "ab_c|12", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        EXPECT_EQ(ManageStudentMaterialVC::passwordProblem(c.password, c.repeat), c.problem);
+    }
+}
+
+TEST_F(ProfileTest, ProfileRowOpensTheOwnPasswordFormAndARefusedCheckSendsNothing)
+{
+    auto* profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+    TableView* table = profile->tableView();
+    TableViewCell* row = table->cellForRow({1, 0});
+    ASSERT_NE(row, nullptr);
+    tapAt(table->viewport(), row->mapTo(table->viewport(), row->rect().center()));
+    ASSERT_TRUE(waitUntil([this] {
+        return qobject_cast<ManageStudentMaterialVC*>(nav->topViewController()) != nullptr;
+    }));
+    auto* password = static_cast<ManageStudentMaterialVC*>(nav->topViewController());
+    EXPECT_EQ(password->form(), 1);
+    EXPECT_EQ(password->title(), QStringLiteral("修改登录密码"));
+
+    waitUntil([password] { return password->passwordField() != nullptr; });
+    typeInto(password->passwordField(), QStringLiteral("aaaaaa"));
+    typeInto(password->repeatField(), QStringLiteral("aaaaaa"));
+    password->findChild<QAbstractButton*>("finishButton")->click();
+    EXPECT_TRUE(alertShown(QStringLiteral("密码过于简单!")));
+    waitUntil(idle);
+    EXPECT_TRUE(contextsOf(7).isEmpty());
+    EXPECT_EQ(password->passwordField()->text(), QStringLiteral("aaaaaa"));
+}
+
+TEST_F(ProfileTest, OwnPasswordChangeLogsOutAndTheNewPasswordLogsIn)
+{
+    int unregistered = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        "unRegisterDeviceForPUSHNotificationKey", &observer,
+        [&unregistered](const Notification&) { ++unregistered; });
+    ManageStudentMaterialVC* password = openPassword(1);
+    typeInto(password->passwordField(), QStringLiteral("newpass1"));
+    pressReturn(password->passwordField());
+    typeInto(password->repeatField(), QStringLiteral("newpass1"));
+    pressReturn(password->repeatField()); // "go" sends
+
+    ASSERT_TRUE(alertShown(QStringLiteral("密码修改成功，请重新登录")));
+    ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+    EXPECT_EQ(unregistered, 1);
+    const QVariantMap sent = contextsOf(7).value(0);
+    EXPECT_EQ(sent.value("uid").toString(), QStringLiteral("1001"));
+    EXPECT_EQ(sent.value("type").toInt(), 3);
+    EXPECT_EQ(sent.value("pwd_new").toString(), sandbox::SeedData::digest("newpass1"));
+
+    // The sandbox's login now takes the new password.
+    std::optional<QVariantMap> reply;
+    bool done = false;
+    Connector::writeDataWithParameter(
+        {{"command", 3},
+         {"command2", 1},
+         {"context", QVariantMap{{"user", "teacher"},
+                                 {"pwd", Connector::MD5Encode("newpass1")},
+                                 {"login_type", 1},
+                                 {"online", 2}}}},
+        [&](std::optional<QVariantMap> r, std::optional<Error>) {
+            reply = r;
+            done = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("context").toMap().value("res").toInt(), 1001);
+}
+
+TEST_F(ProfileTest, PasswordRepliesDecideBetweenDoneAndFailed)
+{
+    const qint64 student = seed.students().first().uid;
+    struct Case {
+        const char* name;
+        int form;
+        QString studentUid;
+        int forcedRes; // 0: the sandbox answers; else this "res"
+        QString message;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"student accepted", 0, QString::number(student), 0, QStringLiteral("修改成功！"), true},
+        {"unknown student", 0, QStringLiteral("999999"), 0, QStringLiteral("修改失败！"), false},
+        {"own refused with 0", 1, QString(), -100, QStringLiteral("修改失败！"), false},
+        {"own refused below 0", 1, QString(), -1, QStringLiteral("修改失败！"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(QStringLiteral("teacher"));
+        if (c.forcedRes != 0) {
+            const int res = c.forcedRes == -100 ? 0 : c.forcedRes;
+            server.setHandler(3, 7, [res](const QVariantMap&) { return QVariantMap{{"res", res}}; });
+        }
+        server.clearRecords();
+        ManageStudentMaterialVC* password = openPassword(c.form, c.studentUid);
+        typeInto(password->passwordField(), QStringLiteral("child_01"));
+        typeInto(password->repeatField(), QStringLiteral("child_01"));
+        password->networkWithFinish();
+        EXPECT_TRUE(alertShown(c.message));
+        waitUntil(idle);
+        EXPECT_EQ(contextsOf(7).value(0).value("type").toInt(), c.form == 1 ? 3 : 4);
+        if (c.closes) {
+            EXPECT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+        } else {
+            testsupport::processEventsFor(50);
+            EXPECT_EQ(nav->topViewController(), password);
+        }
+        // The session is kept.
+        EXPECT_TRUE(BaseUser::shareInstance().userIndentityArr().has_value());
+        XZAlertView::shareInstance().removeAllObject();
+    }
+}
+
+TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)
+{
+    ManageStudentMaterialVC* password = openPassword(0, QStringLiteral("2001"));
+    EXPECT_EQ(password->heightForHeader(password->tableView(), 0), 70);
+    password->tableView()->reloadData();
+    auto* uid = password->findChild<QLabel*>("studentUidLabel");
+    ASSERT_TRUE(waitUntil([&] {
+        uid = nullptr;
+        for (QLabel* label : password->findChildren<QLabel*>("studentUidLabel")) {
+            if (label->isVisibleTo(password)) {
+                uid = label;
+            }
+        }
+        return uid != nullptr;
+    }));
+    EXPECT_EQ(uid->text(), QStringLiteral("2001"));
+}
+
+} // namespace

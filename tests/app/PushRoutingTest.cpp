@@ -1,0 +1,501 @@
+// Push messages from receipt to screens: the payload built from a notification, which screens
+// each message type opens, the identity question and its light switch, messages opened while
+// the program is in front, and a push sent by the sandbox reaching the app delegate.
+#include "app/AppDelegate.h"
+#include "app/home/HomeScenes.h"
+#include "app/home/ParentMainViewController.h"
+#include "app/push/PushRouter.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppPaths.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushClient.h"
+#include "platform/Storyboard.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/PushSender.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "session/Homework_Single.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "support/TestSupport.h"
+#include "ui/BaseViewController.h"
+#include "uicore/XZAlertView.h"
+
+#include <QAbstractButton>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+// Stand-ins for feature screens of later subsystems: one class for list screens (step 1) and
+// another for detail screens (step 2), so that "already on top" compares like with like.
+template <int Step>
+class FakeStep : public BaseViewController
+{
+};
+
+struct Scene {
+    const char* storyboard;
+    const char* identifier;
+    int step;
+};
+
+const Scene kScenes[] = {
+    {"InternalMessage", "InternalMessageListViewController", 1},
+    {"InternalMessage", "InternalMessageChatViewController", 2},
+    {"InternalMessage", "CGChatWithTerminalViewController", 2},
+    {"Notification", "NotificationViewController", 1},
+    {"Notification", "NotificationDetailsVC", 2},
+    {"GGHomework", "CGHomeworkViewController", 1},
+    {"Homework", "HomeworkDetailsVC", 2},
+    {"Main", "ExamResultsViewController", 1},
+    {"Main", "gradeDetailVC", 2},
+    {"Main", "TeacherGradeStatisticsViewController", 2},
+    {"Main", "parentMainVC", 1},
+    {"Main", "teacherMainVC", 1},
+    {"DormitorySB", "GenearchDormitoryAttentanceViewController", 2},
+    {"DormitorySB", "DormiAttenceResultViewController", 2},
+    {"GeneAttendanceGener", "GenearchDateViewController", 2},
+    {"AttendanceSB", "DailyAttenceResultViewController", 2},
+    {"ActivityCenterSB", "ActivityCenterViewController", 1},
+    {"ActivityCenterSB", "ActivityDetailViewController", 2},
+    {"TeacherAskForLeaveSB", "TeacherAskForLeaveListController", 1},
+    {"TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController", 2},
+    {"AskForLeaveBarSB", "GenearchAskForLeavrListController", 2},
+    {"GrowthProcess", "GrowthProcessMainViewController", 1},
+    {"GrowthProcess", "CGProcess_noReadViewController", 2},
+    {"Map", "MapLocationViewController", 2},
+};
+
+QString sceneName(const char* storyboard, const char* identifier)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(storyboard), QLatin1String(identifier));
+}
+
+void registerFake(const Scene& scene)
+{
+    const QString name = sceneName(scene.storyboard, scene.identifier);
+    Storyboard::registerScene(
+        QString::fromLatin1(scene.storyboard), QString::fromLatin1(scene.identifier),
+        [name, step = scene.step]() -> ViewController* {
+            ViewController* vc = step == 1 ? static_cast<ViewController*>(new FakeStep<1>)
+                                           : static_cast<ViewController*>(new FakeStep<2>);
+            vc->setObjectName(name);
+            return vc;
+        });
+}
+
+sandbox::PushMessage message(int type, int getType, qint64 child = 2001, qint64 original = 7)
+{
+    sandbox::PushMessage m;
+    m.msgType = type;
+    m.getType = getType;
+    m.uidChildGet = child;
+    m.originalId = original;
+    return m;
+}
+
+class PushRoutingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(10);
+        PushRouter::setRoutingDelayMsForTesting(10);
+        Application::sharedApplication().setApplicationStateForTesting(
+            Application::State::Background);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        BaseUser::resetForTesting();
+        registerHomeScenes();
+        for (const Scene& scene : kScenes) {
+            registerFake(scene);
+        }
+        homeObserver = std::make_unique<QObject>();
+        NotificationCenter::defaultCenter().addObserver(
+            PushRouter::homePageNotificationName(), homeObserver.get(),
+            [this](const Notification& n) { homePayloads.append(n.object.toMap()); });
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(homeObserver.get());
+        for (const Scene& scene : kScenes) {
+            Storyboard::registerScene(QString::fromLatin1(scene.storyboard),
+                                      QString::fromLatin1(scene.identifier), {});
+        }
+        registerHomeScenes();
+        waitUntil([this] { return !nav->isTransitioning(); });
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        PushRouter::setRoutingDelayMsForTesting(-1);
+        Application::sharedApplication().setApplicationStateForTesting(std::nullopt);
+        ViewController::setAnimationsEnabled(true);
+        server.stop();
+    }
+
+    void logIn(const QString& user, int identityRow)
+    {
+        const sandbox::SeedData seed;
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account.has_value());
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, identityRow});
+        auto rights = std::make_shared<CGPermissionResultModel>();
+        rights->setContext(QVariantList{});
+        session.setPermissionModel(rights);
+    }
+
+    // The login stand-in with the home screen on it.
+    void showHome()
+    {
+        home = new ParentMainViewController;
+        nav->setViewControllers({nav->viewControllers().first(), home});
+        waitUntil([this] { return !nav->isTransitioning(); });
+    }
+
+    // The names of the screens above the home screen (above the root when there is none).
+    QStringList screensAboveHome() const
+    {
+        QStringList names;
+        const QList<ViewController*> stack = nav->viewControllers();
+        const qsizetype from = stack.indexOf(home.data());
+        for (qsizetype i = (from < 0 ? 0 : from) + 1; i < stack.size(); ++i) {
+            names.append(stack.at(i)->objectName());
+        }
+        return names;
+    }
+
+    void receive(const QVariantMap& notification)
+    {
+        router.receiveRemoteNotification(notification);
+    }
+
+    static XZAlertViewItem* question()
+    {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->text() == PushRouter::switchIdentityQuestion()) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    static void answer(XZAlertViewItem* item, const char* buttonName)
+    {
+        auto* button = item->findChild<QAbstractButton*>(QLatin1String(buttonName));
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    // Long enough for a scheduled routing (10 ms) to have run.
+    static void settle() { testsupport::processEventsFor(80); }
+
+    sandbox::SandboxServer server;
+    AppWindow window;
+    NavigationController* nav = nullptr;
+    QPointer<ParentMainViewController> home;
+    PushRouter router{[this] { return nav; }};
+    std::unique_ptr<QObject> homeObserver;
+    QList<QVariantMap> homePayloads;
+};
+
+TEST(PushPayloadTest, NotificationBecomesFlatPayload)
+{
+    const QVariantMap aps{{QStringLiteral("alert"), QStringLiteral("新作业")}};
+    struct Case {
+        QVariant mes; // invalid: no "mes"
+        QVariantMap expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("3,31,1,1002,2001,1,55"),
+         {{"msgType", "3"}, {"msgId", "31"}, {"school_id", "1"}, {"uid_get", "1002"},
+          {"uid_child_get", "2001"}, {"get_type", "1"}, {"original_id", "55"}}},
+        {QStringLiteral("4,1,2,3,4,0,6,extra,more"),
+         {{"msgType", "4"}, {"msgId", "1"}, {"school_id", "2"}, {"uid_get", "3"},
+          {"uid_child_get", "4"}, {"get_type", "0"}, {"original_id", "6"}}},
+        {QStringLiteral("8,9,1"), {{"msgType", "8"}, {"msgId", "9"}, {"school_id", "1"}}},
+        {QStringLiteral(""), {{"msgType", ""}}},
+        {QVariant(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mes.toString().toStdString());
+        QVariantMap notification{{QStringLiteral("aps"), aps},
+                                 {QStringLiteral("xg"), QVariantMap{{"bid", 1}}},
+                                 {QStringLiteral("uid_child"), 2001}};
+        if (c.mes.isValid()) {
+            notification.insert(QStringLiteral("mes"), c.mes);
+        }
+        QVariantMap expected = c.expected;
+        expected.insert(QStringLiteral("uid_child"), 2001); // other keys stay as they came
+        EXPECT_EQ(PushRouter::payloadFromNotification(notification), expected);
+    }
+
+    EXPECT_EQ(PushRouter::integerValue(QStringLiteral(" 12abc")), 12);
+    EXPECT_EQ(PushRouter::integerValue(QStringLiteral("-3")), -3);
+    EXPECT_EQ(PushRouter::integerValue(QStringLiteral("abc")), 0);
+    EXPECT_EQ(PushRouter::integerValue(QStringLiteral("99999999999999999999")),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(PushRouter::integerValue(QVariant()), 0);
+    EXPECT_EQ(PushRouter::integerValue(15), 15);
+}
+
+TEST_F(PushRoutingTest, EachTypeOpensItsScreensOnTheHomeScreenWithThePayload)
+{
+    struct Case {
+        const char* user; // the identity the message fits
+        int type;
+        int getType;
+        qint64 originalId;
+        QStringList screens; // above the home screen afterwards
+    };
+    const auto s = [](const char* storyboard, const char* id) { return sceneName(storyboard, id); };
+    const Case cases[] = {
+        {"parent", 1, 1, 7,
+         {s("InternalMessage", "InternalMessageListViewController"),
+          s("InternalMessage", "InternalMessageChatViewController")}},
+        {"teacher", 10, 0, 7,
+         {s("InternalMessage", "InternalMessageListViewController"),
+          s("InternalMessage", "InternalMessageChatViewController")}},
+        {"parent", 2, 1, 7,
+         {s("Notification", "NotificationViewController"),
+          s("Notification", "NotificationDetailsVC")}},
+        {"parent", 3, 1, 7,
+         {s("GGHomework", "CGHomeworkViewController"), s("Homework", "HomeworkDetailsVC")}},
+        {"parent", 4, 1, 7, {s("Main", "ExamResultsViewController"), s("Main", "gradeDetailVC")}},
+        {"teacher", 4, 0, 7,
+         {s("Main", "ExamResultsViewController"),
+          s("Main", "TeacherGradeStatisticsViewController")}},
+        {"parent", 6, 1, 2,
+         {s("Main", "parentMainVC"), s("DormitorySB", "GenearchDormitoryAttentanceViewController")}},
+        {"teacher", 6, 0, 2,
+         {s("Main", "teacherMainVC"), s("DormitorySB", "DormiAttenceResultViewController")}},
+        {"parent", 6, 1, 7,
+         {s("Main", "parentMainVC"), s("GeneAttendanceGener", "GenearchDateViewController")}},
+        {"teacher", 6, 0, 7,
+         {s("Main", "teacherMainVC"), s("AttendanceSB", "DailyAttenceResultViewController")}},
+        {"parent", 8, 1, 7,
+         {s("ActivityCenterSB", "ActivityCenterViewController"),
+          s("ActivityCenterSB", "ActivityDetailViewController")}},
+        {"teacher", 12, 0, 7,
+         {s("TeacherAskForLeaveSB", "TeacherAskForLeaveListController"),
+          s("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController")}},
+        {"parent", 13, 1, 7,
+         {s("Main", "parentMainVC"), s("AskForLeaveBarSB", "GenearchAskForLeavrListController")}},
+        {"parent", 16, 1, 7,
+         {s("GrowthProcess", "GrowthProcessMainViewController"),
+          s("GrowthProcess", "CGProcess_noReadViewController")}},
+        // The parent's step 1 is the home screen itself, already on top: only the map opens.
+        {"parent", 15, 1, 7, {s("Map", "MapLocationViewController")}},
+        {"teacher", 15, 0, 7, {s("Main", "teacherMainVC"), s("Map", "MapLocationViewController")}},
+        {"parent", 17, 1, 7,
+         {s("InternalMessage", "InternalMessageListViewController"),
+          s("InternalMessage", "CGChatWithTerminalViewController")}},
+        {"parent", 5, 1, 7, {}},
+        {"parent", 11, 1, 7, {}},
+        {"parent", 18, 1, 7, {}},
+        {"parent", 0, 1, 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.user << " type " << c.type << " get_type "
+                                        << c.getType << " original_id " << c.originalId);
+        logIn(QString::fromLatin1(c.user), 0);
+        showHome();
+        const QVariantMap notification =
+            sandbox::pushNotification(message(c.type, c.getType, 2001, c.originalId));
+        receive(notification);
+        EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == c.screens; }))
+            << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+        settle();
+        EXPECT_EQ(screensAboveHome(), c.screens);
+        EXPECT_EQ(question(), nullptr);
+        const QVariantMap payload = PushRouter::payloadFromNotification(notification);
+        const QList<ViewController*> stack = nav->viewControllers();
+        for (qsizetype i = stack.indexOf(home.data()) + 1; i < stack.size(); ++i) {
+            EXPECT_EQ(qobject_cast<BaseViewController*>(stack.at(i))->userinfo(), payload);
+        }
+        ASSERT_FALSE(homePayloads.isEmpty());
+        EXPECT_EQ(homePayloads.last(), payload);
+    }
+}
+
+TEST_F(PushRoutingTest, StackReturnsToHomeAndSkipsStepsAlreadyOnTopOrNotBuilt)
+{
+    logIn(QStringLiteral("parent"), 0);
+    const QString list = sceneName("GGHomework", "CGHomeworkViewController");
+    const QString detail = sceneName("Homework", "HomeworkDetailsVC");
+
+    // The homework list is on top of the home screen: popped, then pushed again.
+    showHome();
+    nav->pushViewController(Storyboard::instantiate("GGHomework", "CGHomeworkViewController"),
+                            false);
+    nav->pushViewController(Storyboard::instantiate("Main", "ExamResultsViewController"), false);
+    receive(sandbox::pushNotification(message(3, 1)));
+    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }))
+        << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+
+    // No home screen: the stack stays; the list already on top is not pushed a second time.
+    nav->setViewControllers({nav->viewControllers().first(),
+                             Storyboard::instantiate("GGHomework", "CGHomeworkViewController")});
+    receive(sandbox::pushNotification(message(3, 1)));
+    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }))
+        << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+
+    // A detail screen that is not built yet: the list opens alone.
+    showHome();
+    Storyboard::registerScene(QStringLiteral("Homework"), QStringLiteral("HomeworkDetailsVC"), {});
+    receive(sandbox::pushNotification(message(3, 1)));
+    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list}; }))
+        << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(PushRoutingTest, MessageForAnotherIdentityAsksBeforeTheLightSwitch)
+{
+    // "multi" is a teacher (row 0) and the parent of child 2003 (row 1) at school 1.
+    logIn(QStringLiteral("multi"), 0);
+    const QString list = sceneName("GGHomework", "CGHomeworkViewController");
+    const QString detail = sceneName("Homework", "HomeworkDetailsVC");
+    const QVariantMap notification = sandbox::pushNotification(message(3, 1, 2003));
+
+    // Declined: the stack returns to the home screen, nothing opens, nothing changes.
+    showHome();
+    nav->pushViewController(Storyboard::instantiate("Main", "ExamResultsViewController"), false);
+    receive(notification);
+    ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
+    EXPECT_TRUE(screensAboveHome().isEmpty());
+    answer(question(), "cancelButton");
+    settle();
+    EXPECT_TRUE(screensAboveHome().isEmpty());
+    EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 0);
+
+    // Accepted: the parent identity of that child becomes current, the teacher's selections
+    // and class caches are emptied, the parent's rights are loaded, then the screens open.
+    TeacherPermissionAllInfo::shareInstance().setDailyCurrentDate(QDateTime::currentDateTime());
+    Homework_Single::shareInstance().setAllClass(QVariantList{QVariantMap{{"group_name", "一"}}});
+    receive(notification);
+    ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
+    answer(question(), "otherButton");
+    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }))
+        << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    EXPECT_EQ(PushRouter::integerValue(identity->user_type()), 1);
+    EXPECT_EQ(PushRouter::integerValue(identity->uid_child()), 2003);
+    EXPECT_EQ(BaseUser::unSaveBaseUser()->selectedIndexPath()->row, 1); // saved
+    EXPECT_FALSE(TeacherPermissionAllInfo::shareInstance().dailyCurrentDate().has_value());
+    EXPECT_FALSE(Homework_Single::shareInstance().allClass().has_value());
+    EXPECT_TRUE(waitUntil([] { return BaseUser::shareInstance().permissionModel() != nullptr; }));
+
+    // No identity of the account matches: the screens open under the current one.
+    showHome();
+    receive(sandbox::pushNotification(message(3, 1, 9999)));
+    ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
+    answer(question(), "otherButton");
+    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }));
+    EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 1);
+}
+
+TEST_F(PushRoutingTest, TeacherMessageSwitchesToTheTeacherOfThatSchool)
+{
+    logIn(QStringLiteral("multi"), 1); // the parent identity
+    showHome();
+    receive(sandbox::pushNotification(message(12, 0)));
+    ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
+    answer(question(), "otherButton");
+    EXPECT_TRUE(waitUntil([&] {
+        return screensAboveHome() ==
+               QStringList{sceneName("TeacherAskForLeaveSB", "TeacherAskForLeaveListController"),
+                           sceneName("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController")};
+    }));
+    EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 0);
+}
+
+TEST_F(PushRoutingTest, GrowthRecordsOpenForAnyIdentityWithoutAsking)
+{
+    const QStringList growth{sceneName("GrowthProcess", "GrowthProcessMainViewController"),
+                             sceneName("GrowthProcess", "CGProcess_noReadViewController")};
+    for (int type : {14, 16}) {
+        SCOPED_TRACE(type);
+        logIn(QStringLiteral("multi"), 0);
+        showHome();
+        receive(sandbox::pushNotification(message(type, 1, 2003)));
+        EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == growth; }));
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 0);
+    }
+
+    // A "mes" holding only its type is enough for these.
+    showHome();
+    receive({{QStringLiteral("mes"), QStringLiteral("14")}});
+    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == growth; }));
+    EXPECT_EQ(qobject_cast<BaseViewController*>(nav->topViewController())->userinfo(),
+              (QVariantMap{{"msgType", "14"}}));
+}
+
+TEST_F(PushRoutingTest, NothingOpensInFrontOrWithoutTypeOrIdentity)
+{
+    logIn(QStringLiteral("parent"), 0);
+    showHome();
+
+    // In front: only the home screen hears of it.
+    Application::sharedApplication().setApplicationStateForTesting(Application::State::Active);
+    receive(sandbox::pushNotification(message(3, 1)));
+    settle();
+    EXPECT_TRUE(screensAboveHome().isEmpty());
+    ASSERT_EQ(homePayloads.size(), 1);
+    EXPECT_EQ(homePayloads.last().value("msgType"), QVariant("3"));
+
+    // Not in front, but no message type, or nobody logged in.
+    Application::sharedApplication().setApplicationStateForTesting(Application::State::Inactive);
+    receive({{QStringLiteral("aps"), QVariantMap{}}});
+    settle();
+    BaseUser::resetForTesting();
+    receive(sandbox::pushNotification(message(3, 1)));
+    settle();
+    EXPECT_TRUE(screensAboveHome().isEmpty());
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_EQ(homePayloads.size(), 3);
+}
+
+TEST_F(PushRoutingTest, SandboxPushReachesTheAppDelegateOverThePushLayer)
+{
+    // The sandbox finds the app's socket from its profile folder alone.
+    EXPECT_EQ(sandbox::pushSocketName(AppPaths::dataDir()), PushClient::socketName());
+
+    PushClient::resetForTesting();
+    AppDelegate delegate;
+    delegate.startPushService();
+    ASSERT_TRUE(PushClient::isListening());
+    logIn(QStringLiteral("parent"), 0);
+
+    ASSERT_TRUE(sandbox::sendPush(sandbox::pushSocketName(AppPaths::dataDir()), message(8, 1)));
+    EXPECT_TRUE(waitUntil([&] { return !homePayloads.isEmpty(); }));
+    EXPECT_EQ(PushClient::lastReceivedNotification().value("mes"),
+              QVariant("8,1,1,1002,2001,1,7"));
+    ASSERT_FALSE(homePayloads.isEmpty());
+    EXPECT_EQ(homePayloads.last().value("original_id"), QVariant("7"));
+    PushClient::resetForTesting();
+}
+
+} // namespace

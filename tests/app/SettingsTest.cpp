@@ -1,0 +1,352 @@
+// The settings screen against the in-process sandbox: the service switches read once per
+// device (and again after a failed read), switch changes sent and kept whatever the answer,
+// the version check, and the logout that empties the session, caches and selections.
+#include "app/settings/SettingCell.h"
+#include "app/settings/SettingViewController.h"
+#include "app/settings/SettingsScenes.h"
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppPaths.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/Archive.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storyboard.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "session/CGHomework_single.h"
+#include "session/Homework_Single.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+void tapAt(QWidget* w, const QPoint& pos)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+void tap(QWidget* w)
+{
+    tapAt(w, w->rect().center());
+}
+
+bool idle()
+{
+    return Client::shareInstance().usedOperations().isEmpty();
+}
+
+XZAlertViewItem* alertNamed(const QString& message)
+{
+    XZAlertViewItem* found = nullptr;
+    waitUntil([&] {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->name() == message || item->text() == message) {
+                found = item;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+void clickButton(XZAlertViewItem* alert, const QString& title)
+{
+    for (QAbstractButton* button : alert->buttons()) {
+        if (button->text() == title) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << title.toStdString();
+}
+
+const QStringList kDeviceKeys = {"frist", "Is_Open_Push", "Is_Open_Sound", "Is_Open_Shake",
+                                 "Is_Open_PhoneNumber"};
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(10);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        defaults.setBool(true, QStringLiteral("com.isReachabilityKey"));
+        for (const QString& key : kDeviceKeys) {
+            defaults.removeObjectForKey(key);
+        }
+        BaseUser::resetForTesting();
+        registerSettingsScenes();
+        logInAsTeacher();
+    }
+
+    void TearDown() override
+    {
+        waitUntil(idle);
+        delete window;
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        server.stop();
+        BaseUser::resetForTesting();
+    }
+
+    static void logInAsTeacher()
+    {
+        const sandbox::SeedData seed;
+        const auto account = seed.account(QStringLiteral("teacher"));
+        ASSERT_TRUE(account.has_value());
+        BaseUser& user = BaseUser::shareInstance();
+        user.setResText(account->userId);
+        user.setTokenText(account->token);
+        user.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        user.setUserIndentityArr(identities);
+        user.setSelectedIndexPath(IndexPath{0, 0});
+        BaseUser::saveBaseUser();
+    }
+
+    // A window whose stack holds a stand-in for the login form and the settings screen.
+    SettingViewController* openSettings()
+    {
+        delete window;
+        root = new ViewController;
+        auto* settings = static_cast<SettingViewController*>(
+            Storyboard::instantiate("Setting", "SettingViewController"));
+        nav = new NavigationController(root);
+        nav->pushViewController(settings, false);
+        window = new AppWindow;
+        window->setRootViewController(nav);
+        window->show();
+        Application::sharedApplication().setKeyWindow(window);
+        waitUntil([settings] { return settings->switchWithTag(SettingViewController::kPushTag); });
+        return settings;
+    }
+
+    QList<QVariantMap> contextsOf(int command2) const
+    {
+        QList<QVariantMap> contexts;
+        for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+            if (request.json.value("command").toInt() == 3 &&
+                request.json.value("command2").toInt() == command2) {
+                contexts.append(request.json.value("context").toMap());
+            }
+        }
+        return contexts;
+    }
+
+    static QVariant stored(const QString& key)
+    {
+        return UserDefaults::standardUserDefaults().objectForKey(key);
+    }
+
+    void tapRow(SettingViewController* settings, const IndexPath& indexPath)
+    {
+        TableView* table = settings->tableView();
+        TableViewCell* cell = table->cellForRow(indexPath);
+        ASSERT_NE(cell, nullptr);
+        tapAt(table->viewport(), cell->mapTo(table->viewport(), cell->rect().center()));
+    }
+
+    sandbox::SandboxServer server;
+    AppWindow* window = nullptr;
+    NavigationController* nav = nullptr;
+    ViewController* root = nullptr;
+};
+
+TEST_F(SettingsTest, FirstOpeningReadsTheServiceOnceAndLaterOpeningsShowStoredStates)
+{
+    // The service has push off and the phone number public.
+    server.setHandler(3, 14, [](const QVariantMap&) { return QVariantMap{{"getting", 0}}; });
+    SettingViewController* settings = openSettings();
+    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid() &&
+                                      stored("Is_Open_PhoneNumber").isValid(); }));
+    EXPECT_EQ(contextsOf(14).value(0).value("uid").toString(), QStringLiteral("1001"));
+    EXPECT_EQ(contextsOf(15).size(), 1);
+    EXPECT_FALSE(stored("Is_Open_Push").toBool());
+    EXPECT_TRUE(stored("Is_Open_PhoneNumber").toBool());
+    EXPECT_TRUE(stored("Is_Open_Sound").toBool());
+    EXPECT_TRUE(stored("Is_Open_Shake").toBool());
+    EXPECT_EQ(stored("frist").toString(), QStringLiteral("frist"));
+    EXPECT_TRUE(waitUntil([&] {
+        return !settings->switchWithTag(SettingViewController::kPushTag)->showsOn() &&
+               settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn();
+    }));
+
+    // Second opening: nothing is asked; every switch follows the device.
+    waitUntil(idle);
+    server.clearRecords();
+    UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Is_Open_Sound"));
+    settings = openSettings();
+    waitUntil(idle);
+    EXPECT_TRUE(contextsOf(14).isEmpty());
+    EXPECT_TRUE(contextsOf(15).isEmpty());
+    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kPushTag)->showsOn());
+    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kSoundTag)->showsOn());
+    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kShakeTag)->showsOn());
+    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn());
+}
+
+TEST_F(SettingsTest, FailedReadStoresNothingAndTheServiceIsAskedAgainNextTime)
+{
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    openSettings();
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(14).size() + contextsOf(15).size() == 2; }));
+    waitUntil(idle);
+    EXPECT_FALSE(stored("Is_Open_Push").isValid());
+    EXPECT_FALSE(stored("Is_Open_PhoneNumber").isValid());
+    XZAlertView::shareInstance().removeAllObject();
+
+    server.clearRecords();
+    openSettings();
+    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid() &&
+                                      stored("Is_Open_PhoneNumber").isValid(); }));
+    EXPECT_EQ(contextsOf(14).size(), 1);
+    EXPECT_TRUE(stored("Is_Open_Push").toBool());
+}
+
+TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
+{
+    struct Case {
+        int tag;
+        int command2; // 0: kept on the device only
+        const char* field;
+        const char* key;
+        bool failRequest;
+    };
+    const Case cases[] = {
+        {SettingViewController::kPhoneNumberTag, 13, "tel_published", "Is_Open_PhoneNumber", false},
+        {SettingViewController::kPushTag, 12, "getting", "Is_Open_Push", true},
+        {SettingViewController::kSoundTag, 0, nullptr, "Is_Open_Sound", false},
+        {SettingViewController::kShakeTag, 0, nullptr, "Is_Open_Shake", false},
+    };
+    SettingViewController* settings = openSettings();
+    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid() &&
+                                      stored("Is_Open_PhoneNumber").isValid(); }));
+    waitUntil(idle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(stored(c.key).toBool()); // every switch starts on here
+        server.clearRecords();
+        if (c.failRequest) {
+            server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+        }
+        GGSwitch* toggle = settings->switchWithTag(c.tag);
+        ASSERT_NE(toggle, nullptr);
+        tap(toggle);
+        EXPECT_TRUE(waitUntil([&] { return !stored(c.key).toBool(); }));
+        EXPECT_FALSE(toggle->showsOn());
+        waitUntil(idle);
+        if (c.command2) {
+            ASSERT_EQ(contextsOf(c.command2).size(), 1);
+            EXPECT_EQ(contextsOf(c.command2).at(0).value(c.field).toInt(), 0);
+        } else {
+            EXPECT_TRUE(server.receivedRequests().isEmpty());
+        }
+        XZAlertView::shareInstance().removeAllObject();
+    }
+}
+
+TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)
+{
+    const QString version = QCoreApplication::applicationVersion();
+    server.setVersionReply({{"version", version}});
+    Connector::setVersionHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
+    SettingViewController* settings = openSettings();
+    EXPECT_EQ(settings->versionText(), QStringLiteral("当前版本:%1").arg(version));
+    tapRow(settings, {2, 2});
+    EXPECT_NE(alertNamed(QStringLiteral("当前已为最新版本")), nullptr);
+    EXPECT_EQ(settings->versionText(), QStringLiteral("已是最新版本：%1").arg(version));
+    auto* cell = static_cast<SettingCell*>(settings->tableView()->cellForRow({2, 2}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->valueLabel()->text(), settings->versionText());
+    EXPECT_EQ(stored("LastCheckedVersionKey").toString(), QStringLiteral("1.0.0.0"));
+}
+
+TEST_F(SettingsTest, LogoutEmptiesSessionCachesAndSelectionsAfterTheQuestion)
+{
+    TeacherPermissionAllInfo& selections = TeacherPermissionAllInfo::shareInstance();
+    selections.setDormiAttenceSaveChooseGrade(QVariantList{1, 2});
+    selections.setDailyCurrentDate(QDateTime::currentDateTime());
+    Homework_Single::shareInstance().setAllClass(QVariantList{QVariantMap{{"group_name", "一年级"}}});
+    CGHomework_single::shareInstance().setAll_subject(QVariantList{"语文"});
+    CGHomework_single::shareInstance().setQuanxia_subject(QVariantList{"数学"});
+    const QString contacts = AppPaths::documentsDir() + "/TeacherPhoneCallBaseDataSource.txt";
+    {
+        QFile file(contacts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Archive::encode({{"teachers", QVariantList{"王丽"}}}));
+    }
+    int unregistered = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        "unRegisterDeviceForPUSHNotificationKey", &observer,
+        [&unregistered](const Notification&) { ++unregistered; });
+
+    SettingViewController* settings = openSettings();
+    auto* logout = settings->findChild<QAbstractButton*>("logoutButton");
+    ASSERT_NE(logout, nullptr);
+
+    // "取消" changes nothing.
+    logout->click();
+    XZAlertViewItem* question = alertNamed(QStringLiteral("确认退出当前账号！"));
+    ASSERT_NE(question, nullptr);
+    ASSERT_EQ(question->buttons().size(), 2);
+    clickButton(question, QStringLiteral("取消"));
+    waitUntil([] { return !XZAlertView::shareInstance().isVisible(); });
+    EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+
+    logout->click();
+    question = alertNamed(QStringLiteral("确认退出当前账号！"));
+    ASSERT_NE(question, nullptr);
+    clickButton(question, QStringLiteral("确定"));
+    ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+    EXPECT_EQ(BaseUser::shareInstance().userIdentity(), nullptr);
+    EXPECT_FALSE(selections.dormiAttenceSaveChooseGrade().has_value());
+    EXPECT_FALSE(selections.dailyCurrentDate().has_value());
+    EXPECT_FALSE(Homework_Single::shareInstance().allClass().has_value());
+    EXPECT_FALSE(CGHomework_single::shareInstance().all_subject().has_value());
+    EXPECT_FALSE(CGHomework_single::shareInstance().quanxia_subject().has_value());
+    QFile file(contacts);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Archive::encode({}));
+    EXPECT_EQ(unregistered, 1);
+    // The device's switches survive the logout.
+    EXPECT_EQ(stored("frist").toString(), QStringLiteral("frist"));
+}
+
+} // namespace

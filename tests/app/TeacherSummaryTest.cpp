@@ -1,0 +1,411 @@
+// The teacher summary home against the in-process sandbox: the five summary requests and the
+// cards they fill, what a failed refresh shows, what every button and card opens, the cells'
+// texts, and the summary requests of a teacher without classes.
+#include "app/contacts/ContactsClassInfoModel.h"
+#include "app/contacts/ContactsConnector.h"
+#include "app/home/BtnCell.h"
+#include "app/home/GradeCell.h"
+#include "app/summary/AttendanceCell.h"
+#include "app/summary/HomeworkCell.h"
+#include "app/summary/SummaryScenes.h"
+#include "app/summary/TeacherAttendanceCell.h"
+#include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
+#include "app/summary/TeacherMainVCConnector.h"
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshControl.h"
+#include "platform/Storyboard.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+const char* const kStubs[][2] = {
+    {"AttendanceSB", "DailyAttendanceViewController"},
+    {"DormitorySB", "TDormitoryAttendanceViewController"},
+    {"Main", "ExamResultsViewController"},
+    {"Homework", "HomeworkViewController"},
+    {"Homework", "Homework_Teacher_MainVC"},
+    {"Map", "MapLocationViewController"},
+    {"GrowthProcess", "GrowthProcessMainViewController"},
+    {"ServicePackage", "ServicePackageVC"},
+    {"TeacherAskForLeaveSB", "TeacherAskForLeaveListController"},
+    {"ActivityCenterSB", "ActivityCenterViewController"},
+    {"Notification", "NotificationViewController"},
+    {"Main", "TeacherContactsViewController"},
+    {"InternalMessage", "InternalMessageListViewController"},
+    {"Setting", "SettingViewController"},
+    {"Main", "UserIdentityChooseViewController"},
+};
+
+void tap(QWidget* w)
+{
+    const QPointF pos = QRectF(w->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+bool idle()
+{
+    return Client::shareInstance().usedOperations().isEmpty();
+}
+
+class TeacherSummaryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(10);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        BaseUser::resetForTesting();
+        registerSummaryScenes();
+        for (const auto& stub : kStubs) {
+            Storyboard::registerScene(QString::fromLatin1(stub[0]), QString::fromLatin1(stub[1]),
+                                      [] { return new ViewController; });
+        }
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        for (const auto& stub : kStubs) {
+            Storyboard::registerScene(QString::fromLatin1(stub[0]), QString::fromLatin1(stub[1]), {});
+        }
+        waitUntil(idle);
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        server.stop();
+    }
+
+    void logIn(const QString& user)
+    {
+        const sandbox::SeedData seed;
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account.has_value());
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, 0});
+    }
+
+    TeacherFamilySchoolCommunicateViewController* showSummary()
+    {
+        auto* vc = qobject_cast<TeacherFamilySchoolCommunicateViewController*>(Storyboard::instantiate(
+            QStringLiteral("Main"), QStringLiteral("TeacherFamilySchoolCommunicateViewController")));
+        vc->setUserIdentity(BaseUser::shareInstance().userIdentity());
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil([vc] { return !vc->collectionView()->refreshHeader()->isRefreshing(); }, 5000));
+        return vc;
+    }
+
+    QString topName() const { return nav->topViewController()->objectName(); }
+
+    // The card's row is scrolled into view first: only rows in view have cells.
+    template <typename T> T* card(TeacherFamilySchoolCommunicateViewController* vc, int index)
+    {
+        const int row = index <= 1 ? 0 : index == 2 ? 1 : index <= 4 ? 2 : index <= 6 ? 3 : 4;
+        vc->collectionView()->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::Top, false);
+        return qobject_cast<T*>(vc->cardWidget(index));
+    }
+
+    sandbox::SandboxServer server;
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(TeacherSummaryTest, RefreshFillsTheCardsFromTheFiveReplies)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* vc = showSummary();
+    EXPECT_EQ(vc->runingRequest, 0);
+    EXPECT_EQ(vc->navigationItem()->title(), QStringLiteral("Lumapost"));
+    EXPECT_EQ(vc->rightBtnItem()->currentTitle(), QStringLiteral("切换身份"));
+    ASSERT_TRUE(vc->dailyModel && vc->dormModel);
+
+    auto* daily = card<TeacherAttendanceCell>(vc, 0);
+    auto* dorm = card<TeacherAttendanceCell>(vc, 1);
+    ASSERT_TRUE(daily && dorm);
+    EXPECT_EQ(daily->titleLbl()->text(), QStringLiteral("日常考勤"));
+    EXPECT_EQ(daily->lateLbl()->text(), QStringLiteral("迟到：3"));
+    EXPECT_EQ(dorm->vacateLbl()->text(), QStringLiteral("请假：2"));
+
+    auto* message = card<HomeworkCell>(vc, 4);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->titleLbl()->text(), QStringLiteral("学校通知"));
+    EXPECT_EQ(message->classNameLbl()->text(), QStringLiteral("家长会通知"));
+    EXPECT_TRUE(message->noInfoView()->isHidden());
+
+    auto* exams = card<GradeCell>(vc, 5);
+    ASSERT_TRUE(exams);
+    EXPECT_TRUE(exams->noInfoView()->isHidden());
+    EXPECT_TRUE(exams->classGradeLbls().first()->text().endsWith(QStringLiteral("期中考试")));
+    // The teacher's exam list asks for every class.
+    EXPECT_EQ(BaseUser::shareInstance().userIdentity()->class_id().toInt(), 0);
+}
+
+TEST_F(TeacherSummaryTest, FailedRepliesStillEndTheRefreshAndEmptyTheCards)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* vc = showSummary();
+    ASSERT_TRUE(vc->dailyModel.has_value());
+    // Every summary request now fails on the way.
+    NetWorkImp::resetForTesting();
+    Connector::setGateAddress(QStringLiteral("127.0.0.1"), 1); // nothing listens there
+    vc->startRefresh();
+    ASSERT_TRUE(waitUntil([vc] { return !vc->collectionView()->refreshHeader()->isRefreshing(); }, 5000));
+    EXPECT_EQ(vc->runingRequest, 0);
+    // Attendance counts keep their last values; the rest empty out.
+    EXPECT_TRUE(vc->dailyModel.has_value());
+    EXPECT_FALSE(vc->messageModel.has_value());
+    EXPECT_FALSE(vc->schoolModel.has_value());
+    auto* message = card<HomeworkCell>(vc, 4);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->noInfoDetailLbl()->text(), QStringLiteral("今天暂无站内信"));
+    EXPECT_FALSE(message->noInfoView()->isHidden());
+    auto* exams = card<GradeCell>(vc, 5);
+    ASSERT_TRUE(exams);
+    EXPECT_FALSE(exams->noInfoView()->isHidden());
+}
+
+TEST_F(TeacherSummaryTest, ButtonsAndCardsOpenTheirScreens)
+{
+    struct Case {
+        const char* user;
+        bool isCard;
+        int index;
+        const char* opens; // "TeacherFamilySchoolCommunicateViewController": nothing opened
+    };
+    const char* none = "TeacherFamilySchoolCommunicateViewController";
+    const Case cases[] = {
+        {"teacher", false, 0, "DailyAttendanceViewController"},
+        {"teacher", false, 1, "TDormitoryAttendanceViewController"},
+        {"teacher", false, 2, "ExamResultsViewController"},
+        {"teacher", false, 3, "Homework_Teacher_MainVC"},
+        {"parent", false, 3, "HomeworkViewController"},
+        {"teacher", false, 4, "MapLocationViewController"},
+        {"teacher", false, 5, "GrowthProcessMainViewController"},
+        {"teacher", false, 6, "ServicePackageVC"},
+        {"teacher", false, 7, none},
+        {"teacher", false, 8, "Homework_Teacher_MainVC"},
+        {"teacher", false, 9, "TeacherAskForLeaveListController"},
+        {"teacher", false, 10, "ActivityCenterViewController"},
+        {"teacher", false, 11, "NotificationViewController"},
+        {"teacher", false, 12, "TeacherContactsViewController"},
+        {"teacher", false, 13, "InternalMessageListViewController"},
+        {"teacher", false, 14, none},
+        {"teacher", false, 15, "SettingViewController"},
+        {"teacher", true, 0, none},
+        {"teacher", true, 1, none},
+        {"teacher", true, 2, "Homework_Teacher_MainVC"},
+        {"teacher", true, 3, "NotificationViewController"},
+        {"teacher", true, 4, "ExamResultsViewController"},
+        {"teacher", true, 5, "Homework_Teacher_MainVC"},
+        {"teacher", true, 6, "TeacherAskForLeaveListController"},
+        {"teacher", true, 7, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.user << (c.isCard ? " card " : " button ") << c.index);
+        logIn(QString::fromLatin1(c.user));
+        auto* vc = showSummary();
+        QWidget* target = c.isCard ? card<QWidget>(vc, c.index) : vc->buttonCell(c.index);
+        ASSERT_TRUE(target);
+        tap(target);
+        EXPECT_EQ(topName(), QLatin1String(c.opens));
+        nav->popToRootViewController(false);
+        waitUntil(idle);
+    }
+}
+
+TEST_F(TeacherSummaryTest, IdentityButtonOpensTheChooserToReturnHere)
+{
+    logIn(QStringLiteral("multi"));
+    auto* vc = showSummary();
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_EQ(topName(), QStringLiteral("UserIdentityChooseViewController"));
+    EXPECT_EQ(nav->topViewController()->property("jumpType").toInt(), 1);
+}
+
+TEST_F(TeacherSummaryTest, HomeworkCellTexts)
+{
+    HomeworkCell cell;
+    MainSchoolNotiModel notice;
+    notice.title = QStringLiteral("通知");
+    notice.context = QStringLiteral("正文");
+    notice.record_count = 3;
+    cell.setMainSchoolNotiModel(notice);
+    EXPECT_FALSE(cell.badgeBtn()->isHidden());
+    EXPECT_EQ(cell.badgeBtn()->currentTitle(), QStringLiteral("3"));
+    notice.record_count = 0;
+    cell.setMainSchoolNotiModel(notice);
+    EXPECT_TRUE(cell.badgeBtn()->isHidden());
+
+    cell.setBadgeNum(5);
+    cell.setBadgeNum(12);
+    EXPECT_FALSE(cell.badgeBtn()->isHidden());
+    EXPECT_EQ(cell.badgeBtn()->currentTitle(), QStringLiteral("5"));
+    cell.setBadgeNum(0);
+    EXPECT_TRUE(cell.badgeBtn()->isHidden());
+
+    cell.setMainSchoolNotiModel(std::nullopt);
+    EXPECT_EQ(cell.noInfoDetailLbl()->text(), QStringLiteral("今天暂无学校通知"));
+    cell.setTeacherHomeworkModel(CGTeacherMainHomeworkModel::fromDictionary({}));
+    EXPECT_EQ(cell.noInfoDetailLbl()->text(), QStringLiteral("今天暂无作业"));
+    cell.setMainHomeworkModel(MainHomeworkModel::fromDictionary({}));
+    EXPECT_EQ(cell.classNameLbl()->text(), QStringLiteral("还没有布置作业哟"));
+
+    // A parent's leave note: name, grade and class, and "班" only when missing.
+    logIn(QStringLiteral("parent"));
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QString expected = QStringLiteral("小明 %1%2").arg(identity->grade_name(), identity->class_name());
+    cell.setGenearchAskForLeaveListModel(
+        GenearchAskForLeaveListModel{QStringLiteral("小明"), 0, QStringLiteral("发烧")});
+    EXPECT_EQ(cell.classNameLbl()->text(),
+              expected.contains(QStringLiteral("班")) ? expected : expected + QStringLiteral("班"));
+    EXPECT_EQ(cell.homeworkDetailLbl()->text(), QStringLiteral("请假原因：\n发烧"));
+    identity->setClass_name(QStringLiteral("3"));
+    cell.setGenearchAskForLeaveListModel(
+        GenearchAskForLeaveListModel{QStringLiteral("小明"), 0, QStringLiteral("发烧")});
+    EXPECT_TRUE(cell.classNameLbl()->text().endsWith(QStringLiteral("3班")));
+}
+
+TEST_F(TeacherSummaryTest, AttendanceCellsTexts)
+{
+    AttendanceCell cell;
+    const struct {
+        QVariant result;
+        const char* status;
+    } cases[] = {{0, "正常"}, {3, "请假"}, {4, "缺卡"}, {QVariant(), "没有信息"}};
+    for (const auto& c : cases) {
+        QVariantMap d{{QStringLiteral("swing_date"), QStringLiteral("2026-12-01T07:45:00")}};
+        if (c.result.isValid()) {
+            d.insert(QStringLiteral("attendance_result"), c.result);
+        }
+        cell.setAttendenceModel(MainAttendenceModel::fromDictionary(d));
+        EXPECT_EQ(cell.attendanceStatusLbl()->text(), QString::fromUtf8(c.status));
+        EXPECT_EQ(cell.clockInTimeLbl()->text(), QStringLiteral("2026-12-01 07:45:00"));
+        EXPECT_EQ(cell.clockInPeriodLbl()->text(), QStringLiteral("没有信息"));
+    }
+    // An unknown result leaves the status as it was.
+    cell.setAttendenceModel(MainAttendenceModel::fromDictionary({{QStringLiteral("attendance_result"), 9}}));
+    EXPECT_EQ(cell.attendanceStatusLbl()->text(), QStringLiteral("没有信息"));
+
+    TeacherAttendanceCell counts;
+    counts.setModel(MainVCAttendenceResultModel::fromDictionary(
+        {{QStringLiteral("att_name"), QStringLiteral("上午到校")},
+         {QStringLiteral("list"), QVariantList{QVariantMap{{QStringLiteral("leave_early"), 2}}}}}));
+    EXPECT_EQ(counts.leaveEarlyLbl()->text(), QStringLiteral("早退：2"));
+    EXPECT_EQ(counts.clockInPeriodLbl()->text(), QStringLiteral("上午到校"));
+}
+
+TEST_F(TeacherSummaryTest, TeacherWithoutClassesGetsNoHomeworkAndNoRequest)
+{
+    logIn(QStringLiteral("teacher"));
+    std::atomic<int> homeworkRequests{0};
+    server.setHandler(7, 2, [](const QVariantMap&) {
+        return QVariantMap{{QStringLiteral("gradeClassInfoResultList"), QVariantList()}};
+    });
+    server.setHandler(5, 2, [&homeworkRequests](const QVariantMap&) {
+        ++homeworkRequests;
+        return QVariantMap();
+    });
+    bool called = false;
+    TeacherMainVCConnector::requestHomeWorkWithBlock(
+        [&](std::optional<CGMainHomeworkResultModel> model, std::optional<Error> error) {
+            called = true;
+            EXPECT_FALSE(model.has_value());
+            EXPECT_FALSE(error.has_value());
+        });
+    ASSERT_TRUE(waitUntil([&] { return called; }, 5000));
+    EXPECT_EQ(homeworkRequests.load(), 0);
+}
+
+TEST_F(TeacherSummaryTest, SummaryRequestsOfATeacherWithClasses)
+{
+    logIn(QStringLiteral("teacher"));
+    std::optional<CGTeacherGetTimeTableResultModel> timetable;
+    std::optional<CGMainHomeworkResultModel> homework;
+    std::optional<CGTeacherMainHomeworkModel> latest;
+    int calls = 0;
+    TeacherMainVCConnector::requestTimeTableWithBlock(
+        [&](std::optional<CGTeacherGetTimeTableResultModel> m, std::optional<Error>) { timetable = m; ++calls; });
+    TeacherMainVCConnector::requestHomeWorkWithBlock(
+        [&](std::optional<CGMainHomeworkResultModel> m, std::optional<Error>) { homework = m; ++calls; });
+    TeacherMainVCConnector::requestTeacherHomeworkWithBlock(
+        [&](std::optional<CGTeacherMainHomeworkModel> m, std::optional<Error>) { latest = m; ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return calls == 3; }, 5000));
+    ASSERT_TRUE(timetable && homework && latest);
+    EXPECT_FALSE(timetable->GetSyllabusByTeacherEntityResultList.isEmpty());
+    EXPECT_TRUE(timetable->className.endsWith(QStringLiteral("班")));
+    EXPECT_EQ(homework->homeworkTeacherGetEntityResult.size(), 2);
+    EXPECT_FALSE(latest->context.isEmpty());
+}
+
+TEST(ContactsClassInfoModelTest, NumbersDerivedFromNames)
+{
+    const struct {
+        const char* name;
+        qint64 number;
+    } classes[] = {{"3班", 3}, {"03班", 3}, {"三班", 9999}, {"0班", 9999}, {" 12班", 12}};
+    for (const auto& c : classes) {
+        EXPECT_EQ(ContactsClassInfoModel::classNumberFromName(QString::fromUtf8(c.name)), c.number) << c.name;
+    }
+    const struct {
+        const char* name;
+        qint64 number;
+    } grades[] = {{"小1", 1}, {"1年级", 1}, {"高2", 2}, {"初一", 9999}, {"一年级", 9999}};
+    for (const auto& g : grades) {
+        EXPECT_EQ(ContactsClassInfoModel::gradeNumberFromName(QString::fromUtf8(g.name)), g.number) << g.name;
+    }
+    auto make = [](int type, const char* grade, const char* name) {
+        ContactsClassInfoModel m;
+        m.grade_type_id = type;
+        m.setGrade_name(QString::fromUtf8(grade));
+        m.setClass_name(QString::fromUtf8(name));
+        return m;
+    };
+    const auto sorted = ContactsConnector::sortClassInfo(
+        {make(2, "初1", "1班"), make(1, "2年级", "三班"), make(1, "2年级", "10班"), make(1, "1年级", "2班")});
+    QStringList names;
+    for (const auto& m : sorted) {
+        names.append(m.real_name());
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("1年级 2班"), QStringLiteral("2年级 10班"),
+                                  QStringLiteral("2年级 三班"), QStringLiteral("初1 1班")}));
+}
+
+} // namespace

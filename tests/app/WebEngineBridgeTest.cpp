@@ -1,0 +1,167 @@
+// The web pages on the real web engine (loaded as a plugin): a page's "jsredirect" calls reach
+// the owner, and the page screen opens detail screens and closes on the logged-out page when
+// shown against the sandbox's pages.
+#include "app/web/CGWebViewController.h"
+#include "app/web/CGWebViewDetailViewController.h"
+#include "app/web/WebView.h"
+#include "app/web/WebViewLoader.h"
+#include "net/Connector.h"
+#include "platform/AppWindow.h"
+#include "platform/NavigationController.h"
+#include "sandbox/SandboxServer.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options();
+#endif
+
+namespace
+{
+
+// The engine's own library frees some objects with a size that ASan reports as a
+// new-delete-type mismatch (inside QtWebEngineCore, not in our code); under ASan the engine
+// runs only when that check is off.
+bool engineCannotRunHere()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const QByteArray options = QByteArray(__asan_default_options()) + ':' + qgetenv("ASAN_OPTIONS");
+    return !options.contains("new_delete_type_mismatch=0");
+#else
+    return false;
+#endif
+}
+
+struct RecordingDelegate : WebViewDelegate {
+    bool webViewShouldStartLoad(WebView*, const QUrl& url, int) override
+    {
+        asked << url;
+        return true;
+    }
+    void webViewDidStartLoad(WebView*) override { ++started; }
+    void webViewDidFinishLoad(WebView*) override { ++finished; }
+    void webViewDidFailLoad(WebView*, const QString&) override { ++failed; }
+    void webViewBridgeCall(WebView*, const QString& function, const QVariantList& args) override
+    {
+        calls << qMakePair(function, args);
+    }
+
+    QList<QUrl> asked;
+    int started = 0;
+    int finished = 0;
+    int failed = 0;
+    QList<QPair<QString, QVariantList>> calls;
+};
+
+class WebEngineBridgeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (engineCannotRunHere()) {
+            GTEST_SKIP() << "AddressSanitizer stops QtWebEngineCore on a new-delete-type "
+                            "mismatch inside the engine itself; run with "
+                            "ASAN_OPTIONS=new_delete_type_mismatch=0 to include these tests";
+        }
+        if (!WebViewLoader::factory()) {
+            GTEST_FAIL() << "the web view plugin did not load";
+        }
+    }
+};
+
+TEST_F(WebEngineBridgeTest, LocalPageCallsReachTheOwnerWithTheirArguments)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bridge.html");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    // The first call runs while the page is still being parsed, before the channel is up.
+    out.write(R"html(<!DOCTYPE html><html><body><script>
+        jsredirect({url: "http://example.test/early", title: "早"});
+        window.onload = function () {
+          jsredirect({url: "http://example.test/a", title: "详情",
+                      children: [{title: "分享", url: "share()"}]}, "ignored");
+        };
+        </script></body></html>)html");
+    out.close();
+
+    QWidget host;
+    host.resize(375, 600);
+    RecordingDelegate delegate;
+    WebView* view = WebViewLoader::factory()->createWebView(&host);
+    view->setDelegate(&delegate);
+    view->installBridgeFunction("jsredirect");
+    view->widget()->setGeometry(host.rect());
+    host.show();
+    view->loadRequest(QUrl::fromLocalFile(file), 60000);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.calls.size() >= 2; }, 30000))
+        << "calls " << delegate.calls.size() << " finished " << delegate.finished;
+    EXPECT_EQ(delegate.asked.value(0), QUrl::fromLocalFile(file));
+    EXPECT_EQ(delegate.calls[0].first, "jsredirect");
+    EXPECT_EQ(delegate.calls[0].second.value(0).toMap().value("url"), "http://example.test/early");
+    const QVariantList args = delegate.calls[1].second;
+    ASSERT_EQ(args.size(), 2);
+    const QVariantMap message = args[0].toMap();
+    EXPECT_EQ(message.value("url"), "http://example.test/a");
+    EXPECT_EQ(message.value("title"), "详情");
+    EXPECT_EQ(message.value("children").toList().value(0).toMap().value("url"), "share()");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delegate.finished == 1; }, 10000));
+    view->setDelegate(nullptr);
+}
+
+TEST_F(WebEngineBridgeTest, PageScreenOpensDetailsAndClosesOnTheLoggedOutPage)
+{
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    const QString savedHost = Connector::webHost();
+    Connector::setWebHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
+    const bool animations = ViewController::areAnimationsEnabled();
+    ViewController::setAnimationsEnabled(false);
+
+    {
+        AppWindow window;
+        auto* root = new ViewController;
+        auto* nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.show();
+
+        auto* page = new CGWebViewController;
+        page->setUrlType(0);
+        nav->pushViewController(page, false);
+        EXPECT_EQ(page->title(), "资讯");
+        ASSERT_NE(page->displayWebView(), nullptr);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return page->displayWebView()->url().path() == "/Mobile/News/List" &&
+                         !page->displayWebView()->isLoading(); },
+            30000));
+
+        // The page's own button sends the message.
+        page->displayWebView()->runJavaScript(
+            "document.querySelector('button').click();");
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return qobject_cast<CGWebViewDetailViewController*>(nav->topViewController()); },
+            30000));
+        auto* detail = qobject_cast<CGWebViewDetailViewController*>(nav->topViewController());
+        EXPECT_EQ(detail->title(), "资讯详情");
+        EXPECT_EQ(detail->webViewItem(), page->webItem());
+        EXPECT_EQ(detail->rightItemTitle(), "分享");
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return detail->displayWebView() &&
+                         detail->displayWebView()->url().path() == "/Mobile/News/Detail"; },
+            30000));
+
+        nav->popViewController(false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == page; }, 5000));
+        page->displayWebView()->runJavaScript("location.href = '/Unlogin';");
+        EXPECT_TRUE(
+            testsupport::waitUntil([&] { return nav->topViewController() == root; }, 30000));
+    }
+    ViewController::setAnimationsEnabled(animations);
+    Connector::setWebHost(savedHost);
+}
+
+} // namespace

@@ -1,0 +1,567 @@
+// The form screen base on a real navigation stack: keeping the edited field above the keyboard,
+// the comment bar and its reply marker, emoji refusal, the picture upload with its retry
+// question against real HTTP, footers, the photo browser, slides, the toast and the password rule.
+#include "ui/GGViewController.h"
+
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/KeyboardMonitor.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "ui/CGBaseNavigationViewController.h"
+#include "platform/ActionSheet.h"
+#include "ui/PhotoBrowserZoomingPage.h"
+
+#include "ui/PhotoBrowser.h"
+#include "uicore/ProgressOverlay.h"
+#include "uicore/XZAlertView.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QKeyEvent>
+
+using testsupport::processEventsFor;
+using testsupport::waitUntil;
+
+namespace
+{
+
+constexpr int kKeyboard = KeyboardMonitor::kDefaultKeyboardHeight;
+constexpr int kScreenH = AppWindow::kPhoneHeight;
+
+// A screen that takes the comment bar's text.
+class CommentScreen : public GGViewController {
+public:
+    bool implementsTextViewText() const override { return true; }
+    void GGView_keyboardTextViewText(GGView_keyboard*, const QString& text) override
+    {
+        sent << text;
+    }
+    QStringList sent;
+};
+
+// Answers each upload with the next scripted verdict: Status 1 with a stored name, or Status 0.
+class ScriptedUploadServer : public QObject {
+public:
+    ScriptedUploadServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+    }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+
+    QList<bool> verdicts; // taken in arrival order; a missing verdict accepts
+    int served = 0;
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            return;
+        }
+        qsizetype length = 0;
+        for (const QByteArray& line : buffer.left(headEnd).split('\n')) {
+            if (line.toLower().startsWith("content-length:")) {
+                length = line.mid(15).trimmed().toLongLong();
+            }
+        }
+        if (buffer.size() < headEnd + 4 + length) {
+            return;
+        }
+        const bool ok = verdicts.isEmpty() ? true : verdicts.takeFirst();
+        ++served;
+        const QByteArray body =
+            ok ? QStringLiteral(R"({"Status":1,"Message":"http://pics/%1.jpg;640;480"})")
+                     .arg(served)
+                     .toUtf8()
+               : QByteArray(R"({"Status":0,"Message":"refused"})");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+        buffers.remove(socket);
+    }
+
+    QTcpServer server;
+    QHash<QTcpSocket*, QByteArray> buffers;
+};
+
+struct UploadResult {
+    int calls = 0;
+    bool success = false;
+    QList<QImage> failed;
+    QStringList names;
+    QVariantList pictures;
+    QString urls;
+};
+
+// Types text into w as key presses, one character (or surrogate pair) at a time.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QImage picture(int shade)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(shade, 100, 200));
+    return image;
+}
+
+class GGViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+        BaseUser::resetForTesting();
+        KeyboardMonitor::shared().start();
+        nav = new CGBaseNavigationViewController(new BaseViewController);
+        window.setRootViewController(nav);
+        window.resize(AppWindow::kPhoneWidth, kScreenH);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(waitUntil([this] { return window.isActiveWindow(); }));
+        screen = new CommentScreen;
+        nav->pushViewController(screen, false);
+        ASSERT_TRUE(waitUntil([this] { return screen->isVisible(); }));
+    }
+
+    void TearDown() override
+    {
+        if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+        }
+        Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+        processEventsFor(20);
+        ProgressOverlay::stopAll();
+        XZAlertView::shareInstance().removeAllObject();
+        GGViewController::setToastDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        BaseUser::resetForTesting();
+    }
+
+    // A field of height 30 whose bottom edge lies `above` points above the keyboard's top.
+    QLineEdit* fieldAbove(int above)
+    {
+        auto* field = new QLineEdit(screen);
+        const int bottomInWindow = kScreenH - kKeyboard - above;
+        const int top = screen->mapFrom(&window, QPoint(0, bottomInWindow - 30)).y();
+        field->setGeometry(20, top, 200, 30);
+        field->show();
+        screen->setDelegateOfTextField(field);
+        return field;
+    }
+
+    static int bottomAboveKeyboard(QWidget* w)
+    {
+        return kScreenH - kKeyboard - (w->mapTo(w->window(), QPoint(0, 0)).y() + w->height());
+    }
+
+    void focus(QWidget* w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        waitUntil([w] { return QApplication::focusWidget() == w; }, 1000);
+    }
+
+    GGView_keyboard* openBar()
+    {
+        auto* bar = screen->textView_keyboard();
+        return bar && bar->isVisible() ? bar : nullptr;
+    }
+
+    XZAlertViewItem* alertWithText(const QString& text)
+    {
+        waitUntil([&] {
+            for (auto* item : XZAlertView::shareInstance().alertViews()) {
+                if (item->text() == text) {
+                    return true;
+                }
+            }
+            return false;
+        }, 3000);
+        for (auto* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->text() == text) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    GGViewController::UploadBlock recordInto(UploadResult& result)
+    {
+        return [&result](bool success, const QList<QImage>& failed, const QStringList& names,
+                         const QVariantList& pictures, const QString& urls) {
+            ++result.calls;
+            result.success = success;
+            result.failed = failed;
+            result.names = names;
+            result.pictures = pictures;
+            result.urls = urls;
+        };
+    }
+
+    AppWindow window;
+    CGBaseNavigationViewController* nav = nullptr;
+    CommentScreen* screen = nullptr;
+};
+
+TEST_F(GGViewControllerTest, EditedFieldEndsFortyFivePointsAboveTheKeyboardWhenItWouldBeCovered)
+{
+    const int rest = screen->y();
+    struct Case {
+        int above;    // the field's bottom edge above the keyboard's top edge
+        int expected; // where it ends
+    };
+    for (const Case c : {Case{100, 100}, Case{20, 45}, Case{-50, 45}}) {
+        SCOPED_TRACE(c.above);
+        QLineEdit* field = fieldAbove(c.above);
+        focus(field);
+        EXPECT_EQ(screen->tempTextFiled(), field);
+        EXPECT_EQ(bottomAboveKeyboard(field), c.expected);
+        EXPECT_EQ(screen->index_first(), c.above == 100 ? 0 : 1);
+        field->clearFocus();
+        ASSERT_TRUE(waitUntil([] { return !KeyboardMonitor::shared().isKeyboardVisible(); }));
+        EXPECT_EQ(screen->y(), rest);
+        delete field;
+    }
+}
+
+TEST_F(GGViewControllerTest, KeyboardHideAlwaysReturnsToRestAndRegisteredViewSitsOnTheBar)
+{
+    const int rest = screen->y();
+    // The screen keeps the block past this test's frame (the keyboard hides again at tear
+    // down), so it must not hold a reference into it.
+    auto hiddenAt = std::make_shared<QPointF>();
+    screen->keyboardHide([hiddenAt](QPointF center, double) { *hiddenAt = center; });
+
+    // Two fields in turn while the keyboard stays up: the view realigns to each, then
+    // returns to rest once, wherever it had gone.
+    QLineEdit* low = fieldAbove(-100);
+    QLineEdit* middle = fieldAbove(0);
+    focus(low);
+    EXPECT_EQ(bottomAboveKeyboard(low), 45);
+    focus(middle);
+    EXPECT_EQ(bottomAboveKeyboard(middle), 45);
+    middle->clearFocus();
+    ASSERT_TRUE(waitUntil([] { return !KeyboardMonitor::shared().isKeyboardVisible(); }));
+    EXPECT_EQ(screen->y(), rest);
+    EXPECT_EQ(screen->index_first(), 0);
+    EXPECT_EQ(*hiddenAt, screen->signViewCenter());
+
+    // A registered view covered by the keyboard ends 40 points above it, on top of the bar.
+    delete low;
+    delete middle;
+    auto* cell = new QWidget(screen);
+    cell->setGeometry(0, screen->height() - 60, 375, 50);
+    cell->show();
+    screen->view_keyboard_zhedang(cell);
+    screen->showPinglun();
+    ASSERT_TRUE(waitUntil([this] { return KeyboardMonitor::shared().isKeyboardVisible(); }));
+    EXPECT_EQ(bottomAboveKeyboard(cell), 40);
+    ASSERT_NE(openBar(), nullptr);
+    EXPECT_EQ(openBar()->geometry(), QRect(0, kScreenH - kKeyboard - 40, 375, 40));
+}
+
+TEST_F(GGViewControllerTest, CommentBarCarriesTheReplyMarkerAndStaysUntilRemoved)
+{
+    screen->setKeyboardType(2);
+    QLineEdit* field = fieldAbove(200);
+    screen->setGG_placeHolder(QStringLiteral("1234123回复: %1").arg(QStringLiteral("班主任")));
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([this] { return openBar() != nullptr; }));
+    GGView_keyboard* bar = openBar();
+    // The tapped field never keeps the keyboard: the bar has it.
+    EXPECT_TRUE(waitUntil([bar] { return QApplication::focusWidget() == bar->textView(); }));
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(bar->placeHolderLabel()->text(), QStringLiteral("回复: 班主任"));
+    EXPECT_EQ(bar->y(), kScreenH - kKeyboard - 40);
+
+    typeText(bar->textView(), QStringLiteral("收到"));
+    EXPECT_TRUE(bar->placeHolderLabel()->text().isEmpty());
+    bar->sendButton()->click();
+    ASSERT_EQ(screen->sent, QStringList{QStringLiteral("1234123回复班主任：收到")});
+
+    // The keyboard goes down; the bar rests at the bottom and is reused with a new placeholder.
+    screen->downTextView();
+    ASSERT_TRUE(waitUntil([] { return !KeyboardMonitor::shared().isKeyboardVisible(); }));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->y(), kScreenH - 40);
+    screen->setGG_placeHolder(QStringLiteral("输入你想说的..."));
+    screen->showPinglun();
+    EXPECT_EQ(openBar(), bar);
+    EXPECT_EQ(bar->placeHolderLabel()->text(), QString()); // the text is still there
+    bar->sendButton()->click();
+    EXPECT_EQ(screen->sent.last(), QStringLiteral("收到"));
+
+    screen->removeTextView();
+    EXPECT_EQ(screen->textView_keyboard(), nullptr);
+    screen->showPinglun();
+    ASSERT_NE(openBar(), nullptr);
+    EXPECT_NE(openBar(), bar);
+    EXPECT_EQ(openBar()->placeHolderLabel()->text(), QStringLiteral("输入你想说的..."));
+}
+
+TEST_F(GGViewControllerTest, CommentBarGrowsUpwardWithItsTextAndNeverShrinksBelowItsStart)
+{
+    screen->showPinglun();
+    GGView_keyboard* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    const int bottom = bar->geometry().bottom();
+    QTextEdit* text = bar->textView();
+    text->setPlainText(QStringLiteral("一"));
+    const int oneLine = bar->height();
+    text->setPlainText(QStringLiteral("一\n二"));
+    EXPECT_GT(bar->height(), oneLine);
+    EXPECT_EQ(bar->geometry().bottom(), bottom);
+    const int twoLines = bar->height();
+    text->setPlainText(QStringLiteral("一\n二\n三\n四\n五\n六\n七"));
+    EXPECT_EQ(bar->height(), twoLines); // past 80 the text scrolls inside the bar
+    text->setPlainText(QStringLiteral("一\n二\n三"));
+    EXPECT_GT(bar->height(), twoLines);
+    text->clear();
+    EXPECT_EQ(bar->height(), 40);
+    EXPECT_EQ(bar->geometry().bottom(), bottom);
+}
+
+TEST_F(GGViewControllerTest, EmojiInputIsRefusedInFieldsAndInTheBar)
+{
+    QLineEdit* field = fieldAbove(200);
+    focus(field);
+    typeText(field, QStringLiteral("ab😀"));
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    EXPECT_NE(alertWithText(QStringLiteral("暂不支持表情输入")), nullptr);
+    XZAlertView::shareInstance().removeAllObject();
+
+    screen->showPinglun();
+    QTextEdit* text = openBar()->textView();
+    typeText(text, QStringLiteral("👍"));
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    EXPECT_NE(alertWithText(QStringLiteral("暂不支持表情输入")), nullptr);
+}
+
+TEST_F(GGViewControllerTest, CompleteUploadReportsNamesInReplyOrderAndEmptiesThem)
+{
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
+    UploadResult result;
+    screen->updateImages({picture(10), picture(20), picture(30)}, recordInto(result));
+    EXPECT_FALSE(screen->backBtnItem()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return result.calls == 1; }, 10000));
+    EXPECT_TRUE(result.success);
+    EXPECT_TRUE(result.failed.isEmpty());
+    ASSERT_EQ(result.names.size(), 3);
+    QString urls;
+    for (int i = 0; i < 3; ++i) {
+        const QVariantMap pic = result.pictures.at(i).toMap();
+        EXPECT_EQ(pic.value("pic_index").toInt(), i + 1);
+        EXPECT_EQ(pic.value("pic_url").toString(), result.names.at(i).section(';', 0, 0));
+        urls += pic.value("pic_url").toString() + ",";
+    }
+    EXPECT_EQ(result.urls, urls);
+    EXPECT_TRUE(screen->imageNames().isEmpty());
+    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
+
+    // No picture at all is a complete upload at once.
+    UploadResult none;
+    screen->updateImages({}, recordInto(none));
+    EXPECT_EQ(none.calls, 1);
+    EXPECT_TRUE(none.success);
+    EXPECT_TRUE(none.names.isEmpty());
+    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
+    server.stop();
+}
+
+TEST_F(GGViewControllerTest, FailedUploadAsksAndRetriesOnlyTheFailedPictures)
+{
+    ScriptedUploadServer server;
+    Connector::setWebHost(server.host());
+    server.verdicts = {true, false, true};
+    UploadResult result;
+    screen->updateImages({picture(10), picture(20), picture(30)}, recordInto(result));
+    XZAlertViewItem* question = alertWithText(QStringLiteral("你有1张图片上传失败"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(result.calls, 0);
+    EXPECT_EQ(screen->imageNames().size(), 2);
+    EXPECT_FALSE(screen->backBtnItem()->isEnabled());
+    question->findChild<QAbstractButton*>("otherButton")->click(); // "重新上传"
+    ASSERT_TRUE(waitUntil([&] { return result.calls == 1; }, 10000));
+    EXPECT_EQ(server.served, 4);
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.names.size(), 3);
+    EXPECT_EQ(result.urls.count(','), 3);
+    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
+}
+
+TEST_F(GGViewControllerTest, CancelAfterFailureReportsTheFailuresAndLeaksNoNamesIntoTheNextPost)
+{
+    ScriptedUploadServer server;
+    Connector::setWebHost(server.host());
+    server.verdicts = {false, true};
+    UploadResult result;
+    // An empty picture never reaches the server; it fails instead of holding the batch open.
+    screen->updateImages({picture(10), picture(20), QImage()}, recordInto(result));
+    XZAlertViewItem* question = alertWithText(QStringLiteral("你有2张图片上传失败"));
+    ASSERT_NE(question, nullptr);
+    question->findChild<QAbstractButton*>("cancelButton")->click(); // "取消"
+    ASSERT_EQ(result.calls, 1);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.failed.size(), 2);
+    EXPECT_EQ(result.names.size(), 1);
+    EXPECT_TRUE(result.pictures.isEmpty());
+    EXPECT_TRUE(result.urls.isNull());
+    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
+    EXPECT_TRUE(screen->imageNames().isEmpty());
+
+    UploadResult next;
+    screen->updateImages({picture(40)}, recordInto(next));
+    ASSERT_TRUE(waitUntil([&] { return next.calls == 1; }, 10000));
+    EXPECT_EQ(next.names.size(), 1);
+}
+
+TEST_F(GGViewControllerTest, FootersPlaceTheirButtonsAndReportTheTappedOne)
+{
+    screen->resize(320, screen->height());
+    int tapped = 0;
+    struct Case {
+        QString title;
+        int height;
+    };
+    for (const Case& c : {Case{QStringLiteral("退出当前账号"), 60},
+                          Case{QStringLiteral("保存"), 80}}) {
+        std::unique_ptr<QWidget> footer(screen->makeTableViewFooterViewWithName(
+            c.title, QStringLiteral("btn_bg"), 44, 17, [&] { ++tapped; }));
+        EXPECT_EQ(footer->size(), QSize(320, c.height)) << c.title.toStdString();
+        auto* button = footer->findChild<Button*>();
+        EXPECT_EQ(button->geometry(), QRect(15, c.height - 44 - 10, 290, 44));
+        button->click();
+    }
+    EXPECT_EQ(tapped, 2);
+
+    std::unique_ptr<QWidget> coloured(screen->makeTableViewFooterViewWithName(
+        QStringLiteral("提交"), QColor(Qt::blue), 40, 16, {}, Qt::white, 300));
+    EXPECT_EQ(coloured->size(), QSize(300, 80));
+    EXPECT_EQ(coloured->findChild<Button*>()->geometry(), QRect(15, 30, 270, 40));
+
+    int index = -1;
+    std::unique_ptr<QWidget> pair(screen->makeTableViewFooterViewWithNames(
+        {QStringLiteral("取消"), QStringLiteral("确定")}, {"a", "b"}, 40, 16,
+        [&](int i) { index = i; }));
+    const auto buttons = pair->findChildren<Button*>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->geometry(), QRect(10, 30, 140, 40));
+    EXPECT_EQ(buttons[1]->geometry(), QRect(170, 30, 140, 40));
+    buttons[1]->click();
+    EXPECT_EQ(index, 1);
+}
+
+TEST_F(GGViewControllerTest, PhotoBrowserOpensOnTheGivenPictureAndDismissPopsTheScreen)
+{
+    screen->showPhotoBrowserWithImageNameStr(QStringLiteral("http://p/1.jpg,http://p/2.jpg,"),
+                                             QStringLiteral("http://p/t1.jpg,,http://p/t2.jpg"),
+                                             1);
+    auto* browser = qobject_cast<PhotoBrowser*>(nav->topViewController());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->numberOfPhotos(), 2);
+    EXPECT_EQ(browser->currentIndex(), 1);
+    EXPECT_FALSE(browser->zoomPhotosToFill());
+    EXPECT_EQ(screen->thumbs().size(), 2);
+    EXPECT_FALSE(browser->photoAtIndex(2).has_value());
+    EXPECT_EQ(browser->photoAtIndex(1)->photoURL(), QUrl("http://p/2.jpg"));
+
+    nav->popViewController(false);
+    ASSERT_EQ(nav->topViewController(), screen);
+    screen->dismiss();
+    EXPECT_NE(nav->topViewController(), screen);
+}
+
+TEST_F(GGViewControllerTest, SlidesEndOnTheEdgeAndASecondToastClosesTheFirst)
+{
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, kScreenH, 375, 200);
+    screen->showAnimateWithView(panel, 1);
+    EXPECT_EQ(panel->geometry(), QRect(0, kScreenH - 200, 375, 200));
+    bool hidden = false;
+    screen->hideAnimateWithView(panel, 0, [&] { hidden = true; });
+    EXPECT_EQ(panel->x(), 375);
+    EXPECT_TRUE(hidden);
+    screen->showAnimateWithView(panel, 2); // no such edge
+    EXPECT_EQ(panel->x(), 375);
+
+    GGViewController::setToastDelayForTesting(100);
+    screen->showGGAlertViewWithTitle(QStringLiteral("一"));
+    QPointer<GGAlertView> first = screen->ggAlert();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->geometry(), window.rect());
+    EXPECT_EQ(first->label()->text(), QStringLiteral("一"));
+    screen->showGGAlertViewWithTitle(QStringLiteral("二"));
+    EXPECT_FALSE(first);
+    QPointer<GGAlertView> second = screen->ggAlert();
+    EXPECT_TRUE(waitUntil([&] { return !second; }, 2000));
+    EXPECT_EQ(screen->ggAlert(), nullptr);
+}
+
+TEST(GGViewControllerRules, PasswordRuleRefusesInOrderAndRandomNumberStaysInBounds)
+{
+    struct Case {
+        const char* password;
+        const char* refusal; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"abc12", "密码长度不正确!"},
+        {"abcdefghij1234567", "密码长度不正确!"},
+        {"abc-123", "密码格式不符合要求!"},
+        {"aaaaaaaa", "密码过于简单!"},
+        {"456789", "密码过于简单!"},
+        {"543210", "密码过于简单!"},
+        {"0123456789", nullptr},
+        {"a12345", nullptr},
+        {"a1b2_c3", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        XZAlertView::shareInstance().removeAllObject();
+        processEventsFor(10);
+        EXPECT_EQ(GGViewController::verificationPassword(QString::fromUtf8(c.password)),
+                  c.refusal == nullptr);
+        if (c.refusal != nullptr) {
+            ASSERT_TRUE(waitUntil([] { return !XZAlertView::shareInstance().alertViews().isEmpty(); }));
+            EXPECT_EQ(XZAlertView::shareInstance().alertViews().first()->text(),
+                      QString::fromUtf8(c.refusal));
+        }
+    }
+    XZAlertView::shareInstance().removeAllObject();
+
+    EXPECT_EQ(GGViewController::getRandomNumber(5, 5), 5);
+    EXPECT_EQ(GGViewController::getRandomNumber(10, 3), 10);
+    for (int i = 0; i < 200; ++i) {
+        const qint64 n = GGViewController::getRandomNumber(1000000, 9999999);
+        ASSERT_GE(n, 1000000);
+        ASSERT_LE(n, 9999999);
+    }
+}
+
+} // namespace
