@@ -73,6 +73,8 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+    // The web pages' engine, loaded on the first page, needs shared contexts set up front.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumapost"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
