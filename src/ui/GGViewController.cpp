@@ -683,12 +683,20 @@ QWidget* GGViewController::footerWithButton(const QRect& footerFrame, Button* bu
     return footer;
 }
 
+int GGViewController::footerWidth() const
+{
+    // Footers are made while the screen loads, before it has its size in the window; on the
+    // phone the view is as wide as the window by then.
+    const QWidget* key = Application::sharedApplication().keyWindow();
+    return isVisible() || !key ? width() : key->width();
+}
+
 QWidget* GGViewController::makeTableViewFooterViewWithName(const QString& name,
                                                            const QString& imageName, int height,
                                                            int fontSize,
                                                            std::function<void()> buttonAction)
 {
-    const int w = width();
+    const int w = footerWidth();
     const int h = name == QStringLiteral("退出当前账号") ? 60 : 80;
     Button* button = footerButton(name, fontSize);
     button->setGeometry(15, h - height - 10, w - 30, height);
@@ -731,7 +739,7 @@ QWidget* GGViewController::makeTableViewFooterViewWithNames(const QStringList& n
                                                             int height, int fontSize,
                                                             ButtonTagBlock blockButtonTag)
 {
-    const int w = width();
+    const int w = footerWidth();
     auto* footer = new QWidget;
     footer->resize(w, 80);
     const int n = int(names.size());

@@ -158,6 +158,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int footerWidth() const;
     void moveViewCenter(QPointF center, double duration);
     void alignItem(QWidget* item, int margin, int keyboardHeight, int screenHeight,
                    double duration);

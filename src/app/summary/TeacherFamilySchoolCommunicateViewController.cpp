@@ -38,6 +38,13 @@ struct GridScene {
     const char* identifier;
 };
 
+// The disc of a grid tile picture, without its caption, as a card's small icon.
+QPixmap cardIcon(const QString& name)
+{
+    const QPixmap tile = HomeImages::imageNamed(name, QSize(72, 90));
+    return tile.copy(QRect(17, 16, 39, 39));
+}
+
 QString cardName(int card)
 {
     return QStringLiteral("card%1").arg(card);
@@ -342,8 +349,7 @@ void TeacherFamilySchoolCommunicateViewController::configureCard(QWidget* view, 
     if (auto* summary = qobject_cast<SummaryCard*>(view)) {
         summary->titleLbl()->setText(titleArr.value(card));
         summary->iconImg()->setPixmap(
-            HomeImages::imageNamed(imageArr.value(kCardButton[card] >= 0 ? kCardButton[card] : 0),
-                                   QSize(36, 36)));
+            cardIcon(imageArr.value(kCardButton[card] >= 0 ? kCardButton[card] : 0)));
     }
     if (auto* attendanceCell = qobject_cast<TeacherAttendanceCell*>(view)) {
         // Cards 0 and 1 show today's day-school and dormitory counts.
@@ -354,15 +360,13 @@ void TeacherFamilySchoolCommunicateViewController::configureCard(QWidget* view, 
             result.list.append(*model);
         }
         attendanceCell->setModel(result);
-        attendanceCell->iconImg()->setPixmap(
-            HomeImages::imageNamed(imageArr.value(card), QSize(36, 36)));
+        attendanceCell->iconImg()->setPixmap(cardIcon(imageArr.value(card)));
     } else if (auto* homework = qobject_cast<HomeworkCell*>(view)) {
         if (card == 4) {
             homework->setMainMessageModel(messageModel);
             QPixmap icon = imageNamed(QStringLiteral(":/images/main_message.png"));
             homework->iconImg()->setPixmap(
-                icon.isNull() ? HomeImages::imageNamed(QStringLiteral("main_letters_btn_bg"), QSize(36, 36))
-                              : icon);
+                icon.isNull() ? cardIcon(QStringLiteral("main_letters_btn_bg")) : icon);
         }
         setCellFont(homework);
     } else if (auto* grade = qobject_cast<GradeCell*>(view)) {
