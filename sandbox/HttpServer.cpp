@@ -2,6 +2,7 @@
 #include "sandbox/WebPages.h"
 
 #include "sandbox/AmrSamples.h"
+#include "sandbox/AvatarPicture.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SocketIo.h"
 
@@ -380,6 +381,12 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
     // the name for the type).
     if (isGet && (request.path == "/files/sample.amr" || request.path == "/files/sample")) {
         return {200, "audio/amr", AmrSamples::toneAmr()};
+    }
+    // The default avatars the client falls back to when an account has none of its own.
+    if (isGet && (request.path == "/images/Avatar/user_thum_img" ||
+                  request.path == "/images/Avatar/user_thum_img_thumbnail")) {
+        return {200, "image/png",
+                AvatarPicture::png(request.path.endsWith("thumbnail") ? 120 : 480)};
     }
     if (isGet && request.path.startsWith("/files/")) {
         if (const auto stored = state_.file(request.path)) {

@@ -146,7 +146,9 @@ void Button::paintEvent(QPaintEvent*)
     const QFontMetrics fm(f);
     const int textW = title.isEmpty() ? 0 : fm.horizontalAdvance(title);
     const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize();
-    const int contentW = imageSize.width() + (textW && !image.isNull() ? 4 : 0) + textW;
+    // A picture larger than the button is shrunk to fit; place it by its shown size.
+    const QSize fit = imageSize.scaled(size().boundedTo(imageSize), Qt::KeepAspectRatio);
+    const int contentW = fit.width() + (textW && !image.isNull() ? 4 : 0) + textW;
     int x = (width() - contentW) / 2;
     if (m_alignment & Qt::AlignLeft) {
         x = 0;
@@ -154,7 +156,6 @@ void Button::paintEvent(QPaintEvent*)
         x = width() - contentW;
     }
     if (!image.isNull()) {
-        const QSize fit = imageSize.scaled(size().boundedTo(imageSize), Qt::KeepAspectRatio);
         p.drawPixmap(QRect(QPoint(x, (height() - fit.height()) / 2), fit), image);
         x += fit.width() + (textW ? 4 : 0);
     }

@@ -99,3 +99,22 @@ void WebImageLoading::setImageWithURL(Button* button, const QUrl& url, const QIm
         },
         std::move(done), std::move(progress));
 }
+
+void WebImageLoading::setBackgroundImageWithURL(Button* button, const QUrl& url,
+                                                const QImage& placeholder, Done done,
+                                                Progress progress)
+{
+    if (!button) {
+        return;
+    }
+    button->setBackgroundImage(QPixmap::fromImage(placeholder), Button::ControlState::Normal);
+    QPointer<Button> target(button);
+    load(
+        button, url,
+        [target](const QImage& image) {
+            if (target) {
+                target->setBackgroundImage(QPixmap::fromImage(image), Button::ControlState::Normal);
+            }
+        },
+        std::move(done), std::move(progress));
+}

@@ -23,6 +23,10 @@ public:
     // The same into the button's picture for its normal state.
     static void setImageWithURL(Button* button, const QUrl& url, const QImage& placeholder,
                                 Done done = {}, Progress progress = {});
+    // The same into the button's background picture for its normal state.
+    static void setBackgroundImageWithURL(Button* button, const QUrl& url,
+                                          const QImage& placeholder, Done done = {},
+                                          Progress progress = {});
 
     // The per-view bookkeeping, for loaders with caches of their own: beginLoad records url as
     // the view's latest request and returns its ticket; isCurrent tells whether that ticket is

@@ -23,11 +23,14 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "session/UserBaseInfo.h"
 #include "support/TestSupport.h"
+#include "ui/KL_ImagesZoomController.h"
 #include "uicore/XZAlertView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -392,3 +395,28 @@ TEST(GradeCellTest, ShowsTheFirstTwoExamsOrTheNoInformationView)
 }
 
 } // namespace
+
+TEST_F(HomeTest, AvatarLoadsIntoTheButtonAndATapShowsTheHeadPicture)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{});
+    const QString root = QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort());
+    auto info = std::make_shared<UserBaseInfo>();
+    info->setImg(root + QStringLiteral("/images/Avatar/user_thum_img"));
+    info->setImg_thumbnail(root + QStringLiteral("/images/Avatar/user_thum_img_thumbnail"));
+    BaseUser::shareInstance().setBaseInfo(info);
+    ParentMainViewController* home = showHome();
+    Button* avatar = home->iconBtn();
+    const QImage placeholder =
+        avatar->backgroundImageForState(Button::ControlState::Normal).toImage();
+    ASSERT_FALSE(placeholder.isNull());
+    ASSERT_TRUE(waitUntil([&] {
+        return avatar->backgroundImageForState(Button::ControlState::Normal).width() == 120;
+    }));
+
+    // The service's default picture is not a head picture of the user's own: the default head
+    // shows full screen.
+    QTest::mouseClick(avatar, Qt::LeftButton);
+    auto* overlay = window.findChild<KL_ImagesZoomController*>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+}

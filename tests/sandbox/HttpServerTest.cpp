@@ -4,6 +4,7 @@
 #include "RawClient.h"
 #include "sandbox/SandboxServer.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -165,4 +166,20 @@ TEST_F(HttpServerTest, UploadsAreServedBackAndTheVersionReplyIsSettable)
     EXPECT_EQ(requests[0].query, "uid=5");
     EXPECT_EQ(requests[0].header("content-length"), QByteArray::number(body.size()));
     EXPECT_EQ(requests[0].body, body);
+}
+
+TEST_F(HttpServerTest, DefaultAvatarsArePicturesOfTheirSize)
+{
+    for (const auto& [path, size] :
+         {std::pair{QByteArray("/images/Avatar/user_thum_img_thumbnail"), 120},
+          std::pair{QByteArray("/images/Avatar/user_thum_img"), 480}}) {
+        const QByteArray reply = exchange("GET " + path + " HTTP/1.1\r\n\r\n");
+        ASSERT_EQ(statusOf(reply), 200) << path.constData();
+        EXPECT_TRUE(reply.contains("Content-Type: image/png"));
+        const QImage image = QImage::fromData(bodyOf(reply), "PNG");
+        ASSERT_FALSE(image.isNull()) << path.constData();
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)); // outside the disc
+        EXPECT_EQ(image.pixelColor(size / 2, size * 38 / 100), QColor(0x1f, 0xa7, 0xbf)); // head
+    }
 }

@@ -1,4 +1,6 @@
 #include "app/home/ParentMainViewController.h"
+#include "app/home/AvatarLoader.h"
+#include "ui/CGShowHeaderImageView.h"
 
 #include "app/AppLog.h"
 #include "app/home/BtnCell.h"
@@ -405,15 +407,8 @@ void ParentMainViewController::refreshHeader()
 
 void ParentMainViewController::refreshAvatar()
 {
-    // Round, clipped.
-    m_iconBtn->setMask(QRegion(m_iconBtn->rect(), QRegion::Ellipse));
-    m_iconBtn->setBackgroundImage(HomeImages::defaultHead(m_iconBtn->width()),
-                                  Button::ControlState::Normal);
     const auto info = BaseUser::shareInstance().baseInfo();
-    if (info && !info->img_thumbnail().isEmpty()) {
-        // No image loader in this build yet: the default head stays in place.
-        LPLOG(lcApp) << "avatar " << info->img_thumbnail() << " not loaded: no image loader";
-    }
+    AvatarLoader::showAvatar(m_iconBtn, info ? info->img_thumbnail() : QString());
 }
 
 void ParentMainViewController::btnAction(QObject* sender)
@@ -437,8 +432,12 @@ void ParentMainViewController::btnAction(QObject* sender)
         const QString img = info ? info->img() : QString();
         const bool own =
             !img.isEmpty() && !img.contains(QLatin1String("/images/Avatar/user_thum_img"));
-        LPLOG(lcApp) << "head picture viewer not built yet; would show "
-                     << (own ? img : QStringLiteral("ParentMain_Me_defaulthead"));
+        if (own) {
+            CGShowHeaderImageView::showHeaderImageWithUrl(m_iconBtn, img);
+        } else {
+            CGShowHeaderImageView::showHeaderImageWithImage(
+                m_iconBtn, HomeImages::defaultHead(320).toImage());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 //   --exit-when-shown  prints the milliseconds from start to the first screen shown, then ends
 //   --crash-report     the crash reporter for a crash file written by the crash handler
 #include "app/AppDelegate.h"
+#include "app/login/LoginViewController.h"
 #include "common/CrashReporter.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
         const QString httpHost = QStringLiteral("127.0.0.1:%1").arg(sandboxServer->httpPort());
         Connector::setWebHost(httpHost);
         Connector::setVersionHost(httpHost);
+        LoginViewController::setWebRootURL(QStringLiteral("http://") + httpHost);
         std::fprintf(stderr, "lumapost: sandbox gate 127.0.0.1:%u work 127.0.0.1:%u http %s\n",
                      unsigned(sandboxServer->gatePort()), unsigned(sandboxServer->workPort()),
                      qPrintable(httpHost));

@@ -1,7 +1,7 @@
 #include "app/me/CGMainMeViewController.h"
 
 #include "app/AppLog.h"
-#include "app/home/HomeImages.h"
+#include "app/home/AvatarLoader.h"
 #include "app/identity/UserIdentityChooseViewController.h"
 #include "app/me/CGMainMeCell.h"
 #include "app/me/MeImages.h"
@@ -12,7 +12,6 @@
 #include "platform/CameraPicker.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
-#include "platform/WebImageLoading.h"
 #include "platform/WebImageManager.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
@@ -245,24 +244,8 @@ void CGMainMeViewController::refreshHeader()
 
 void CGMainMeViewController::refreshAvatar()
 {
-    m_icomImg->setMask(QRegion(m_icomImg->rect(), QRegion::Ellipse));
-    const QPixmap placeholder = HomeImages::defaultHead(m_icomImg->width());
     const auto info = BaseUser::shareInstance().baseInfo();
-    const QString address = info ? info->img_thumbnail() : QString();
-    if (address.isEmpty()) {
-        WebImageLoading::beginLoad(m_icomImg, QUrl()); // an older load must not land now
-        m_icomImg->setBackgroundImage(placeholder, Button::ControlState::Normal);
-        return;
-    }
-    QPointer<Button> button = m_icomImg;
-    WebImageLoading::setImageWithURL(m_icomImg, QUrl(address), placeholder.toImage(),
-                                     [button](const QImage& image) {
-                                         if (button && !image.isNull()) {
-                                             button->setBackgroundImage(
-                                                 QPixmap::fromImage(image),
-                                                 Button::ControlState::Normal);
-                                         }
-                                     });
+    AvatarLoader::showAvatar(m_icomImg, info ? info->img_thumbnail() : QString());
 }
 
 int CGMainMeViewController::numberOfRows(TableView*, int)
@@ -270,8 +253,7 @@ int CGMainMeViewController::numberOfRows(TableView*, int)
     return int(m_nameArr.size());
 }
 
-TableViewCell* CGMainMeViewController::cellForRow(TableView* tableView,
-                                                  const IndexPath& indexPath)
+TableViewCell* CGMainMeViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
     auto* cell = static_cast<CGMainMeCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(CGMainMeCell::kIdentifier)));
@@ -311,16 +293,16 @@ void CGMainMeViewController::perform(Row row, int userType)
         break;
     case Row::CaredPeople:
         if (teacher) {
-            pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
-                      "type", kChooserCaredPeople);
+            pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"), "type",
+                      kChooserCaredPeople);
         } else {
             pushScene(QStringLiteral("Setting"), QStringLiteral("CGSetting_MyAttentionPeopleVC"));
         }
         break;
     case Row::Terminals:
         if (teacher) {
-            pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
-                      "type", kChooserTerminals);
+            pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"), "type",
+                      kChooserTerminals);
         } else {
             pushScene(QStringLiteral("Setting"), QStringLiteral("CGSetting_TerminalVC"));
         }
@@ -405,7 +387,8 @@ void CGMainMeViewController::openScanner()
     if (isCameraAccessDenied()) {
         XZAlertView::shareInstance().showTitle(
             QStringLiteral("提示"),
-            QStringLiteral("此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!"),
+            QStringLiteral(
+                "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!"),
             QStringLiteral("去设置"), QStringLiteral("取消"), false,
             [](XZAlertViewItem*, int buttonIndex) {
                 if (buttonIndex == 0) {
@@ -501,8 +484,8 @@ bool CGMainMeViewController::storeAvatarReply(const QImage& edited, const QVaria
         return false;
     }
     BaseUser& session = BaseUser::shareInstance();
-    const QString base = QStringLiteral("%1/images/Avatar/%2/")
-                             .arg(Connector::webHost(), session.resText());
+    const QString base =
+        QStringLiteral("%1/images/Avatar/%2/").arg(Connector::webHost(), session.resText());
     const QString img = base + names.first();
     const QString thumbnail = base + names.last() + QStringLiteral("_100x100.jpg");
     auto info = session.baseInfo();

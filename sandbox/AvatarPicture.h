@@ -1,0 +1,18 @@
+#pragma once
+// The default avatar pictures the sandbox's web root serves: a PNG drawn here, so that the
+// service's own pictures are never needed.
+#include <QByteArray>
+
+namespace sandbox
+{
+
+class AvatarPicture
+{
+public:
+    AvatarPicture() = delete;
+
+    // A size x size RGB PNG: a head and shoulders on a light round background.
+    static QByteArray png(int size);
+};
+
+} // namespace sandbox
