@@ -111,6 +111,7 @@ void TableViewCell::setSeparatorVisible(bool visible)
 {
     if (m_separator != visible) {
         m_separator = visible;
+        layoutSubviews();
         update();
     }
 }
@@ -140,7 +141,8 @@ void TableViewCell::layoutSubviews()
     const int w = width();
     const int h = height();
     const int cw = std::max(0, w - accessoryWidth());
-    m_contentView->setGeometry(0, 0, cw, h);
+    // The separator line stays uncovered by a content view that fills its background.
+    m_contentView->setGeometry(0, 0, cw, m_separator ? std::max(0, h - 1) : h);
     int x = kMargin;
     if (m_imageView && m_imageView->pixmap().isNull() == false) {
         const QSize natural = m_imageView->pixmap().deviceIndependentSize().toSize();

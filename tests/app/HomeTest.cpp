@@ -28,6 +28,7 @@
 #include "ui/KL_ImagesZoomController.h"
 #include "uicore/XZAlertView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -54,6 +55,7 @@ const StubScene kStubs[] = {
     {"Main", "CGNotHaveTerminalViewController"},
     {"Main", "CGApplySchoolFamilyServiceViewController"},
     {"Main", "ExamResultsViewController"},
+    {"Main", "CGMainMeViewController"},
 };
 
 void tap(QWidget* w, QPoint pos)
@@ -419,4 +421,12 @@ TEST_F(HomeTest, AvatarLoadsIntoTheButtonAndATapShowsTheHeadPicture)
     auto* overlay = window.findChild<KL_ImagesZoomController*>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->isVisible());
+    overlay->close();
+
+    // Without a tab bar the Me screen opens from the bar's "我".
+    auto* me = nav->navigationBar()->findChild<QAbstractButton*>(QStringLiteral("meItem"));
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->text(), QStringLiteral("我"));
+    me->click();
+    EXPECT_EQ(topName(), QStringLiteral("CGMainMeViewController"));
 }

@@ -403,6 +403,17 @@ void ParentMainViewController::refreshHeader()
         m_blankLeftItem = new BarButtonItem(blank);
         navigationItem()->setLeftBarButtonItem(m_blankLeftItem);
     }
+    // This window has no tab bar: the Me screen (account, settings, logout) opens from here.
+    if (!m_meItem) {
+        QPointer<ParentMainViewController> self(this);
+        m_meItem = new BarButtonItem(QStringLiteral("我"), [self] {
+            if (self) {
+                self->pushScene(QStringLiteral("Main"), QStringLiteral("CGMainMeViewController"));
+            }
+        });
+        m_meItem->setObjectName(QStringLiteral("meItem"));
+        navigationItem()->setRightBarButtonItem(m_meItem);
+    }
 }
 
 void ParentMainViewController::refreshAvatar()
@@ -435,8 +446,8 @@ void ParentMainViewController::btnAction(QObject* sender)
         if (own) {
             CGShowHeaderImageView::showHeaderImageWithUrl(m_iconBtn, img);
         } else {
-            CGShowHeaderImageView::showHeaderImageWithImage(
-                m_iconBtn, HomeImages::defaultHead(320).toImage());
+            CGShowHeaderImageView::showHeaderImageWithImage(m_iconBtn,
+                                                            HomeImages::defaultHead(320).toImage());
         }
     }
 }

@@ -103,6 +103,7 @@ private:
     QList<BtnCell*> m_cells;
     QStringList m_imageArr;
     QPointer<BarButtonItem> m_blankLeftItem;
+    QPointer<BarButtonItem> m_meItem;
     // Non-zero while a terminal lookup is in flight: its generation. Leaving the screen
     // abandons it, so a reply after that opens nothing.
     int m_terminalLookup = 0;
