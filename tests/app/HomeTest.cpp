@@ -10,6 +10,7 @@
 #include "app/home/ParentMainViewController.h"
 #include "app/home/TeacherMainViewController.h"
 #include "app/home/UnreadCountConnector.h"
+#include "app/web/CGWebViewController.h"
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/NetWorkImp.h"
@@ -429,4 +430,20 @@ TEST_F(HomeTest, AvatarLoadsIntoTheButtonAndATapShowsTheHeadPicture)
     EXPECT_EQ(me->text(), QStringLiteral("我"));
     me->click();
     EXPECT_EQ(topName(), QStringLiteral("CGMainMeViewController"));
+}
+
+TEST_F(HomeTest, PageTilesOpenTheirWebPages)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{1, 2, 3, 6, 82, 139, 122});
+    ParentMainViewController* home = showHome();
+    // tile → page type: news 0, health 3, mall 2, download 1
+    for (auto [tile, type] : {std::pair{5, 0}, std::pair{6, 3}, std::pair{7, 2}, std::pair{8, 1}}) {
+        SCOPED_TRACE(testing::Message() << "tile " << tile);
+        tap(home->cellForItem(tile));
+        auto* web = qobject_cast<CGWebViewController*>(nav->topViewController());
+        ASSERT_NE(web, nullptr) << topName().toStdString() << " "
+                                << alertTexts().join(',').toStdString();
+        EXPECT_EQ(web->urlType(), type);
+        nav->popToViewController(home, false);
+    }
 }

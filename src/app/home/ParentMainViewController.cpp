@@ -1,5 +1,6 @@
 #include "app/home/ParentMainViewController.h"
 #include "app/home/AvatarLoader.h"
+#include "app/web/CGWebViewController.h"
 #include "ui/CGShowHeaderImageView.h"
 
 #include "app/AppLog.h"
@@ -619,7 +620,7 @@ void ParentMainViewController::pushScene(const QString& storyboard, const QStrin
 
 void ParentMainViewController::openWebPage(int urlType)
 {
-    LPLOG(lcApp) << "web page " << urlType << " not opened: the web page screen is not built yet";
+    CGWebViewController::pushWebPage(navigationController(), urlType);
 }
 
 void ParentMainViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)

@@ -349,13 +349,7 @@ void CGMainMeViewController::pushScene(const QString& storyboard, const QString&
 
 void CGMainMeViewController::openWebPage(int urlType)
 {
-    NavigationController* nav = navigationController();
-    if (!nav) {
-        return;
-    }
-    auto* web = new CGWebViewController;
-    web->setUrlType(urlType);
-    nav->pushViewController(web, true);
+    CGWebViewController::pushWebPage(navigationController(), urlType);
 }
 
 bool CGMainMeViewController::isCameraAccessDenied()

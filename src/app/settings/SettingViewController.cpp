@@ -63,8 +63,8 @@ QVariantMap request(int command2, const QVariantMap& context)
 SettingViewController::SettingViewController(QWidget* parent) : GGViewController(parent)
 {
     setTitle(QStringLiteral("设置"));
-    addSegue(kAboutSegue, {QStringLiteral("Setting"), QStringLiteral("About_Lumapost_ViewController"),
-                           SegueKind::Push});
+    addSegue(kAboutSegue, {QStringLiteral("Setting"),
+                           QStringLiteral("About_Lumapost_ViewController"), SegueKind::Push});
 }
 
 void SettingViewController::viewDidLoad()
@@ -114,9 +114,9 @@ void SettingViewController::initUserInterface()
     for (const QString& identifier : {kSwitchCell, kNextCell, kLabelCell}) {
         m_tableView->registerCell(identifier, [identifier] { return new SettingCell(identifier); });
     }
-    QWidget* footer = makeTableViewFooterViewWithName(QStringLiteral("退出当前账号"),
-                                                      QStringLiteral("loginput"), 40, 20,
-                                                      [this] { pressButton(); });
+    QWidget* footer =
+        makeTableViewFooterViewWithName(QStringLiteral("退出当前账号"), QStringLiteral("loginput"),
+                                        40, 20, [this] { pressButton(); });
     if (footer) {
         if (auto* button = footer->findChild<Button*>()) {
             button->setObjectName(QStringLiteral("logoutButton"));
@@ -149,8 +149,7 @@ void SettingViewController::netWorking()
     const QVariantMap context{{QStringLiteral("uid"), currentUid()}};
     QPointer<SettingViewController> self(this);
     Connector::writeDataWithParameter(
-        request(15, context),
-        [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+        request(15, context), [self](std::optional<QVariantMap> reply, std::optional<Error>) {
             if (self && reply) {
                 self->applyServiceSetting(reply->value(QStringLiteral("context")).toMap(),
                                           QStringLiteral("tel_published"), kPhoneNumberTag,
@@ -158,8 +157,7 @@ void SettingViewController::netWorking()
             }
         });
     Connector::writeDataWithParameter(
-        request(14, context),
-        [self](std::optional<QVariantMap> reply, std::optional<Error>) {
+        request(14, context), [self](std::optional<QVariantMap> reply, std::optional<Error>) {
             if (self && reply) {
                 self->applyServiceSetting(reply->value(QStringLiteral("context")).toMap(),
                                           QStringLiteral("getting"), kPushTag, kPushKey);
@@ -168,7 +166,7 @@ void SettingViewController::netWorking()
 }
 
 void SettingViewController::applyServiceSetting(const QVariantMap& context, const QString& field,
-                                                 int tag, const QString& key)
+                                                int tag, const QString& key)
 {
     const QVariant value = context.value(field);
     const qint64 state = value.isValid() && !value.isNull() ? value.toLongLong() : 0;
@@ -194,10 +192,10 @@ void SettingViewController::netWork_set(int operation, bool isOn)
     const QVariantMap context{{QStringLiteral("uid"), currentUid()}, {field, isOn ? 1 : 0}};
     // The switch has already moved; the device keeps what the user chose even when the
     // request fails (the request layer shows that error).
-    Connector::writeDataWithParameter(request(operation, context),
-                                      [key, isOn](std::optional<QVariantMap>, std::optional<Error>) {
-                                          UserDefaults::standardUserDefaults().setBool(isOn, key);
-                                      });
+    Connector::writeDataWithParameter(
+        request(operation, context), [key, isOn](std::optional<QVariantMap>, std::optional<Error>) {
+            UserDefaults::standardUserDefaults().setBool(isOn, key);
+        });
 }
 
 void SettingViewController::GGSwitchState(GGSwitch* ggSwitch, bool state)
@@ -321,13 +319,7 @@ void SettingViewController::didSelectRow(TableView* tableView, const IndexPath& 
 
 void SettingViewController::openFeedback()
 {
-    NavigationController* nav = navigationController();
-    if (!nav) {
-        return;
-    }
-    auto* web = new CGWebViewController;
-    web->setUrlType(kFeedbackUrlType);
-    nav->pushViewController(web, true);
+    CGWebViewController::pushWebPage(navigationController(), kFeedbackUrlType);
 }
 
 void SettingViewController::checkVersion()

@@ -202,12 +202,22 @@ void CGWebViewController::webViewBridgeCall(WebView*, const QString& function,
     }
     const WebBridgeMessage message = WebBridgeMessage::fromArguments(arguments);
     LPLOG(lcApp) << "JSValue:"
-                 << QString::fromUtf8(QJsonDocument::fromVariant(message.dictionary).toJson(
-                        QJsonDocument::Compact));
+                 << QString::fromUtf8(QJsonDocument::fromVariant(message.dictionary)
+                                          .toJson(QJsonDocument::Compact));
     const WebBridgeOutcome outcome = WebBridgeRules::outcome(message, false, *m_webItem, {});
     if (outcome.kind != WebBridgeOutcome::Kind::PushDetail) {
         LPLOG(lcApp) << "exception:" << outcome.reason;
         return;
     }
     CGWebViewDetailViewController::pushForMessage(this, message, m_webItem);
+}
+
+void CGWebViewController::pushWebPage(NavigationController* nav, int urlType)
+{
+    if (!nav) {
+        return;
+    }
+    auto* web = new CGWebViewController;
+    web->setUrlType(urlType);
+    nav->pushViewController(web, true);
 }

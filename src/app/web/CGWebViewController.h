@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <memory>
 
+class NavigationController;
+
 class CGWebViewController : public BaseViewController, public WebViewDelegate
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     void startActivityIndicator();
     void stopActivityIndicator();
     static bool string(const QString& text, const QString& part);
+    // Pushes a new page screen of the type onto nav (nothing without one).
+    static void pushWebPage(NavigationController* nav, int urlType);
     bool isHomePageWithString(const QString& address) const;
 
     void navBarButtonItemAction(QObject* sender) override;
