@@ -330,6 +330,9 @@ HttpServer::Response HttpServer::upload(const RecordedHttpRequest& request,
         reply.insert("Message2", QString::fromUtf8(baseUrl + path));
     }
     if (folder == "avatar") {
+        // Like the service: the file's name, which the client puts under
+        // /images/Avatar/<uid>/ (the picture) and with "_100x100.jpg" (its thumbnail).
+        reply.insert("Message", QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1)));
         state_.setAvatar(queryValue(request, QStringLiteral("uid")).toLongLong(), path);
     }
     return json(200, reply);
@@ -387,6 +390,16 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
                   request.path == "/images/Avatar/user_thum_img_thumbnail")) {
         return {200, "image/png",
                 AvatarPicture::png(request.path.endsWith("thumbnail") ? 120 : 480)};
+    }
+    // An uploaded avatar by the name its upload answered; the thumbnail is the same picture.
+    if (isGet && request.path.startsWith("/images/Avatar/")) {
+        QByteArray name = request.path.mid(request.path.lastIndexOf('/') + 1);
+        if (name.endsWith("_100x100.jpg")) {
+            name.chop(int(qstrlen("_100x100.jpg")));
+        }
+        if (const auto stored = state_.file("/files/avatar/" + name)) {
+            return {200, stored->contentType, stored->bytes};
+        }
     }
     if (isGet && request.path.startsWith("/files/")) {
         if (const auto stored = state_.file(request.path)) {

@@ -1,6 +1,7 @@
 // The Me tab against the in-process sandbox: its rows by identity count and type, what each
 // row opens, the header lines, the one-time terminal list, and the avatar change from the
 // picker through the upload to the session and the picture cache.
+#include "app/home/HomeImages.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityChooseViewController.h"
 #include "app/me/CGMainMeCell.h"
@@ -42,12 +43,9 @@ struct StubScene {
 
 // Screens of other areas, stood in for so that what a row opens shows.
 const StubScene kStubs[] = {
-    {"Setting", "ManageStudentMaterialVC"},
-    {"Setting", "CGSetting_MyAttentionPeopleVC"},
-    {"Setting", "CGSetting_TerminalVC"},
-    {"Setting", "SettingViewController"},
-    {"Homework", "Homework_Teacher_MainVC"},
-    {"Main", "CGAddTerminalViewController"},
+    {"Setting", "ManageStudentMaterialVC"},  {"Setting", "CGSetting_MyAttentionPeopleVC"},
+    {"Setting", "CGSetting_TerminalVC"},     {"Setting", "SettingViewController"},
+    {"Homework", "Homework_Teacher_MainVC"}, {"Main", "CGAddTerminalViewController"},
 };
 
 void tap(QWidget* w)
@@ -77,8 +75,8 @@ bool idle()
 
 QVariantMap identity(int type, qint64 schoolId)
 {
-    return {{"uid", 1002},          {"user_type", type},        {"school_id", schoolId},
-            {"school_name", "一小"}, {"real_name", "王芳"},      {"real_name_child", "王小明"},
+    return {{"uid", 1002},           {"user_type", type},   {"school_id", schoolId},
+            {"school_name", "一小"}, {"real_name", "王芳"}, {"real_name_child", "王小明"},
             {"class_id", 11}};
 }
 
@@ -145,8 +143,8 @@ protected:
 
     CGMainMeViewController* showMe()
     {
-        auto* me = qobject_cast<CGMainMeViewController*>(
-            Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("CGMainMeViewController")));
+        auto* me = qobject_cast<CGMainMeViewController*>(Storyboard::instantiate(
+            QStringLiteral("Main"), QStringLiteral("CGMainMeViewController")));
         nav->pushViewController(me, false);
         return me;
     }
@@ -174,8 +172,9 @@ TEST_F(MeTabTest, RowsFollowTheIdentityCountAndType)
         int row;
         QStringList titles;
     };
-    const QString pw = "修改密码", cared = "我关爱的人", terms = "我的终端", scan = "扫一扫添加终端",
-                  services = "我的服务", orders = "我的订单", change = "切换身份", settings = "设置";
+    const QString pw = "修改密码", cared = "我关爱的人", terms = "我的终端",
+                  scan = "扫一扫添加终端", services = "我的服务", orders = "我的订单",
+                  change = "切换身份", settings = "设置";
     const Case cases[] = {
         {{identity(1, 7), identity(0, 7)},
          0,
@@ -292,8 +291,10 @@ TEST_F(MeTabTest, RefusedCameraShowsTheAlertInsteadOfTheScanner)
     CGMainMeViewController* me = showMe();
     tapRow(me, QStringLiteral("扫一扫添加终端"));
     ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }));
-    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral(
-                                "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!")});
+    EXPECT_EQ(
+        alertTexts(),
+        QStringList{QStringLiteral(
+            "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!")});
     EXPECT_EQ(topName(), QStringLiteral("CGMainMeViewController"));
 }
 
@@ -361,6 +362,15 @@ TEST_F(MeTabTest, ChosenPictureIsUploadedStoredAndCached)
         }
     };
     checkCache(WebImageManager::shared());
+    // The service serves the new picture at the new address: the avatar shows it.
+    const QImage placeholder = HomeImages::defaultHead(me->icomImg()->width()).toImage();
+    nav->pushViewController(new ViewController, false); // back again: the avatar refreshes
+    nav->popViewController(false);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown =
+            me->icomImg()->backgroundImageForState(Button::ControlState::Normal).toImage();
+        return !shown.isNull() && shown != placeholder;
+    })) << info->img_thumbnail().toStdString();
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_TRUE(saved && saved->baseInfo());
     EXPECT_EQ(saved->baseInfo()->img_thumbnail(), info->img_thumbnail());

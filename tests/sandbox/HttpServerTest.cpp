@@ -142,18 +142,28 @@ TEST_F(HttpServerTest, UploadsAreServedBackAndTheVersionReplyIsSettable)
     ASSERT_EQ(statusOf(reply), 200);
     const QJsonObject json = QJsonDocument::fromJson(bodyOf(reply)).object();
     EXPECT_EQ(json.value("Status").toInt(), 1);
-    const QByteArray url = json.value("Message").toString().toUtf8();
-    ASSERT_TRUE(url.startsWith("http://127.0.0.1/files/"));
+    // The avatar upload answers the file's name; the picture and its thumbnail are served
+    // under the user's avatar folder, the file also under its own address.
+    const QByteArray name = json.value("Message").toString().toUtf8();
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(name.contains('/'));
+    for (const QByteArray& path :
+         {"/images/Avatar/5/" + name, "/images/Avatar/5/" + name + "_100x100.jpg"}) {
+        const QByteArray picture = exchange("GET " + path + " HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(statusOf(picture), 200) << path.constData();
+        EXPECT_EQ(bodyOf(picture), jpeg);
+    }
+    EXPECT_EQ(statusOf(exchange("GET /images/Avatar/5/none.jpg HTTP/1.1\r\n\r\n")), 404);
 
+    const QByteArray address =
+        exchange("POST /api/Avatar/AvatarUrl?uid=5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const QByteArray url =
+        QJsonDocument::fromJson(bodyOf(address)).object().value("Message").toString().toUtf8();
+    ASSERT_TRUE(url.startsWith("http://127.0.0.1/files/")) << url.constData();
     const QByteArray file = exchange("GET " + url.mid(16) + " HTTP/1.1\r\n\r\n");
     EXPECT_EQ(statusOf(file), 200);
     EXPECT_EQ(bodyOf(file), jpeg);
     EXPECT_TRUE(file.contains("Content-Type: image/jpeg"));
-
-    const QByteArray address =
-        exchange("POST /api/Avatar/AvatarUrl?uid=5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    EXPECT_EQ(QJsonDocument::fromJson(bodyOf(address)).object().value("Message").toString(),
-              QString::fromUtf8(url));
 
     server.setVersionReply({{"version", "2.0.0.0"}});
     const QByteArray version = exchange("GET /Version.svc/version/1 HTTP/1.1\r\n\r\n");
@@ -161,7 +171,7 @@ TEST_F(HttpServerTest, UploadsAreServedBackAndTheVersionReplyIsSettable)
               "2.0.0.0");
 
     const auto requests = server.receivedHttpRequests();
-    ASSERT_EQ(requests.size(), 4);
+    ASSERT_EQ(requests.size(), 7);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].query, "uid=5");
     EXPECT_EQ(requests[0].header("content-length"), QByteArray::number(body.size()));
