@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVariantAnimation>
 
 namespace {
@@ -18,6 +19,23 @@ int mainScreenWidth()
     if (QWidget* window = Application::sharedApplication().keyWindow())
         return window->width();
     return AppWindow::kPhoneWidth;
+}
+
+// The blue button picture; where the program ships none, a drawn blue rounded plate of the
+// button's size, so the two buttons still read as buttons.
+QPixmap blueButtonImage(const QSize& size)
+{
+    const QPixmap shipped = imageNamed(QStringLiteral("All_blue_btn"));
+    if (!shipped.isNull() || size.isEmpty())
+        return shipped;
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(61, 171, 194));
+    p.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), 5, 5);
+    return pm;
 }
 }  // namespace
 
@@ -71,7 +89,7 @@ void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize
         auto* button = new Button(this);
         button->setObjectName(name);
         button->setTitle(title);
-        button->setBackgroundImage(imageNamed(QStringLiteral("All_blue_btn")));
+        button->setTitleColor(Qt::white);
         connect(button, &QAbstractButton::clicked, this, [this, button] { buttonAction(button); });
         return button;
     };
@@ -80,6 +98,8 @@ void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize
     m_cancelBtn = makeButton(QStringLiteral("取消"), QStringLiteral("cancelBtn"));
     m_cancelBtn->setGeometry(m_confirmBtn->geometry().right() + 1 + 50, buttonTop, buttonWidth,
                              44);
+    for (Button* button : {m_confirmBtn, m_cancelBtn})
+        button->setBackgroundImage(blueButtonImage(button->size()));
 
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(1.0);

@@ -1,6 +1,7 @@
 #include "ui/MyCalendarItem.h"
 
 #include "common/Tools.h"
+#include "platform/Application.h"
 #include "platform/SlideAnimation.h"
 #include "ui/CalendarImages.h"
 
@@ -11,12 +12,32 @@
 namespace {
 
 constexpr int kSlideMs = 300;
-constexpr int kHeaderHeight = 50;
 constexpr int kWeekRowHeight = 35;
-constexpr int kPageGap = 20;
-constexpr int kDayButtonSide = 30;
 constexpr int kSwipeDistance = 40;
 const char* const kPageMonth = "pageMonth";
+
+// The small phone screen (480 points high) gets a lower header, no gap above the days and
+// smaller day buttons.
+bool smallScreen()
+{
+    const QWidget* window = Application::sharedApplication().keyWindow();
+    return window && window->height() == 480;
+}
+
+int headerHeight()
+{
+    return smallScreen() ? 30 : 50;
+}
+
+int pageGap()
+{
+    return smallScreen() ? 0 : 20;
+}
+
+int dayButtonSide()
+{
+    return smallScreen() ? 25 : 30;
+}
 
 QString dayButtonName(int index)
 {
@@ -58,7 +79,7 @@ void MyCalendarItem::initData()
 
 int MyCalendarItem::rowBottom() const
 {
-    return kHeaderHeight + kWeekRowHeight;
+    return m_weekBg ? m_weekBg->geometry().bottom() + 1 : headerHeight() + kWeekRowHeight;
 }
 
 // ---- calendar helpers
@@ -120,10 +141,14 @@ void MyCalendarItem::setDate(const QDate& date)
     finishSlides();
     m_date = date;
     m_singDate = date;
-    if (m_calendar_beiyong && visiblePage() == m_calendar_beiyong) {
-        // Keep the page on screen where it is; it takes the new month.
-        reloadData();
-        return;
+    if (m_calendar_beiyong) {
+        const int x = m_calendar_beiyong->geometry().center().x();
+        if (x > 0 && x < width()) {
+            // After an odd number of month steps the second page is on screen: it keeps its
+            // place and takes the new month, so header, taps and page agree.
+            reloadData();
+            return;
+        }
     }
     createCalendarViewWith(date, lastMonth(date));
 }
@@ -141,7 +166,8 @@ void MyCalendarItem::createCalendarViewWith(const QDate& date, const QDate& othe
     if (!m_headlabel) {
         m_headlabel = new QLabel(this);
         m_headlabel->setObjectName(QStringLiteral("headlabel"));
-        m_headlabel->setGeometry(0, 0, w, kHeaderHeight);
+        const int header = headerHeight();
+        m_headlabel->setGeometry(0, 0, w, header);
         QFont f = m_headlabel->font();
         f.setPointSize(18);
         m_headlabel->setFont(f);
@@ -151,20 +177,20 @@ void MyCalendarItem::createCalendarViewWith(const QDate& date, const QDate& othe
         auto* left = new Button(m_headlabel);
         left->setObjectName(QStringLiteral("lastMonthButton"));
         left->setImage(calendarimages::image(QStringLiteral("left_gg"), 20));
-        left->setGeometry(20 - 10, (kHeaderHeight - 30) / 2, 20, 30);
+        left->setGeometry(20 - 10, (header - 30) / 2, 20, 30);
         left->setFocusPolicy(Qt::NoFocus);
         connect(left, &QAbstractButton::clicked, this, &MyCalendarItem::showUpMonth);
 
         auto* right = new Button(m_headlabel);
         right->setObjectName(QStringLiteral("nextMonthButton"));
         right->setImage(calendarimages::image(QStringLiteral("calendar_right__gg"), 20));
-        right->setGeometry(w - 20 - 10, (kHeaderHeight - 30) / 2, 20, 30);
+        right->setGeometry(w - 20 - 10, (header - 30) / 2, 20, 30);
         right->setFocusPolicy(Qt::NoFocus);
         connect(right, &QAbstractButton::clicked, this, &MyCalendarItem::showNextMonth);
 
         m_weekBg = new QWidget(this);
         m_weekBg->setObjectName(QStringLiteral("weekBg"));
-        m_weekBg->setGeometry(0, kHeaderHeight, w, kWeekRowHeight);
+        m_weekBg->setGeometry(0, header, w, kWeekRowHeight);
         static const char* const names[] = {"日", "一", "二", "三", "四", "五", "六"};
         for (int k = 0; k < 7; ++k) {
             auto* label = new QLabel(QString::fromUtf8(names[k]), m_weekBg);
@@ -178,7 +204,7 @@ void MyCalendarItem::createCalendarViewWith(const QDate& date, const QDate& othe
                     calendarimages::accent().name()));
         }
 
-        const int top = rowBottom() + kPageGap;
+        const int top = rowBottom() + pageGap();
         m_calendar = new QWidget(this);
         m_calendar->setObjectName(QStringLiteral("calendar"));
         m_calendar->setProperty("tag", kCalendarTag);
@@ -221,6 +247,7 @@ void MyCalendarItem::addDaysWithDate(const QDate& date, QWidget* view)
     const int n = totaldaysInMonth(date);
     const int p = totaldaysInMonth(lastMonth(date));
     const double rowStep = (height() - rowBottom()) / 7.0;
+    const int side = dayButtonSide();
 
     QList<int> marked;
     for (const QString& text : m_dateArray) {
@@ -234,8 +261,7 @@ void MyCalendarItem::addDaysWithDate(const QDate& date, QWidget* view)
         const int c = i % 7;
         auto* button = new Button(view);
         button->setObjectName(dayButtonName(i));
-        button->setGeometry(int(w / 7.0 * c + 10), int(rowStep * r), kDayButtonSide,
-                            kDayButtonSide);
+        button->setGeometry(int(w / 7.0 * c + 10), int(rowStep * r), side, side);
         QFont f = button->font();
         f.setPointSize(16);
         button->setFont(f);

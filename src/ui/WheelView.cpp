@@ -222,8 +222,17 @@ void WheelView::mouseReleaseEvent(QMouseEvent* event)
     const int offset = event->position().toPoint().y() - m_dragStartY;
     m_dragComponent = -1;
     m_dragOffset = 0;
+    const int rh = rowHeight(component);
+    if (std::abs(offset) <= kTapSlop) {
+        // A tap on a row above or below the middle turns the wheel to that row.
+        const int top = height() / 2 - rh / 2;
+        const int rows = static_cast<int>(std::floor((m_dragStartY - top) / double(rh)));
+        update();
+        userMove(component, rows);
+        return;
+    }
     // Dragging down brings earlier rows to the middle; the wheel settles on the nearest row.
-    const int rows = static_cast<int>(std::lround(-offset / double(rowHeight(component))));
+    const int rows = static_cast<int>(std::lround(-offset / double(rh)));
     if (rows == 0) {
         update();
         return;

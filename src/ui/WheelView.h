@@ -32,6 +32,8 @@ public:
     std::function<void(int row, int component)> didSelectRow;
 
     static constexpr int defaultRowHeight() { return 32; }
+    // A press and release closer than this (in pixels) is a tap on a row, not a drag.
+    static constexpr int kTapSlop = 4;
 
     // Asks the callbacks again; selections past a wheel's new end move to its last row.
     void reloadAllComponents();

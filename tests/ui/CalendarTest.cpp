@@ -1,5 +1,6 @@
 // The two month calendars: the day grid of known months, marks (and malformed marks), month
 // steps that clamp the day, and choosing a day by mouse and keyboard.
+#include "platform/Application.h"
 #include "ui/MyCalendarItem.h"
 #include "ui/WKCalendar.h"
 #include "ui/WKCalendarDataSource.h"
@@ -376,4 +377,45 @@ TEST(CalendarTest, HeaderButtonWaitsForItsSlideAndSwipesStepTheMonthCalendar)
         QApplication::sendEvent(page, &event);
     }
     EXPECT_EQ(my.date(), QDate(2015, 4, 10));
+}
+
+TEST(CalendarTest, SetDateAfterAMonthStepShowsTheNewMonthOnThePageOnScreen)
+{
+    RecordingDelegate delegate;
+    MyCalendarItem my(kMyFrame);
+    my.setDelegate(&delegate);
+    my.setDate(QDate(2015, 3, 10));
+    my.show();
+    my.showNextMonth();  // the second page is on screen now
+    my.finishSlides();
+    my.setDate(QDate(2015, 8, 15));
+    QWidget* page = pageOnScreen(my);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), QStringLiteral("calendar_beiyong"));
+    EXPECT_EQ(gridOf([&](int i) { return dayButton(page, i); }), QString::fromUtf8(kGrids[1].grid));
+    EXPECT_EQ(my.headlabel()->text(), QStringLiteral("2015年8月"));
+    EXPECT_TRUE(dayButton(page, 20)->isSelected());  // 15 August
+    clickAt(dayButton(page, 9));                     // 4 August
+    EXPECT_EQ(delegate.selected, QStringList{QStringLiteral("2015-08-04")});
+}
+
+TEST(CalendarTest, SmallScreenUsesTheLowerHeaderAndSmallerDays)
+{
+    QWidget window;
+    window.resize(320, 480);
+    Application::sharedApplication().setKeyWindow(&window);
+    MyCalendarItem small(QRect(0, 0, 320, 300));
+    small.setDate(QDate(2015, 3, 10));
+    Application::sharedApplication().setKeyWindow(nullptr);
+    EXPECT_EQ(small.headlabel()->height(), 30);
+    EXPECT_EQ(small.weekBg()->geometry(), QRect(0, 30, 320, 35));
+    QWidget* page = pageOnScreen(small);
+    EXPECT_EQ(page->geometry(), QRect(0, 65, 320, 300 - 65));
+    EXPECT_EQ(dayButton(page, 0)->size(), QSize(25, 25));
+
+    MyCalendarItem large(kMyFrame);
+    large.setDate(QDate(2015, 3, 10));
+    EXPECT_EQ(large.headlabel()->height(), 50);
+    EXPECT_EQ(pageOnScreen(large)->y(), 50 + 35 + 20);
+    EXPECT_EQ(dayButton(pageOnScreen(large), 0)->size(), QSize(30, 30));
 }

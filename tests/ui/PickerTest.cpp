@@ -107,6 +107,27 @@ TEST_F(WheelFixture, DragSnapsToNearestRowAndTellsTheDelegate)
     EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{7, 0}, {0, 1}}));
 }
 
+TEST_F(WheelFixture, TappingARowTurnsTheWheelToIt)
+{
+    const int rh = WheelView::defaultRowHeight();
+    const auto tap = [this](QPoint at) {
+        sendMouse(&wheel, QEvent::MouseButtonPress, at);
+        sendMouse(&wheel, QEvent::MouseButtonRelease, at + QPoint(0, 2));
+    };
+    wheel.selectRow(5, 0);
+    tap(QPoint(50, 100 + 2 * rh));  // two rows below the middle
+    EXPECT_EQ(wheel.selectedRowInComponent(0), 7);
+    tap(QPoint(50, 100));  // the selected row itself: nothing
+    tap(QPoint(50, 100 - rh));
+    EXPECT_EQ(wheel.selectedRowInComponent(0), 6);
+    wheel.selectRow(0, 0);
+    tap(QPoint(50, 100 - rh));  // the cyclic wheel shows its last row above the first
+    EXPECT_EQ(wheel.selectedRowInComponent(0), 9);
+    tap(QPoint(150, 100 - 2 * rh));  // above the first row of a wheel that stops: nothing
+    EXPECT_EQ(wheel.selectedRowInComponent(1), 0);
+    EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{7, 0}, {6, 0}, {9, 0}}));
+}
+
 TEST_F(WheelFixture, CyclicWheelWrapsAndOtherStopsForKeysAndWheelTurns)
 {
     wheel.setCurrentComponent(0);
