@@ -466,10 +466,12 @@ void GGViewController::moveBar(GGView_keyboard* bar, int y, double duration)
 void GGViewController::alignItem(QWidget* item, int margin, int keyboardHeight,
                                  int screenHeight, double duration)
 {
-    if (item == nullptr || item->parentWidget() == nullptr) {
+    QWidget* win = hostWindow();
+    // A remembered input or registered view may since have left this window; its place says
+    // nothing about this screen then.
+    if (item == nullptr || item->parentWidget() == nullptr || !win->isAncestorOf(item)) {
         return;
     }
-    QWidget* win = hostWindow();
     // Measured where the view will be once its running move ends, so the items are
     // examined one after the other from where the previous one left the view.
     const QPointF target = targetCenterOf(this);

@@ -442,6 +442,28 @@ TEST_F(GGViewControllerTest, CancelAfterFailureReportsTheFailuresAndLeaksNoNames
     EXPECT_EQ(next.names.size(), 1);
 }
 
+TEST_F(GGViewControllerTest, UploadWithoutNetworkFailsEveryPictureAndRetriesOnceItIsBack)
+{
+    ScriptedUploadServer server;
+    Connector::setWebHost(server.host());
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    UploadResult result;
+    screen->updateImages({picture(10), picture(20)}, recordInto(result));
+    XZAlertViewItem* question = alertWithText(QStringLiteral("你有2张图片上传失败"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(server.served, 0);
+    EXPECT_EQ(result.calls, 0);
+    EXPECT_FALSE(screen->backBtnItem()->isEnabled());
+
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    question->findChild<QAbstractButton*>("otherButton")->click(); // "重新上传"
+    ASSERT_TRUE(waitUntil([&] { return result.calls == 1; }, 10000));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(server.served, 2);
+    EXPECT_EQ(result.names.size(), 2);
+    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
+}
+
 TEST_F(GGViewControllerTest, FootersPlaceTheirButtonsAndReportTheTappedOne)
 {
     screen->resize(320, screen->height());
