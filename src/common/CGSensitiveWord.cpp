@@ -52,8 +52,15 @@ void CGSensitiveWord::setWordListFile(const QString& path)
 
 QString CGSensitiveWord::wordListFile()
 {
-    QMutexLocker lock(&g_fileMutex);
-    return configuredFile().isEmpty() ? defaultWordListFile() : configuredFile();
+    {
+        QMutexLocker lock(&g_fileMutex);
+        if (!configuredFile().isEmpty()) {
+            return configuredFile();
+        }
+    }
+    // The operator may hand us the service's own list in place of the small one we ship.
+    const QString fromEnvironment = qEnvironmentVariable("LUMAPOST_SENSITIVE_WORDS");
+    return fromEnvironment.isEmpty() ? defaultWordListFile() : fromEnvironment;
 }
 
 CGSensitiveWord::CGSensitiveWord() : m_sensitiveWords(readWordList(wordListFile())) {}

@@ -14,7 +14,7 @@ public:
     // The list shipped with the app; setWordListFile points the filter at another file.
     static QString defaultWordListFile();
     // The word list file (UTF-8, one entry a line) read by filters made from now on; an empty
-    // path restores the shipped list.
+    // path goes back to the file named by LUMAPOST_SENSITIVE_WORDS, else the shipped list.
     static void setWordListFile(const QString& path);
     static QString wordListFile();
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -170,7 +171,11 @@ bool CameraPicker::isSourceTypeAvailable()
         return *cameraOverride();
     if (testImage())
         return true;
-    return !QMediaDevices::videoInputs().isEmpty();
+    if (!QMediaDevices::videoInputs().isEmpty())
+        return true;
+    // Without a camera the image file chooser stands in, wherever a window can be seen.
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 void CameraPicker::pickImage(QWidget* parent, Done done)
@@ -178,7 +183,8 @@ void CameraPicker::pickImage(QWidget* parent, Done done)
     if (answerFromTestingHook(done))
         return;
     if (QMediaDevices::videoInputs().isEmpty()) {
-        chooseImageFile(parent, PhotoLibrary::shared().rootPath(), std::move(done));
+        const QString root = PhotoLibrary::shared().rootPath();
+        chooseImageFile(parent, QDir(root).exists() ? root : QDir::homePath(), std::move(done));
         return;
     }
     auto* dialog = new CameraDialog(parent ? parent->window() : nullptr, std::move(done));

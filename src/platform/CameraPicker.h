@@ -11,7 +11,8 @@ class CameraPicker {
 public:
     using Done = std::function<void(std::optional<QImage> image)>;
 
-    // Whether the device has a camera.
+    // Whether a photo can be taken: a camera, or else the image file chooser that stands in for
+    // it (not on a headless display, where nobody could answer it).
     static bool isSourceTypeAvailable();
     // Opens the camera over parent's window (or an image file chooser without a camera).
     static void pickImage(QWidget* parent, Done done);

@@ -94,7 +94,12 @@ TEST(SensitiveWord, LoadsTheShippedListOrAConfiguredFile)
     EXPECT_EQ(missing.sensitiveWordIsInString("badword"), "badword");
     EXPECT_FALSE(missing.isExsit());
 
+    // Without a file set in code the operator's file named in the environment is read.
     CGSensitiveWord::setWordListFile(QString());
+    qputenv("LUMAPOST_SENSITIVE_WORDS", path.toUtf8());
+    EXPECT_EQ(CGSensitiveWord::wordListFile(), path);
+    EXPECT_EQ(CGSensitiveWord().sensitiveWords(), QStringList({"第一词", "second", "badword"}));
+    qunsetenv("LUMAPOST_SENSITIVE_WORDS");
     EXPECT_EQ(CGSensitiveWord::wordListFile(), CGSensitiveWord::defaultWordListFile());
 }
 

@@ -4,9 +4,13 @@
 #include "platform/PhotoLibrary.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -155,6 +159,38 @@ TEST(CameraPickerTest, TestingHookAnswersBothPickersAsynchronously)
 
     CameraPicker::setImageForTesting(std::nullopt);
     CameraPicker::setCameraAvailableForTesting(std::nullopt);
+}
+
+TEST_F(PhotoLibraryTest, WithoutACameraAnImageFileChooserTakesThePhoto)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "this machine has a camera";
+    const QString path = writeImage("Album", "shot.png", Qt::magenta, {12, 9});
+    // Nobody could answer a chooser on a headless display, so no source is offered there.
+    const QString platform = QGuiApplication::platformName();
+    EXPECT_EQ(CameraPicker::isSourceTypeAvailable(),
+              platform != "offscreen" && platform != "minimal");
+
+    std::optional<QImage> taken;
+    bool answered = false;
+    CameraPicker::pickImage(nullptr, [&](std::optional<QImage> image) {
+        taken = image;
+        answered = true;
+    });
+    QFileDialog* chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+                chooser = dialog;
+        return chooser != nullptr;
+    }));
+    EXPECT_EQ(QDir(chooser->directory()).absolutePath(), QDir(dir.path()).absolutePath());
+    chooser->selectFile(path);
+    static_cast<QDialog*>(chooser)->accept();  // accept() is protected in QFileDialog
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->size(), QSize(12, 9));
+    EXPECT_EQ(taken->pixel(0, 0), QColor(Qt::magenta).rgb());
 }
 
 }  // namespace

@@ -374,6 +374,11 @@ TEST_F(AddImageTest, AddressesReportAnEstimateAtOnceAndTheExactHeightAfterLoadin
     ASSERT_TRUE(waitUntil([&] { return reports.size() >= 2; }, 10000));
     EXPECT_EQ(reports.last().height, 85);
     EXPECT_EQ(reports.size(), 2);
+    // Failed loads keep the placeholder picture in place of the address.
+    for (const QVariant& entry : strip->imageArray()) {
+        ASSERT_EQ(entry.typeId(), QMetaType::QImage);
+        EXPECT_FALSE(entry.value<QImage>().isNull());
+    }
 }
 
 }  // namespace
