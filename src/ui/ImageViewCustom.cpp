@@ -30,6 +30,10 @@ void ImageViewCustom::setImageWithURL(ImageView* view, const QUrl& url,
     }
     view->setImage(placeHolderImage);
     if (url.isEmpty()) {
+        // An earlier load still running will not stop its spinner: its reply is dropped.
+        if (ActivityIndicatorView* spinner = GGViewLayer::spinnerOf(view)) {
+            spinner->stopAnimating();
+        }
         return;
     }
     GGViewLayer::startSpinner(view, int(ActivityIndicatorView::Style::Gray), QSize(20, 20));

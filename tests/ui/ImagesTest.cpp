@@ -132,6 +132,21 @@ TEST_F(ImagesTest, RequestCachesKeyByAddressAndHonourReloadPolicies)
     ImageCache::shareInstance().removeCacheWithRequest(requestFor(url));
     EXPECT_TRUE(ImageCache::shareInstance().cachedImageForRequest(requestFor(url)).isNull());
 
+    // Bounded: the least recently used pictures go once the decoded bytes pass the bound.
+    QImage big(1024, 1024, QImage::Format_ARGB32); // 4 MB decoded
+    big.fill(Qt::blue);
+    const int fits = int(RequestImageCache::kDefaultCostLimit / big.sizeInBytes());
+    for (int i = 0; i <= fits; ++i) {
+        ImageCache::shareInstance().cacheImage(big,
+                                               requestFor(QStringLiteral("http://h/%1").arg(i)));
+    }
+    EXPECT_LE(ImageCache::shareInstance().totalCost(), RequestImageCache::kDefaultCostLimit);
+    EXPECT_TRUE(
+        ImageCache::shareInstance().cachedImageForRequest(requestFor("http://h/0")).isNull());
+    EXPECT_FALSE(ImageCache::shareInstance()
+                     .cachedImageForRequest(requestFor(QStringLiteral("http://h/%1").arg(fits)))
+                     .isNull());
+
     Application::sharedApplication().simulateMemoryWarning();
     ASSERT_TRUE(waitUntil([&] {
         return GG_ImageCache::shared().count() == 0 && GG_ImageCaches::shared().count() == 0;
@@ -241,6 +256,25 @@ TEST_F(ImagesTest, SelfLoaderNeverShowsAnOlderAddressOrTouchesADeletedView)
     ASSERT_TRUE(waitUntil([&] { return GG_ImageCache::shared().count() == 2; }));
     processEventsFor(20);
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
+
+    // The image view's own loader alike; and a view moved on to no address at all stops the
+    // spinner of the load it dropped and keeps the placeholder.
+    QImage placeholder(4, 4, QImage::Format_ARGB32);
+    placeholder.fill(Qt::gray);
+    ImageView custom;
+    custom.resize(60, 60);
+    ImageViewCustom::setImageWithURL(&custom, QUrl(first), placeholder);
+    ImageViewCustom::setImageWithURL(&custom, QUrl(second), placeholder);
+    ImageView emptied;
+    emptied.resize(60, 60);
+    ImageViewCustom::setImageWithURL(&emptied, QUrl(first), placeholder);
+    ImageViewCustom::setImageWithURL(&emptied, QUrl(), placeholder);
+    EXPECT_FALSE(spinnerRunning(&emptied));
+    ASSERT_TRUE(waitUntil([&] { return ImageCache::shareInstance().count() == 2; }));
+    processEventsFor(20);
+    EXPECT_EQ(custom.image().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(emptied.image(), placeholder);
+    EXPECT_FALSE(spinnerRunning(&emptied));
 }
 
 TEST_F(ImagesTest, NoDataPictureFollowsTheListAndTheFooter)

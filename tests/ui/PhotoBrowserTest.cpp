@@ -5,6 +5,7 @@
 #include "platform/NavigationController.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/ViewController.h"
+#include "ui/GGView.h"
 #include "support/TestSupport.h"
 #include "ui/KL_ImageZoomView.h"
 #include "ui/LongPressRecognizer.h"
@@ -249,4 +250,34 @@ TEST_F(PhotoBrowserTest, GridChoosesPhoto)
     cell->click();
     EXPECT_EQ(browser->currentIndex(), 2);
     EXPECT_FALSE(browser->isShowingGrid());
+}
+
+TEST_F(PhotoBrowserTest, ContentViewOpensItsAddressListsAndKeepsTheLastOnes)
+{
+    auto view = std::make_unique<GGView>();
+    PhotoBrowser* browser = view->showPhotoBrowserWithImageNameStr(
+        QStringLiteral("http://h/1.jpg,http://h/2.jpg,,http://h/3.jpg,"),
+        QStringLiteral("http://h/t1.jpg,"), 2);
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(nav->topViewController(), browser);
+    EXPECT_EQ(view->photos().size(), 3);
+    EXPECT_EQ(view->numberOfPhotosInPhotoBrowser(browser), 3);
+    EXPECT_EQ(view->photoAtIndex(browser, 2)->photoURL(), QUrl("http://h/3.jpg"));
+    EXPECT_FALSE(view->photoAtIndex(browser, 3).has_value());
+    // A shorter thumbnail list leaves the later pictures without a thumbnail.
+    EXPECT_EQ(view->thumbPhotoAtIndex(browser, 0)->photoURL(), QUrl("http://h/t1.jpg"));
+    EXPECT_FALSE(view->thumbPhotoAtIndex(browser, 1).has_value());
+    EXPECT_EQ(browser->currentIndex(), 2);
+    EXPECT_TRUE(browser->enableSwipeToDismiss());
+    EXPECT_FALSE(browser->zoomPhotosToFill());
+
+    // The next opening replaces both lists; the earlier browser keeps its own pictures.
+    PhotoBrowser* second =
+        view->showPhotoBrowserWithImageNameStr(QStringLiteral("http://h/9.jpg"), QString(), 0);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(view->photos().size(), 1);
+    EXPECT_TRUE(view->thumbs().isEmpty());
+    view.reset();
+    EXPECT_EQ(browser->numberOfPhotos(), 3);
+    EXPECT_EQ(second->photoAtIndex(0)->photoURL(), QUrl("http://h/9.jpg"));
 }
