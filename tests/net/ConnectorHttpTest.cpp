@@ -210,7 +210,9 @@ TEST_F(ConnectorHttpTest, UploadedAvatarComesBackByteForByte)
     EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
     ASSERT_TRUE(outcome->reply.has_value());
     EXPECT_EQ(outcome->reply->value("Status").toInt(), 1);
-    const QString url = outcome->reply->value("Message").toString();
+    // The service answers the file's name, under the user's avatar folder.
+    const QString name = outcome->reply->value("Message").toString();
+    ASSERT_FALSE(name.isEmpty());
 
     const auto requests = server.receivedHttpRequests();
     ASSERT_EQ(requests.size(), 1);
@@ -218,13 +220,16 @@ TEST_F(ConnectorHttpTest, UploadedAvatarComesBackByteForByte)
     EXPECT_EQ(requests[0].query, "uid=42");
     EXPECT_TRUE(requests[0].body.contains("filename=\"temp.jpg\"\r\nContent-Type: image/jpeg"));
 
-    EXPECT_EQ(download(url), Connector::compressImage(image));
+    EXPECT_EQ(download(Connector::webHost() + QStringLiteral("/images/Avatar/42/") + name),
+              Connector::compressImage(image));
 
     auto address = std::make_shared<Outcome>();
     Connector::avatarAddressWithUserId(42, recordInto(address));
     ASSERT_TRUE(waitUntil([&] { return address->calls.load() == 1; }));
     ASSERT_TRUE(address->reply.has_value());
-    EXPECT_EQ(address->reply->value("Message").toString(), url);
+    const QString url = address->reply->value("Message").toString();
+    EXPECT_TRUE(url.endsWith(QLatin1Char('/') + name)) << url.toStdString();
+    EXPECT_EQ(download(url), Connector::compressImage(image));
 }
 
 TEST_F(ConnectorHttpTest, MultiImageUploadStoresEachImageInTurn)
