@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformLog.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,28 @@ void WebImageManager::setMemoryCostLimit(qint64 bytes)
 QImage WebImageManager::cachedImage(const QUrl& url) const
 {
     return url.isEmpty() ? QImage() : m_memory.object(cacheKey(url));
+}
+
+void WebImageManager::storeImage(const QImage& image, const QUrl& url)
+{
+    if (image.isNull() || url.isEmpty() || !url.isValid()) {
+        return;
+    }
+    const QString key = cacheKey(url);
+    m_memory.setObject(image, key);
+    // Written before returning, so that a load after a memory warning finds it on disk.
+    const QString folder = diskCachePath();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") ||
+        !QDir().mkpath(folder)) {
+        LPLOG(lcPlatform) << "picture not kept on disk:" << url.toString();
+        return;
+    }
+    QSaveFile file(folder + QLatin1Char('/') + diskFileName(key));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+        file.commit();
+    }
 }
 
 bool WebImageManager::diskCacheContains(const QUrl& url) const

@@ -38,6 +38,9 @@ public:
 
     // The decoded picture in the memory cache, or a null one.
     QImage cachedImage(const QUrl& url) const;
+    // Keeps image in both caches under url, as if it had been downloaded from there: a
+    // picture the user just uploaded shows at its new address without a download.
+    void storeImage(const QImage& image, const QUrl& url);
     // True when the disk cache holds the address's bytes.
     bool diskCacheContains(const QUrl& url) const;
     void clearMemory();

@@ -352,25 +352,25 @@ TEST_F(MeTabTest, ChosenPictureIsUploadedStoredAndCached)
     ASSERT_FALSE(uploads.isEmpty());
     EXPECT_EQ(uploads.last().path, QByteArray("/api/Avatar/FileUploadAvatar"));
     EXPECT_EQ(uploads.last().query, QByteArray("uid=1002"));
-    // Checked once the loader can take pictures into its cache.
-    auto checkCache = [&](auto& cache) {
-        if constexpr (requires { cache.storeImage(picked, QUrl()); }) {
-            for (const QString& address : {info->img(), info->img_thumbnail()}) {
-                EXPECT_EQ(cache.cachedImage(QUrl(address)).size(), QSize(120, 120))
-                    << address.toStdString();
-            }
-        }
-    };
-    checkCache(WebImageManager::shared());
-    // The service serves the new picture at the new address: the avatar shows it.
+    // Both addresses answer from the picture cache with the square crop...
+    for (const QString& address : {info->img(), info->img_thumbnail()}) {
+        EXPECT_EQ(WebImageManager::shared().cachedImage(QUrl(address)).size(), QSize(120, 120))
+            << address.toStdString();
+        EXPECT_TRUE(WebImageManager::shared().diskCacheContains(QUrl(address)));
+    }
+    // ...so the avatar shows the new picture when the tab appears again, without a download.
     const QImage placeholder = HomeImages::defaultHead(me->icomImg()->width()).toImage();
-    nav->pushViewController(new ViewController, false); // back again: the avatar refreshes
+    nav->pushViewController(new ViewController, false);
     nav->popViewController(false);
-    EXPECT_TRUE(waitUntil([&] {
-        const QImage shown =
-            me->icomImg()->backgroundImageForState(Button::ControlState::Normal).toImage();
-        return !shown.isNull() && shown != placeholder;
-    })) << info->img_thumbnail().toStdString();
+    // Read at once: a picture that had to be downloaded would still be the placeholder.
+    const QImage shown =
+        me->icomImg()->backgroundImageForState(Button::ControlState::Normal).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NE(shown, placeholder);
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+    for (const auto& request : server.receivedHttpRequests()) {
+        EXPECT_FALSE(request.path.startsWith("/images/Avatar/")) << request.path.toStdString();
+    }
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_TRUE(saved && saved->baseInfo());
     EXPECT_EQ(saved->baseInfo()->img_thumbnail(), info->img_thumbnail());

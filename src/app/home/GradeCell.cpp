@@ -96,10 +96,12 @@ void GradeCell::setBadgeNum(int number)
 
 void GradeCell::setPhoneType(int phoneType)
 {
-    if (phoneType == 1) {
-        setFont(QFont(font().family(), 11));
-    } else if (phoneType == 2) {
-        setFont(QFont(font().family(), 12));
+    // Phone points are screen pixels here; a point size would draw a third larger and cut
+    // the exam lines off.
+    if (phoneType == 1 || phoneType == 2) {
+        QFont sized(font());
+        sized.setPixelSize(phoneType == 1 ? 11 : 12);
+        setFont(sized);
     }
 }
 

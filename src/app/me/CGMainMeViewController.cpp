@@ -51,17 +51,6 @@ int userTypeOf(const std::shared_ptr<UserIdentity>& identity)
     return identity->user_type().toInt();
 }
 
-// Primes the picture cache so the new avatar shows without a download. The loader's store
-// operation is asked for by the avatar change alone; without it the next view downloads.
-template <typename Cache> void storeInCache(Cache& cache, const QImage& image, const QUrl& url)
-{
-    if constexpr (requires { cache.storeImage(image, url); }) {
-        cache.storeImage(image, url);
-    } else {
-        LPLOG(lcApp) << "picture cache cannot take " << url.toString();
-    }
-}
-
 bool isDemo()
 {
     return BaseUser::shareInstance().isFreeExperience();
@@ -489,9 +478,9 @@ bool CGMainMeViewController::storeAvatarReply(const QImage& edited, const QVaria
     }
     info->setImg(img);
     info->setImg_thumbnail(thumbnail);
-    WebImageManager& cache = WebImageManager::shared();
-    storeInCache(cache, edited, QUrl(thumbnail));
-    storeInCache(cache, edited, QUrl(img));
+    // The home screen and this tab then show the new picture without downloading it.
+    WebImageManager::shared().storeImage(edited, QUrl(thumbnail));
+    WebImageManager::shared().storeImage(edited, QUrl(img));
     BaseUser::saveBaseUser();
     return true;
 }

@@ -11,7 +11,8 @@ SummaryCard::SummaryCard(QWidget* parent)
     m_iconImg->setObjectName(QStringLiteral("iconImg"));
     m_iconImg->setScaledContents(true);
     QFont title = m_titleLbl->font();
-    title.setPointSize(13);
+    // Sizes are the phone's points, which are this window's pixels.
+    title.setPixelSize(15);
     title.setBold(true);
     m_titleLbl->setFont(title);
     m_titleLbl->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
@@ -36,10 +37,18 @@ void SummaryCard::setPhoneType(int phoneType)
     }
     BaseCell::setPhoneType(phoneType);
     QFont font = QWidget::font();
-    font.setPointSize(phoneType == 1 ? 11 : 12);
+    font.setPixelSize(phoneType == 1 ? 11 : 12);
     for (QLabel* label : m_lbls) {
         label->setFont(font);
     }
+}
+
+void SummaryCard::resizeEvent(QResizeEvent* event)
+{
+    BaseCell::resizeEvent(event);
+    // The top row the cards share; cells with more content lay out below it.
+    m_iconImg->setGeometry(10, 9, 18, 18);
+    m_titleLbl->setGeometry(34, 6, width() - 70, 24);
 }
 
 void SummaryCard::setFontForPhoneType(const QFont& font)

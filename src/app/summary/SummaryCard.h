@@ -27,6 +27,7 @@ signals:
 protected:
     QLabel* makeLabel(const QString& name, bool followsPhoneType = true);
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

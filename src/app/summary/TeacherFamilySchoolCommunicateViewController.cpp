@@ -251,7 +251,12 @@ void TeacherFamilySchoolCommunicateViewController::requestData()
                 if (!self) {
                     return;
                 }
-                const std::optional<QVariantMap> context = contextOf(reply);
+                // An empty context is no summary: the card shows its no-information text
+                // rather than a blank title and body.
+                std::optional<QVariantMap> context = contextOf(reply);
+                if (context && context->isEmpty()) {
+                    context.reset();
+                }
                 if (notice) {
                     self->schoolModel = context ? std::optional(MainSchoolNotiModel::fromDictionary(*context))
                                                 : std::nullopt;
@@ -301,7 +306,12 @@ TableViewCell* TeacherFamilySchoolCommunicateViewController::makeRowCell(int row
         } else if (card == 2 || card == 7) {
             widget = new MapCard(cell->contentView());
         } else if (card == 5) {
-            auto* grade = new GradeCell(cell->contentView());
+            // The exam cell draws no card of its own: it sits on a plain summary card that
+            // gives it the white frame and the title row the other cards have.
+            auto* frame = new SummaryCard(cell->contentView());
+            frame->setObjectName(cardName(card) + QStringLiteral("Frame"));
+            auto* grade = new GradeCell(frame);
+            grade->badgeBtn()->hide(); // nothing here counts unread exams
             grade->setCursor(Qt::PointingHandCursor);
             grade->installEventFilter(this);
             plain = grade;
@@ -327,7 +337,13 @@ TableViewCell* TeacherFamilySchoolCommunicateViewController::cellForRow(TableVie
         QWidget* view = cell->contentView()->findChild<QWidget*>(cardName(card));
         const bool wide = card == 2 || card == 7;
         const int cardWidth = wide ? w - 20 : (w - 30) / 2;
-        view->setGeometry(x, kGap, cardWidth, card <= 1 ? 110 : 97);
+        const QRect frame(x, kGap, cardWidth, card <= 1 ? 110 : 97);
+        if (view->parentWidget() != cell->contentView()) {
+            view->parentWidget()->setGeometry(frame);
+            view->setGeometry(QRect(QPoint(0, 0), frame.size()));
+        } else {
+            view->setGeometry(frame);
+        }
         x += cardWidth + kGap;
         configureCard(view, card);
     }
@@ -370,6 +386,10 @@ void TeacherFamilySchoolCommunicateViewController::configureCard(QWidget* view, 
         }
         setCellFont(homework);
     } else if (auto* grade = qobject_cast<GradeCell*>(view)) {
+        if (auto* frame = qobject_cast<SummaryCard*>(grade->parentWidget())) {
+            frame->titleLbl()->setText(titleArr.value(card));
+            frame->iconImg()->setPixmap(cardIcon(imageArr.value(kCardButton[card])));
+        }
         grade->setMainGradeArrayModel(gradeArrayModel);
         setCellFont(grade);
     }
