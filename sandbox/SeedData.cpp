@@ -310,4 +310,22 @@ bool SeedData::setPassword(qint64 userId, const QString& pwd)
     return false;
 }
 
+bool SeedData::setUserName(qint64 userId, const QString& name)
+{
+    QMutexLocker lock(&mutex_);
+    SeedAccount* owner = nullptr;
+    for (SeedAccount& a : accounts_) {
+        if (a.userId == userId) {
+            owner = &a;
+        } else if (a.user == name || a.tel == name) {
+            return false;
+        }
+    }
+    if (!owner) {
+        return false;
+    }
+    owner->user = name;
+    return true;
+}
+
 } // namespace sandbox

@@ -113,6 +113,9 @@ public:
     std::optional<qint64> addAccount(const QString& tel, const QString& pwd);
     // Password reset to the digest pwd; false for an unknown user id.
     bool setPassword(qint64 userId, const QString& pwd);
+    // A new user name, which is also the name the account logs in with; false for an unknown
+    // user id or a name (or phone number) another account already uses.
+    bool setUserName(qint64 userId, const QString& name);
 
 private:
     QVariantMap identity(const SeedAccount& account, SeedUserType role) const;

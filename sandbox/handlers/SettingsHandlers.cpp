@@ -63,26 +63,6 @@ public:
         m_telPublished.insert(uid, value);
     }
 
-    // A user name is taken when another account logs in with it or has saved it here.
-    int saveUserName(const SeedData& seed, qint64 uid, const QString& name)
-    {
-        if (name.trimmed().isEmpty() || !seed.accountById(uid)) {
-            return kNameFailed;
-        }
-        QMutexLocker lock(&m_mutex);
-        const std::optional<SeedAccount> owner = seed.account(name);
-        if (owner && owner->userId != uid) {
-            return kNameTaken;
-        }
-        for (auto it = m_userNames.cbegin(); it != m_userNames.cend(); ++it) {
-            if (it.key() != uid && it.value() == name) {
-                return kNameTaken;
-            }
-        }
-        m_userNames.insert(uid, name);
-        return kNameSaved;
-    }
-
     void setStudentPassword(qint64 uid, const QString& pwd)
     {
         QMutexLocker lock(&m_mutex);
@@ -93,9 +73,22 @@ private:
     mutable QMutex m_mutex;
     QHash<qint64, int> m_getting;
     QHash<qint64, int> m_telPublished;
-    QHash<qint64, QString> m_userNames;
     QHash<qint64, QString> m_studentPasswords;
 };
+
+// 3/11. The name is the one the account logs in with, so the next login's base information
+// (3/2) answers it too. The shared demo account keeps its name.
+int saveUserName(SeedData& seed, qint64 uid, const QString& name)
+{
+    const std::optional<SeedAccount> account = seed.accountById(uid);
+    if (name.trimmed().isEmpty() || !account || account->user == SeedData::demoUser()) {
+        return kNameFailed;
+    }
+    if (name == account->user) {
+        return kNameSaved;
+    }
+    return seed.setUserName(uid, name) ? kNameSaved : kNameTaken;
+}
 
 // 3/7. "type" 3: the account's own password, "res" 1 when changed. "type" 4: a student
 // account's password, "res" 1 for a student of the school. Other types are the password
@@ -127,11 +120,11 @@ void registerSettingsHandlers(SandboxServer& server, const std::shared_ptr<SeedD
     server.setHandler(3, 7, [seed, state](const QVariantMap& r) {
         return setPassword(*seed, *state, r);
     });
-    server.setHandler(3, 11, [seed, state](const QVariantMap& r) {
+    server.setHandler(3, 11, [seed](const QVariantMap& r) {
         const QString name = contextOf(r).value(QStringLiteral("user_name")).toString();
         // The service answers this one with a bare code; the sandbox's replies are objects,
         // so the code travels as "res" and the client reads either form.
-        return res(state->saveUserName(*seed, uidOf(r), name));
+        return res(saveUserName(*seed, uidOf(r), name));
     });
     server.setHandler(3, 12, [state](const QVariantMap& r) {
         state->setGetting(uidOf(r), contextOf(r).value(QStringLiteral("getting")).toInt());

@@ -232,6 +232,15 @@ TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSe
         waitUntil(idle);
         XZAlertView::shareInstance().removeAllObject();
     }
+
+    // The service keeps the saved name: the next login's base information answers it.
+    std::optional<QVariantMap> reply;
+    Connector::writeDataWithParameter(
+        {{"command", 3}, {"command2", 2}, {"context", QVariantMap{{"uid", 1001}}}},
+        [&](std::optional<QVariantMap> r, std::optional<Error>) { reply = r ? r : QVariantMap{}; });
+    ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(reply->value("context").toMap().value("user_name").toString(),
+              QStringLiteral("wangli2"));
 }
 
 TEST_F(ProfileTest, PasswordRulesInOrder)

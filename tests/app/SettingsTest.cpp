@@ -234,6 +234,22 @@ TEST_F(SettingsTest, FailedReadStoresNothingAndTheServiceIsAskedAgainNextTime)
                                       stored("Is_Open_PhoneNumber").isValid(); }));
     EXPECT_EQ(contextsOf(14).size(), 1);
     EXPECT_TRUE(stored("Is_Open_Push").toBool());
+
+    // Only the setting still unknown is asked again; a known one keeps the device's value
+    // although the service says otherwise.
+    waitUntil(idle);
+    UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Is_Open_Push"));
+    UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Is_Open_PhoneNumber"));
+    server.clearRecords();
+    SettingViewController* settings = openSettings();
+    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid(); }));
+    waitUntil(idle);
+    EXPECT_EQ(contextsOf(14).size(), 1);
+    EXPECT_TRUE(contextsOf(15).isEmpty());
+    EXPECT_FALSE(stored("Is_Open_PhoneNumber").toBool());
+    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn());
+    EXPECT_TRUE(waitUntil(
+        [&] { return settings->switchWithTag(SettingViewController::kPushTag)->showsOn(); }));
 }
 
 TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)

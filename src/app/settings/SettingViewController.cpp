@@ -135,37 +135,45 @@ void SettingViewController::initUserInterface()
         defaults.setBool(true, kShakeKey);
         defaults.setBool(true, kSoundKey);
         netWorking();
-    } else if (!defaults.objectForKey(kPushKey).isValid() ||
-               !defaults.objectForKey(kPhoneNumberKey).isValid()) {
-        // An earlier read failed and stored nothing: ask the service again rather than show
-        // a state it never gave.
-        netWorking();
+    } else {
+        // An earlier read failed and stored nothing: ask the service again for that setting
+        // rather than show a state it never gave.
+        if (!defaults.objectForKey(kPhoneNumberKey).isValid()) {
+            readServiceSetting(15);
+        }
+        if (!defaults.objectForKey(kPushKey).isValid()) {
+            readServiceSetting(14);
+        }
     }
     m_tableView->reloadData();
 }
 
 void SettingViewController::netWorking()
 {
-    const QVariantMap context{{QStringLiteral("uid"), currentUid()}};
+    readServiceSetting(15);
+    readServiceSetting(14);
+}
+
+void SettingViewController::readServiceSetting(int command2)
+{
+    const bool isPush = command2 == 14;
+    const QString field = isPush ? QStringLiteral("getting") : QStringLiteral("tel_published");
+    const int tag = isPush ? kPushTag : kPhoneNumberTag;
+    const QString key = isPush ? kPushKey : kPhoneNumberKey;
     QPointer<SettingViewController> self(this);
+    // A failed read changes nothing, so the key stays unset and the next opening asks again.
     Connector::writeDataWithParameter(
-        request(15, context), [self](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (self && reply) {
-                self->applyServiceSetting(reply->value(QStringLiteral("context")).toMap(),
-                                          QStringLiteral("tel_published"), kPhoneNumberTag,
-                                          kPhoneNumberKey);
-            }
-        });
-    Connector::writeDataWithParameter(
-        request(14, context), [self](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (self && reply) {
-                self->applyServiceSetting(reply->value(QStringLiteral("context")).toMap(),
-                                          QStringLiteral("getting"), kPushTag, kPushKey);
+        request(command2, {{QStringLiteral("uid"), currentUid()}}),
+        [self, field, tag, key](std::optional<QVariantMap> reply, std::optional<Error>) {
+            if (reply) {
+                applyServiceSetting(self, reply->value(QStringLiteral("context")).toMap(), field,
+                                    tag, key);
             }
         });
 }
 
-void SettingViewController::applyServiceSetting(const QVariantMap& context, const QString& field,
+void SettingViewController::applyServiceSetting(QPointer<SettingViewController> self,
+                                                const QVariantMap& context, const QString& field,
                                                 int tag, const QString& key)
 {
     const QVariant value = context.value(field);
@@ -173,8 +181,9 @@ void SettingViewController::applyServiceSetting(const QVariantMap& context, cons
     if (state != 0 && state != 1) {
         return;
     }
+    // Stored even when the screen has closed meanwhile: the answer is the device's to keep.
     UserDefaults::standardUserDefaults().setBool(state == 1, key);
-    if (GGSwitch* toggle = switchWithTag(tag)) {
+    if (GGSwitch* toggle = self ? self->switchWithTag(tag) : nullptr) {
         toggle->setIsON(state == 1);
     }
 }

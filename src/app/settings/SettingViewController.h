@@ -71,9 +71,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Reads one service setting: 15 the phone number's, 14 push.
+    void readServiceSetting(int command2);
     // Applies one read service setting: 1 on, 0 or missing off, anything else unchanged.
-    void applyServiceSetting(const QVariantMap& context, const QString& field, int tag,
-                             const QString& key);
+    static void applyServiceSetting(QPointer<SettingViewController> self,
+                                    const QVariantMap& context, const QString& field, int tag,
+                                    const QString& key);
     void checkVersion();
     void openFeedback();
 
