@@ -202,6 +202,18 @@ TEST_F(TeacherSummaryTest, FailedRepliesStillEndTheRefreshAndEmptyTheCards)
     EXPECT_FALSE(exams->noInfoView()->isHidden());
 }
 
+TEST_F(TeacherSummaryTest, EmptyNoticeReplyShowsTheNoInformationView)
+{
+    server.setHandler(3, 31, [](const QVariantMap&) { return QVariantMap{}; });
+    logIn(QStringLiteral("teacher"));
+    auto* vc = showSummary();
+    EXPECT_FALSE(vc->schoolModel.has_value());
+    auto* notice = card<HomeworkCell>(vc, 4);
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->noInfoView()->isHidden());
+    EXPECT_FALSE(notice->noInfoDetailLbl()->text().isEmpty());
+}
+
 TEST_F(TeacherSummaryTest, ButtonsAndCardsOpenTheirScreens)
 {
     struct Case {
