@@ -1,10 +1,22 @@
 // The web pages' decisions without a web engine: which page each type shows, what a
-// navigation does on a page screen and on a detail screen, and what a bridge call opens.
+// navigation does on a page screen and on a detail screen, and what a bridge call opens; then
+// the page and detail screens themselves over a recording web view: the mall's chain, the
+// right-hand buttons, the navigation bar and what leaving clears.
+#include "app/web/CGWebViewController.h"
+#include "app/web/CGWebViewDetailViewController.h"
 #include "app/web/CGWebViewItem.h"
 #include "app/web/WebBridgeRules.h"
 #include "app/web/WebNavigationRules.h"
 #include "app/web/WebPageCatalog.h"
+#include "app/web/WebSystemOpener.h"
+#include "app/web/WebViewLoader.h"
+#include "net/Connector.h"
+#include "platform/AppWindow.h"
+#include "platform/NavigationController.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace
@@ -306,6 +318,300 @@ TEST(WebBridgeRulesTest, DetailRightButtonRunsScriptOrOpensAWebAddress)
     // Contains "http" but is no web address: neither script nor a screen.
     EXPECT_EQ(WebBridgeRules::detailButton(QVariantMap{{"url", "file:///http"}}).kind,
               Kind::Nothing);
+}
+
+// Records what a screen asks of its web view; the address shown is the one loaded last.
+class FakeWebView : public QWidget, public WebView
+{
+public:
+    explicit FakeWebView(QWidget* parent) : QWidget(parent) {}
+    QWidget* widget() override { return this; }
+    void setDelegate(WebViewDelegate* d) override { delegate = d; }
+    void loadRequest(const QUrl& url, int timeoutMs) override
+    {
+        loaded << url.toString();
+        timeout = timeoutMs;
+    }
+    void stopLoading() override { ++stops; }
+    bool isLoading() const override { return loading; }
+    QUrl url() const override { return QUrl(loaded.value(loaded.size() - 1)); }
+    void runJavaScript(const QString& script) override { scripts << script; }
+    void installBridgeFunction(const QString& function) override { bridges << function; }
+    void setBounces(bool) override {}
+
+    WebViewDelegate* delegate = nullptr;
+    QStringList loaded;
+    QStringList scripts;
+    QStringList bridges;
+    int timeout = 0;
+    int stops = 0;
+    bool loading = false;
+};
+
+class FakeWebViewFactory : public WebViewFactory
+{
+public:
+    void setStoragePath(const QString&) override {}
+    WebView* createWebView(QWidget* parent) override { return new FakeWebView(parent); }
+    void removeAllCachedResponses() override { ++cacheClears; }
+    void deleteAllCookies() override { ++cookieClears; }
+
+    int cacheClears = 0;
+    int cookieClears = 0;
+};
+
+// Screens taken off a stack are deleted later; outside an event loop only an explicit flush
+// deletes them.
+bool waitUntilDeleted(const QPointer<QObject>& object)
+{
+    return testsupport::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return object.isNull();
+    });
+}
+
+FakeWebView* viewOf(ViewController* screen)
+{
+    if (auto* page = qobject_cast<CGWebViewController*>(screen)) {
+        return dynamic_cast<FakeWebView*>(page->displayWebView());
+    }
+    if (auto* detail = qobject_cast<CGWebViewDetailViewController*>(screen)) {
+        return dynamic_cast<FakeWebView*>(detail->displayWebView());
+    }
+    return nullptr;
+}
+
+class WebScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        Connector::setWebHost(QStringLiteral("http://w.test"));
+        BaseUser::resetForTesting();
+        BaseUser::shareInstance().setUserIndentityArr(BaseUser::IdentityList{
+            UserIdentity::fromDictionary({{"uid", 1001}, {"uid_child", 2002},
+                                          {"school_id", 3003}, {"user_type", 1}})});
+        BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
+        WebViewLoader::setFactoryForTesting(&factory);
+        WebSystemOpener::setHandlersForTesting([this](const QString&) { return systemCanOpen; },
+                                               [this](const QString& a) { opened << a; });
+        root = new ViewController;
+        nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.show();
+    }
+
+    void TearDown() override
+    {
+        // The screens go while the recording factory is still in place.
+        QPointer<QObject> stack(nav);
+        window.setRootViewController(nullptr);
+        waitUntilDeleted(stack);
+        WebSystemOpener::setHandlersForTesting({}, {});
+        WebViewLoader::setFactoryForTesting(nullptr);
+        BaseUser::resetForTesting();
+        Connector::setWebHost(QString());
+        ViewController::setAnimationsEnabled(true);
+    }
+
+    CGWebViewController* pushPage(int type)
+    {
+        CGWebViewController::pushWebPage(nav, type);
+        return qobject_cast<CGWebViewController*>(nav->topViewController());
+    }
+
+    CGWebViewDetailViewController* topDetail() const
+    {
+        return qobject_cast<CGWebViewDetailViewController*>(nav->topViewController());
+    }
+
+    // The page shown by screen calls "jsredirect" with message.
+    static void bridge(ViewController* screen, const QVariantMap& message)
+    {
+        dynamic_cast<WebViewDelegate*>(screen)->webViewBridgeCall(viewOf(screen), "jsredirect",
+                                                                  {message});
+    }
+
+    static bool shouldLoad(ViewController* screen, const QString& address)
+    {
+        return dynamic_cast<WebViewDelegate*>(screen)->webViewShouldStartLoad(
+            viewOf(screen), QUrl(address), WebView::NavigationTypeLinkClicked);
+    }
+
+    // Declared before the window: the screens clear the engine's cache as they go.
+    FakeWebViewFactory factory;
+    bool systemCanOpen = true;
+    QStringList opened;
+    AppWindow window;
+    ViewController* root = nullptr;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(WebScreensTest, MallChainGoesBackByTitleReturnsToTheMallAndTrimsAtTheOrderPage)
+{
+    CGWebViewController* mall = pushPage(WebPageMall);
+    ASSERT_NE(mall, nullptr);
+    EXPECT_EQ(mall->title(), "商城");
+    EXPECT_EQ(mall->rightItemTitle(), "我的订单");
+    FakeWebView* mallView = viewOf(mall);
+    ASSERT_NE(mallView, nullptr);
+    EXPECT_EQ(mallView->loaded, QStringList{"http://w.test/Mobile/Product/ProductList?uid=1001"
+                                            "&uid_child=2002&school_id=3003&source_type=1"});
+    EXPECT_EQ(mallView->timeout, 60000);
+    EXPECT_EQ(mallView->bridges, QStringList{"jsredirect"});
+    ASSERT_NE(mall->findChild<QWidget*>("topStrip"), nullptr);
+
+    const QString detailUrl = "http://w.test/Mobile/Product/Detail?id=1";
+    bridge(mall, {{"url", detailUrl},
+                  {"title", "商品详情"},
+                  {"children", QVariantList{QVariantMap{{"title", "客服"}, {"url", "kefu()"}}}}});
+    CGWebViewDetailViewController* d1 = topDetail();
+    ASSERT_NE(d1, nullptr);
+    EXPECT_EQ(d1->title(), "商品详情");
+    EXPECT_EQ(d1->rightItemTitle(), "客服");
+    EXPECT_EQ(d1->webViewItem(), mall->webItem());
+    EXPECT_EQ(viewOf(d1)->loaded, QStringList{detailUrl});
+    EXPECT_EQ(viewOf(d1)->bridges, QStringList{"jsredirect"});
+
+    // A title of a detail screen in the stack goes back exactly one screen.
+    bridge(d1, {{"url", "http://w.test/Mobile/Product/Confirm"}, {"title", "确认订单"}});
+    CGWebViewDetailViewController* d2 = topDetail();
+    ASSERT_NE(d2, d1);
+    bridge(d2, {{"url", "http://w.test/x"}, {"title", "商品详情"}});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == d1; }));
+    // Coming back to the top loads the detail's page anew in a new web view.
+    EXPECT_EQ(viewOf(d1)->loaded, QStringList{detailUrl});
+
+    // "商品" from a detail returns to the mall page, which loads the given address, then again
+    // at every later return.
+    bridge(d1, {{"url", "http://w.test/Mobile/Product/Confirm"}, {"title", "确认订单"}});
+    const QString goods = "http://w.test/Mobile/Product/goods?id=2";
+    bridge(topDetail(), {{"url", goods}, {"title", "商品"}});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == mall; }));
+    EXPECT_TRUE(mall->isFromDetail());
+    EXPECT_EQ(mall->webItem()->firstLoadURLString(), goods);
+    ASSERT_NE(viewOf(mall), nullptr);
+    EXPECT_EQ(viewOf(mall)->loaded, QStringList{goods});
+    bridge(mall, {{"url", detailUrl}, {"title", "商品详情"}});
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == mall; }));
+    EXPECT_EQ(viewOf(mall)->loaded, QStringList{goods});
+    EXPECT_EQ(mall->findChildren<QWidget*>("topStrip").size(), 1);
+
+    // The order page leaves only the top detail screen above the mall.
+    bridge(mall, {{"url", detailUrl}, {"title", "商品详情"}});
+    bridge(topDetail(), {{"url", "http://w.test/Mobile/Product/Confirm"}, {"title", "确认订单"}});
+    bridge(topDetail(), {{"url", "http://w.test/Mobile/order/myorder?id=1"}, {"title", "订单"}});
+    CGWebViewDetailViewController* orders = topDetail();
+    ASSERT_EQ(nav->viewControllers().size(), 5);
+    orders->webViewDidFinishLoad(viewOf(orders));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return nav->viewControllers() == QList<ViewController*>({root, mall, orders});
+    }));
+    orders->navBarButtonItemAction(orders->backBtnItem());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == mall; }));
+}
+
+TEST_F(WebScreensTest, RightButtonsOpenNewPagesAndLeavingClearsTheEngine)
+{
+    CGWebViewController* services = pushPage(WebPageMyServices);
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->rightItemTitle(), "购买服务");
+    services->rightBtnItem()->click();
+    auto* mall = qobject_cast<CGWebViewController*>(nav->topViewController());
+    ASSERT_NE(mall, services);
+    EXPECT_EQ(mall->urlType(), WebPageMall);
+    mall->rightBtnItem()->click();
+    auto* orders = qobject_cast<CGWebViewController*>(nav->topViewController());
+    ASSERT_NE(orders, mall);
+    EXPECT_EQ(orders->urlType(), WebPageMyOrders);
+    EXPECT_TRUE(orders->rightItemTitle().isEmpty());
+    ASSERT_EQ(nav->viewControllers().size(), 4);
+
+    // A page screen going drops the cached responses; a detail screen the cookies as well.
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntilDeleted(orders));
+    EXPECT_EQ(factory.cacheClears, 1);
+    EXPECT_EQ(factory.cookieClears, 0);
+    bridge(mall, {{"url", "http://w.test/Mobile/Product/Detail?id=1"}, {"title", "商品详情"}});
+    CGWebViewDetailViewController* detail = topDetail();
+    ASSERT_NE(detail, nullptr);
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntilDeleted(detail));
+    EXPECT_EQ(factory.cacheClears, 2);
+    EXPECT_EQ(factory.cookieClears, 1);
+
+    // The back button of a page still loading stops it first.
+    viewOf(mall)->loading = true;
+    FakeWebView* mallView = viewOf(mall);
+    mall->navBarButtonItemAction(mall->backBtnItem());
+    EXPECT_EQ(mallView->stops, 1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == services; }));
+}
+
+TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
+{
+    // The order list hides the bar on the cashier and shows it again outside it.
+    CGWebViewController* orders = pushPage(WebPageMyOrders);
+    EXPECT_TRUE(shouldLoad(orders, "http://w.test/cashier/pay?order=1"));
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_TRUE(shouldLoad(orders, "http://w.test/Mobile/Order/OrderList"));
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    nav->popViewController(false);
+
+    // The download page hands the link over and stays; a detail of its chain loads the link
+    // inside when the system cannot open it.
+    CGWebViewController* download = pushPage(WebPageAppDownload);
+    const QString link = "http://w.test/appdownload.aspx?return=phoneapp";
+    EXPECT_FALSE(shouldLoad(download, link));
+    EXPECT_EQ(opened, QStringList{link});
+    systemCanOpen = false;
+    EXPECT_FALSE(shouldLoad(download, link));
+    EXPECT_EQ(opened.size(), 1);
+    bridge(download, {{"url", "http://w.test/phone/index.html"}, {"title", "安装说明"}});
+    CGWebViewDetailViewController* guide = topDetail();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(shouldLoad(guide, link));
+    testsupport::processEventsFor(10);
+    EXPECT_EQ(nav->topViewController(), guide);
+
+    // The right-hand button of a detail runs script in its page, or opens a further page.
+    bridge(guide, {{"url", "http://w.test/a"},
+                   {"title", "A"},
+                   {"children", QVariantList{QVariantMap{{"title", "分享"}, {"url", "share()"}}}}});
+    CGWebViewDetailViewController* withScript = topDetail();
+    withScript->rightBtnItem()->click();
+    EXPECT_EQ(viewOf(withScript)->scripts, QStringList{"share()"});
+    EXPECT_EQ(nav->topViewController(), withScript);
+    bridge(withScript,
+           {{"url", "http://w.test/b"},
+            {"title", "B"},
+            {"children", QVariantList{QVariantMap{{"title", "更多"}, {"url", "http://w.test/c"}}}}});
+    topDetail()->rightBtnItem()->click();
+    CGWebViewDetailViewController* more = topDetail();
+    EXPECT_EQ(more->title(), "更多");
+    EXPECT_EQ(viewOf(more)->loaded, QStringList{"http://w.test/c"});
+    EXPECT_TRUE(more->rightItemTitle().isEmpty());
+
+    // A message from any page opens nothing but a web address.
+    const int depth = int(nav->viewControllers().size());
+    bridge(more, {{"url", "file:///etc/passwd"}, {"title", "X"}});
+    bridge(more, {{"url", "http://w.test/d"}, {"children", "not a list"}});
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+
+    // Detail screens close on the chain's logged-out page only (no root rule); the page screen
+    // on its root page as well.
+    nav->popToRootViewController(false);
+    CGWebViewController* news = pushPage(WebPageNews);
+    bridge(news, {{"url", "http://w.test/Mobile/News/Detail"}, {"title", "资讯详情"}});
+    CGWebViewDetailViewController* article = topDetail();
+    EXPECT_TRUE(shouldLoad(article, "http://w.test/"));
+    EXPECT_FALSE(shouldLoad(article, "http://w.test/Unlogin"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == news; }));
+    EXPECT_FALSE(shouldLoad(news, "http://w.test/"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == root; }));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The web pages on the real web engine (loaded as a plugin): a page's "jsredirect" calls reach
-// the owner, and the page screen opens detail screens and closes on the logged-out page when
-// shown against the sandbox's pages.
+// the owner, every page type shows its page of the sandbox, and the page screen opens detail
+// screens and closes on the logged-out page.
 #include "app/web/CGWebViewController.h"
 #include "app/web/CGWebViewDetailViewController.h"
 #include "app/web/WebView.h"
@@ -9,6 +9,7 @@
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "sandbox/SandboxServer.h"
+#include "session/BaseUser.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -161,6 +162,50 @@ TEST_F(WebEngineBridgeTest, PageScreenOpensDetailsAndClosesOnTheLoggedOutPage)
             testsupport::waitUntil([&] { return nav->topViewController() == root; }, 30000));
     }
     ViewController::setAnimationsEnabled(animations);
+    Connector::setWebHost(savedHost);
+}
+
+TEST_F(WebEngineBridgeTest, EveryPageTypeShowsItsSandboxPage)
+{
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    const QString savedHost = Connector::webHost();
+    Connector::setWebHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
+    BaseUser::resetForTesting();
+    BaseUser::shareInstance().setUserIndentityArr(BaseUser::IdentityList{UserIdentity::fromDictionary(
+        {{"uid", 1001}, {"uid_child", 2002}, {"school_id", 3003}, {"user_type", 1}})});
+    BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
+    const bool animations = ViewController::areAnimationsEnabled();
+    ViewController::setAnimationsEnabled(false);
+
+    {
+        AppWindow window;
+        auto* nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        for (int type = 0; type < 12; ++type) {
+            SCOPED_TRACE(type);
+            auto* page = new CGWebViewController;
+            page->setUrlType(type);
+            nav->pushViewController(page, false);
+            WebView* view = page->displayWebView();
+            ASSERT_NE(view, nullptr);
+            const QUrl first(page->webItem()->firstLoadURLString());
+            // The sandbox's pages carry the page screen's title as their document title.
+            const bool shown = testsupport::waitUntil(
+                [&] {
+                    return !view->isLoading() && view->url() == first &&
+                           view->widget()->property("title").toString() == page->title();
+                },
+                30000);
+            EXPECT_TRUE(shown) << view->url().toString().toStdString() << " titled "
+                               << view->widget()->property("title").toString().toStdString();
+            EXPECT_EQ(nav->topViewController(), page);
+            nav->popViewController(false);
+        }
+    }
+    ViewController::setAnimationsEnabled(animations);
+    BaseUser::resetForTesting();
     Connector::setWebHost(savedHost);
 }
 

@@ -19,6 +19,7 @@ struct LoaderState {
     QString pluginPath;
     QPluginLoader* loader = nullptr;
     WebViewFactory* factory = nullptr;
+    WebViewFactory* testingFactory = nullptr;
     bool failed = false;
 };
 
@@ -74,12 +75,20 @@ void WebViewLoader::prepareEngineEnvironment()
 
 bool WebViewLoader::isLoaded()
 {
-    return state().factory != nullptr;
+    return state().testingFactory != nullptr || state().factory != nullptr;
+}
+
+void WebViewLoader::setFactoryForTesting(WebViewFactory* factory)
+{
+    state().testingFactory = factory;
 }
 
 WebViewFactory* WebViewLoader::factory()
 {
     LoaderState& s = state();
+    if (s.testingFactory) {
+        return s.testingFactory;
+    }
     if (s.factory || s.failed) {
         return s.factory;
     }

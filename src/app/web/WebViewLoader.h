@@ -23,4 +23,7 @@ public:
     // The engine's process runs without its sandbox and without the GPU where it cannot have
     // them (as root, on the offscreen platform); must happen before the engine starts.
     static void prepareEngineEnvironment();
+    // Tests put a factory of their own in place of the plugin (it counts as loaded); none
+    // restores the plugin. The caller keeps ownership.
+    static void setFactoryForTesting(WebViewFactory* factory);
 };
