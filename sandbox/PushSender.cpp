@@ -47,8 +47,11 @@ QString sandboxProfileFolder()
            QStringLiteral("/lumapost-sandbox");
 }
 
-bool sendPush(const QString& socketName, const QVariantMap& payload)
+bool sendPush(const QString& socketName, const QVariantMap& payload, bool opened)
 {
+    // The client's envelope of an opened notification: the one key around the notification.
+    const QVariantMap object =
+        opened ? QVariantMap{{QStringLiteral("lumapost.openedNotification"), payload}} : payload;
     constexpr int kTimeoutMs = 2000;
     QLocalSocket socket;
     socket.connectToServer(socketName);
@@ -56,7 +59,7 @@ bool sendPush(const QString& socketName, const QVariantMap& payload)
         return false;
     }
     const QByteArray line =
-        QJsonDocument(QJsonObject::fromVariantMap(payload)).toJson(QJsonDocument::Compact) + '\n';
+        QJsonDocument(QJsonObject::fromVariantMap(object)).toJson(QJsonDocument::Compact) + '\n';
     if (socket.write(line) != line.size()) {
         return false;
     }
@@ -69,9 +72,9 @@ bool sendPush(const QString& socketName, const QVariantMap& payload)
     return true;
 }
 
-bool sendPush(const QString& socketName, const PushMessage& message)
+bool sendPush(const QString& socketName, const PushMessage& message, bool opened)
 {
-    return sendPush(socketName, pushNotification(message));
+    return sendPush(socketName, pushNotification(message), opened);
 }
 
 } // namespace sandbox

@@ -30,8 +30,10 @@ QString pushSocketName(const QString& profileFolder);
 // The profile folder of "lumapost --sandbox": LUMAPOST_HOME when set, else its own folder.
 QString sandboxProfileFolder();
 
-// True when the whole line was written to a listening client.
-bool sendPush(const QString& socketName, const QVariantMap& payload);
-bool sendPush(const QString& socketName, const PushMessage& message);
+// True when the whole line was written to a listening client. opened: the user opened the
+// notification from outside the program (a tap on it while the program was in the background),
+// so the client routes it to its screens; otherwise it arrives in whatever state the client is.
+bool sendPush(const QString& socketName, const QVariantMap& payload, bool opened = false);
+bool sendPush(const QString& socketName, const PushMessage& message, bool opened = false);
 
 } // namespace sandbox

@@ -1,9 +1,11 @@
 // lumapost-sandbox [--gate-port N] [--work-port N]: runs the local service until SIGINT or
 // SIGTERM, after printing "gate 127.0.0.1:<port> work 127.0.0.1:<port>".
-// lumapost-sandbox push [--profile DIR] [TYPE] [KEY=VALUE ...] | push [--profile DIR] --json TEXT:
+// lumapost-sandbox push [--profile DIR] [--opened] [TYPE] [KEY=VALUE ...] | ... --json TEXT:
 // sends one push message to the client running with that profile folder (by default the one
 // of "lumapost --sandbox"). KEY is one of msgId, school_id, uid_get, uid_child_get, get_type,
-// original_id, alert; unset fields address the sandbox's "parent" account.
+// original_id, alert; unset fields address the sandbox's "parent" account. --opened delivers
+// it as a notification the user opened from outside the program, which the client routes to
+// its screens even while its window is in front.
 #include "sandbox/PushSender.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
@@ -39,8 +41,10 @@ std::optional<quint16> parsePort(const char* text)
 int usage()
 {
     std::fprintf(stderr, "usage: lumapost-sandbox [--gate-port N] [--work-port N]\n"
-                         "       lumapost-sandbox push [--profile DIR] [TYPE] [KEY=VALUE ...]\n"
-                         "       lumapost-sandbox push [--profile DIR] --json NOTIFICATION\n");
+                         "       lumapost-sandbox push [--profile DIR] [--opened] [TYPE] "
+                         "[KEY=VALUE ...]\n"
+                         "       lumapost-sandbox push [--profile DIR] [--opened] --json "
+                         "NOTIFICATION\n");
     return 2;
 }
 
@@ -89,10 +93,13 @@ int sendPushCommand(int argc, char** argv)
     sandbox::PushMessage message;
     std::optional<QVariantMap> json;
     bool typeGiven = false;
+    bool opened = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--profile") && i + 1 < args.size()) {
             profile = args.at(++i);
+        } else if (arg == QLatin1String("--opened")) {
+            opened = true;
         } else if (arg == QLatin1String("--json") && i + 1 < args.size()) {
             const QJsonDocument doc = QJsonDocument::fromJson(args.at(++i).toUtf8());
             if (!doc.isObject()) {
@@ -117,7 +124,8 @@ int sendPushCommand(int argc, char** argv)
         return 1;
     }
     const QString socket = sandbox::pushSocketName(profile);
-    const bool sent = json ? sandbox::sendPush(socket, *json) : sandbox::sendPush(socket, message);
+    const bool sent = json ? sandbox::sendPush(socket, *json, opened)
+                           : sandbox::sendPush(socket, message, opened);
     if (!sent) {
         std::fprintf(stderr, "lumapost-sandbox: no client listens for pushes of %s\n",
                      qPrintable(profile));

@@ -34,6 +34,7 @@ struct State {
     int types = 0;
     QList<PushClient::NotificationCategory> categories;
     bool registeredForRemote = false;
+    bool handingOverOpened = false;
     PushClient::NotificationHandler notificationHandler;
     PushClient::DeviceTokenHandler tokenHandler;
     QPointer<QLocalServer> server;
@@ -45,17 +46,25 @@ State& state()
     return s;
 }
 
-void deliver(const QVariantMap& notification)
+void deliver(const QVariantMap& notification, bool opened)
 {
     // The handler is read when the delivery runs, so a delegate set late still gets it.
-    dispatchMain([notification] {
+    dispatchMain([notification, opened] {
         // A copy: the handler may replace itself while it runs.
         const PushClient::NotificationHandler handler = state().notificationHandler;
-        if (handler) {
-            handler(notification);
-        } else {
+        if (!handler) {
             LPLOG(lcPlatform) << "push: no receiver for a notification";
+            return;
         }
+        if (!opened) {
+            handler(notification);
+            return;
+        }
+        // The user opened it from outside the program: it is handed over while the program is
+        // still coming to the front, whatever the window's focus says at this moment.
+        state().handingOverOpened = true;
+        handler(notification);
+        state().handingOverOpened = false;
     });
 }
 
@@ -70,7 +79,13 @@ void takeLine(const QByteArray& line)
         LPLOG(lcPlatform) << "push: dropped a line that is not a JSON object";
         return;
     }
-    deliver(doc.object().toVariantMap());
+    const QVariantMap object = doc.object().toVariantMap();
+    const QVariant opened = object.value(PushClient::openedNotificationKey());
+    if (object.size() == 1 && opened.typeId() == QMetaType::QVariantMap) {
+        deliver(opened.toMap(), true);
+        return;
+    }
+    deliver(object, false);
 }
 
 void serve(QLocalSocket* socket)
@@ -297,9 +312,19 @@ bool PushClient::isListening()
     return state().server && state().server->isListening();
 }
 
-void PushClient::deliverForTesting(const QVariantMap& payload)
+bool PushClient::isHandingOverOpenedNotification()
 {
-    deliver(payload);
+    return state().handingOverOpened;
+}
+
+QString PushClient::openedNotificationKey()
+{
+    return QStringLiteral("lumapost.openedNotification");
+}
+
+void PushClient::deliverForTesting(const QVariantMap& payload, bool opened)
+{
+    deliver(payload, opened);
 }
 
 void PushClient::resetForTesting()

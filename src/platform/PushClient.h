@@ -76,8 +76,16 @@ public:
     static QString socketName();
     static bool isListening();
 
+    // A socket line {openedNotificationKey(): notification} is a notification the user opened
+    // from outside the program (a tap on it while the program was in the background); any
+    // other object is a notification received in whatever state the program is in.
+    static QString openedNotificationKey();
+    // True while such an opened notification is being handed to the notification handler: the
+    // program counts as not yet active then.
+    static bool isHandingOverOpenedNotification();
+
     // Delivers payload on the main queue exactly as one received over the socket.
-    static void deliverForTesting(const QVariantMap& payload);
+    static void deliverForTesting(const QVariantMap& payload, bool opened = false);
     // Closes the socket and forgets the in-memory state (not the user defaults).
     static void resetForTesting();
 };

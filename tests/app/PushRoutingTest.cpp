@@ -27,6 +27,8 @@
 #include "uicore/XZAlertView.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -414,6 +416,16 @@ TEST_F(PushRoutingTest, MessageForAnotherIdentityAsksBeforeTheLightSwitch)
     answer(question(), "otherButton");
     EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }));
     EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 1);
+
+    // Logged out while the question was open: "确定" opens nothing for nobody.
+    logIn(QStringLiteral("multi"), 0);
+    showHome();
+    receive(notification);
+    ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
+    BaseUser::resetForTesting();
+    answer(question(), "otherButton");
+    settle();
+    EXPECT_TRUE(screensAboveHome().isEmpty());
 }
 
 TEST_F(PushRoutingTest, TeacherMessageSwitchesToTheTeacherOfThatSchool)
@@ -478,6 +490,52 @@ TEST_F(PushRoutingTest, NothingOpensInFrontOrWithoutTypeOrIdentity)
     EXPECT_EQ(homePayloads.size(), 3);
 }
 
+TEST_F(PushRoutingTest, LaunchFromANotificationRoutesItUnderTheRestoredSession)
+{
+    // The saved session of "multi" as its teacher identity; the message is for its child.
+    logIn(QStringLiteral("multi"), 0);
+    BaseUser::saveBaseUser();
+    BaseUser::resetForTesting();
+    PushClient::resetForTesting();
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(QStringLiteral("lumapost.push.unRegistered"));
+    Connector::setVersionHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
+    const QString savedVersion = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    AppDelegate::setLaunchWaitMs(0);
+    AppDelegate::setInstallsCrashHandlers(false);
+    const auto restore = qScopeGuard([&] {
+        PushClient::resetForTesting();
+        defaults.removeObjectForKey(QStringLiteral("com.BaseUser"));
+        QCoreApplication::setApplicationVersion(savedVersion);
+    });
+
+    const QVariantMap notification = sandbox::pushNotification(message(3, 1, 2003));
+    {
+        AppDelegate delegate;
+        ASSERT_TRUE(delegate.didFinishLaunchingWithOptions(
+            {{AppDelegate::launchOptionsRemoteNotificationKey(), notification}}));
+        // Handed over at once; routed a moment later, once the session has been restored.
+        EXPECT_EQ(PushClient::lastReceivedNotification(), notification);
+        ASSERT_EQ(homePayloads.size(), 1);
+        EXPECT_EQ(homePayloads.last(), PushRouter::payloadFromNotification(notification));
+        EXPECT_TRUE(waitUntil([] { return question() != nullptr; }));
+        answer(question(), "cancelButton");
+        settle();
+        // A launch from a notification asks for no registration; the next login does.
+        EXPECT_FALSE(PushClient::isRegisteredForRemoteNotifications());
+    }
+
+    // Launch options without a notification: an empty payload, nothing routed.
+    homePayloads.clear();
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.didFinishLaunchingWithOptions({{QStringLiteral("url"), "x"}}));
+    settle();
+    ASSERT_EQ(homePayloads.size(), 1);
+    EXPECT_TRUE(homePayloads.last().isEmpty());
+    EXPECT_EQ(question(), nullptr);
+}
+
 TEST_F(PushRoutingTest, SandboxPushReachesTheAppDelegateOverThePushLayer)
 {
     // The sandbox finds the app's socket from its profile folder alone.
@@ -495,6 +553,22 @@ TEST_F(PushRoutingTest, SandboxPushReachesTheAppDelegateOverThePushLayer)
               QVariant("8,1,1,1002,2001,1,7"));
     ASSERT_FALSE(homePayloads.isEmpty());
     EXPECT_EQ(homePayloads.last().value("original_id"), QVariant("7"));
+
+    // The window in front: a push is only counted, one the user opened from outside is routed
+    // (for another identity here, so the question shows that routing ran).
+    settle(); // the routing of the push above has run
+    Application::sharedApplication().setApplicationStateForTesting(Application::State::Active);
+    logIn(QStringLiteral("multi"), 0);
+    const QString socket = sandbox::pushSocketName(AppPaths::dataDir());
+    ASSERT_TRUE(sandbox::sendPush(socket, message(3, 1, 2003)));
+    EXPECT_TRUE(waitUntil([&] { return homePayloads.size() == 2; }));
+    settle();
+    EXPECT_EQ(question(), nullptr);
+    ASSERT_TRUE(sandbox::sendPush(socket, message(3, 1, 2003), true));
+    EXPECT_TRUE(waitUntil([] { return question() != nullptr; }));
+    ASSERT_EQ(homePayloads.size(), 3);
+    EXPECT_EQ(homePayloads.last().value("uid_child_get"), QVariant("2003"));
+    EXPECT_FALSE(PushClient::isHandingOverOpenedNotification());
     PushClient::resetForTesting();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PushClient.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
@@ -232,7 +233,11 @@ void PushRouter::receiveRemoteNotification(const QVariantMap& notification)
 {
     const QVariantMap payload = payloadFromNotification(notification);
     LPLOG(lcApp) << "push payload: " << payload;
-    if (Application::sharedApplication().applicationState() != Application::State::Active) {
+    // An opened notification arrives while the program comes to the front, before it is active.
+    const bool inFront =
+        Application::sharedApplication().applicationState() == Application::State::Active &&
+        !PushClient::isHandingOverOpenedNotification();
+    if (!inFront) {
         QPointer<PushRouter> self(this);
         QTimer::singleShot(routingDelayMs(), this, [self, payload] {
             if (self) {
@@ -277,6 +282,11 @@ void PushRouter::receiveRemoteNotificationAndPushPages(const QVariantMap& payloa
         QStringLiteral("确定"),
         [self, payload, msgType, getType, schoolId, uidChildGet](XZAlertViewItem*, int index) {
             if (index != 1 || !self) {
+                return;
+            }
+            // A logout while the question was open leaves nobody to open the screens for.
+            if (!BaseUser::shareInstance().userIdentity()) {
+                LPLOG(lcApp) << "push: no current identity any more, nothing opened";
                 return;
             }
             if (getType != 0 || msgType == 15) {
