@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
+#include "ui/UiPictures.h"
 #include "ui/XZDatePicker.h"
 
 #include <QGraphicsOpacityEffect>
@@ -25,17 +26,7 @@ int mainScreenWidth()
 // button's size, so the two buttons still read as buttons.
 QPixmap blueButtonImage(const QSize& size)
 {
-    const QPixmap shipped = imageNamed(QStringLiteral("All_blue_btn"));
-    if (!shipped.isNull() || size.isEmpty())
-        return shipped;
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(61, 171, 194));
-    p.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), 5, 5);
-    return pm;
+    return namedOrDrawnPlate(QStringLiteral("All_blue_btn"), size, QColor(61, 171, 194));
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/ViewController.h"
 #include "ui/GGViewLayer.h"
 #include "ui/UiLog.h"
+#include "ui/UiPictures.h"
 #include "ui/AddImageScrollView.h"
 #include "uicore/XZAlertView.h"
 
@@ -41,17 +42,7 @@ QString cameraName(int number)
 // The delete button's background; a drawn one stands in when the picture is missing.
 QPixmap deleteBackground(const QSize& size)
 {
-    const QPixmap named = imageNamed(QStringLiteral("contact_teacher_bg"));
-    if (!named.isNull())
-        return named;
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xF2, 0x5C, 0x4B));
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 5, 5);
-    return pixmap;
+    return namedOrDrawnPlate(QStringLiteral("contact_teacher_bg"), size, QColor(0xF2, 0x5C, 0x4B));
 }
 
 }  // namespace
