@@ -1,6 +1,7 @@
 // The home screen and the school-family grids against the in-process sandbox: which tile
 // opens what for which rights, the unread badges and their clearing, and the terminal
 // lookup of the parent's location tile.
+#include "app/FakeWebView.h"
 #include "app/home/BtnCell.h"
 #include "app/home/FunctionCell.h"
 #include "app/home/FunctionGridView.h"
@@ -434,6 +435,7 @@ TEST_F(HomeTest, AvatarLoadsIntoTheButtonAndATapShowsTheHeadPicture)
 
 TEST_F(HomeTest, PageTilesOpenTheirWebPages)
 {
+    ScopedFakeWebViewFactory web; // which page opens is the home's business, not the engine's
     logIn(QStringLiteral("parent"), 0, QVariantList{1, 2, 3, 6, 82, 139, 122});
     ParentMainViewController* home = showHome();
     // tile → page type: news 0, health 3, mall 2, download 1

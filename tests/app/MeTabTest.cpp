@@ -1,6 +1,7 @@
 // The Me tab against the in-process sandbox: its rows by identity count and type, what each
 // row opens, the header lines, the one-time terminal list, and the avatar change from the
 // picker through the upload to the session and the picture cache.
+#include "app/FakeWebView.h"
 #include "app/home/HomeImages.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityChooseViewController.h"
@@ -263,6 +264,7 @@ TEST_F(MeTabTest, RowsOpenTheirScreensByMeaning)
 
 TEST_F(MeTabTest, WebRowsOpenServicesAndOrders)
 {
+    ScopedFakeWebViewFactory web; // which page opens is the tab's business, not the engine's
     logIn({identity(1, 7)});
     CGMainMeViewController* me = showMe();
     for (auto [row, type] : {std::pair{"我的服务", 6}, std::pair{"我的订单", 4}}) {

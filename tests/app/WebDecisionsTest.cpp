@@ -14,6 +14,7 @@
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
+#include "app/FakeWebView.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -319,46 +320,6 @@ TEST(WebBridgeRulesTest, DetailRightButtonRunsScriptOrOpensAWebAddress)
     EXPECT_EQ(WebBridgeRules::detailButton(QVariantMap{{"url", "file:///http"}}).kind,
               Kind::Nothing);
 }
-
-// Records what a screen asks of its web view; the address shown is the one loaded last.
-class FakeWebView : public QWidget, public WebView
-{
-public:
-    explicit FakeWebView(QWidget* parent) : QWidget(parent) {}
-    QWidget* widget() override { return this; }
-    void setDelegate(WebViewDelegate* d) override { delegate = d; }
-    void loadRequest(const QUrl& url, int timeoutMs) override
-    {
-        loaded << url.toString();
-        timeout = timeoutMs;
-    }
-    void stopLoading() override { ++stops; }
-    bool isLoading() const override { return loading; }
-    QUrl url() const override { return QUrl(loaded.value(loaded.size() - 1)); }
-    void runJavaScript(const QString& script) override { scripts << script; }
-    void installBridgeFunction(const QString& function) override { bridges << function; }
-    void setBounces(bool) override {}
-
-    WebViewDelegate* delegate = nullptr;
-    QStringList loaded;
-    QStringList scripts;
-    QStringList bridges;
-    int timeout = 0;
-    int stops = 0;
-    bool loading = false;
-};
-
-class FakeWebViewFactory : public WebViewFactory
-{
-public:
-    void setStoragePath(const QString&) override {}
-    WebView* createWebView(QWidget* parent) override { return new FakeWebView(parent); }
-    void removeAllCachedResponses() override { ++cacheClears; }
-    void deleteAllCookies() override { ++cookieClears; }
-
-    int cacheClears = 0;
-    int cookieClears = 0;
-};
 
 // Screens taken off a stack are deleted later; outside an event loop only an explicit flush
 // deletes them.
