@@ -5,6 +5,8 @@
 #include "platform/BarButtonItem.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "ui/UiLog.h"
 
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -214,4 +216,24 @@ void BaseViewController::InternetReachabilityDidChangedAction(const QVariant&)
     if (m_backBtnItem && !m_backBtnItem->isEnabled()) {
         m_backBtnItem->setEnabled(true);
     }
+}
+
+ViewController* BaseViewController::pushScene(const QString& storyboard, const QString& identifier,
+                                              const char* property, const QVariant& value)
+{
+    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
+    if (!vc) {
+        return nullptr; // the registry logged the missing scene
+    }
+    if (property) {
+        vc->setProperty(property, value);
+    }
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        LPLOG(lcUi) << "no navigation stack to push " << identifier << " on";
+        vc->deleteLater();
+        return nullptr;
+    }
+    nav->pushViewController(vc, true);
+    return vc;
 }

@@ -61,6 +61,12 @@ public:
     }
 
 protected:
+    // Makes the scene from the storyboard registry, gives it the setting (feature screens of
+    // other areas declare theirs as properties) and pushes it onto this screen's stack.
+    // Returns the pushed screen; none when the scene is unknown or there is no stack.
+    ViewController* pushScene(const QString& storyboard, const QString& identifier,
+                              const char* property = nullptr, const QVariant& value = {});
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // A tap on the screen's background closes the keyboard.

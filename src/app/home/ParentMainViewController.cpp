@@ -599,25 +599,6 @@ void ParentMainViewController::openMap(int identityType)
               identityType);
 }
 
-void ParentMainViewController::pushScene(const QString& storyboard, const QString& identifier,
-                                         const char* property, int value)
-{
-    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
-    if (!vc) {
-        return;
-    }
-    NavigationController* nav = navigationController();
-    if (!nav) {
-        vc->deleteLater();
-        return;
-    }
-    nav->pushViewController(vc, true);
-    if (property) {
-        // Feature screens of other subsystems declare their settings as properties.
-        vc->setProperty(property, value);
-    }
-}
-
 void ParentMainViewController::openWebPage(int urlType)
 {
     CGWebViewController::pushWebPage(navigationController(), urlType);

@@ -84,8 +84,6 @@ private:
     void openLocation(int userType);
     void lookUpTerminals();
     void openMap(int identityType);
-    void pushScene(const QString& storyboard, const QString& identifier,
-                   const char* property = nullptr, int value = 0);
     void openWebPage(int urlType);
 
     std::shared_ptr<UserIdentity> m_userIdentity;

@@ -146,23 +146,6 @@ QLabel* SchoolFamilyGridViewController::headerLabel(QWidget* header, const QStri
     return label;
 }
 
-ViewController* SchoolFamilyGridViewController::pushScene(const QString& storyboard,
-                                                          const QString& identifier)
-{
-    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
-    if (!vc) {
-        return nullptr;
-    }
-    if (NavigationController* nav = navigationController()) {
-        nav->pushViewController(vc, true);
-    } else {
-        LPLOG(lcApp) << "no navigation stack to push " << identifier << " on";
-        vc->deleteLater();
-        return nullptr;
-    }
-    return vc;
-}
-
 void SchoolFamilyGridViewController::reloadGrid()
 {
     m_collectionView->reloadData();

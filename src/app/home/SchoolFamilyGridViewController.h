@@ -61,7 +61,6 @@ protected:
     // A label of the header, named as the outlet.
     static QLabel* headerLabel(QWidget* header, const QString& objectName);
     // Makes the scene and pushes it, animated; nullptr (nothing pushed) when it is missing.
-    ViewController* pushScene(const QString& storyboard, const QString& identifier);
     void reloadGrid();
 
     QWidget* headerView() const { return m_header; }

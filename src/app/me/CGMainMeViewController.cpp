@@ -318,24 +318,6 @@ void CGMainMeViewController::perform(Row row, int userType)
     }
 }
 
-void CGMainMeViewController::pushScene(const QString& storyboard, const QString& identifier,
-                                       const char* property, int value)
-{
-    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
-    if (!vc) {
-        return; // the registry logged the missing scene
-    }
-    if (property) {
-        vc->setProperty(property, value);
-    }
-    if (NavigationController* nav = navigationController()) {
-        nav->pushViewController(vc, true);
-    } else {
-        LPLOG(lcApp) << "Me tab not in a navigation stack; " << identifier << " not shown";
-        delete vc;
-    }
-}
-
 void CGMainMeViewController::openWebPage(int urlType)
 {
     CGWebViewController::pushWebPage(navigationController(), urlType);

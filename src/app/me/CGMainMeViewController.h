@@ -80,8 +80,6 @@ private:
     void refreshHeader();
     void refreshAvatar();
     void perform(Row row, int userType);
-    void pushScene(const QString& storyboard, const QString& identifier,
-                   const char* property = nullptr, int value = 0);
     void openWebPage(int urlType);
     void openScanner();
     void showPicker(int buttonIndex);

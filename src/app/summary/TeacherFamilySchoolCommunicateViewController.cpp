@@ -436,27 +436,6 @@ void TeacherFamilySchoolCommunicateViewController::didSelectCard(int card)
     didSelectButton(kCardButton[card]);
 }
 
-void TeacherFamilySchoolCommunicateViewController::pushScene(const QString& storyboard,
-                                                             const QString& identifier,
-                                                             const char* property,
-                                                             const QVariant& value)
-{
-    ViewController* vc = Storyboard::instantiate(storyboard, identifier);
-    if (!vc) {
-        return;
-    }
-    NavigationController* nav = navigationController();
-    if (!nav) {
-        vc->deleteLater();
-        return;
-    }
-    nav->pushViewController(vc, true);
-    if (property) {
-        // Feature screens of other areas declare their settings as properties.
-        vc->setProperty(property, value);
-    }
-}
-
 void TeacherFamilySchoolCommunicateViewController::didSelectButton(int item)
 {
     static const GridScene scenes[kButtonCount] = {

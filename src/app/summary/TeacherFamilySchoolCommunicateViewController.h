@@ -84,8 +84,6 @@ private:
     void configureCard(QWidget* card, int index);
     void answered();
     void layoutViews();
-    void pushScene(const QString& storyboard, const QString& identifier,
-                   const char* property = nullptr, const QVariant& value = {});
 
     std::shared_ptr<UserIdentity> m_userIdentity;
     QString m_dailyName;
