@@ -17,6 +17,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -59,17 +60,6 @@ public:
 private:
     QWidget* m_widget;
 };
-
-void tap(QWidget* w)
-{
-    const QPointF pos = w->rect().center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-}
 
 QStringList alertTexts()
 {
@@ -153,12 +143,12 @@ TEST_F(AboutTest, RowsAndAgreementOpenTheirPages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         if (c.row < 0) {
-            tap(about->protocolBtn());
+            screentest::click(about->protocolBtn());
         } else {
             TableViewCell* cell = about->tabelView()->cellForRow(IndexPath{0, c.row});
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->contentView()->findChild<QLabel*>()->text(), QString::fromUtf8(c.title));
-            tap(cell);
+            screentest::click(cell);
         }
         auto* page = qobject_cast<Setting_AboutViewController*>(nav->topViewController());
         ASSERT_NE(page, nullptr);
@@ -291,7 +281,7 @@ TEST_F(AboutTest, PackagesAndRecordsAreFixedLists)
     EXPECT_TRUE(headers.contains(QStringLiteral("其他套餐")));
     EXPECT_EQ(packages->rightBtnItem()->currentTitle(), QStringLiteral("购买记录"));
 
-    tap(packages->rightBtnItem());
+    screentest::click(packages->rightBtnItem());
     auto* records = qobject_cast<PurchaseRecordsVC*>(nav->topViewController());
     ASSERT_NE(records, nullptr);
     EXPECT_EQ(records->rightBtnItem()->currentTitle(), QStringLiteral("联系我们"));
@@ -304,7 +294,7 @@ TEST_F(AboutTest, PackagesAndRecordsAreFixedLists)
     auto* pay = unpaid->findChild<Button*>(QStringLiteral("payButton"));
     ASSERT_NE(pay, nullptr);
     pay->click();
-    tap(records->rightBtnItem());
+    screentest::click(records->rightBtnItem());
     testsupport::processEventsFor(20);
     EXPECT_EQ(nav->topViewController(), records);
     EXPECT_FALSE(XZAlertView::shareInstance().isVisible());

@@ -1,6 +1,7 @@
 // The home screen and the school-family grids against the in-process sandbox: which tile
 // opens what for which rights, the unread badges and their clearing, and the terminal
 // lookup of the parent's location tile.
+#include "app/SeedSession.h"
 #include "app/FakeWebView.h"
 #include "app/home/BtnCell.h"
 #include "app/home/FunctionCell.h"
@@ -26,6 +27,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/KL_ImagesZoomController.h"
 #include "uicore/XZAlertView.h"
@@ -60,21 +62,6 @@ const StubScene kStubs[] = {
     {"Main", "CGMainMeViewController"},
 };
 
-void tap(QWidget* w, QPoint pos)
-{
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-}
-
-void tap(QWidget* w)
-{
-    tap(w, w->rect().center());
-}
-
 QStringList alertTexts()
 {
     QStringList texts;
@@ -82,11 +69,6 @@ QStringList alertTexts()
         texts.append(item->text());
     }
     return texts;
-}
-
-bool idle()
-{
-    return Client::shareInstance().usedOperations().isEmpty();
 }
 
 class HomeTest : public ::testing::Test
@@ -120,7 +102,7 @@ protected:
             Storyboard::registerScene(QString::fromLatin1(stub.storyboard),
                                       QString::fromLatin1(stub.identifier), {});
         }
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         XZAlertView::shareInstance().removeAllObject();
         XZAlertView::setAutoDismissDelayForTesting(-1);
         ViewController::setAnimationsEnabled(true);
@@ -131,17 +113,8 @@ protected:
     // (none: rights not loaded).
     void logIn(const QString& user, int identityRow, std::optional<QVariantList> rights)
     {
-        const sandbox::SeedData seed;
-        const auto account = seed.account(user);
-        ASSERT_TRUE(account.has_value());
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
+        ASSERT_TRUE(seedsession::logIn(sandbox::SeedData(), user));
         BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(account->userId);
-        session.setUserIndentityArr(identities);
         session.setSelectedIndexPath(IndexPath{0, identityRow});
         std::shared_ptr<CGPermissionResultModel> model;
         if (rights) {
@@ -156,7 +129,7 @@ protected:
         auto* home = qobject_cast<ParentMainViewController*>(
             Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("MainVC")));
         nav->pushViewController(home, false);
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         return home;
     }
 
@@ -200,7 +173,7 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
         SCOPED_TRACE(testing::Message() << c.user << " tile " << c.tile);
         logIn(QString::fromLatin1(c.user), c.row, c.rights);
         ParentMainViewController* home = showHome();
-        tap(home->cellForItem(c.tile));
+        screentest::click(home->cellForItem(c.tile));
         EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }, 3000))
             << topName().toStdString();
         if (c.alert) {
@@ -213,7 +186,7 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
             const char* property = c.tile == 0 ? "identityType" : "type";
             EXPECT_EQ(nav->topViewController()->property(property).toInt(), c.setting);
         }
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         XZAlertView::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
@@ -225,12 +198,12 @@ TEST_F(HomeTest, OrdinaryUserTilesOpenNothingButTheMapOfItsOwnType)
     logIn(QStringLiteral("user"), 0, QVariantList{});
     ParentMainViewController* home = showHome();
     for (int tile : {1, 2, 3}) {
-        tap(home->cellForItem(tile));
+        screentest::click(home->cellForItem(tile));
     }
     testsupport::processEventsFor(50);
     EXPECT_EQ(topName(), QStringLiteral("MainVC"));
     EXPECT_TRUE(alertTexts().isEmpty());
-    tap(home->cellForItem(0));
+    screentest::click(home->cellForItem(0));
     ASSERT_EQ(topName(), QStringLiteral("MapLocationViewController"));
     EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 4);
     EXPECT_EQ(server.receivedRequests().size(), 1); // the counts; no terminal lookup
@@ -271,10 +244,10 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
     EXPECT_EQ(home->messageBadgeLbl()->text(), QString());
 
     // The parent's grid: attendance 11 (a dot), dormitory 1, homework 2, leave 0 + 1.
-    tap(home->cellForItem(3));
+    screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
     auto* grid = qobject_cast<MainViewController*>(nav->topViewController());
-    ASSERT_TRUE(waitUntil([&] { return idle() && grid->homework == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->homework == 2; }));
     FunctionGridView* tiles = grid->collectionView();
     EXPECT_TRUE(tiles->cellForItem(0)->isBadgeHalfScale());
     EXPECT_EQ(tiles->cellForItem(1)->badgeLbl()->text(), QStringLiteral("1"));
@@ -285,7 +258,7 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
 
     // A push message empties the messages badge's text; it stays shown.
     nav->popViewController(false);
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     home->messageBadgeLbl()->setText(QStringLiteral("3"));
     NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("receiveRemoteNotificationForHomePageKey"));
@@ -298,10 +271,10 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
     logIn(QStringLiteral("teacher"), 0, QVariantList{107});
     ParentMainViewController* home = showHome();
     EXPECT_EQ(home->familySchoolUnreadCount, 8); // 2 + 1 + 2 + 1 + 1 + 1
-    tap(home->cellForItem(3));
+    screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
     auto* grid = qobject_cast<TeacherMainViewController*>(nav->topViewController());
-    ASSERT_TRUE(waitUntil([&] { return idle() && grid->grade == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->grade == 2; }));
     FunctionGridView* tiles = grid->collectionView();
     EXPECT_EQ(tiles->cellForItem(4)->badgeLbl()->text(), QStringLiteral("2"));
     EXPECT_EQ(tiles->cellForItem(6)->badgeLbl()->text(), QStringLiteral("2")); // 12 + 13
@@ -309,17 +282,18 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
 
     // The exam tile opens the exam list at once and clears type 4.
     const QRect tile4 = tiles->rectForRow(IndexPath{0, 2});
-    tap(tiles->viewport(), QPoint(tiles->width() / 4, tile4.center().y() - tiles->contentOffset()));
+    screentest::click(tiles->viewport(),
+                      QPoint(tiles->width() / 4, tile4.center().y() - tiles->contentOffset()));
     EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String("ExamResultsViewController"); }));
-    ASSERT_TRUE(waitUntil([&] { return idle() && grid->grade == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->grade == 0; }));
 
     // Back on the grid and on the home screen the server's counts have fallen.
     nav->popViewController(false);
-    ASSERT_TRUE(waitUntil(idle));
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
     EXPECT_EQ(grid->grade, 0);
     EXPECT_FALSE(tiles->cellForItem(4)->badgeLbl()->isVisible());
     nav->popViewController(false);
-    ASSERT_TRUE(waitUntil(idle));
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
     EXPECT_EQ(home->familySchoolUnreadCount, 6);
 }
 
@@ -344,10 +318,10 @@ TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
         if (c.failing) {
             server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
         }
-        tap(home->cellForItem(0));
+        screentest::click(home->cellForItem(0));
         // The main thread goes on while the lookup waits; further taps are ignored.
         EXPECT_TRUE(home->isLookingUpTerminals());
-        tap(home->cellForItem(4));
+        screentest::click(home->cellForItem(4));
         ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }));
         if (!c.failing) {
             const QVariantMap request = server.receivedRequests().value(0).json;
@@ -356,7 +330,7 @@ TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
         } else {
             EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 1);
         }
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         XZAlertView::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
@@ -441,7 +415,7 @@ TEST_F(HomeTest, PageTilesOpenTheirWebPages)
     // tile → page type: news 0, health 3, mall 2, download 1
     for (auto [tile, type] : {std::pair{5, 0}, std::pair{6, 3}, std::pair{7, 2}, std::pair{8, 1}}) {
         SCOPED_TRACE(testing::Message() << "tile " << tile);
-        tap(home->cellForItem(tile));
+        screentest::click(home->cellForItem(tile));
         auto* web = qobject_cast<CGWebViewController*>(nav->topViewController());
         ASSERT_NE(web, nullptr) << topName().toStdString() << " "
                                 << alertTexts().join(',').toStdString();

@@ -1,6 +1,7 @@
 // The identity chooser with the sandbox's "multi" account (teacher and parent identities):
 // a tapped card becomes the saved current identity, the choice reaches the service, rights
 // load, and the home screen opens or is returned to.
+#include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityCell.h"
@@ -18,6 +19,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/TeacherPermissionAllInfo.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -29,22 +31,6 @@ using testsupport::waitUntil;
 
 namespace
 {
-
-void tap(QWidget* w)
-{
-    const QPoint pos = w->rect().center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-}
-
-bool idle()
-{
-    return Client::shareInstance().usedOperations().isEmpty();
-}
 
 class IdentityChooserTest : public ::testing::Test
 {
@@ -66,7 +52,7 @@ protected:
 
     void TearDown() override
     {
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         delete window;
         XZAlertView::shareInstance().removeAllObject();
         XZAlertView::setAutoDismissDelayForTesting(-1);
@@ -79,17 +65,10 @@ protected:
     static void logInAsMulti()
     {
         const sandbox::SeedData seed;
-        const auto account = seed.account(QStringLiteral("multi"));
+        const auto account = seedsession::logIn(seed, QStringLiteral("multi"));
         ASSERT_TRUE(account.has_value());
         BaseUser& user = BaseUser::shareInstance();
-        user.setResText(account->userId);
-        user.setTokenText(account->token);
         user.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
-        user.setUserIndentityArr(identities);
         BaseUser::saveBaseUser();
     }
 
@@ -171,7 +150,7 @@ TEST_F(IdentityChooserTest, ChoosingAfterLoginSavesSendsLoadsRightsAndOpensHome)
 {
     TeacherPermissionAllInfo::shareInstance().setSchoolAllClass(QVariantList{1});
     auto* chooser = openChooser({new ViewController}, 0);
-    tap(cards(chooser).at(0));
+    screentest::click(cards(chooser).at(0));
 
     ASSERT_TRUE(
         waitUntil([&] { return nav->topViewController()->inherits("ParentMainViewController"); }));
@@ -225,7 +204,7 @@ TEST_F(IdentityChooserTest, SwitchingReturnsToTheHomeScreenEvenOnAShortStack)
             below.append(new ViewController);
         }
         auto* chooser = openChooser(below, 1);
-        tap(cards(chooser).at(1));
+        screentest::click(cards(chooser).at(1));
 
         EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 1);
         if (c.returnsHome) {
@@ -234,7 +213,7 @@ TEST_F(IdentityChooserTest, SwitchingReturnsToTheHomeScreenEvenOnAShortStack)
         } else {
             EXPECT_EQ(nav->topViewController(), chooser);
         }
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         delete window;
         window = nullptr;
     }
@@ -243,7 +222,7 @@ TEST_F(IdentityChooserTest, SwitchingReturnsToTheHomeScreenEvenOnAShortStack)
 TEST_F(IdentityChooserTest, BackAfterLoginEndsTheSession)
 {
     auto* chooser = openChooser({new ViewController}, 0);
-    tap(chooser->backBtnItem());
+    screentest::click(chooser->backBtnItem());
 
     EXPECT_EQ(nav->viewControllers().size(), 1);
     EXPECT_EQ(BaseUser::shareInstance().tokenText(), "");

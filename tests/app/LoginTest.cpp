@@ -1,6 +1,7 @@
 // The login screen and the account screens driven as a user drives them, against the
 // in-process sandbox: the three-step login chain and what it saves, refusals, the demo and
 // automatic logins, and registration and password reset.
+#include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
 #include "app/home/ParentMainViewController.h"
 #include "app/identity/IdentityScenes.h"
@@ -59,11 +60,6 @@ void keyClicks(QWidget* w, const QString& text)
     }
 }
 
-bool idle()
-{
-    return Client::shareInstance().usedOperations().isEmpty();
-}
-
 class LoginTest : public ::testing::Test
 {
 protected:
@@ -89,7 +85,7 @@ protected:
 
     void TearDown() override
     {
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         NotificationCenter::defaultCenter().removeObserver(&observer);
         delete window;
         XZAlertView::shareInstance().removeAllObject();
@@ -278,7 +274,7 @@ TEST_F(LoginTest, AStalledIdentitiesStepLeavesIdAndTokenSavedAndTheFormShown)
     logIn("parent", "123456");
     // The request layer reports the failure; the chain stops there.
     EXPECT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }, 5000));
-    ASSERT_TRUE(waitUntil(idle, 5000));
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle, 5000));
 
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_NE(saved, nullptr);
@@ -309,7 +305,7 @@ TEST_F(LoginTest, RefusalsShowTheirMessageAndLeaveTheSessionAlone)
         server.clearRecords();
         logIn(c.user, c.password);
         EXPECT_TRUE(alertShown(c.message));
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         EXPECT_EQ(requests(3, 1).size(), c.sends ? 1 : 0);
         XZAlertView::shareInstance().removeAllObject();
     }
@@ -382,7 +378,7 @@ TEST_F(LoginTest, AutomaticLoginResumesOnlyIdentitiesWithAHome)
             EXPECT_TRUE(
                 waitUntil([&] { return !requests(pair[0].toInt(), pair[1].toInt()).isEmpty(); }));
         }
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         delete window;
         window = nullptr;
     }

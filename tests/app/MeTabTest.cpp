@@ -1,6 +1,7 @@
 // The Me tab against the in-process sandbox: its rows by identity count and type, what each
 // row opens, the header lines, the one-time terminal list, and the avatar change from the
 // picker through the upload to the session and the picture cache.
+#include "app/SeedSession.h"
 #include "app/FakeWebView.h"
 #include "app/home/HomeImages.h"
 #include "app/identity/IdentityScenes.h"
@@ -24,6 +25,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -49,17 +51,6 @@ const StubScene kStubs[] = {
     {"Homework", "Homework_Teacher_MainVC"}, {"Main", "CGAddTerminalViewController"},
 };
 
-void tap(QWidget* w)
-{
-    const QPointF pos = w->rect().center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-}
-
 QStringList alertTexts()
 {
     QStringList texts;
@@ -67,11 +58,6 @@ QStringList alertTexts()
         texts.append(item->text());
     }
     return texts;
-}
-
-bool idle()
-{
-    return Client::shareInstance().usedOperations().isEmpty();
 }
 
 QVariantMap identity(int type, qint64 schoolId)
@@ -119,7 +105,7 @@ protected:
         }
         CameraPicker::setImageForTesting(std::nullopt);
         CGMainMeViewController::setCameraAccessDeniedForTesting(std::nullopt);
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         XZAlertView::shareInstance().removeAllObject();
         XZAlertView::setAutoDismissDelayForTesting(-1);
         ViewController::setAnimationsEnabled(true);
@@ -156,7 +142,7 @@ protected:
         ASSERT_GE(row, 0) << title.toStdString();
         TableViewCell* cell = me->tableView()->cellForRow(IndexPath{0, row});
         ASSERT_NE(cell, nullptr);
-        tap(cell);
+        screentest::click(cell);
     }
 
     QString topName() const { return nav->topViewController()->objectName(); }
@@ -319,7 +305,7 @@ TEST_F(MeTabTest, DemoAccountCannotChangeTheAvatar)
 {
     logIn({identity(1, 7)}, 0, true);
     CGMainMeViewController* me = showMe();
-    tap(me->icomImg());
+    screentest::click(me->icomImg());
     ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }));
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("体验用户，不能使用该功能！")});
     EXPECT_EQ(window.findChild<ActionSheet*>(), nullptr);
@@ -332,7 +318,7 @@ TEST_F(MeTabTest, ChosenPictureIsUploadedStoredAndCached)
     picked.fill(Qt::red);
     CameraPicker::setImageForTesting(picked);
     CGMainMeViewController* me = showMe();
-    tap(me->icomImg());
+    screentest::click(me->icomImg());
     auto* sheet = window.findChild<ActionSheet*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title(), QStringLiteral("选择图片方式"));

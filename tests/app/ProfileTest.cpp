@@ -1,6 +1,7 @@
 // The profile and password screens against the in-process sandbox: the profile's values, the
 // user-name save (3/11) and the password rules and changes (3/7) for the user's own account,
 // which ends the session, and for a student account, which closes the screen.
+#include "app/SeedSession.h"
 #include "app/settings/ManageStudentMaterialVC.h"
 #include "app/settings/PersonMaterialCell.h"
 #include "app/settings/PersonMaterialVC.h"
@@ -18,6 +19,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -32,16 +34,6 @@ using testsupport::waitUntil;
 
 namespace
 {
-
-void tapAt(QWidget* w, const QPoint& pos)
-{
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-}
 
 // Focus and key input as the keyboard delivers them.
 void typeInto(QLineEdit* field, const QString& text)
@@ -62,11 +54,6 @@ void pressReturn(QLineEdit* field)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(field, &press);
-}
-
-bool idle()
-{
-    return Client::shareInstance().usedOperations().isEmpty();
 }
 
 bool alertShown(const QString& message)
@@ -100,7 +87,7 @@ protected:
 
     void TearDown() override
     {
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         delete window;
         XZAlertView::shareInstance().removeAllObject();
         XZAlertView::setAutoDismissDelayForTesting(-1);
@@ -111,17 +98,10 @@ protected:
 
     static void logIn(const QString& name)
     {
-        const auto account = seed.account(name);
+        const auto account = seedsession::logIn(seed, name);
         ASSERT_TRUE(account.has_value());
         BaseUser& user = BaseUser::shareInstance();
-        user.setResText(account->userId);
-        user.setTokenText(account->token);
         user.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
-        user.setUserIndentityArr(identities);
         user.setSelectedIndexPath(IndexPath{0, 0});
         BaseUser::saveBaseUser();
     }
@@ -229,7 +209,7 @@ TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSe
         EXPECT_FALSE(profile->rightBtnItem()->isEnabled());
         const QString sessionName = BaseUser::shareInstance().baseInfo()->user_name();
         EXPECT_EQ(sessionName == c.sent, c.saved);
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         XZAlertView::shareInstance().removeAllObject();
     }
 
@@ -272,7 +252,7 @@ TEST_F(ProfileTest, ProfileRowOpensTheOwnPasswordFormAndARefusedCheckSendsNothin
     TableView* table = profile->tableView();
     TableViewCell* row = table->cellForRow({1, 0});
     ASSERT_NE(row, nullptr);
-    tapAt(table->viewport(), row->mapTo(table->viewport(), row->rect().center()));
+    screentest::click(table->viewport(), row->mapTo(table->viewport(), row->rect().center()));
     ASSERT_TRUE(waitUntil([this] {
         return qobject_cast<ManageStudentMaterialVC*>(nav->topViewController()) != nullptr;
     }));
@@ -285,7 +265,7 @@ TEST_F(ProfileTest, ProfileRowOpensTheOwnPasswordFormAndARefusedCheckSendsNothin
     typeInto(password->repeatField(), QStringLiteral("aaaaaa"));
     password->findChild<QAbstractButton*>("finishButton")->click();
     EXPECT_TRUE(alertShown(QStringLiteral("密码过于简单!")));
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     EXPECT_TRUE(contextsOf(7).isEmpty());
     EXPECT_EQ(password->passwordField()->text(), QStringLiteral("aaaaaa"));
 }
@@ -361,7 +341,7 @@ TEST_F(ProfileTest, PasswordRepliesDecideBetweenDoneAndFailed)
         typeInto(password->repeatField(), QStringLiteral("child_01"));
         password->networkWithFinish();
         EXPECT_TRUE(alertShown(c.message));
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         EXPECT_EQ(contextsOf(7).value(0).value("type").toInt(), c.form == 1 ? 3 : 4);
         if (c.closes) {
             EXPECT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));

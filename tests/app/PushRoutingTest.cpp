@@ -1,6 +1,7 @@
 // Push messages from receipt to screens: the payload built from a notification, which screens
 // each message type opens, the identity question and its light switch, messages opened while
 // the program is in front, and a push sent by the sandbox reaching the app delegate.
+#include "app/SeedSession.h"
 #include "app/AppDelegate.h"
 #include "app/home/HomeScenes.h"
 #include "app/home/ParentMainViewController.h"
@@ -153,17 +154,8 @@ protected:
 
     void logIn(const QString& user, int identityRow)
     {
-        const sandbox::SeedData seed;
-        const auto account = seed.account(user);
-        ASSERT_TRUE(account.has_value());
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
+        ASSERT_TRUE(seedsession::logIn(sandbox::SeedData(), user));
         BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(account->userId);
-        session.setUserIndentityArr(identities);
         session.setSelectedIndexPath(IndexPath{0, identityRow});
         auto rights = std::make_shared<CGPermissionResultModel>();
         rights->setContext(QVariantList{});

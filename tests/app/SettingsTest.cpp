@@ -1,6 +1,7 @@
 // The settings screen against the in-process sandbox: the service switches read once per
 // device (and again after a failed read), switch changes sent and kept whatever the answer,
 // the version check, and the logout that empties the session, caches and selections.
+#include "app/SeedSession.h"
 #include "app/settings/SettingCell.h"
 #include "app/settings/SettingViewController.h"
 #include "app/settings/SettingsScenes.h"
@@ -22,6 +23,7 @@
 #include "session/CGHomework_single.h"
 #include "session/Homework_Single.h"
 #include "session/TeacherPermissionAllInfo.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -36,26 +38,6 @@ using testsupport::waitUntil;
 
 namespace
 {
-
-void tapAt(QWidget* w, const QPoint& pos)
-{
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-}
-
-void tap(QWidget* w)
-{
-    tapAt(w, w->rect().center());
-}
-
-bool idle()
-{
-    return Client::shareInstance().usedOperations().isEmpty();
-}
 
 XZAlertViewItem* alertNamed(const QString& message)
 {
@@ -109,7 +91,7 @@ protected:
 
     void TearDown() override
     {
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         delete window;
         XZAlertView::shareInstance().removeAllObject();
         XZAlertView::setAutoDismissDelayForTesting(-1);
@@ -121,17 +103,10 @@ protected:
     static void logInAsTeacher()
     {
         const sandbox::SeedData seed;
-        const auto account = seed.account(QStringLiteral("teacher"));
+        const auto account = seedsession::logIn(seed, QStringLiteral("teacher"));
         ASSERT_TRUE(account.has_value());
         BaseUser& user = BaseUser::shareInstance();
-        user.setResText(account->userId);
-        user.setTokenText(account->token);
         user.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
-        user.setUserIndentityArr(identities);
         user.setSelectedIndexPath(IndexPath{0, 0});
         BaseUser::saveBaseUser();
     }
@@ -175,7 +150,7 @@ protected:
         TableView* table = settings->tableView();
         TableViewCell* cell = table->cellForRow(indexPath);
         ASSERT_NE(cell, nullptr);
-        tapAt(table->viewport(), cell->mapTo(table->viewport(), cell->rect().center()));
+        screentest::click(table->viewport(), cell->mapTo(table->viewport(), cell->rect().center()));
     }
 
     sandbox::SandboxServer server;
@@ -204,11 +179,11 @@ TEST_F(SettingsTest, FirstOpeningReadsTheServiceOnceAndLaterOpeningsShowStoredSt
     }));
 
     // Second opening: nothing is asked; every switch follows the device.
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     server.clearRecords();
     UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Is_Open_Sound"));
     settings = openSettings();
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     EXPECT_TRUE(contextsOf(14).isEmpty());
     EXPECT_TRUE(contextsOf(15).isEmpty());
     EXPECT_FALSE(settings->switchWithTag(SettingViewController::kPushTag)->showsOn());
@@ -223,7 +198,7 @@ TEST_F(SettingsTest, FailedReadStoresNothingAndTheServiceIsAskedAgainNextTime)
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
     openSettings();
     ASSERT_TRUE(waitUntil([this] { return contextsOf(14).size() + contextsOf(15).size() == 2; }));
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     EXPECT_FALSE(stored("Is_Open_Push").isValid());
     EXPECT_FALSE(stored("Is_Open_PhoneNumber").isValid());
     XZAlertView::shareInstance().removeAllObject();
@@ -237,13 +212,13 @@ TEST_F(SettingsTest, FailedReadStoresNothingAndTheServiceIsAskedAgainNextTime)
 
     // Only the setting still unknown is asked again; a known one keeps the device's value
     // although the service says otherwise.
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Is_Open_Push"));
     UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Is_Open_PhoneNumber"));
     server.clearRecords();
     SettingViewController* settings = openSettings();
     ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid(); }));
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     EXPECT_EQ(contextsOf(14).size(), 1);
     EXPECT_TRUE(contextsOf(15).isEmpty());
     EXPECT_FALSE(stored("Is_Open_PhoneNumber").toBool());
@@ -270,7 +245,7 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
     SettingViewController* settings = openSettings();
     ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid() &&
                                       stored("Is_Open_PhoneNumber").isValid(); }));
-    waitUntil(idle);
+    waitUntil(seedsession::requestsIdle);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_TRUE(stored(c.key).toBool()); // every switch starts on here
@@ -280,10 +255,10 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         }
         GGSwitch* toggle = settings->switchWithTag(c.tag);
         ASSERT_NE(toggle, nullptr);
-        tap(toggle);
+        screentest::click(toggle);
         EXPECT_TRUE(waitUntil([&] { return !stored(c.key).toBool(); }));
         EXPECT_FALSE(toggle->showsOn());
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         if (c.command2) {
             ASSERT_EQ(contextsOf(c.command2).size(), 1);
             EXPECT_EQ(contextsOf(c.command2).at(0).value(c.field).toInt(), 0);

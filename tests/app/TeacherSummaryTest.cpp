@@ -1,6 +1,7 @@
 // The teacher summary home against the in-process sandbox: the five summary requests and the
 // cards they fill, what a failed refresh shows, what every button and card opens, the cells'
 // texts, and the summary requests of a teacher without classes.
+#include "app/SeedSession.h"
 #include "app/contacts/ContactsClassInfoModel.h"
 #include "app/contacts/ContactsConnector.h"
 #include "app/home/BtnCell.h"
@@ -24,6 +25,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -55,22 +57,6 @@ const char* const kStubs[][2] = {
     {"Main", "UserIdentityChooseViewController"},
 };
 
-void tap(QWidget* w)
-{
-    const QPointF pos = QRectF(w->rect()).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-}
-
-bool idle()
-{
-    return Client::shareInstance().usedOperations().isEmpty();
-}
-
 class TeacherSummaryTest : public ::testing::Test
 {
 protected:
@@ -100,7 +86,7 @@ protected:
         for (const auto& stub : kStubs) {
             Storyboard::registerScene(QString::fromLatin1(stub[0]), QString::fromLatin1(stub[1]), {});
         }
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
         XZAlertView::shareInstance().removeAllObject();
         XZAlertView::setAutoDismissDelayForTesting(-1);
         ViewController::setAnimationsEnabled(true);
@@ -109,17 +95,8 @@ protected:
 
     void logIn(const QString& user)
     {
-        const sandbox::SeedData seed;
-        const auto account = seed.account(user);
-        ASSERT_TRUE(account.has_value());
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
+        ASSERT_TRUE(seedsession::logIn(sandbox::SeedData(), user));
         BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(account->userId);
-        session.setUserIndentityArr(identities);
         session.setSelectedIndexPath(IndexPath{0, 0});
     }
 
@@ -256,10 +233,10 @@ TEST_F(TeacherSummaryTest, ButtonsAndCardsOpenTheirScreens)
         auto* vc = showSummary();
         QWidget* target = c.isCard ? card<QWidget>(vc, c.index) : vc->buttonCell(c.index);
         ASSERT_TRUE(target);
-        tap(target);
+        screentest::click(target);
         EXPECT_EQ(topName(), QLatin1String(c.opens));
         nav->popToRootViewController(false);
-        waitUntil(idle);
+        waitUntil(seedsession::requestsIdle);
     }
 }
 

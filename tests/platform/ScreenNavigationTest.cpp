@@ -1,6 +1,6 @@
 // Screens through the registry, segues, the navigation stack (appearance order, back button,
 // edge swipe), presentation, tabs and the action sheet, in an offscreen window.
-#include "platform/ScreenTestEvents.h"
+#include "support/ScreenTestEvents.h"
 
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"

@@ -1,6 +1,6 @@
 // The table view: only rows in view get cells, cells are reused while scrolling, selection
 // by click and keys, section headers, and the pull-to-refresh header and footer.
-#include "platform/ScreenTestEvents.h"
+#include "support/ScreenTestEvents.h"
 
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"

@@ -45,6 +45,12 @@ inline void click(QWidget* w, QPoint pos)
     release(w, pos);
 }
 
+// A click in the middle of the widget.
+inline void click(QWidget* w)
+{
+    click(w, w->rect().center());
+}
+
 // A press, a drag by (0, dy) in a few steps, and a release, all sent to w.
 inline void drag(QWidget* w, QPoint from, QPoint by)
 {
