@@ -1,5 +1,6 @@
 #include "app/home/BtnCell.h"
 
+#include "platform/Application.h"
 #include "platform/ImageNamed.h"
 
 #include <QMouseEvent>
@@ -186,4 +187,20 @@ void BtnCell::mouseReleaseEvent(QMouseEvent* event)
         auto action = tapped; // the tap may reload or close the screen
         action();
     }
+}
+
+QString BtnCell::reuseIdentifierForScreen()
+{
+    const QWidget* window = Application::sharedApplication().keyWindow();
+    const QSize size = window ? window->size() : QSize(375, 667);
+    if (size.height() == 480) {
+        return QStringLiteral("btnCell_4");
+    }
+    if (size.height() == 568) {
+        return QStringLiteral("btnCell_5");
+    }
+    if (size.width() == 414) {
+        return QStringLiteral("btnCell_6P");
+    }
+    return QStringLiteral("btnCell_6");
 }

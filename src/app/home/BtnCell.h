@@ -16,6 +16,9 @@ public:
 
     explicit BtnCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
+    // The tile prototype for the key window's phone size; other sizes take the 375-point one.
+    static QString reuseIdentifierForScreen();
+
     Button* btn() const { return m_btn; }
     QLabel* imageView() const { return m_imageView; }
     // nullptr until setupBadgeLbl has made it.

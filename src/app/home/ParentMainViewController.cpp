@@ -213,30 +213,13 @@ void ParentMainViewController::buildViews()
     QPalette gridPal = m_collectionView->palette();
     gridPal.setColor(QPalette::Window, Qt::white);
     m_collectionView->setPalette(gridPal);
-    const QString identifier = cellIdentifier();
+    const QString identifier = BtnCell::reuseIdentifierForScreen();
     for (int item = 0; item < kItemCount; ++item) {
         auto* cell = new BtnCell(identifier, m_collectionView);
         cell->tapped = [this, item] { didSelectItem(item); };
         m_cells.append(cell);
     }
     layoutViews();
-}
-
-QString ParentMainViewController::cellIdentifier() const
-{
-    // One prototype per phone size; other sizes take the 375-point layout.
-    const QWidget* window = Application::sharedApplication().keyWindow();
-    const QSize size = window ? window->size() : QSize(375, 667);
-    if (size.height() == 480) {
-        return QStringLiteral("btnCell_4");
-    }
-    if (size.height() == 568) {
-        return QStringLiteral("btnCell_5");
-    }
-    if (size.width() == 414) {
-        return QStringLiteral("btnCell_6P");
-    }
-    return QStringLiteral("btnCell_6");
 }
 
 void ParentMainViewController::makeMessageBadge()

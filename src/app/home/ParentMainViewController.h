@@ -79,7 +79,6 @@ private:
     void refreshAvatar();
     void applyUnreadCounts(const UnreadCountDictionary& counts);
     void configureCell(BtnCell* cell, int item);
-    QString cellIdentifier() const;
 
     void openLocation(int userType);
     void lookUpTerminals();

@@ -142,30 +142,13 @@ void TeacherFamilySchoolCommunicateViewController::setupUI()
     navigationItem()->setTitle(QStringLiteral("Lumapost"));
     m_collectionView->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
 
-    const QString identifier = buttonCellIdentifier();
+    const QString identifier = BtnCell::reuseIdentifierForScreen();
     for (int item = 0; item < kButtonCount; ++item) {
         auto* cell = new BtnCell(identifier, m_btnCollectionView);
         cell->setObjectName(QStringLiteral("btnCell%1").arg(item));
         cell->tapped = [this, item] { didSelectButton(item); };
         m_buttons.append(cell);
     }
-}
-
-QString TeacherFamilySchoolCommunicateViewController::buttonCellIdentifier() const
-{
-    const QWidget* window = Application::sharedApplication().keyWindow();
-    const QSize size = window ? window->size() : QSize(375, 667);
-    if (size.height() == 480) {
-        return QStringLiteral("btnCell_4");
-    }
-    if (size.height() == 568) {
-        return QStringLiteral("btnCell_5");
-    }
-    if (size.width() == 414) {
-        return QStringLiteral("btnCell_6P");
-    }
-    // Other sizes take the 375-point layout.
-    return QStringLiteral("btnCell_6");
 }
 
 void TeacherFamilySchoolCommunicateViewController::viewWillAppear(bool animated)

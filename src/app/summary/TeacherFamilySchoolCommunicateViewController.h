@@ -52,7 +52,6 @@ public:
     // The card widget of a card index, or nullptr while its row is not shown.
     QWidget* cardWidget(int card) const;
     // The prototype name of the grid cells for the key window's size.
-    QString buttonCellIdentifier() const;
 
     void setupDataSource();
     void setupUI();
