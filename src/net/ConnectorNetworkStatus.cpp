@@ -24,6 +24,11 @@ std::shared_ptr<XZReachability> connectorNetworkStatusObserver()
 
 void Connector::checkNetworkStatus()
 {
+    // One observer of the gate at a time: a started observer keeps itself alive until stopped,
+    // so an earlier one would go on probing (and alerting) for the rest of the process.
+    if (auto previous = lastObserver().lock()) {
+        previous->stopObserver();
+    }
     // The gate is what every request needs first, and the one host these machines can reach.
     auto observer = XZReachability::reachabilityWithHostName(gateHost(), gatePort());
     if (!observer) {

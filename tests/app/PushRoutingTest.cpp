@@ -6,6 +6,7 @@
 #include "app/home/HomeScenes.h"
 #include "app/home/ParentMainViewController.h"
 #include "app/push/PushRouter.h"
+#include "net/ConnectorNetworkStatus.h"
 #include "net/Connector.h"
 #include "net/NetWorkImp.h"
 #include "platform/AppPaths.h"
@@ -497,6 +498,9 @@ TEST_F(PushRoutingTest, LaunchFromANotificationRoutesItUnderTheRestoredSession)
     AppDelegate::setLaunchWaitMs(0);
     AppDelegate::setInstallsCrashHandlers(false);
     const auto restore = qScopeGuard([&] {
+        if (auto observer = connectorNetworkStatusObserver()) {
+            observer->stopObserver();
+        }
         PushClient::resetForTesting();
         defaults.removeObjectForKey(QStringLiteral("com.BaseUser"));
         QCoreApplication::setApplicationVersion(savedVersion);

@@ -166,3 +166,28 @@ TEST_F(XZReachabilityProbe, NetworkStatusFollowsTheGateAndAlertsWhenItIsLost)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(XZReachabilityProbe, ANewNetworkStatusCheckStopsTheEarlierObserver)
+{
+    QTcpServer gate;
+    ASSERT_TRUE(gate.listen(QHostAddress::LocalHost));
+    Connector::setGateAddress("127.0.0.1", gate.serverPort());
+
+    Connector::checkNetworkStatus();
+    const auto first = connectorNetworkStatusObserver();
+    ASSERT_NE(first, nullptr);
+    Connector::checkNetworkStatus();
+    const auto second = connectorNetworkStatusObserver();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    // Left running, the first would go on probing the gate for the rest of the process.
+    EXPECT_FALSE(first->isObserving());
+    EXPECT_TRUE(second->isObserving());
+    second->stopObserver();
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+}
+
+} // namespace
