@@ -7,6 +7,12 @@
 #include "app/me/MeScenes.h"
 #include "app/settings/SettingsScenes.h"
 #include "app/summary/SummaryScenes.h"
+#include "attendance/AttendanceScenes.h"
+#include "growth/GrowthScenes.h"
+#include "location/LocationScenes.h"
+#include "messages/MessagesScenes.h"
+#include "study/StudyScenes.h"
+#include "terminal/TerminalScenes.h"
 
 void registerAppScenes()
 {
@@ -17,4 +23,10 @@ void registerAppScenes()
     registerSettingsScenes();
     registerMeScenes();
     registerAboutScenes();
+    registerAttendanceScenes();
+    registerMessagesScenes();
+    registerStudyScenes();
+    registerGrowthScenes();
+    registerTerminalScenes();
+    registerLocationScenes();
 }

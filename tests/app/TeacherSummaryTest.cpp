@@ -2,8 +2,8 @@
 // cards they fill, what a failed refresh shows, what every button and card opens, the cells'
 // texts, and the summary requests of a teacher without classes.
 #include "app/SeedSession.h"
-#include "app/contacts/ContactsClassInfoModel.h"
-#include "app/contacts/ContactsConnector.h"
+#include "messages/ContactsClassInfoModel.h"
+#include "messages/ContactsConnector.h"
 #include "app/home/BtnCell.h"
 #include "app/home/GradeCell.h"
 #include "app/summary/AttendanceCell.h"

@@ -1,6 +1,6 @@
 #include "app/summary/HomeworkCell.h"
 
-#include "app/study/PublishHomeworkVC.h"
+#include "study/PublishHomeworkVC.h"
 #include "session/BaseUser.h"
 #include "session/Homework_Single.h"
 

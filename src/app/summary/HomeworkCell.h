@@ -1,7 +1,7 @@
 #pragma once
 // A summary card of messages: homework, the latest school notice or internal message, or a
 // leave note, with a "no information" view when there is nothing to show and an unread badge.
-#include "app/attendance/GenearchAskForLeaveListModel.h"
+#include "attendance/GenearchAskForLeaveListModel.h"
 #include "app/summary/CGTeacherMainHomeworkModel.h"
 #include "app/summary/MainHomeworkModel.h"
 #include "app/summary/MainMessageModel.h"

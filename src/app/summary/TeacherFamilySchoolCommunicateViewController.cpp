@@ -4,7 +4,7 @@
 #include "app/home/BtnCell.h"
 #include "app/home/GradeCell.h"
 #include "app/home/HomeImages.h"
-#include "app/study/ExamResultsConnector.h"
+#include "study/ExamResultsConnector.h"
 #include "app/summary/HomeworkCell.h"
 #include "app/summary/MapCard.h"
 #include "app/summary/MainVCAttendenceResultModel.h"

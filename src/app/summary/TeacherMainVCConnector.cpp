@@ -1,7 +1,7 @@
 #include "app/summary/TeacherMainVCConnector.h"
 
-#include "app/contacts/ContactsConnector.h"
-#include "app/study/CGTimeTableConnector.h"
+#include "messages/ContactsConnector.h"
+#include "study/CGTimeTableConnector.h"
 #include "common/Tools.h"
 #include "net/Connector.h"
 #include "session/BaseUser.h"

@@ -2,7 +2,7 @@
 // Requests for a teacher's home summaries: the latest attendance counts, the first class's
 // timetable, today's homework of the first class and the teacher's latest homework. Each
 // reads the session's chosen identity and calls its block once, on the main thread.
-#include "app/study/CGTeacherGetTimeTableResultModel.h"
+#include "study/CGTeacherGetTimeTableResultModel.h"
 #include "app/summary/CGMainHomeworkResultModel.h"
 #include "app/summary/CGTeacherMainHomeworkModel.h"
 #include "app/summary/MainVCAttendenceResultModel.h"

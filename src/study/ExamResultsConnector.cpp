@@ -1,4 +1,4 @@
-#include "app/study/ExamResultsConnector.h"
+#include "study/ExamResultsConnector.h"
 
 namespace
 {

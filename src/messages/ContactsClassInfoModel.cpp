@@ -1,4 +1,4 @@
-#include "app/contacts/ContactsClassInfoModel.h"
+#include "messages/ContactsClassInfoModel.h"
 
 #include "session/ReplyValue.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Requests of the contacts area; here the teacher's class list (7/2) that home cards and the
 // homework area read, sorted by school stage, grade and class.
-#include "app/contacts/ContactsClassInfoModel.h"
+#include "messages/ContactsClassInfoModel.h"
 #include "net/Connector.h"
 #include "session/UserIdentity.h"
 

@@ -1,6 +1,6 @@
-#include "app/study/PublishHomeworkVC.h"
+#include "study/PublishHomeworkVC.h"
 
-#include "app/contacts/ContactsConnector.h"
+#include "messages/ContactsConnector.h"
 #include "session/BaseUser.h"
 #include "session/Homework_Single.h"
 

@@ -1,4 +1,4 @@
-#include "app/contacts/ContactsConnector.h"
+#include "messages/ContactsConnector.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/study/CGTimeTableConnector.h"
+#include "study/CGTimeTableConnector.h"
 
 #include "session/BaseUser.h"
 

@@ -1,0 +1,5 @@
+#include "attendance/AttendanceScenes.h"
+
+void registerAttendanceScenes()
+{
+}

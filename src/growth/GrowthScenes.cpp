@@ -1,0 +1,5 @@
+#include "growth/GrowthScenes.h"
+
+void registerGrowthScenes()
+{
+}

@@ -1,0 +1,5 @@
+#include "location/LocationScenes.h"
+
+void registerLocationScenes()
+{
+}

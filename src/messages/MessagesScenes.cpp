@@ -1,0 +1,5 @@
+#include "messages/MessagesScenes.h"
+
+void registerMessagesScenes()
+{
+}

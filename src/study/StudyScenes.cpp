@@ -1,0 +1,5 @@
+#include "study/StudyScenes.h"
+
+void registerStudyScenes()
+{
+}

@@ -1,0 +1,5 @@
+#include "terminal/TerminalScenes.h"
+
+void registerTerminalScenes()
+{
+}
