@@ -19,6 +19,8 @@
 #include "platform/URLCache.h"
 #include "platform/UserDefaults.h"
 #include "session/BaseUser.h"
+#include "session/BaseUserRequestSession.h"
+#include "uicore/WindowRequestPresenter.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -101,6 +103,12 @@ void AppDelegate::setInstallsCrashHandlers(bool installs)
     g_installsCrashHandlers = installs;
 }
 
+void AppDelegate::installRequestLayer()
+{
+    WindowRequestPresenter::install();
+    BaseUserRequestSession::install();
+}
+
 AppDelegate* AppDelegate::sharedDelegate()
 {
     return g_sharedDelegate;
@@ -145,6 +153,7 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions)
 {
+    installRequestLayer();
     waitBeforeLaunch();
     reachability();
     installURLCache();

@@ -35,6 +35,10 @@ public:
     // Whether the launch installs the crash handlers (a test program keeps its own).
     static void setInstallsCrashHandlers(bool installs);
 
+    // Gives the request layer the window's presenter and the shared session; the launch
+    // does it first, and anything that sends requests without a launch calls it itself.
+    static void installRequestLayer();
+
     // The delegate of the running program, nullptr when there is none.
     static AppDelegate* sharedDelegate();
     // "lumapost" followed by the user's id.

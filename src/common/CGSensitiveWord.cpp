@@ -1,7 +1,7 @@
 #include "common/CGSensitiveWord.h"
 
 #include "common/CommonLog.h"
-#include "uicore/XZAlertView.h"
+#include "net/RequestPresenter.h"
 
 #include <QFile>
 #include <QMutex>
@@ -138,10 +138,10 @@ void CGSensitiveWord::sensitiveWordIsInString(const QString& text, Block block)
         return;
     }
     // The answer may come after this filter is gone, so the handler keeps its own copies.
-    XZAlertView::shareInstance().showTitle(
+    RequestPresenter::current()->showTitle(
         QStringLiteral("提示"), QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
-        QStringLiteral("取消"), QStringLiteral("确定"),
-        [text, processed, block = std::move(block)](XZAlertViewItem*, int buttonIndex) {
+        QStringLiteral("取消"), QStringLiteral("确定"), false,
+        [text, processed, block = std::move(block)](int buttonIndex) {
             if (!block) {
                 return;
             }

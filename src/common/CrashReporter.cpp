@@ -3,9 +3,8 @@
 #include "common/CommonLog.h"
 #include "common/CrashReport.h"
 #include "net/Connector.h"
+#include "net/RequestPresenter.h"
 #include "platform/Application.h"
-#include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -95,7 +94,7 @@ int CrashReporter::runReporter(const QString& reportFile)
     QFile::remove(reportFile);
 
     Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
-    ProgressOverlay::stopAll();
+    RequestPresenter::current()->stopAllIndicators();
 
     const QString excerpt = excerptDescription(report->frames);
     const QString systemVersion = QSysInfo::productVersion();
@@ -119,9 +118,9 @@ int CrashReporter::runReporter(const QString& reportFile)
         {QStringLiteral("command2"), 4},
         {QStringLiteral("context"), context},
     };
-    XZAlertView::shareInstance().showTitle(
-        kTitle, kMessage.arg(report->reason, excerpt), kQuitButton, kSendButton,
-        [run, params](XZAlertViewItem*, int buttonIndex) {
+    RequestPresenter::current()->showTitle(
+        kTitle, kMessage.arg(report->reason, excerpt), kQuitButton, kSendButton, false,
+        [run, params](int buttonIndex) {
             if (buttonIndex != kSendButtonIndex) {
                 run->finish(0);
                 return;

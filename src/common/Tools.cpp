@@ -2,10 +2,10 @@
 
 #include "common/CommonLog.h"
 #include "common/ServerTimeText.h"
+#include "net/RequestPresenter.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/ImageNamed.h"
-#include "uicore/XZAlertView.h"
 
 #include <QCalendar>
 #include <QFileInfo>
@@ -87,7 +87,9 @@ std::optional<LunarDay> lunarDayOf(const QDate& civil)
 
 QString keyboardPrimaryLanguage()
 {
-    if (qGuiApp == nullptr || QGuiApplication::inputMethod() == nullptr) {
+    // Without a GUI application (a QCoreApplication, say) there is no keyboard to ask.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
+        QGuiApplication::inputMethod() == nullptr) {
         return {};
     }
     return QGuiApplication::inputMethod()->locale().bcp47Name();
@@ -314,7 +316,7 @@ bool Tools::stringContainsEmoji(const QString& text)
 {
     Q_UNUSED(text);
     if (keyboardPrimaryLanguage() == QLatin1String("emoji")) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("暂不支持表情输入"));
+        RequestPresenter::current()->showMessageAutoDismiss(QStringLiteral("暂不支持表情输入"), {});
         return false;
     }
     return true;

@@ -4,13 +4,12 @@
 #include "net/ClientOperation.h"
 #include "net/NetLog.h"
 #include "net/NetWorkImp.h"
+#include "net/RequestPresenter.h"
+#include "net/RequestSession.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "session/BaseUser.h"
-#include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -173,7 +172,7 @@ void resultStep(const Request& request, const Result& result, const ClientOperat
     if (result.command == QLatin1String("1") && result.command2 == QLatin1String("1")) {
         Connector::accountOffline();
     } else if (request.useErrorAlertView && result.error) {
-        XZAlertView::shareInstance().showMessage(result.error->localizedDescription, kOkButton);
+        RequestPresenter::current()->showMessage(result.error->localizedDescription, kOkButton);
     }
     Client& client = Client::shareInstance();
     std::lock_guard lock(client.layerLock());
@@ -253,7 +252,7 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
         block = [](std::optional<QVariantMap>, std::optional<Error>) {};
     }
     if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("com.isReachabilityKey"))) {
-        XZAlertView::shareInstance().showMessage(kUnstableNetworkText, kOkButton);
+        RequestPresenter::current()->showMessage(kUnstableNetworkText, kOkButton);
         block(std::nullopt, Error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}});
         return;
     }
@@ -262,13 +261,13 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
         return;
     }
     QVariantMap dict = params;
-    BaseUser& user = BaseUser::shareInstance();
-    const QString token = user.tokenText();
+    const std::shared_ptr<RequestSession> session = RequestSession::current();
+    const QString token = session->token();
     if (!token.isNull()) {
         dict.insert(QStringLiteral("token"), token);
     }
-    if (const auto identity = user.userIdentity()) {
-        dict.insert(QStringLiteral("school_id"), identity->school_id());
+    if (const std::optional<QVariant> schoolId = session->schoolId()) {
+        dict.insert(QStringLiteral("school_id"), *schoolId);
     }
     LPLOG(lcNet) << "发送参数:" << dict;
     if (useIndicator) {
@@ -327,7 +326,7 @@ void Connector::startActivityIndicatorWithTitle(const QString& title)
 {
     dispatchMain([title] {
         Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
-        ProgressOverlay::start(title);
+        RequestPresenter::current()->startIndicator(title);
     });
 }
 
@@ -335,7 +334,7 @@ void Connector::stopActivityIndicator()
 {
     dispatchMain([] {
         Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
-        ProgressOverlay::stop();
+        RequestPresenter::current()->stopIndicator();
     });
 }
 
@@ -343,7 +342,7 @@ void Connector::stopAllActivityIndicator()
 {
     dispatchMain([] {
         Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
-        ProgressOverlay::stopAll();
+        RequestPresenter::current()->stopAllIndicators();
     });
 }
 
@@ -394,9 +393,9 @@ Error Connector::netErrorWithResponse(const QByteArray& response)
 
 void Connector::accountOffline()
 {
-    XZAlertView::shareInstance().showMessageAutoDismiss(
-        QStringLiteral("你的账号在别处上线！"), [](XZAlertViewItem*, int) {
-            BaseUser::clearBaseUser();
+    RequestPresenter::current()->showMessageAutoDismiss(
+        QStringLiteral("你的账号在别处上线！"), [](int) {
+            RequestSession::current()->sessionLost();
             // The app shell observes this and returns the window's root navigation stack to
             // its first screen, animated.
             NotificationCenter::defaultCenter().postNotification(

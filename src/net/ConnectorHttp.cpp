@@ -4,12 +4,12 @@
 #include "net/Connector.h"
 #include "net/HTTPRequestItem.h"
 #include "net/NetLog.h"
+#include "net/RequestPresenter.h"
+#include "net/RequestSession.h"
 #include "net/URLLoading.h"
 #include "net/URLRequest.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
-#include "session/BaseUser.h"
-#include "uicore/XZAlertView.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -193,7 +193,7 @@ void Connector::postDataWithPath(const URLRequest& request, bool useIndicator, c
                                  ResponseBlock block)
 {
     if (!isReachable()) {
-        XZAlertView::shareInstance().showMessage(
+        RequestPresenter::current()->showMessage(
             QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"), QStringLiteral("确定"));
         if (block) {
             block(std::nullopt, noNetworkError());
@@ -293,8 +293,8 @@ void Connector::uploadAvatarWithUserId(int userId, const QImage& image, Response
 
 void Connector::uploadImageWithImage(const QImage& image, ResponseBlock block)
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QString schoolId = identity ? identity->school_id().toString() : QString();
+    const std::optional<QVariant> school = RequestSession::current()->schoolId();
+    const QString schoolId = school ? school->toString() : QString();
     const QString url =
         webHost() + QStringLiteral("/api/Avatar/FileUpload?uploadType=3&schoolId=%1").arg(schoolId);
     uploadImageWithURLPath(url, image, std::move(block));

@@ -1,9 +1,9 @@
 #include "net/ConnectorNetworkStatus.h"
 #include "net/Connector.h"
 #include "net/NetLog.h"
+#include "net/RequestPresenter.h"
 #include "net/XZReachability.h"
 #include "platform/UserDefaults.h"
-#include "uicore/XZAlertView.h"
 
 namespace
 {
@@ -42,7 +42,7 @@ void Connector::checkNetworkStatus()
         }
         if (!reachable) {
             LPLOG(lcNet) << "网络不可用";
-            XZAlertView::shareInstance().showMessage(
+            RequestPresenter::current()->showMessage(
                 QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"),
                 QStringLiteral("确定"));
         }

@@ -5,11 +5,11 @@
 #include "net/Connector.h"
 #include "net/HTTPRequestItem.h"
 #include "net/NetLog.h"
+#include "net/RequestPresenter.h"
+#include "net/RequestSession.h"
 #include "net/URLRequest.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
-#include "session/BaseUser.h"
-#include "uicore/XZAlertView.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -104,8 +104,8 @@ void Connector::uploadImagesWithImages(const QList<QImage>& images,
                                        ImagesResponseBlock successBlock,
                                        ImagesResponseBlock failureBlock)
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QString schoolId = identity ? identity->school_id().toString() : QString();
+    const std::optional<QVariant> school = RequestSession::current()->schoolId();
+    const QString schoolId = school ? school->toString() : QString();
     const QString url =
         webHost() + QStringLiteral("/api/Avatar/FileUpload?uploadType=3&schoolId=%1").arg(schoolId);
     uploadImageWithURLPath(url, images, nullptr, std::move(successBlock), std::move(failureBlock));
@@ -116,7 +116,7 @@ void Connector::uploadImageWithURLPath(const QString& url, const QList<QImage>& 
                                        ImagesResponseBlock failureBlock)
 {
     if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("com.isReachabilityKey"))) {
-        XZAlertView::shareInstance().showMessage(
+        RequestPresenter::current()->showMessage(
             QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"), QStringLiteral("确定"));
         const Error error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}};
         QVariantList all;

@@ -3,9 +3,9 @@
 #include "net/Connector.h"
 #include "net/HTMLText.h"
 #include "net/NetLog.h"
+#include "net/RequestPresenter.h"
 #include "net/URLRequest.h"
 #include "platform/UserDefaults.h"
-#include "uicore/XZAlertView.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -62,9 +62,9 @@ void handleVersionReply(const QVariantMap& reply, const Connector::VersionBlock&
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
 
     if (isMandatory(mine, theirs)) {
-        XZAlertView::shareInstance().showTitle(kUpdateTitle, notes, QString(),
+        RequestPresenter::current()->showTitle(kUpdateTitle, notes, QString(),
                                                QStringLiteral("更新"), true,
-                                               [downloadUrl](XZAlertViewItem*, int buttonIndex) {
+                                               [downloadUrl](int buttonIndex) {
                                                    if (buttonIndex >= 0) {
                                                        openDownload(downloadUrl);
                                                    }
@@ -73,9 +73,9 @@ void handleVersionReply(const QVariantMap& reply, const Connector::VersionBlock&
         defaults.synchronize();
     } else if (isOptional(mine, theirs) &&
                latest != defaults.stringForKey(kLastCheckedVersionKey)) {
-        XZAlertView::shareInstance().showTitle(
+        RequestPresenter::current()->showTitle(
             kUpdateTitle, notes, QStringLiteral("否"), QStringLiteral("是"), true,
-            [latest, downloadUrl](XZAlertViewItem*, int buttonIndex) {
+            [latest, downloadUrl](int buttonIndex) {
                 if (buttonIndex == 0) {
                     UserDefaults::standardUserDefaults().setObject(latest, kLastCheckedVersionKey);
                     UserDefaults::standardUserDefaults().synchronize();

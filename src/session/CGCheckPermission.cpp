@@ -1,8 +1,8 @@
 #include "session/CGCheckPermission.h"
 
+#include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
 #include "session/ConfigConnector.h"
-#include "uicore/XZAlertView.h"
 
 #include <QHash>
 
@@ -58,7 +58,7 @@ bool CGCheckPermission::checkPermisionWithItemID(qint32 itemId)
         }
     }
     if (!found) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("您没有此权限"), kOkButton);
+        RequestPresenter::current()->showMessage(QStringLiteral("您没有此权限"), kOkButton);
     }
     return found;
 }
@@ -68,7 +68,7 @@ bool CGCheckPermission::isLoadedPermissionInfo()
     if (const auto model = BaseUser::shareInstance().permissionModel(); model && model->context()) {
         return true;
     }
-    XZAlertView::shareInstance().showMessage(QStringLiteral("正在加载配置信息"), kOkButton);
+    RequestPresenter::current()->showMessage(QStringLiteral("正在加载配置信息"), kOkButton);
     ConfigConnector::getPermissionForCurrentIdentity(
         [](std::shared_ptr<CGPermissionResultModel>, std::optional<Error>) {});
     return false;

@@ -7,10 +7,9 @@
 #include "net/NetWorkImp.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -164,26 +163,25 @@ protected:
     void TearDown() override
     {
         CrashReporter::setExitFunction({});
-        XZAlertView::shareInstance().removeAllObject();
+        testsupport::RecordingPresenter::uninstall();
         NetWorkImp::resetForTesting();
     }
 
-    // Runs the reporter and taps the crash alert's button when it shows.
-    int runAndTap(const QString& buttonName)
+    // Runs the reporter and taps the crash alert's button (0 quit, 1 send) when it shows.
+    int runAndTap(int buttonIndex)
     {
         auto* tapper = new QTimer();
         tapper->setInterval(5);
-        QObject::connect(tapper, &QTimer::timeout, [this, tapper, buttonName] {
-            const auto alerts = XZAlertView::shareInstance().alertViews();
+        QObject::connect(tapper, &QTimer::timeout, [this, tapper, buttonIndex] {
+            const auto alerts = presenter->alerts();
             if (alerts.isEmpty()) {
                 return;
             }
             tapper->stop();
-            alertTitle = alerts.last()->windowTitle();
-            alertText = alerts.last()->text();
-            if (auto* button = alerts.last()->findChild<QAbstractButton*>(buttonName)) {
-                button->click();
-            }
+            alertTitle = alerts.last().title;
+            alertText = alerts.last().message;
+            alertButtons = alerts.last().buttons();
+            presenter->tap(buttonIndex);
         });
         tapper->start();
         const int status = CrashReporter::runReporter(crashFile);
@@ -195,19 +193,23 @@ protected:
     QTemporaryDir dir;
     QString crashFile;
     QList<int> exitStatuses;
+    std::shared_ptr<testsupport::RecordingPresenter> presenter =
+        testsupport::RecordingPresenter::install();
     QString alertTitle;
     QString alertText;
+    QStringList alertButtons;
 };
 
 TEST_F(CrashReporterTest, SendSendsTheReportThenExitsZero)
 {
-    EXPECT_EQ(runAndTap(QStringLiteral("otherButton")), 0);
+    EXPECT_EQ(runAndTap(1), 0);
     EXPECT_EQ(exitStatuses, QList<int>{0});
     EXPECT_FALSE(QFile::exists(crashFile));
 
     const QString excerpt = QStringLiteral("(\n    \"lumapost(_Z4drawv+0x1c) [0x55d0c0ffee01]\",\n"
                                            "    \"lumapost(main+0x2a) [0x55d0c0ffee02]\"\n)");
     EXPECT_EQ(alertTitle, QStringLiteral("异常提示"));
+    EXPECT_EQ(alertButtons, (QStringList{QStringLiteral("退出"), QStringLiteral("发送")}));
     EXPECT_EQ(alertText,
               QStringLiteral("APP出现异常，不能正常运行。请点击“发送”将异常提交给我们.\n\n"
                              "详细信息如下:\nSignal 11 was raised.\n") +
@@ -229,7 +231,7 @@ TEST_F(CrashReporterTest, SendSendsTheReportThenExitsZero)
 
 TEST_F(CrashReporterTest, QuitExitsZeroWithoutSending)
 {
-    EXPECT_EQ(runAndTap(QStringLiteral("cancelButton")), 0);
+    EXPECT_EQ(runAndTap(0), 0);
     EXPECT_EQ(exitStatuses, QList<int>{0});
     EXPECT_TRUE(server.receivedRequests().isEmpty());
 }
@@ -238,7 +240,7 @@ TEST_F(CrashReporterTest, UnreadableFileEndsAtOnce)
 {
     EXPECT_EQ(CrashReporter::runReporter(dir.filePath(QStringLiteral("missing.log"))), 1);
     EXPECT_TRUE(exitStatuses.isEmpty());
-    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+    EXPECT_TRUE(presenter->alerts().isEmpty());
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "common/CGSensitiveWord.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,15 +104,15 @@ TEST(SensitiveWord, LoadsTheShippedListOrAConfiguredFile)
 
 TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
 {
-    XZAlertView& presenter = XZAlertView::shareInstance();
+    const auto presenter = testsupport::RecordingPresenter::install();
     struct Case {
-        const char* button;
+        int button;
         bool cancelled;
         QString text;
     };
     const Case cases[] = {
-        {"cancelButton", true, "发布违禁词"},
-        {"otherButton", false, "发布违 禁 词 "},
+        {0, true, "发布违禁词"},
+        {1, false, "发布违 禁 词 "},
     };
     for (const Case& c : cases) {
         std::optional<std::pair<bool, QString>> answer;
@@ -121,22 +120,18 @@ TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
         filter.sensitiveWordIsInString("发布违禁词", [&answer](bool cancelled, const QString& text) {
             answer = std::make_pair(cancelled, text);
         });
-        ASSERT_TRUE(testsupport::waitUntil([&] { return presenter.alertViews().size() == 1; }));
-        XZAlertViewItem* item = presenter.alertViews().first();
-        EXPECT_EQ(item->windowTitle(), "提示");
-        EXPECT_EQ(item->text(), "您输入的内容中存在敏感字，是否处理？");
-        auto* cancel = item->findChild<QAbstractButton*>("cancelButton");
-        auto* other = item->findChild<QAbstractButton*>("otherButton");
-        ASSERT_NE(cancel, nullptr);
-        ASSERT_NE(other, nullptr);
-        EXPECT_EQ(cancel->text(), "取消");
-        EXPECT_EQ(other->text(), "确定");
+        ASSERT_TRUE(testsupport::waitUntil([&] { return presenter->alerts().size() == 1; }));
+        const auto alert = presenter->alerts().first();
+        EXPECT_EQ(alert.title, "提示");
+        EXPECT_EQ(alert.message, "您输入的内容中存在敏感字，是否处理？");
+        EXPECT_EQ(alert.cancelButton, "取消");
+        EXPECT_EQ(alert.otherButton, "确定");
 
-        item->findChild<QAbstractButton*>(c.button)->click();
+        ASSERT_TRUE(presenter->tap(c.button));
         ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); })) << c.button;
         EXPECT_EQ(answer->first, c.cancelled);
         EXPECT_EQ(answer->second, c.text);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !presenter.isVisible(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !presenter->isVisible(); }));
     }
 
     // Nothing found: no question, no call.
@@ -144,7 +139,8 @@ TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
     CGSensitiveWord filter({"违禁词"});
     filter.sensitiveWordIsInString("一切正常", [&called](bool, const QString&) { called = true; });
     testsupport::processEventsFor(50);
-    EXPECT_FALSE(presenter.isVisible());
+    EXPECT_FALSE(presenter->isVisible());
     EXPECT_FALSE(called);
     EXPECT_FALSE(filter.isExsit());
+    testsupport::RecordingPresenter::uninstall();
 }

@@ -1,5 +1,6 @@
 // The HTTP half of the request layer against the sandbox's web host: the multipart bytes, the
-// JPEG size rule, uploads and downloads end to end, the version check and its alerts.
+// JPEG size rule, uploads and downloads end to end, the version check and its alerts (through a
+// recording presenter: no window).
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/HTMLText.h"
@@ -10,27 +11,25 @@
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
-#include "session/BaseUser.h"
+#include "support/FakeRequestSession.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
-#include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTcpServer>
-#include <QTextEdit>
 #include <QUrl>
-#include <QWidget>
 
 #include <atomic>
 
+using testsupport::FakeRequestSession;
 using testsupport::processEventsFor;
+using testsupport::RecordingPresenter;
 using testsupport::waitUntil;
 
 namespace
@@ -95,14 +94,12 @@ protected:
         for (const char* key : {"isNeedForceUpdate", "isNeedUpdate", "LastCheckedVersionKey"}) {
             defaults.removeObjectForKey(key);
         }
-        BaseUser::resetForTesting();
+        presenter = RecordingPresenter::install();
+        session = FakeRequestSession::install();
         ASSERT_TRUE(server.start());
         const QString host = QStringLiteral("127.0.0.1:%1").arg(server.httpPort());
         Connector::setWebHost("http://" + host);
         Connector::setVersionHost(host);
-        window.resize(375, 667);
-        window.show();
-        Application::sharedApplication().setKeyWindow(&window);
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion("1.0.0.0");
     }
@@ -112,11 +109,9 @@ protected:
         server.stop();
         Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
         processEventsFor(20);
-        ProgressOverlay::stopAll();
-        XZAlertView::shareInstance().removeAllObject();
-        processEventsFor(20);
+        RecordingPresenter::uninstall();
+        FakeRequestSession::uninstall();
         QCoreApplication::setApplicationVersion(savedVersion);
-        BaseUser::resetForTesting();
     }
 
     std::optional<QByteArray> download(const QString& url)
@@ -134,15 +129,16 @@ protected:
         return bytes;
     }
 
-    XZAlertViewItem* onlyAlert()
+    std::optional<RecordingPresenter::Alert> onlyAlert()
     {
-        waitUntil([] { return !XZAlertView::shareInstance().alertViews().isEmpty(); }, 2000);
-        const auto alerts = XZAlertView::shareInstance().alertViews();
-        return alerts.size() == 1 ? alerts.first() : nullptr;
+        waitUntil([this] { return presenter->isVisible(); }, 2000);
+        const auto alerts = presenter->alerts();
+        return alerts.size() == 1 ? std::optional(alerts.first()) : std::nullopt;
     }
 
     sandbox::SandboxServer server;
-    QWidget window;
+    std::shared_ptr<RecordingPresenter> presenter;
+    std::shared_ptr<FakeRequestSession> session;
     QString savedVersion;
 };
 
@@ -168,7 +164,7 @@ TEST_F(ConnectorHttpTest, VoiceUploadSendsTheServicesMultipartBytesAndDownloadsB
     ASSERT_TRUE(outcome->reply.has_value());
     EXPECT_EQ(outcome->reply->value("Status").toInt(), 1);
     EXPECT_TRUE(outcome->reply->value("Message").toString().endsWith(".amr"));
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 0); // voice uploads show no overlay
+    EXPECT_EQ(presenter->indicatorCount(), 0); // voice uploads show no overlay
 
     const auto requests = server.receivedHttpRequests();
     ASSERT_EQ(requests.size(), 1);
@@ -205,9 +201,9 @@ TEST_F(ConnectorHttpTest, UploadedAvatarComesBackByteForByte)
     const QImage image = noisyImage();
     auto outcome = std::make_shared<Outcome>();
     Connector::uploadAvatarWithUserId(42, image, recordInto(outcome));
-    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
-    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
     ASSERT_TRUE(outcome->reply.has_value());
     EXPECT_EQ(outcome->reply->value("Status").toInt(), 1);
     // The service answers the file's name, under the user's avatar folder.
@@ -274,26 +270,23 @@ TEST_F(ConnectorHttpTest, VersionCheckOffersMandatoryAndOptionalUpdates)
         Connector::checkVersionWithBlock([&](const QString& version) { seen = version; });
         ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
         EXPECT_EQ(seen, c.version);
-        EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+        EXPECT_EQ(presenter->indicatorCount(), 0);
         if (c.buttons.isEmpty()) {
             processEventsFor(50);
-            EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+            EXPECT_TRUE(presenter->alerts().isEmpty());
             continue;
         }
-        XZAlertViewItem* alert = onlyAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->windowTitle(), "更新提示");
-        ASSERT_NE(alert->accessoryView(), nullptr); // notes are left-aligned
-        EXPECT_EQ(alert->accessoryView()->toPlainText(), "Newfeatures");
-        QStringList buttons;
-        for (QAbstractButton* b : alert->buttons()) {
-            buttons << b->text();
-        }
+        const auto alert = onlyAlert();
+        ASSERT_TRUE(alert.has_value());
+        EXPECT_EQ(alert->title, "更新提示");
+        EXPECT_TRUE(alert->messageAlignmentLeft); // notes are left-aligned
+        EXPECT_EQ(alert->message, "Newfeatures");
+        QStringList buttons = alert->buttons();
         buttons.sort();
         QStringList want = c.buttons;
         want.sort();
         EXPECT_EQ(buttons, want);
-        XZAlertView::shareInstance().removeAllObject();
+        presenter->removeAll();
     }
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("isNeedForceUpdate"));
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("isNeedUpdate"));
@@ -304,25 +297,23 @@ TEST_F(ConnectorHttpTest, DecliningAnOptionalUpdateSilencesThatVersion)
     server.setVersionReply({{"version", "1.0.0.1"}, {"context", ""}});
     int checks = 0;
     Connector::checkVersionWithBlock([&](const QString&) { ++checks; });
-    XZAlertViewItem* alert = onlyAlert();
-    ASSERT_NE(alert, nullptr);
-    auto* no = alert->findChild<QAbstractButton*>("cancelButton");
-    ASSERT_NE(no, nullptr);
-    EXPECT_EQ(no->text(), "否");
-    no->click();
-    ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().alertViews().isEmpty(); }));
+    const auto alert = onlyAlert();
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->cancelButton, "否");
+    ASSERT_TRUE(presenter->tap(0));
+    ASSERT_TRUE(waitUntil([this] { return presenter->alerts().isEmpty(); }));
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("LastCheckedVersionKey"),
               "1.0.0.1");
 
     Connector::checkVersionWithBlock([&](const QString&) { ++checks; });
     ASSERT_TRUE(waitUntil([&] { return checks == 2; }));
     processEventsFor(50);
-    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+    EXPECT_TRUE(presenter->alerts().isEmpty());
 
     // A newer optional release is offered again.
     server.setVersionReply({{"version", "1.0.0.2"}, {"context", ""}});
     Connector::checkVersion();
-    EXPECT_NE(onlyAlert(), nullptr);
+    EXPECT_TRUE(onlyAlert().has_value());
 }
 
 TEST_F(ConnectorHttpTest, VersionCheckWithoutAVersionReplyStaysSilent)
@@ -334,7 +325,7 @@ TEST_F(ConnectorHttpTest, VersionCheckWithoutAVersionReplyStaysSilent)
     Connector::checkVersionWithBlock([&](const QString&) { called = true; });
     processEventsFor(300);
     EXPECT_FALSE(called);
-    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+    EXPECT_TRUE(presenter->alerts().isEmpty());
     EXPECT_EQ(server.receivedHttpRequests().size(), 1);
 }
 
@@ -369,9 +360,9 @@ TEST_F(ConnectorHttpTest, NoNetworkRefusesUploadsOnTheMainThread)
     EXPECT_EQ(outcome->error->domain, "com.connection");
     EXPECT_EQ(outcome->error->code, -1);
     EXPECT_EQ(outcome->error->localizedDescription, "无网络！");
-    ASSERT_NE(onlyAlert(), nullptr);
-    EXPECT_EQ(onlyAlert()->text(), kUnstable);
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    ASSERT_TRUE(onlyAlert().has_value());
+    EXPECT_EQ(onlyAlert()->message, kUnstable);
+    EXPECT_EQ(presenter->indicatorCount(), 0);
     EXPECT_TRUE(server.receivedHttpRequests().isEmpty());
 }
 
@@ -380,9 +371,9 @@ TEST_F(ConnectorHttpTest, PostWithoutABlockStillStopsItsOverlay)
     URLRequest request;
     request.request.setUrl(QUrl(Connector::webHost() + "/Version.svc/version/1"));
     Connector::postDataWithPath(request, true, QString(), nullptr);
-    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return server.receivedHttpRequests().size() == 1; }));
-    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
 }
 
 TEST_F(ConnectorHttpTest, SilentServersAreBoundedAndCancelledUploadsLetGo)
@@ -416,5 +407,5 @@ TEST_F(ConnectorHttpTest, SilentServersAreBoundedAndCancelledUploadsLetGo)
     processEventsFor(200);
     EXPECT_FALSE(called);
     EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_EQ(presenter->indicatorCount(), 0);
 }

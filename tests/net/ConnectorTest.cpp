@@ -1,31 +1,33 @@
 // The request layer end to end against the in-process sandbox: what reaches the reply block,
-// the overlays and alerts around it, cancelling, and the logged-in-elsewhere handling.
-#include "net/Client.h"
+// the overlays and alerts around it, cancelling, and the logged-in-elsewhere handling, all
+// without a window: the presenter and the session are recording fakes.
 #include "net/Connector.h"
+#include "net/Client.h"
 #include "net/NetWorkImp.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
-#include "session/BaseUser.h"
+#include "support/FakeRequestSession.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
-#include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QStringList>
-#include <QWidget>
 
 #include <atomic>
 #include <cmath>
 #include <future>
 #include <limits>
 
+using testsupport::FakeRequestSession;
 using testsupport::processEventsFor;
+using testsupport::RecordingPresenter;
 using testsupport::waitUntil;
 
 namespace {
@@ -55,29 +57,18 @@ QVariantMap request(int command, int command2, const QVariantMap& context = {})
     return {{"command", command}, {"command2", command2}, {"context", context}};
 }
 
-QStringList alertTexts()
-{
-    QStringList texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-        texts << item->text();
-    }
-    return texts;
-}
-
 class ConnectorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-        BaseUser::resetForTesting();
+        presenter = RecordingPresenter::install();
+        session = FakeRequestSession::install();
         NetWorkImp::resetForTesting();
         NetWorkImp::setTimeoutsForTesting(5000, 5000);
         ASSERT_TRUE(server.start());
         server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
         Connector::setGateAddress("127.0.0.1", server.gatePort());
-        window.resize(375, 667);
-        window.show();
-        Application::sharedApplication().setKeyWindow(&window);
     }
 
     void TearDown() override
@@ -85,13 +76,12 @@ protected:
         server.stop();
         Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
         processEventsFor(20);
-        ProgressOverlay::stopAll();
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        processEventsFor(20);
+        RecordingPresenter::uninstall();
+        FakeRequestSession::uninstall();
         NetWorkImp::resetForTesting();
-        BaseUser::resetForTesting();
     }
+
+    QStringList alertTexts() const { return presenter->alertTexts(); }
 
     OutcomePtr send(const QVariantMap& params, bool useIndicator = false, bool asynchronous = true,
                     bool useErrorAlertView = false)
@@ -116,7 +106,8 @@ protected:
     }
 
     sandbox::SandboxServer server;
-    QWidget window;
+    std::shared_ptr<RecordingPresenter> presenter;
+    std::shared_ptr<FakeRequestSession> session;
 };
 
 }  // namespace
@@ -144,11 +135,8 @@ TEST_F(ConnectorTest, TokenAndSchoolAreAddedWhenTheSessionHasThem)
     EXPECT_FALSE(withoutSession.contains("token"));
     EXPECT_FALSE(withoutSession.contains("school_id"));
 
-    BaseUser& user = BaseUser::shareInstance();
-    user.setTokenText(QStringLiteral("tok-1"));
-    auto identity = UserIdentity::fromDictionary({{"school_id", 77}});
-    user.setUserIndentityArr(BaseUser::IdentityList{identity});
-    user.setSelectedIndexPath(IndexPath{0, 0});
+    session->setToken(QStringLiteral("tok-1"));
+    session->setSchoolId(QVariant(77));
     QVariantMap params = request(3, 1);
     params.insert("token", "caller's");
     sendAndWait(params);
@@ -200,7 +188,7 @@ TEST_F(ConnectorTest, ErrorAlertOnlyWhenAlertsAreOnAndOverlaysAllGo)
     ASSERT_TRUE(waitUntil([&] { return quiet->calls.load() == 1; }));
     processEventsFor(50);
     EXPECT_TRUE(alertTexts().isEmpty());
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_EQ(presenter->indicatorCount(), 0);
 
     server.queueGateReplyText("null");
     NetWorkImp::resetForTesting();
@@ -208,8 +196,53 @@ TEST_F(ConnectorTest, ErrorAlertOnlyWhenAlertsAreOnAndOverlaysAllGo)
     Connector::writeDataWithParameter(request(3, 1), recordInto(loud));
     ASSERT_TRUE(waitUntil([&] { return loud->calls.load() == 1; }));
     EXPECT_EQ(loud->error->code, -2);
-    EXPECT_TRUE(waitUntil([] { return alertTexts() == QStringList{kUnstable}; }));
-    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_TRUE(waitUntil([this] { return alertTexts() == QStringList{kUnstable}; }));
+    EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
+}
+
+TEST_F(ConnectorTest, AFailedRequestReachesItsBlockAndThePresenterWithoutAWindow)
+{
+    ASSERT_FALSE(QCoreApplication::instance()->inherits("QGuiApplication"));
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        int code;
+    };
+    const Case cases[] = {
+        {"peer closes early",
+         [this] { server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly); }, -6},
+        {"no service at all", [this] { server.stop(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter->removeAll();
+        NetWorkImp::resetForTesting();
+        c.script();
+        auto outcome = std::make_shared<Outcome>();
+        Connector::writeDataWithParameter(request(3, 1), recordInto(outcome));
+        ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }, 10000));
+        EXPECT_FALSE(outcome->reply.has_value());
+        ASSERT_TRUE(outcome->error.has_value());
+        EXPECT_EQ(outcome->error->domain, "com.network.error");
+        EXPECT_EQ(outcome->error->code, c.code);
+        ASSERT_TRUE(waitUntil([this] { return presenter->alerts().size() == 1; }));
+        const RecordingPresenter::Alert alert = presenter->alerts().first();
+        EXPECT_EQ(alert.message, kUnstable);
+        EXPECT_EQ(alert.buttons(), QStringList{"确定"});
+        EXPECT_EQ(presenter->indicatorTitles().size(), 1);
+        EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
+        // Restart the presenter's record for the next case.
+        presenter = RecordingPresenter::install();
+    }
+
+    // With nothing installed the failure still reaches the block, and nothing is shown.
+    RecordingPresenter::uninstall();
+    auto outcome = std::make_shared<Outcome>();
+    Connector::writeDataWithParameter(request(3, 1), recordInto(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }, 10000));
+    ASSERT_TRUE(outcome->error.has_value());
+    processEventsFor(50);
+    EXPECT_TRUE(presenter->alerts().isEmpty());
 }
 
 TEST_F(ConnectorTest, ContextHandling)
@@ -283,8 +316,8 @@ TEST_F(ConnectorTest, NetErrorCodesByText)
 
 TEST_F(ConnectorTest, LoggedInElsewhereClearsTheSessionAfterTheNotice)
 {
-    XZAlertView::setAutoDismissDelayForTesting(100);
-    BaseUser::shareInstance().setTokenText(QStringLiteral("tok"));
+    presenter->setAutoDismissDelay(100);
+    session->setToken(QStringLiteral("tok"));
     QObject receiver;
     std::vector<QString> posted;
     for (const char* name : {"lumapost.popToRootRequested", "unRegisterDeviceForPUSHNotificationKey"}) {
@@ -296,12 +329,13 @@ TEST_F(ConnectorTest, LoggedInElsewhereClearsTheSessionAfterTheNotice)
     ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
     ASSERT_TRUE(outcome->reply.has_value());
     EXPECT_FALSE(outcome->error.has_value());
-    EXPECT_EQ(BaseUser::shareInstance().tokenText(), "tok");  // not before the notice closes
-    EXPECT_TRUE(waitUntil([] { return alertTexts() == QStringList{"你的账号在别处上线！"}; }));
+    EXPECT_EQ(session->token(), "tok"); // not before the notice closes
+    EXPECT_TRUE(waitUntil([this] { return alertTexts() == QStringList{"你的账号在别处上线！"}; }));
     ASSERT_TRUE(waitUntil([&] { return posted.size() == 2; }));
     EXPECT_EQ(posted[0], "lumapost.popToRootRequested");
     EXPECT_EQ(posted[1], "unRegisterDeviceForPUSHNotificationKey");
-    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+    EXPECT_TRUE(session->token().isEmpty());
+    EXPECT_EQ(session->sessionLostCount(), 1);
 }
 
 TEST_F(ConnectorTest, NoNetworkRefusesAtOnceWithAnAlertEvenWithoutAlerts)
@@ -313,8 +347,8 @@ TEST_F(ConnectorTest, NoNetworkRefusesAtOnceWithAnAlertEvenWithoutAlerts)
     EXPECT_FALSE(outcome->reply.has_value());
     ASSERT_TRUE(outcome->error.has_value());
     EXPECT_EQ(*outcome->error, (Error{"com.connection", -1, "无网络！", QString()}));
-    EXPECT_TRUE(waitUntil([] { return alertTexts() == QStringList{kUnstable}; }));
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_TRUE(waitUntil([this] { return alertTexts() == QStringList{kUnstable}; }));
+    EXPECT_EQ(presenter->indicatorCount(), 0);
     EXPECT_EQ(Client::shareInstance().operationQueue().operationCount(), 0);
     EXPECT_TRUE(server.receivedRequests().isEmpty());
 }
@@ -336,7 +370,7 @@ TEST_F(ConnectorTest, ParametersThatAreNotJSONAreDroppedSilently)
     for (const OutcomePtr& o : outcomes) {
         EXPECT_EQ(o->calls.load(), 0);
     }
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_EQ(presenter->indicatorCount(), 0);
     EXPECT_TRUE(server.receivedRequests().isEmpty());
 
     EXPECT_TRUE(Connector::isValidJSONObject(
@@ -358,12 +392,12 @@ TEST_F(ConnectorTest, CancelAllRequestDeliversNothingAndClearsEverything)
         outcomes.push_back(send(request(3, 1), true));
     }
     ASSERT_TRUE(waitUntil([&] { return !server.receivedRequests().isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { return ProgressOverlay::visibleCount() == total; }));
+    ASSERT_TRUE(waitUntil([&] { return presenter->indicatorCount() == total; }));
     EXPECT_EQ(Client::shareInstance().usedOperations().size(), total);
 
     Connector::cancelAllRequest();
     EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
-    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
     const int reached = int(server.receivedRequests().size());
     server.stop();  // the running exchanges end now, and must still deliver nothing
     ASSERT_TRUE(waitUntil([] { return Client::shareInstance().operationQueue().operationCount() == 0; }));
@@ -388,10 +422,10 @@ TEST_F(ConnectorTest, EachOverlayRequestTakesAwayOnlyItsOwnOverlay)
     OutcomePtr fast = send(request(3, 1), true);
     ASSERT_TRUE(waitUntil([&] { return fast->calls.load() == 1; }));
     processEventsFor(20);
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+    EXPECT_EQ(presenter->indicatorCount(), 1);
     release.set_value();
     ASSERT_TRUE(waitUntil([&] { return slow->calls.load() == 1; }));
-    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
 }
 
 TEST_F(ConnectorTest, MemoryWarningEmptiesTheListButRequestsStillDeliver)
@@ -419,7 +453,7 @@ TEST_F(ConnectorTest, SynchronousRequestAnswersOnAWorkerThread)
     ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
     EXPECT_FALSE(outcome->onMainThread);
     EXPECT_TRUE(outcome->reply.has_value());
-    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
 }
 
 TEST_F(ConnectorTest, SixtyFourRequestsAtOnceAllComplete)

@@ -3,10 +3,9 @@
 #include "net/ConnectorNetworkStatus.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
 
-#include <QAbstractButton>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QThread>
@@ -122,10 +121,11 @@ TEST_F(XZReachabilityProbe, NetworkStatusFollowsTheGateAndAlertsWhenItIsLost)
 {
     const QString text = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
     auto& defaults = UserDefaults::standardUserDefaults();
+    const auto presenter = testsupport::RecordingPresenter::install();
     auto alertsWithText = [&] {
         int n = 0;
-        for (auto* item : XZAlertView::shareInstance().alertViews()) {
-            n += item->name() == text ? 1 : 0;
+        for (const auto& alert : presenter->alerts()) {
+            n += alert.message == text ? 1 : 0;
         }
         return n;
     };
@@ -146,23 +146,22 @@ TEST_F(XZReachabilityProbe, NetworkStatusFollowsTheGateAndAlertsWhenItIsLost)
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return !defaults.boolForKey("com.isReachabilityKey"); }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertsWithText() == 1; }));
-    auto* alert = XZAlertView::shareInstance().alertViews().last();
-    ASSERT_EQ(alert->buttons().size(), 1);
-    EXPECT_EQ(alert->buttons().first()->text(), "确定");
-    XZAlertView::shareInstance().removeAllObject();
+    EXPECT_EQ(presenter->alerts().last().buttons(), QStringList{"确定"});
+    presenter->removeAll();
 
     // Back again: the flag turns true, and no alert comes.
     ASSERT_TRUE(gate.listen(QHostAddress::LocalHost, port));
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return defaults.boolForKey("com.isReachabilityKey"); }));
     testsupport::processEventsFor(50);
-    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
+    EXPECT_FALSE(presenter->isVisible());
 
     auto observer = connectorNetworkStatusObserver();
     ASSERT_NE(observer, nullptr);
     EXPECT_TRUE(observer->isObserving());
     observer->stopObserver(); // other tests need the flag left alone
     defaults.setBool(true, "com.isReachabilityKey");
+    testsupport::RecordingPresenter::uninstall();
 }
 
 } // namespace

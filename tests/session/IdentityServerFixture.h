@@ -1,16 +1,17 @@
 #pragma once
 // A session test against an in-process service: the client points at a fresh sandbox whose
-// handlers each test sets, with a session holding the identities the test gives.
+// handlers each test sets, with a session holding the identities the test gives. The request
+// layer reads that session as the app's does; what it shows goes to a recording presenter.
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/NetWorkImp.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "session/BaseUser.h"
+#include "session/BaseUserRequestSession.h"
 #include "session/TeacherPermissionAllInfo.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
-#include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ protected:
     {
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
         BaseUser::resetForTesting();
+        BaseUserRequestSession::install();
+        presenter = testsupport::RecordingPresenter::install();
         resetSelections();
         NetWorkImp::resetForTesting();
         NetWorkImp::setTimeoutsForTesting(2000, 3000);
@@ -33,8 +36,8 @@ protected:
         server.stop();
         Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
         testsupport::processEventsFor(20);
-        ProgressOverlay::stopAll();
-        XZAlertView::shareInstance().removeAllObject();
+        testsupport::RecordingPresenter::uninstall();
+        RequestSession::install(nullptr);
         NetWorkImp::resetForTesting();
         BaseUser::resetForTesting();
         resetSelections();
@@ -75,14 +78,8 @@ protected:
         return contexts;
     }
 
-    static QStringList alertTexts()
-    {
-        QStringList texts;
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-            texts << item->text();
-        }
-        return texts;
-    }
+    QStringList alertTexts() const { return presenter->alertTexts(); }
 
     sandbox::SandboxServer server;
+    std::shared_ptr<testsupport::RecordingPresenter> presenter;
 };

@@ -48,9 +48,9 @@ class PermissionTest : public IdentityServerFixture
 protected:
     // The alerts shown once the presenter has run (it shows them from the main queue); when
     // none is expected, a short wait shows that none arrives.
-    static QStringList shownAlerts(bool expectSome)
+    QStringList shownAlerts(bool expectSome)
     {
-        waitUntil([] { return XZAlertView::shareInstance().isVisible(); }, expectSome ? 2000 : 30);
+        waitUntil([this] { return presenter->isVisible(); }, expectSome ? 2000 : 30);
         return alertTexts();
     }
 };
@@ -89,7 +89,7 @@ TEST_F(PermissionTest, ChecksMapTypesToItemsAndTellRefusals)
         identity.insert("school_id", c.schoolId);
         signIn({identity});
         setRights(c.rights);
-        XZAlertView::shareInstance().removeAllObject();
+        presenter->removeAll();
 
         EXPECT_EQ(CGCheckPermission::checkPermissionSetting(c.type), c.allowed);
         EXPECT_EQ(shownAlerts(!c.allowed), c.allowed ? QStringList() : QStringList{"您没有此权限"});
@@ -124,7 +124,7 @@ TEST_F(PermissionTest, NotLoadedTellsTheUserAndLoadsForTheIdentityType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command2);
         server.clearRecords();
-        XZAlertView::shareInstance().removeAllObject();
+        presenter->removeAll();
         signIn({c.identity});
         setRights(std::nullopt);
 

@@ -1,19 +1,38 @@
-// Every test program runs inside an offscreen QApplication with a temporary profile folder,
-// so settings and caches never touch the developer's own.
+// Every test program runs with a temporary profile folder, so settings and caches never touch
+// the developer's own. The windowless folders' programs run under a QCoreApplication; the
+// others in an offscreen QApplication, with the request layer wired to the window and the
+// session as the app's launch wires it.
 #include "support/TestSupport.h"
 
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef LUMAPOST_TEST_CORE_APPLICATION
+#include <QCoreApplication>
+#else
+#include <QApplication>
+#endif
+#ifdef LUMAPOST_TEST_REQUEST_LAYER
+#include "session/BaseUserRequestSession.h"
+#include "uicore/WindowRequestPresenter.h"
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef LUMAPOST_TEST_CORE_APPLICATION
+    QCoreApplication app(argc, argv);
+#else
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it first
     QApplication app(argc, argv);
+#endif
+#ifdef LUMAPOST_TEST_REQUEST_LAYER
+    WindowRequestPresenter::install();
+    BaseUserRequestSession::install();
+#endif
     QTemporaryDir profile;
     AppPaths::setDataDir(profile.path());
     UserDefaults::standardUserDefaults().reload();

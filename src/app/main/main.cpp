@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     if (parser.isSet(crashReport)) {
+        AppDelegate::installRequestLayer();
         return CrashReporter::runReporter(parser.value(crashReport));
     }
     if (parser.isSet(launchWait)) {

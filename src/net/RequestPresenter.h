@@ -1,0 +1,38 @@
+#pragma once
+// What the request layer (and the windowless layers above it) shows the user: the activity
+// indicator with its stacking overlay, and alerts. The app installs the window's presenter at
+// start-up; with none installed the calls are only logged, so the layers run without a window.
+#include <QString>
+#include <functional>
+#include <memory>
+
+class RequestPresenter
+{
+public:
+    // The tapped button's index (cancel button 0, other button 1), or -1 when the alert closed
+    // by itself.
+    using ButtonHandler = std::function<void(int buttonIndex)>;
+
+    virtual ~RequestPresenter() = default;
+
+    // Indicator calls come on the main thread; each start stacks one more overlay with the
+    // title as its text (a null title gives the default text), each stop takes the latest away.
+    virtual void startIndicator(const QString& title) = 0;
+    virtual void stopIndicator() = 0;
+    virtual void stopAllIndicators() = 0;
+
+    // Alert calls may come from any thread and return at once.
+    // A notice with one button, under the default title.
+    virtual void showMessage(const QString& message, const QString& button) = 0;
+    // A notice without buttons that closes by itself, then calls the handler with -1.
+    virtual void showMessageAutoDismiss(const QString& message, ButtonHandler handler) = 0;
+    // A question; a null button title gives no button.
+    virtual void showTitle(const QString& title, const QString& message,
+                           const QString& cancelButton, const QString& otherButton,
+                           bool messageAlignmentLeft, ButtonHandler handler) = 0;
+
+    // Installs the presenter every later call goes to; nullptr goes back to logging only.
+    static void install(std::shared_ptr<RequestPresenter> presenter);
+    // The installed presenter, or the logging one; never null.
+    static std::shared_ptr<RequestPresenter> current();
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The request layer's presenter on screen: indicators as the stacking progress overlay and
+// the network activity flag's companion, alerts through the one alert presenter.
+#include "net/RequestPresenter.h"
+
+class WindowRequestPresenter : public RequestPresenter
+{
+public:
+    // Installs a window presenter for the request layer and the layers that share it.
+    static void install();
+
+    void startIndicator(const QString& title) override;
+    void stopIndicator() override;
+    void stopAllIndicators() override;
+    void showMessage(const QString& message, const QString& button) override;
+    void showMessageAutoDismiss(const QString& message, ButtonHandler handler) override;
+    void showTitle(const QString& title, const QString& message, const QString& cancelButton,
+                   const QString& otherButton, bool messageAlignmentLeft,
+                   ButtonHandler handler) override;
+};

@@ -1,0 +1,187 @@
+#pragma once
+// A request presenter for windowless tests: it keeps the overlays and alerts the layers ask
+// for, as the window's presenter would show them (one alert per message while it is up,
+// self-closing notices go after a delay), and lets a test tap an alert's buttons.
+#include "net/RequestPresenter.h"
+#include "platform/Dispatch.h"
+
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+
+namespace testsupport
+{
+
+class RecordingPresenter : public RequestPresenter,
+                           public std::enable_shared_from_this<RecordingPresenter>
+{
+public:
+    struct Alert {
+        int id = 0;
+        QString title;
+        QString message;
+        QString cancelButton;
+        QString otherButton;
+        bool messageAlignmentLeft = false;
+        bool autoDismiss = false;
+        ButtonHandler handler;
+
+        // The button titles in index order.
+        QStringList buttons() const
+        {
+            QStringList titles;
+            for (const QString& title : {cancelButton, otherButton}) {
+                if (!title.isNull()) {
+                    titles << title;
+                }
+            }
+            return titles;
+        }
+    };
+
+    // Installs a new recording presenter for the layers; uninstall() goes back to none.
+    static std::shared_ptr<RecordingPresenter> install()
+    {
+        auto presenter = std::make_shared<RecordingPresenter>();
+        RequestPresenter::install(presenter);
+        return presenter;
+    }
+    static void uninstall() { RequestPresenter::install(nullptr); }
+
+    void startIndicator(const QString& title) override
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_indicators;
+        m_indicatorTitles << title;
+    }
+    void stopIndicator() override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_indicators = m_indicators > 0 ? m_indicators - 1 : 0;
+    }
+    void stopAllIndicators() override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_indicators = 0;
+    }
+    void showMessage(const QString& message, const QString& button) override
+    {
+        add({0, QString(), message, button, QString(), false, false, {}});
+    }
+    void showMessageAutoDismiss(const QString& message, ButtonHandler handler) override
+    {
+        add({0, QString(), message, QString(), QString(), false, true, std::move(handler)});
+    }
+    void showTitle(const QString& title, const QString& message, const QString& cancelButton,
+                   const QString& otherButton, bool messageAlignmentLeft,
+                   ButtonHandler handler) override
+    {
+        add({0, title, message, cancelButton, otherButton, messageAlignmentLeft, false,
+             std::move(handler)});
+    }
+
+    // Overlays up now.
+    int indicatorCount() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_indicators;
+    }
+    // The title of every overlay started.
+    QStringList indicatorTitles() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_indicatorTitles;
+    }
+    // The alerts up now, oldest first.
+    QList<Alert> alerts() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_alerts;
+    }
+    QStringList alertTexts() const
+    {
+        QStringList texts;
+        for (const Alert& alert : alerts()) {
+            texts << alert.message;
+        }
+        return texts;
+    }
+    bool isVisible() const { return !alerts().isEmpty(); }
+
+    // Taps a button of the latest alert: it closes and its handler gets the index. False
+    // when no alert is up or it has no such button.
+    bool tap(int buttonIndex)
+    {
+        Alert alert;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_alerts.isEmpty() || buttonIndex < 0 ||
+                buttonIndex >= m_alerts.last().buttons().size()) {
+                return false;
+            }
+            alert = m_alerts.takeLast();
+        }
+        if (alert.handler) {
+            alert.handler(buttonIndex);
+        }
+        return true;
+    }
+    // Closes every alert; no handler runs.
+    void removeAll()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_alerts.clear();
+    }
+    void setAutoDismissDelay(int ms) { m_autoDismissMs = ms; }
+
+private:
+    void add(Alert alert)
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            for (const Alert& shown : m_alerts) {
+                if (shown.message == alert.message) {
+                    return;
+                }
+            }
+            alert.id = ++m_lastId;
+            m_alerts << alert;
+        }
+        if (alert.autoDismiss) {
+            std::weak_ptr<RecordingPresenter> self = weak_from_this();
+            dispatchAfter(m_autoDismissMs, [self, id = alert.id] {
+                if (auto presenter = self.lock()) {
+                    presenter->closeByItself(id);
+                }
+            });
+        }
+    }
+
+    void closeByItself(int id)
+    {
+        ButtonHandler handler;
+        {
+            QMutexLocker lock(&m_mutex);
+            for (qsizetype i = 0; i < m_alerts.size(); ++i) {
+                if (m_alerts.at(i).id == id) {
+                    handler = m_alerts.takeAt(i).handler;
+                    break;
+                }
+            }
+        }
+        if (handler) {
+            handler(-1);
+        }
+    }
+
+    mutable QMutex m_mutex;
+    int m_indicators = 0;
+    QStringList m_indicatorTitles;
+    QList<Alert> m_alerts;
+    int m_lastId = 0;
+    std::atomic<int> m_autoDismissMs{100};
+};
+
+} // namespace testsupport

@@ -1,0 +1,139 @@
+// The request layer's presenter on the window: indicators become the stacking overlay and
+// alerts the one alert presenter's, with the tapped button's index handed back; and a failed
+// request shows its alert and takes its overlay away on screen.
+#include "uicore/WindowRequestPresenter.h"
+
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/Application.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "support/TestSupport.h"
+#include "uicore/ProgressOverlay.h"
+#include "uicore/XZAlertView.h"
+
+#include <QAbstractButton>
+#include <QTextEdit>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using testsupport::processEventsFor;
+using testsupport::waitUntil;
+
+namespace
+{
+
+class WindowRequestPresenterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WindowRequestPresenter::install();
+        window.resize(375, 667);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        ProgressOverlay::stopAll();
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        processEventsFor(20);
+        RequestPresenter::install(nullptr);
+    }
+
+    static XZAlertViewItem* onlyAlert()
+    {
+        waitUntil([] { return XZAlertView::shareInstance().isVisible(); }, 2000);
+        const auto alerts = XZAlertView::shareInstance().alertViews();
+        return alerts.size() == 1 ? alerts.first() : nullptr;
+    }
+
+    QWidget window;
+};
+
+TEST_F(WindowRequestPresenterTest, IndicatorsAreTheStackingOverlay)
+{
+    const auto presenter = RequestPresenter::current();
+    presenter->startIndicator(QString());
+    presenter->startIndicator(QStringLiteral("图片正在上传中...."));
+    ASSERT_EQ(ProgressOverlay::visibleCount(), 2);
+    const auto shown =
+        window.findChildren<ProgressOverlay*>("progressOverlay", Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0]->detailText(), "加载中...");
+    EXPECT_EQ(shown[1]->detailText(), "图片正在上传中....");
+    presenter->stopIndicator();
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+    presenter->startIndicator(QString());
+    presenter->stopAllIndicators();
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+}
+
+TEST_F(WindowRequestPresenterTest, AlertsShowAsTheyAskedAndHandBackTheTappedButton)
+{
+    const auto presenter = RequestPresenter::current();
+    presenter->showMessage(QStringLiteral("您没有此权限"), QStringLiteral("确定"));
+    XZAlertViewItem* notice = onlyAlert();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "您没有此权限");
+    ASSERT_EQ(notice->buttons().size(), 1);
+    EXPECT_EQ(notice->buttons().first()->text(), "确定");
+    XZAlertView::shareInstance().removeAllObject();
+
+    int tapped = -2;
+    presenter->showTitle(QStringLiteral("更新提示"), QStringLiteral("Newfeatures"),
+                         QStringLiteral("否"), QStringLiteral("是"), true,
+                         [&tapped](int index) { tapped = index; });
+    XZAlertViewItem* question = onlyAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->windowTitle(), "更新提示");
+    ASSERT_NE(question->accessoryView(), nullptr);
+    EXPECT_EQ(question->accessoryView()->toPlainText(), "Newfeatures");
+    auto* yes = question->findChild<QAbstractButton*>("otherButton");
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(yes->text(), "是");
+    yes->click();
+    ASSERT_TRUE(waitUntil([&] { return tapped == 1; }));
+
+    XZAlertView::setAutoDismissDelayForTesting(50);
+    int closed = -2;
+    presenter->showMessageAutoDismiss(QStringLiteral("你的账号在别处上线！"),
+                                      [&closed](int index) { closed = index; });
+    ASSERT_NE(onlyAlert(), nullptr);
+    EXPECT_TRUE(onlyAlert()->buttons().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return closed == -1; }));
+}
+
+TEST_F(WindowRequestPresenterTest, AFailedRequestShowsItsAlertAndTakesItsOverlayAway)
+{
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    NetWorkImp::resetForTesting();
+    Connector::setGateAddress("127.0.0.1", server.gatePort());
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+
+    std::optional<Error> error;
+    bool called = false;
+    Connector::writeDataWithParameter({{"command", 3}, {"command2", 1}, {"context", QVariantMap()}},
+                                      [&](std::optional<QVariantMap>, std::optional<Error> e) {
+                                          error = std::move(e);
+                                          called = true;
+                                      });
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, -6);
+    XZAlertViewItem* alert = onlyAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"));
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+
+    server.stop();
+    Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+    NetWorkImp::resetForTesting();
+}
+
+} // namespace
