@@ -14,8 +14,12 @@ QWebEngineProfile* WebEngineViewFactory::profile()
                                             : new QWebEngineProfile(QStringLiteral("lumapost"));
         if (!m_storagePath.isEmpty()) {
             m_profile->setPersistentStoragePath(m_storagePath + QStringLiteral("/storage"));
-            m_profile->setCachePath(m_storagePath + QStringLiteral("/cache"));
         }
+        // No HTTP cache: every page loads fresh from the network anyway, and the screens want
+        // nothing kept once they close. Clearing a cache instead (clearHttpCache) ends by
+        // resetting the profile's network context, which silently drops any load a newly
+        // opened page has started in the meantime: the page then hangs until its time limit.
+        m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     }
     return m_profile;
 }
@@ -27,9 +31,8 @@ WebView* WebEngineViewFactory::createWebView(QWidget* parent)
 
 void WebEngineViewFactory::removeAllCachedResponses()
 {
-    if (m_profile) {
-        m_profile->clearHttpCache();
-    }
+    // The profile keeps no HTTP cache (see profile()), so there is nothing to drop; clearing
+    // would reset the network context under the loads of the pages still open.
 }
 
 void WebEngineViewFactory::deleteAllCookies()

@@ -1,6 +1,6 @@
 #pragma once
-// The plugin's root object: makes web views on one engine profile (its cache and cookies
-// under the storage path) and clears that profile's cache and cookies.
+// The plugin's root object: makes web views on one engine profile (its cookies and storage
+// under the storage path; no HTTP cache) and clears that profile's cookies.
 #include "app/web/WebView.h"
 
 #include <QObject>

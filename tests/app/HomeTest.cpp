@@ -28,6 +28,7 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "ui/KL_ImagesZoomController.h"
 #include "uicore/XZAlertView.h"
@@ -71,19 +72,12 @@ QStringList alertTexts()
     return texts;
 }
 
-class HomeTest : public ::testing::Test
+class HomeTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
-        BaseUser::resetForTesting();
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerHomeScenes();
         for (const StubScene& stub : kStubs) {
             Storyboard::registerScene(QString::fromLatin1(stub.storyboard),
@@ -102,11 +96,7 @@ protected:
             Storyboard::registerScene(QString::fromLatin1(stub.storyboard),
                                       QString::fromLatin1(stub.identifier), {});
         }
-        waitUntil(seedsession::requestsIdle);
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        ViewController::setAnimationsEnabled(true);
-        server.stop();
+        stopSandbox();
     }
 
     // Logs the sandbox account in directly: its identities, the chosen one and its rights
@@ -135,7 +125,6 @@ protected:
 
     QString topName() const { return nav->topViewController()->objectName(); }
 
-    sandbox::SandboxServer server;
     AppWindow window;
     NavigationController* nav = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "session/BaseUser.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -32,19 +33,12 @@ using testsupport::waitUntil;
 namespace
 {
 
-class IdentityChooserTest : public ::testing::Test
+class IdentityChooserTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
-        BaseUser::resetForTesting();
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerIdentityScenes();
         registerHomeScenes();
         logInAsMulti();
@@ -52,13 +46,9 @@ protected:
 
     void TearDown() override
     {
-        waitUntil(seedsession::requestsIdle);
+        waitForRequests();
         delete window;
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        ViewController::setAnimationsEnabled(true);
-        server.stop();
-        BaseUser::resetForTesting();
+        stopSandbox();
     }
 
     // The session as login leaves it for an account with several identities.
@@ -110,7 +100,6 @@ protected:
         return contexts;
     }
 
-    sandbox::SandboxServer server;
     AppWindow* window = nullptr;
     NavigationController* nav = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "ui/CGBaseNavigationViewController.h"
 #include "uicore/XZAlertView.h"
@@ -60,21 +61,14 @@ void keyClicks(QWidget* w, const QString& text)
     }
 }
 
-class LoginTest : public ::testing::Test
+class LoginTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
         // Self-closing notices stay up until a test closes them, so none is missed.
-        XZAlertView::setAutoDismissDelayForTesting(60000);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        ASSERT_NO_FATAL_FAILURE(startSandbox(60000));
         UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("username"));
-        BaseUser::resetForTesting();
         registerLoginScenes();
         registerIdentityScenes();
         registerHomeScenes();
@@ -85,15 +79,11 @@ protected:
 
     void TearDown() override
     {
-        waitUntil(seedsession::requestsIdle);
+        waitForRequests();
         NotificationCenter::defaultCenter().removeObserver(&observer);
         delete window;
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        ViewController::setAnimationsEnabled(true);
         NetWorkImp::resetForTesting();
-        server.stop();
-        BaseUser::resetForTesting();
+        stopSandbox();
     }
 
     // The window with the login screen as the root of its navigation stack.
@@ -165,7 +155,6 @@ protected:
         BaseUser::saveBaseUser();
     }
 
-    sandbox::SandboxServer server;
     QObject observer;
     std::atomic<int> registrations{0};
     AppWindow* window = nullptr;

@@ -26,6 +26,7 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -67,20 +68,13 @@ QVariantMap identity(int type, qint64 schoolId)
             {"class_id", 11}};
 }
 
-class MeTabTest : public ::testing::Test
+class MeTabTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
         Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
-        BaseUser::resetForTesting();
         registerMeScenes();
         registerIdentityScenes();
         for (const StubScene& stub : kStubs) {
@@ -105,12 +99,8 @@ protected:
         }
         CameraPicker::setImageForTesting(std::nullopt);
         CGMainMeViewController::setCameraAccessDeniedForTesting(std::nullopt);
-        waitUntil(seedsession::requestsIdle);
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        ViewController::setAnimationsEnabled(true);
         Connector::setWebHost(QString());
-        server.stop();
+        stopSandbox();
     }
 
     // A session with identities of these types, the one at row chosen.
@@ -147,7 +137,6 @@ protected:
 
     QString topName() const { return nav->topViewController()->objectName(); }
 
-    sandbox::SandboxServer server;
     AppWindow window;
     NavigationController* nav = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -68,32 +69,21 @@ bool alertShown(const QString& message)
     });
 }
 
-class ProfileTest : public ::testing::Test
+class ProfileTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
-        BaseUser::resetForTesting();
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerSettingsScenes();
         logIn(QStringLiteral("teacher"));
     }
 
     void TearDown() override
     {
-        waitUntil(seedsession::requestsIdle);
+        waitForRequests();
         delete window;
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        ViewController::setAnimationsEnabled(true);
-        server.stop();
-        BaseUser::resetForTesting();
+        stopSandbox();
     }
 
     static void logIn(const QString& name)
@@ -147,7 +137,6 @@ protected:
     }
 
     static inline const sandbox::SeedData seed;
-    sandbox::SandboxServer server;
     AppWindow* window = nullptr;
     NavigationController* nav = nullptr;
     ViewController* root = nullptr;

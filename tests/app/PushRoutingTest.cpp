@@ -24,6 +24,7 @@
 #include "session/BaseUser.h"
 #include "session/Homework_Single.h"
 #include "session/TeacherPermissionAllInfo.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "ui/BaseViewController.h"
 #include "uicore/XZAlertView.h"
@@ -106,22 +107,15 @@ sandbox::PushMessage message(int type, int getType, qint64 child = 2001, qint64 
     return m;
 }
 
-class PushRoutingTest : public ::testing::Test
+class PushRoutingTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
         PushRouter::setRoutingDelayMsForTesting(10);
         Application::sharedApplication().setApplicationStateForTesting(
             Application::State::Background);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
-        BaseUser::resetForTesting();
         registerHomeScenes();
         for (const Scene& scene : kScenes) {
             registerFake(scene);
@@ -145,12 +139,9 @@ protected:
         }
         registerHomeScenes();
         waitUntil([this] { return !nav->isTransitioning(); });
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
         PushRouter::setRoutingDelayMsForTesting(-1);
         Application::sharedApplication().setApplicationStateForTesting(std::nullopt);
-        ViewController::setAnimationsEnabled(true);
-        server.stop();
+        stopSandbox();
     }
 
     void logIn(const QString& user, int identityRow)
@@ -208,7 +199,6 @@ protected:
     // Long enough for a scheduled routing (10 ms) to have run.
     static void settle() { testsupport::processEventsFor(80); }
 
-    sandbox::SandboxServer server;
     AppWindow window;
     NavigationController* nav = nullptr;
     QPointer<ParentMainViewController> home;

@@ -24,6 +24,7 @@
 #include "session/Homework_Single.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -68,36 +69,25 @@ void clickButton(XZAlertViewItem* alert, const QString& title)
 const QStringList kDeviceKeys = {"frist", "Is_Open_Push", "Is_Open_Sound", "Is_Open_Shake",
                                  "Is_Open_PhoneNumber"};
 
-class SettingsTest : public ::testing::Test
+class SettingsTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
         UserDefaults& defaults = UserDefaults::standardUserDefaults();
-        defaults.setBool(true, QStringLiteral("com.isReachabilityKey"));
         for (const QString& key : kDeviceKeys) {
             defaults.removeObjectForKey(key);
         }
-        BaseUser::resetForTesting();
         registerSettingsScenes();
         logInAsTeacher();
     }
 
     void TearDown() override
     {
-        waitUntil(seedsession::requestsIdle);
+        waitForRequests();
         delete window;
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        ViewController::setAnimationsEnabled(true);
-        server.stop();
-        BaseUser::resetForTesting();
+        stopSandbox();
     }
 
     static void logInAsTeacher()
@@ -153,7 +143,6 @@ protected:
         screentest::click(table->viewport(), cell->mapTo(table->viewport(), cell->rect().center()));
     }
 
-    sandbox::SandboxServer server;
     AppWindow* window = nullptr;
     NavigationController* nav = nullptr;
     ViewController* root = nullptr;

@@ -26,6 +26,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -57,19 +58,12 @@ const char* const kStubs[][2] = {
     {"Main", "UserIdentityChooseViewController"},
 };
 
-class TeacherSummaryTest : public ::testing::Test
+class TeacherSummaryTest : public SandboxScreenFixture
 {
 protected:
     void SetUp() override
     {
-        ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
-        sandbox::registerSeedHandlers(server);
-        ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
-        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
-        BaseUser::resetForTesting();
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerSummaryScenes();
         for (const auto& stub : kStubs) {
             Storyboard::registerScene(QString::fromLatin1(stub[0]), QString::fromLatin1(stub[1]),
@@ -86,11 +80,7 @@ protected:
         for (const auto& stub : kStubs) {
             Storyboard::registerScene(QString::fromLatin1(stub[0]), QString::fromLatin1(stub[1]), {});
         }
-        waitUntil(seedsession::requestsIdle);
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
-        ViewController::setAnimationsEnabled(true);
-        server.stop();
+        stopSandbox();
     }
 
     void logIn(const QString& user)
@@ -120,7 +110,6 @@ protected:
         return qobject_cast<T*>(vc->cardWidget(index));
     }
 
-    sandbox::SandboxServer server;
     AppWindow window;
     NavigationController* nav = nullptr;
 };

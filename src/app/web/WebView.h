@@ -69,7 +69,7 @@ public:
     // Where the engine keeps its cache and cookies; before the first web view is made.
     virtual void setStoragePath(const QString& path) = 0;
     virtual WebView* createWebView(QWidget* parent) = 0;
-    // The engine's HTTP cache drops everything.
+    // The engine's HTTP cache drops everything (an engine that keeps none has nothing to do).
     virtual void removeAllCachedResponses() = 0;
     // Every cookie of the engine's cookie store is deleted.
     virtual void deleteAllCookies() = 0;

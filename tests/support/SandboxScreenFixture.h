@@ -1,0 +1,56 @@
+#pragma once
+// A screen test against an in-process sandbox service: the seed service's handlers on a fresh
+// server that the request layer points at, screens without animations, self-closing notices
+// after a short delay, the network reported reachable and no session. TearDown waits for the
+// requests still running, closes every notice, restores the defaults and stops the server.
+//
+// Header-only: it names the request layer and the session, which only the programs that link
+// them (the screen tests) include.
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedHandlers.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <gtest/gtest.h>
+
+class SandboxScreenFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { startSandbox(); }
+    void TearDown() override { stopSandbox(); }
+
+    // Wrap in ASSERT_NO_FATAL_FAILURE when more set-up follows.
+    void startSandbox(int alertDismissMs = 10)
+    {
+        ViewController::setAnimationsEnabled(false);
+        XZAlertView::setAutoDismissDelayForTesting(alertDismissMs);
+        sandbox::registerSeedHandlers(server);
+        ASSERT_TRUE(server.start());
+        NetWorkImp::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+        BaseUser::resetForTesting();
+    }
+
+    void stopSandbox()
+    {
+        waitForRequests();
+        XZAlertView::shareInstance().removeAllObject();
+        XZAlertView::setAutoDismissDelayForTesting(-1);
+        ViewController::setAnimationsEnabled(true);
+        server.stop();
+        BaseUser::resetForTesting();
+    }
+
+    // True when the request layer has no request queued or running.
+    static bool requestsIdle() { return Client::shareInstance().usedOperations().isEmpty(); }
+    static void waitForRequests() { testsupport::waitUntil(requestsIdle); }
+
+    sandbox::SandboxServer server;
+};
