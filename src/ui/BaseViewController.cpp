@@ -6,6 +6,7 @@
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
+#include "ui/Theme.h"
 #include "ui/UiLog.h"
 
 #include <QMouseEvent>
@@ -39,7 +40,7 @@ void BaseViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(240, 240, 240));
+    pal.setColor(QPalette::Window, Theme::kBackground);
     setPalette(pal);
     setAutoFillBackground(true);
 

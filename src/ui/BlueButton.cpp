@@ -1,5 +1,7 @@
 #include "ui/BlueButton.h"
 
+#include "ui/Theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,7 +9,7 @@ BlueButton::BlueButton(QWidget* parent) : Button(parent) {}
 
 void BlueButton::awakeFromNib()
 {
-    m_background = QColor(35, 164, 185);
+    m_background = Theme::kButton;
     m_radius = 5;
     update();
 }

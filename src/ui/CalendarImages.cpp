@@ -1,6 +1,7 @@
 #include "ui/CalendarImages.h"
 
 #include "platform/ImageNamed.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -67,7 +68,7 @@ QPixmap image(const QString& name, int side)
         return disc(side, QColor(200, 236, 242), accent());
     }
     if (name == QLatin1String("wating")) {
-        return disc(side, QColor(225, 225, 225), QColor());
+        return disc(side, Theme::kSeparator, QColor());
     }
     // "header", "choose_on" and anything else: the filled accent disc.
     return disc(side, accent(), QColor());

@@ -1,6 +1,7 @@
 #include "ui/GGView_keyboard.h"
 
 #include "ui/TextInputGuard.h"
+#include "ui/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -51,7 +52,7 @@ void GGView_keyboard::build()
     const int h = height();
 
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(240, 240, 240));
+    pal.setColor(QPalette::Window, Theme::kBackground);
     setPalette(pal);
     setAutoFillBackground(true);
 

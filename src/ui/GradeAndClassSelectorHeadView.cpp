@@ -2,6 +2,7 @@
 
 #include "platform/ImageNamed.h"
 #include "platform/TableView.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -198,7 +199,7 @@ void GradeAndClassSelectorHeadView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.setPen(QColor(230, 230, 230));
+    p.setPen(Theme::kSeparatorLight);
     p.drawLine(0, height() - 1, width(), height() - 1);
     if (m_openButton->hasFocus()) {
         p.setPen(palette().color(QPalette::Highlight));

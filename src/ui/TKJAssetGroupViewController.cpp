@@ -1,9 +1,8 @@
 #include "ui/TKJAssetGroupViewController.h"
 
+#include "ui/ListScreenKit.h"
 #include "ui/TKJAssetPickerController.h"
 #include "ui/TKJAssetViewController.h"
-
-#include <QVBoxLayout>
 
 namespace {
 const QString kGroupCell = QStringLiteral("TKJAssetGroupCell");
@@ -26,17 +25,12 @@ void TKJAssetGroupViewController::viewDidLoad()
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("groupTableView"));
+    m_tableView =
+        (new ListScreenKit(this, this, this, QStringLiteral("groupTableView")))->tableView();
     m_tableView->setRowHeight(70);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     m_tableView->registerCell(kGroupCell, [] {
         return new TableViewCell(kGroupCell, TableViewCell::Style::Subtitle);
     });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tableView);
 }
 
 void TKJAssetGroupViewController::viewWillAppear(bool animated)

@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
 #include "ui/SwitchGesture.h"
+#include "ui/Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -111,13 +112,13 @@ void WKSwitch::paintEvent(QPaintEvent*)
     const QRectF openLbl(0, 0, m_thumbOffset > 0 ? thumb.left() : 0, height());
     const QRectF closeLbl(thumb.right(), 0, width() - thumb.right(), height());
     const QPixmap pattern = imageNamed(QStringLiteral("LoactionSetting_switch_bg"));
-    p.fillRect(r, QColor(230, 230, 230));
+    p.fillRect(r, Theme::kSeparatorLight);
     if (pattern.isNull()) {
         p.fillRect(openLbl, kOnBorder);
     } else {
         p.fillRect(openLbl, QBrush(pattern));
     }
-    p.fillRect(closeLbl, QColor(230, 230, 230));
+    p.fillRect(closeLbl, Theme::kSeparatorLight);
 
     const QPixmap thumbPic = imageNamed(QStringLiteral("LoactionSetting_switch_thumb"));
     QPainterPath thumbPath;

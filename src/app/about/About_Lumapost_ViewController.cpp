@@ -2,6 +2,7 @@
 
 #include "app/about/Setting_AboutViewController.h"
 #include "platform/Application.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 
@@ -80,7 +81,7 @@ void About_Lumapost_ViewController::viewDidLoad()
     m_protocolBtn = new Button(this);
     m_protocolBtn->setObjectName(QStringLiteral("protocolBtn"));
     m_protocolBtn->setTitle(QStringLiteral("《服务许可及协议》"));
-    m_protocolBtn->setTitleColor(QColor(25, 172, 195));
+    m_protocolBtn->setTitleColor(Theme::kBrand);
     m_protocolBtn->setCursor(Qt::PointingHandCursor);
     connect(m_protocolBtn, &Button::clicked, this, [this] { pressProtocol(m_protocolBtn); });
     m_tabelView->reloadData();

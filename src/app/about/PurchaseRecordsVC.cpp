@@ -2,6 +2,8 @@
 
 #include "app/AppLog.h"
 #include "app/about/ServicePackageCells.h"
+#include "ui/ListScreenKit.h"
+#include "ui/Theme.h"
 
 namespace
 {
@@ -18,8 +20,7 @@ PurchaseRecordsVC::PurchaseRecordsVC(QWidget* parent) : GGViewController(parent)
 void PurchaseRecordsVC::viewDidLoad()
 {
     GGViewController::viewDidLoad();
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView = (new ListScreenKit(this, this, this))->tableView();
     m_tableView->registerCell(kPaidCell, [] { return new PurchaseRecordCell(kPaidCell); });
     m_tableView->registerCell(kUnpaidCell, [this] {
         auto* cell = new PurchaseRecordCell(kUnpaidCell);
@@ -34,18 +35,7 @@ void PurchaseRecordsVC::viewDidLoad()
 void PurchaseRecordsVC::initUserInterface()
 {
     setRightItemTitle(QStringLiteral("联系我们"));
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setGeometry(rect());
     m_tableView->reloadData();
-}
-
-void PurchaseRecordsVC::resizeEvent(QResizeEvent* event)
-{
-    GGViewController::resizeEvent(event);
-    if (m_tableView) {
-        m_tableView->setGeometry(rect());
-    }
 }
 
 void PurchaseRecordsVC::payButton(QObject*)
@@ -75,5 +65,5 @@ int PurchaseRecordsVC::heightForRow(TableView*, const IndexPath&)
 
 int PurchaseRecordsVC::heightForHeader(TableView*, int)
 {
-    return 15;
+    return Theme::kSectionGap;
 }

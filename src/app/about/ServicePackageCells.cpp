@@ -1,5 +1,7 @@
 #include "app/about/ServicePackageCells.h"
 
+#include "ui/Theme.h"
+
 #include <QLabel>
 
 namespace
@@ -21,8 +23,8 @@ QLabel* line(QWidget* parent, const QString& name, int pixelSize, const QColor& 
 ServicePackageCell::ServicePackageCell(const QString& identifier) : TableViewCell(identifier)
 {
     const bool current = identifier == QLatin1String("ServicePackageCell-2");
-    m_nameLbl = line(contentView(), QStringLiteral("nameLbl"), 16, QColor(51, 51, 51));
-    m_detailLbl = line(contentView(), QStringLiteral("detailLbl"), 13, QColor(128, 128, 128));
+    m_nameLbl = line(contentView(), QStringLiteral("nameLbl"), 16, Theme::kTextPrimary);
+    m_detailLbl = line(contentView(), QStringLiteral("detailLbl"), 13, Theme::kTextTertiary);
     m_priceLbl = line(contentView(), QStringLiteral("priceLbl"), 16, QColor(255, 120, 60));
     m_priceLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (current) {
@@ -50,10 +52,10 @@ void ServicePackageCell::layoutSubviews()
 PurchaseRecordCell::PurchaseRecordCell(const QString& identifier) : TableViewCell(identifier)
 {
     const bool paid = identifier == QLatin1String("PurchaseRecords_Y");
-    m_nameLbl = line(contentView(), QStringLiteral("nameLbl"), 15, QColor(51, 51, 51));
+    m_nameLbl = line(contentView(), QStringLiteral("nameLbl"), 15, Theme::kTextPrimary);
     m_nameLbl->setText(QStringLiteral("家校通增值套餐（一个月）"));
     m_stateLbl = line(contentView(), QStringLiteral("stateLbl"), 13,
-                      paid ? QColor(76, 175, 80) : QColor(128, 128, 128));
+                      paid ? QColor(76, 175, 80) : Theme::kTextTertiary);
     m_stateLbl->setText(paid ? QStringLiteral("已支付") : QStringLiteral("待支付"));
     if (!paid) {
         m_payButton = new Button(contentView());

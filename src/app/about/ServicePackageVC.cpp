@@ -2,6 +2,8 @@
 
 #include "app/about/ServicePackageCells.h"
 #include "platform/Application.h"
+#include "ui/ListScreenKit.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 
@@ -23,8 +25,7 @@ void ServicePackageVC::viewDidLoad()
     addSegue(QStringLiteral("goPurchaseRecordsVC"),
              Segue{QStringLiteral("ServicePackage"), QStringLiteral("PurchaseRecordsVC"),
                    SegueKind::Push});
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView = (new ListScreenKit(this, this, this))->tableView();
     m_tableView->registerCell(kCurrentCell, [] { return new ServicePackageCell(kCurrentCell); });
     m_tableView->registerCell(kPackageCell, [] { return new ServicePackageCell(kPackageCell); });
     initDataSource();
@@ -34,18 +35,7 @@ void ServicePackageVC::viewDidLoad()
 void ServicePackageVC::initUserInterface()
 {
     setRightItemTitle(QStringLiteral("购买记录"));
-    m_tableView->setDelegate(this);
-    m_tableView->setDataSource(this);
-    m_tableView->setGeometry(rect());
     m_tableView->reloadData();
-}
-
-void ServicePackageVC::resizeEvent(QResizeEvent* event)
-{
-    GGViewController::resizeEvent(event);
-    if (m_tableView) {
-        m_tableView->setGeometry(rect());
-    }
 }
 
 void ServicePackageVC::navBarButtonItemAction(QObject* sender)
@@ -96,7 +86,7 @@ QWidget* ServicePackageVC::viewForHeader(TableView*, int section)
     label->setObjectName(QStringLiteral("sectionTitleLbl"));
     label->setGeometry(15, 0, screenWidth - 30, kHeaderHeight);
     QFont font = label->font();
-    font.setPixelSize(16);
+    font.setPixelSize(Theme::kFontTitle);
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, Qt::darkGray);

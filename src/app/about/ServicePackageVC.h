@@ -23,7 +23,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int numberOfSections(TableView* tableView) override;

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/ImageNamed.h"
+#include "ui/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +18,7 @@ QWidget* lineView(QWidget* parent)
     QPalette pal = line->palette();
     const QPixmap picture = imageNamed(QStringLiteral("main_verticalline_btn_bg"));
     if (picture.isNull()) {
-        pal.setColor(QPalette::Window, QColor(225, 225, 225));
+        pal.setColor(QPalette::Window, Theme::kSeparator);
     } else {
         pal.setBrush(QPalette::Window, QBrush(picture)); // repeated, as a pattern
     }

@@ -2,6 +2,7 @@
 
 #include "app/home/FunctionCell.h"
 #include "platform/TableViewCell.h"
+#include "ui/Theme.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -18,7 +19,7 @@ public:
     {
         setSelectionStyle(SelectionStyle::None);
         setSeparatorVisible(false);
-        setBackgroundColor(QColor(240, 240, 240));
+        setBackgroundColor(Theme::kBackground);
         for (int column = 0; column < FunctionGridView::kColumns; ++column) {
             m_tiles.append(new FunctionCell(contentView()));
         }
@@ -73,7 +74,7 @@ FunctionGridView::FunctionGridView(QWidget* parent) : TableView(parent)
     setSeparatorStyle(SeparatorStyle::None);
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(240, 240, 240));
+    pal.setColor(QPalette::Window, Theme::kBackground);
     viewport()->setPalette(pal);
     registerCell(kRowIdentifier, [this] { return new FunctionRowCell(this); });
 }

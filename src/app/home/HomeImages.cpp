@@ -1,6 +1,7 @@
 #include "app/home/HomeImages.h"
 
 #include "platform/ImageNamed.h"
+#include "ui/Theme.h"
 
 #include <QHash>
 
@@ -47,8 +48,7 @@ const QHash<QString, Tile>& tiles()
          {QColor(102, 187, 106), Glyph::Ring, QStringLiteral("电子围栏")}},
         {QStringLiteral("ParentMain_qingqing"),
          {QColor(255, 167, 38), Glyph::Phone, QStringLiteral("亲情号码")}},
-        {QStringLiteral("jiajiao"),
-         {QColor(25, 172, 195), Glyph::House, QStringLiteral("家校沟通")}},
+        {QStringLiteral("jiajiao"), {Theme::kBrand, Glyph::House, QStringLiteral("家校沟通")}},
         {QStringLiteral("ParentMain_gorwpline"),
          {QColor(139, 195, 74), Glyph::Leaf, QStringLiteral("成长记录")}},
         {QStringLiteral("ParentMain_imformation"),
@@ -83,14 +83,14 @@ const QHash<QString, Tile>& tiles()
         {QStringLiteral("main_location_btn_bg"), {QColor(66, 165, 245), Glyph::Pin, QStringLiteral("定位")}},
         {QStringLiteral("main_grow_locus_btn"), {QColor(139, 195, 74), Glyph::Leaf, QStringLiteral("成长轨迹")}},
         {QStringLiteral("main_service_btn_bg"), {QColor(255, 112, 67), Glyph::Bag, QStringLiteral("服务套餐")}},
-        {QStringLiteral("main_sign_in_btn"), {QColor(189, 189, 189), Glyph::Note, QStringLiteral("签到")}},
+        {QStringLiteral("main_sign_in_btn"), {Theme::kPlaceholder, Glyph::Note, QStringLiteral("签到")}},
         {QStringLiteral("main_schedule_btn_bg"), {QColor(92, 107, 192), Glyph::Grid, QStringLiteral("课程表")}},
         {QStringLiteral("main_leave_application_btn"), {QColor(255, 112, 67), Glyph::Note, QStringLiteral("请假条")}},
         {QStringLiteral("main_activities_btn_bg"), {QColor(102, 187, 106), Glyph::Flag, QStringLiteral("班级活动")}},
         {QStringLiteral("main_notice_btn_bg"), {QColor(239, 83, 80), Glyph::Bell, QStringLiteral("学校通知")}},
-        {QStringLiteral("main_contactors_btn_bg"), {QColor(25, 172, 195), Glyph::Phone, QStringLiteral("通讯录")}},
+        {QStringLiteral("main_contactors_btn_bg"), {Theme::kBrand, Glyph::Phone, QStringLiteral("通讯录")}},
         {QStringLiteral("main_letters_btn_bg"), {QColor(92, 107, 192), Glyph::Lines, QStringLiteral("站内信")}},
-        {QStringLiteral("main_video_btn_bg"), {QColor(189, 189, 189), Glyph::Arrow, QStringLiteral("视频")}},
+        {QStringLiteral("main_video_btn_bg"), {Theme::kPlaceholder, Glyph::Arrow, QStringLiteral("视频")}},
         {QStringLiteral("main_setting_btn_bg"), {QColor(120, 144, 156), Glyph::Ring, QStringLiteral("设置")}},
     };
     return table;
@@ -295,7 +295,7 @@ QPixmap HomeImages::imageNamed(const QString& name, const QSize& size)
     if (size.isEmpty()) {
         return {};
     }
-    return drawTile(tiles().value(name, Tile{QColor(189, 189, 189), Glyph::None, QString()}), size);
+    return drawTile(tiles().value(name, Tile{Theme::kPlaceholder, Glyph::None, QString()}), size);
 }
 
 QPixmap HomeImages::defaultHead(int diameter)
@@ -313,7 +313,7 @@ QPixmap HomeImages::defaultHead(int diameter)
     p.setBrush(QColor(224, 242, 246));
     p.drawEllipse(pixmap.rect());
     const qreal d = diameter;
-    p.setBrush(QColor(25, 172, 195));
+    p.setBrush(Theme::kBrand);
     p.drawEllipse(QPointF(d / 2, d * 0.38), d * 0.18, d * 0.18);
     QPainterPath body;
     body.addEllipse(QRectF(d * 0.2, d * 0.62, d * 0.6, d * 0.6));

@@ -14,6 +14,7 @@
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/CGCheckPermission.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +24,7 @@
 namespace
 {
 const QString kRemoteNotificationKey = QStringLiteral("receiveRemoteNotificationForHomePageKey");
-const QColor kHeaderColor(25, 172, 195);
+const QColor kHeaderColor = Theme::kBrand;
 constexpr int kAvatarSize = 64;
 constexpr int kHeaderButtonSize = 52;
 constexpr int kIconSize = 26;

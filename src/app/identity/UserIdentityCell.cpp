@@ -1,5 +1,7 @@
 #include "app/identity/UserIdentityCell.h"
 
+#include "ui/Theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -47,9 +49,9 @@ QLabel* label(const char* name, int pixelSize, const QColor& color, QWidget* par
 
 UserIdentityCell::UserIdentityCell(QWidget* parent)
     : QFrame(parent), m_statusBtn(new Button(this)),
-      m_identityLal(label("identityLal", 20, QColor(51, 51, 51), this)),
-      m_schoolLbl(label("schoolLbl", 14, QColor(102, 102, 102), this)),
-      m_studentNameLbl(label("studentNameLbl", 13, QColor(102, 102, 102), this))
+      m_identityLal(label("identityLal", 20, Theme::kTextPrimary, this)),
+      m_schoolLbl(label("schoolLbl", 14, Theme::kTextSecondary, this)),
+      m_studentNameLbl(label("studentNameLbl", 13, Theme::kTextSecondary, this))
 {
     setObjectName(QStringLiteral("userIdentityCell"));
     setStyleSheet(QStringLiteral(

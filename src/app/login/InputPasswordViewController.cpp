@@ -6,6 +6,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ InputPasswordViewController::InputPasswordViewController(QWidget* parent) : View
 {
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(240, 240, 240));
+    p.setColor(QPalette::Window, Theme::kBackground);
     setPalette(p);
 
     auto* column = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "app/login/LoginImages.h"
 
 #include "platform/ImageNamed.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -55,7 +56,7 @@ QPixmap drawCodeButton()
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(35, 164, 185));
+    p.setBrush(Theme::kButton);
     p.drawRoundedRect(QRectF(0, 0, 100, 36), 5, 5);
     return pixmap;
 }

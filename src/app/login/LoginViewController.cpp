@@ -10,6 +10,7 @@
 #include "platform/Storyboard.h"
 #include "platform/UserDefaults.h"
 #include "session/ConfigConnector.h"
+#include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
 #include <QCoreApplication>
@@ -490,7 +491,7 @@ void LoginViewController::paintEvent(QPaintEvent* event)
     Q_UNUSED(event)
     QPainter painter(this);
     QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, QColor(35, 164, 185));
+    background.setColorAt(0, Theme::kButton);
     background.setColorAt(1, QColor(22, 120, 150));
     painter.fillRect(rect(), background);
 }

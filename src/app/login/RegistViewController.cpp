@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/Timer.h"
+#include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ RegistViewController::RegistViewController(QWidget* parent) : ViewController(par
 {
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(240, 240, 240));
+    p.setColor(QPalette::Window, Theme::kBackground);
     setPalette(p);
     addSegue(kGotoInputPWD,
              {QStringLiteral("Main"), QStringLiteral("InputPasswordViewController")});

@@ -17,6 +17,7 @@
 #include "session/CGHomework_single.h"
 #include "session/Homework_Single.h"
 #include "session/UserBaseInfo.h"
+#include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@
 namespace
 {
 
-const QColor kHeaderColour(25, 172, 195);
+const QColor kHeaderColour = Theme::kBrand;
 constexpr int kRowHeight = 50;
 constexpr int kTeacher = 0;
 constexpr int kParent = 1;

@@ -1,6 +1,7 @@
 #include "app/me/MeImages.h"
 
 #include "platform/ImageNamed.h"
+#include "ui/Theme.h"
 
 #include <QHash>
 #include <QPainter>
@@ -18,7 +19,7 @@ const QHash<QString, Glyph>& glyphs()
     static const QHash<QString, Glyph> table = {
         {QStringLiteral("ParentMain_Me_password"), {QColor(247, 153, 52), QStringLiteral("密")}},
         {QStringLiteral("ParentMain_Me_user"), {QColor(240, 98, 120), QStringLiteral("爱")}},
-        {QStringLiteral("ParentMain_Me_phonenumber"), {QColor(25, 172, 195), QStringLiteral("端")}},
+        {QStringLiteral("ParentMain_Me_phonenumber"), {Theme::kBrand, QStringLiteral("端")}},
         {QStringLiteral("ParentMain_Me_scandle"), {QColor(96, 125, 220), QStringLiteral("扫")}},
         {QStringLiteral("ParentMain_Me_service"), {QColor(76, 175, 80), QStringLiteral("服")}},
         {QStringLiteral("ParentMain_Me_order"), {QColor(255, 120, 60), QStringLiteral("单")}},

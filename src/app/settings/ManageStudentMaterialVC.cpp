@@ -10,6 +10,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "session/BaseUser.h"
+#include "ui/ListScreenKit.h"
+#include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
 #include <QLabel>
@@ -62,28 +64,16 @@ void ManageStudentMaterialVC::viewDidLoad()
     initUserInterface();
 }
 
-void ManageStudentMaterialVC::resizeEvent(QResizeEvent* event)
-{
-    GGViewController::resizeEvent(event);
-    if (m_tableView) {
-        m_tableView->setGeometry(rect());
-    }
-}
-
 void ManageStudentMaterialVC::initUserInterface()
 {
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(rect());
-    m_tableView->setDelegate(this);
-    m_tableView->setDataSource(this);
+    m_tableView = (new ListScreenKit(this, this, this))->tableView();
     m_tableView->setRowHeight(kRowHeight);
     m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->registerCell(kCellIdentifier, [] { return new ManageStudentMaterialCell; });
     setTableView_touch(true);
-    QWidget* footer = makeTableViewFooterViewWithName(QStringLiteral("完成"),
-                                                      QStringLiteral("header"), 40, 20,
-                                                      [this] { networkWithFinish(); });
+    QWidget* footer = makeTableViewFooterViewWithName(
+        QStringLiteral("完成"), QStringLiteral("header"), Theme::kFooterButtonHeight,
+        Theme::kFontFooterButton, [this] { networkWithFinish(); });
     if (footer) {
         if (auto* button = footer->findChild<Button*>()) {
             button->setObjectName(QStringLiteral("finishButton"));

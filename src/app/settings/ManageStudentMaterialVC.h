@@ -56,7 +56,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // After the own password changed the session ends; the stack returns to the login form.

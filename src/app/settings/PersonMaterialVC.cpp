@@ -7,6 +7,8 @@
 #include "net/Connector.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
+#include "ui/ListScreenKit.h"
+#include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
 #include <QLineEdit>
@@ -34,14 +36,6 @@ void PersonMaterialVC::viewDidLoad()
     initUserInterface();
 }
 
-void PersonMaterialVC::resizeEvent(QResizeEvent* event)
-{
-    GGViewController::resizeEvent(event);
-    if (m_tableView) {
-        m_tableView->setGeometry(rect());
-    }
-}
-
 void PersonMaterialVC::initDataSource()
 {
     m_textLabelSections = {{QStringLiteral("用户名"), QStringLiteral("真实姓名"),
@@ -63,12 +57,8 @@ void PersonMaterialVC::initDataSource()
 
 void PersonMaterialVC::initUserInterface()
 {
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(rect());
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setRowHeight(50);
+    m_tableView = (new ListScreenKit(this, this, this))->tableView();
+    m_tableView->setRowHeight(Theme::kRowHeight);
     m_tableView->registerCell(kCellIdentifier, [] { return new PersonMaterialCell; });
     setTableView_touch(true);
     m_tableView->reloadData();

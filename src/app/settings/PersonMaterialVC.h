@@ -51,7 +51,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPointer<TableView> m_tableView;

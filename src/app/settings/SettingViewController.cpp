@@ -14,6 +14,8 @@
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
 #include "session/Homework_Single.h"
+#include "ui/ListScreenKit.h"
+#include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
 #include <QCoreApplication>
@@ -74,14 +76,6 @@ void SettingViewController::viewDidLoad()
     initUserInterface();
 }
 
-void SettingViewController::resizeEvent(QResizeEvent* event)
-{
-    GGViewController::resizeEvent(event);
-    if (m_tableView) {
-        m_tableView->setGeometry(rect());
-    }
-}
-
 void SettingViewController::initDataSource()
 {
     m_textLabelSections = {
@@ -105,18 +99,14 @@ void SettingViewController::initDataSource()
 
 void SettingViewController::initUserInterface()
 {
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(rect());
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setRowHeight(50);
+    m_tableView = (new ListScreenKit(this, this, this))->tableView();
+    m_tableView->setRowHeight(Theme::kRowHeight);
     for (const QString& identifier : {kSwitchCell, kNextCell, kLabelCell}) {
         m_tableView->registerCell(identifier, [identifier] { return new SettingCell(identifier); });
     }
-    QWidget* footer =
-        makeTableViewFooterViewWithName(QStringLiteral("退出当前账号"), QStringLiteral("loginput"),
-                                        40, 20, [this] { pressButton(); });
+    QWidget* footer = makeTableViewFooterViewWithName(
+        QStringLiteral("退出当前账号"), QStringLiteral("loginput"), Theme::kFooterButtonHeight,
+        Theme::kFontFooterButton, [this] { pressButton(); });
     if (footer) {
         if (auto* button = footer->findChild<Button*>()) {
             button->setObjectName(QStringLiteral("logoutButton"));

@@ -68,7 +68,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Reads one service setting: 15 the phone number's, 14 push.

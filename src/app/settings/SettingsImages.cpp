@@ -1,6 +1,7 @@
 #include "app/settings/SettingsImages.h"
 
 #include "platform/ImageNamed.h"
+#include "ui/Theme.h"
 
 #include <QHash>
 #include <QPainter>
@@ -24,9 +25,9 @@ const QHash<QString, Icon>& icons()
         {QStringLiteral("shake"), {QColor(171, 71, 188), Glyph::Wave}},
         {QStringLiteral("device_smart-phone_vertical"), {QColor(102, 187, 106), Glyph::Phone}},
         {QStringLiteral("setting_edvice"), {QColor(38, 166, 154), Glyph::Pen}},
-        {QStringLiteral("setting_aboutus"), {QColor(25, 172, 195), Glyph::Info}},
+        {QStringLiteral("setting_aboutus"), {Theme::kBrand, Glyph::Info}},
         {QStringLiteral("download"), {QColor(92, 107, 192), Glyph::Down}},
-        {QStringLiteral("user"), {QColor(25, 172, 195), Glyph::Person}},
+        {QStringLiteral("user"), {Theme::kBrand, Glyph::Person}},
         {QStringLiteral("truename"), {QColor(255, 112, 67), Glyph::Card}},
         {QStringLiteral("phonenumber"), {QColor(102, 187, 106), Glyph::Phone}},
         {QStringLiteral("mailbox"), {QColor(66, 165, 245), Glyph::Mail}},
@@ -118,7 +119,7 @@ QPixmap SettingsImages::icon(const QString& name, int size)
     if (size <= 0) {
         return {};
     }
-    const Icon icon = icons().value(name, Icon{QColor(189, 189, 189), Glyph::None});
+    const Icon icon = icons().value(name, Icon{Theme::kPlaceholder, Glyph::None});
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -140,8 +141,7 @@ QPixmap SettingsImages::buttonBackground(const QString& name, const QSize& size)
         return {};
     }
     // The logout button is red, the confirming buttons the app's blue.
-    const QColor color = name == QLatin1String("loginput") ? QColor(233, 87, 78)
-                                                            : QColor(25, 172, 195);
+    const QColor color = name == QLatin1String("loginput") ? QColor(233, 87, 78) : Theme::kBrand;
     QPixmap pixmap(size);
     pixmap.fill(color);
     return pixmap;

@@ -1,5 +1,7 @@
 #include "app/summary/SummaryCard.h"
 
+#include "ui/Theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,7 +67,7 @@ void SummaryCard::paintEvent(QPaintEvent*)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.fillPath(card, Qt::white);
-    p.setPen(QColor(225, 225, 225));
+    p.setPen(Theme::kSeparator);
     p.drawPath(card);
 }
 
