@@ -6,6 +6,7 @@
 #include "app/home/ParentMainViewController.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityChooseViewController.h"
+#include "app/FakeWebView.h"
 #include "app/login/CGAuthorizationViewController.h"
 #include "app/login/ForgetPasswordViewController.h"
 #include "app/login/InputPasswordViewController.h"
@@ -334,12 +335,14 @@ TEST_F(LoginTest, AuthorizationRequiredOpensThePageWhichClosesOnBlank)
 {
     server.queueReplyText(
         R"({"command":3,"command2":1,"context":"{\"res\":-203,\"url\":\"http://auth.example/grant?id=7\"}"})");
+    ScopedFakeWebViewFactory web; // which address loads is the screen's business
     showLogin();
     logIn("teacher", "123456");
     auto* page = waitForTop<CGAuthorizationViewController>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlStr(), "http://auth.example/grant?id=7");
-    EXPECT_EQ(page->webView()->toPlainText(), "http://auth.example/grant?id=7");
+    ASSERT_NE(page->webView(), nullptr);
+    EXPECT_EQ(page->webView()->url().toString(), "http://auth.example/grant?id=7");
     EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
     EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
 
