@@ -136,6 +136,16 @@ void UserIdentityCell::selectStautsBtn()
     }
 }
 
+void UserIdentityCell::mousePressEvent(QMouseEvent* event)
+{
+    // Taken here, so that the release comes back to the card and not to the list around it.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
 void UserIdentityCell::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

@@ -48,6 +48,7 @@ signals:
     void tapped(const IndexPath& indexPath);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
