@@ -32,12 +32,13 @@ BaseUser::IdentityList identities(int count)
     list.reserve(count);
     for (int i = 0; i < count; ++i) {
         const bool parent = i % 2 == 1;
-        list.append(UserIdentity::fromDictionary({{"uid", QString::number(100000 + i)},
-                                                  {"user_type", parent ? 1 : 0},
-                                                  {"school_id", i % 40},
-                                                  {"school_name", QStringLiteral("第%1小学").arg(i % 40)},
-                                                  {"uid_child", parent ? i : 0},
-                                                  {"real_name_child", QStringLiteral("孩子%1").arg(i)}}));
+        list.append(
+            UserIdentity::fromDictionary({{"uid", QString::number(100000 + i)},
+                                          {"user_type", parent ? 1 : 0},
+                                          {"school_id", i % 40},
+                                          {"school_name", QStringLiteral("第%1小学").arg(i % 40)},
+                                          {"uid_child", parent ? i : 0},
+                                          {"real_name_child", QStringLiteral("孩子%1").arg(i)}}));
     }
     return list;
 }

@@ -274,7 +274,8 @@ bool XZAlertViewItem::focusNextPrevChild(bool next)
         }
     }
     const int count = int(m_buttons.size());
-    const int target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    const int target =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
     m_buttons[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
@@ -283,7 +284,8 @@ void XZAlertViewItem::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (!m_buttons.isEmpty() && m_buttons.first()->objectName() == QLatin1String("cancelButton")) {
+        if (!m_buttons.isEmpty() &&
+            m_buttons.first()->objectName() == QLatin1String("cancelButton")) {
             m_buttons.first()->click();
         }
         break;
@@ -454,8 +456,7 @@ void XZAlertView::present(const QString& title, const QString& message, const QS
         }
     }
 
-    auto* item =
-        new XZAlertViewItem(title, message, this, cancelButton, otherButton, hostWindow());
+    auto* item = new XZAlertViewItem(title, message, this, cancelButton, otherButton, hostWindow());
     item->setAlertViewStyle(style);
     item->setActionBlock(std::move(handler));
     item->setName(message);
@@ -526,8 +527,9 @@ QWidget* XZAlertView::hostWindow()
     if (auto* key = Application::sharedApplication().keyWindow(); key && key->isVisible()) {
         return key;
     }
-    if (auto* active = QApplication::activeWindow(); active != nullptr && active->isVisible() &&
-                                                     qobject_cast<XZAlertViewItem*>(active) == nullptr) {
+    if (auto* active = QApplication::activeWindow();
+        active != nullptr && active->isVisible() &&
+        qobject_cast<XZAlertViewItem*>(active) == nullptr) {
         return active;
     }
     const auto windows = QApplication::topLevelWidgets();

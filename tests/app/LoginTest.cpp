@@ -1,12 +1,12 @@
 // The login screen and the account screens driven as a user drives them, against the
 // in-process sandbox: the three-step login chain and what it saves, refusals, the demo and
 // automatic logins, and registration and password reset.
+#include "app/FakeWebView.h"
 #include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
 #include "app/home/ParentMainViewController.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityChooseViewController.h"
-#include "app/FakeWebView.h"
 #include "app/login/CGAuthorizationViewController.h"
 #include "app/login/ForgetPasswordViewController.h"
 #include "app/login/InputPasswordViewController.h"

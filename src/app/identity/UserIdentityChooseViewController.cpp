@@ -1,8 +1,8 @@
 #include "app/identity/UserIdentityChooseViewController.h"
 
 #include "app/AppLog.h"
-#include "app/identity/UserIdentityRowCell.h"
 #include "app/CGContactsTool.h"
+#include "app/identity/UserIdentityRowCell.h"
 #include "net/Connector.h"
 #include "platform/NavigationController.h"
 #include "session/ConfigConnector.h"
@@ -118,8 +118,7 @@ int UserIdentityChooseViewController::numberOfRows(TableView* tableView, int sec
     return (items + UserIdentityRowCell::kColumns - 1) / UserIdentityRowCell::kColumns;
 }
 
-int UserIdentityChooseViewController::heightForRow(TableView* tableView,
-                                                   const IndexPath& indexPath)
+int UserIdentityChooseViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
 {
     Q_UNUSED(tableView)
     // Each row carries the gap above its cards; the last also the gap below them.
@@ -164,8 +163,8 @@ void UserIdentityChooseViewController::resizeEvent(QResizeEvent* event)
     // The cards' width follows the screen's.
     if (m_collection) {
         for (TableViewCell* cell : m_collection->visibleCells()) {
-            static_cast<UserIdentityRowCell*>(cell)->setCardGeometry(
-                sizeForItemAtIndexPath({0, 0}), kSideMargin, kSpacing);
+            static_cast<UserIdentityRowCell*>(cell)->setCardGeometry(sizeForItemAtIndexPath({0, 0}),
+                                                                     kSideMargin, kSpacing);
         }
     }
 }

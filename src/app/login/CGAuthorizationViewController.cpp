@@ -121,7 +121,8 @@ void CGAuthorizationViewController::webViewDidFailLoad(WebView* /*view*/, const 
     LPLOG(lcApp) << "authorization page failed to load:" << error;
 }
 
-void CGAuthorizationViewController::webViewBridgeCall(WebView* /*view*/, const QString& /*function*/,
+void CGAuthorizationViewController::webViewBridgeCall(WebView* /*view*/,
+                                                      const QString& /*function*/,
                                                       const QVariantList& /*arguments*/)
 {
 }
