@@ -4,14 +4,20 @@
 #include "platform/Dispatch.h"
 #include "uicore/UicoreLog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -25,10 +31,14 @@ constexpr int kAccessoryMaxHeight = 120;
 constexpr int kAccessoryBoundingHeight = 300;
 constexpr int kAccessoryFontPixels = 15;
 
-QLabel* messageLabel(QMessageBox* box)
-{
-    return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-}
+// The sheet as the phone draws it: a 270 wide white panel with rounded corners over a dimmed
+// window, buttons side by side under a hairline.
+constexpr int kPanelWidth = 270;
+constexpr int kPanelRadius = 12;
+constexpr int kPanelMinMargin = 20;
+constexpr int kButtonHeight = 44;
+const QColor kBackdrop(0, 0, 0, 102);
+const QColor kHairline(0xdb, 0xdb, 0xe0);
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -36,29 +46,129 @@ QLabel* messageLabel(QMessageBox* box)
 XZAlertViewItem::XZAlertViewItem(const QString& title, const QString& message,
                                  XZAlertView* delegate, const QString& cancelButtonTitle,
                                  const QString& otherButtonTitle, QWidget* parent)
-    : QMessageBox(parent), m_delegate(delegate)
+    : QWidget(parent), m_delegate(delegate)
 {
+    setObjectName(QStringLiteral("alertSheet"));
     setWindowTitle(title);
-    setText(message);
-    setTextFormat(Qt::PlainText);
-    setIcon(QMessageBox::NoIcon);
-    // No buttons unless given; without this the box would add an "OK" of its own.
-    setStandardButtons(QMessageBox::NoButton);
-    if (auto* label = messageLabel(this)) {
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    // Clicks on the backdrop stop here: the screens under an alert are out of reach.
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
+    if (parent == nullptr) {
+        // No window to draw in: a small frameless sheet of its own, which needs no window
+        // manager to carry its title.
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    } else {
+        setAutoFillBackground(false);
+        parent->installEventFilter(this);
     }
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("alertPanel"));
+    // The texts stand inset in the panel; the buttons span its whole width.
+    auto* outer = new QVBoxLayout(m_panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_panelLayout = new QVBoxLayout;
+    m_panelLayout->setContentsMargins(16, 20, 16, 20);
+    m_panelLayout->setSpacing(6);
+    outer->addLayout(m_panelLayout);
+
+    m_titleLabel = new QLabel(title, m_panel);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setAlignment(Qt::AlignHCenter);
+    m_titleLabel->setWordWrap(true);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_titleLabel->font();
+    titleFont.setPixelSize(17);
+    titleFont.setBold(true);
+    m_titleLabel->setFont(titleFont);
+    m_titleLabel->setStyleSheet(QStringLiteral("color: black;"));
+    m_titleLabel->setVisible(!title.isEmpty());
+    m_panelLayout->addWidget(m_titleLabel);
+
+    m_messageLabel = new QLabel(message, m_panel);
+    m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    m_messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    QFont messageFont = m_messageLabel->font();
+    messageFont.setPixelSize(13);
+    m_messageLabel->setFont(messageFont);
+    m_messageLabel->setStyleSheet(QStringLiteral("color: black;"));
+    m_messageLabel->setVisible(!message.isEmpty());
+    m_panelLayout->addWidget(m_messageLabel);
+
+    m_buttonRow = new QWidget(m_panel);
+    m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
+    auto* row = new QHBoxLayout(m_buttonRow);
+    row->setContentsMargins(0, 1, 0, 0); // the hairline above the buttons
+    row->setSpacing(1);                  // and the one between two buttons
+    outer->addWidget(m_buttonRow);
     if (!cancelButtonTitle.isNull()) {
-        auto* button = addButton(cancelButtonTitle, QMessageBox::RejectRole);
-        button->setObjectName(QStringLiteral("cancelButton"));
-        m_buttons.append(button);
+        addButton(cancelButtonTitle, QStringLiteral("cancelButton"));
     }
     if (!otherButtonTitle.isNull()) {
-        auto* button = addButton(otherButtonTitle, QMessageBox::AcceptRole);
-        button->setObjectName(QStringLiteral("otherButton"));
-        m_buttons.append(button);
-        setDefaultButton(static_cast<QPushButton*>(button));
+        addButton(otherButtonTitle, QStringLiteral("otherButton"));
     }
-    connect(this, &QMessageBox::buttonClicked, this, &XZAlertViewItem::buttonTapped);
+    m_buttonRow->setVisible(!m_buttons.isEmpty());
+    styleButtons();
+    hide();
+}
+
+QPushButton* XZAlertViewItem::addButton(const QString& title, const QString& objectName)
+{
+    auto* button = new QPushButton(title, m_buttonRow);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setFixedHeight(kButtonHeight);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const int index = int(m_buttons.size());
+    connect(button, &QPushButton::clicked, this, [this, index] { buttonTapped(index); });
+    m_buttonRow->layout()->addWidget(button);
+    m_buttons.append(button);
+    return button;
+}
+
+void XZAlertViewItem::styleButtons()
+{
+    // The keyboard's place shows as a light fill, as the pressed state does; the fills of the
+    // outer buttons follow the panel's rounded corners.
+    const int radius = isWindow() ? 0 : kPanelRadius;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const int left = i == 0 ? radius : 0;
+        const int right = i == m_buttons.size() - 1 ? radius : 0;
+        m_buttons[i]->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; color: #007aff;"
+                           " font-size: 17px; border-bottom-left-radius: %1px;"
+                           " border-bottom-right-radius: %2px; }"
+                           "QPushButton:focus { background: #e8e8ed; }"
+                           "QPushButton:pressed { background: #d8d8dd; }")
+                .arg(left)
+                .arg(right));
+    }
+}
+
+QString XZAlertViewItem::text() const
+{
+    return m_messageLabel->text();
+}
+
+void XZAlertViewItem::setText(const QString& text)
+{
+    m_messageLabel->setText(text);
+    m_messageLabel->setVisible(!text.isEmpty());
+    layoutPanel();
+}
+
+QList<QAbstractButton*> XZAlertViewItem::buttons() const
+{
+    QList<QAbstractButton*> list;
+    for (auto* button : m_buttons) {
+        list.append(button);
+    }
+    return list;
 }
 
 void XZAlertViewItem::setAccessoryView(QTextEdit* view)
@@ -68,30 +178,183 @@ void XZAlertViewItem::setAccessoryView(QTextEdit* view)
     }
     delete m_accessoryView;
     m_accessoryView = view;
-    if (view == nullptr) {
-        return;
+    if (view != nullptr) {
+        view->setParent(m_panel);
+        // Under the message, above the buttons.
+        m_panelLayout->insertWidget(m_panelLayout->indexOf(m_messageLabel) + 1, view, 0,
+                                    Qt::AlignHCenter);
+        view->show();
     }
-    view->setParent(this);
-    // The message row of the box's grid is (0, 1); the row below it is free while the box has
-    // no informative text, so the accessory view goes there, above the buttons.
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-        grid->addWidget(view, 1, 1);
+    layoutPanel();
+}
+
+void XZAlertViewItem::open()
+{
+    m_previousFocus = QApplication::focusWidget();
+    layoutPanel();
+    if (isWindow()) {
+        if (auto* screen = QGuiApplication::primaryScreen()) {
+            move(screen->availableGeometry().center() - rect().center());
+        }
+    }
+    raise();
+    show();
+    if (isWindow()) {
+        activateWindow();
+    }
+    // The keyboard starts on the confirming button, the last one, as Enter on the phone's
+    // keyboard confirms.
+    if (!m_buttons.isEmpty()) {
+        m_buttons.last()->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
     }
 }
 
-void XZAlertViewItem::dismissWithClickedButtonIndex(int index)
+void XZAlertViewItem::dismissWithClickedButtonIndex(int /*index*/)
 {
-    done(index);
+    hide();
 }
 
-void XZAlertViewItem::buttonTapped(QAbstractButton* button)
+void XZAlertViewItem::buttonTapped(int index)
 {
-    const int index = int(m_buttons.indexOf(button));
-    if (index < 0) {
-        return;
-    }
+    // The handler may close the window the sheet stands in, and the sheet with it.
+    QPointer<XZAlertViewItem> self(this);
     if (m_delegate) {
         m_delegate->alertView(this, index);
+    }
+    if (self) {
+        hide();
+    }
+}
+
+void XZAlertViewItem::layoutPanel()
+{
+    const int panelWidth = kPanelWidth;
+    m_panel->setFixedWidth(panelWidth);
+    const int panelHeight = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(panelWidth)
+                                                         : m_panel->sizeHint().height();
+    if (isWindow()) {
+        setFixedSize(panelWidth, panelHeight);
+        m_panel->setGeometry(0, 0, panelWidth, panelHeight);
+        return;
+    }
+    if (auto* host = parentWidget()) {
+        if (geometry() != host->rect()) {
+            setGeometry(host->rect()); // resizeEvent places the panel again
+            return;
+        }
+    }
+    const int height = std::min(panelHeight, std::max(0, this->height() - 2 * kPanelMinMargin));
+    m_panel->setGeometry((width() - panelWidth) / 2, (this->height() - height) / 2, panelWidth,
+                         height);
+    update();
+}
+
+bool XZAlertViewItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool XZAlertViewItem::focusNextPrevChild(bool next)
+{
+    // Tab walks the alert's own buttons round and round; the screens underneath are out of
+    // reach while it is up.
+    if (m_buttons.isEmpty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    int current = -1;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons[i]->hasFocus()) {
+            current = i;
+        }
+    }
+    const int count = int(m_buttons.size());
+    const int target =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    m_buttons[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void XZAlertViewItem::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (!m_buttons.isEmpty() &&
+            m_buttons.first()->objectName() == QLatin1String("cancelButton")) {
+            m_buttons.first()->click();
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QPushButton* target = m_buttons.isEmpty() ? nullptr : m_buttons.last();
+        for (auto* button : std::as_const(m_buttons)) {
+            if (button->hasFocus()) {
+                target = button;
+            }
+        }
+        if (target != nullptr) {
+            target->click();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    // Every key ends here: nothing typed while an alert is up reaches the screen under it.
+    event->accept();
+}
+
+void XZAlertViewItem::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void XZAlertViewItem::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = m_panel->geometry();
+    if (isWindow()) {
+        painter.fillRect(rect(), Qt::white);
+    } else {
+        painter.fillRect(rect(), kBackdrop);
+        QPainterPath path;
+        path.addRoundedRect(panel, kPanelRadius, kPanelRadius);
+        painter.fillPath(path, Qt::white);
+    }
+    if (m_buttonRow->isVisible()) {
+        // A hairline above the buttons and one between each two of them.
+        const QPoint row = m_buttonRow->mapTo(this, QPoint(0, 0));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(int(panel.left()), row.y(), int(panel.width()), 1), kHairline);
+        for (int i = 1; i < m_buttons.size(); ++i) {
+            const int x = m_buttons[i]->mapTo(this, QPoint(0, 0)).x() - 1;
+            painter.fillRect(QRect(x, row.y(), 1, m_buttonRow->height()), kHairline);
+        }
+    }
+}
+
+void XZAlertViewItem::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isWindow()) {
+        layoutPanel();
+    }
+}
+
+void XZAlertViewItem::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Give the keyboard back to where it was, if it is still with this alert.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus == nullptr || focus == this || isAncestorOf(focus);
+    if (hadFocus && m_previousFocus && m_previousFocus->isVisible()) {
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -193,8 +456,7 @@ void XZAlertView::present(const QString& title, const QString& message, const QS
         }
     }
 
-    auto* item = new XZAlertViewItem(title, message, this, cancelButton, otherButton,
-                                     Application::sharedApplication().keyWindow());
+    auto* item = new XZAlertViewItem(title, message, this, cancelButton, otherButton, hostWindow());
     item->setAlertViewStyle(style);
     item->setActionBlock(std::move(handler));
     item->setName(message);
@@ -236,11 +498,17 @@ void XZAlertView::autoDismissAlertView(XZAlertViewItem* item)
 
 void XZAlertView::alertView(XZAlertViewItem* alertView, int buttonIndex)
 {
+    // The handler may close the window the alert stands in, and the alert with it.
+    QPointer<XZAlertViewItem> guard(alertView);
     if (auto block = alertView->actionBlock()) {
         block(alertView, buttonIndex);
-        alertView->setDelegate(nullptr);
+        if (guard) {
+            alertView->setDelegate(nullptr);
+        }
     }
-    forget(alertView);
+    if (guard) {
+        forget(alertView);
+    }
 }
 
 void XZAlertView::removeAllObject()
@@ -251,6 +519,27 @@ void XZAlertView::removeAllObject()
         item->setDelegate(nullptr);
         forget(item);
     }
+}
+
+QWidget* XZAlertView::hostWindow()
+{
+    // An alert drawn in a window nobody sees would never be answered.
+    if (auto* key = Application::sharedApplication().keyWindow(); key && key->isVisible()) {
+        return key;
+    }
+    if (auto* active = QApplication::activeWindow();
+        active != nullptr && active->isVisible() &&
+        qobject_cast<XZAlertViewItem*>(active) == nullptr) {
+        return active;
+    }
+    const auto windows = QApplication::topLevelWidgets();
+    for (auto* w : windows) {
+        if (w->isVisible() && w->windowType() == Qt::Window &&
+            qobject_cast<XZAlertViewItem*>(w) == nullptr) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 void XZAlertView::forget(XZAlertViewItem* item)
@@ -290,8 +579,5 @@ void XZAlertView::resizeMessageAlignmentLeft(XZAlertViewItem* item)
     view->setFixedSize(kAccessoryWidth, std::min(kAccessoryMaxHeight, textHeight));
 
     item->setText(QStringLiteral(""));
-    if (auto* label = messageLabel(item)) {
-        label->hide();
-    }
     item->setAccessoryView(view);
 }

@@ -2,25 +2,33 @@
 // The one alert presenter: every notice, confirmation and question of the app passes through
 // it, on the main thread, with duplicates dropped and the tapped button given to a handler.
 #include <QList>
-#include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <atomic>
 #include <functional>
 
+class QAbstractButton;
+class QLabel;
+class QPushButton;
 class QTextEdit;
+class QVBoxLayout;
 class XZAlertView;
 
-// One alert on screen. Its name is the message it was made with (the key of the duplicate
-// test); its action block receives the tapped button's index, or -1 when it closed by itself.
-class XZAlertViewItem : public QMessageBox
+// One alert on screen, drawn inside the program's window as a sheet: a dimmed backdrop over the
+// whole window and a white panel with the title, the message and the buttons. Without a window
+// it is a small sheet of its own. Its name is the message it was made with (the key of the
+// duplicate test); its action block receives the tapped button's index, or -1 when it closed by
+// itself.
+class XZAlertViewItem : public QWidget
 {
     Q_OBJECT
 public:
     using ActionBlock = std::function<void(XZAlertViewItem* item, int buttonIndex)>;
 
     // Buttons in index order: the cancel button first, then the other button; a missing title
-    // (null QString) gives no button.
+    // (null QString) gives no button. A null window gives a sheet of its own.
     XZAlertViewItem(const QString& title, const QString& message, XZAlertView* delegate,
                     const QString& cancelButtonTitle, const QString& otherButtonTitle,
                     QWidget* parent = nullptr);
@@ -29,6 +37,10 @@ public:
     void setActionBlock(ActionBlock block) { m_actionBlock = std::move(block); }
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
+
+    // The message shown under the title (empty once it moved to the accessory view).
+    QString text() const;
+    void setText(const QString& text);
 
     // The platform alert style (0 = default, 1 = secure text, 2 = plain text, 3 = login).
     int alertViewStyle() const { return m_alertViewStyle; }
@@ -42,18 +54,39 @@ public:
     void setAccessoryView(QTextEdit* view);
 
     int numberOfButtons() const { return int(m_buttons.size()); }
+    // The buttons in index order.
+    QList<QAbstractButton*> buttons() const;
+    // Shows the sheet on top of its window with the keyboard on the last (confirming) button.
+    void open();
     // Closes the alert as if the button at index had been tapped, without telling the delegate.
     void dismissWithClickedButtonIndex(int index);
 
 private:
-    void buttonTapped(QAbstractButton* button);
+    void buttonTapped(int index);
+    void layoutPanel();
+    QPushButton* addButton(const QString& title, const QString& objectName);
+    void styleButtons();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     ActionBlock m_actionBlock;
     QString m_name;
     int m_alertViewStyle = 0;
     QPointer<XZAlertView> m_delegate;
+    QWidget* m_panel = nullptr;
+    QVBoxLayout* m_panelLayout = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QWidget* m_buttonRow = nullptr;
     QTextEdit* m_accessoryView = nullptr;
-    QList<QAbstractButton*> m_buttons;
+    QList<QPushButton*> m_buttons;
+    QPointer<QWidget> m_previousFocus;
 };
 
 class XZAlertView : public QObject
@@ -106,6 +139,7 @@ private:
                  bool messageAlignmentLeft, int style);
     void autoDismissAlertView(XZAlertViewItem* item);
     void resizeMessageAlignmentLeft(XZAlertViewItem* item);
+    static QWidget* hostWindow();
     void forget(XZAlertViewItem* item);
 
     QList<XZAlertViewItem*> m_alertViews;

@@ -1,6 +1,7 @@
 // The login screen and the account screens driven as a user drives them, against the
 // in-process sandbox: the three-step login chain and what it saves, refusals, the demo and
 // automatic logins, and registration and password reset.
+#include "app/FakeWebView.h"
 #include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
 #include "app/home/ParentMainViewController.h"
@@ -323,12 +324,14 @@ TEST_F(LoginTest, AuthorizationRequiredOpensThePageWhichClosesOnBlank)
 {
     server.queueReplyText(
         R"({"command":3,"command2":1,"context":"{\"res\":-203,\"url\":\"http://auth.example/grant?id=7\"}"})");
+    ScopedFakeWebViewFactory web; // which address loads is the screen's business
     showLogin();
     logIn("teacher", "123456");
     auto* page = waitForTop<CGAuthorizationViewController>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlStr(), "http://auth.example/grant?id=7");
-    EXPECT_EQ(page->webView()->toPlainText(), "http://auth.example/grant?id=7");
+    ASSERT_NE(page->webView(), nullptr);
+    EXPECT_EQ(page->webView()->url().toString(), "http://auth.example/grant?id=7");
     EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
     EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
 

@@ -1,6 +1,7 @@
 // The web pages on the real web engine (loaded as a plugin): a page's "jsredirect" calls reach
 // the owner, every page type shows its page of the sandbox, and the page screen opens detail
 // screens and closes on the logged-out page.
+#include "app/login/CGAuthorizationViewController.h"
 #include "app/web/CGWebViewController.h"
 #include "app/web/CGWebViewDetailViewController.h"
 #include "app/web/WebView.h"
@@ -207,6 +208,39 @@ TEST_F(WebEngineBridgeTest, EveryPageTypeShowsItsSandboxPage)
     ViewController::setAnimationsEnabled(animations);
     BaseUser::resetForTesting();
     Connector::setWebHost(savedHost);
+}
+
+TEST_F(WebEngineBridgeTest, AuthorizationPageClosesWhenItsPageReachesBlank)
+{
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    const bool animations = ViewController::areAnimationsEnabled();
+    ViewController::setAnimationsEnabled(false);
+    {
+        AppWindow window;
+        auto* root = new ViewController;
+        auto* nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.show();
+
+        auto* page = new CGAuthorizationViewController;
+        page->setUrlStr(QStringLiteral("http://127.0.0.1:%1/auth/grant").arg(server.httpPort()));
+        nav->pushViewController(page, false);
+        ASSERT_NE(page->webView(), nullptr);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                return page->webView()->url().path() == "/auth/grant" &&
+                       !page->webView()->isLoading();
+            },
+            30000));
+        EXPECT_EQ(nav->topViewController(), page); // an ordinary page leaves it open
+
+        // The user agrees: the page's link goes on to blank.html, and the screen closes.
+        page->webView()->runJavaScript("document.querySelector('a').click();");
+        EXPECT_TRUE(
+            testsupport::waitUntil([&] { return nav->topViewController() == root; }, 30000));
+    }
+    ViewController::setAnimationsEnabled(animations);
 }
 
 } // namespace

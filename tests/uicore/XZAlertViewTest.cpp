@@ -1,12 +1,17 @@
 #include "uicore/XZAlertView.h"
 #include "platform/Application.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -227,6 +232,132 @@ TEST_F(XZAlertViewTest, LeftAlignedMessageStandsInAReadOnlyTextViewAtMost120High
 
     EXPECT_EQ(items[2]->accessoryView(), nullptr);
     EXPECT_EQ(items[2]->text(), "居中");
+}
+
+// Dark pixels (text) inside rect of image.
+int darkPixels(const QImage& image, const QRect& rect)
+{
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                ++dark;
+            }
+        }
+    }
+    return dark;
+}
+
+TEST_F(XZAlertViewTest, AlertIsASheetDrawnInsideTheWindowWithItsTitle)
+{
+    auto* below = new QLabel(window.get());
+    below->setGeometry(window->rect());
+    below->setStyleSheet("background: white;");
+    below->show();
+    const QImage before = window->grab().toImage();
+
+    presenter().showTitle("删除", "确定删除吗?", "取消", "确定", nullptr);
+    ASSERT_TRUE(waitForCount(1));
+    auto* item = presenter().alertViews().first();
+    ASSERT_EQ(item->parentWidget(), window.get());
+    EXPECT_FALSE(item->isWindow());
+    EXPECT_EQ(item->geometry(), window->rect());
+    auto* title = item->findChild<QLabel*>("titleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "删除");
+    EXPECT_TRUE(title->font().bold());
+
+    // A grab of the window shows the alert: the backdrop dims the screen, and the title and
+    // the message are drawn in the panel.
+    const QImage grab = window->grab().toImage();
+    const QString file = QDir::temp().filePath("lumapost-alert-sheet.png");
+    EXPECT_TRUE(grab.save(file));
+    std::printf("alert grab: %s\n", qPrintable(file));
+    EXPECT_LT(qGray(grab.pixel(5, 5)), qGray(before.pixel(5, 5)) - 40);
+    const QRect titleRect(title->mapTo(window.get(), QPoint(0, 0)), title->size());
+    EXPECT_EQ(darkPixels(before, titleRect), 0);
+    EXPECT_GT(darkPixels(grab, titleRect), 20);
+    auto* message = item->findChild<QLabel*>("messageLabel");
+    ASSERT_NE(message, nullptr);
+    EXPECT_GT(darkPixels(grab, QRect(message->mapTo(window.get(), QPoint(0, 0)), message->size())),
+              20);
+
+    // The sheet follows the window's size.
+    window->resize(320, 480);
+    EXPECT_EQ(item->geometry(), window->rect());
+}
+
+TEST_F(XZAlertViewTest, KeyboardAndMouseOperateTheSheet)
+{
+    window->activateWindow();
+    testsupport::waitUntil([&] { return window->isActiveWindow(); }, 2000);
+    struct Case {
+        const char* name;
+        QString cancel;
+        QString other;
+        QList<int> keys;
+        int expected; // -2: still open
+    };
+    const Case cases[] = {
+        {"Enter confirms", "取消", "确定", {Qt::Key_Return}, 1},
+        {"keypad Enter confirms", "取消", "确定", {Qt::Key_Enter}, 1},
+        {"Escape cancels", "取消", "确定", {Qt::Key_Escape}, 0},
+        {"Tab then Enter takes the other button", "取消", "确定", {Qt::Key_Tab, Qt::Key_Return}, 0},
+        {"Tab twice comes back round",
+         "取消",
+         "确定",
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+         1},
+        {"Enter on a lone button", "确定", QString(), {Qt::Key_Return}, 0},
+        {"Escape without a cancel button does nothing", QString(), "确定", {Qt::Key_Escape}, -2},
+        {"typing does nothing", "取消", "确定", {Qt::Key_A, Qt::Key_Backspace}, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int got = -2;
+        presenter().showTitle("提示", "继续吗?", c.cancel, c.other,
+                              [&](XZAlertViewItem*, int index) { got = index; });
+        ASSERT_TRUE(waitForCount(1));
+        auto* item = presenter().alertViews().first();
+        for (int key : c.keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(target == item || item->isAncestorOf(target));
+            screentest::key(target, key);
+        }
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(presenter().isVisible(), c.expected == -2);
+        presenter().removeAllObject();
+    }
+
+    // A click on a button answers as a tap does.
+    int got = -2;
+    presenter().showTitle("提示", "继续吗?", "取消", "确定",
+                          [&](XZAlertViewItem*, int index) { got = index; });
+    ASSERT_TRUE(waitForCount(1));
+    screentest::click(presenter().alertViews().first()->findChild<QAbstractButton*>("otherButton"));
+    EXPECT_EQ(got, 1);
+    EXPECT_FALSE(presenter().isVisible());
+}
+
+TEST_F(XZAlertViewTest, WithoutAWindowTheAlertIsASheetOfItsOwnWithItsTitle)
+{
+    Application::sharedApplication().setKeyWindow(nullptr);
+    window.reset();
+    int got = -2;
+    presenter().showTitle("更新提示", "有新版本", "否", "是",
+                          [&](XZAlertViewItem*, int index) { got = index; });
+    ASSERT_TRUE(waitForCount(1));
+    auto* item = presenter().alertViews().first();
+    EXPECT_TRUE(item->isWindow());
+    EXPECT_TRUE(item->isVisible());
+    auto* title = item->findChild<QLabel*>("titleLabel");
+    ASSERT_NE(title, nullptr);
+    const QImage grab = item->grab().toImage();
+    EXPECT_TRUE(grab.save(QDir::temp().filePath("lumapost-alert-own-sheet.png")));
+    EXPECT_GT(darkPixels(grab, QRect(title->mapTo(item, QPoint(0, 0)), title->size())), 20);
+    screentest::key(item->focusWidget() ? item->focusWidget() : item, Qt::Key_Escape);
+    EXPECT_EQ(got, 0);
 }
 
 } // namespace

@@ -54,8 +54,7 @@ UserIdentityCell::UserIdentityCell(QWidget* parent)
       m_studentNameLbl(label("studentNameLbl", 13, Theme::kTextSecondary, this))
 {
     setObjectName(QStringLiteral("userIdentityCell"));
-    setStyleSheet(QStringLiteral(
-        "UserIdentityCell { background: white; border: 1px solid #e0e0e0; border-radius: 6px; }"));
+    // The card draws its own frame: a style sheet per card costs more than the rest of it.
 
     m_statusBtn->setObjectName(QStringLiteral("statusBtn"));
     m_statusBtn->setFixedSize(kMarkSize, kMarkSize);
@@ -136,6 +135,25 @@ void UserIdentityCell::selectStautsBtn()
     if (m_delegate) {
         m_delegate->userIdentityCell(this, m_indexPath);
     }
+}
+
+void UserIdentityCell::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+void UserIdentityCell::mousePressEvent(QMouseEvent* event)
+{
+    // Taken here, so that the release comes back to the card and not to the list around it.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
 }
 
 void UserIdentityCell::mouseReleaseEvent(QMouseEvent* event)

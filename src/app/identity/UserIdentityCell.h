@@ -48,6 +48,8 @@ signals:
     void tapped(const IndexPath& indexPath);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "app/CGContactsTool.h"
+#include "app/identity/UserIdentityRowCell.h"
 #include "net/Connector.h"
 #include "platform/NavigationController.h"
 #include "session/ConfigConnector.h"
@@ -15,7 +16,7 @@ namespace
 constexpr int kCardHeight = 148;
 constexpr int kSideMargin = 13;
 constexpr int kSpacing = 14; // with the two margins, the 40 points the card width leaves
-constexpr int kHomeUserTypeCount = 3;
+const QString kRowIdentifier = QStringLiteral("UserIdentityRowCell");
 
 QLabel* makeTitleLabel(QWidget* parent)
 {
@@ -51,15 +52,17 @@ void UserIdentityChooseViewController::viewDidLoad()
     m_titleLbl = makeTitleLabel(this);
     layout->addWidget(m_titleLbl);
 
-    m_collection = new QScrollArea(this);
+    m_collection = new TableView(this);
     m_collection->setObjectName(QStringLiteral("collection"));
-    m_collection->setFrameShape(QFrame::NoFrame);
-    m_collection->setWidgetResizable(false);
-    m_collection->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_collection->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_collection->setAllowsSelection(false);
+    // The cards keep the width the screen gives them; the list scrolls by drag, wheel and keys.
+    m_collection->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_collection->viewport()->setAutoFillBackground(false);
-    m_grid = new QWidget;
-    m_grid->setObjectName(QStringLiteral("collectionContent"));
-    m_collection->setWidget(m_grid);
+    m_collection->registerCell(kRowIdentifier,
+                               [] { return new UserIdentityRowCell(kRowIdentifier); });
+    m_collection->setDataSource(this);
+    m_collection->setDelegate(this);
     layout->addWidget(m_collection, 1);
 
     reloadData();
@@ -81,10 +84,13 @@ int UserIdentityChooseViewController::numberOfItemsInSection(int section) const
 UserIdentityCell*
 UserIdentityChooseViewController::cellForItemAtIndexPath(const IndexPath& indexPath) const
 {
-    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= m_cells.size()) {
+    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= numberOfItemsInSection(0) ||
+        !m_collection) {
         return nullptr;
     }
-    return m_cells.at(indexPath.row);
+    const IndexPath row{0, indexPath.row / UserIdentityRowCell::kColumns};
+    auto* cell = qobject_cast<UserIdentityRowCell*>(m_collection->cellForRow(row));
+    return cell ? cell->card(indexPath.row % UserIdentityRowCell::kColumns) : nullptr;
 }
 
 QSize UserIdentityChooseViewController::sizeForItemAtIndexPath(const IndexPath& indexPath) const
@@ -95,44 +101,72 @@ QSize UserIdentityChooseViewController::sizeForItemAtIndexPath(const IndexPath& 
 
 void UserIdentityChooseViewController::reloadData()
 {
-    qDeleteAll(m_cells);
-    m_cells.clear();
-    const std::optional<IndexPath> current = BaseUser::shareInstance().selectedIndexPath();
-    for (int row = 0; row < numberOfItemsInSection(0); ++row) {
-        const IndexPath indexPath{0, row};
-        auto* cell = new UserIdentityCell(m_grid);
-        cell->setIndexPath(indexPath);
-        cell->setDelegate(this);
-        cell->setUserID(m_displayDataSource.at(row));
-        current == indexPath ? cell->selectStatusBtn() : cell->diselectStatusBtn();
-        connect(cell, &UserIdentityCell::tapped, this,
-                [this](const IndexPath& tapped) { didSelectItemAtIndexPath(tapped); });
-        m_cells.append(cell);
+    m_marked.clear();
+    if (const std::optional<IndexPath> current = BaseUser::shareInstance().selectedIndexPath();
+        current && current->section == 0) {
+        m_marked.insert(current->row);
     }
-    layoutCells();
+    if (m_collection) {
+        m_collection->reloadData();
+    }
 }
 
-void UserIdentityChooseViewController::layoutCells()
+int UserIdentityChooseViewController::numberOfRows(TableView* tableView, int section)
 {
-    if (!m_grid) {
-        return;
+    Q_UNUSED(tableView)
+    const int items = numberOfItemsInSection(section);
+    return (items + UserIdentityRowCell::kColumns - 1) / UserIdentityRowCell::kColumns;
+}
+
+int UserIdentityChooseViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(tableView)
+    // Each row carries the gap above its cards; the last also the gap below them.
+    const int rows = numberOfRows(tableView, indexPath.section);
+    return kSpacing + kCardHeight + (indexPath.row == rows - 1 ? kSpacing : 0);
+}
+
+TableViewCell* UserIdentityChooseViewController::cellForRow(TableView* tableView,
+                                                            const IndexPath& indexPath)
+{
+    auto* cell = static_cast<UserIdentityRowCell*>(tableView->dequeueReusableCell(kRowIdentifier));
+    cell->setCardGeometry(sizeForItemAtIndexPath(indexPath), kSideMargin, kSpacing);
+    for (int column = 0; column < UserIdentityRowCell::kColumns; ++column) {
+        const int item = indexPath.row * UserIdentityRowCell::kColumns + column;
+        UserIdentityCell* card = cell->card(column);
+        if (item >= numberOfItemsInSection(0)) {
+            card->hide();
+            continue;
+        }
+        configureCard(card, item);
+        card->show();
     }
-    int bottom = 0;
-    for (int row = 0; row < m_cells.size(); ++row) {
-        const QSize size = sizeForItemAtIndexPath({0, row});
-        const int x = kSideMargin + (row % 2) * (size.width() + kSpacing);
-        const int y = kSpacing + (row / 2) * (size.height() + kSpacing);
-        m_cells.at(row)->setGeometry(x, y, size.width(), size.height());
-        m_cells.at(row)->show();
-        bottom = y + size.height() + kSpacing;
+    return cell;
+}
+
+void UserIdentityChooseViewController::configureCard(UserIdentityCell* card, int item)
+{
+    const IndexPath indexPath{0, item};
+    if (card->delegate() != this) {
+        card->setDelegate(this);
+        connect(card, &UserIdentityCell::tapped, this,
+                [this](const IndexPath& tapped) { didSelectItemAtIndexPath(tapped); });
     }
-    m_grid->resize(width(), bottom);
+    card->setIndexPath(indexPath);
+    card->setUserID(m_displayDataSource.at(item));
+    m_marked.contains(item) ? card->selectStatusBtn() : card->diselectStatusBtn();
 }
 
 void UserIdentityChooseViewController::resizeEvent(QResizeEvent* event)
 {
     BaseViewController::resizeEvent(event);
-    layoutCells();
+    // The cards' width follows the screen's.
+    if (m_collection) {
+        for (TableViewCell* cell : m_collection->visibleCells()) {
+            static_cast<UserIdentityRowCell*>(cell)->setCardGeometry(sizeForItemAtIndexPath({0, 0}),
+                                                                     kSideMargin, kSpacing);
+        }
+    }
 }
 
 void UserIdentityChooseViewController::userIdentityCell(UserIdentityCell* cell,
@@ -149,14 +183,20 @@ void UserIdentityChooseViewController::didSelectItemAtIndexPath(const IndexPath&
     }
     reflectDataFromOtherObjuect(TeacherPermissionAllInfo::shareInstance());
 
-    if (m_selectedIndex) {
-        if (UserIdentityCell* previous = cellForItemAtIndexPath(*m_selectedIndex)) {
-            previous->changeStatus();
+    // Each of the two marks changes over, shown or not; the cards of rows out of view pick
+    // the change up when they come into view.
+    auto toggle = [this](const IndexPath& item) {
+        if (!m_marked.remove(item.row)) {
+            m_marked.insert(item.row);
         }
+        if (UserIdentityCell* card = cellForItemAtIndexPath(item)) {
+            card->changeStatus();
+        }
+    };
+    if (m_selectedIndex) {
+        toggle(*m_selectedIndex);
     }
-    if (UserIdentityCell* tapped = cellForItemAtIndexPath(indexPath)) {
-        tapped->changeStatus();
-    }
+    toggle(indexPath);
 
     const std::shared_ptr<UserIdentity> tappedIdentity = m_displayDataSource.at(indexPath.row);
     const QVariantMap context{{QStringLiteral("uid"), tappedIdentity->uid()},

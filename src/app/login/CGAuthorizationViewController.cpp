@@ -1,5 +1,8 @@
 #include "app/login/CGAuthorizationViewController.h"
 
+#include "app/AppLog.h"
+#include "app/web/WebNavigationRules.h"
+#include "app/web/WebViewLoader.h"
 #include "platform/NavigationController.h"
 
 #include <QDesktopServices>
@@ -11,19 +14,59 @@ CGAuthorizationViewController::CGAuthorizationViewController(QWidget* parent)
     : BaseViewController(parent)
 {
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+}
+
+CGAuthorizationViewController::~CGAuthorizationViewController()
+{
+    // The page may still be loading; its last calls must not reach a screen that is gone.
+    if (WebView* view = webView()) {
+        view->setDelegate(nullptr);
+        view->stopLoading();
+    }
+}
+
+WebView* CGAuthorizationViewController::webView() const
+{
+    return m_webWidget ? m_webView : nullptr;
+}
+
+void CGAuthorizationViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    WebViewFactory* factory = WebViewLoader::factory();
+    if (factory == nullptr) {
+        LPLOG(lcApp) << "the authorization page cannot be shown: no web engine";
+        showAddressOnly();
+        return;
+    }
+    m_webView = factory->createWebView(this);
+    m_webWidget = m_webView->widget();
+    m_webWidget->setObjectName(QStringLiteral("webView"));
+    m_webView->setDelegate(this);
+    layout()->addWidget(m_webWidget);
+    m_webView->loadRequest(QUrl(m_urlStr), WebNavigationRules::kLoadTimeoutMs);
+}
+
+void CGAuthorizationViewController::showAddressOnly()
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
-    m_webView = new QPlainTextEdit(this);
-    m_webView->setObjectName(QStringLiteral("webView"));
-    m_webView->setReadOnly(true);
-    m_webView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_addressView = new QPlainTextEdit(this);
+    m_addressView->setObjectName(QStringLiteral("addressView"));
+    m_addressView->setReadOnly(true);
+    m_addressView->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+    m_addressView->setPlainText(m_urlStr);
     m_openBtn = new QPushButton(QStringLiteral("在浏览器中打开"), this);
     m_openBtn->setObjectName(QStringLiteral("openBtn"));
     m_openBtn->setFixedHeight(44);
     m_openBtn->setStyleSheet(
         QStringLiteral("QPushButton { background: rgb(35,164,185); color: white; border: none; "
                        "border-radius: 5px; font-size: 16px; }"));
-    column->addWidget(m_webView, 1);
+    column->addWidget(m_addressView, 1);
     column->addWidget(m_openBtn);
     connect(m_openBtn, &QPushButton::clicked, this, [this] {
         const QUrl url(m_urlStr);
@@ -31,12 +74,6 @@ CGAuthorizationViewController::CGAuthorizationViewController(QWidget* parent)
             QDesktopServices::openUrl(url);
         }
     });
-}
-
-void CGAuthorizationViewController::viewDidLoad()
-{
-    BaseViewController::viewDidLoad();
-    m_webView->setPlainText(m_urlStr);
 }
 
 void CGAuthorizationViewController::viewWillAppear(bool animated)
@@ -63,4 +100,29 @@ void CGAuthorizationViewController::webViewDidFinishLoad(const QUrl& url)
     if (nav && nav->topViewController() == this) {
         nav->popViewController(true);
     }
+}
+
+bool CGAuthorizationViewController::webViewShouldStartLoad(WebView* /*view*/, const QUrl& url,
+                                                           int /*navigationType*/)
+{
+    return webViewShouldStartLoad(url);
+}
+
+void CGAuthorizationViewController::webViewDidStartLoad(WebView* /*view*/) {}
+
+void CGAuthorizationViewController::webViewDidFinishLoad(WebView* view)
+{
+    webViewDidFinishLoad(view->url());
+}
+
+void CGAuthorizationViewController::webViewDidFailLoad(WebView* /*view*/, const QString& error)
+{
+    // The page has no error handling of its own: it stays until the user goes back.
+    LPLOG(lcApp) << "authorization page failed to load:" << error;
+}
+
+void CGAuthorizationViewController::webViewBridgeCall(WebView* /*view*/,
+                                                      const QString& /*function*/,
+                                                      const QVariantList& /*arguments*/)
+{
 }

@@ -1,25 +1,30 @@
 #pragma once
-// The authorization page a login answered with -203 names. Without an embedded browser the
-// page's address is shown with a button that opens it in the system's browser; the screen
-// closes when the page arrives at "blank.html".
+// The authorization page a login answered with -203 names: the page in a web view, closing
+// itself when the page arrives at "blank.html". Without a web engine the page's address is
+// shown with a button that opens it in the system's browser.
+#include "app/web/WebView.h"
 #include "ui/BaseViewController.h"
 
+#include <QPointer>
 #include <QUrl>
 
 class QPlainTextEdit;
 class QPushButton;
 
-class CGAuthorizationViewController : public BaseViewController
+class CGAuthorizationViewController : public BaseViewController, public WebViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QString urlStr READ urlStr WRITE setUrlStr)
 public:
     explicit CGAuthorizationViewController(QWidget* parent = nullptr);
+    ~CGAuthorizationViewController() override;
 
     QString urlStr() const { return m_urlStr; }
     void setUrlStr(const QString& urlStr) { m_urlStr = urlStr; }
-    // Where the page is shown (its address, read-only) and the button that opens it.
-    QPlainTextEdit* webView() const { return m_webView; }
+    // The page's web view; nullptr before the screen loads or without a web engine.
+    WebView* webView() const;
+    // Without a web engine: the page's address (read-only) and the button that opens it.
+    QPlainTextEdit* addressView() const { return m_addressView; }
     QPushButton* openBtn() const { return m_openBtn; }
 
     // Every request may load.
@@ -27,12 +32,23 @@ public:
     // A page finished loading: the flow ends on "blank.html", whatever the host.
     void webViewDidFinishLoad(const QUrl& url);
 
+    bool webViewShouldStartLoad(WebView* view, const QUrl& url, int navigationType) override;
+    void webViewDidStartLoad(WebView* view) override;
+    void webViewDidFinishLoad(WebView* view) override;
+    void webViewDidFailLoad(WebView* view, const QString& error) override;
+    void webViewBridgeCall(WebView* view, const QString& function,
+                           const QVariantList& arguments) override;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void showAddressOnly();
+
     QString m_urlStr;
-    QPlainTextEdit* m_webView = nullptr;
+    WebView* m_webView = nullptr;
+    QPointer<QWidget> m_webWidget;
+    QPlainTextEdit* m_addressView = nullptr;
     QPushButton* m_openBtn = nullptr;
 };
