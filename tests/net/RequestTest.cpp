@@ -55,8 +55,8 @@ protected:
         NetWorkImp::resetForTesting();
         NetWorkImp::setTimeoutsForTesting(5000, 5000);
         ASSERT_TRUE(server.start());
-        server.setHandler(3, 1, [](const QVariantMap& context) {
-            return QVariantMap{{"res", context.value("n").toInt()}};
+        server.setHandler(3, 1, [](const QVariantMap& request) {
+            return QVariantMap{{"res", request.value("context").toMap().value("n").toInt()}};
         });
         Connector::setGateAddress("127.0.0.1", server.gatePort());
     }

@@ -8,6 +8,7 @@
 #include "app/settings/ViewTag.h"
 #include "app/web/CGWebViewController.h"
 #include "net/Connector.h"
+#include "net/Request.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -329,21 +330,18 @@ void SettingViewController::checkVersion()
     defaults.setBool(true, QStringLiteral("isNeedUpdate"));
     defaults.setObject(QStringLiteral("1.0.0.0"), QStringLiteral("LastCheckedVersionKey"));
     defaults.synchronize();
-    QPointer<SettingViewController> self(this);
-    Connector::checkVersionWithBlock([self](const QString& version) {
-        if (!self) {
-            return;
-        }
-        if (version == shortVersion()) {
-            XZAlertView::shareInstance().showMessage(QStringLiteral("当前已为最新版本"));
-            self->m_versionText = QStringLiteral("已是最新版本：%1").arg(version);
-        } else {
-            self->m_versionText = QStringLiteral("有新版本:%1").arg(version);
-        }
-        if (self->m_tableView) {
-            self->m_tableView->reloadRows({IndexPath{2, 2}});
-        }
-    });
+    Connector::checkVersionWithBlock(Request::tie(
+        this, Connector::VersionBlock([this](const QString& version) {
+            if (version == shortVersion()) {
+                XZAlertView::shareInstance().showMessage(QStringLiteral("当前已为最新版本"));
+                m_versionText = QStringLiteral("已是最新版本：%1").arg(version);
+            } else {
+                m_versionText = QStringLiteral("有新版本:%1").arg(version);
+            }
+            if (m_tableView) {
+                m_tableView->reloadRows({IndexPath{2, 2}});
+            }
+        })));
 }
 
 void SettingViewController::pressButton()
