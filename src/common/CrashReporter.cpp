@@ -2,7 +2,7 @@
 
 #include "common/CommonLog.h"
 #include "common/CrashReport.h"
-#include "net/Connector.h"
+#include "common/CrashReportRequest.h"
 #include "net/RequestPresenter.h"
 #include "platform/Application.h"
 
@@ -107,28 +107,17 @@ int CrashReporter::runReporter(const QString& reportFile)
     auto run = std::make_shared<Run>();
     run->loop = &loop;
 
-    const QVariantMap context{
-        {QStringLiteral("model"), deviceName},
-        {QStringLiteral("version"), systemVersion},
-        {QStringLiteral("app_version"), appVersion},
-        {QStringLiteral("context"), report->reason + QLatin1Char('-') + excerpt},
-    };
-    const QVariantMap params{
-        {QStringLiteral("command"), 1},
-        {QStringLiteral("command2"), 4},
-        {QStringLiteral("context"), context},
-    };
+    const QString text = report->reason + QLatin1Char('-') + excerpt;
     RequestPresenter::current()->showTitle(
         kTitle, kMessage.arg(report->reason, excerpt), kQuitButton, kSendButton, false,
-        [run, params](int buttonIndex) {
+        [run, deviceName, systemVersion, appVersion, text](int buttonIndex) {
             if (buttonIndex != kSendButtonIndex) {
                 run->finish(0);
                 return;
             }
             // Whatever the reply, the report has been given its chance.
-            Connector::writeDataAndDonotUseErrorAlertViewWithParameter(
-                params,
-                [run](std::optional<QVariantMap>, std::optional<Error>) { run->finish(0); });
+            CrashReportRequest::sendReport(nullptr, deviceName, systemVersion, appVersion, text,
+                                           [run](const Reply&) { run->finish(0); });
         });
 
     // Something else quitting the event loops (the last window closing) must not cut the

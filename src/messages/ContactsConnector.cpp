@@ -1,5 +1,7 @@
 #include "messages/ContactsConnector.h"
 
+#include "net/Request.h"
+
 #include <algorithm>
 
 namespace
@@ -11,33 +13,29 @@ QVariant orNull(const QVariant& value)
 } // namespace
 
 void ContactsConnector::requestClassAndGradeWithUserIdentity(
-    const std::shared_ptr<UserIdentity>& identity, ClassListBlock block)
+    QObject* owner, const std::shared_ptr<UserIdentity>& identity, ClassListBlock block)
 {
-    const QVariantMap params{
-        {QStringLiteral("command"), 7},
-        {QStringLiteral("command2"), 2},
-        {QStringLiteral("context"),
-         QVariantMap{{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
-                     {QStringLiteral("school_id"),
-                      orNull(identity ? identity->school_id() : QVariant())}}},
-    };
-    Connector::writeDataWithParameter(
-        params, [block = std::move(block)](std::optional<QVariantMap> reply, std::optional<Error> error) {
+    const QVariantMap context{
+        {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+        {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())}};
+    Request::send(
+        owner, Request::make(7, 2, context), [block = std::move(block)](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            if (!reply.reply) {
+                block({std::nullopt, reply.error});
+                return;
+            }
             QList<ContactsClassInfoModel> classes;
-            if (reply) {
-                const QVariantList rows = reply->value(QStringLiteral("context"))
-                                              .toMap()
-                                              .value(QStringLiteral("gradeClassInfoResultList"))
-                                              .toList();
-                for (const QVariant& row : rows) {
-                    if (row.typeId() == QMetaType::QVariantMap) {
-                        classes.append(ContactsClassInfoModel::fromDictionary(row.toMap()));
-                    }
+            const QVariantList rows =
+                reply.context().toMap().value(QStringLiteral("gradeClassInfoResultList")).toList();
+            for (const QVariant& row : rows) {
+                if (row.typeId() == QMetaType::QVariantMap) {
+                    classes.append(ContactsClassInfoModel::fromDictionary(row.toMap()));
                 }
             }
-            if (block) {
-                block(sortClassInfo(classes), error);
-            }
+            block({sortClassInfo(classes), reply.error});
         });
 }
 

@@ -69,7 +69,6 @@ bool CGCheckPermission::isLoadedPermissionInfo()
         return true;
     }
     RequestPresenter::current()->showMessage(QStringLiteral("正在加载配置信息"), kOkButton);
-    ConfigConnector::getPermissionForCurrentIdentity(
-        [](std::shared_ptr<CGPermissionResultModel>, std::optional<Error>) {});
+    ConfigConnector::getPermissionForCurrentIdentity(nullptr, {});
     return false;
 }

@@ -1,6 +1,6 @@
 #include "session/ConfigConnector.h"
 
-#include "net/Connector.h"
+#include "net/Request.h"
 #include "session/BaseUser.h"
 #include "session/ReplyValue.h"
 #include "session/SessionLog.h"
@@ -20,9 +20,7 @@ QVariantMap requestFor(Kind kind, const std::shared_ptr<UserIdentity>& identity)
     } else {
         context.insert(QStringLiteral("uid_child"), identity ? identity->uid_child() : QVariant(0));
     }
-    return {{QStringLiteral("command"), 7},
-            {QStringLiteral("command2"), kind == Kind::Teacher ? 3 : 44},
-            {QStringLiteral("context"), context}};
+    return Request::make(7, kind == Kind::Teacher ? 3 : 44, context);
 }
 
 std::shared_ptr<CGPermissionResultModel> recordFrom(const std::optional<QVariantMap>& reply)
@@ -37,7 +35,7 @@ std::shared_ptr<CGPermissionResultModel> recordFrom(const std::optional<QVariant
     return model;
 }
 
-void load(Kind kind, ConfigConnector::PermissionBlock block)
+void load(Kind kind, QObject* owner, ConfigConnector::PermissionBlock block)
 {
     BaseUser& user = BaseUser::shareInstance();
     user.setPermissionModel(nullptr);
@@ -45,40 +43,50 @@ void load(Kind kind, ConfigConnector::PermissionBlock block)
 
     // The identity the rights are asked for; compared with the current one on arrival.
     const std::shared_ptr<UserIdentity> identity = user.userIdentity();
-    Connector::writeDataWithParameter(
-        requestFor(kind, identity),
-        [identity, block = std::move(block)](std::optional<QVariantMap> reply,
-                                             std::optional<Error> error) {
-            BaseUser& current = BaseUser::shareInstance();
-            if (current.userIdentity() != identity) {
-                LPLOG(lcSession) << "权限结果属于已切换的身份，丢弃";
-                if (block) {
-                    block(nullptr, error);
-                }
-                return;
-            }
-            const auto model = recordFrom(reply);
-            current.setPermissionModel(model);
-            BaseUser::saveBaseUser();
-            if (block) {
-                block(model, error);
-            }
-        });
+    // No owner on the request itself: the rights are stored even when the asker has gone.
+    Request::send(nullptr, requestFor(kind, identity),
+                  [identity, block = Request::tie(owner, std::move(block))](const Reply& reply) {
+                      BaseUser& current = BaseUser::shareInstance();
+                      if (current.userIdentity() != identity) {
+                          LPLOG(lcSession) << "权限结果属于已切换的身份，丢弃";
+                          if (block) {
+                              block({std::nullopt, reply.error});
+                          }
+                          return;
+                      }
+                      const auto model = recordFrom(reply.reply);
+                      current.setPermissionModel(model);
+                      BaseUser::saveBaseUser();
+                      if (block) {
+                          block({model, reply.error});
+                      }
+                  });
 }
 
 } // namespace
 
-void ConfigConnector::TeacherGetPermissionWithBlock(PermissionBlock block)
+void ConfigConnector::TeacherGetPermissionWithBlock(QObject* owner, PermissionBlock block)
 {
-    load(Kind::Teacher, std::move(block));
+    load(Kind::Teacher, owner, std::move(block));
 }
 
-void ConfigConnector::parentGetPermissionWithBlock(PermissionBlock block)
+void ConfigConnector::parentGetPermissionWithBlock(QObject* owner, PermissionBlock block)
 {
-    load(Kind::Parent, std::move(block));
+    load(Kind::Parent, owner, std::move(block));
 }
 
-bool ConfigConnector::getPermissionForCurrentIdentity(PermissionBlock block)
+bool ConfigConnector::getPermissionForCurrentIdentity(LegacyPermissionBlock block)
+{
+    return getPermissionForCurrentIdentity(
+        nullptr,
+        [block = std::move(block)](const Result<std::shared_ptr<CGPermissionResultModel>>& r) {
+            if (block) {
+                block(r.value.value_or(nullptr), r.error);
+            }
+        });
+}
+
+bool ConfigConnector::getPermissionForCurrentIdentity(QObject* owner, PermissionBlock block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!identity) {
@@ -90,10 +98,10 @@ bool ConfigConnector::getPermissionForCurrentIdentity(PermissionBlock block)
     }
     switch (type.toLongLong()) {
     case 0:
-        TeacherGetPermissionWithBlock(std::move(block));
+        TeacherGetPermissionWithBlock(owner, std::move(block));
         return true;
     case 1:
-        parentGetPermissionWithBlock(std::move(block));
+        parentGetPermissionWithBlock(owner, std::move(block));
         return true;
     default:
         return false;

@@ -1,6 +1,6 @@
 #include "session/JDNetWorkRequest.h"
 
-#include "net/Connector.h"
+#include "net/Request.h"
 #include "session/BaseUser.h"
 #include "session/NaturalCompare.h"
 #include "session/ReplyValue.h"
@@ -18,13 +18,6 @@ const QString kGradeTypeId = QStringLiteral("grade_type_id");
 const QString kGradeName = QStringLiteral("grade_name");
 const QString kClassName = QStringLiteral("class_name");
 
-QVariantMap request(int command, int command2, const QVariantMap& context)
-{
-    return {{QStringLiteral("command"), command},
-            {QStringLiteral("command2"), command2},
-            {QStringLiteral("context"), context}};
-}
-
 // "uid" and "school_id" of the current identity.
 QVariantMap identityContext(const std::shared_ptr<UserIdentity>& identity)
 {
@@ -41,12 +34,9 @@ bool stillCurrent(const std::shared_ptr<UserIdentity>& identity)
     return false;
 }
 
-QVariantList classListOf(const std::optional<QVariantMap>& reply)
+QVariantList classListOf(const Reply& reply)
 {
-    return reply->value(QStringLiteral("context"))
-        .toMap()
-        .value(QStringLiteral("gradeClassInfoResultList"))
-        .toList();
+    return reply.context().toMap().value(QStringLiteral("gradeClassInfoResultList")).toList();
 }
 
 // Missing grade types sort first and equal each other.
@@ -121,13 +111,12 @@ void JDNetWorkRequest::requestPerssionAllGrade(ListBlock success, FailureBlock f
 {
     Q_UNUSED(failure)
     const auto identity = BaseUser::shareInstance().userIdentity();
-    Connector::writeDataWithParameter(
-        request(7, 2, identityContext(identity)),
-        [success = std::move(success)](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (reply && success) {
-                success(classListOf(reply));
-            }
-        });
+    Request::send(nullptr, Request::make(7, 2, identityContext(identity)),
+                  [success = std::move(success)](const Reply& reply) {
+                      if (reply.reply && success) {
+                          success(classListOf(reply));
+                      }
+                  });
 }
 
 void JDNetWorkRequest::requestPerssionInAllClassSuccess(GradeBlock success, FailureBlock failure)
@@ -135,11 +124,10 @@ void JDNetWorkRequest::requestPerssionInAllClassSuccess(GradeBlock success, Fail
     Q_UNUSED(failure)
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context = identityContext(identity);
-    Connector::writeDataWithParameter(
-        request(7, 2, context),
-        [identity, context, success = std::move(success)](std::optional<QVariantMap> reply,
-                                                          std::optional<Error>) mutable {
-            if (!reply || !stillCurrent(identity)) {
+    Request::send(
+        nullptr, Request::make(7, 2, context),
+        [identity, context, success = std::move(success)](const Reply& reply) mutable {
+            if (!reply.reply || !stillCurrent(identity)) {
                 return;
             }
             TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
@@ -164,15 +152,14 @@ void JDNetWorkRequest::requestPerssionInAllClassSuccess(GradeBlock success, Fail
             info.setTPermissionGradeOriginal(original);
             info.setTPermissionGradeback(backup);
 
-            Connector::writeDataWithParameter(
-                request(7, 1, context),
-                [identity, success = std::move(success)](std::optional<QVariantMap> schoolReply,
-                                                         std::optional<Error>) {
-                    if (!schoolReply || !stillCurrent(identity)) {
+            Request::send(
+                nullptr, Request::make(7, 1, context),
+                [identity, success = std::move(success)](const Reply& schoolReply) {
+                    if (!schoolReply.reply || !stillCurrent(identity)) {
                         return;
                     }
                     TeacherPermissionAllInfo& shared = TeacherPermissionAllInfo::shareInstance();
-                    shared.setSchoolAllClass(schoolReply->value(QStringLiteral("context")));
+                    shared.setSchoolAllClass(schoolReply.context());
                     if (success) {
                         success(shared.TPermissionGradeOriginal().value_or(
                             TeacherPermissionAllInfo::GradeList()));
@@ -213,24 +200,23 @@ void JDNetWorkRequest::netWorkRequestTimeBucket(qint64 type, TimeBlock success,
     const QVariantMap context{
         {QStringLiteral("uid"), user.resValue()},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
-    Connector::writeDataWithParameter(
-        request(4, 6, context), [identity, type, success = std::move(success)](
-                                    std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (!reply || !stillCurrent(identity)) {
-                return;
-            }
-            const auto buckets =
-                bucketsFrom(reply->value(QStringLiteral("context")).toList(), type);
-            if (!buckets.isEmpty()) {
-                TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
-                if (type == 0) {
-                    info.setTPermissionTimeIV(buckets);
-                } else if (type == 2) {
-                    info.setTPermissionDorTimeIV(buckets);
-                }
-            }
-            if (success) {
-                success(buckets);
-            }
-        });
+    Request::send(nullptr, Request::make(4, 6, context),
+                  [identity, type, success = std::move(success)](const Reply& reply) {
+                      if (!reply.reply || !stillCurrent(identity)) {
+                          return;
+                      }
+                      const auto buckets = bucketsFrom(reply.context().toList(), type);
+                      if (!buckets.isEmpty()) {
+                          TeacherPermissionAllInfo& info =
+                              TeacherPermissionAllInfo::shareInstance();
+                          if (type == 0) {
+                              info.setTPermissionTimeIV(buckets);
+                          } else if (type == 2) {
+                              info.setTPermissionDorTimeIV(buckets);
+                          }
+                      }
+                      if (success) {
+                          success(buckets);
+                      }
+                  });
 }

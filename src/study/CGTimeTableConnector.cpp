@@ -1,18 +1,15 @@
 #include "study/CGTimeTableConnector.h"
 
+#include "net/Request.h"
 #include "session/BaseUser.h"
 
-void CGTimeTableConnector::requestWithTimetableWithClassId(const QVariant& classId,
-                                                           Connector::ResponseBlock block)
+void CGTimeTableConnector::requestWithTimetableWithClassId(QObject* owner, const QVariant& classId,
+                                                           ReplyBlock block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap params{
-        {QStringLiteral("command"), 8},
-        {QStringLiteral("command2"), 2},
-        {QStringLiteral("context"),
-         QVariantMap{{QStringLiteral("class_id"), classId.isValid() ? classId : QVariant::fromValue(nullptr)},
-                     {QStringLiteral("uid"),
-                      identity ? QVariant(identity->uid()) : QVariant::fromValue(nullptr)}}},
-    };
-    Connector::writeDataWithParameter(params, std::move(block));
+    const QVariantMap context{
+        {QStringLiteral("class_id"), classId.isValid() ? classId : QVariant::fromValue(nullptr)},
+        {QStringLiteral("uid"),
+         identity ? QVariant(identity->uid()) : QVariant::fromValue(nullptr)}};
+    Request::send(owner, Request::make(8, 2, context), std::move(block));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The timetable request of a class.
-#include "net/Connector.h"
+#include "net/Reply.h"
+
+#include <QObject>
 
 class CGTimeTableConnector
 {
@@ -8,7 +10,7 @@ public:
     CGTimeTableConnector() = delete;
 
     // Sends 8/2 with {"class_id", "uid"} for the session's identity (overlay and error alert
-    // on); the block gets the raw reply and the error, once, on the main thread.
-    static void requestWithTimetableWithClassId(const QVariant& classId,
-                                                Connector::ResponseBlock block);
+    // on); the block gets the reply, once, on the main thread, while owner (if any) lives.
+    static void requestWithTimetableWithClassId(QObject* owner, const QVariant& classId,
+                                                ReplyBlock block);
 };

@@ -1,5 +1,7 @@
 #include "study/ExamResultsConnector.h"
 
+#include "net/Request.h"
+
 namespace
 {
 QVariant orNull(const QVariant& value)
@@ -9,8 +11,8 @@ QVariant orNull(const QVariant& value)
 } // namespace
 
 void ExamResultsConnector::requestExamResultsWithUserIdentity(
-    const std::shared_ptr<UserIdentity>& identity, int userType, const QString& date, int page,
-    int pageSize, Connector::ResponseBlock block)
+    QObject* owner, const std::shared_ptr<UserIdentity>& identity, int userType,
+    const QString& date, int page, int pageSize, ReplyBlock block)
 {
     if (userType == 0 && identity) {
         identity->setClass_id(0);
@@ -26,8 +28,5 @@ void ExamResultsConnector::requestExamResultsWithUserIdentity(
         {QStringLiteral("index"), page},
         {QStringLiteral("size"), pageSize},
     };
-    const QVariantMap params{{QStringLiteral("command"), 6},
-                             {QStringLiteral("command2"), userType == 0 ? 3 : 1},
-                             {QStringLiteral("context"), context}};
-    Connector::writeDataWithParameter(params, std::move(block));
+    Request::send(owner, Request::make(6, userType == 0 ? 3 : 1, context), std::move(block));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The exam list of an identity for a day, one page at a time.
-#include "net/Connector.h"
+#include "net/Reply.h"
 #include "session/UserIdentity.h"
 
+#include <QObject>
 #include <memory>
 
 class ExamResultsConnector
@@ -12,8 +13,9 @@ public:
 
     // A teacher (user type 0) asks for the exams of all the teacher's classes: the identity's
     // class_id is set to 0 first and 6/3 is sent; other user types send 6/1. The block gets the
-    // raw reply and the error, once, on the main thread.
-    static void requestExamResultsWithUserIdentity(const std::shared_ptr<UserIdentity>& identity,
+    // reply, once, on the main thread, while owner (if any) lives.
+    static void requestExamResultsWithUserIdentity(QObject* owner,
+                                                   const std::shared_ptr<UserIdentity>& identity,
                                                    int userType, const QString& date, int page,
-                                                   int pageSize, Connector::ResponseBlock block);
+                                                   int pageSize, ReplyBlock block);
 };

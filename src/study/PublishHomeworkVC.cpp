@@ -1,10 +1,11 @@
 #include "study/PublishHomeworkVC.h"
 
 #include "messages/ContactsConnector.h"
+#include "net/Request.h"
 #include "session/BaseUser.h"
 #include "session/Homework_Single.h"
 
-void PublishHomeworkVC::networkBlackDatasource(GroupsBlock block)
+void PublishHomeworkVC::networkBlackDatasource(QObject* owner, GroupsBlock block)
 {
     if (const auto loaded = Homework_Single::shareInstance().allClass()) {
         if (block) {
@@ -13,17 +14,18 @@ void PublishHomeworkVC::networkBlackDatasource(GroupsBlock block)
         return;
     }
     ContactsConnector::requestClassAndGradeWithUserIdentity(
-        BaseUser::shareInstance().userIdentity(),
-        [block = std::move(block)](const QList<ContactsClassInfoModel>& classes,
-                                   std::optional<Error> error) {
-            if (error) {
+        nullptr, BaseUser::shareInstance().userIdentity(),
+        [block = Request::tie(owner, std::move(block))](
+            const Result<QList<ContactsClassInfoModel>>& result) {
+            if (result.failed()) {
                 if (block) {
                     block({});
                 }
                 return;
             }
             QVariantList rows;
-            for (const ContactsClassInfoModel& c : classes) {
+            for (const ContactsClassInfoModel& c :
+                 result.value.value_or(QList<ContactsClassInfoModel>())) {
                 rows.append(QVariantMap{{QStringLiteral("class_id"), c.class_id},
                                         {QStringLiteral("class_name"), c.class_name()},
                                         {QStringLiteral("grade_name"), c.grade_name()},

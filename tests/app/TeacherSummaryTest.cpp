@@ -323,10 +323,10 @@ TEST_F(TeacherSummaryTest, TeacherWithoutClassesGetsNoHomeworkAndNoRequest)
     });
     bool called = false;
     TeacherMainVCConnector::requestHomeWorkWithBlock(
-        [&](std::optional<CGMainHomeworkResultModel> model, std::optional<Error> error) {
+        nullptr, [&](const Result<CGMainHomeworkResultModel>& result) {
             called = true;
-            EXPECT_FALSE(model.has_value());
-            EXPECT_FALSE(error.has_value());
+            EXPECT_FALSE(result.value.has_value());
+            EXPECT_FALSE(result.error.has_value());
         });
     ASSERT_TRUE(waitUntil([&] { return called; }, 5000));
     EXPECT_EQ(homeworkRequests.load(), 0);
@@ -340,11 +340,20 @@ TEST_F(TeacherSummaryTest, SummaryRequestsOfATeacherWithClasses)
     std::optional<CGTeacherMainHomeworkModel> latest;
     int calls = 0;
     TeacherMainVCConnector::requestTimeTableWithBlock(
-        [&](std::optional<CGTeacherGetTimeTableResultModel> m, std::optional<Error>) { timetable = m; ++calls; });
+        nullptr, [&](const Result<CGTeacherGetTimeTableResultModel>& r) {
+            timetable = r.value;
+            ++calls;
+        });
     TeacherMainVCConnector::requestHomeWorkWithBlock(
-        [&](std::optional<CGMainHomeworkResultModel> m, std::optional<Error>) { homework = m; ++calls; });
+        nullptr, [&](const Result<CGMainHomeworkResultModel>& r) {
+            homework = r.value;
+            ++calls;
+        });
     TeacherMainVCConnector::requestTeacherHomeworkWithBlock(
-        [&](std::optional<CGTeacherMainHomeworkModel> m, std::optional<Error>) { latest = m; ++calls; });
+        nullptr, [&](const Result<CGTeacherMainHomeworkModel>& r) {
+            latest = r.value;
+            ++calls;
+        });
     ASSERT_TRUE(waitUntil([&] { return calls == 3; }, 5000));
     ASSERT_TRUE(timetable && homework && latest);
     EXPECT_FALSE(timetable->GetSyllabusByTeacherEntityResultList.isEmpty());

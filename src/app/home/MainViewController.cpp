@@ -72,22 +72,19 @@ void MainViewController::writeHeader()
 
 void MainViewController::refresh()
 {
-    QPointer<MainViewController> self(this);
     UnreadCountConnector::getNotReadGroupCountWithBlock(
-        [self](const UnreadCountDictionary& counts, std::optional<Error>) {
-            if (!self) {
-                return;
-            }
-            self->notification = counts.value(2);
-            self->homework = counts.value(3);
-            self->grade = counts.value(4);
-            self->applyForLeave = counts.value(12);
-            self->checkLeave = counts.value(13);
-            self->daily = counts.value(17);
-            self->dorm = counts.value(0);
-            self->activity = counts.value(8);
-            self->collectionView()->refreshHeader()->endRefreshing();
-            self->reloadGrid();
+        this, [this](const Result<UnreadCountDictionary>& result) {
+            const UnreadCountDictionary counts = result.value.value_or(UnreadCountDictionary());
+            notification = counts.value(2);
+            homework = counts.value(3);
+            grade = counts.value(4);
+            applyForLeave = counts.value(12);
+            checkLeave = counts.value(13);
+            daily = counts.value(17);
+            dorm = counts.value(0);
+            activity = counts.value(8);
+            collectionView()->refreshHeader()->endRefreshing();
+            reloadGrid();
         });
 }
 

@@ -6,7 +6,7 @@
 #include "app/AppLog.h"
 #include "app/home/BtnCell.h"
 #include "app/home/HomeImages.h"
-#include "net/Connector.h"
+#include "app/home/ParentMainVCConnector.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
@@ -307,12 +307,9 @@ void ParentMainViewController::configureCell(BtnCell* cell, int item)
 void ParentMainViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    QPointer<ParentMainViewController> self(this);
     UnreadCountConnector::getNotReadGroupCountWithBlock(
-        [self](const UnreadCountDictionary& counts, std::optional<Error>) {
-            if (self) {
-                self->applyUnreadCounts(counts);
-            }
+        this, [this](const Result<UnreadCountDictionary>& result) {
+            applyUnreadCounts(result.value.value_or(UnreadCountDictionary()));
         });
     refreshHeader();
 }
@@ -538,41 +535,32 @@ void ParentMainViewController::openLocation(int userType)
 
 void ParentMainViewController::lookUpTerminals()
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap params{
-        {QStringLiteral("command"), 7},
-        {QStringLiteral("command2"), 45},
-        {QStringLiteral("context"),
-         QVariantMap{{QStringLiteral("uid"), identity ? identity->uid() : QString()},
-                     {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant(1)},
-                     {QStringLiteral("class_id"), 0}}},
-    };
     // The screen does not block the main thread for the round trip: it ignores further taps
     // and goes on in the reply, with the outcome the wait would have had.
     const int generation = ++m_lookupGeneration;
     m_terminalLookup = generation;
-    QPointer<ParentMainViewController> self(this);
-    Connector::writeDataWithParameter(
-        params, true, true, true,
-        [self, generation](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (!self || self->m_terminalLookup != generation) {
+    ParentMainVCConnector::requestTerminals(
+        this, BaseUser::shareInstance().userIdentity(), [this, generation](const Reply& reply) {
+            if (m_terminalLookup != generation) {
                 return;
             }
-            self->m_terminalLookup = 0;
+            m_terminalLookup = 0;
             // Only an answer that lists no terminal counts as none; a failure opens the map.
             bool hasTerminals = true;
-            if (reply) {
-                const QVariantMap context = reply->value(QStringLiteral("context")).toMap();
-                hasTerminals =
-                    !context.value(QStringLiteral("allTerminalSelResult")).toList().isEmpty();
+            if (reply.reply) {
+                hasTerminals = !reply.context()
+                                    .toMap()
+                                    .value(QStringLiteral("allTerminalSelResult"))
+                                    .toList()
+                                    .isEmpty();
             }
             if (!CGCheckPermission::checkPermissionSetting(kOther)) {
                 return;
             }
             if (hasTerminals) {
-                self->openMap(Parent);
+                openMap(Parent);
             } else {
-                self->performSegue(QStringLiteral("goNotHaveTerminals"));
+                performSegue(QStringLiteral("goNotHaveTerminals"));
             }
         });
 }

@@ -68,22 +68,19 @@ void TeacherMainViewController::writeHeader()
 void TeacherMainViewController::refresh()
 {
     runingRequest = 1;
-    QPointer<TeacherMainViewController> self(this);
     UnreadCountConnector::getNotReadGroupCountWithBlock(
-        [self](const UnreadCountDictionary& counts, std::optional<Error>) {
-            if (!self) {
-                return;
-            }
-            self->notification = counts.value(2);
-            self->homework = counts.value(3);
-            self->grade = counts.value(4);
-            self->applyForLeave = counts.value(12);
-            self->checkLeave = counts.value(13);
-            self->activity = counts.value(8);
+        this, [this](const Result<UnreadCountDictionary>& result) {
+            const UnreadCountDictionary counts = result.value.value_or(UnreadCountDictionary());
+            notification = counts.value(2);
+            homework = counts.value(3);
+            grade = counts.value(4);
+            applyForLeave = counts.value(12);
+            checkLeave = counts.value(13);
+            activity = counts.value(8);
             // A reply of an earlier refresh leaves the display to the next one.
-            if (self->runingRequest-- == 1) {
-                self->collectionView()->refreshHeader()->endRefreshing();
-                self->reloadGrid();
+            if (runingRequest-- == 1) {
+                collectionView()->refreshHeader()->endRefreshing();
+                reloadGrid();
             }
         });
 }
@@ -115,14 +112,10 @@ void TeacherMainViewController::didSelectItem(int item)
 
 void TeacherMainViewController::clearExamCount()
 {
-    QPointer<TeacherMainViewController> self(this);
     // The badge clears locally whatever the answer; the next count reload shows the server's.
-    UnreadCountConnector::deleteUnReadMessageWithMessageType(
-        kExamMessageType, [self](std::optional<QVariantMap>, std::optional<Error>) {
-            if (!self) {
-                return;
-            }
-            self->grade = 0;
-            self->reloadGrid();
-        });
+    UnreadCountConnector::deleteUnReadMessageWithMessageType(this, kExamMessageType,
+                                                             [this](const Reply&) {
+                                                                 grade = 0;
+                                                                 reloadGrid();
+                                                             });
 }

@@ -1,6 +1,7 @@
 #include "app/home/UnreadCountConnector.h"
 
 #include "app/AppLog.h"
+#include "net/Request.h"
 #include "session/BaseUser.h"
 
 namespace
@@ -33,45 +34,37 @@ IdentityFields currentIdentity()
 }
 } // namespace
 
-void UnreadCountConnector::getNotReadGroupCountWithBlock(CountBlock block)
+void UnreadCountConnector::getNotReadGroupCountWithBlock(QObject* owner, CountBlock block)
 {
     const IdentityFields identity = currentIdentity();
-    const QVariantMap params{
-        {QStringLiteral("command"), 7},
-        {QStringLiteral("command2"), 48},
-        {QStringLiteral("context"),
-         QVariantMap{{QStringLiteral("school_id"), identity.schoolId},
-                     {QStringLiteral("uid"), identity.uid},
-                     {QStringLiteral("uid_child"), identity.uidChild},
-                     {QStringLiteral("identity_type"), identity.userType}}},
-    };
-    Connector::writeDataWithParameter(
-        params,
-        [block = std::move(block)](std::optional<QVariantMap> reply, std::optional<Error> error) {
-            UnreadCountDictionary counts;
-            if (reply && !error) {
-                counts = countsFromContext(reply->value(QStringLiteral("context")));
-            }
-            if (block) {
-                block(counts, error);
-            }
-        });
+    const QVariantMap context{{QStringLiteral("school_id"), identity.schoolId},
+                              {QStringLiteral("uid"), identity.uid},
+                              {QStringLiteral("uid_child"), identity.uidChild},
+                              {QStringLiteral("identity_type"), identity.userType}};
+    Request::send(owner, Request::make(7, 48, context),
+                  [block = std::move(block)](const Reply& reply) {
+                      UnreadCountDictionary counts;
+                      if (reply.reply && !reply.failed()) {
+                          counts = countsFromContext(reply.context());
+                      }
+                      if (block) {
+                          block({counts, reply.error});
+                      }
+                  });
 }
 
-void UnreadCountConnector::deleteUnReadMessageWithMessageType(int messageType,
-                                                              Connector::ResponseBlock block)
+void UnreadCountConnector::deleteUnReadMessageWithMessageType(QObject* owner, int messageType,
+                                                              ReplyBlock block)
 {
     const IdentityFields identity = currentIdentity();
-    const QVariantMap params{
-        {QStringLiteral("command"), 18},
-        {QStringLiteral("command2"), 14},
-        {QStringLiteral("context"), QVariantMap{{QStringLiteral("uid"), identity.uid},
-                                                {QStringLiteral("uid_child"), identity.uidChild},
-                                                {QStringLiteral("user_type"), identity.userType},
-                                                {QStringLiteral("school_id"), identity.schoolId},
-                                                {QStringLiteral("message_type_id"), messageType}}},
-    };
-    Connector::writeDataWithParameter(params, false, std::move(block));
+    const QVariantMap context{{QStringLiteral("uid"), identity.uid},
+                              {QStringLiteral("uid_child"), identity.uidChild},
+                              {QStringLiteral("user_type"), identity.userType},
+                              {QStringLiteral("school_id"), identity.schoolId},
+                              {QStringLiteral("message_type_id"), messageType}};
+    RequestOptions options;
+    options.useIndicator = false;
+    Request::send(owner, Request::make(18, 14, context), options, std::move(block));
 }
 
 UnreadCountDictionary UnreadCountConnector::countsFromContext(const QVariant& context)

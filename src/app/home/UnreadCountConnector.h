@@ -1,11 +1,10 @@
 #pragma once
 // The two requests around unread counts: the count of unread messages per message type of
 // the current identity (7/48) and the clearing of one type's count (18/14).
-#include "net/Connector.h"
+#include "net/Reply.h"
 
 #include <QMap>
-#include <functional>
-#include <optional>
+#include <QObject>
 
 // Message type -> unread count; a type that is not listed counts 0.
 using UnreadCountDictionary = QMap<int, int>;
@@ -13,16 +12,16 @@ using UnreadCountDictionary = QMap<int, int>;
 class UnreadCountConnector
 {
 public:
-    using CountBlock =
-        std::function<void(const UnreadCountDictionary& counts, std::optional<Error> error)>;
+    using CountBlock = ResultBlock<UnreadCountDictionary>;
 
     UnreadCountConnector() = delete;
 
-    // Sends 7/48 with overlay and error alert; the block runs once on the main thread with
-    // the counts (empty when the request failed).
-    static void getNotReadGroupCountWithBlock(CountBlock block);
-    // Sends 18/14 for messageType without overlay; the block gets the reply and the error.
-    static void deleteUnReadMessageWithMessageType(int messageType, Connector::ResponseBlock block);
+    // Sends 7/48 with overlay and error alert; the block runs once on the main thread, while
+    // owner (if any) lives, with the counts (empty when the request failed).
+    static void getNotReadGroupCountWithBlock(QObject* owner, CountBlock block);
+    // Sends 18/14 for messageType without overlay; the block gets the reply.
+    static void deleteUnReadMessageWithMessageType(QObject* owner, int messageType,
+                                                   ReplyBlock block);
 
     // The counts of a 7/48 reply context: entries {"message_type_id", "count"}, a later entry
     // of a type replacing an earlier one; entries without a type are skipped.

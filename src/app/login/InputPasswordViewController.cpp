@@ -1,8 +1,8 @@
 #include "app/login/InputPasswordViewController.h"
 
 #include "app/login/LoginImages.h"
+#include "app/login/LoginRequest.h"
 #include "app/login/RegistViewController.h"
-#include "net/Connector.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -178,48 +177,31 @@ void InputPasswordViewController::confirmBtnClicked()
         showAlertViewWithMessage(QStringLiteral("密码格式不正确"));
         return;
     }
-    const QString digest = Connector::MD5Encode(m_confirmPasswordLabel->text());
-    QPointer<InputPasswordViewController> self(this);
+    const QString confirmed = m_confirmPasswordLabel->text();
     if (m_inputPWDType == 0) {
-        const QVariantMap params{{QStringLiteral("command"), 3},
-                                 {QStringLiteral("command2"), 30},
-                                 {QStringLiteral("context"),
-                                  QVariantMap{{QStringLiteral("pwd"), digest},
-                                              {QStringLiteral("tel"), m_telStr.toLongLong()}}}};
-        Connector::writeDataWithParameter(
-            params, [self](std::optional<QVariantMap> reply, std::optional<Error>) {
-                if (!self || !reply) {
-                    return;
-                }
-                const QVariantMap context = reply->value(QStringLiteral("context")).toMap();
-                XZAlertView::shareInstance().showMessage(
-                    context.value(QStringLiteral("_message")).toString());
-                if (context.value(QStringLiteral("_code")).toInt() == 0) {
-                    self->popToLogin();
-                }
-            });
+        LoginRequest::resetPassword(this, m_telStr, confirmed, [this](const Reply& reply) {
+            if (!reply.reply) {
+                return;
+            }
+            const QVariantMap context = reply.context().toMap();
+            XZAlertView::shareInstance().showMessage(
+                context.value(QStringLiteral("_message")).toString());
+            if (context.value(QStringLiteral("_code")).toInt() == 0) {
+                popToLogin();
+            }
+        });
     } else if (m_inputPWDType == 1) {
-        const QVariantMap params{
-            {QStringLiteral("command"), 3},
-            {QStringLiteral("command2"), 7},
-            {QStringLiteral("context"), QVariantMap{{QStringLiteral("uid"), m_uid},
-                                                    {QStringLiteral("pwd_new"), digest},
-                                                    {QStringLiteral("type"), 1}}}};
-        Connector::writeDataWithParameter(
-            params, [self](std::optional<QVariantMap> reply, std::optional<Error>) {
-                if (!self || !reply) {
-                    return;
-                }
-                const int res = reply->value(QStringLiteral("context"))
-                                    .toMap()
-                                    .value(QStringLiteral("res"))
-                                    .toInt();
-                if (res < 0) {
-                    XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败"));
-                } else {
-                    XZAlertView::shareInstance().showMessage(QStringLiteral("修改成功"));
-                    self->popToLogin();
-                }
-            });
+        LoginRequest::changePassword(this, m_uid, confirmed, 1, [this](const Reply& reply) {
+            if (!reply.reply) {
+                return;
+            }
+            const int res = reply.res().toInt();
+            if (res < 0) {
+                XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败"));
+            } else {
+                XZAlertView::shareInstance().showMessage(QStringLiteral("修改成功"));
+                popToLogin();
+            }
+        });
     }
 }

@@ -4,7 +4,7 @@
 #include "app/home/ParentMainViewController.h"
 #include "app/login/CGAuthorizationViewController.h"
 #include "app/login/LoginImages.h"
-#include "net/Connector.h"
+#include "app/login/LoginRequest.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
@@ -49,13 +49,6 @@ QString& webRoot()
 {
     static QString root = kDefaultWebRoot;
     return root;
-}
-
-QVariantMap request(int command2, const QVariantMap& context)
-{
-    return {{QStringLiteral("command"), 3},
-            {QStringLiteral("command2"), command2},
-            {QStringLiteral("context"), context}};
 }
 
 QVariantMap contextMap(const QVariantMap& reply)
@@ -254,13 +247,12 @@ void LoginViewController::getPermission()
     if (!identity || !identity->user_type().isValid()) {
         return;
     }
-    const auto ignore = [](std::shared_ptr<CGPermissionResultModel>, std::optional<Error>) {};
     switch (identity->user_type().toInt()) {
     case kTeacher:
-        ConfigConnector::TeacherGetPermissionWithBlock(ignore);
+        ConfigConnector::TeacherGetPermissionWithBlock(nullptr, {});
         break;
     case kParent:
-        ConfigConnector::parentGetPermissionWithBlock(ignore);
+        ConfigConnector::parentGetPermissionWithBlock(nullptr, {});
         break;
     default:
         break;
@@ -332,17 +324,8 @@ void LoginViewController::LoginBtnClicked(QObject* sender)
         }
         type = loginType(user);
     }
-    const QVariantMap context{{QStringLiteral("user"), user},
-                              {QStringLiteral("pwd"), Connector::MD5Encode(password)},
-                              {QStringLiteral("login_type"), type},
-                              {QStringLiteral("online"), 2}};
-    QPointer<LoginViewController> self(this);
-    Connector::writeDataWithParameter(
-        request(1, context), [self](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (self) {
-                self->loginReply(reply);
-            }
-        });
+    LoginRequest::login(this, user, password, type,
+                        [this](const Reply& reply) { loginReply(reply.reply); });
     m_isCilckFreeExperienceBtn = false;
 }
 
@@ -369,13 +352,8 @@ void LoginViewController::loginReply(const std::optional<QVariantMap>& reply)
     BaseUser::saveBaseUser();
     m_loginRes = res;
 
-    QPointer<LoginViewController> self(this);
-    Connector::writeDataWithParameter(request(2, {{QStringLiteral("uid"), res}}),
-                                      [self](std::optional<QVariantMap> r, std::optional<Error>) {
-                                          if (self) {
-                                              self->baseInfoReply(r);
-                                          }
-                                      });
+    LoginRequest::requestBaseInfo(this, res,
+                                  [this](const Reply& reply) { baseInfoReply(reply.reply); });
 }
 
 void LoginViewController::baseInfoReply(const std::optional<QVariantMap>& reply)
@@ -394,13 +372,8 @@ void LoginViewController::baseInfoReply(const std::optional<QVariantMap>& reply)
     BaseUser::shareInstance().setBaseInfo(info);
     BaseUser::saveBaseUser();
 
-    QPointer<LoginViewController> self(this);
-    Connector::writeDataWithParameter(request(3, {{QStringLiteral("uid"), m_loginRes}}),
-                                      [self](std::optional<QVariantMap> r, std::optional<Error>) {
-                                          if (self) {
-                                              self->identitiesReply(r);
-                                          }
-                                      });
+    LoginRequest::requestIdentities(this, m_loginRes,
+                                    [this](const Reply& reply) { identitiesReply(reply.reply); });
 }
 
 void LoginViewController::identitiesReply(const std::optional<QVariantMap>& reply)

@@ -2,7 +2,7 @@
 
 #include "app/login/InputPasswordViewController.h"
 #include "app/login/LoginImages.h"
-#include "net/Connector.h"
+#include "app/login/LoginRequest.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/Timer.h"
@@ -185,19 +185,9 @@ void RegistViewController::getAuthCodeAction(QObject* sender)
         showAlertViewWithMessage(QStringLiteral("请输入正确的电话号码"));
         return;
     }
-    const QVariantMap params{
-        {QStringLiteral("command"), 3},
-        {QStringLiteral("command2"), 5},
-        {QStringLiteral("context"), QVariantMap{{QStringLiteral("uid"), 0},
-                                                {QStringLiteral("tel"), tel},
-                                                {QStringLiteral("type"), authCodeType()}}}};
-    QPointer<RegistViewController> self(this);
-    Connector::writeDataWithParameter(
-        params, [self](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (self) {
-                self->handleAuthCode(reply, QString());
-            }
-        });
+    LoginRequest::requestAuthCode(this, tel, authCodeType(), [this](const Reply& reply) {
+        handleAuthCode(reply.reply, QString());
+    });
 
     // The countdown starts with the request, whatever the service answers.
     m_countDownNum = kCountDownSeconds;
@@ -233,21 +223,9 @@ void RegistViewController::countDown(Timer* timer)
 void RegistViewController::sendCodeCheck(
     std::function<void(const std::optional<QVariantMap>&)> onReply)
 {
-    const QVariantMap params{
-        {QStringLiteral("command"), 3},
-        {QStringLiteral("command2"), 6},
-        {QStringLiteral("context"),
-         QVariantMap{{QStringLiteral("uid"), 0},
-                     {QStringLiteral("tel"), m_phoneNumLabel->text()},
-                     {QStringLiteral("type"), authCodeType()},
-                     {QStringLiteral("validate_code"), m_authCodeLabel->text()}}}};
-    QPointer<RegistViewController> self(this);
-    Connector::writeDataWithParameter(
-        params, [self, onReply](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (self) {
-                onReply(reply);
-            }
-        });
+    LoginRequest::checkAuthCode(this, m_phoneNumLabel->text(), authCodeType(),
+                                m_authCodeLabel->text(),
+                                [onReply](const Reply& reply) { onReply(reply.reply); });
 }
 
 void RegistViewController::nextStepBtnClicked()

@@ -94,8 +94,7 @@ void forgetPreviousIdentityState()
     for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
         selections.setNilValueForKey(key);
     }
-    ConfigConnector::getPermissionForCurrentIdentity(
-        [](std::shared_ptr<CGPermissionResultModel>, std::optional<Error>) {});
+    ConfigConnector::getPermissionForCurrentIdentity(nullptr, {});
 }
 
 } // namespace

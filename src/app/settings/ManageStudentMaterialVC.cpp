@@ -1,11 +1,11 @@
 #include "app/settings/ManageStudentMaterialVC.h"
 
 #include "app/AppLog.h"
+#include "app/login/LoginRequest.h"
 #include "app/login/LoginViewController.h"
 #include "app/settings/ManageStudentMaterialCell.h"
 #include "app/settings/SettingsImages.h"
 #include "app/settings/ViewTag.h"
-#include "net/Connector.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -226,28 +226,24 @@ void ManageStudentMaterialVC::networkWithFinish()
         const auto identity = BaseUser::shareInstance().userIdentity();
         uid = identity ? identity->uid() : QString();
     }
-    const QVariantMap context{{QStringLiteral("uid"), uid},
-                              {QStringLiteral("pwd_new"), Connector::MD5Encode(password->text())},
-                              {QStringLiteral("type"), own ? kOwnPasswordType : kStudentPasswordType}};
+    // Not tied to the screen: a changed own password ends the session even when the screen has
+    // closed meanwhile; only the student form needs the screen.
     QPointer<ManageStudentMaterialVC> self(this);
     QPointer<NavigationController> nav = navigationController();
-    Connector::writeDataWithParameter(
-        {{QStringLiteral("command"), 3},
-         {QStringLiteral("command2"), 7},
-         {QStringLiteral("context"), context}},
-        [self, nav, own](std::optional<QVariantMap> reply, std::optional<Error>) {
-            // Both forms count only a positive "res" as done: anything else (no reply, a
-            // refusal, an answer without "res") must not end the session or close the screen.
-            const QVariant res =
-                reply ? reply->value(QStringLiteral("context")).toMap().value(QStringLiteral("res"))
-                      : QVariant();
-            const bool success = res.isValid() && res.toLongLong() > 0;
-            if (own) {
-                ownPasswordChanged(nav, success);
-            } else if (self) {
-                self->studentPasswordChanged(success);
-            }
-        });
+    LoginRequest::changePassword(nullptr, uid, password->text(),
+                                 own ? kOwnPasswordType : kStudentPasswordType,
+                                 [self, nav, own](const Reply& reply) {
+                                     // Both forms count only a positive "res" as done: anything
+                                     // else (no reply, a refusal, an answer without "res") must not
+                                     // end the session or close the screen.
+                                     const QVariant res = reply.res();
+                                     const bool success = res.isValid() && res.toLongLong() > 0;
+                                     if (own) {
+                                         ownPasswordChanged(nav, success);
+                                     } else if (self) {
+                                         self->studentPasswordChanged(success);
+                                     }
+                                 });
 }
 
 void ManageStudentMaterialVC::ownPasswordChanged(QPointer<NavigationController> nav, bool success)

@@ -2,9 +2,9 @@
 
 #include "app/settings/ManageStudentMaterialVC.h"
 #include "app/settings/PersonMaterialCell.h"
+#include "app/settings/SettingConnector.h"
 #include "app/settings/SettingsImages.h"
 #include "app/settings/ViewTag.h"
-#include "net/Connector.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
 #include "ui/ListScreenKit.h"
@@ -189,17 +189,13 @@ void PersonMaterialVC::saveUserName()
     if (name == kNotSet) {
         name.clear();
     }
-    const QVariantMap context{{QStringLiteral("uid"), BaseUser::shareInstance().resText()},
-                              {QStringLiteral("user_name"), name}};
-    Connector::writeDataWithParameter(
-        {{QStringLiteral("command"), 3},
-         {QStringLiteral("command2"), 11},
-         {QStringLiteral("context"), context}},
-        [name](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (!reply) {
+    // Not tied to the screen: a saved name goes into the session even after the screen closed.
+    SettingConnector::saveUserName(
+        nullptr, BaseUser::shareInstance().resText(), name, [name](const Reply& reply) {
+            if (!reply.reply) {
                 return;
             }
-            switch (saveResultOf(*reply)) {
+            switch (saveResultOf(*reply.reply)) {
             case SaveFailed:
                 XZAlertView::shareInstance().showMessage(QStringLiteral("保存失败"));
                 break;

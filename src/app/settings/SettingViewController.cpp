@@ -3,10 +3,12 @@
 #include "app/AppLog.h"
 #include "app/CGContactsTool.h"
 #include "app/settings/SettingCell.h"
+#include "app/settings/SettingConnector.h"
 #include "app/settings/SettingsImages.h"
 #include "app/settings/ViewTag.h"
 #include "app/web/CGWebViewController.h"
 #include "net/Connector.h"
+#include "net/Request.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -51,13 +53,6 @@ QString currentUid()
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     return identity ? identity->uid() : QString();
-}
-
-QVariantMap request(int command2, const QVariantMap& context)
-{
-    return {{QStringLiteral("command"), 3},
-            {QStringLiteral("command2"), command2},
-            {QStringLiteral("context"), context}};
 }
 
 } // namespace
@@ -150,14 +145,14 @@ void SettingViewController::readServiceSetting(int command2)
     const QString field = isPush ? QStringLiteral("getting") : QStringLiteral("tel_published");
     const int tag = isPush ? kPushTag : kPhoneNumberTag;
     const QString key = isPush ? kPushKey : kPhoneNumberKey;
+    // Not tied to the screen: the answer is stored even when the screen has closed, so only
+    // the switch is guarded. A failed read changes nothing, so the key stays unset and the next
+    // opening asks again.
     QPointer<SettingViewController> self(this);
-    // A failed read changes nothing, so the key stays unset and the next opening asks again.
-    Connector::writeDataWithParameter(
-        request(command2, {{QStringLiteral("uid"), currentUid()}}),
-        [self, field, tag, key](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (reply) {
-                applyServiceSetting(self, reply->value(QStringLiteral("context")).toMap(), field,
-                                    tag, key);
+    SettingConnector::requestServiceSetting(
+        nullptr, command2, currentUid(), [self, field, tag, key](const Reply& reply) {
+            if (reply.reply) {
+                applyServiceSetting(self, reply.context().toMap(), field, tag, key);
             }
         });
 }
@@ -188,13 +183,11 @@ void SettingViewController::netWork_set(int operation, bool isOn)
     const bool isPush = operation == kSetPush;
     const QString field = isPush ? QStringLiteral("getting") : QStringLiteral("tel_published");
     const QString key = isPush ? kPushKey : kPhoneNumberKey;
-    const QVariantMap context{{QStringLiteral("uid"), currentUid()}, {field, isOn ? 1 : 0}};
     // The switch has already moved; the device keeps what the user chose even when the
     // request fails (the request layer shows that error).
-    Connector::writeDataWithParameter(
-        request(operation, context), [key, isOn](std::optional<QVariantMap>, std::optional<Error>) {
-            UserDefaults::standardUserDefaults().setBool(isOn, key);
-        });
+    SettingConnector::setServiceSetting(
+        nullptr, operation, currentUid(), field, isOn,
+        [key, isOn](const Reply&) { UserDefaults::standardUserDefaults().setBool(isOn, key); });
 }
 
 void SettingViewController::GGSwitchState(GGSwitch* ggSwitch, bool state)
@@ -327,21 +320,18 @@ void SettingViewController::checkVersion()
     defaults.setBool(true, QStringLiteral("isNeedUpdate"));
     defaults.setObject(QStringLiteral("1.0.0.0"), QStringLiteral("LastCheckedVersionKey"));
     defaults.synchronize();
-    QPointer<SettingViewController> self(this);
-    Connector::checkVersionWithBlock([self](const QString& version) {
-        if (!self) {
-            return;
-        }
-        if (version == shortVersion()) {
-            XZAlertView::shareInstance().showMessage(QStringLiteral("当前已为最新版本"));
-            self->m_versionText = QStringLiteral("已是最新版本：%1").arg(version);
-        } else {
-            self->m_versionText = QStringLiteral("有新版本:%1").arg(version);
-        }
-        if (self->m_tableView) {
-            self->m_tableView->reloadRows({IndexPath{2, 2}});
-        }
-    });
+    Connector::checkVersionWithBlock(Request::tie(
+        this, Connector::VersionBlock([this](const QString& version) {
+            if (version == shortVersion()) {
+                XZAlertView::shareInstance().showMessage(QStringLiteral("当前已为最新版本"));
+                m_versionText = QStringLiteral("已是最新版本：%1").arg(version);
+            } else {
+                m_versionText = QStringLiteral("有新版本:%1").arg(version);
+            }
+            if (m_tableView) {
+                m_tableView->reloadRows({IndexPath{2, 2}});
+            }
+        })));
 }
 
 void SettingViewController::pressButton()

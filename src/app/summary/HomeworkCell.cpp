@@ -4,8 +4,6 @@
 #include "session/BaseUser.h"
 #include "session/Homework_Single.h"
 
-#include <QPointer>
-
 namespace
 {
 constexpr int kBadgeSize = 18;
@@ -129,14 +127,12 @@ void HomeworkCell::setGenearchAskForLeaveListModel(
         if (const auto groups = Homework_Single::shareInstance().allClass()) {
             applyLeaveClass(model->student_name, model->class_id, *groups);
         } else {
-            QPointer<HomeworkCell> self(this);
             const QString name = model->student_name;
             const int classId = model->class_id;
-            PublishHomeworkVC::networkBlackDatasource([self, name, classId](const QVariantList& groups) {
-                if (self) {
-                    self->applyLeaveClass(name, classId, groups);
-                }
-            });
+            PublishHomeworkVC::networkBlackDatasource(
+                this, [this, name, classId](const QVariantList& groups) {
+                    applyLeaveClass(name, classId, groups);
+                });
         }
     }
     m_noInfoView->hide();

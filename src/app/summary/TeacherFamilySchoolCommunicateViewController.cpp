@@ -4,13 +4,12 @@
 #include "app/home/BtnCell.h"
 #include "app/home/GradeCell.h"
 #include "app/home/HomeImages.h"
-#include "study/ExamResultsConnector.h"
 #include "app/summary/HomeworkCell.h"
-#include "app/summary/MapCard.h"
 #include "app/summary/MainVCAttendenceResultModel.h"
+#include "app/summary/MapCard.h"
 #include "app/summary/TeacherAttendanceCell.h"
+#include "app/summary/TeacherMainVCConnector.h"
 #include "common/Tools.h"
-#include "net/Connector.h"
 #include "platform/Application.h"
 #include "platform/BarButtonItem.h"
 #include "platform/ImageNamed.h"
@@ -19,6 +18,7 @@
 #include "platform/Storyboard.h"
 #include "platform/StoryboardSegue.h"
 #include "session/BaseUser.h"
+#include "study/ExamResultsConnector.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
@@ -50,22 +50,6 @@ QString cardName(int card)
     return QStringLiteral("card%1").arg(card);
 }
 
-QVariant orNull(const QVariant& value)
-{
-    return value.isValid() ? value : QVariant::fromValue(nullptr);
-}
-
-std::optional<QVariantMap> contextOf(const std::optional<QVariantMap>& reply)
-{
-    if (!reply) {
-        return std::nullopt;
-    }
-    const QVariant context = reply->value(QStringLiteral("context"));
-    if (context.typeId() != QMetaType::QVariantMap) {
-        return std::nullopt;
-    }
-    return context.toMap();
-}
 } // namespace
 
 TeacherFamilySchoolCommunicateViewController::TeacherFamilySchoolCommunicateViewController(
@@ -188,66 +172,36 @@ void TeacherFamilySchoolCommunicateViewController::answered()
 void TeacherFamilySchoolCommunicateViewController::requestData()
 {
     const auto identity = m_userIdentity;
-    const QVariant schoolId = orNull(identity ? identity->school_id() : QVariant());
-    const QVariant uid = identity && !identity->uid().isNull() ? QVariant(identity->uid())
-                                                               : QVariant::fromValue(nullptr);
-    QPointer<TeacherFamilySchoolCommunicateViewController> self(this);
 
     auto attendance = [&](int type) {
-        const QVariantMap params{
-            {QStringLiteral("command"), 4},
-            {QStringLiteral("command2"), 17},
-            {QStringLiteral("context"), QVariantMap{{QStringLiteral("school_id"), schoolId},
-                                                    {QStringLiteral("uid"), uid},
-                                                    {QStringLiteral("attendance_type"), type}}},
-        };
-        Connector::writeDataWithParameter(
-            params, [self, type](std::optional<QVariantMap> reply, std::optional<Error>) {
-                if (!self) {
-                    return;
-                }
+        TeacherMainVCConnector::requestLastAttendenceWithType(
+            this, identity, type, [this, type](const Result<MainVCAttendenceResultModel>& r) {
                 const MainVCAttendenceResultModel result =
-                    MainVCAttendenceResultModel::fromDictionary(contextOf(reply).value_or(QVariantMap()));
+                    r.value.value_or(MainVCAttendenceResultModel());
                 if (!result.list.isEmpty()) {
-                    (type == 2 ? self->dormModel : self->dailyModel) = result.list.first();
-                    (type == 2 ? self->m_dormName : self->m_dailyName) = result.att_name;
+                    (type == 2 ? dormModel : dailyModel) = result.list.first();
+                    (type == 2 ? m_dormName : m_dailyName) = result.att_name;
                     if (type == 2) {
-                        self->m_collectionView->reloadData();
+                        m_collectionView->reloadData();
                     }
                 }
-                self->answered();
+                answered();
             });
     };
     auto latest = [&](int messageType, bool notice) {
-        const QVariantMap params{
-            {QStringLiteral("command"), 3},
-            {QStringLiteral("command2"), 31},
-            {QStringLiteral("school_id"), schoolId},
-            {QStringLiteral("context"), QVariantMap{{QStringLiteral("school_id"), schoolId},
-                                                    {QStringLiteral("uid"), uid},
-                                                    {QStringLiteral("message_type"), messageType},
-                                                    {QStringLiteral("uid_child"), 0},
-                                                    {QStringLiteral("identity_type"), 0}}},
-        };
-        Connector::writeDataWithParameter(
-            params, [self, notice](std::optional<QVariantMap> reply, std::optional<Error>) {
-                if (!self) {
-                    return;
-                }
-                // An empty context is no summary: the card shows its no-information text
-                // rather than a blank title and body.
-                std::optional<QVariantMap> context = contextOf(reply);
-                if (context && context->isEmpty()) {
-                    context.reset();
-                }
+        TeacherMainVCConnector::requestLatestMessageWithType(
+            this, identity, messageType, [this, notice](const Result<QVariantMap>& r) {
+                // No summary: the card shows its no-information text.
                 if (notice) {
-                    self->schoolModel = context ? std::optional(MainSchoolNotiModel::fromDictionary(*context))
-                                                : std::nullopt;
+                    schoolModel = r.value
+                                      ? std::optional(MainSchoolNotiModel::fromDictionary(*r.value))
+                                      : std::nullopt;
                 } else {
-                    self->messageModel = context ? std::optional(MainMessageModel::fromDictionary(*context))
-                                                 : std::nullopt;
+                    messageModel = r.value
+                                       ? std::optional(MainMessageModel::fromDictionary(*r.value))
+                                       : std::nullopt;
                 }
-                self->answered();
+                answered();
             });
     };
 
@@ -255,14 +209,10 @@ void TeacherFamilySchoolCommunicateViewController::requestData()
     attendance(0);
     latest(2, true);
     ExamResultsConnector::requestExamResultsWithUserIdentity(
-        identity, 0, Tools::formatDateToNSString(QDateTime::currentDateTime()), 0, 10,
-        [self](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (!self) {
-                return;
-            }
-            self->gradeArrayModel =
-                MainGradeArrayModel::fromDictionary(contextOf(reply).value_or(QVariantMap()));
-            self->answered();
+        this, identity, 0, Tools::formatDateToNSString(QDateTime::currentDateTime()), 0, 10,
+        [this](const Reply& reply) {
+            gradeArrayModel = MainGradeArrayModel::fromDictionary(reply.context().toMap());
+            answered();
         });
     latest(1, false);
 }

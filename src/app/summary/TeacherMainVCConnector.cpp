@@ -1,10 +1,10 @@
 #include "app/summary/TeacherMainVCConnector.h"
 
-#include "messages/ContactsConnector.h"
-#include "study/CGTimeTableConnector.h"
 #include "common/Tools.h"
-#include "net/Connector.h"
+#include "messages/ContactsConnector.h"
+#include "net/Request.h"
 #include "session/BaseUser.h"
+#include "study/CGTimeTableConnector.h"
 
 #include <QDate>
 
@@ -21,10 +21,10 @@ struct Identity {
     QVariant userType = QVariant::fromValue(nullptr);
 };
 
-Identity currentIdentity()
+Identity fieldsOf(const std::shared_ptr<UserIdentity>& identity)
 {
     Identity fields;
-    if (const auto identity = BaseUser::shareInstance().userIdentity()) {
+    if (identity) {
         fields.uid = orNull(identity->uid().isNull() ? QVariant() : QVariant(identity->uid()));
         fields.schoolId = orNull(identity->school_id());
         fields.userType = orNull(identity->user_type());
@@ -32,110 +32,133 @@ Identity currentIdentity()
     return fields;
 }
 
-QVariantMap contextOf(const std::optional<QVariantMap>& reply)
+Identity currentIdentity()
 {
-    return reply ? reply->value(QStringLiteral("context")).toMap() : QVariantMap();
+    return fieldsOf(BaseUser::shareInstance().userIdentity());
+}
+
+QVariantMap contextOf(const Reply& reply)
+{
+    return reply.context().toMap();
 }
 } // namespace
 
-void TeacherMainVCConnector::requestLastAttendenceWithType(int attendanceType,
-                                                           Block<MainVCAttendenceResultModel> block)
+void TeacherMainVCConnector::requestLastAttendenceWithType(
+    QObject* owner, const std::shared_ptr<UserIdentity>& identity, int attendanceType,
+    Block<MainVCAttendenceResultModel> block)
 {
-    const Identity identity = currentIdentity();
-    const QVariantMap params{
-        {QStringLiteral("command"), 4},
-        {QStringLiteral("command2"), 17},
-        {QStringLiteral("context"), QVariantMap{{QStringLiteral("school_id"), identity.schoolId},
-                                                {QStringLiteral("uid"), identity.uid},
-                                                {QStringLiteral("attendance_type"), attendanceType}}},
-    };
-    Connector::writeDataWithParameter(
-        params, [block = std::move(block)](std::optional<QVariantMap> reply, std::optional<Error> error) {
+    const Identity fields = fieldsOf(identity);
+    const QVariantMap context{{QStringLiteral("school_id"), fields.schoolId},
+                              {QStringLiteral("uid"), fields.uid},
+                              {QStringLiteral("attendance_type"), attendanceType}};
+    Request::send(
+        owner, Request::make(4, 17, context), [block = std::move(block)](const Reply& reply) {
             if (block) {
-                block(MainVCAttendenceResultModel::fromDictionary(contextOf(reply)), error);
+                block({MainVCAttendenceResultModel::fromDictionary(contextOf(reply)), reply.error});
             }
         });
 }
 
-void TeacherMainVCConnector::requestTimeTableWithBlock(Block<CGTeacherGetTimeTableResultModel> block)
+void TeacherMainVCConnector::requestLatestMessageWithType(
+    QObject* owner, const std::shared_ptr<UserIdentity>& identity, int messageType,
+    Block<QVariantMap> block)
+{
+    const Identity fields = fieldsOf(identity);
+    QVariantMap params = Request::make(3, 31,
+                                       {{QStringLiteral("school_id"), fields.schoolId},
+                                        {QStringLiteral("uid"), fields.uid},
+                                        {QStringLiteral("message_type"), messageType},
+                                        {QStringLiteral("uid_child"), 0},
+                                        {QStringLiteral("identity_type"), 0}});
+    // This pair also carries the school beside the context.
+    params.insert(QStringLiteral("school_id"), fields.schoolId);
+    Request::send(owner, params, [block = std::move(block)](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        // An empty context is no summary, just as a missing one.
+        const QVariant context = reply.context();
+        std::optional<QVariantMap> summary;
+        if (context.typeId() == QMetaType::QVariantMap && !context.toMap().isEmpty()) {
+            summary = context.toMap();
+        }
+        block({summary, reply.error});
+    });
+}
+
+void TeacherMainVCConnector::requestTimeTableWithBlock(
+    QObject* owner, Block<CGTeacherGetTimeTableResultModel> block)
 {
     ContactsConnector::requestClassAndGradeWithUserIdentity(
-        BaseUser::shareInstance().userIdentity(),
-        [block = std::move(block)](const QList<ContactsClassInfoModel>& classes, std::optional<Error>) {
-            if (classes.isEmpty()) {
+        owner, BaseUser::shareInstance().userIdentity(),
+        [owner, block = std::move(block)](const Result<QList<ContactsClassInfoModel>>& classes) {
+            if (!classes.value || classes.value->isEmpty()) {
                 if (block) {
-                    block(std::nullopt, std::nullopt);
+                    block({std::nullopt, std::nullopt});
                 }
                 return;
             }
-            const ContactsClassInfoModel first = classes.first();
+            const ContactsClassInfoModel first = classes.value->first();
             CGTimeTableConnector::requestWithTimetableWithClassId(
-                first.class_id,
-                [block, first](std::optional<QVariantMap> reply, std::optional<Error> error) {
+                owner, first.class_id, [block, first](const Reply& reply) {
                     CGTeacherGetTimeTableResultModel model =
                         CGTeacherGetTimeTableResultModel::fromDictionary(contextOf(reply));
                     model.className = first.grade_name() + first.class_name();
                     if (block) {
-                        block(model, error);
+                        block({model, reply.error});
                     }
                 });
         });
 }
 
-void TeacherMainVCConnector::requestHomeWorkWithBlock(Block<CGMainHomeworkResultModel> block)
+void TeacherMainVCConnector::requestHomeWorkWithBlock(QObject* owner,
+                                                      Block<CGMainHomeworkResultModel> block)
 {
     ContactsConnector::requestClassAndGradeWithUserIdentity(
-        BaseUser::shareInstance().userIdentity(),
-        [block = std::move(block)](const QList<ContactsClassInfoModel>& classes, std::optional<Error>) {
-            if (classes.isEmpty()) {
+        owner, BaseUser::shareInstance().userIdentity(),
+        [owner, block = std::move(block)](const Result<QList<ContactsClassInfoModel>>& classes) {
+            if (!classes.value || classes.value->isEmpty()) {
                 if (block) {
-                    block(std::nullopt, std::nullopt);
+                    block({std::nullopt, std::nullopt});
                 }
                 return;
             }
             const Identity identity = currentIdentity();
             const QString today = Tools::formatDateToNSString(QDateTime::currentDateTime());
-            const QVariantMap params{
-                {QStringLiteral("command"), 5},
-                {QStringLiteral("command2"), 2},
-                {QStringLiteral("context"),
-                 QVariantMap{{QStringLiteral("uid"), identity.uid},
-                             {QStringLiteral("school_id"), identity.schoolId},
-                             {QStringLiteral("user_type"), identity.userType},
-                             {QStringLiteral("time_begin"), QStringLiteral("%1 00:00:00").arg(today)},
-                             {QStringLiteral("time_end"), QStringLiteral("%1 23:59:59").arg(today)},
-                             {QStringLiteral("index"), 1},
-                             {QStringLiteral("class_id"), orNull(classes.first().class_id)},
-                             {QStringLiteral("size"), 100},
-                             {QStringLiteral("count"), 0},
-                             {QStringLiteral("message_type_id"), 3}}},
-            };
-            Connector::writeDataWithParameter(
-                params, [block](std::optional<QVariantMap> reply, std::optional<Error> error) {
-                    if (block) {
-                        block(CGMainHomeworkResultModel::fromDictionary(contextOf(reply)), error);
-                    }
-                });
+            const QVariantMap context{
+                {QStringLiteral("uid"), identity.uid},
+                {QStringLiteral("school_id"), identity.schoolId},
+                {QStringLiteral("user_type"), identity.userType},
+                {QStringLiteral("time_begin"), QStringLiteral("%1 00:00:00").arg(today)},
+                {QStringLiteral("time_end"), QStringLiteral("%1 23:59:59").arg(today)},
+                {QStringLiteral("index"), 1},
+                {QStringLiteral("class_id"), orNull(classes.value->first().class_id)},
+                {QStringLiteral("size"), 100},
+                {QStringLiteral("count"), 0},
+                {QStringLiteral("message_type_id"), 3}};
+            Request::send(owner, Request::make(5, 2, context), [block](const Reply& reply) {
+                if (block) {
+                    block(
+                        {CGMainHomeworkResultModel::fromDictionary(contextOf(reply)), reply.error});
+                }
+            });
         });
 }
 
-void TeacherMainVCConnector::requestTeacherHomeworkWithBlock(Block<CGTeacherMainHomeworkModel> block)
+void TeacherMainVCConnector::requestTeacherHomeworkWithBlock(
+    QObject* owner, Block<CGTeacherMainHomeworkModel> block)
 {
     const Identity identity = currentIdentity();
-    const QVariantMap params{
-        {QStringLiteral("command"), 5},
-        {QStringLiteral("command2"), 9},
-        {QStringLiteral("context"), QVariantMap{{QStringLiteral("uid"), identity.uid},
-                                                {QStringLiteral("school_id"), identity.schoolId}}},
-    };
-    Connector::writeDataWithParameter(
-        params, [block = std::move(block)](std::optional<QVariantMap> reply, std::optional<Error> error) {
-            std::optional<CGTeacherMainHomeworkModel> model;
-            if (reply && reply->value(QStringLiteral("context")).typeId() == QMetaType::QVariantMap) {
-                model = CGTeacherMainHomeworkModel::fromDictionary(contextOf(reply));
-            }
-            if (block) {
-                block(model, error);
-            }
-        });
+    const QVariantMap context{{QStringLiteral("uid"), identity.uid},
+                              {QStringLiteral("school_id"), identity.schoolId}};
+    Request::send(owner, Request::make(5, 9, context),
+                  [block = std::move(block)](const Reply& reply) {
+                      std::optional<CGTeacherMainHomeworkModel> model;
+                      if (reply.context().typeId() == QMetaType::QVariantMap) {
+                          model = CGTeacherMainHomeworkModel::fromDictionary(contextOf(reply));
+                      }
+                      if (block) {
+                          block({model, reply.error});
+                      }
+                  });
 }

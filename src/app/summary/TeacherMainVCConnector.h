@@ -1,31 +1,40 @@
 #pragma once
-// Requests for a teacher's home summaries: the latest attendance counts, the first class's
-// timetable, today's homework of the first class and the teacher's latest homework. Each
-// reads the session's chosen identity and calls its block once, on the main thread.
-#include "study/CGTeacherGetTimeTableResultModel.h"
+// Requests for a teacher's home summaries: the latest attendance counts, the latest notice or
+// message, the first class's timetable, today's homework of the first class and the teacher's
+// latest homework. Each calls its block once, on the main thread, while owner (if any) lives.
 #include "app/summary/CGMainHomeworkResultModel.h"
 #include "app/summary/CGTeacherMainHomeworkModel.h"
 #include "app/summary/MainVCAttendenceResultModel.h"
-#include "platform/Error.h"
+#include "net/Reply.h"
+#include "session/UserIdentity.h"
+#include "study/CGTeacherGetTimeTableResultModel.h"
 
-#include <functional>
-#include <optional>
+#include <QObject>
+#include <memory>
 
 class TeacherMainVCConnector
 {
 public:
-    template <typename Model>
-    using Block = std::function<void(std::optional<Model> model, std::optional<Error> error)>;
+    template <typename Model> using Block = ResultBlock<Model>;
 
     TeacherMainVCConnector() = delete;
 
-    // 4/17 with the attendance type.
-    static void requestLastAttendenceWithType(int attendanceType,
+    // 4/17 with the attendance type for identity; always a model (empty without a reply).
+    static void requestLastAttendenceWithType(QObject* owner,
+                                              const std::shared_ptr<UserIdentity>& identity,
+                                              int attendanceType,
                                               Block<MainVCAttendenceResultModel> block);
-    // The identity's classes (7/2), then 8/2 for the first; no class: block(none, none).
-    static void requestTimeTableWithBlock(Block<CGTeacherGetTimeTableResultModel> block);
-    // The identity's classes, then 5/2 for today and the first class; no class: block(none, none).
-    static void requestHomeWorkWithBlock(Block<CGMainHomeworkResultModel> block);
+    // 3/31: identity's latest summary of messageType (2 notices, 1 messages); the reply's
+    // context dictionary, none when it is missing or empty.
+    static void requestLatestMessageWithType(QObject* owner,
+                                             const std::shared_ptr<UserIdentity>& identity,
+                                             int messageType, Block<QVariantMap> block);
+    // The session identity's classes (7/2), then 8/2 for the first; no class: no value, no error.
+    static void requestTimeTableWithBlock(QObject* owner,
+                                          Block<CGTeacherGetTimeTableResultModel> block);
+    // The classes, then 5/2 for today and the first class; no class: no value, no error.
+    static void requestHomeWorkWithBlock(QObject* owner, Block<CGMainHomeworkResultModel> block);
     // 5/9; a reply without a context gives no model.
-    static void requestTeacherHomeworkWithBlock(Block<CGTeacherMainHomeworkModel> block);
+    static void requestTeacherHomeworkWithBlock(QObject* owner,
+                                                Block<CGTeacherMainHomeworkModel> block);
 };

@@ -1,0 +1,19 @@
+#pragma once
+// Requests of the parent's home screen: the lookup of the child's terminals (7/45) before the
+// map opens.
+#include "net/Reply.h"
+#include "session/UserIdentity.h"
+
+#include <QObject>
+#include <memory>
+
+class ParentMainVCConnector
+{
+public:
+    ParentMainVCConnector() = delete;
+
+    // 7/45 for identity's terminals (overlay and error alert on); the block gets the reply,
+    // once, on the main thread, while owner (if any) lives.
+    static void requestTerminals(QObject* owner, const std::shared_ptr<UserIdentity>& identity,
+                                 ReplyBlock block);
+};

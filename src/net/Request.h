@@ -1,0 +1,46 @@
+#pragma once
+// Sends a request through Connector and ties its reply to an owner (usually a screen): once
+// the owner is gone the reply block is not called, so call sites need no guard of their own.
+#include "net/Reply.h"
+
+#include <QObject>
+#include <QPointer>
+#include <utility>
+
+class Request
+{
+public:
+    Request() = delete;
+
+    // owner nullptr: no tie, the block always runs. The block runs at most once; a cancelled
+    // request or invalid parameters get no call, as with Connector. Synchronous requests
+    // (options.asynchronous false) take no owner: their block runs on a worker thread, where
+    // the owner's lifetime cannot be checked safely.
+    static void send(QObject* owner, const QVariantMap& params, RequestOptions options,
+                     ReplyBlock block);
+    static void send(QObject* owner, const QVariantMap& params, ReplyBlock block)
+    {
+        send(owner, params, RequestOptions(), std::move(block));
+    }
+
+    // The request dictionary of a command pair.
+    static QVariantMap make(int command, int command2, const QVariantMap& context);
+
+    // The block, to be run only while owner lives (owner nullptr: always). For builders that
+    // do their own work on a reply and then hand a result to their caller's block.
+    template <class... Args>
+    static std::function<void(Args...)> tie(QObject* owner, std::function<void(Args...)> block)
+    {
+        if (!block) {
+            return {};
+        }
+        if (!owner) {
+            return block;
+        }
+        return [guard = QPointer<QObject>(owner), block = std::move(block)](Args... args) {
+            if (guard) {
+                block(std::forward<Args>(args)...);
+            }
+        };
+    }
+};
