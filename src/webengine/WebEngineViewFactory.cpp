@@ -14,12 +14,16 @@ QWebEngineProfile* WebEngineViewFactory::profile()
                                             : new QWebEngineProfile(QStringLiteral("lumapost"));
         if (!m_storagePath.isEmpty()) {
             m_profile->setPersistentStoragePath(m_storagePath + QStringLiteral("/storage"));
+            // The engine keeps other files under its cache path (code caches and the like); at
+            // its default it would be one folder shared by every running copy of the program.
+            m_profile->setCachePath(m_storagePath + QStringLiteral("/cache"));
         }
-        // No HTTP cache: every page loads fresh from the network anyway, and the screens want
-        // nothing kept once they close. Clearing a cache instead (clearHttpCache) ends by
-        // resetting the profile's network context, which silently drops any load a newly
-        // opened page has started in the meantime: the page then hangs until its time limit.
-        m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+        // The HTTP cache lives in memory only, so nothing of a page outlives the program.
+        // Clearing it (clearHttpCache) ends by resetting the profile's network context, which
+        // silently drops any load a newly opened page has started in the meantime: the page
+        // then hangs until its time limit. With no HTTP cache at all the engine fails to load
+        // pages while another copy of the program runs its engine at the same time.
+        m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     }
     return m_profile;
 }
@@ -31,8 +35,8 @@ WebView* WebEngineViewFactory::createWebView(QWidget* parent)
 
 void WebEngineViewFactory::removeAllCachedResponses()
 {
-    // The profile keeps no HTTP cache (see profile()), so there is nothing to drop; clearing
-    // would reset the network context under the loads of the pages still open.
+    // Deliberately nothing: the cache is in memory only (see profile()), and clearing it would
+    // reset the network context under the loads of the pages still open.
 }
 
 void WebEngineViewFactory::deleteAllCookies()

@@ -8,7 +8,6 @@
 #include "net/RequestSerial.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
-#include "session/BaseUser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +50,6 @@ protected:
     void SetUp() override
     {
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-        BaseUser::resetForTesting();
         NetWorkImp::resetForTesting();
         NetWorkImp::setTimeoutsForTesting(5000, 5000);
         ASSERT_TRUE(server.start());
@@ -67,7 +65,6 @@ protected:
         Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
         processEventsFor(20);
         NetWorkImp::resetForTesting();
-        BaseUser::resetForTesting();
     }
 
     // Every request sent so far has been answered and its reply delivered (or dropped).
