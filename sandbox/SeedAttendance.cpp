@@ -21,8 +21,8 @@ struct Window {
 
 int minutesOf(const QJsonObject& bucket, const char* key)
 {
-    const QTime t = QTime::fromString(bucket.value(QLatin1String(key)).toString(),
-                                      QStringLiteral("HH:mm"));
+    const QTime t =
+        QTime::fromString(bucket.value(QLatin1String(key)).toString(), QStringLiteral("HH:mm"));
     return t.isValid() ? t.hour() * 60 + t.minute() : 0;
 }
 

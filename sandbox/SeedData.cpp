@@ -300,14 +300,14 @@ std::optional<qint64> SeedData::addAccount(const QString& tel, const QString& pw
     }
     const qint64 id = r_.nextUserId++;
     r_.accounts.append({tel,
-                      pwd,
-                      id,
-                      SeedLoader::tokenOf(id),
-                      SeedLoader::urlOfAccounts(),
-                      QString(),
-                      QString(),
-                      tel,
-                      {SeedUserType::OrdinaryUser}});
+                        pwd,
+                        id,
+                        SeedLoader::tokenOf(id),
+                        SeedLoader::urlOfAccounts(),
+                        QString(),
+                        QString(),
+                        tel,
+                        {SeedUserType::OrdinaryUser}});
     return id;
 }
 

@@ -70,7 +70,13 @@ struct SeedParent {
 };
 
 // What a swipe counts as; the numbers are the service's attendance result codes.
-enum class SeedAttendanceResult { Normal = 0, Late = 1, LeaveEarly = 2, OnLeave = 3, MissingCard = 4 };
+enum class SeedAttendanceResult {
+    Normal = 0,
+    Late = 1,
+    LeaveEarly = 2,
+    OnLeave = 3,
+    MissingCard = 4
+};
 
 // One expected card swipe of a student: the morning arrival or the afternoon leaving of a
 // school day. On leave and a missing card have no time.

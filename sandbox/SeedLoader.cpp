@@ -96,9 +96,8 @@ void SeedLoader::loadSchool(const QJsonObject& file, SeedRecords& records)
     });
     eachRow(file, "students", [&](const QJsonObject& row) {
         records.students.append({idIn(row, "uid"), textIn(row, "realName"), idIn(row, "classId"),
-                                 textIn(row, "studyNum"), textIn(row, "imei"),
-                                 intIn(row, "gender"), intIn(row, "isBoarding"),
-                                 idIn(row, "birth")});
+                                 textIn(row, "studyNum"), textIn(row, "imei"), intIn(row, "gender"),
+                                 intIn(row, "isBoarding"), idIn(row, "birth")});
     });
     eachRow(file, "parents", [&](const QJsonObject& row) {
         records.parents.append({idIn(row, "uid"), textIn(row, "realName"), textIn(row, "tel"),

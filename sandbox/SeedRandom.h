@@ -18,7 +18,10 @@ public:
     // from <= result <= to.
     int between(int from, int to) { return to <= from ? from : from + below(to - from + 1); }
     bool chance(int perMille) { return below(1000) < perMille; }
-    template <typename T> const T& pick(const QList<T>& items) { return items.at(below(int(items.size()))); }
+    template <typename T> const T& pick(const QList<T>& items)
+    {
+        return items.at(below(int(items.size())));
+    }
 
 private:
     std::mt19937 engine_;

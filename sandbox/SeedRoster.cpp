@@ -32,7 +32,8 @@ struct Namesake {
 // The number as fixed-width digits after a prefix, e.g. ("137", 50001, 11) -> 13700050001.
 QString digits(const QString& prefix, qint64 number, int width)
 {
-    return prefix + QStringLiteral("%1").arg(number, width - int(prefix.size()), 10, QLatin1Char('0'));
+    return prefix +
+           QStringLiteral("%1").arg(number, width - int(prefix.size()), 10, QLatin1Char('0'));
 }
 
 class RosterBuilder
@@ -143,8 +144,8 @@ private:
                                      .arg(enrolYear)
                                      .arg(schoolClass.id % 100, 2, 10, QLatin1Char('0'))
                                      .arg(seat + 1, 2, 10, QLatin1Char('0'));
-        const qint64 birth = qint64(enrolYear - 7) * 10000 + random_.between(1, 12) * 100 +
-                             random_.between(1, 28);
+        const qint64 birth =
+            qint64(enrolYear - 7) * 10000 + random_.between(1, 12) * 100 + random_.between(1, 28);
         return {uid,
                 name,
                 schoolClass.id,

@@ -80,9 +80,8 @@ QVariantMap unreadCounts(const UnreadCounts& counts, const QVariantMap& request)
 QVariantMap clearUnread(UnreadCounts& counts, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
-    counts.clear(
-        {idOf(context, "uid"), context.value(QStringLiteral("user_type")).toInt()},
-        context.value(QStringLiteral("message_type_id")).toInt());
+    counts.clear({idOf(context, "uid"), context.value(QStringLiteral("user_type")).toInt()},
+                 context.value(QStringLiteral("message_type_id")).toInt());
     return res(1);
 }
 
@@ -106,8 +105,7 @@ QVariantMap terminalOf(const SeedStudent& student)
 
 // 7/45: the terminals bound to the children of a parent (or to the students of a teacher's
 // classes, "class_id" 0 meaning all of them).
-QVariantMap terminals(const SeedData& seed, const QSet<qint64>& unbound,
-                      const QVariantMap& request)
+QVariantMap terminals(const SeedData& seed, const QSet<qint64>& unbound, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 uid = idOf(context, "uid");

@@ -101,13 +101,14 @@ QVariantList timeBuckets(const QJsonObject& file)
         const auto text = [&row](const char* key) {
             return row.value(QLatin1String(key)).toString();
         };
-        buckets.append(QVariantMap{{QStringLiteral("id"), row.value(QLatin1String("id")).toInt()},
-                                   {QStringLiteral("name"), text("name")},
-                                   {QStringLiteral("type"), row.value(QLatin1String("type")).toInt()},
-                                   {QStringLiteral("time_begin"), text("begin")},
-                                   {QStringLiteral("time_end"), text("end")},
-                                   {QStringLiteral("time_punctually"), text("punctually")},
-                                   {QStringLiteral("pass_io"), 1}});
+        buckets.append(
+            QVariantMap{{QStringLiteral("id"), row.value(QLatin1String("id")).toInt()},
+                        {QStringLiteral("name"), text("name")},
+                        {QStringLiteral("type"), row.value(QLatin1String("type")).toInt()},
+                        {QStringLiteral("time_begin"), text("begin")},
+                        {QStringLiteral("time_end"), text("end")},
+                        {QStringLiteral("time_punctually"), text("punctually")},
+                        {QStringLiteral("pass_io"), 1}});
     }
     return buckets;
 }

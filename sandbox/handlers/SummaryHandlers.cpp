@@ -39,13 +39,15 @@ QVariantMap latestAttendance(const SeedData& seed, const QVariantMap& request)
     QVariantList list;
     if (teacher) {
         const int base = type == 2 ? 20 : 40;
-        list.append(QVariantMap{{QStringLiteral("be_late"), type == 2 ? 1 : 3},
-                                {QStringLiteral("leave_early"), type == 2 ? 0 : 2},
-                                {QStringLiteral("normal"), base + 3 * int(teacher->classIds.size())},
-                                {QStringLiteral("missing_card"), 1},
-                                {QStringLiteral("ask_for_leave"), type == 2 ? 2 : 1}});
+        list.append(
+            QVariantMap{{QStringLiteral("be_late"), type == 2 ? 1 : 3},
+                        {QStringLiteral("leave_early"), type == 2 ? 0 : 2},
+                        {QStringLiteral("normal"), base + 3 * int(teacher->classIds.size())},
+                        {QStringLiteral("missing_card"), 1},
+                        {QStringLiteral("ask_for_leave"), type == 2 ? 2 : 1}});
     }
-    return {{QStringLiteral("att_name"), type == 2 ? QStringLiteral("晚归寝") : QStringLiteral("上午到校")},
+    return {{QStringLiteral("att_name"),
+             type == 2 ? QStringLiteral("晚归寝") : QStringLiteral("上午到校")},
             {QStringLiteral("list"), list},
             {QStringLiteral("attendance_type"), type},
             {QStringLiteral("normal_attendance_id"), type == 2 ? 12 : 11}};
@@ -62,10 +64,10 @@ QVariantMap latestMessage(const SeedData& seed, const SummaryTexts& texts,
     }
     const bool notice = context.value(QStringLiteral("message_type")).toInt() == 2;
     const qint64 sender = seed.teachers().isEmpty() ? 0 : seed.teachers().first().uid;
-    const QJsonObject message = texts.object("messages")
-                                    .value(notice ? QLatin1String("notice")
-                                                  : QLatin1String("internal"))
-                                    .toObject();
+    const QJsonObject message =
+        texts.object("messages")
+            .value(notice ? QLatin1String("notice") : QLatin1String("internal"))
+            .toObject();
     return {{QStringLiteral("title"), textIn(message, "title")},
             {QStringLiteral("context"), textIn(message, "text")},
             {QStringLiteral("pic_mes"), QString()},
@@ -90,12 +92,12 @@ QVariantMap examList(const SeedData& seed, const SummaryTexts& texts, const QVar
     const QJsonArray rows = texts.array("exams");
     for (int i = 0; i < rows.size(); ++i) {
         const QJsonObject exam = rows.at(i).toObject();
-        exams.append(QVariantMap{
-            {QStringLiteral("exam_id"), exam.value(QLatin1String("id")).toInt()},
-            {QStringLiteral("name"), textIn(exam, "name")},
-            {QStringLiteral("exam_start"),
-             today.addDays(-7 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd")) +
-                 QStringLiteral("T08:30:00")}});
+        exams.append(
+            QVariantMap{{QStringLiteral("exam_id"), exam.value(QLatin1String("id")).toInt()},
+                        {QStringLiteral("name"), textIn(exam, "name")},
+                        {QStringLiteral("exam_start"),
+                         today.addDays(-7 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd")) +
+                             QStringLiteral("T08:30:00")}});
     }
     return {{teacherList ? QStringLiteral("examTeacherGetListEntityResult")
                          : QStringLiteral("examParentGetListEntityResult"),
@@ -125,10 +127,11 @@ QVariantMap latestHomework(const SeedData& seed, const SummaryTexts& texts,
         return {};
     }
     const QJsonObject homework = texts.object("latestHomework");
-    return {{QStringLiteral("title"), textIn(homework, "title")},
-            {QStringLiteral("context"), textIn(homework, "text")},
-            {QStringLiteral("study_name"), textIn(homework, "subject")},
-            {QStringLiteral("plan_time"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}};
+    return {
+        {QStringLiteral("title"), textIn(homework, "title")},
+        {QStringLiteral("context"), textIn(homework, "text")},
+        {QStringLiteral("study_name"), textIn(homework, "subject")},
+        {QStringLiteral("plan_time"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}};
 }
 
 // 8/2: a class's lessons, four a day from Monday to Friday.
@@ -143,10 +146,10 @@ QVariantMap classTimetable(const SeedData& seed, const SummaryTexts& texts,
     if (seed.schoolClass(idOf(contextOf(request), "class_id")) && !subjects.isEmpty()) {
         for (int day = 1; day <= 5; ++day) {
             for (int lesson = 1; lesson <= 4; ++lesson) {
-                lessons.append(QVariantMap{{QStringLiteral("week_day"), day},
-                                           {QStringLiteral("lesson"), lesson},
-                                           {QStringLiteral("study_name"),
-                                            subjects.at((day + lesson) % subjects.size())}});
+                lessons.append(QVariantMap{
+                    {QStringLiteral("week_day"), day},
+                    {QStringLiteral("lesson"), lesson},
+                    {QStringLiteral("study_name"), subjects.at((day + lesson) % subjects.size())}});
             }
         }
     }
@@ -157,7 +160,8 @@ QVariantMap classTimetable(const SeedData& seed, const SummaryTexts& texts,
 
 HandlerTable summaryHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto texts = std::make_shared<const SummaryTexts>(SeedFiles::load(QStringLiteral("summary")));
+    const auto texts =
+        std::make_shared<const SummaryTexts>(SeedFiles::load(QStringLiteral("summary")));
     return {
         {4, 17, [seed](const QVariantMap& r) { return latestAttendance(*seed, r); }},
         {3, 31, [seed, texts](const QVariantMap& r) { return latestMessage(*seed, *texts, r); }},

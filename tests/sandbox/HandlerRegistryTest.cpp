@@ -26,9 +26,9 @@ sandbox::SandboxServer::Handler answering(int value)
 // The "res" the server answers to a request of the pair.
 int resOf(quint16 workPort, int command, int command2)
 {
-    const QByteArray request = QJsonDocument(QJsonObject{{"command", command},
-                                                         {"command2", command2}})
-                                   .toJson(QJsonDocument::Compact);
+    const QByteArray request =
+        QJsonDocument(QJsonObject{{"command", command}, {"command2", command2}})
+            .toJson(QJsonDocument::Compact);
     const QString context = QJsonDocument::fromJson(replyText(exchange(workPort, request)))
                                 .object()
                                 .value("context")
