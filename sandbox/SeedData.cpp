@@ -46,14 +46,21 @@ QString SeedData::digest(const QString& password)
 
 SeedData::SeedData() : SeedData(QDate::currentDate()) {}
 
-SeedData::SeedData(const QDate& today)
+SeedData::SeedData(const QDate& today) : today_(today)
 {
     // Order matters: the roster fills the classes the school file lists and gives a parent to
-    // every student without one; the swipes cover every student.
+    // every student without one; the swipes, made later, cover every student.
     SeedLoader::loadSchool(SeedFiles::load(QStringLiteral("school")), r_);
     SeedLoader::loadAccounts(SeedFiles::load(QStringLiteral("accounts")), r_);
     SeedRoster::generate(SeedFiles::load(QStringLiteral("roster")), r_);
-    SeedAttendance::generate(SeedFiles::load(QStringLiteral("attendance")), today, r_);
+}
+
+void SeedData::makeSwipes() const
+{
+    if (!swipesMade_) {
+        swipesMade_ = true;
+        SeedAttendance::generate(SeedFiles::load(QStringLiteral("attendance")), today_, r_);
+    }
 }
 
 SeedSchool SeedData::school() const
@@ -101,12 +108,14 @@ QList<SeedAccount> SeedData::accounts() const
 QList<QDate> SeedData::schoolDays() const
 {
     QMutexLocker lock(&mutex_);
+    makeSwipes();
     return r_.schoolDays;
 }
 
 QList<SeedSwipe> SeedData::swipes() const
 {
     QMutexLocker lock(&mutex_);
+    makeSwipes();
     return r_.swipes;
 }
 
@@ -185,6 +194,7 @@ QList<SeedParent> SeedData::parentsOf(qint64 studentUid) const
 QList<SeedSwipe> SeedData::swipesOn(const QDate& day) const
 {
     QMutexLocker lock(&mutex_);
+    makeSwipes();
     QList<SeedSwipe> result;
     for (const SeedSwipe& s : r_.swipes) {
         if (s.day == day) {
@@ -197,6 +207,7 @@ QList<SeedSwipe> SeedData::swipesOn(const QDate& day) const
 QList<SeedSwipe> SeedData::swipesOf(qint64 studentUid) const
 {
     QMutexLocker lock(&mutex_);
+    makeSwipes();
     QList<SeedSwipe> result;
     for (const SeedSwipe& s : r_.swipes) {
         if (s.studentUid == studentUid) {

@@ -7,10 +7,10 @@
 // The rows come from the data files under sandbox/seed/ (compiled in as resources):
 // school.json and accounts.json list their records; roster.json describes the bulk of the
 // school (about 900 students with their parents and the head teachers of their classes) and
-// attendance.json the swipes, both generated at load with a fixed random seed, so that the
-// files stay small and every load gives the same rows. Swipes are laid on the school days
-// before today: tied to the date of the load rather than to a fixed month, so that screens
-// opening on today's date find recent records.
+// attendance.json the swipes, both generated with a fixed random seed (the swipes on first
+// use), so that the files stay small and every load gives the same rows. Swipes are laid on
+// the school days before today: tied to the date of the seed rather than to a fixed month,
+// so that screens opening on today's date find recent records.
 #include <QDate>
 #include <QList>
 #include <QMutex>
@@ -173,8 +173,14 @@ public:
 private:
     QVariantMap identity(const SeedAccount& account, SeedUserType role) const;
 
+    // The swipes are made on first use: most users of the seed never read them, and some
+    // tests build a seed inside a handler with a short reply timeout.
+    void makeSwipes() const; // with mutex_ held
+
     mutable QMutex mutex_;
-    SeedRecords r_;
+    mutable SeedRecords r_;
+    QDate today_;
+    mutable bool swipesMade_ = false;
 };
 
 } // namespace sandbox
