@@ -25,6 +25,7 @@ struct SandboxServer::Impl {
     std::atomic<quint16> gatePort{0};
     std::atomic<quint16> workPort{0};
     std::atomic<quint16> httpPort{0};
+    QString refusal; // why the server must not start; guarded by lifecycle
 
     void shutDown()
     {
@@ -59,6 +60,10 @@ bool SandboxServer::start(quint16 gatePort, quint16 workPort, quint16 httpPort)
     std::lock_guard lock(d->lifecycle);
     if (d->stopSignal) {
         return false; // already running
+    }
+    if (!d->refusal.isEmpty()) {
+        qCCritical(lcSandbox).noquote() << "sandbox refuses to start:" << d->refusal;
+        return false;
     }
     d->stopSignal = std::make_unique<StopSignal>();
     d->work = std::make_unique<WorkServer>(d->state);
@@ -105,6 +110,13 @@ quint16 SandboxServer::httpPort() const
 void SandboxServer::setHandler(int command, int command2, Handler handler)
 {
     d->state.setHandler(command, command2, std::move(handler));
+}
+
+void SandboxServer::refuseToStart(const QString& reason)
+{
+    std::lock_guard lock(d->lifecycle);
+    d->refusal = reason.isEmpty() ? QStringLiteral("refused") : reason;
+    d->shutDown();
 }
 
 void SandboxServer::queueReplyText(const QByteArray& replyText)

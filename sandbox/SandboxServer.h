@@ -53,7 +53,14 @@ public:
     // The web host and version-check host (uploads, stored files, version reply).
     quint16 httpPort() const;
 
+    // Installs or replaces the handler of one pair. The service's own pairs come from the
+    // feature tables (HandlerRegistry), which refuse a pair registered twice; tests use this to
+    // script one pair over them.
     void setHandler(int command, int command2, Handler handler);
+
+    // The configuration is broken (e.g. two handler tables claim one pair): start() fails from
+    // now on, logging the reason, and a running server stops.
+    void refuseToStart(const QString& reason);
 
     // Some replies carry a list as their context; a handler answers with one by returning
     // listContext(list).

@@ -1,5 +1,10 @@
 #include "sandbox/SeedData.h"
 
+#include "sandbox/SeedAttendance.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/SeedLoader.h"
+#include "sandbox/SeedRoster.h"
+
 #include <QCryptographicHash>
 #include <QMutexLocker>
 
@@ -8,9 +13,6 @@ namespace sandbox
 
 namespace
 {
-
-const QString kToken = QStringLiteral("sandbox-token-%1");
-const QString kUrl = QStringLiteral("http://127.0.0.1/");
 
 template <typename Row, typename Key>
 std::optional<Row> find(const QList<Row>& rows, Key Row::*key, const Key& value)
@@ -42,161 +44,183 @@ QString SeedData::digest(const QString& password)
         .mid(4);
 }
 
-SeedData::SeedData()
+SeedData::SeedData() : SeedData(QDate::currentDate()) {}
+
+SeedData::SeedData(const QDate& today) : today_(today)
 {
-    school_ = {1, QStringLiteral("阳光实验小学"), 39.9087, 116.3975, 500};
+    // Order matters: the roster fills the classes the school file lists and gives a parent to
+    // every student without one; the swipes, made later, cover every student.
+    SeedLoader::loadSchool(SeedFiles::load(QStringLiteral("school")), r_);
+    SeedLoader::loadAccounts(SeedFiles::load(QStringLiteral("accounts")), r_);
+    SeedRoster::generate(SeedFiles::load(QStringLiteral("roster")), r_);
+}
 
-    grades_ = {
-        {11, QStringLiteral("一年级"), 1},
-        {12, QStringLiteral("二年级"), 2},
-    };
-    classes_ = {
-        {101, 11, QStringLiteral("一年级(1)班"), QStringLiteral("书香班")},
-        {102, 11, QStringLiteral("一年级(2)班"), QString()},
-        {201, 12, QStringLiteral("二年级(1)班"), QString()},
-        {210, 12, QStringLiteral("二年级(10)班"), QString()},
-    };
-    teachers_ = {
-        {1001, QStringLiteral("王丽"), QStringLiteral("13800000001"), {101, 201}},
-        {1003, QStringLiteral("李明"), QStringLiteral("13800000003"), {102}},
-    };
-    students_ = {
-        {2001, QStringLiteral("张小明"), 101, QStringLiteral("20240101"),
-         QStringLiteral("860000000000001"), 0, 0, 20170305},
-        {2002, QStringLiteral("张小红"), 201, QStringLiteral("20230102"),
-         QStringLiteral("860000000000002"), 1, 1, 20160811},
-        {2003, QStringLiteral("李小华"), 102, QStringLiteral("20240201"),
-         QStringLiteral("860000000000003"), 0, 0, 20170120},
-        {2004, QStringLiteral("赵体验"), 101, QStringLiteral("20240102"),
-         QStringLiteral("860000000000004"), 1, 0, 20170615},
-        {2005, QStringLiteral("陈晨"), 101, QStringLiteral("20240103"),
-         QStringLiteral("860000000000005"), 0, 1, 20170902},
-        {2006, QStringLiteral("刘洋"), 102, QStringLiteral("20240202"),
-         QStringLiteral("860000000000006"), 0, 0, 20170417},
-        {2007, QStringLiteral("孙丽"), 201, QStringLiteral("20230103"),
-         QStringLiteral("860000000000007"), 1, 0, 20160223},
-        {2008, QStringLiteral("周杰"), 210, QStringLiteral("20231001"),
-         QStringLiteral("860000000000008"), 0, 0, 20161230},
-    };
-    parents_ = {
-        {1002, QStringLiteral("张伟"), QStringLiteral("13800000002"), {2001, 2002}},
-        {1003, QStringLiteral("李明"), QStringLiteral("13800000003"), {2003}},
-        {1005, QStringLiteral("赵家长"), QStringLiteral("13800000005"), {2004}},
-    };
-
-    const QString password = digest(seedPassword());
-    const auto account = [&](const QString& user, qint64 id, const QString& name,
-                             const QString& tel, QList<SeedUserType> roles) {
-        accounts_.append({user, password, id, kToken.arg(id), kUrl,
-                          user + QStringLiteral("@sandbox.lumapost"), name, tel, std::move(roles)});
-    };
-    account(QStringLiteral("teacher"), 1001, QStringLiteral("王丽"), QStringLiteral("13800000001"),
-            {SeedUserType::Teacher});
-    account(QStringLiteral("parent"), 1002, QStringLiteral("张伟"), QStringLiteral("13800000002"),
-            {SeedUserType::Parent});
-    account(QStringLiteral("multi"), 1003, QStringLiteral("李明"), QStringLiteral("13800000003"),
-            {SeedUserType::Teacher, SeedUserType::Parent});
-    account(QStringLiteral("user"), 1004, QStringLiteral("钱多多"), QStringLiteral("13800000004"),
-            {SeedUserType::OrdinaryUser});
-    account(demoUser(), 1005, QStringLiteral("赵家长"), QStringLiteral("13800000005"),
-            {SeedUserType::Parent});
-    nextUserId_ = 3001;
+void SeedData::makeSwipes() const
+{
+    if (!swipesMade_) {
+        swipesMade_ = true;
+        SeedAttendance::generate(SeedFiles::load(QStringLiteral("attendance")), today_, r_);
+    }
 }
 
 SeedSchool SeedData::school() const
 {
     QMutexLocker lock(&mutex_);
-    return school_;
+    return r_.school;
 }
 
 QList<SeedGrade> SeedData::grades() const
 {
     QMutexLocker lock(&mutex_);
-    return grades_;
+    return r_.grades;
 }
 
 QList<SeedClass> SeedData::classes() const
 {
     QMutexLocker lock(&mutex_);
-    return classes_;
+    return r_.classes;
 }
 
 QList<SeedTeacher> SeedData::teachers() const
 {
     QMutexLocker lock(&mutex_);
-    return teachers_;
+    return r_.teachers;
 }
 
 QList<SeedParent> SeedData::parents() const
 {
     QMutexLocker lock(&mutex_);
-    return parents_;
+    return r_.parents;
 }
 
 QList<SeedStudent> SeedData::students() const
 {
     QMutexLocker lock(&mutex_);
-    return students_;
+    return r_.students;
 }
 
 QList<SeedAccount> SeedData::accounts() const
 {
     QMutexLocker lock(&mutex_);
-    return accounts_;
+    return r_.accounts;
+}
+
+QList<QDate> SeedData::schoolDays() const
+{
+    QMutexLocker lock(&mutex_);
+    makeSwipes();
+    return r_.schoolDays;
+}
+
+QList<SeedSwipe> SeedData::swipes() const
+{
+    QMutexLocker lock(&mutex_);
+    makeSwipes();
+    return r_.swipes;
 }
 
 std::optional<SeedGrade> SeedData::grade(qint64 gradeId) const
 {
     QMutexLocker lock(&mutex_);
-    return find(grades_, &SeedGrade::id, gradeId);
+    return find(r_.grades, &SeedGrade::id, gradeId);
 }
 
 std::optional<SeedClass> SeedData::schoolClass(qint64 classId) const
 {
     QMutexLocker lock(&mutex_);
-    return find(classes_, &SeedClass::id, classId);
+    return find(r_.classes, &SeedClass::id, classId);
 }
 
 std::optional<SeedTeacher> SeedData::teacher(qint64 uid) const
 {
     QMutexLocker lock(&mutex_);
-    return find(teachers_, &SeedTeacher::uid, uid);
+    return find(r_.teachers, &SeedTeacher::uid, uid);
 }
 
 std::optional<SeedParent> SeedData::parent(qint64 uid) const
 {
     QMutexLocker lock(&mutex_);
-    return find(parents_, &SeedParent::uid, uid);
+    return find(r_.parents, &SeedParent::uid, uid);
 }
 
 std::optional<SeedStudent> SeedData::student(qint64 uid) const
 {
     QMutexLocker lock(&mutex_);
-    return find(students_, &SeedStudent::uid, uid);
+    return find(r_.students, &SeedStudent::uid, uid);
 }
 
 std::optional<SeedAccount> SeedData::account(const QString& user) const
 {
     QMutexLocker lock(&mutex_);
-    return find(accounts_, &SeedAccount::user, user);
+    return find(r_.accounts, &SeedAccount::user, user);
 }
 
 std::optional<SeedAccount> SeedData::accountById(qint64 userId) const
 {
     QMutexLocker lock(&mutex_);
-    return find(accounts_, &SeedAccount::userId, userId);
+    return find(r_.accounts, &SeedAccount::userId, userId);
 }
 
 std::optional<SeedAccount> SeedData::accountByTel(const QString& tel) const
 {
     QMutexLocker lock(&mutex_);
-    return find(accounts_, &SeedAccount::tel, tel);
+    return find(r_.accounts, &SeedAccount::tel, tel);
+}
+
+QList<SeedStudent> SeedData::studentsOfClass(qint64 classId) const
+{
+    QMutexLocker lock(&mutex_);
+    QList<SeedStudent> result;
+    for (const SeedStudent& s : r_.students) {
+        if (s.classId == classId) {
+            result.append(s);
+        }
+    }
+    return result;
+}
+
+QList<SeedParent> SeedData::parentsOf(qint64 studentUid) const
+{
+    QMutexLocker lock(&mutex_);
+    QList<SeedParent> result;
+    for (const SeedParent& p : r_.parents) {
+        if (p.childUids.contains(studentUid)) {
+            result.append(p);
+        }
+    }
+    return result;
+}
+
+QList<SeedSwipe> SeedData::swipesOn(const QDate& day) const
+{
+    QMutexLocker lock(&mutex_);
+    makeSwipes();
+    QList<SeedSwipe> result;
+    for (const SeedSwipe& s : r_.swipes) {
+        if (s.day == day) {
+            result.append(s);
+        }
+    }
+    return result;
+}
+
+QList<SeedSwipe> SeedData::swipesOf(qint64 studentUid) const
+{
+    QMutexLocker lock(&mutex_);
+    makeSwipes();
+    QList<SeedSwipe> result;
+    for (const SeedSwipe& s : r_.swipes) {
+        if (s.studentUid == studentUid) {
+            result.append(s);
+        }
+    }
+    return result;
 }
 
 QVariantMap SeedData::baseInfo(qint64 userId) const
 {
     QMutexLocker lock(&mutex_);
-    const std::optional<SeedAccount> a = find(accounts_, &SeedAccount::userId, userId);
+    const std::optional<SeedAccount> a = find(r_.accounts, &SeedAccount::userId, userId);
     if (!a) {
         return {};
     }
@@ -212,7 +236,7 @@ QVariantMap SeedData::baseInfo(qint64 userId) const
 QVariantList SeedData::identities(qint64 userId) const
 {
     QMutexLocker lock(&mutex_);
-    const std::optional<SeedAccount> a = find(accounts_, &SeedAccount::userId, userId);
+    const std::optional<SeedAccount> a = find(r_.accounts, &SeedAccount::userId, userId);
     QVariantList result;
     if (a) {
         for (SeedUserType role : a->roles) {
@@ -237,22 +261,22 @@ QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) co
         m.insert(QStringLiteral("school_id"), 0);
         return m;
     }
-    m.insert(QStringLiteral("school_id"), school_.id);
-    m.insert(QStringLiteral("school_name"), school_.name);
-    m.insert(QStringLiteral("lat"), school_.latitude);
-    m.insert(QStringLiteral("lng"), school_.longitude);
-    m.insert(QStringLiteral("radius"), school_.radius);
+    m.insert(QStringLiteral("school_id"), r_.school.id);
+    m.insert(QStringLiteral("school_name"), r_.school.name);
+    m.insert(QStringLiteral("lat"), r_.school.latitude);
+    m.insert(QStringLiteral("lng"), r_.school.longitude);
+    m.insert(QStringLiteral("radius"), r_.school.radius);
 
     qint64 classId = 0;
     if (role == SeedUserType::Teacher) {
-        const auto t = find(teachers_, &SeedTeacher::uid, account.userId);
+        const auto t = find(r_.teachers, &SeedTeacher::uid, account.userId);
         if (t && !t->classIds.isEmpty()) {
             classId = t->classIds.first();
         }
     } else if (role == SeedUserType::Parent) {
-        const auto p = find(parents_, &SeedParent::uid, account.userId);
+        const auto p = find(r_.parents, &SeedParent::uid, account.userId);
         const auto child = p && !p->childUids.isEmpty()
-                               ? find(students_, &SeedStudent::uid, p->childUids.first())
+                               ? find(r_.students, &SeedStudent::uid, p->childUids.first())
                                : std::nullopt;
         if (child) {
             classId = child->classId;
@@ -266,8 +290,8 @@ QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) co
             m.insert(QStringLiteral("birth"), child->birth);
         }
     }
-    const auto c = find(classes_, &SeedClass::id, classId);
-    const auto g = c ? find(grades_, &SeedGrade::id, c->gradeId) : std::nullopt;
+    const auto c = find(r_.classes, &SeedClass::id, classId);
+    const auto g = c ? find(r_.grades, &SeedGrade::id, c->gradeId) : std::nullopt;
     if (c && g) {
         m.insert(QStringLiteral("class_id"), c->id);
         m.insert(QStringLiteral("class_name"), c->name);
@@ -282,26 +306,26 @@ QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) co
 std::optional<qint64> SeedData::addAccount(const QString& tel, const QString& pwd)
 {
     QMutexLocker lock(&mutex_);
-    if (find(accounts_, &SeedAccount::tel, tel) || find(accounts_, &SeedAccount::user, tel)) {
+    if (find(r_.accounts, &SeedAccount::tel, tel) || find(r_.accounts, &SeedAccount::user, tel)) {
         return std::nullopt;
     }
-    const qint64 id = nextUserId_++;
-    accounts_.append({tel,
-                      pwd,
-                      id,
-                      kToken.arg(id),
-                      kUrl,
-                      QString(),
-                      QString(),
-                      tel,
-                      {SeedUserType::OrdinaryUser}});
+    const qint64 id = r_.nextUserId++;
+    r_.accounts.append({tel,
+                        pwd,
+                        id,
+                        SeedLoader::tokenOf(id),
+                        SeedLoader::urlOfAccounts(),
+                        QString(),
+                        QString(),
+                        tel,
+                        {SeedUserType::OrdinaryUser}});
     return id;
 }
 
 bool SeedData::setPassword(qint64 userId, const QString& pwd)
 {
     QMutexLocker lock(&mutex_);
-    for (SeedAccount& a : accounts_) {
+    for (SeedAccount& a : r_.accounts) {
         if (a.userId == userId) {
             a.pwd = pwd;
             return true;
@@ -314,7 +338,7 @@ bool SeedData::setUserName(qint64 userId, const QString& name)
 {
     QMutexLocker lock(&mutex_);
     SeedAccount* owner = nullptr;
-    for (SeedAccount& a : accounts_) {
+    for (SeedAccount& a : r_.accounts) {
         if (a.userId == userId) {
             owner = &a;
         } else if (a.user == name || a.tel == name) {

@@ -1,11 +1,21 @@
 #pragma once
 // The sandbox's seed rows, held in memory: one school with its grades and classes, the
-// teachers, parents and students, and the accounts that can log in with their identities.
-// Handlers of every area read it; the account handlers also add accounts and change
-// passwords, so every accessor locks and hands out copies.
+// teachers, parents and students, the accounts that can log in with their identities, and a
+// month of card swipes. Handlers of every area read it; the account handlers also add
+// accounts and change passwords, so every accessor locks and hands out copies.
+//
+// The rows come from the data files under sandbox/seed/ (compiled in as resources):
+// school.json and accounts.json list their records; roster.json describes the bulk of the
+// school (about 900 students with their parents and the head teachers of their classes) and
+// attendance.json the swipes, both generated with a fixed random seed (the swipes on first
+// use), so that the files stay small and every load gives the same rows. Swipes are laid on
+// the school days before today: tied to the date of the seed rather than to a fixed month,
+// so that screens opening on today's date find recent records.
+#include <QDate>
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QTime>
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
@@ -59,6 +69,25 @@ struct SeedParent {
     QList<qint64> childUids; // the first is the child the parent identity is about
 };
 
+// What a swipe counts as; the numbers are the service's attendance result codes.
+enum class SeedAttendanceResult {
+    Normal = 0,
+    Late = 1,
+    LeaveEarly = 2,
+    OnLeave = 3,
+    MissingCard = 4
+};
+
+// One expected card swipe of a student: the morning arrival or the afternoon leaving of a
+// school day. On leave and a missing card have no time.
+struct SeedSwipe {
+    qint64 studentUid = 0;
+    QDate day;
+    int bucketId = 0; // the school's time bucket the swipe belongs to
+    QTime time;       // null when there was no swipe
+    SeedAttendanceResult result = SeedAttendanceResult::Normal;
+};
+
 enum class SeedUserType { Teacher = 0, Parent = 1, Student = 2, Agent = 3, OrdinaryUser = 4 };
 
 struct SeedAccount {
@@ -73,10 +102,27 @@ struct SeedAccount {
     QList<SeedUserType> roles; // one identity each, in this order
 };
 
+// Every row of the seed; the loaders fill it section by section.
+struct SeedRecords {
+    SeedSchool school;
+    QList<SeedGrade> grades;
+    QList<SeedClass> classes;
+    QList<SeedTeacher> teachers;
+    QList<SeedParent> parents;
+    QList<SeedStudent> students;
+    QList<SeedAccount> accounts;
+    QList<QDate> schoolDays; // the days the swipes cover, oldest first
+    QList<SeedSwipe> swipes; // by day, then student, then morning before afternoon
+    qint64 nextUserId = 0;
+};
+
 class SeedData
 {
 public:
+    // Swipes end on today's date.
     SeedData();
+    // Swipes end on `today`, for tests that need fixed dates.
+    explicit SeedData(const QDate& today);
 
     // The demo account's name and the password of every seed account.
     static QString demoUser();
@@ -92,6 +138,8 @@ public:
     QList<SeedParent> parents() const;
     QList<SeedStudent> students() const;
     QList<SeedAccount> accounts() const;
+    QList<QDate> schoolDays() const;
+    QList<SeedSwipe> swipes() const;
 
     std::optional<SeedGrade> grade(qint64 gradeId) const;
     std::optional<SeedClass> schoolClass(qint64 classId) const;
@@ -102,6 +150,11 @@ public:
     std::optional<SeedAccount> accountById(qint64 userId) const;
     // The account whose phone number is tel.
     std::optional<SeedAccount> accountByTel(const QString& tel) const;
+    QList<SeedStudent> studentsOfClass(qint64 classId) const;
+    // The parents who list the student as a child.
+    QList<SeedParent> parentsOf(qint64 studentUid) const;
+    QList<SeedSwipe> swipesOn(const QDate& day) const;
+    QList<SeedSwipe> swipesOf(qint64 studentUid) const;
 
     // The account's profile as reply 3/2 gives it; empty when unknown.
     QVariantMap baseInfo(qint64 userId) const;
@@ -120,15 +173,14 @@ public:
 private:
     QVariantMap identity(const SeedAccount& account, SeedUserType role) const;
 
+    // The swipes are made on first use: most users of the seed never read them, and some
+    // tests build a seed inside a handler with a short reply timeout.
+    void makeSwipes() const; // with mutex_ held
+
     mutable QMutex mutex_;
-    SeedSchool school_;
-    QList<SeedGrade> grades_;
-    QList<SeedClass> classes_;
-    QList<SeedTeacher> teachers_;
-    QList<SeedParent> parents_;
-    QList<SeedStudent> students_;
-    QList<SeedAccount> accounts_;
-    qint64 nextUserId_ = 0;
+    mutable SeedRecords r_;
+    QDate today_;
+    mutable bool swipesMade_ = false;
 };
 
 } // namespace sandbox

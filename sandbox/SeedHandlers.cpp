@@ -1,28 +1,35 @@
 #include "sandbox/SeedHandlers.h"
 
-#include "sandbox/SandboxServer.h"
+#include "sandbox/HandlerRegistry.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/AccountHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
-#include "sandbox/handlers/SummaryHandlers.h"
 #include "sandbox/handlers/SettingsHandlers.h"
+#include "sandbox/handlers/SummaryHandlers.h"
 
 #include <memory>
 
 namespace sandbox
 {
 
-void registerSeedHandlers(SandboxServer& server)
+HandlerRegistry seedHandlerRegistry()
 {
-    // One seed shared by every area's handlers; it locks inside, since handlers run on the
+    // One seed shared by every feature's handlers; it locks inside, since handlers run on the
     // server's threads and some of them change it (registration, password reset).
     const auto seed = std::make_shared<SeedData>();
-    registerAccountHandlers(server, seed);
-    registerHomeHandlers(server, seed);
-    registerIdentityHandlers(server, seed);
-    registerSummaryHandlers(server, seed);
-    registerSettingsHandlers(server, seed); // after the account handlers: it takes 3/7 over
+    HandlerRegistry registry;
+    registry.add(QStringLiteral("account"), accountHandlers(seed));
+    registry.add(QStringLiteral("home"), homeHandlers(seed));
+    registry.add(QStringLiteral("identity"), identityHandlers(seed));
+    registry.add(QStringLiteral("settings"), settingsHandlers(seed));
+    registry.add(QStringLiteral("summary"), summaryHandlers(seed));
+    return registry;
+}
+
+bool registerSeedHandlers(SandboxServer& server)
+{
+    return seedHandlerRegistry().installInto(server);
 }
 
 } // namespace sandbox

@@ -1,7 +1,7 @@
 #include "sandbox/handlers/AccountHandlers.h"
 
-#include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/handlers/RequestHelpers.h"
 
 #include <QRegularExpression>
 
@@ -27,16 +27,6 @@ constexpr int kCodeWrong = -9;
 
 constexpr int kTypeRegistration = 0;
 
-QVariantMap contextOf(const QVariantMap& request)
-{
-    return request.value(QStringLiteral("context")).toMap();
-}
-
-QVariantMap res(int value)
-{
-    return {{QStringLiteral("res"), value}};
-}
-
 bool isPhoneNumber(const QString& tel)
 {
     static const QRegularExpression re(QStringLiteral("^1\\d{10}$"));
@@ -59,11 +49,6 @@ QVariantMap login(const SeedData& seed, const QVariantMap& request)
     return {{QStringLiteral("res"), account->userId},
             {QStringLiteral("token"), account->token},
             {QStringLiteral("url"), account->url}};
-}
-
-qint64 uidOf(const QVariantMap& request)
-{
-    return contextOf(request).value(QStringLiteral("uid")).toLongLong();
 }
 
 // 3/5 and 3/6: a registration needs a new number, a reset a known one.
@@ -123,30 +108,18 @@ QVariantMap registerAccount(SeedData& seed, const QVariantMap& request)
     return code(0, QStringLiteral("注册成功"));
 }
 
-// 3/7: "uid", "pwd_new".
-QVariantMap resetPassword(SeedData& seed, const QVariantMap& request)
-{
-    const QVariantMap context = contextOf(request);
-    const QString pwd = context.value(QStringLiteral("pwd_new")).toString();
-    if (pwd.size() != 28 || !seed.setPassword(uidOf(request), pwd)) {
-        return res(-1);
-    }
-    return res(kOk);
-}
-
 } // namespace
 
-void registerAccountHandlers(SandboxServer& server, const std::shared_ptr<SeedData>& seed)
+HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    server.setHandler(3, 1, [seed](const QVariantMap& r) { return login(*seed, r); });
-    server.setHandler(3, 2, [seed](const QVariantMap& r) { return seed->baseInfo(uidOf(r)); });
-    server.setHandler(3, 3, [seed](const QVariantMap& r) {
-        return SandboxServer::listContext(seed->identities(uidOf(r)));
-    });
-    server.setHandler(3, 5, [seed](const QVariantMap& r) { return sendCode(*seed, r); });
-    server.setHandler(3, 6, [seed](const QVariantMap& r) { return checkCode(*seed, r); });
-    server.setHandler(3, 7, [seed](const QVariantMap& r) { return resetPassword(*seed, r); });
-    server.setHandler(3, 30, [seed](const QVariantMap& r) { return registerAccount(*seed, r); });
+    return {
+        {3, 1, [seed](const QVariantMap& r) { return login(*seed, r); }},
+        {3, 2, [seed](const QVariantMap& r) { return seed->baseInfo(uidOf(r)); }},
+        {3, 3, [seed](const QVariantMap& r) { return listContext(seed->identities(uidOf(r))); }},
+        {3, 5, [seed](const QVariantMap& r) { return sendCode(*seed, r); }},
+        {3, 6, [seed](const QVariantMap& r) { return checkCode(*seed, r); }},
+        {3, 30, [seed](const QVariantMap& r) { return registerAccount(*seed, r); }},
+    };
 }
 
 } // namespace sandbox

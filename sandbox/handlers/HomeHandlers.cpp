@@ -1,9 +1,12 @@
 #include "sandbox/handlers/HomeHandlers.h"
 
-#include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/RequestHelpers.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
@@ -24,21 +27,18 @@ using Counts = QMap<int, int>;
 class UnreadCounts
 {
 public:
-    UnreadCounts()
+    // "unread": [{"uid", "identityType", "counts": {message type: count}}].
+    explicit UnreadCounts(const QJsonObject& file)
     {
-        // teacher
-        counts_[{1001, 0}] = {{1, 3},  {2, 2},  {3, 1},  {4, 2}, {8, 1},
-                              {12, 1}, {13, 1}, {14, 1}, {16, 1}};
-        // parent: a message count above 8 and an attendance count above 9 show as dots
-        counts_[{1002, 1}] = {{0, 1}, {1, 12}, {2, 1},  {3, 2},  {4, 1},
-                              {8, 1}, {13, 1}, {14, 2}, {16, 3}, {17, 11}};
-        // multi, as teacher and as parent
-        counts_[{1003, 0}] = {{2, 1}, {3, 1}, {4, 1}};
-        counts_[{1003, 1}] = {{1, 1}, {2, 1}, {12, 1}};
-        // ordinary user
-        counts_[{1004, 4}] = {{1, 2}};
-        // demo parent
-        counts_[{1005, 1}] = {{2, 1}, {3, 1}, {8, 1}, {14, 1}};
+        for (const QJsonValue& v : file.value(QLatin1String("unread")).toArray()) {
+            const QJsonObject row = v.toObject();
+            Counts& counts = counts_[{row.value(QLatin1String("uid")).toInteger(),
+                                      row.value(QLatin1String("identityType")).toInt()}];
+            const QJsonObject byType = row.value(QLatin1String("counts")).toObject();
+            for (auto it = byType.begin(); it != byType.end(); ++it) {
+                counts.insert(it.key().toInt(), it.value().toInt());
+            }
+        }
     }
 
     Counts of(const CountKey& key) const
@@ -61,22 +61,11 @@ private:
     QHash<CountKey, Counts> counts_;
 };
 
-QVariantMap contextOf(const QVariantMap& request)
-{
-    return request.value(QStringLiteral("context")).toMap();
-}
-
-// Clients send ids as numbers or as decimal texts.
-qint64 idOf(const QVariantMap& context, const QString& key)
-{
-    return context.value(key).toLongLong();
-}
-
 // 7/48: [{"message_type_id", "count"}] for the identity.
 QVariantMap unreadCounts(const UnreadCounts& counts, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
-    const CountKey key{idOf(context, QStringLiteral("uid")),
+    const CountKey key{idOf(context, "uid"),
                        context.value(QStringLiteral("identity_type")).toInt()};
     const Counts of = counts.of(key);
     QVariantList list;
@@ -84,23 +73,25 @@ QVariantMap unreadCounts(const UnreadCounts& counts, const QVariantMap& request)
         list.append(QVariantMap{{QStringLiteral("message_type_id"), it.key()},
                                 {QStringLiteral("count"), it.value()}});
     }
-    return SandboxServer::listContext(list);
+    return listContext(list);
 }
 
 // 18/14: the identity's count of "message_type_id" becomes 0.
 QVariantMap clearUnread(UnreadCounts& counts, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
-    counts.clear(
-        {idOf(context, QStringLiteral("uid")), context.value(QStringLiteral("user_type")).toInt()},
-        context.value(QStringLiteral("message_type_id")).toInt());
-    return {{QStringLiteral("res"), 1}};
+    counts.clear({idOf(context, "uid"), context.value(QStringLiteral("user_type")).toInt()},
+                 context.value(QStringLiteral("message_type_id")).toInt());
+    return res(1);
 }
 
 // Students whose card has not been bound to the family yet: their parents have no terminal.
-const QSet<qint64>& unboundStudents()
+QSet<qint64> unboundStudents(const QJsonObject& file)
 {
-    static const QSet<qint64> unbound{2003};
+    QSet<qint64> unbound;
+    for (const QJsonValue& v : file.value(QLatin1String("unboundStudents")).toArray()) {
+        unbound.insert(v.toInteger());
+    }
     return unbound;
 }
 
@@ -114,10 +105,10 @@ QVariantMap terminalOf(const SeedStudent& student)
 
 // 7/45: the terminals bound to the children of a parent (or to the students of a teacher's
 // classes, "class_id" 0 meaning all of them).
-QVariantMap terminals(const SeedData& seed, const QVariantMap& request)
+QVariantMap terminals(const SeedData& seed, const QSet<qint64>& unbound, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
-    const qint64 uid = idOf(context, QStringLiteral("uid"));
+    const qint64 uid = idOf(context, "uid");
     QList<SeedStudent> students;
     if (context.value(QStringLiteral("user_type")).toInt() == 1) {
         if (const auto parent = seed.parent(uid)) {
@@ -128,7 +119,7 @@ QVariantMap terminals(const SeedData& seed, const QVariantMap& request)
             }
         }
     } else if (const auto teacher = seed.teacher(uid)) {
-        const qint64 classId = idOf(context, QStringLiteral("class_id"));
+        const qint64 classId = idOf(context, "class_id");
         for (const SeedStudent& student : seed.students()) {
             if (teacher->classIds.contains(student.classId) &&
                 (classId == 0 || classId == student.classId)) {
@@ -138,7 +129,7 @@ QVariantMap terminals(const SeedData& seed, const QVariantMap& request)
     }
     QVariantList list;
     for (const SeedStudent& student : students) {
-        if (!student.imei.isEmpty() && !unboundStudents().contains(student.uid)) {
+        if (!student.imei.isEmpty() && !unbound.contains(student.uid)) {
             list.append(terminalOf(student));
         }
     }
@@ -147,15 +138,16 @@ QVariantMap terminals(const SeedData& seed, const QVariantMap& request)
 
 } // namespace
 
-void registerHomeHandlers(SandboxServer& server, const std::shared_ptr<SeedData>& seed)
+HandlerTable homeHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto counts = std::make_shared<UnreadCounts>();
-    server.setHandler(
-        7, 48, [counts](const QVariantMap& request) { return unreadCounts(*counts, request); });
-    server.setHandler(
-        18, 14, [counts](const QVariantMap& request) { return clearUnread(*counts, request); });
-    server.setHandler(7, 45,
-                      [seed](const QVariantMap& request) { return terminals(*seed, request); });
+    const QJsonObject file = SeedFiles::load(QStringLiteral("home"));
+    const auto counts = std::make_shared<UnreadCounts>(file);
+    const QSet<qint64> unbound = unboundStudents(file);
+    return {
+        {7, 48, [counts](const QVariantMap& r) { return unreadCounts(*counts, r); }},
+        {18, 14, [counts](const QVariantMap& r) { return clearUnread(*counts, r); }},
+        {7, 45, [seed, unbound](const QVariantMap& r) { return terminals(*seed, unbound, r); }},
+    };
 }
 
 } // namespace sandbox

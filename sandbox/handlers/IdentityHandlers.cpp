@@ -1,7 +1,12 @@
 #include "sandbox/handlers/IdentityHandlers.h"
 
-#include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/RequestHelpers.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace sandbox
 {
@@ -9,44 +14,46 @@ namespace sandbox
 namespace
 {
 
-QVariantMap contextOf(const QVariantMap& request)
+QList<int> numbersIn(const QJsonValue& value)
 {
-    return request.value(QStringLiteral("context")).toMap();
-}
-
-// Clients send ids as numbers or as decimal texts.
-qint64 idOf(const QVariantMap& context, const char* key)
-{
-    return context.value(QLatin1String(key)).toLongLong();
-}
-
-QVariantList numbers(std::initializer_list<int> ids)
-{
-    QVariantList list;
-    for (int id : ids) {
-        list.append(id);
+    QList<int> numbers;
+    for (const QJsonValue& v : value.toArray()) {
+        numbers.append(v.toInt());
     }
-    return list;
+    return numbers;
 }
+
+// The items each identity may use: teachers the default list unless their uid has its own.
+struct Rights {
+    explicit Rights(const QJsonObject& file)
+        : teacher(numbersIn(file.value(QLatin1String("teacherRights")))),
+          parent(numbersIn(file.value(QLatin1String("parentRights"))))
+    {
+        const QJsonObject byUid = file.value(QLatin1String("teacherRightsByUid")).toObject();
+        for (auto it = byUid.begin(); it != byUid.end(); ++it) {
+            teacherByUid.insert(it.key().toLongLong(), numbersIn(it.value()));
+        }
+    }
+
+    QList<int> teacher;
+    QHash<qint64, QList<int>> teacherByUid;
+    QList<int> parent;
+};
 
 // 7/3: the items a teacher identity may use.
-QVariantMap teacherRights(const SeedData& seed, const QVariantMap& request)
+QVariantMap teacherRights(const SeedData& seed, const Rights& rights, const QVariantMap& request)
 {
-    const qint64 uid = idOf(contextOf(request), "uid");
+    const qint64 uid = uidOf(request);
     if (!seed.teacher(uid)) {
-        return SandboxServer::listContext({});
+        return listContext({});
     }
-    if (uid == 1003) {
-        return SandboxServer::listContext(numbers({17, 19, 22, 88, 111, 122}));
-    }
-    return SandboxServer::listContext(numbers({17, 19, 22, 88, 107, 111, 122, 123}));
+    return listContext(numberList(rights.teacherByUid.value(uid, rights.teacher)));
 }
 
 // 7/44: the items a parent identity may use.
-QVariantMap parentRights(const SeedData& seed, const QVariantMap& request)
+QVariantMap parentRights(const SeedData& seed, const Rights& rights, const QVariantMap& request)
 {
-    const qint64 uid = idOf(contextOf(request), "uid");
-    return SandboxServer::listContext(seed.parent(uid) ? numbers({1, 2, 3, 6}) : QVariantList());
+    return listContext(seed.parent(uidOf(request)) ? numberList(rights.parent) : QVariantList());
 }
 
 QVariantMap classRow(const SeedData& seed, const SeedClass& schoolClass)
@@ -65,7 +72,7 @@ QVariantMap classRow(const SeedData& seed, const SeedClass& schoolClass)
 QVariantMap teacherClasses(const SeedData& seed, const QVariantMap& request)
 {
     QVariantList rows;
-    if (const auto teacher = seed.teacher(idOf(contextOf(request), "uid"))) {
+    if (const auto teacher = seed.teacher(uidOf(request))) {
         for (qint64 classId : teacher->classIds) {
             if (const auto schoolClass = seed.schoolClass(classId)) {
                 rows.append(classRow(seed, *schoolClass));
@@ -82,49 +89,46 @@ QVariantMap schoolClasses(const SeedData& seed)
     for (const SeedClass& schoolClass : seed.classes()) {
         rows.append(classRow(seed, schoolClass));
     }
-    return SandboxServer::listContext(rows);
+    return listContext(rows);
 }
 
-QVariantMap bucket(int id, const QString& name, int type, const char* begin, const char* end,
-                   const char* punctually)
+// 4/6: the school's time buckets of every type, in the file's order (no particular one).
+QVariantList timeBuckets(const QJsonObject& file)
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("type"), type},
-            {QStringLiteral("time_begin"), QLatin1String(begin)},
-            {QStringLiteral("time_end"), QLatin1String(end)},
-            {QStringLiteral("time_punctually"), QLatin1String(punctually)},
-            {QStringLiteral("pass_io"), 1}};
-}
-
-// 4/6: the school's time buckets of every type, in no particular order.
-QVariantMap timeBuckets()
-{
-    return SandboxServer::listContext({
-        bucket(2, QStringLiteral("午到校"), 0, "1200", "1300", "1230"),
-        bucket(1, QStringLiteral("早到校"), 0, "0700", "0800", "0750"),
-        bucket(3, QStringLiteral("放学"), 0, "1600", "1730", "1630"),
-        bucket(5, QStringLiteral("晚归"), 2, "2030", "2130", "2100"),
-        bucket(4, QStringLiteral("晨起"), 2, "0630", "0730", "0700"),
-    });
+    QVariantList buckets;
+    for (const QJsonValue& v : file.value(QLatin1String("timeBuckets")).toArray()) {
+        const QJsonObject row = v.toObject();
+        const auto text = [&row](const char* key) {
+            return row.value(QLatin1String(key)).toString();
+        };
+        buckets.append(
+            QVariantMap{{QStringLiteral("id"), row.value(QLatin1String("id")).toInt()},
+                        {QStringLiteral("name"), text("name")},
+                        {QStringLiteral("type"), row.value(QLatin1String("type")).toInt()},
+                        {QStringLiteral("time_begin"), text("begin")},
+                        {QStringLiteral("time_end"), text("end")},
+                        {QStringLiteral("time_punctually"), text("punctually")},
+                        {QStringLiteral("pass_io"), 1}});
+    }
+    return buckets;
 }
 
 } // namespace
 
-void registerIdentityHandlers(SandboxServer& server, const std::shared_ptr<SeedData>& seed)
+HandlerTable identityHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    // The client does not read the reply of the identity choice.
-    server.setHandler(3, 34, [](const QVariantMap&) {
-        return QVariantMap{{QStringLiteral("res"), 1}};
-    });
-    server.setHandler(7, 3,
-                      [seed](const QVariantMap& request) { return teacherRights(*seed, request); });
-    server.setHandler(7, 44,
-                      [seed](const QVariantMap& request) { return parentRights(*seed, request); });
-    server.setHandler(
-        7, 2, [seed](const QVariantMap& request) { return teacherClasses(*seed, request); });
-    server.setHandler(7, 1, [seed](const QVariantMap&) { return schoolClasses(*seed); });
-    server.setHandler(4, 6, [](const QVariantMap&) { return timeBuckets(); });
+    const QJsonObject file = SeedFiles::load(QStringLiteral("identity"));
+    const auto rights = std::make_shared<const Rights>(file);
+    const QVariantList buckets = timeBuckets(file);
+    return {
+        // The client does not read the reply of the identity choice.
+        {3, 34, [](const QVariantMap&) { return res(1); }},
+        {7, 3, [seed, rights](const QVariantMap& r) { return teacherRights(*seed, *rights, r); }},
+        {7, 44, [seed, rights](const QVariantMap& r) { return parentRights(*seed, *rights, r); }},
+        {7, 2, [seed](const QVariantMap& r) { return teacherClasses(*seed, r); }},
+        {7, 1, [seed](const QVariantMap&) { return schoolClasses(*seed); }},
+        {4, 6, [buckets](const QVariantMap&) { return listContext(buckets); }},
+    };
 }
 
 } // namespace sandbox

@@ -1,7 +1,7 @@
 #include "sandbox/handlers/SettingsHandlers.h"
 
-#include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/handlers/RequestHelpers.h"
 
 #include <QHash>
 #include <QMutex>
@@ -21,21 +21,6 @@ constexpr int kDigestLength = 28;
 constexpr int kNameFailed = 0;
 constexpr int kNameSaved = 1;
 constexpr int kNameTaken = 2;
-
-QVariantMap contextOf(const QVariantMap& request)
-{
-    return request.value(QStringLiteral("context")).toMap();
-}
-
-qint64 uidOf(const QVariantMap& request)
-{
-    return contextOf(request).value(QStringLiteral("uid")).toLongLong();
-}
-
-QVariantMap res(int value)
-{
-    return {{QStringLiteral("res"), value}};
-}
 
 // What the settings requests change. Every account starts with push on and its phone number
 // public.
@@ -114,33 +99,38 @@ QVariantMap setPassword(SeedData& seed, SettingsState& state, const QVariantMap&
 
 } // namespace
 
-void registerSettingsHandlers(SandboxServer& server, const std::shared_ptr<SeedData>& seed)
+HandlerTable settingsHandlers(const std::shared_ptr<SeedData>& seed)
 {
     auto state = std::make_shared<SettingsState>();
-    server.setHandler(3, 7, [seed, state](const QVariantMap& r) {
-        return setPassword(*seed, *state, r);
-    });
-    server.setHandler(3, 11, [seed](const QVariantMap& r) {
-        const QString name = contextOf(r).value(QStringLiteral("user_name")).toString();
-        // The service answers this one with a bare code; the sandbox's replies are objects,
-        // so the code travels as "res" and the client reads either form.
-        return res(saveUserName(*seed, uidOf(r), name));
-    });
-    server.setHandler(3, 12, [state](const QVariantMap& r) {
-        state->setGetting(uidOf(r), contextOf(r).value(QStringLiteral("getting")).toInt());
-        return res(1);
-    });
-    server.setHandler(3, 13, [state](const QVariantMap& r) {
-        state->setTelPublished(uidOf(r),
-                               contextOf(r).value(QStringLiteral("tel_published")).toInt());
-        return res(1);
-    });
-    server.setHandler(3, 14, [state](const QVariantMap& r) {
-        return QVariantMap{{QStringLiteral("getting"), state->getting(uidOf(r))}};
-    });
-    server.setHandler(3, 15, [state](const QVariantMap& r) {
-        return QVariantMap{{QStringLiteral("tel_published"), state->telPublished(uidOf(r))}};
-    });
+    return {
+        {3, 7, [seed, state](const QVariantMap& r) { return setPassword(*seed, *state, r); }},
+        {3, 11,
+         [seed](const QVariantMap& r) {
+             const QString name = contextOf(r).value(QStringLiteral("user_name")).toString();
+             // The service answers this one with a bare code; the sandbox's replies are
+             // objects, so the code travels as "res" and the client reads either form.
+             return res(saveUserName(*seed, uidOf(r), name));
+         }},
+        {3, 12,
+         [state](const QVariantMap& r) {
+             state->setGetting(uidOf(r), contextOf(r).value(QStringLiteral("getting")).toInt());
+             return res(1);
+         }},
+        {3, 13,
+         [state](const QVariantMap& r) {
+             state->setTelPublished(uidOf(r),
+                                    contextOf(r).value(QStringLiteral("tel_published")).toInt());
+             return res(1);
+         }},
+        {3, 14,
+         [state](const QVariantMap& r) {
+             return QVariantMap{{QStringLiteral("getting"), state->getting(uidOf(r))}};
+         }},
+        {3, 15,
+         [state](const QVariantMap& r) {
+             return QVariantMap{{QStringLiteral("tel_published"), state->telPublished(uidOf(r))}};
+         }},
+    };
 }
 
 } // namespace sandbox

@@ -169,7 +169,10 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     sandbox::SandboxServer server;
-    sandbox::registerSeedHandlers(server);
+    if (!sandbox::registerSeedHandlers(server)) {
+        std::fprintf(stderr, "lumapost-sandbox: the handler tables conflict (see the log)\n");
+        return 1;
+    }
     bool started = server.start(gatePort.value_or(kDefaultGatePort), workPort);
     if (!started && !gatePort) {
         started = server.start(0, workPort); // the usual gate port is taken: any free one

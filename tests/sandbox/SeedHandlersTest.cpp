@@ -56,7 +56,8 @@ TEST_F(SeedHandlersTest, LoginAcceptsSeedAccountsOnlyWithTheCutDigest)
         {"teacher", kSeedDigest, 1001},
         {"multi", kSeedDigest, 1003},
         {"9999999", kSeedDigest, 1005},
-        {"13800000002", kSeedDigest, 1002}, // by phone number
+        {"13800000002", kSeedDigest, 1002},  // by phone number
+        {"13700050001", kSeedDigest, 50001}, // a parent of the generated roster
         {"teacher", "e10adc3949ba59abbe56e057f20f883e", -1},
         {"teacher", "123456", -1},
         {"nobody", kSeedDigest, -1},

@@ -1,0 +1,88 @@
+#include "sandbox/SeedAttendance.h"
+
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedRandom.h"
+
+namespace sandbox
+{
+
+namespace
+{
+
+using Result = SeedAttendanceResult;
+
+// A bucket's window in minutes of the day.
+struct Window {
+    int bucketId = 0;
+    int earliest = 0;
+    int punctual = 0;
+    int latest = 0;
+};
+
+int minutesOf(const QJsonObject& bucket, const char* key)
+{
+    const QTime t =
+        QTime::fromString(bucket.value(QLatin1String(key)).toString(), QStringLiteral("HH:mm"));
+    return t.isValid() ? t.hour() * 60 + t.minute() : 0;
+}
+
+Window windowOf(const QJsonObject& description, const char* key)
+{
+    const QJsonObject bucket = description.value(QLatin1String(key)).toObject();
+    return {bucket.value(QLatin1String("bucketId")).toInt(), minutesOf(bucket, "earliest"),
+            minutesOf(bucket, "punctual"), minutesOf(bucket, "latest")};
+}
+
+QTime at(SeedRandom& random, int fromMinute, int toMinute)
+{
+    return QTime(0, 0).addSecs(qint64(random.between(fromMinute, toMinute)) * 60 +
+                               random.below(60));
+}
+
+} // namespace
+
+void SeedAttendance::generate(const QJsonObject& description, const QDate& today,
+                              SeedRecords& records)
+{
+    SeedRandom random(quint32(description.value(QLatin1String("randomSeed")).toInteger()));
+    const Window morning = windowOf(description, "morning");
+    const Window afternoon = windowOf(description, "afternoon");
+    const QJsonObject chances = description.value(QLatin1String("perMille")).toObject();
+    const int onLeave = chances.value(QLatin1String("onLeave")).toInt();
+    const int missing = onLeave + chances.value(QLatin1String("missingCard")).toInt();
+    const int late = missing + chances.value(QLatin1String("late")).toInt();
+    const int early = late + chances.value(QLatin1String("leaveEarly")).toInt();
+    const int days = description.value(QLatin1String("days")).toInt();
+
+    for (QDate day = today.addDays(1 - days); day <= today; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5) {
+            continue;
+        }
+        records.schoolDays.append(day);
+        for (const SeedStudent& student : std::as_const(records.students)) {
+            SeedSwipe in{student.uid, day, morning.bucketId,
+                         at(random, morning.earliest, morning.punctual - 1), Result::Normal};
+            SeedSwipe out{student.uid, day, afternoon.bucketId,
+                          at(random, afternoon.punctual, afternoon.latest), Result::Normal};
+            const int draw = random.below(1000);
+            if (draw < onLeave) {
+                in = {student.uid, day, morning.bucketId, QTime(), Result::OnLeave};
+                out = {student.uid, day, afternoon.bucketId, QTime(), Result::OnLeave};
+            } else if (draw < missing) {
+                SeedSwipe& lost = random.below(2) == 0 ? in : out;
+                lost.time = QTime();
+                lost.result = Result::MissingCard;
+            } else if (draw < late) {
+                in.time = at(random, morning.punctual + 1, morning.latest);
+                in.result = Result::Late;
+            } else if (draw < early) {
+                out.time = at(random, afternoon.earliest, afternoon.punctual - 1);
+                out.result = Result::LeaveEarly;
+            }
+            records.swipes.append(in);
+            records.swipes.append(out);
+        }
+    }
+}
+
+} // namespace sandbox
