@@ -1,12 +1,16 @@
 #include "platform/Archive.h"
 #include "platform/Dispatch.h"
+#include "platform/DurableFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QIODevice>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
@@ -154,4 +158,25 @@ TEST(Archive, NestingAndDeclaredSizesBeyondTheBoundsAreUnreadable)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Archive::decode(c.bytes).has_value());
     }
+}
+
+TEST(DurableFile, ReplacesWholeOrNotAtAllAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("session.dat");
+    auto read = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    EXPECT_TRUE(DurableFile::write(path, "first"));
+    EXPECT_TRUE(DurableFile::write(path, "second"));
+    EXPECT_EQ(read(path), "second");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"session.dat"});
+    EXPECT_TRUE(DurableFile::syncFolderOf(path));
+
+    EXPECT_FALSE(DurableFile::write(dir.filePath("missing/session.dat"), "x"));
+    EXPECT_FALSE(DurableFile::write(QString(), "x"));
+    EXPECT_FALSE(DurableFile::syncFolderOf(dir.filePath("missing/session.dat")));
+    EXPECT_EQ(read(path), "second");
 }
