@@ -3,8 +3,8 @@
 #include "app/AppLog.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
+#include "platform/DurableFile.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace
@@ -14,9 +14,7 @@ void writeEmptyArchives(const QStringList& names)
     static const QByteArray empty = Archive::encode({});
     const QString dir = AppPaths::documentsDir();
     for (const QString& name : names) {
-        QFile file(dir + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(empty) != empty.size()) {
+        if (!DurableFile::write(dir + QLatin1Char('/') + name, empty)) {
             LPLOG(lcApp) << "cannot empty " << name;
         }
     }

@@ -4,12 +4,12 @@
 #include "common/VoiceConverter.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
+#include "platform/DurableFile.h"
 #include "platform/NotificationCenter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace
@@ -120,13 +120,10 @@ bool FileTool::checkFileIsExistWithFilePath(const QString& path) const
 
 bool FileTool::writeFile(const QString& path, const QByteArray& data)
 {
-    QSaveFile file(path);
-    const bool ok = !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
-                    file.write(data) == data.size() && file.commit();
+    const bool ok = DurableFile::write(path, data);
     if (ok) {
         LPLOG(lcCommon) << "文件写入成功";
     } else {
-        file.cancelWriting();
         LPLOG(lcCommon) << "文件写入失败";
     }
     return ok;

@@ -1,9 +1,9 @@
 #include "common/VoiceConverter.h"
 
 #include "common/CommonLog.h"
+#include "platform/DurableFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <array>
 
@@ -129,12 +129,7 @@ bool VoiceConverter::amrToWav(const QString& amrPath, const QString& wavPath)
     if (!wav) {
         return false;
     }
-    QSaveFile out(wavPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*wav) != wav->size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return DurableFile::write(wavPath, *wav);
 }
 
 double VoiceConverter::wavDuration(const QByteArray& wav)

@@ -2,10 +2,162 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 namespace {
 constexpr quint32 kMagic = 0x4C504B41;  // "LPKA"
 constexpr quint16 kVersion = 1;
+
+// Walks the bytes of a QDataStream (Qt 6.4 format) QVariant without building anything, with
+// its own depth bound and every count checked against the bytes left. QDataStream's own
+// reader recurses without limit and reserves a container's declared count up front, so it
+// only sees data that passed this walk. Types whose layout is not known here are refused.
+class VariantWalker {
+public:
+    VariantWalker(const QByteArray& data, qsizetype at) : m_data(data), m_at(at) {}
+
+    bool variant(int depth)
+    {
+        quint32 type = 0;
+        quint8 isNull = 0;
+        if (!u32(&type) || !skip(1, &isNull)) {
+            return false;
+        }
+        switch (type) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            return true;
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return skip(1);
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::QChar:
+        case QMetaType::Char16:
+            return skip(2);
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::QTime:
+        case QMetaType::Char32:
+            return skip(4);
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:  // written in double precision by default
+        case QMetaType::QDate:
+            return skip(8);
+        case QMetaType::QUuid:
+            return skip(16);
+        case QMetaType::QDateTime:
+            return dateTime();
+        case QMetaType::QString:
+            return string();
+        case QMetaType::QByteArray:
+        case QMetaType::QUrl:
+            return bytes();
+        case QMetaType::QStringList:
+            return list(4, [this] { return string(); });
+        case QMetaType::QVariantList:
+            return depth < Archive::kMaxDepth &&
+                   list(5, [this, depth] { return variant(depth + 1); });
+        case QMetaType::QVariantMap:
+        case QMetaType::QVariantHash:
+            return mapBody(depth);
+        default:
+            return false;
+        }
+    }
+
+    // A map's count and entries (key, then value), the map itself at depth.
+    bool mapBody(int depth)
+    {
+        return depth < Archive::kMaxDepth &&
+               list(9, [this, depth] { return string() && variant(depth + 1); });
+    }
+
+private:
+
+    // A count, then that many items of at least minItem bytes each.
+    template <typename F>
+    bool list(qsizetype minItem, F item)
+    {
+        quint32 count = 0;
+        if (!u32(&count) || qsizetype(count) > left() / minItem) {
+            return false;
+        }
+        for (quint32 i = 0; i < count; ++i) {
+            if (!item()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool string()
+    {
+        quint32 size = 0;
+        if (!u32(&size)) {
+            return false;
+        }
+        return size == 0xFFFFFFFFu || (size % 2 == 0 && skip(size));
+    }
+
+    bool bytes()
+    {
+        quint32 size = 0;
+        return u32(&size) && (size == 0xFFFFFFFFu || skip(size));
+    }
+
+    bool dateTime()
+    {
+        quint8 spec = 0;
+        if (!skip(8 + 4) || !skip(1, &spec)) {
+            return false;
+        }
+        switch (spec) {
+        case Qt::LocalTime:
+        case Qt::UTC:
+            return true;
+        case Qt::OffsetFromUTC:
+            return skip(4);
+        default:  // a time zone's own layout: not walked
+            return false;
+        }
+    }
+
+    qsizetype left() const { return m_data.size() - m_at; }
+
+    bool u32(quint32* value)
+    {
+        if (left() < 4) {
+            return false;
+        }
+        *value = qFromBigEndian<quint32>(m_data.constData() + m_at);
+        m_at += 4;
+        return true;
+    }
+
+    bool skip(qint64 count, quint8* first = nullptr)
+    {
+        if (count > left()) {
+            return false;
+        }
+        if (first) {
+            *first = quint8(m_data.at(m_at));
+        }
+        m_at += qsizetype(count);
+        return true;
+    }
+
+    const QByteArray& m_data;
+    qsizetype m_at;
+};
+
+constexpr qsizetype kHeaderSize = 4 + 2;
 }  // namespace
 
 namespace Archive {
@@ -21,18 +173,22 @@ QByteArray encode(const QVariantMap& root)
 
 std::optional<QVariantMap> decode(const QByteArray& data)
 {
-    if (data.isEmpty()) {
+    if (data.isEmpty() || data.size() > kMaxBytes) {
         return std::nullopt;
     }
     QDataStream stream(data);
     stream.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
     quint16 version = 0;
-    QVariantMap root;
     stream >> magic >> version;
     if (magic != kMagic || version != kVersion) {
         return std::nullopt;
     }
+    // The root is a map written without a variant header of its own.
+    if (!VariantWalker(data, kHeaderSize).mapBody(0)) {
+        return std::nullopt;
+    }
+    QVariantMap root;
     stream >> root;
     if (stream.status() != QDataStream::Ok) {
         return std::nullopt;

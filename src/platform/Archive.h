@@ -6,7 +6,12 @@
 #include <optional>
 
 namespace Archive {
+// Bounds of what decode accepts: a file beyond them is treated as unreadable, so that a
+// damaged or hostile file can neither exhaust the stack nor ask for a huge allocation.
+constexpr int kMaxDepth = 64;
+constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
+
 QByteArray encode(const QVariantMap& root);
-// No value for empty or damaged data.
+// No value for empty, damaged or oversized data, or data nested deeper than kMaxDepth.
 std::optional<QVariantMap> decode(const QByteArray& data);
 }  // namespace Archive

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AppPaths.h"
+#include "platform/DurableFile.h"
 
 UserDefaults& UserDefaults::standardUserDefaults()
 {
@@ -18,6 +19,10 @@ void UserDefaults::reload()
     QMutexLocker lock(&m_mutex);
     if (m_settings) {
         m_settings->sync();
+        if (m_changed) {
+            DurableFile::syncFolderOf(m_settings->fileName());
+            m_changed = false;
+        }
     }
     m_settings = std::make_unique<QSettings>(AppPaths::dataDir() + QStringLiteral("/userdefaults.ini"),
                                              QSettings::IniFormat);
@@ -62,6 +67,7 @@ void UserDefaults::setObject(const QVariant& value, const QString& key)
     } else {
         m_settings->setValue(key, value);
     }
+    m_changed = true;
 }
 
 void UserDefaults::setBool(bool value, const QString& key)
@@ -78,10 +84,17 @@ void UserDefaults::removeObjectForKey(const QString& key)
 {
     QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
+    m_changed = true;
 }
 
 void UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
+    // QSettings writes through QSaveFile, which flushes the new file before its rename; the
+    // rename itself is on disk only once the folder is flushed.
     m_settings->sync();
+    if (m_changed && m_settings->status() == QSettings::NoError) {
+        DurableFile::syncFolderOf(m_settings->fileName());
+        m_changed = false;
+    }
 }

@@ -20,7 +20,7 @@ public:
     void setBool(bool value, const QString& key);
     void setInteger(qint64 value, const QString& key);
     void removeObjectForKey(const QString& key);
-    // Writes pending changes to storage now.
+    // Writes pending changes to storage now, flushed to disk (file and folder).
     void synchronize();
 
     // Reopens the store from the current profile folder (after AppPaths::setDataDir).
@@ -30,4 +30,6 @@ private:
     UserDefaults();
     mutable QMutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
+    // Changes since the last synchronize: only then is the folder flushed after the write.
+    bool m_changed = false;
 };

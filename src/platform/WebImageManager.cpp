@@ -3,21 +3,25 @@
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
+#include "platform/DurableFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformLog.h"
+#include "platform/URLCache.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QTimer>
 
 namespace
 {
+
+constexpr qint64 kDefaultMaxDownloadBytes = 20 * 1024 * 1024;
 
 QString diskFileName(const QString& key)
 {
@@ -81,10 +85,7 @@ void WebImageManager::storeImage(const QImage& image, const QUrl& url)
         LPLOG(lcPlatform) << "picture not kept on disk:" << url.toString();
         return;
     }
-    QSaveFile file(folder + QLatin1Char('/') + diskFileName(key));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
-        file.commit();
-    }
+    DurableFile::write(folder + QLatin1Char('/') + diskFileName(key), bytes);
 }
 
 bool WebImageManager::diskCacheContains(const QUrl& url) const
@@ -96,6 +97,38 @@ bool WebImageManager::diskCacheContains(const QUrl& url) const
 void WebImageManager::clearMemory()
 {
     m_memory.removeAllObjects();
+    m_failedUntil.clear();
+}
+
+qint64 WebImageManager::maxDownloadBytes() const
+{
+    if (m_maxDownloadBytes > 0) {
+        return m_maxDownloadBytes;
+    }
+    const auto cache = URLCache::sharedURLCache();
+    return cache && cache->diskCapacity() > 0 ? cache->diskCapacity() : kDefaultMaxDownloadBytes;
+}
+
+bool WebImageManager::recentlyFailed(const QString& key)
+{
+    const auto it = m_failedUntil.find(key);
+    if (it == m_failedUntil.end()) {
+        return false;
+    }
+    if (QDateTime::currentMSecsSinceEpoch() < *it) {
+        return true;
+    }
+    m_failedUntil.erase(it);
+    return false;
+}
+
+void WebImageManager::noteResult(const QString& key, bool failed)
+{
+    if (failed) {
+        m_failedUntil.insert(key, QDateTime::currentMSecsSinceEpoch() + m_failureRetryMs);
+    } else {
+        m_failedUntil.remove(key);
+    }
 }
 
 void WebImageManager::clearDisk()
@@ -134,6 +167,12 @@ void WebImageManager::loadImage(const QUrl& url, QObject* receiver, Done done, P
         }
         return;
     }
+    if (recentlyFailed(key)) {
+        if (done) {
+            done(QImage(), true);
+        }
+        return;
+    }
 
     Waiter waiter;
     waiter.receiver = receiver;
@@ -154,10 +193,11 @@ void WebImageManager::loadImage(const QUrl& url, QObject* receiver, Done done, P
 
     // The disk cache is read and decoded off the main thread; a miss goes to the network.
     const QString path = diskCachePath() + QLatin1Char('/') + diskFileName(key);
-    QThreadPool::globalInstance()->start([this, path, taskKey, url] {
+    const qint64 maxBytes = maxDownloadBytes();
+    QThreadPool::globalInstance()->start([this, path, taskKey, url, maxBytes] {
         QImage image;
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes) {
             image = QImage::fromData(file.readAll());
         }
         QMetaObject::invokeMethod(
@@ -201,7 +241,8 @@ void WebImageManager::downloadImage(const QNetworkRequest& request, QObject* rec
     auto task = std::make_shared<Task>();
     task->waiters.push_back(std::move(waiter));
     m_tasks.insert(taskKey, task);
-    if (request.url().isEmpty() || !request.url().isValid()) {
+    if (request.url().isEmpty() || !request.url().isValid() ||
+        recentlyFailed(cacheKey(request.url()))) {
         finishTask(taskKey, QImage());
         return;
     }
@@ -229,8 +270,28 @@ void WebImageManager::startDownload(const QString& taskKey, const QNetworkReques
     });
     bound->start(m_timeoutMs);
 
+    // The body is bounded too: a length announced past the bound is refused before any of it
+    // arrives, and a body without one (or lying about it) is cut as it passes the bound.
+    const qint64 maxBytes = maxDownloadBytes();
+    auto refuseIfTooLarge = [reply, maxBytes](qint64 size) {
+        if (size > maxBytes && reply->isRunning()) {
+            LPLOG(lcPlatform) << "picture download too large:" << reply->url().toString()
+                              << size;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuseIfTooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid()) {
+            refuseIfTooLarge(length.toLongLong());
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this,
+            [reply, refuseIfTooLarge] { refuseIfTooLarge(reply->bytesAvailable()); });
+
     connect(reply, &QNetworkReply::downloadProgress, this,
-            [this, taskKey](qint64 received, qint64 total) {
+            [this, taskKey, refuseIfTooLarge](qint64 received, qint64 total) {
+                refuseIfTooLarge(received);
                 const std::shared_ptr<Task> t = m_tasks.value(taskKey);
                 if (!t) {
                     return;
@@ -248,6 +309,7 @@ void WebImageManager::startDownload(const QString& taskKey, const QNetworkReques
         if (reply->error() != QNetworkReply::NoError) {
             LPLOG(lcPlatform) << "picture download failed:" << reply->url().toString()
                               << reply->errorString();
+            noteResult(cacheKey(reply->request().url()), true);
             finishTask(taskKey, QImage());
             return;
         }
@@ -257,10 +319,7 @@ void WebImageManager::startDownload(const QString& taskKey, const QNetworkReques
         QThreadPool::globalInstance()->start([this, bytes, key, folder, taskKey, useCache] {
             const QImage image = QImage::fromData(bytes);
             if (useCache && !image.isNull() && QDir().mkpath(folder)) {
-                QSaveFile file(folder + QLatin1Char('/') + diskFileName(key));
-                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
-                    file.commit();
-                }
+                DurableFile::write(folder + QLatin1Char('/') + diskFileName(key), bytes);
             }
             QMetaObject::invokeMethod(
                 this,
@@ -268,6 +327,7 @@ void WebImageManager::startDownload(const QString& taskKey, const QNetworkReques
                     if (useCache && !image.isNull()) {
                         m_memory.setObject(image, key);
                     }
+                    noteResult(key, image.isNull());
                     finishTask(taskKey, image);
                 },
                 Qt::QueuedConnection);

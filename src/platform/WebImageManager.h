@@ -1,8 +1,9 @@
 #pragma once
 // The picture loader: pictures from web addresses, kept decoded in a bounded memory cache
 // and as bytes in a disk cache folder, both keyed by the address text. Concurrent requests
-// for one address share one download; a failed address is not remembered, so asking again
-// retries it. Every download is bounded (60 s by default).
+// for one address share one download. Every download is bounded in time (60 s by default)
+// and in size (the shared URL cache's disk capacity), and a failed address is answered
+// without the network for a while (60 s) before it is tried again.
 #include "platform/MemoryCache.h"
 
 #include <QHash>
@@ -56,6 +57,14 @@ public:
     // The bound of one download, 60 s; tests shorten it.
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // The largest body a download may bring: announced or received past it, the download is
+    // aborted. By default the shared URL cache's disk capacity (20 MB without one); 0 restores
+    // the default.
+    qint64 maxDownloadBytes() const;
+    void setMaxDownloadBytes(qint64 bytes) { m_maxDownloadBytes = bytes; }
+    // How long a failed address is answered as failed without the network (60 s).
+    int failureRetryMs() const { return m_failureRetryMs; }
+    void setFailureRetryMs(int ms) { m_failureRetryMs = ms; }
     // Downloads in flight (one per address).
     int pendingCount() const { return int(m_tasks.size()); }
 
@@ -78,11 +87,17 @@ private:
     QNetworkAccessManager* network();
     void startDownload(const QString& taskKey, const QNetworkRequest& request, bool useCache);
     void finishTask(const QString& taskKey, const QImage& image);
+    bool recentlyFailed(const QString& key);
+    void noteResult(const QString& key, bool failed);
     static bool deliverable(const Waiter& waiter);
 
     MemoryCache m_memory;
     qint64 m_memoryLimit = 32 * 1024 * 1024;
     int m_timeoutMs = 60000;
+    qint64 m_maxDownloadBytes = 0;
+    int m_failureRetryMs = 60000;
+    // Failed addresses and when they may be tried again (ms since the epoch).
+    QHash<QString, qint64> m_failedUntil;
     QNetworkAccessManager* m_network = nullptr;
     QHash<QString, std::shared_ptr<Task>> m_tasks;
     quint64 m_nextTask = 1;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
@@ -42,6 +43,10 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
+        // The Content-Length sent: the body's size (-1), or none at all (-2).
+        qint64 announced = -1;
+        // Leaves the connection open after the body, as a peer still sending would.
+        bool keepOpen = false;
     };
 
     PictureServer()
@@ -91,10 +96,15 @@ private:
     {
         const Reply reply = m_replies.value(path, Reply{404, "missing"});
         QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-        bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (reply.announced != -2) {
+            const qint64 length = reply.announced == -1 ? reply.body.size() : reply.announced;
+            bytes += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        }
         bytes += "Connection: close\r\n\r\n" + reply.body;
         socket->write(bytes);
-        socket->disconnectFromHost();
+        if (!reply.keepOpen) {
+            socket->disconnectFromHost();
+        }
     }
 
     QTcpServer m_server;
@@ -115,6 +125,8 @@ protected:
     void TearDown() override
     {
         manager().setTimeoutMs(60000);
+        manager().setMaxDownloadBytes(0);
+        manager().setFailureRetryMs(60000);
         waitUntil([] { return manager().pendingCount() == 0; });
     }
     static WebImageManager& manager() { return WebImageManager::shared(); }
@@ -174,6 +186,7 @@ TEST_F(ImageLoadingTest, LoadsFromNetworkThenMemoryThenDiskByURLText)
 
 TEST_F(ImageLoadingTest, FailuresGiveNoPictureCacheNothingAndCanBeRetried)
 {
+    manager().setFailureRetryMs(1500);
     server.serve("/text", {200, "not a picture"});
     const struct {
         const char* path;
@@ -186,9 +199,45 @@ TEST_F(ImageLoadingTest, FailuresGiveNoPictureCacheNothingAndCanBeRetried)
     }
     EXPECT_TRUE(load(QUrl()).isNull());
 
-    // A failed address is not remembered: once the server has it, the next load gets it.
+    // A failed address is answered from memory for a while, then tried again: once the
+    // server has it, a load after the interval gets it.
     server.serve("/missing.png", {200, png(Qt::blue)});
-    EXPECT_EQ(load(server.url("/missing.png")).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(load(server.url("/missing.png")).isNull());
+    EXPECT_EQ(server.requests("/missing.png"), 1);
+    EXPECT_TRUE(waitUntil(
+        [&] { return load(server.url("/missing.png")).pixelColor(0, 0) == QColor(Qt::blue); }));
+    EXPECT_EQ(server.requests("/missing.png"), 2);
+}
+
+TEST_F(ImageLoadingTest, BodiesPastTheSizeBoundAreAbortedAndTheAddressRemembered)
+{
+    // The default bound is the shared URL cache's disk capacity.
+    EXPECT_GT(manager().maxDownloadBytes(), 0);
+    manager().setMaxDownloadBytes(64 * 1024);
+    const QByteArray big(1024 * 1024, 'x');
+    const struct {
+        const char* path;
+        PictureServer::Reply reply;
+    } cases[] = {
+        // Announces 1.5 GB and then stalls: refused on the announcement alone.
+        {"/announced.png", {200, png(Qt::red), qint64(1536) * 1024 * 1024, true}},
+        // No length, and a body that goes on: cut once past the bound.
+        {"/streamed.png", {200, big, -2, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.serve(c.path, c.reply);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(load(server.url(c.path)).isNull());
+        EXPECT_LT(clock.elapsed(), 5000); // aborted, not waiting for the 60 s bound
+        EXPECT_FALSE(manager().diskCacheContains(server.url(c.path)));
+        EXPECT_TRUE(load(server.url(c.path)).isNull());
+        EXPECT_EQ(server.requests(c.path), 1);
+    }
+    // A picture within the bound still loads.
+    server.serve("/small.png", {200, png(Qt::green)});
+    EXPECT_FALSE(load(server.url("/small.png")).isNull());
 }
 
 TEST_F(ImageLoadingTest, DownloadThatNeverAnswersEndsAtTheBound)

@@ -204,6 +204,27 @@ TEST_F(BaseUserTest, NothingOrDamagedStoredGivesTheNeverLoggedInState)
     EXPECT_FALSE(user.isFreeExperience());
 }
 
+TEST_F(BaseUserTest, SavedSessionNestedTooDeepStartsLoggedOut)
+{
+    // A saved session whose result text nests maps ten thousand deep: read at every start,
+    // it must be refused as unreadable, not decoded.
+    user.setTokenText(QString("tok"));
+    BaseUser::saveBaseUser();
+    QByteArray archive = UserDefaults::standardUserDefaults().dataForKey(kKey);
+    ASSERT_FALSE(archive.isEmpty());
+    QByteArray deep = archive.left(6); // magic and version
+    deep += QByteArray::fromHex("00000001");
+    for (int i = 0; i < 10000; ++i) {
+        deep += QByteArray::fromHex("00000002" "006b" "00000008" "00" "00000001");
+    }
+    deep += QByteArray::fromHex("00000002" "006b" "00000008" "00" "00000000");
+    UserDefaults::standardUserDefaults().setObject(deep, kKey);
+    UserDefaults::standardUserDefaults().synchronize();
+    UserDefaults::standardUserDefaults().reload();
+
+    EXPECT_EQ(BaseUser::unSaveBaseUser(), nullptr);
+}
+
 TEST_F(BaseUserTest, WorkerReadsWhileMainThreadReplacesTheSession)
 {
     user.setTokenText(QString("tok-0"));
