@@ -46,6 +46,8 @@ public:
     bool diskCacheContains(const QUrl& url) const;
     void clearMemory();
     void clearDisk();
+    // The user asked for this address again ("重新加载"): its failure is no longer remembered.
+    void forgetFailure(const QUrl& url) { m_failedUntil.remove(cacheKey(url)); }
 
     // The memory cache's bound in bytes of decoded pixels (default 32 MB).
     void setMemoryCostLimit(qint64 bytes);

@@ -164,6 +164,7 @@ void KL_ImageZoomView::reloadImage(QObject* sender)
         m_reloadButton->deleteLater();
         m_reloadButton = nullptr;
     }
+    WebImageManager::shared().forgetFailure(QUrl(m_urlString));
     startLoad();
 }
 
