@@ -12,7 +12,8 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it first
+    // As the program does: no shared OpenGL contexts up front; the web view loader prepares the
+    // engine when the first page opens.
     QApplication app(argc, argv);
     QTemporaryDir profile;
     AppPaths::setDataDir(profile.path());
