@@ -58,9 +58,8 @@ QByteArray contactsReplyText()
                                 {"phone", QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0'))},
                                 {"class", QStringLiteral("三年级二班")}});
     }
-    const QByteArray context =
-        QJsonDocument(QJsonObject{{"list", QJsonValue::fromVariant(list)}}).toJson(
-            QJsonDocument::Compact);
+    const QByteArray context = QJsonDocument(QJsonObject{{"list", QJsonValue::fromVariant(list)}})
+                                   .toJson(QJsonDocument::Compact);
     return QJsonDocument(QJsonObject{{"command", 3},
                                      {"command2", 1},
                                      {"context", QString::fromUtf8(context)}})
@@ -157,8 +156,8 @@ bool interleave(int rounds, int batch, const std::function<bool()>& floor,
         return false;
     }
     for (int r = 0; r < rounds; ++r) {
-        const bool ok = (r % 2 == 0) ? time(floor, f) && time(layer, l)
-                                     : time(layer, l) && time(floor, f);
+        const bool ok =
+            (r % 2 == 0) ? time(floor, f) && time(layer, l) : time(layer, l) && time(floor, f);
         if (!ok) {
             return false;
         }

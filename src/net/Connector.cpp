@@ -93,7 +93,7 @@ bool isJSONValue(const QVariant& value)
 
 // What a worker step carries from the caller to the result step.
 struct Request {
-    QByteArray json;  // UTF-8, sent as it is
+    QByteArray json; // UTF-8, sent as it is
     Connector::ResponseBlock block;
     bool useIndicator = true;
     bool asynchronous = true;

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <climits>
-#include <limits>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -47,7 +47,8 @@ std::atomic<int> g_replyTimeoutMs{kDefaultReplyTimeoutMs};
 const unsigned char kGateQuery[kHeaderSize] = {0x55, 0xAA, 0x02, 0x00, 0x00, 0x00, 0x00};
 
 // A byte area that keeps its size between exchanges and grows for one large reply.
-class Area {
+class Area
+{
 public:
     explicit Area(std::size_t size) : m_bytes(new unsigned char[size]), m_size(size) {}
     unsigned char* data() { return m_bytes.get(); }
@@ -325,9 +326,8 @@ int GzipInflate(const unsigned char* source, std::size_t sourceLength, std::size
     std::size_t capacity = std::max<std::size_t>(sourceLength * 4, 4096);
     if (sourceLength >= 18) {
         const unsigned char* t = source + sourceLength - 4;
-        const std::size_t stated =
-            std::size_t(t[0]) | (std::size_t(t[1]) << 8) | (std::size_t(t[2]) << 16) |
-            (std::size_t(t[3]) << 24);
+        const std::size_t stated = std::size_t(t[0]) | (std::size_t(t[1]) << 8) |
+                                   (std::size_t(t[2]) << 16) | (std::size_t(t[3]) << 24);
         if (stated <= sourceLength * 1032) {
             capacity = std::max<std::size_t>(stated + 1, 64);
         }

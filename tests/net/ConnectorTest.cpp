@@ -208,8 +208,8 @@ TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
     server.setHandler(3, 2, [&](const QVariantMap&) { return megabyte; });
     QByteArray twentyMegabytes = R"({"command":3,"command2":1,"context":"{\"list\":[)";
     for (int i = 0; twentyMegabytes.size() < 20000000; ++i) {
-        twentyMegabytes += R"({\"uid\":)" + QByteArray::number(i) +
-                           R"(,\"name\":\"家长)" + QByteArray::number(i) + R"(\"},)";
+        twentyMegabytes += R"({\"uid\":)" + QByteArray::number(i) + R"(,\"name\":\"家长)" +
+                           QByteArray::number(i) + R"(\"},)";
     }
     twentyMegabytes += R"({}]}"})";
 
