@@ -12,8 +12,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    // As the program does: no shared OpenGL contexts up front; the web view loader prepares the
-    // engine when the first page opens.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it first
     QApplication app(argc, argv);
     QTemporaryDir profile;
     AppPaths::setDataDir(profile.path());

@@ -74,9 +74,8 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
-    // No shared OpenGL contexts up front: under X they load the GL stack at start for every user,
-    // while the web pages' engine, loaded with the first page, composites in software and sets
-    // up what it needs then (WebViewLoader::prepareEngineEnvironment).
+    // The web pages' engine, loaded on the first page, needs shared contexts set up front.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumapost"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <unistd.h>
 
@@ -66,21 +65,12 @@ void WebViewLoader::prepareEngineEnvironment()
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen") ||
                            qgetenv("QT_QPA_PLATFORM") == "offscreen";
-    // Chromium refuses to run its sandbox as root.
-    if (::geteuid() == 0) {
+    // Chromium refuses to run its sandbox as root, and the offscreen platform has no GPU.
+    if (::geteuid() == 0 || offscreen) {
         appendChromiumFlag(flags, "--no-sandbox");
-    }
-    // Chromium hands GPU frames to Qt only through a global shared OpenGL context, which must
-    // exist before the application object; the program does not make one, so that a user who
-    // never opens a page never loads OpenGL. Without it (and on the offscreen platform, which
-    // has no GPU) the engine composites in software, which the app's pages are plenty for.
-    if (offscreen || QOpenGLContext::globalShareContext() == nullptr) {
         appendChromiumFlag(flags, "--disable-gpu");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    // The engine checks this when it loads; with software compositing nothing is shared, and
-    // contexts made from now on may share, so it can be set this late.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 bool WebViewLoader::isLoaded()

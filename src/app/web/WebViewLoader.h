@@ -20,9 +20,8 @@ public:
     static void setPluginPath(const QString& path);
     // The places searched, in order.
     static QStringList candidatePaths();
-    // The engine's process runs without its sandbox where it cannot have it (as root), and
-    // composites in software, having no shared OpenGL context; must happen before the engine
-    // starts.
+    // The engine's process runs without its sandbox and without the GPU where it cannot have
+    // them (as root, on the offscreen platform); must happen before the engine starts.
     static void prepareEngineEnvironment();
     // Tests put a factory of their own in place of the plugin (it counts as loaded); none
     // restores the plugin. The caller keeps ownership.
