@@ -4,6 +4,7 @@
 // bench/IdleMemoryBench.sh runs it against bench_minimal_label --idle-rss-ms.
 #include "app/AppDelegate.h"
 #include "app/login/LoginViewController.h"
+#include "app/web/WebViewLoader.h"
 #include "net/Client.h"
 #include "platform/AppPaths.h"
 #include "platform/NavigationController.h"
@@ -55,6 +56,7 @@ long residentKb()
 
 int main(int argc, char** argv)
 {
+    WebViewLoader::prepareApplication(); // as main does
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const qsizetype idleAt = args.indexOf(QStringLiteral("--idle-ms"));
