@@ -68,7 +68,8 @@ void WebViewLoader::prepareApplication()
     }
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     // Without OpenGL the engine's view must draw with Qt Quick's software renderer.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") &&
+        !qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
         qputenv("QT_QUICK_BACKEND", "software");
     }
 }
