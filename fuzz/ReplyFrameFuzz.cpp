@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     QByteArray text;
     const auto state = gateframes::ReadReplyFrame(bytes.data(), bytes.size(), &text);
     if (state == gateframes::ReplyFrameState::Complete &&
-        std::size_t(text.size()) > gateframes::kAreaSize) {
+        std::size_t(text.size()) > gateframes::kMaxReplyLength) {
         __builtin_trap();
     }
     // The same bytes as they might come in two reads.

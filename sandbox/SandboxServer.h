@@ -20,11 +20,11 @@ enum class Misbehaviour {
     Stall,            // accept, read the request, never answer (until stop())
     WrongMarkers,     // a reply frame starting with other bytes than 0x55 0xAA
     ZeroLength,       // a header announcing a body of 0 bytes
-    OversizedLength,  // a header announcing more than the client's 256000-byte receive area
+    OversizedLength,  // a header announcing a body beyond the client's 16 MiB reply bound
     SplitReply,       // a normal reply sent in many small pieces with pauses between them
     TruncatedGzip,    // a gzip body cut short
     CorruptGzip,      // a body that is not gzip at all
-    OverlongGzip,     // a body that inflates to more than 256000 bytes
+    OverlongGzip,     // a body that inflates to more than the client's 16 MiB bound
 };
 
 struct RecordedRequest {

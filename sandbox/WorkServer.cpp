@@ -18,8 +18,8 @@ namespace
 {
 constexpr int kIdleMs = 30000;  // a client silent this long in mid-request is dropped
 constexpr int kLingerMs = 2000; // how long a closing connection waits for the client's close
-constexpr int kOverlongText = 300000;
-constexpr int kOversizedAnnounced = 300000;
+constexpr int kOverlongText = WorkServer::kClientReplyBound + 1024;
+constexpr int kOversizedAnnounced = WorkServer::kClientReplyBound + 1;
 constexpr int kOversizedSent = 1000;
 constexpr int kPieceSize = 3;
 constexpr qsizetype kReadChunk = 64 * 1024;
@@ -164,7 +164,7 @@ void WorkServer::misbehave(int fd, Misbehaviour m, const QByteArray& normalText)
                               QByteArray("this body is not a gzip stream")));
         break;
     case Misbehaviour::OverlongGzip: {
-        // Trailing spaces keep the text valid JSON while pushing it past the client's area.
+        // Trailing spaces keep the text valid JSON while pushing it past the client's bound.
         QByteArray text = normalText;
         text.append(QByteArray(std::max<qsizetype>(kOverlongText - text.size(), 0), ' '));
         sent = send(fd, replyFrame(text));

@@ -12,8 +12,9 @@ class SandboxState;
 class WorkServer
 {
 public:
-    // Receive area of the service's clients: misbehaviours that test it go just beyond.
-    static constexpr int kClientReceiveArea = 256000;
+    // The largest reply body or text the service's clients accept: misbehaviours that test it
+    // go just beyond.
+    static constexpr int kClientReplyBound = 16 * 1024 * 1024;
     // Requests are refused above this, announced or inflated, so a bad client cannot make us
     // allocate without bound.
     static constexpr quint32 kMaxRequestSize = 16 * 1024 * 1024;

@@ -167,10 +167,19 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     observePopToRoot();
     observeApplicationState();
 
+    // Saved only when they change: a settings file written on every launch costs a save to
+    // disk before the first screen, for values that are usually there already.
     auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setBool(true, kNeedUpdateKey);
-    defaults.setBool(true, kReachabilityKey);
-    defaults.synchronize();
+    bool changed = false;
+    for (const QString& key : {kNeedUpdateKey, kReachabilityKey}) {
+        if (defaults.objectForKey(key).toString() != QLatin1String("true")) {
+            defaults.setBool(true, key);
+            changed = true;
+        }
+    }
+    if (changed) {
+        defaults.synchronize();
+    }
 
     Connector::checkVersion();
     Connector::checkNetworkStatus();

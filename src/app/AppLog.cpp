@@ -1,3 +1,3 @@
 #include "app/AppLog.h"
 
-Q_LOGGING_CATEGORY(lcApp, "lumapost.app")
+Q_LOGGING_CATEGORY(lcApp, "lumapost.app", QtInfoMsg)

@@ -1,3 +1,3 @@
 #include "common/CommonLog.h"
 
-Q_LOGGING_CATEGORY(lcCommon, "lumapost.common")
+Q_LOGGING_CATEGORY(lcCommon, "lumapost.common", QtInfoMsg)

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +92,7 @@ bool isJSONValue(const QVariant& value)
 
 // What a worker step carries from the caller to the result step.
 struct Request {
-    QString json;
+    QByteArray json; // UTF-8, sent as it is
     Connector::ResponseBlock block;
     bool useIndicator = true;
     bool asynchronous = true;
@@ -126,9 +125,8 @@ Result interpretReply(const QByteArray& bytes)
         result.error = Connector::netErrorWithResponse(bytes);
         return result;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
+    // Checked in place: decoding a large reply into a string only to test it costs a copy.
+    if (!bytes.isValidUtf8()) {
         // Not text at all: the reply cannot be shown, but the caller must not wait forever.
         result.error = Connector::netErrorWithResponse(QByteArray());
         return result;
@@ -159,7 +157,7 @@ Result interpretReply(const QByteArray& bytes)
     return result;
 }
 
-void resultStep(const Request& request, const Result& result, const ClientOperationPtr& op)
+void resultStep(const Request& request, Result& result, const ClientOperationPtr& op)
 {
     if (request.useIndicator) {
         if (result.error) {
@@ -168,7 +166,8 @@ void resultStep(const Request& request, const Result& result, const ClientOperat
             Connector::stopActivityIndicator();
         }
     }
-    request.block(result.reply, result.error);
+    // The reply is the block's to keep: handed over, not copied.
+    request.block(std::move(result.reply), result.error);
     if (result.command == QLatin1String("1") && result.command2 == QLatin1String("1")) {
         Connector::accountOffline();
     } else if (request.useErrorAlertView && result.error) {
@@ -183,10 +182,10 @@ void workerStep(Operation& self, const Request& request)
 {
     auto op = std::static_pointer_cast<ClientOperation>(self.shared_from_this());
     Connector::connectServer();
-    const QByteArray bytes = NetWorkImp::connectorSendPacket(request.json);
-    Result result = interpretReply(bytes);
+    Result result = interpretReply(NetWorkImp::connectorSendPacketData(request.json));
 
     Client& client = Client::shareInstance();
+    // Built only when the category is on (QT_LOGGING_RULES="lumapost.net.debug=true").
     LPLOG(lcNet) << "结果数据:" << (result.reply ? *result.reply : QVariantMap())
                  << " --- 错误:" << describe(result.error)
                  << " ------ count:" << client.operationQueue().operationCount()
@@ -198,7 +197,9 @@ void workerStep(Operation& self, const Request& request)
         client.removeUsedOperation(op.get());
         return;
     }
-    auto step = [request, result = std::move(result), op] { resultStep(request, result, op); };
+    auto step = [request, result = std::move(result), op]() mutable {
+        resultStep(request, result, op);
+    };
     if (request.asynchronous) {
         dispatchMain(std::move(step));
     } else {
@@ -275,8 +276,7 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     }
 
     Request request;
-    request.json = QString::fromUtf8(
-        QJsonDocument(QJsonObject::fromVariantMap(dict)).toJson(QJsonDocument::Indented));
+    request.json = QJsonDocument(QJsonObject::fromVariantMap(dict)).toJson(QJsonDocument::Indented);
     if (request.json.isEmpty()) {
         LPLOG(lcNet) << "JSON转Data出错！";
     }

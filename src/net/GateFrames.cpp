@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <climits>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -45,8 +46,40 @@ std::atomic<int> g_replyTimeoutMs{kDefaultReplyTimeoutMs};
 
 const unsigned char kGateQuery[kHeaderSize] = {0x55, 0xAA, 0x02, 0x00, 0x00, 0x00, 0x00};
 
-// Each worker thread keeps its zlib streams and its 256000-byte areas: set up once and reset
-// per use, so an exchange does not pay for allocating, zeroing and freeing a megabyte.
+// A byte area that keeps its size between exchanges and grows for one large reply.
+class Area
+{
+public:
+    explicit Area(std::size_t size) : m_bytes(new unsigned char[size]), m_size(size) {}
+    unsigned char* data() { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+    // At least size bytes, keeping the first used ones.
+    void grow(std::size_t size, std::size_t used)
+    {
+        if (size <= m_size) {
+            return;
+        }
+        std::unique_ptr<unsigned char[]> bytes(new unsigned char[size]);
+        std::memcpy(bytes.get(), m_bytes.get(), std::min(used, m_size));
+        m_bytes = std::move(bytes);
+        m_size = size;
+    }
+    // Back to size bytes when a large reply grew it, so idle workers do not hold megabytes.
+    void shrink(std::size_t size)
+    {
+        if (m_size > size) {
+            m_bytes.reset(new unsigned char[size]);
+            m_size = size;
+        }
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_size;
+};
+
+// Each worker thread keeps its zlib streams and its receive area: set up once and reset per
+// use, so an exchange does not pay for allocating and freeing them.
 struct Scratch {
     Scratch()
     {
@@ -70,9 +103,7 @@ struct Scratch {
     z_stream inflater{};
     bool deflateOk = false;
     bool inflateOk = false;
-    std::unique_ptr<unsigned char[]> frameArea{new unsigned char[kHeaderSize + kAreaSize]};
-    std::unique_ptr<unsigned char[]> inflateArea{new unsigned char[kAreaSize]};
-    std::unique_ptr<unsigned char[]> receiveArea{new unsigned char[kAreaSize]};
+    Area receiveArea{kAreaSize};
 };
 
 Scratch& scratch()
@@ -276,10 +307,85 @@ int GzipDecompress(const unsigned char* source, std::size_t sourceLength, unsign
     return 0;
 }
 
+int GzipInflate(const unsigned char* source, std::size_t sourceLength, std::size_t maxLength,
+                QByteArray* text)
+{
+    if (text == nullptr || (source == nullptr && sourceLength != 0) || sourceLength > UINT_MAX ||
+        maxLength >= std::size_t(std::numeric_limits<qsizetype>::max())) {
+        return -1;
+    }
+    Scratch& scratchArea = scratch();
+    z_stream& s = scratchArea.inflater;
+    if (!scratchArea.inflateOk || inflateReset(&s) != Z_OK) {
+        return -1;
+    }
+    // One byte past the bound tells an over-long text from one of exactly maxLength bytes.
+    const std::size_t limit = maxLength + 1;
+    // The gzip trailer states the text's length (modulo 4 GiB): trusted only as a first size,
+    // within what deflate can reach from this many bytes and within the bound.
+    std::size_t capacity = std::max<std::size_t>(sourceLength * 4, 4096);
+    if (sourceLength >= 18) {
+        const unsigned char* t = source + sourceLength - 4;
+        const std::size_t stated = std::size_t(t[0]) | (std::size_t(t[1]) << 8) |
+                                   (std::size_t(t[2]) << 16) | (std::size_t(t[3]) << 24);
+        if (stated <= sourceLength * 1032) {
+            capacity = std::max<std::size_t>(stated + 1, 64);
+        }
+    }
+    capacity = std::min(capacity, limit);
+    text->resize(qsizetype(capacity));
+    s.next_in = const_cast<Bytef*>(source);
+    s.avail_in = uInt(sourceLength);
+    std::size_t produced = 0;
+    for (;;) {
+        if (produced == capacity) {
+            if (capacity == limit) {
+                text->clear();
+                return 1;
+            }
+            capacity = std::min(capacity * 2, limit);
+            text->resize(qsizetype(capacity));
+        }
+        const std::size_t room = std::min<std::size_t>(capacity - produced, UINT_MAX);
+        s.next_out = reinterpret_cast<Bytef*>(text->data()) + produced;
+        s.avail_out = uInt(room);
+        const uInt inBefore = s.avail_in;
+        const int ret = inflate(&s, Z_NO_FLUSH);
+        const std::size_t made = room - s.avail_out;
+        produced += made;
+        if (ret == Z_STREAM_END) {
+            break;
+        }
+        if (ret != Z_OK && ret != Z_BUF_ERROR) {
+            text->clear();
+            return -1;
+        }
+        if (made == 0 && s.avail_in == inBefore) {
+            // All input used without the end of the stream: the text so far.
+            break;
+        }
+    }
+    if (produced > maxLength) {
+        text->clear();
+        return 1;
+    }
+    text->resize(qsizetype(produced));
+    return 0;
+}
+
 QByteArray buildRequestFrame(const QByteArray& text, int type)
 {
-    unsigned char* area = scratch().frameArea.get();
+    // Compressed straight into the frame, sized by what deflate can need at most.
+    Scratch& scratchArea = scratch();
     std::size_t length = kAreaSize;
+    // Reset first: a finished stream's state understates the gzip wrapper in the bound.
+    if (scratchArea.deflateOk && text.size() > 0 && std::size_t(text.size()) <= UINT_MAX &&
+        deflateReset(&scratchArea.deflater) == Z_OK) {
+        length = std::min<std::size_t>(deflateBound(&scratchArea.deflater, uLong(text.size())),
+                                       kAreaSize);
+    }
+    QByteArray frame(qsizetype(kHeaderSize + length), Qt::Uninitialized);
+    auto* area = reinterpret_cast<unsigned char*>(frame.data());
     if (GzipCompress(reinterpret_cast<const unsigned char*>(text.constData()),
                      std::size_t(text.size()), area + kHeaderSize, &length) != 0) {
         return {};
@@ -291,7 +397,8 @@ QByteArray buildRequestFrame(const QByteArray& text, int type)
     area[4] = static_cast<unsigned char>(length >> 16);
     area[5] = static_cast<unsigned char>(length >> 8);
     area[6] = static_cast<unsigned char>(length);
-    return QByteArray(reinterpret_cast<const char*>(area), qsizetype(kHeaderSize + length));
+    frame.truncate(qsizetype(kHeaderSize + length));
+    return frame;
 }
 
 ReplyFrameState ReadReplyFrame(const unsigned char* data, std::size_t received, QByteArray* text)
@@ -303,20 +410,24 @@ ReplyFrameState ReadReplyFrame(const unsigned char* data, std::size_t received, 
         return ReplyFrameState::Invalid;
     }
     const std::size_t bodyLength = bodyLengthOf(data);
-    // A frame that cannot fit the receive area is refused before anything beyond it is read.
-    if (bodyLength == 0 || bodyLength > kAreaSize - kHeaderSize) {
+    // A frame beyond the bound is refused before anything beyond its header is read.
+    if (bodyLength == 0 || bodyLength > kMaxReplyLength) {
         return ReplyFrameState::Invalid;
     }
     if (received < kHeaderSize + bodyLength) {
         return ReplyFrameState::NeedMore;
     }
-    unsigned char* out = scratch().inflateArea.get();
-    std::size_t outLength = kAreaSize;
-    if (GzipDecompress(data + kHeaderSize, bodyLength, out, &outLength) != 0) {
+    QByteArray inflated;
+    switch (GzipInflate(data + kHeaderSize, bodyLength, kMaxReplyLength, &inflated)) {
+    case 0:
+        break;
+    case 1:
+        return ReplyFrameState::Invalid;
+    default:
         return ReplyFrameState::CompressError;
     }
     if (text != nullptr) {
-        *text = QByteArray(reinterpret_cast<const char*>(out), qsizetype(outLength));
+        *text = std::move(inflated);
     }
     return ReplyFrameState::Complete;
 }
@@ -437,7 +548,7 @@ ConnectResult ConnectGateServer()
         return {-1, kConnectGateFailed};
     }
 
-    unsigned char* area = scratch().receiveArea.get();
+    unsigned char* area = scratch().receiveArea.data();
     QByteArray address;
     int port = 0;
     for (int attempt = 1;; ++attempt) {
@@ -524,13 +635,18 @@ QByteArray SendPacket(const QByteArray& request)
     }
     LPLOG(lcNet) << "设置成功 send";
 
-    unsigned char* area = scratch().receiveArea.get();
+    Area& area = scratch().receiveArea;
+    // A large reply's area goes when its exchange ends, however it ends.
+    struct AreaShrinker {
+        Area& area;
+        ~AreaShrinker() { area.shrink(kAreaSize); }
+    } shrinker{area};
     std::size_t received = 0;
     for (;;) {
         if (waitFor(fd, POLLIN, replyMs) != 1) {
             return kTimeoutText;
         }
-        const ssize_t n = ::recv(fd, area + received, kAreaSize - received, 0);
+        const ssize_t n = ::recv(fd, area.data() + received, area.size() - received, 0);
         LPLOG(lcNet) << "接受 receive";
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -543,8 +659,12 @@ QByteArray SendPacket(const QByteArray& request)
         }
         received += std::size_t(n);
         QByteArray text;
-        switch (ReadReplyFrame(area, received, &text)) {
+        switch (ReadReplyFrame(area.data(), received, &text)) {
         case ReplyFrameState::NeedMore:
+            // The header has passed the reader's bound check once it is complete.
+            if (received >= kHeaderSize) {
+                area.grow(kHeaderSize + bodyLengthOf(area.data()), received);
+            }
             continue;
         case ReplyFrameState::Invalid:
             return kInvalidText;

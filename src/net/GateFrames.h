@@ -9,7 +9,12 @@
 
 namespace gateframes {
 
-inline constexpr std::size_t kAreaSize = 256000;     // compression, receive and inflate areas
+// The request compression area and the receive area kept between exchanges; a larger reply
+// grows the receive area for its own exchange only.
+inline constexpr std::size_t kAreaSize = 256000;
+// A reply frame's body and its inflated text are refused beyond this, far above real replies,
+// before anything of that size is allocated.
+inline constexpr std::size_t kMaxReplyLength = std::size_t(16) * 1024 * 1024;
 inline constexpr std::size_t kGateTextArea = 256;    // the gate reply text, zero-terminated
 inline constexpr std::size_t kHeaderSize = 7;
 inline constexpr int kDefaultConnectTimeoutMs = 20000;
@@ -43,9 +48,10 @@ struct ConnectResult {
 // Where a reply frame stands given the bytes received so far.
 enum class ReplyFrameState {
     NeedMore,         // header or body still incomplete
-    Invalid,          // wrong marker bytes, body length 0, or a frame larger than the receive area
+    Invalid,          // wrong marker bytes, body length 0, or a body or its text beyond
+                      // kMaxReplyLength
     CompressError,    // the body is not a gzip stream
-    Complete,         // text holds the inflated body (cut at kAreaSize)
+    Complete,         // text holds the inflated body
 };
 
 // What a gate reply read in one piece says.
@@ -61,6 +67,11 @@ int GzipCompress(const unsigned char* source, std::size_t sourceLength, unsigned
                  std::size_t* destLength);
 int GzipDecompress(const unsigned char* source, std::size_t sourceLength, unsigned char* dest,
                    std::size_t* destLength);
+// Inflates source into *text, growing it as needed: 0 when done (a truncated stream gives the
+// text so far), -1 when source is not a gzip stream, 1 when the text would exceed maxLength;
+// no more than maxLength + 1 bytes are ever allocated for it.
+int GzipInflate(const unsigned char* source, std::size_t sourceLength, std::size_t maxLength,
+                QByteArray* text);
 
 // Header + gzip body of text; empty when it cannot be compressed into kAreaSize.
 QByteArray buildRequestFrame(const QByteArray& text, int type = 1);

@@ -1,3 +1,3 @@
 #include "net/NetLog.h"
 
-Q_LOGGING_CATEGORY(lcNet, "lumapost.net")
+Q_LOGGING_CATEGORY(lcNet, "lumapost.net", QtInfoMsg)

@@ -12,6 +12,11 @@ QByteArray NetWorkImp::connectorSendPacket(const QString& request)
     return gateframes::SendPacket(request.toUtf8());
 }
 
+QByteArray NetWorkImp::connectorSendPacketData(const QByteArray& request)
+{
+    return gateframes::SendPacket(request);
+}
+
 void NetWorkImp::setTimeoutsForTesting(int connectMs, int replyMs)
 {
     gateframes::setTimeouts(connectMs, replyMs);

@@ -12,6 +12,8 @@ public:
     static void connectorSetGateServer(const QString& host, quint16 port);
     // The reply text for request, or one of the exchange's error texts.
     static QByteArray connectorSendPacket(const QString& request);
+    // The same for a request already in UTF-8, which is sent as it is.
+    static QByteArray connectorSendPacketData(const QByteArray& request);
 
     // Tests only: shorter connect/gate waits and reply waits than 20 s and 60 s.
     static void setTimeoutsForTesting(int connectMs, int replyMs);

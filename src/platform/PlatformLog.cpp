@@ -1,3 +1,3 @@
 #include "platform/PlatformLog.h"
 
-Q_LOGGING_CATEGORY(lcPlatform, "lumapost.platform")
+Q_LOGGING_CATEGORY(lcPlatform, "lumapost.platform", QtInfoMsg)

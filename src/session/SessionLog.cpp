@@ -1,3 +1,3 @@
 #include "session/SessionLog.h"
 
-Q_LOGGING_CATEGORY(lcSession, "lumapost.session")
+Q_LOGGING_CATEGORY(lcSession, "lumapost.session", QtInfoMsg)

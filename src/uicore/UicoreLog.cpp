@@ -1,3 +1,3 @@
 #include "uicore/UicoreLog.h"
 
-Q_LOGGING_CATEGORY(lcUicore, "lumapost.uicore")
+Q_LOGGING_CATEGORY(lcUicore, "lumapost.uicore", QtInfoMsg)

@@ -181,6 +181,52 @@ TEST_F(ConnectorTest, FailuresReachTheBlockAsNetworkErrors)
     }
 }
 
+TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
+{
+    // A big school's contacts as a handler lists them, about 1 MB of reply text; then about
+    // 20 MB of them, past the 16 MiB bound, written out directly (a handler is slow at that).
+    QVariantList list;
+    for (int i = 0; i < 12000; ++i) {
+        list.append(QVariantMap{{"uid", i},
+                                {"name", QStringLiteral("家长%1").arg(i)},
+                                {"phone", QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0'))},
+                                {"class", QStringLiteral("三年级二班")}});
+    }
+    const QVariantMap megabyte{{"list", list}};
+    server.setHandler(3, 2, [&](const QVariantMap&) { return megabyte; });
+    QByteArray twentyMegabytes = R"({"command":3,"command2":1,"context":"{\"list\":[)";
+    for (int i = 0; twentyMegabytes.size() < 20000000; ++i) {
+        twentyMegabytes += R"({\"uid\":)" + QByteArray::number(i) + R"(,\"name\":\"家长)" +
+                           QByteArray::number(i) + R"(\"},)";
+    }
+    twentyMegabytes += R"({}]}"})";
+
+    OutcomePtr big = sendAndWait(request(3, 2));
+    ASSERT_TRUE(big->reply.has_value());
+    EXPECT_FALSE(big->error.has_value());
+    const QVariantList received = big->reply->value("context").toMap().value("list").toList();
+    ASSERT_EQ(received.size(), 12000);
+    EXPECT_EQ(received.last().toMap().value("phone").toString(), "13800011999");
+
+    server.queueReplyText(twentyMegabytes);
+    OutcomePtr tooBig = send(request(3, 1));
+    ASSERT_TRUE(waitUntil([&] { return tooBig->calls.load() == 1; }, 30000));
+    EXPECT_FALSE(tooBig->reply.has_value());
+    ASSERT_TRUE(tooBig->error.has_value());
+    EXPECT_EQ(tooBig->error->code, -4);
+    EXPECT_EQ(tooBig->error->localizedFailureReason, "work server res invalid!");
+
+    // A gzip bomb: a small frame inflating past the bound.
+    server.queueMisbehaviour(sandbox::Misbehaviour::OverlongGzip);
+    OutcomePtr bomb = sendAndWait(request(3, 1));
+    EXPECT_FALSE(bomb->reply.has_value());
+    ASSERT_TRUE(bomb->error.has_value());
+    EXPECT_EQ(bomb->error->code, -4);
+
+    // And the layer goes on answering.
+    EXPECT_TRUE(sendAndWait(request(3, 1))->reply.has_value());
+}
+
 TEST_F(ConnectorTest, ErrorAlertOnlyWhenAlertsAreOnAndOverlaysAllGo)
 {
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);

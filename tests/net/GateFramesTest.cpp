@@ -12,7 +12,7 @@ namespace {
 
 QByteArray gzip(const QByteArray& text)
 {
-    std::vector<unsigned char> out(kAreaSize);
+    std::vector<unsigned char> out(kAreaSize * 4);
     std::size_t length = out.size();
     EXPECT_EQ(GzipCompress(reinterpret_cast<const unsigned char*>(text.constData()),
                            std::size_t(text.size()), out.data(), &length),
@@ -122,7 +122,10 @@ TEST(ReplyFrameTest, ReaderStatesOnATableOfFrames)
         {"trailing bytes ignored", good + "garbage", ReplyFrameState::Complete},
         {"wrong markers", frameOf(body, quint32(body.size()), false), ReplyFrameState::Invalid},
         {"length 0", frameOf(QByteArray(), 0), ReplyFrameState::Invalid},
-        {"longer than the area", frameOf(body, quint32(kAreaSize)), ReplyFrameState::Invalid},
+        {"longer than the bound", frameOf(body, quint32(kMaxReplyLength + 1)),
+         ReplyFrameState::Invalid},
+        {"longer than the first area", frameOf(body, quint32(kAreaSize)),
+         ReplyFrameState::NeedMore},
         {"length 0xFFFFFFFF", frameOf(body, 0xFFFFFFFFu), ReplyFrameState::Invalid},
         {"not gzip", frameOf("plain text!", 11), ReplyFrameState::CompressError},
     };
@@ -135,13 +138,71 @@ TEST(ReplyFrameTest, ReaderStatesOnATableOfFrames)
     EXPECT_EQ(text, R"({"command":3})");
 }
 
-TEST(ReplyFrameTest, OverlongInflateIsCutAtTheArea)
+TEST(ReplyFrameTest, TextsUpToTheBoundInflateWholeBeyondItAreRefused)
 {
-    const QByteArray big(300000, 'x');
-    const QByteArray body = gzip(big);
-    QByteArray text;
-    ASSERT_EQ(read(frameOf(body, quint32(body.size())), &text), ReplyFrameState::Complete);
-    EXPECT_EQ(text.size(), qsizetype(kAreaSize));
+    // Realistic text of about 1 MB, the bound exactly, and a bomb: a small frame that inflates
+    // to four times the bound.
+    QByteArray megabyte;
+    for (int i = 0; megabyte.size() < 1000000; ++i) {
+        megabyte += R"({"uid":)" + QByteArray::number(i) + R"(,"name":"学生)" +
+                    QByteArray::number(i * 7919) + R"("},)";
+    }
+    const QByteArray atBound(qsizetype(kMaxReplyLength), ' ');
+    const QByteArray bomb(qsizetype(kMaxReplyLength) * 4, '\0');
+    struct Case {
+        const char* name;
+        const QByteArray& text;
+        ReplyFrameState expected;
+    };
+    const Case cases[] = {
+        {"1 MB", megabyte, ReplyFrameState::Complete},
+        {"the bound", atBound, ReplyFrameState::Complete},
+        {"a bomb", bomb, ReplyFrameState::Invalid},
+    };
+    for (const Case& c : cases) {
+        const QByteArray body = gzip(c.text);
+        ASSERT_LT(body.size(), 1000000) << c.name;
+        QByteArray text("left over");
+        EXPECT_EQ(read(frameOf(body, quint32(body.size())), &text), c.expected) << c.name;
+        if (c.expected == ReplyFrameState::Complete) {
+            EXPECT_TRUE(text == c.text) << c.name;
+        } else {
+            EXPECT_EQ(text, "left over") << c.name;
+        }
+    }
+}
+
+TEST(GzipTest, InflateGrowsAsNeededWithinItsBoundWhateverTheTrailerSays)
+{
+    const QByteArray text = QByteArray("hello gate ").repeated(1000);
+    const QByteArray z = gzip(text);
+    const auto inflate = [](const QByteArray& source, std::size_t bound, QByteArray* out) {
+        return GzipInflate(reinterpret_cast<const unsigned char*>(source.constData()),
+                           std::size_t(source.size()), bound, out);
+    };
+    QByteArray out;
+    ASSERT_EQ(inflate(z, 1 << 20, &out), 0);
+    EXPECT_EQ(out, text);
+    EXPECT_EQ(inflate(z, std::size_t(text.size()), &out), 0);
+    EXPECT_EQ(inflate(z, std::size_t(text.size()) - 1, &out), 1);
+    EXPECT_TRUE(out.isEmpty());
+
+    // The trailer's stated size only sizes the first allocation: one stating too little or
+    // too much changes nothing but is a corrupt stream, which zlib checks at its end.
+    for (const quint32 stated : {0u, 5u, 0xFFFFFFFFu}) {
+        QByteArray lying = z;
+        for (int i = 0; i < 4; ++i) {
+            lying[lying.size() - 4 + i] = char(stated >> (8 * i));
+        }
+        EXPECT_EQ(inflate(lying, 1 << 20, &out), -1) << stated;
+        EXPECT_EQ(inflate(lying.left(lying.size() - 8), 1 << 20, &out), 0) << stated;
+        EXPECT_EQ(out, text) << stated;
+    }
+    // Truncated: the text so far; not gzip: an error.
+    ASSERT_EQ(inflate(z.left(z.size() / 2), 1 << 20, &out), 0);
+    EXPECT_TRUE(text.startsWith(out));
+    EXPECT_LT(out.size(), text.size());
+    EXPECT_EQ(inflate("this is not gzip at all", 1 << 20, &out), -1);
 }
 
 TEST(GateReplyTest, ParserOnATableOfTexts)

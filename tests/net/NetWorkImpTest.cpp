@@ -142,10 +142,9 @@ TEST_F(NetWorkImpTest, PiecesTruncationAndOverlongBodies)
     EXPECT_LT(truncated.size(), normal.size());
     EXPECT_TRUE(normal.startsWith(truncated));
 
+    // A small body inflating past the bound is refused, not cut.
     server.queueMisbehaviour(sandbox::Misbehaviour::OverlongGzip);
-    const QByteArray overlong = NetWorkImp::connectorSendPacket(kRequest);
-    EXPECT_EQ(overlong.size(), 256000);
-    EXPECT_TRUE(overlong.startsWith(normal));
+    EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "work server res invalid!");
 }
 
 TEST_F(NetWorkImpTest, GateRepliesThatNameNoUsableAddressAreBusyAndLeaveTheCacheEmpty)

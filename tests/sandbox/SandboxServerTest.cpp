@@ -159,7 +159,7 @@ TEST_F(SandboxServerTest, EachMisbehaviourIsSeenByARawClient)
         {Misbehaviour::OversizedLength, "OversizedLength",
          [](const QByteArray& bytes, const RawClient&) {
              EXPECT_TRUE(bytes.startsWith("\x55\xAA"));
-             EXPECT_GT(announcedLength(bytes), 256000u);
+             EXPECT_GT(announcedLength(bytes), 16u * 1024 * 1024);
              EXPECT_GT(bytes.size(), 7);
              EXPECT_LT(bytes.size() - 7, qsizetype(announcedLength(bytes)));
          }},
@@ -185,7 +185,7 @@ TEST_F(SandboxServerTest, EachMisbehaviourIsSeenByARawClient)
         {Misbehaviour::OverlongGzip, "OverlongGzip",
          [&](const QByteArray& bytes, const RawClient&) {
              const QByteArray text = replyText(bytes);
-             EXPECT_GT(text.size(), 256000);
+             EXPECT_GT(text.size(), 16 * 1024 * 1024);
              EXPECT_TRUE(text.startsWith(kEchoReply));
          }},
     };

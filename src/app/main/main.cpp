@@ -6,6 +6,7 @@
 //   --crash-report     the crash reporter for a crash file written by the crash handler
 #include "app/AppDelegate.h"
 #include "app/login/LoginViewController.h"
+#include "app/web/WebViewLoader.h"
 #include "common/CrashReporter.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
@@ -74,8 +75,8 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
-    // The web pages' engine, loaded on the first page, needs shared contexts set up front.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web pages' engine, loaded on the first page, needs its settings made up front.
+    WebViewLoader::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumapost"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));

@@ -60,6 +60,20 @@ QStringList WebViewLoader::candidatePaths()
     return paths;
 }
 
+void WebViewLoader::prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        return;
+    }
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Without OpenGL the engine's view must draw with Qt Quick's software renderer.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") &&
+        !qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+}
+
 void WebViewLoader::prepareEngineEnvironment()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

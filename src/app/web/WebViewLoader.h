@@ -20,6 +20,13 @@ public:
     static void setPluginPath(const QString& path);
     // The places searched, in order.
     static QStringList candidatePaths();
+    // What the engine needs before the application object exists: shared OpenGL contexts (set
+    // later, the engine crashes on its first page). Under X these would load the whole OpenGL
+    // stack at start for every user, so Qt's OpenGL integration is left out unless the
+    // environment names one (QT_XCB_GL_INTEGRATION); pages are then composited and drawn in
+    // software (QT_QUICK_BACKEND), which the app's pages are plenty for. Before the QApplication
+    // is made.
+    static void prepareApplication();
     // The engine's process runs without its sandbox and without the GPU where it cannot have
     // them (as root, on the offscreen platform); must happen before the engine starts.
     static void prepareEngineEnvironment();
