@@ -75,17 +75,6 @@ void ConfigConnector::parentGetPermissionWithBlock(QObject* owner, PermissionBlo
     load(Kind::Parent, owner, std::move(block));
 }
 
-bool ConfigConnector::getPermissionForCurrentIdentity(LegacyPermissionBlock block)
-{
-    return getPermissionForCurrentIdentity(
-        nullptr,
-        [block = std::move(block)](const Result<std::shared_ptr<CGPermissionResultModel>>& r) {
-            if (block) {
-                block(r.value.value_or(nullptr), r.error);
-            }
-        });
-}
-
 bool ConfigConnector::getPermissionForCurrentIdentity(QObject* owner, PermissionBlock block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();

@@ -15,10 +15,6 @@ class ConfigConnector
 public:
     // The record stored (none when the reply was dropped) and the request's error.
     using PermissionBlock = ResultBlock<std::shared_ptr<CGPermissionResultModel>>;
-    // The earlier two-argument shape, still taken by the identity chooser until that screen
-    // moves to PermissionBlock.
-    using LegacyPermissionBlock = std::function<void(std::shared_ptr<CGPermissionResultModel> model,
-                                                     std::optional<Error> error)>;
 
     ConfigConnector() = delete;
 
@@ -31,5 +27,4 @@ public:
     // The loader for the current identity's user type (0 teacher, 1 parent); other types
     // load nothing and the block is not called. Returns whether a load started.
     static bool getPermissionForCurrentIdentity(QObject* owner, PermissionBlock block);
-    static bool getPermissionForCurrentIdentity(LegacyPermissionBlock block);
 };

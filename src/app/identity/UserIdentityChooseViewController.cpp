@@ -3,9 +3,9 @@
 #include "app/AppLog.h"
 #include "app/CGContactsTool.h"
 #include "app/identity/UserIdentityRowCell.h"
-#include "net/Connector.h"
 #include "platform/NavigationController.h"
 #include "session/ConfigConnector.h"
+#include "app/login/LoginRequest.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -199,15 +199,7 @@ void UserIdentityChooseViewController::didSelectItemAtIndexPath(const IndexPath&
     toggle(indexPath);
 
     const std::shared_ptr<UserIdentity> tappedIdentity = m_displayDataSource.at(indexPath.row);
-    const QVariantMap context{{QStringLiteral("uid"), tappedIdentity->uid()},
-                              {QStringLiteral("type"), tappedIdentity->user_type()},
-                              {QStringLiteral("uid_child"), tappedIdentity->uid_child()},
-                              {QStringLiteral("school_id"), tappedIdentity->school_id()}};
-    Connector::writeDataWithParameter({{QStringLiteral("command"), 3},
-                                       {QStringLiteral("command2"), 34},
-                                       {QStringLiteral("context"), context}},
-                                      false,
-                                      [](std::optional<QVariantMap>, std::optional<Error>) {});
+    LoginRequest::chooseIdentity(*tappedIdentity);
 
     const std::shared_ptr<UserIdentity> identity = getUserIdentityByIndexPath(indexPath);
     const QVariant type = identity->user_type();
@@ -235,8 +227,7 @@ UserIdentityChooseViewController::getUserIdentityByIndexPath(const IndexPath& in
 
 void UserIdentityChooseViewController::getPermission()
 {
-    ConfigConnector::getPermissionForCurrentIdentity(
-        [](std::shared_ptr<CGPermissionResultModel>, std::optional<Error>) {});
+    ConfigConnector::getPermissionForCurrentIdentity(nullptr, {});
 }
 
 QStringList UserIdentityChooseViewController::propertyKeys()

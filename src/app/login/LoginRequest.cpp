@@ -68,3 +68,16 @@ void LoginRequest::changePassword(QObject* owner, const QVariant& uid, const QSt
           {QStringLiteral("type"), type}},
          std::move(block));
 }
+
+void LoginRequest::chooseIdentity(const UserIdentity& identity)
+{
+    RequestOptions options;
+    options.useIndicator = false;
+    Request::send(nullptr,
+                  Request::make(3, 34,
+                                {{QStringLiteral("uid"), identity.uid()},
+                                 {QStringLiteral("type"), identity.user_type()},
+                                 {QStringLiteral("uid_child"), identity.uid_child()},
+                                 {QStringLiteral("school_id"), identity.school_id()}}),
+                  options, [](const Reply&) {});
+}
