@@ -19,7 +19,8 @@
 namespace
 {
 
-class NumberedRows : public TableViewDataSource {
+class NumberedRows : public TableViewDataSource
+{
 public:
     explicit NumberedRows(int rows) : m_rows(rows) {}
     int numberOfRows(TableView*, int) override { return m_rows; }

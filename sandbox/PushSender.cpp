@@ -13,18 +13,18 @@ namespace sandbox
 
 QVariantMap pushNotification(const PushMessage& message)
 {
-    const QStringList fields{QString::number(message.msgType),    QString::number(message.msgId),
-                             QString::number(message.schoolId),   QString::number(message.uidGet),
+    const QStringList fields{QString::number(message.msgType),     QString::number(message.msgId),
+                             QString::number(message.schoolId),    QString::number(message.uidGet),
                              QString::number(message.uidChildGet), QString::number(message.getType),
                              QString::number(message.originalId)};
-    return {{QStringLiteral("aps"),
-             QVariantMap{{QStringLiteral("alert"), message.alert},
-                         {QStringLiteral("badge"), 1},
-                         {QStringLiteral("sound"), QStringLiteral("default")}}},
-            {QStringLiteral("xg"),
-             QVariantMap{{QStringLiteral("bid"), message.msgId},
-                         {QStringLiteral("ts"), QDateTime::currentSecsSinceEpoch()}}},
-            {QStringLiteral("mes"), fields.join(QLatin1Char(','))}};
+    return {
+        {QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), message.alert},
+                                            {QStringLiteral("badge"), 1},
+                                            {QStringLiteral("sound"), QStringLiteral("default")}}},
+        {QStringLiteral("xg"),
+         QVariantMap{{QStringLiteral("bid"), message.msgId},
+                     {QStringLiteral("ts"), QDateTime::currentSecsSinceEpoch()}}},
+        {QStringLiteral("mes"), fields.join(QLatin1Char(','))}};
 }
 
 QString pushSocketName(const QString& profileFolder)

@@ -12,28 +12,30 @@
 #include <functional>
 #include <memory>
 
-namespace sandbox {
+namespace sandbox
+{
 
 // What the work server does with the next request instead of answering it normally.
 enum class Misbehaviour {
-    CloseEarly,       // accept, read the request, close without a reply
-    Stall,            // accept, read the request, never answer (until stop())
-    WrongMarkers,     // a reply frame starting with other bytes than 0x55 0xAA
-    ZeroLength,       // a header announcing a body of 0 bytes
-    OversizedLength,  // a header announcing a body beyond the client's 16 MiB reply bound
-    SplitReply,       // a normal reply sent in many small pieces with pauses between them
-    TruncatedGzip,    // a gzip body cut short
-    CorruptGzip,      // a body that is not gzip at all
-    OverlongGzip,     // a body that inflates to more than the client's 16 MiB bound
+    CloseEarly,      // accept, read the request, close without a reply
+    Stall,           // accept, read the request, never answer (until stop())
+    WrongMarkers,    // a reply frame starting with other bytes than 0x55 0xAA
+    ZeroLength,      // a header announcing a body of 0 bytes
+    OversizedLength, // a header announcing a body beyond the client's 16 MiB reply bound
+    SplitReply,      // a normal reply sent in many small pieces with pauses between them
+    TruncatedGzip,   // a gzip body cut short
+    CorruptGzip,     // a body that is not gzip at all
+    OverlongGzip,    // a body that inflates to more than the client's 16 MiB bound
 };
 
 struct RecordedRequest {
-    QByteArray frame;    // the whole frame as received (header + gzip body)
-    QByteArray text;     // the decompressed request text
-    QVariantMap json;    // its parse (empty when it is not a JSON object)
+    QByteArray frame; // the whole frame as received (header + gzip body)
+    QByteArray text;  // the decompressed request text
+    QVariantMap json; // its parse (empty when it is not a JSON object)
 };
 
-class SandboxServer {
+class SandboxServer
+{
 public:
     // Returns the reply "context" for a request; the server sends
     // {"command": c, "command2": c2, "context": <context as JSON text>}. Handlers run on the
@@ -71,14 +73,14 @@ public:
     static constexpr const char* kListContextKey = "sandbox.listContext";
 
     // Scripted mode: each queued item answers exactly one request, in queue order.
-    void queueReplyText(const QByteArray& replyText);  // sent as the gzip body of a normal frame
+    void queueReplyText(const QByteArray& replyText); // sent as the gzip body of a normal frame
     void queueMisbehaviour(Misbehaviour m);
     // Gate misbehaviour: the next gate query is answered with this raw text (gzip'd) instead
     // of {"ip":"127.0.0.1","port":N}; with wrongMarkers the frame starts with bad marker bytes.
     void queueGateReplyText(const QByteArray& text, bool wrongMarkers = false);
 
     QList<RecordedRequest> receivedRequests() const;
-    QList<QByteArray> receivedGateQueries() const;  // raw bytes of each gate query
+    QList<QByteArray> receivedGateQueries() const; // raw bytes of each gate query
     void clearRecords();
 
     // The version-check reply; an empty map restores the default ("version" "1.0.0.0").
@@ -90,4 +92,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-}  // namespace sandbox
+} // namespace sandbox

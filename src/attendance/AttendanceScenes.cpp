@@ -1,5 +1,3 @@
 #include "attendance/AttendanceScenes.h"
 
-void registerAttendanceScenes()
-{
-}
+void registerAttendanceScenes() {}

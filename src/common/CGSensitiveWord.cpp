@@ -30,7 +30,8 @@ qsizetype codePointCount(const QString& text)
 {
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
             ++i;
         }
         ++count;
@@ -83,7 +84,8 @@ QStringList CGSensitiveWord::readWordList(const QString& path)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        LPLOG(lcCommon) << "sensitive word list not readable: " << path << " (" << file.errorString() << ")";
+        LPLOG(lcCommon) << "sensitive word list not readable: " << path << " ("
+                        << file.errorString() << ")";
         return {};
     }
     QStringList words;
@@ -105,7 +107,8 @@ QString CGSensitiveWord::spacedWord(const QString& word)
     spaced.reserve(word.size() * 2);
     for (qsizetype i = 0; i < word.size(); ++i) {
         spaced.append(word.at(i));
-        if (word.at(i).isHighSurrogate() && i + 1 < word.size() && word.at(i + 1).isLowSurrogate()) {
+        if (word.at(i).isHighSurrogate() && i + 1 < word.size() &&
+            word.at(i + 1).isLowSurrogate()) {
             spaced.append(word.at(++i));
         }
         spaced.append(QLatin1Char(' '));

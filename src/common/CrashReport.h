@@ -12,7 +12,7 @@ struct CrashReport {
 
     QString name;
     QString reason;
-    int signal = 0;  // 0 for an exception
+    int signal = 0; // 0 for an exception
     QStringList frames;
 
     // The report in the file; nullopt when it cannot be read or has no reason.

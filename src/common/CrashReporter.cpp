@@ -17,7 +17,8 @@
 #include <optional>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const QString kTitle = QStringLiteral("异常提示");
 const QString kMessage = QStringLiteral(
@@ -63,7 +64,7 @@ struct Run {
     }
 };
 
-}  // namespace
+} // namespace
 
 void CrashReporter::setExitFunction(ExitFunction fn)
 {

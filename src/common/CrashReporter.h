@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <functional>
 
-class CrashReporter {
+class CrashReporter
+{
 public:
     // Ends the reporter with an exit status.
     using ExitFunction = std::function<void(int status)>;

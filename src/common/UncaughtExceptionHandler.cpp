@@ -27,16 +27,17 @@
 // no Qt. Everything it needs (paths, the alternate stack, the unwinder) is prepared when the
 // handlers are installed, and it formats its texts by hand into fixed buffers.
 
-namespace {
+namespace
+{
 
 constexpr int kHandledSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
 constexpr int kMaxEvents = 10;
 constexpr int kMaxFrames = 128;
-constexpr size_t kAltStackSize = 256 * 1024;  // room for the unwinder, also under ASan
+constexpr size_t kAltStackSize = 256 * 1024; // room for the unwinder, also under ASan
 
 struct CrashState {
     std::atomic<int> events{0};
-    char crashPrefix[PATH_MAX];  // "<profile>/crash-"; the handler appends "<pid>-<n>.log"
+    char crashPrefix[PATH_MAX]; // "<profile>/crash-"; the handler appends "<pid>-<n>.log"
     char reporter[PATH_MAX];
     char* altStack;
 };
@@ -44,8 +45,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 constinit CrashState g_crash{};
 
 // A fixed-size text built without allocating; silently truncates.
-template <size_t N>
-struct FixedText {
+template <size_t N> struct FixedText {
     char data[N];
     size_t len = 0;
 
@@ -62,8 +62,8 @@ struct FixedText {
         char digits[24];
         int n = 0;
         const bool negative = value < 0;
-        unsigned long v = negative ? 0UL - static_cast<unsigned long>(value)
-                                   : static_cast<unsigned long>(value);
+        unsigned long v =
+            negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
         do {
             digits[n++] = static_cast<char>('0' + v % 10);
             v /= 10;
@@ -109,8 +109,8 @@ void writeText(int fd, const char* text)
 }
 
 // Writes the crash file of event `event` into `path`; false when it cannot be created.
-bool writeCrashFile(FixedText<PATH_MAX + 64>& path, int event, const char* name,
-                    const char* reason, int signal, void* const* frames, int frameCount)
+bool writeCrashFile(FixedText<PATH_MAX + 64>& path, int event, const char* name, const char* reason,
+                    int signal, void* const* frames, int frameCount)
 {
     if (g_crash.crashPrefix[0] == '\0') {
         return false;
@@ -138,7 +138,7 @@ bool writeCrashFile(FixedText<PATH_MAX + 64>& path, int event, const char* name,
     }
     for (int i = 0; i < frameCount; ++i) {
         writeText(fd, "frame=");
-        ::backtrace_symbols_fd(frames + i, 1, fd);  // writes the symbol text and a newline
+        ::backtrace_symbols_fd(frames + i, 1, fd); // writes the symbol text and a newline
     }
     ::close(fd);
     return true;
@@ -166,7 +166,8 @@ void startReporter(char* crashFile)
 
 void restoreDefaultActions()
 {
-    struct sigaction dfl {};
+    struct sigaction dfl {
+    };
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     for (int sig : kHandledSignals) {
@@ -250,9 +251,9 @@ bool isRuntimeFrame(void* address)
         return false;
     }
     const char* file = info.dli_fname;
-    return std::strstr(file, "libstdc++") != nullptr || std::strstr(file, "libc++") != nullptr
-        || std::strstr(file, "libgcc_s") != nullptr || std::strstr(file, "libasan") != nullptr
-        || std::strstr(file, "libubsan") != nullptr;
+    return std::strstr(file, "libstdc++") != nullptr || std::strstr(file, "libc++") != nullptr ||
+           std::strstr(file, "libgcc_s") != nullptr || std::strstr(file, "libasan") != nullptr ||
+           std::strstr(file, "libubsan") != nullptr;
 }
 
 // Above the thrower lie this handler and the C++ runtime's terminate and throw machinery
@@ -264,7 +265,7 @@ int firstFrameOfThrow(void* const* frames, int count)
         ++i;
     }
     if (i == count) {
-        return std::min(1, count);  // a statically linked runtime: skip only this handler
+        return std::min(1, count); // a statically linked runtime: skip only this handler
     }
     while (i < count && isRuntimeFrame(frames[i])) {
         ++i;
@@ -310,7 +311,8 @@ void describeCurrentException(std::string& name, std::string& reason)
 [[noreturn]] void terminateHandler()
 {
     // abort() below must end the process, not come back as a second crash event.
-    struct sigaction dfl {};
+    struct sigaction dfl {
+    };
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGABRT, &dfl, nullptr);
@@ -342,7 +344,7 @@ QString selfExecutable()
     return QFile::decodeName(QByteArray(buffer, n));
 }
 
-}  // namespace
+} // namespace
 
 void InstallCrashHandlers()
 {
@@ -375,7 +377,8 @@ void InstallCrashHandlers(const QString& reporterProgram)
         LPLOG(lcCommon) << "sigaltstack failed: " << std::strerror(errno);
     }
 
-    struct sigaction action {};
+    struct sigaction action {
+    };
     action.sa_sigaction = signalHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

@@ -13,7 +13,8 @@ void InstallCrashHandlers();
 // "<reporterProgram> --crash-report <file>".
 void InstallCrashHandlers(const QString& reporterProgram);
 
-class UncaughtExceptionHandler {
+class UncaughtExceptionHandler
+{
 public:
     // How many stack lines a crash report keeps.
     static constexpr int ExcerptLength = 5;

@@ -1,5 +1,3 @@
 #include "growth/GrowthScenes.h"
 
-void registerGrowthScenes()
-{
-}
+void registerGrowthScenes() {}

@@ -1,5 +1,3 @@
 #include "location/LocationScenes.h"
 
-void registerLocationScenes()
-{
-}
+void registerLocationScenes() {}

@@ -18,7 +18,8 @@ qint64 leadingInteger(const QString& text)
         ++i;
     }
     qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+         ++i) {
         if (value > (std::numeric_limits<qint64>::max() - 9) / 10) {
             break; // a longer run of digits than any class number: keep what was read
         }

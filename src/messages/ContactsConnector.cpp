@@ -39,7 +39,8 @@ void ContactsConnector::requestClassAndGradeWithUserIdentity(
         });
 }
 
-QList<ContactsClassInfoModel> ContactsConnector::sortClassInfo(QList<ContactsClassInfoModel> classes)
+QList<ContactsClassInfoModel>
+ContactsConnector::sortClassInfo(QList<ContactsClassInfoModel> classes)
 {
     std::stable_sort(classes.begin(), classes.end(),
                      [](const ContactsClassInfoModel& a, const ContactsClassInfoModel& b) {

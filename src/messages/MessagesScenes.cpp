@@ -1,5 +1,3 @@
 #include "messages/MessagesScenes.h"
 
-void registerMessagesScenes()
-{
-}
+void registerMessagesScenes() {}

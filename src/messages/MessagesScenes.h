@@ -1,4 +1,5 @@
 #pragma once
-// Registers the storyboard scenes of notices, the compose screen, contacts and internal messages, so that other features open them by name.
+// Registers the storyboard scenes of notices, the compose screen, contacts and internal messages,
+// so that other features open them by name.
 
 void registerMessagesScenes();

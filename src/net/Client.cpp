@@ -8,7 +8,7 @@
 
 Client& Client::shareInstance()
 {
-    static Client* client = new Client();  // lives for the process; C++ statics init once
+    static Client* client = new Client(); // lives for the process; C++ statics init once
     return *client;
 }
 

@@ -8,7 +8,8 @@
 #include <QObject>
 #include <mutex>
 
-class Client {
+class Client
+{
 public:
     // Created on first use (thread-safe) and kept for the process.
     static Client& shareInstance();

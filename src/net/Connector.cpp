@@ -20,7 +20,8 @@
 #include <cmath>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 const QString kUnstableNetworkText = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
 const QString kOkButton = QStringLiteral("确定");
@@ -36,7 +37,7 @@ struct GateOverride {
 
 GateOverride& gateOverride()
 {
-    static GateOverride* o = new GateOverride();  // lives for the process
+    static GateOverride* o = new GateOverride(); // lives for the process
     return *o;
 }
 
@@ -149,7 +150,8 @@ Result interpretReply(const QByteArray& bytes)
         result.command = reply.value(QStringLiteral("command")).toString();
         result.command2 = reply.value(QStringLiteral("command2")).toString();
         const QVariantMap inner = context.toMap();
-        if (inner.contains(QStringLiteral("command")) || inner.contains(QStringLiteral("command2"))) {
+        if (inner.contains(QStringLiteral("command")) ||
+            inner.contains(QStringLiteral("command2"))) {
             return result;
         }
     }
@@ -207,7 +209,7 @@ void workerStep(Operation& self, const Request& request)
     }
 }
 
-}  // namespace
+} // namespace
 
 void Connector::writeDataWithParameter(const QVariantMap& params, ResponseBlock block)
 {
@@ -254,7 +256,8 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     }
     if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("com.isReachabilityKey"))) {
         RequestPresenter::current()->showMessage(kUnstableNetworkText, kOkButton);
-        block(std::nullopt, Error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}});
+        block(std::nullopt,
+              Error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}});
         return;
     }
     if (!isValidJSONObject(params)) {
@@ -366,7 +369,8 @@ QVariantMap Connector::dealWithInternalContext(const QVariantMap& reply)
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(context.toString().toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || doc.isNull()) {
-        LPLOG(lcNet) << "结果：内层JSON：Data转JSON出错！--- context非JSON数据: " << context.toString();
+        LPLOG(lcNet) << "结果：内层JSON：Data转JSON出错！--- context非JSON数据: "
+                     << context.toString();
         return result;
     }
     result.insert(QStringLiteral("context"), doc.toVariant());
@@ -376,9 +380,12 @@ QVariantMap Connector::dealWithInternalContext(const QVariantMap& reply)
 Error Connector::netErrorWithResponse(const QByteArray& response)
 {
     static const char* const kCodeTexts[] = {
-        "Can not connect the gate server!", "Can not connect the work server!",
-        "work server busy!",                "compress error!",
-        "work server res invalid!",         "work server res out time!",
+        "Can not connect the gate server!",
+        "Can not connect the work server!",
+        "work server busy!",
+        "compress error!",
+        "work server res invalid!",
+        "work server res out time!",
     };
     int code = -6;
     for (int i = 0; i < int(std::size(kCodeTexts)); ++i) {

@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-class Connector {
+class Connector
+{
 public:
     using ResponseBlock =
         std::function<void(std::optional<QVariantMap> reply, std::optional<Error> error)>;

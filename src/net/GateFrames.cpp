@@ -22,9 +22,11 @@
 
 #include <atomic>
 
-namespace gateframes {
+namespace gateframes
+{
 
-namespace {
+namespace
+{
 
 struct ClientState {
     QMutex mutex;
@@ -37,7 +39,7 @@ struct ClientState {
 
 ClientState& state()
 {
-    static ClientState* s = new ClientState();  // lives for the process
+    static ClientState* s = new ClientState(); // lives for the process
     return *s;
 }
 
@@ -118,7 +120,8 @@ quint32 bodyLengthOf(const unsigned char* header)
            quint32(header[6]);
 }
 
-class SocketCloser {
+class SocketCloser
+{
 public:
     explicit SocketCloser(int fd) : m_fd(fd) {}
     ~SocketCloser()
@@ -230,7 +233,7 @@ ssize_t readGateReply(int fd, unsigned char* area)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 int GzipCompress(const unsigned char* source, std::size_t sourceLength, unsigned char* dest,
                  std::size_t* destLength)
@@ -454,7 +457,8 @@ bool ParseGateReplyText(const QByteArray& text, QByteArray* address, int* port)
     // Decimal value: leading white space skipped, reading stops at the first non-digit.
     const QByteArray portText = text.mid(portStart, close - portStart);
     qsizetype k = 0;
-    while (k < portText.size() && (portText[k] == ' ' || (portText[k] >= '\t' && portText[k] <= '\r'))) {
+    while (k < portText.size() &&
+           (portText[k] == ' ' || (portText[k] >= '\t' && portText[k] <= '\r'))) {
         ++k;
     }
     bool negative = false;
@@ -499,7 +503,7 @@ GateReplyState ParseGateReplyFrame(const unsigned char* data, std::size_t length
     }
     const auto* end = static_cast<const unsigned char*>(std::memchr(textArea, 0, kGateTextArea));
     if (end == nullptr) {
-        return GateReplyState::Busy;  // 256 bytes or more: no room for the address text
+        return GateReplyState::Busy; // 256 bytes or more: no room for the address text
     }
     const QByteArray text(reinterpret_cast<const char*>(textArea), end - textArea);
     return ParseGateReplyText(text, address, port) ? GateReplyState::Ok : GateReplyState::Busy;
@@ -732,4 +736,4 @@ void resetState()
     g_replyTimeoutMs.store(kDefaultReplyTimeoutMs);
 }
 
-}  // namespace gateframes
+} // namespace gateframes

@@ -7,7 +7,8 @@
 
 #include <cstddef>
 
-namespace gateframes {
+namespace gateframes
+{
 
 // The request compression area and the receive area kept between exchanges; a larger reply
 // grows the receive area for its own exchange only.
@@ -15,7 +16,7 @@ inline constexpr std::size_t kAreaSize = 256000;
 // A reply frame's body and its inflated text are refused beyond this, far above real replies,
 // before anything of that size is allocated.
 inline constexpr std::size_t kMaxReplyLength = std::size_t(16) * 1024 * 1024;
-inline constexpr std::size_t kGateTextArea = 256;    // the gate reply text, zero-terminated
+inline constexpr std::size_t kGateTextArea = 256; // the gate reply text, zero-terminated
 inline constexpr std::size_t kHeaderSize = 7;
 inline constexpr int kDefaultConnectTimeoutMs = 20000;
 inline constexpr int kDefaultReplyTimeoutMs = 60000;
@@ -40,24 +41,24 @@ enum ConnectFailure {
 };
 
 struct ConnectResult {
-    int socket = -1;   // a connected socket, or -1
-    int failure = 0;   // one of ConnectFailure when socket is -1
+    int socket = -1; // a connected socket, or -1
+    int failure = 0; // one of ConnectFailure when socket is -1
     bool ok() const { return socket >= 0; }
 };
 
 // Where a reply frame stands given the bytes received so far.
 enum class ReplyFrameState {
-    NeedMore,         // header or body still incomplete
-    Invalid,          // wrong marker bytes, body length 0, or a body or its text beyond
-                      // kMaxReplyLength
-    CompressError,    // the body is not a gzip stream
-    Complete,         // text holds the inflated body
+    NeedMore,      // header or body still incomplete
+    Invalid,       // wrong marker bytes, body length 0, or a body or its text beyond
+                   // kMaxReplyLength
+    CompressError, // the body is not a gzip stream
+    Complete,      // text holds the inflated body
 };
 
 // What a gate reply read in one piece says.
 enum class GateReplyState {
-    WrongMarkers,    // ask again on the same connection
-    Busy,            // too short, or its text is not a usable address
+    WrongMarkers, // ask again on the same connection
+    Busy,         // too short, or its text is not a usable address
     CompressError,
     Ok,
 };
@@ -88,7 +89,7 @@ ConnectResult ConnectGateServer();
 QByteArray SendPacket(const QByteArray& request);
 
 // Process-wide client state.
-void setGateServer(const QString& host, quint16 port);  // first non-empty host wins
+void setGateServer(const QString& host, quint16 port); // first non-empty host wins
 QString gateServerHost();
 quint16 gateServerPort();
 QByteArray cachedWorkAddress();
@@ -96,4 +97,4 @@ int cachedWorkPort();
 void setTimeouts(int connectMs, int replyMs);
 void resetState();
 
-}  // namespace gateframes
+} // namespace gateframes

@@ -4,7 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
-class NetWorkImp {
+class NetWorkImp
+{
 public:
     NetWorkImp() = delete;
 

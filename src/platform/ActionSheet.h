@@ -9,7 +9,8 @@
 #include <QWidget>
 #include <functional>
 
-class ActionSheet : public QWidget {
+class ActionSheet : public QWidget
+{
     Q_OBJECT
 public:
     using Handler = std::function<void(ActionSheet* sheet, int buttonIndex)>;

@@ -4,7 +4,8 @@
 #include <QMutex>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 QMutex& pathMutex()
 {
     static QMutex m;
@@ -20,7 +21,7 @@ QString ensure(const QString& path)
     QDir().mkpath(path);
     return path;
 }
-}  // namespace
+} // namespace
 
 QString AppPaths::dataDir()
 {

@@ -3,7 +3,8 @@
 // at a temporary folder; LUMAPOST_HOME does the same for a run.
 #include <QString>
 
-class AppPaths {
+class AppPaths
+{
 public:
     // The profile folder (created on first use).
     static QString dataDir();

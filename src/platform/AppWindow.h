@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class AppWindow : public QWidget {
+class AppWindow : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kPhoneWidth = 375;

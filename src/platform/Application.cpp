@@ -7,7 +7,7 @@
 
 Application& Application::sharedApplication()
 {
-    static Application* app = new Application();  // lives for the process
+    static Application* app = new Application(); // lives for the process
     return *app;
 }
 

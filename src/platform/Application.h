@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <optional>
 
-class Application : public QObject {
+class Application : public QObject
+{
     Q_OBJECT
 public:
     static Application& sharedApplication();

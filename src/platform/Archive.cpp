@@ -4,15 +4,17 @@
 #include <QIODevice>
 #include <QtEndian>
 
-namespace {
-constexpr quint32 kMagic = 0x4C504B41;  // "LPKA"
+namespace
+{
+constexpr quint32 kMagic = 0x4C504B41; // "LPKA"
 constexpr quint16 kVersion = 1;
 
 // Walks the bytes of a QDataStream (Qt 6.4 format) QVariant without building anything, with
 // its own depth bound and every count checked against the bytes left. QDataStream's own
 // reader recurses without limit and reserves a container's declared count up front, so it
 // only sees data that passed this walk. Types whose layout is not known here are refused.
-class VariantWalker {
+class VariantWalker
+{
 public:
     VariantWalker(const QByteArray& data, qsizetype at) : m_data(data), m_at(at) {}
 
@@ -47,7 +49,7 @@ public:
         case QMetaType::Long:
         case QMetaType::ULong:
         case QMetaType::Double:
-        case QMetaType::Float:  // written in double precision by default
+        case QMetaType::Float: // written in double precision by default
         case QMetaType::QDate:
             return skip(8);
         case QMetaType::QUuid:
@@ -80,10 +82,8 @@ public:
     }
 
 private:
-
     // A count, then that many items of at least minItem bytes each.
-    template <typename F>
-    bool list(qsizetype minItem, F item)
+    template <typename F> bool list(qsizetype minItem, F item)
     {
         quint32 count = 0;
         if (!u32(&count) || qsizetype(count) > left() / minItem) {
@@ -124,7 +124,7 @@ private:
             return true;
         case Qt::OffsetFromUTC:
             return skip(4);
-        default:  // a time zone's own layout: not walked
+        default: // a time zone's own layout: not walked
             return false;
         }
     }
@@ -158,9 +158,10 @@ private:
 };
 
 constexpr qsizetype kHeaderSize = 4 + 2;
-}  // namespace
+} // namespace
 
-namespace Archive {
+namespace Archive
+{
 
 QByteArray encode(const QVariantMap& root)
 {
@@ -196,4 +197,4 @@ std::optional<QVariantMap> decode(const QByteArray& data)
     return root;
 }
 
-}  // namespace Archive
+} // namespace Archive

@@ -5,7 +5,8 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace Archive {
+namespace Archive
+{
 // Bounds of what decode accepts: a file beyond them is treated as unreadable, so that a
 // damaged or hostile file can neither exhaust the stack nor ask for a huge allocation.
 constexpr int kMaxDepth = 64;
@@ -14,4 +15,4 @@ constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
 QByteArray encode(const QVariantMap& root);
 // No value for empty, damaged or oversized data, or data nested deeper than kMaxDepth.
 std::optional<QVariantMap> decode(const QByteArray& data);
-}  // namespace Archive
+} // namespace Archive

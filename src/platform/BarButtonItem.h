@@ -8,7 +8,8 @@
 #include <QWidget>
 #include <functional>
 
-class BarButtonItem : public QObject {
+class BarButtonItem : public QObject
+{
     Q_OBJECT
 public:
     using Action = std::function<void()>;

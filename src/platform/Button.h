@@ -8,7 +8,8 @@
 
 class QPainter;
 
-class Button : public QAbstractButton {
+class Button : public QAbstractButton
+{
     Q_OBJECT
 public:
     enum class ControlState { Normal, Highlighted, Selected, Disabled };

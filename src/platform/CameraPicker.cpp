@@ -22,7 +22,8 @@
 #include <QtMultimedia/QVideoSink>
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::optional<QImage>& testImage()
 {
@@ -65,18 +66,17 @@ void chooseImageFile(QWidget* parent, const QString& folder, CameraPicker::Done 
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     auto answered = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [done, answered](const QString& file) {
-                         *answered = true;
-                         QImageReader reader(file);
-                         reader.setAutoTransform(true);
-                         const QImage image = reader.read();
-                         if (image.isNull())
-                             LPLOG(lcPlatform) << "cannot read " << file << ": "
-                                               << reader.errorString();
-                         if (done)
-                             done(image.isNull() ? std::nullopt : std::optional<QImage>(image));
-                     });
+    QObject::connect(
+        dialog, &QFileDialog::fileSelected, dialog, [done, answered](const QString& file) {
+            *answered = true;
+            QImageReader reader(file);
+            reader.setAutoTransform(true);
+            const QImage image = reader.read();
+            if (image.isNull())
+                LPLOG(lcPlatform) << "cannot read " << file << ": " << reader.errorString();
+            if (done)
+                done(image.isNull() ? std::nullopt : std::optional<QImage>(image));
+        });
     QObject::connect(dialog, &QDialog::finished, dialog, [done, answered](int) {
         if (!*answered && done)
             done(std::nullopt);
@@ -85,7 +85,8 @@ void chooseImageFile(QWidget* parent, const QString& folder, CameraPicker::Done 
 }
 
 // The camera screen: a live picture from the default camera, "拍照" and "取消".
-class CameraDialog : public QDialog {
+class CameraDialog : public QDialog
+{
 public:
     CameraDialog(QWidget* parent, CameraPicker::Done done)
         : QDialog(parent), m_done(std::move(done))
@@ -163,7 +164,7 @@ private:
     bool m_answered = false;
 };
 
-}  // namespace
+} // namespace
 
 bool CameraPicker::isSourceTypeAvailable()
 {

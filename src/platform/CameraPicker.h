@@ -7,7 +7,8 @@
 #include <functional>
 #include <optional>
 
-class CameraPicker {
+class CameraPicker
+{
 public:
     using Done = std::function<void(std::optional<QImage> image)>;
 

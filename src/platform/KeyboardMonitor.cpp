@@ -90,8 +90,8 @@ void KeyboardMonitor::focusChanged(QWidget* old, QWidget* now)
         m_input = nullptr;
         NotificationCenter::defaultCenter().postNotification(
             keyboardWillHideNotification(), {},
-            {{frameEndUserInfoKey(), window ? keyboardFrame(window).translated(0, m_height)
-                                            : QRect()},
+            {{frameEndUserInfoKey(),
+              window ? keyboardFrame(window).translated(0, m_height) : QRect()},
              {animationDurationUserInfoKey(), kAnimationDuration}});
         return;
     }

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QWidget>
 
-class KeyboardMonitor : public QObject {
+class KeyboardMonitor : public QObject
+{
     Q_OBJECT
 public:
     // Notification names and the userInfo keys of both notices: the keyboard's end frame

@@ -10,7 +10,8 @@
 #include <QWidget>
 #include <functional>
 
-class NavigationBar : public QWidget {
+class NavigationBar : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kHeight = 44;

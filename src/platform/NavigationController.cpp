@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 // A thin strip along the left edge of the pages that turns a rightward drag into a pop.
-class EdgePanArea : public QWidget {
+class EdgePanArea : public QWidget
+{
 public:
     static constexpr int kWidth = 16;
     explicit EdgePanArea(NavigationController* nav, QWidget* parent) : QWidget(parent), m_nav(nav)

@@ -12,7 +12,8 @@
 
 class EdgePanArea;
 
-class NavigationController : public ViewController {
+class NavigationController : public ViewController
+{
     Q_OBJECT
 public:
     explicit NavigationController(ViewController* rootViewController = nullptr,

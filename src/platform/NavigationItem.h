@@ -7,7 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
-class NavigationItem : public QObject {
+class NavigationItem : public QObject
+{
     Q_OBJECT
 public:
     explicit NavigationItem(QObject* parent = nullptr) : QObject(parent) {}

@@ -4,7 +4,7 @@
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static NotificationCenter* center = new NotificationCenter();  // lives for the process
+    static NotificationCenter* center = new NotificationCenter(); // lives for the process
     return *center;
 }
 
@@ -12,7 +12,8 @@ int NotificationCenter::addObserver(const QString& name, QObject* receiver, Hand
 {
     QMutexLocker lock(&m_mutex);
     const int token = m_nextToken++;
-    m_entries.push_back({token, name, QPointer<QObject>(receiver), receiver != nullptr, std::move(handler)});
+    m_entries.push_back(
+        {token, name, QPointer<QObject>(receiver), receiver != nullptr, std::move(handler)});
     return token;
 }
 
@@ -34,7 +35,8 @@ void NotificationCenter::postNotification(const QString& name, const QVariant& o
     std::vector<Handler> handlers;
     {
         QMutexLocker lock(&m_mutex);
-        std::erase_if(m_entries, [](const Entry& e) { return e.hadReceiver && e.receiver.isNull(); });
+        std::erase_if(m_entries,
+                      [](const Entry& e) { return e.hadReceiver && e.receiver.isNull(); });
         for (const auto& e : m_entries) {
             if (e.name == name) {
                 handlers.push_back(e.handler);

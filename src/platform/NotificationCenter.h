@@ -15,7 +15,8 @@ struct Notification {
     QVariantMap userInfo;
 };
 
-class NotificationCenter {
+class NotificationCenter
+{
 public:
     using Handler = std::function<void(const Notification&)>;
 

@@ -4,7 +4,8 @@
 #include <functional>
 #include <memory>
 
-class Operation : public std::enable_shared_from_this<Operation> {
+class Operation : public std::enable_shared_from_this<Operation>
+{
 public:
     Operation() = default;
     explicit Operation(std::function<void(Operation&)> block) : m_block(std::move(block)) {}

@@ -59,7 +59,7 @@ void OperationQueue::cancelAllOperations()
     }
     for (auto& op : dropped) {
         op->cancel();
-        op->start();  // a cancelled operation only marks itself finished
+        op->start(); // a cancelled operation only marks itself finished
     }
     m_idle.notify_all();
 }

@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-class OperationQueue {
+class OperationQueue
+{
 public:
     explicit OperationQueue(int maxConcurrentOperationCount = 1);
     ~OperationQueue();

@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
+namespace
+{
 
 QString suffixOf(const QString& fileName)
 {
@@ -35,8 +36,8 @@ Asset assetFromFile(const QFileInfo& info)
 {
     Asset asset;
     asset.url = QUrl::fromLocalFile(info.absoluteFilePath());
-    asset.type = PhotoLibrary::isVideoFile(info.fileName()) ? Asset::Type::Video
-                                                            : Asset::Type::Photo;
+    asset.type =
+        PhotoLibrary::isVideoFile(info.fileName()) ? Asset::Type::Video : Asset::Type::Photo;
     asset.size = info.size();
     return asset;
 }
@@ -58,7 +59,7 @@ QImage videoPlaceholder(int side)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 QString Asset::fileName() const
 {

@@ -9,7 +9,8 @@
 
 enum class AssetsFilter { AllAssets, AllPhotos, AllVideos };
 
-class Asset {
+class Asset
+{
 public:
     enum class Type { Photo, Video };
 
@@ -36,7 +37,8 @@ public:
     bool operator!=(const Asset& other) const { return !(*this == other); }
 };
 
-class AssetGroup {
+class AssetGroup
+{
 public:
     QString name;
     // The album's folder.
@@ -51,7 +53,8 @@ public:
     bool operator==(const AssetGroup& other) const { return path == other.path; }
 };
 
-class PhotoLibrary {
+class PhotoLibrary
+{
 public:
     static PhotoLibrary& shared();
 

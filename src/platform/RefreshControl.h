@@ -10,7 +10,8 @@
 
 class TableView;
 
-class RefreshControl : public QWidget {
+class RefreshControl : public QWidget
+{
     Q_OBJECT
 public:
     enum class Kind { Header, Footer };

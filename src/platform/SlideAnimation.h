@@ -7,7 +7,8 @@
 #include <QWidget>
 #include <functional>
 
-class SlideAnimation : public QVariantAnimation {
+class SlideAnimation : public QVariantAnimation
+{
     Q_OBJECT
 public:
     // Starts the move; the animation belongs to widget and deletes itself when done.

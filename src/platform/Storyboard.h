@@ -6,7 +6,8 @@
 
 class ViewController;
 
-class Storyboard {
+class Storyboard
+{
 public:
     using Factory = std::function<ViewController*()>;
 

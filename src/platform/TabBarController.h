@@ -8,7 +8,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-class TabBarController : public ViewController {
+class TabBarController : public ViewController
+{
     Q_OBJECT
 public:
     static constexpr int kTabBarHeight = 49;

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QPixmap>
 
-class TabBarItem : public QObject {
+class TabBarItem : public QObject
+{
     Q_OBJECT
 public:
     explicit TabBarItem(QObject* parent = nullptr) : QObject(parent) {}

@@ -19,7 +19,8 @@
 #include <optional>
 #include <vector>
 
-class TableView : public QAbstractScrollArea {
+class TableView : public QAbstractScrollArea
+{
     Q_OBJECT
 public:
     enum class ScrollPosition { None, Top, Middle, Bottom };

@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class TableViewCell : public QWidget {
+class TableViewCell : public QWidget
+{
     Q_OBJECT
 public:
     enum class Style { Default, Value1, Subtitle };

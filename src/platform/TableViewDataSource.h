@@ -8,7 +8,8 @@
 class TableView;
 class TableViewCell;
 
-class TableViewDataSource {
+class TableViewDataSource
+{
 public:
     virtual ~TableViewDataSource() = default;
 

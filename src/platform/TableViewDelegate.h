@@ -7,7 +7,8 @@ class QWidget;
 class TableView;
 class TableViewCell;
 
-class TableViewDelegate {
+class TableViewDelegate
+{
 public:
     virtual ~TableViewDelegate() = default;
 

@@ -4,7 +4,8 @@
 #include <QTimer>
 #include <functional>
 
-class Timer : public QObject {
+class Timer : public QObject
+{
     Q_OBJECT
 public:
     Timer(int intervalMs, bool repeats, std::function<void()> fire, QObject* parent = nullptr);

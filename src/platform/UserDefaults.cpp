@@ -5,7 +5,7 @@
 
 UserDefaults& UserDefaults::standardUserDefaults()
 {
-    static UserDefaults* instance = new UserDefaults();  // lives for the process
+    static UserDefaults* instance = new UserDefaults(); // lives for the process
     return *instance;
 }
 
@@ -24,8 +24,8 @@ void UserDefaults::reload()
             m_changed = false;
         }
     }
-    m_settings = std::make_unique<QSettings>(AppPaths::dataDir() + QStringLiteral("/userdefaults.ini"),
-                                             QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(
+        AppPaths::dataDir() + QStringLiteral("/userdefaults.ini"), QSettings::IniFormat);
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const

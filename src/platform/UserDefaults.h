@@ -7,7 +7,8 @@
 #include <QVariant>
 #include <memory>
 
-class UserDefaults {
+class UserDefaults
+{
 public:
     static UserDefaults& standardUserDefaults();
 

@@ -18,7 +18,8 @@ namespace
 bool s_animationsEnabled = true;
 
 // Keeps a presented screen covering its host window when the window is resized.
-class PresentationTracker : public QObject {
+class PresentationTracker : public QObject
+{
 public:
     PresentationTracker(QWidget* host, QWidget* presented)
         : QObject(presented), m_presented(presented)

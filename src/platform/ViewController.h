@@ -15,7 +15,8 @@
 class NavigationController;
 class TabBarController;
 
-class ViewController : public QWidget {
+class ViewController : public QWidget
+{
     Q_OBJECT
 public:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };

@@ -275,8 +275,7 @@ void WebImageManager::startDownload(const QString& taskKey, const QNetworkReques
     const qint64 maxBytes = maxDownloadBytes();
     auto refuseIfTooLarge = [reply, maxBytes](qint64 size) {
         if (size > maxBytes && reply->isRunning()) {
-            LPLOG(lcPlatform) << "picture download too large:" << reply->url().toString()
-                              << size;
+            LPLOG(lcPlatform) << "picture download too large:" << reply->url().toString() << size;
             reply->abort();
         }
     };

@@ -6,7 +6,8 @@
 #include "session/ReplyValue.h"
 #include "session/SessionLog.h"
 
-namespace {
+namespace
+{
 const QString kDefaultsKey = QStringLiteral("com.BaseUser");
 
 const QString kIsFreeExperience = QStringLiteral("_isFreeExperience");
@@ -25,11 +26,11 @@ bool isMap(const QVariant& value)
 {
     return value.typeId() == QMetaType::QVariantMap;
 }
-}  // namespace
+} // namespace
 
 BaseUser& BaseUser::shareInstance()
 {
-    static BaseUser* instance = new BaseUser();  // lives for the process
+    static BaseUser* instance = new BaseUser(); // lives for the process
     return *instance;
 }
 

@@ -1,9 +1,10 @@
 #include "session/CGPermissionResultModel.h"
 
-namespace {
+namespace
+{
 const QString kContextKey = QStringLiteral("context");
 const QString kContextStorage = QStringLiteral("_context");
-}  // namespace
+} // namespace
 
 std::optional<QVariantList> CGPermissionResultModel::listFrom(const QVariant& value)
 {

@@ -124,48 +124,49 @@ void JDNetWorkRequest::requestPerssionInAllClassSuccess(GradeBlock success, Fail
     Q_UNUSED(failure)
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context = identityContext(identity);
-    Request::send(
-        nullptr, Request::make(7, 2, context),
-        [identity, context, success = std::move(success)](const Reply& reply) mutable {
-            if (!reply.reply || !stillCurrent(identity)) {
-                return;
-            }
-            TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
-            const QVariantList classes = classListOf(reply);
-            TeacherPermissionAllInfo::ClassList models;
-            for (const QVariant& item : classes) {
-                models.append(DetailClassModel::fromDictionary(item.toMap()));
-            }
-            info.setPersionInGrade(models);
-            if (classes.isEmpty()) {
-                return;
-            }
+    Request::send(nullptr, Request::make(7, 2, context),
+                  [identity, context, success = std::move(success)](const Reply& reply) mutable {
+                      if (!reply.reply || !stillCurrent(identity)) {
+                          return;
+                      }
+                      TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+                      const QVariantList classes = classListOf(reply);
+                      TeacherPermissionAllInfo::ClassList models;
+                      for (const QVariant& item : classes) {
+                          models.append(DetailClassModel::fromDictionary(item.toMap()));
+                      }
+                      info.setPersionInGrade(models);
+                      if (classes.isEmpty()) {
+                          return;
+                      }
 
-            // Two independent sets of records, so a chooser can restore one from the other.
-            const QVariantList groups = groupClasses(classes);
-            TeacherPermissionAllInfo::GradeList original;
-            TeacherPermissionAllInfo::GradeList backup;
-            for (const QVariant& group : groups) {
-                original.append(GradeGroupModel::fromDictionary(group.toMap()));
-                backup.append(GradeGroupModel::fromDictionary(group.toMap()));
-            }
-            info.setTPermissionGradeOriginal(original);
-            info.setTPermissionGradeback(backup);
+                      // Two independent sets of records, so a chooser can restore one from the
+                      // other.
+                      const QVariantList groups = groupClasses(classes);
+                      TeacherPermissionAllInfo::GradeList original;
+                      TeacherPermissionAllInfo::GradeList backup;
+                      for (const QVariant& group : groups) {
+                          original.append(GradeGroupModel::fromDictionary(group.toMap()));
+                          backup.append(GradeGroupModel::fromDictionary(group.toMap()));
+                      }
+                      info.setTPermissionGradeOriginal(original);
+                      info.setTPermissionGradeback(backup);
 
-            Request::send(
-                nullptr, Request::make(7, 1, context),
-                [identity, success = std::move(success)](const Reply& schoolReply) {
-                    if (!schoolReply.reply || !stillCurrent(identity)) {
-                        return;
-                    }
-                    TeacherPermissionAllInfo& shared = TeacherPermissionAllInfo::shareInstance();
-                    shared.setSchoolAllClass(schoolReply.context());
-                    if (success) {
-                        success(shared.TPermissionGradeOriginal().value_or(
-                            TeacherPermissionAllInfo::GradeList()));
-                    }
-                });
-        });
+                      Request::send(
+                          nullptr, Request::make(7, 1, context),
+                          [identity, success = std::move(success)](const Reply& schoolReply) {
+                              if (!schoolReply.reply || !stillCurrent(identity)) {
+                                  return;
+                              }
+                              TeacherPermissionAllInfo& shared =
+                                  TeacherPermissionAllInfo::shareInstance();
+                              shared.setSchoolAllClass(schoolReply.context());
+                              if (success) {
+                                  success(shared.TPermissionGradeOriginal().value_or(
+                                      TeacherPermissionAllInfo::GradeList()));
+                              }
+                          });
+                  });
 }
 
 TeacherPermissionAllInfo::TimeList JDNetWorkRequest::bucketsFrom(const QVariantList& rows,

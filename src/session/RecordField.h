@@ -47,7 +47,8 @@ template <class Record> struct RecordField {
     }
 };
 
-namespace RecordFields {
+namespace RecordFields
+{
 
 // Fills from a dictionary whose keys are the field names prefixed with keyPrefix; keys that
 // are missing (or hold a JSON null) leave the field unset.
@@ -94,4 +95,4 @@ inline QString jsonText(const QVariantMap& map)
         QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact));
 }
 
-}  // namespace RecordFields
+} // namespace RecordFields

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
-namespace ReplyValue {
+namespace ReplyValue
+{
 
-namespace {
+namespace
+{
 bool isSignedIntegral(int typeId)
 {
     switch (typeId) {
@@ -41,7 +43,7 @@ bool isFloating(int typeId)
     return typeId == QMetaType::Double || typeId == QMetaType::Float;
 }
 
-}  // namespace
+} // namespace
 
 bool isNone(const QVariant& value)
 {
@@ -127,4 +129,4 @@ QVariant numberFrom(const QVariant& value)
     return QVariant();
 }
 
-}  // namespace ReplyValue
+} // namespace ReplyValue

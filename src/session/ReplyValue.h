@@ -5,7 +5,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace ReplyValue {
+namespace ReplyValue
+{
 // An invalid variant, a JSON null (nullptr_t) or a null QString.
 bool isNone(const QVariant& value);
 // True for the integral, floating and boolean types a reply or archive can hold.
@@ -17,4 +18,4 @@ QString textFrom(const QVariant& value);
 // A number for a number field: integers as qint64, others as double, texts parsed; none when
 // the value is none or cannot be read as a number.
 QVariant numberFrom(const QVariant& value);
-}  // namespace ReplyValue
+} // namespace ReplyValue

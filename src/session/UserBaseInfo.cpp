@@ -4,7 +4,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 using Field = RecordField<UserBaseInfo>;
 
 const std::array kFields = {
@@ -15,7 +16,7 @@ const std::array kFields = {
     Field::text("img", &UserBaseInfo::img, &UserBaseInfo::setImg),
     Field::text("img_thumbnail", &UserBaseInfo::img_thumbnail, &UserBaseInfo::setImg_thumbnail),
 };
-}  // namespace
+} // namespace
 
 std::shared_ptr<UserBaseInfo> UserBaseInfo::fromDictionary(const QVariantMap& dictionary)
 {

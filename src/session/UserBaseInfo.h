@@ -23,13 +23,13 @@ public:
 
     QString description() const;
 
-    QString user_name() const;  // unset: the empty text
+    QString user_name() const; // unset: the empty text
     void setUser_name(const QString& value);
-    QString mail() const;  // unset: the empty text
+    QString mail() const; // unset: the empty text
     void setMail(const QString& value);
-    QString real_name() const;  // unset: the empty text
+    QString real_name() const; // unset: the empty text
     void setReal_name(const QString& value);
-    QString tel() const;  // unset: the empty text
+    QString tel() const; // unset: the empty text
     void setTel(const QString& value);
     QString img() const;
     void setImg(const QString& value);

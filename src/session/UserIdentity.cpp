@@ -4,7 +4,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 using Field = RecordField<UserIdentity>;
 
 // Declared order of the fields; the mapper, the archive and log lines walk this table.
@@ -38,7 +39,7 @@ const std::array kFields = {
     Field::number("status", &UserIdentity::status, &UserIdentity::setStatus),
     Field::text("class_remark", &UserIdentity::class_remark, &UserIdentity::setClass_remark),
 };
-}  // namespace
+} // namespace
 
 std::shared_ptr<UserIdentity> UserIdentity::fromDictionary(const QVariantMap& dictionary)
 {

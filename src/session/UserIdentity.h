@@ -30,7 +30,7 @@ public:
     // The fields by name, for log lines.
     QString description() const;
 
-    QString user_name() const;  // unset: the empty text
+    QString user_name() const; // unset: the empty text
     void setUser_name(const QString& value);
     QVariant radius() const;
     void setRadius(const QVariant& value);
@@ -40,11 +40,11 @@ public:
     void setClass_id(const QVariant& value);
     QString telephone() const;
     void setTelephone(const QString& value);
-    QVariant grade_type_id() const;  // unset: 0
+    QVariant grade_type_id() const; // unset: 0
     void setGrade_type_id(const QVariant& value);
     QString imei() const;
     void setImei(const QString& value);
-    QVariant school_id() const;  // unset: 0
+    QVariant school_id() const; // unset: 0
     void setSchool_id(const QVariant& value);
     QString study_num() const;
     void setStudy_num(const QString& value);
@@ -52,7 +52,7 @@ public:
     void setLng(const QVariant& value);
     QString name() const;
     void setName(const QString& value);
-    QString child_name() const;  // unset: the empty text
+    QString child_name() const; // unset: the empty text
     void setChild_name(const QString& value);
     QString school_name() const;
     void setSchool_name(const QString& value);
@@ -66,17 +66,17 @@ public:
     void setUid(const QString& value);
     QVariant user_type() const;
     void setUser_type(const QVariant& value);
-    QVariant uid_child() const;  // unset: 0
+    QVariant uid_child() const; // unset: 0
     void setUid_child(const QVariant& value);
     QVariant lat() const;
     void setLat(const QVariant& value);
-    QString real_name() const;  // unset: the empty text
+    QString real_name() const; // unset: the empty text
     void setReal_name(const QString& value);
-    QVariant grade_id() const;  // unset: 0
+    QVariant grade_id() const; // unset: 0
     void setGrade_id(const QVariant& value);
     QVariant agent_id() const;
     void setAgent_id(const QVariant& value);
-    QString real_name_child() const;  // unset: the empty text
+    QString real_name_child() const; // unset: the empty text
     void setReal_name_child(const QString& value);
     QVariant is_boarding() const;
     void setIs_boarding(const QVariant& value);

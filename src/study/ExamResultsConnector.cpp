@@ -19,7 +19,8 @@ void ExamResultsConnector::requestExamResultsWithUserIdentity(
     }
     const QVariantMap context{
         {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())},
-        {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant::fromValue(nullptr)},
+        {QStringLiteral("uid"),
+         identity ? QVariant(identity->uid()) : QVariant::fromValue(nullptr)},
         {QStringLiteral("start_time"), date},
         {QStringLiteral("search_key1"), QString(QLatin1String(""))},
         {QStringLiteral("search_key2"), QString(QLatin1String(""))},

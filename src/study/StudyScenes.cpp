@@ -1,5 +1,3 @@
 #include "study/StudyScenes.h"
 
-void registerStudyScenes()
-{
-}
+void registerStudyScenes() {}

@@ -1,4 +1,5 @@
 #pragma once
-// Registers the storyboard scenes of homework, exams and the timetable, so that other features open them by name.
+// Registers the storyboard scenes of homework, exams and the timetable, so that other features open
+// them by name.
 
 void registerStudyScenes();

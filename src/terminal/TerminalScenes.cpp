@@ -1,5 +1,3 @@
 #include "terminal/TerminalScenes.h"
 
-void registerTerminalScenes()
-{
-}
+void registerTerminalScenes() {}

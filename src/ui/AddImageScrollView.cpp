@@ -7,7 +7,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-AddImageScrollView::AddImageScrollView(QWidget* parent) : QScrollArea(parent), m_content(new QWidget)
+AddImageScrollView::AddImageScrollView(QWidget* parent)
+    : QScrollArea(parent), m_content(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);

@@ -8,7 +8,8 @@
 #include <QVariantAnimation>
 #include <functional>
 
-class AddImageScrollView : public QScrollArea {
+class AddImageScrollView : public QScrollArea
+{
     Q_OBJECT
 public:
     explicit AddImageScrollView(QWidget* parent = nullptr);

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 
-class AnimatedImageView : public QLabel {
+class AnimatedImageView : public QLabel
+{
     Q_OBJECT
 public:
     explicit AnimatedImageView(QWidget* parent = nullptr);

@@ -10,7 +10,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
-class BaseViewController : public ViewController {
+class BaseViewController : public ViewController
+{
     Q_OBJECT
 public:
     explicit BaseViewController(QWidget* parent = nullptr);

@@ -3,7 +3,8 @@
 // screens stays portrait while a base screen is on top.
 #include "platform/NavigationController.h"
 
-class CGBaseNavigationViewController : public NavigationController {
+class CGBaseNavigationViewController : public NavigationController
+{
     Q_OBJECT
 public:
     explicit CGBaseNavigationViewController(ViewController* rootViewController = nullptr,

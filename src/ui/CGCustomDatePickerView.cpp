@@ -13,7 +13,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace {
+namespace
+{
 // The screen's width: the program's window when there is one, else the phone's.
 int mainScreenWidth()
 {
@@ -28,7 +29,7 @@ QPixmap blueButtonImage(const QSize& size)
 {
     return namedOrDrawnPlate(QStringLiteral("All_blue_btn"), size, QColor(61, 171, 194));
 }
-}  // namespace
+} // namespace
 
 CGCustomDatePickerView::CGCustomDatePickerView(const QRect& frame, const QSize& datePikerSize,
                                                int mode, QWidget* parent)
@@ -87,8 +88,7 @@ void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize
     m_confirmBtn = makeButton(QStringLiteral("确认"), QStringLiteral("confirmBtn"));
     m_confirmBtn->setGeometry(50, buttonTop, buttonWidth, 44);
     m_cancelBtn = makeButton(QStringLiteral("取消"), QStringLiteral("cancelBtn"));
-    m_cancelBtn->setGeometry(m_confirmBtn->geometry().right() + 1 + 50, buttonTop, buttonWidth,
-                             44);
+    m_cancelBtn->setGeometry(m_confirmBtn->geometry().right() + 1 + 50, buttonTop, buttonWidth, 44);
     for (Button* button : {m_confirmBtn, m_cancelBtn})
         button->setBackgroundImage(blueButtonImage(button->size()));
 

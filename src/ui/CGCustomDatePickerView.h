@@ -12,7 +12,8 @@ class QLabel;
 class QVariantAnimation;
 class XZDatePicker;
 
-class CGCustomDatePickerView : public QWidget {
+class CGCustomDatePickerView : public QWidget
+{
     Q_OBJECT
 public:
     // action 0 "确认" (with the picker's date), 1 "取消", 2 any other sender (no date).

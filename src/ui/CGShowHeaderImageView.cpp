@@ -27,7 +27,7 @@ GGButton* CGShowHeaderImageView::showHeaderImageViewWithUrl(QWidget* view, const
 }
 
 KL_ImagesZoomController* CGShowHeaderImageView::showHeaderImageWithButton(QWidget* view,
-                                                                           GGButton* button)
+                                                                          GGButton* button)
 {
     if (!button || button->buttonID().isEmpty()) {
         XZAlertView::shareInstance().showMessage(noBigHeaderImageMessage());
@@ -41,7 +41,7 @@ KL_ImagesZoomController* CGShowHeaderImageView::showHeaderImageWithButton(QWidge
 }
 
 KL_ImagesZoomController* CGShowHeaderImageView::showHeaderImageWithUrl(QWidget* view,
-                                                                        const QString& url)
+                                                                       const QString& url)
 {
     if (url.size() <= 4) {
         XZAlertView::shareInstance().showMessage(noBigHeaderImageMessage());
@@ -55,7 +55,7 @@ KL_ImagesZoomController* CGShowHeaderImageView::showHeaderImageWithUrl(QWidget* 
 }
 
 KL_ImagesZoomController* CGShowHeaderImageView::showHeaderImageWithImage(QWidget* view,
-                                                                          const QImage& image)
+                                                                         const QImage& image)
 {
     KL_ImagesZoomController* overlay = openOverlay(view, 1);
     if (overlay) {
@@ -77,8 +77,8 @@ KL_ImagesZoomController* CGShowHeaderImageView::openOverlay(QWidget* view, int t
     overlay->raise();
     // The view's frame in the window's coordinates; a view that is the window grows from
     // the whole window.
-    const QRect from = view == window ? window->rect()
-                                      : QRect(view->mapTo(window, QPoint(0, 0)), view->size());
+    const QRect from =
+        view == window ? window->rect() : QRect(view->mapTo(window, QPoint(0, 0)), view->size());
     overlay->growFromRect(from);
     return overlay;
 }

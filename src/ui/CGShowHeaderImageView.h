@@ -8,7 +8,8 @@ class GGButton;
 class KL_ImagesZoomController;
 class QWidget;
 
-class CGShowHeaderImageView {
+class CGShowHeaderImageView
+{
 public:
     CGShowHeaderImageView() = delete;
 

@@ -36,9 +36,8 @@ CGTipsView* CGTipsView::getTipsView(QWidget* parent)
 
 void CGTipsView::awakeFromNib()
 {
-    m_voiceImageView->setAnimationImages(
-        {QStringLiteral("volum0"), QStringLiteral("volum1"), QStringLiteral("volum2"),
-         QStringLiteral("volum3")});
+    m_voiceImageView->setAnimationImages({QStringLiteral("volum0"), QStringLiteral("volum1"),
+                                          QStringLiteral("volum2"), QStringLiteral("volum3")});
     m_voiceImageView->setAnimationDuration(kCycleMs);
     m_timeImageView->setAnimationImages({QStringLiteral("one"), QStringLiteral("two"),
                                          QStringLiteral("three"), QStringLiteral("four"),

@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
-class CGTipsView : public QWidget {
+class CGTipsView : public QWidget
+{
     Q_OBJECT
 public:
     explicit CGTipsView(QWidget* parent = nullptr);

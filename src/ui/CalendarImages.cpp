@@ -6,14 +6,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace calendarimages {
+namespace calendarimages
+{
 
 QColor accent()
 {
     return QColor(43, 173, 195);
 }
 
-namespace {
+namespace
+{
 
 QPixmap disc(int side, const QColor& fill, const QColor& ring)
 {
@@ -44,7 +46,7 @@ QPixmap arrow(int side, bool left)
     return pm;
 }
 
-}  // namespace
+} // namespace
 
 QPixmap image(const QString& name, int side)
 {
@@ -74,4 +76,4 @@ QPixmap image(const QString& name, int side)
     return disc(side, accent(), QColor());
 }
 
-}  // namespace calendarimages
+} // namespace calendarimages

@@ -5,9 +5,10 @@
 #include <QPixmap>
 #include <QString>
 
-namespace calendarimages {
+namespace calendarimages
+{
 // The picture called name, else a drawn stand-in of size side x side.
 QPixmap image(const QString& name, int side = 30);
 // The accent colour of the calendars (the weekday names, marks and borders).
 QColor accent();
-}  // namespace calendarimages
+} // namespace calendarimages

@@ -6,7 +6,8 @@
 #include <QRect>
 #include <functional>
 
-class CustomSwitch : public SlidingToggleView {
+class CustomSwitch : public SlidingToggleView
+{
     Q_OBJECT
 public:
     using StatusBlock = std::function<void(bool isOn)>;

@@ -18,17 +18,17 @@ QPainterPath heartPath(const QRectF& r)
     const qreal w = r.width();
     const qreal h = r.height();
     path.moveTo(r.left() + w / 2, r.top() + h * 0.9);
-    path.cubicTo(r.left() - w * 0.1, r.top() + h * 0.45, r.left() + w * 0.15,
-                 r.top() - h * 0.05, r.left() + w / 2, r.top() + h * 0.28);
-    path.cubicTo(r.right() - w * 0.15, r.top() - h * 0.05, r.right() + w * 0.1,
-                 r.top() + h * 0.45, r.left() + w / 2, r.top() + h * 0.9);
+    path.cubicTo(r.left() - w * 0.1, r.top() + h * 0.45, r.left() + w * 0.15, r.top() - h * 0.05,
+                 r.left() + w / 2, r.top() + h * 0.28);
+    path.cubicTo(r.right() - w * 0.15, r.top() - h * 0.05, r.right() + w * 0.1, r.top() + h * 0.45,
+                 r.left() + w / 2, r.top() + h * 0.9);
     return path;
 }
 
 QPixmap heart(bool filled)
 {
-    const QPixmap named = imageNamed(filled ? QStringLiteral("love_selected")
-                                            : QStringLiteral("love_normal"));
+    const QPixmap named =
+        imageNamed(filled ? QStringLiteral("love_selected") : QStringLiteral("love_normal"));
     if (!named.isNull()) {
         return named;
     }

@@ -7,7 +7,8 @@
 #include <QWidget>
 #include <functional>
 
-class FixInputBarView : public QWidget {
+class FixInputBarView : public QWidget
+{
     Q_OBJECT
 public:
     using PopBlock = std::function<void()>;

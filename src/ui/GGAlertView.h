@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class GGAlertView : public QWidget {
+class GGAlertView : public QWidget
+{
     Q_OBJECT
 public:
     explicit GGAlertView(QWidget* parent = nullptr);

@@ -6,7 +6,8 @@
 
 class MyCalendarItem;
 
-class GGCalendarDelegate {
+class GGCalendarDelegate
+{
 public:
     virtual ~GGCalendarDelegate() = default;
     // The tapped day as "yyyy-MM-dd".

@@ -213,7 +213,7 @@ QString GGDatePicker::makeString(const QVariant& text)
 void GGDatePicker::pressButton(QAbstractButton* button)
 {
     if (!m_customPicker)
-        return;  // no mode set yet: there are no wheels to read
+        return; // no mode set yet: there are no wheels to read
     QString text;
     switch (m_datePickerMode) {
     case 0:

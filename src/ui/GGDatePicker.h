@@ -9,7 +9,8 @@ class GGDatePicker;
 class QAbstractButton;
 class WheelView;
 
-class GGDatePickerDelegate {
+class GGDatePickerDelegate
+{
 public:
     virtual ~GGDatePickerDelegate() = default;
     // buttonType is true for "确定"; selectedTime is null for a mode other than 0, 1 and 2.
@@ -17,7 +18,8 @@ public:
                               const QString& selectedTime) = 0;
 };
 
-class GGDatePicker : public QWidget {
+class GGDatePicker : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kCyclicRows = 16384;

@@ -7,7 +7,8 @@
 class Button;
 class GGSwitch;
 
-class GGSwitchDelegate {
+class GGSwitchDelegate
+{
 public:
     virtual ~GGSwitchDelegate() = default;
     virtual void GGSwitchState(GGSwitch* ggSwitch, bool state)
@@ -17,7 +18,8 @@ public:
     }
 };
 
-class GGSwitch : public SlidingToggleView {
+class GGSwitch : public SlidingToggleView
+{
     Q_OBJECT
 public:
     explicit GGSwitch(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "ui/GGViewController.h"
 
 #include "net/Connector.h"
+#include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -8,7 +9,6 @@
 #include "platform/ImageNamed.h"
 #include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
-#include "platform/ActionSheet.h"
 #include "platform/TableView.h"
 #include "ui/PhotoBrowserZoomingPage.h"
 
@@ -73,17 +73,17 @@ void moveCenter(QWidget* w, QPointF center, int ms, std::function<void()> done =
     animation->setEndValue(target);
     w->setProperty(kAnimationProperty, QVariant::fromValue(animation));
     QPointer<QWidget> guard(w);
-    QObject::connect(animation, &QPropertyAnimation::finished, w,
-                     [guard, animation, done = std::move(done)] {
-                         if (guard && guard->property(kAnimationProperty)
-                                              .value<QPropertyAnimation*>() == animation) {
-                             guard->setProperty(kAnimationProperty, QVariant());
-                         }
-                         animation->deleteLater();
-                         if (done) {
-                             done();
-                         }
-                     });
+    QObject::connect(
+        animation, &QPropertyAnimation::finished, w, [guard, animation, done = std::move(done)] {
+            if (guard &&
+                guard->property(kAnimationProperty).value<QPropertyAnimation*>() == animation) {
+                guard->setProperty(kAnimationProperty, QVariant());
+            }
+            animation->deleteLater();
+            if (done) {
+                done();
+            }
+        });
     animation->start();
 }
 
@@ -123,7 +123,8 @@ QPixmap filled(const QColor& color)
 }
 
 // Answers the photo browser from the screen's address lists.
-class BrowserSource : public QObject, public PhotoBrowserDataSource {
+class BrowserSource : public QObject, public PhotoBrowserDataSource
+{
 public:
     BrowserSource(const QList<QUrl>& photos, const QList<QUrl>& thumbs)
         : m_photos(photos), m_thumbs(thumbs)
@@ -242,7 +243,8 @@ void GGViewController::setDelegateOfTextField(QLineEdit* field)
     }
     field->setProperty(kTextFieldDelegate, true);
     field->installEventFilter(this);
-    connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
+    connect(field, &QLineEdit::returnPressed, this,
+            [this, field] { textFieldShouldReturn(field); });
 }
 
 void GGViewController::setDelegateOfTextView(QTextEdit* view)
@@ -400,8 +402,7 @@ bool GGViewController::textViewShouldBeginEditing(QTextEdit* textView)
     return true;
 }
 
-bool GGViewController::textView(QTextEdit* textView, int location, int length,
-                                const QString& text)
+bool GGViewController::textView(QTextEdit* textView, int location, int length, const QString& text)
 {
     Q_UNUSED(textView)
     Q_UNUSED(location)
@@ -459,12 +460,11 @@ void GGViewController::moveViewCenter(QPointF center, double duration)
 
 void GGViewController::moveBar(GGView_keyboard* bar, int y, double duration)
 {
-    moveCenter(bar, QPointF(bar->width() / 2.0, y + bar->height() / 2.0),
-               qRound(duration * 1000));
+    moveCenter(bar, QPointF(bar->width() / 2.0, y + bar->height() / 2.0), qRound(duration * 1000));
 }
 
-void GGViewController::alignItem(QWidget* item, int margin, int keyboardHeight,
-                                 int screenHeight, double duration)
+void GGViewController::alignItem(QWidget* item, int margin, int keyboardHeight, int screenHeight,
+                                 double duration)
 {
     QWidget* win = hostWindow();
     // A remembered input or registered view may since have left this window; its place says
@@ -494,7 +494,8 @@ void GGViewController::keyboardWillShow(const Notification& notification)
     if (!isViewLoaded() || !isVisible()) {
         return;
     }
-    const QRect frame = notification.userInfo.value(KeyboardMonitor::frameEndUserInfoKey()).toRect();
+    const QRect frame =
+        notification.userInfo.value(KeyboardMonitor::frameEndUserInfoKey()).toRect();
     const int k = frame.height();
     const int s = screenHeight();
     const double d =
@@ -778,8 +779,8 @@ void GGViewController::dismiss()
 
 // ---- photo browser ----
 
-void GGViewController::showPhotoBrowserWithImageNameStr(const QString& large,
-                                                        const QString& thumbs, int showIndex)
+void GGViewController::showPhotoBrowserWithImageNameStr(const QString& large, const QString& thumbs,
+                                                        int showIndex)
 {
     m_thumbs.clear();
     m_photos.clear();
@@ -820,9 +821,10 @@ void GGViewController::showAnimateWithView(QWidget* view, int direction)
         return;
     }
     // The view's centre is in its parent's coordinates: the screen it slides over.
-    const QWidget* screen = view->parentWidget() ? view->parentWidget()
-                                                 : Application::sharedApplication().keyWindow();
-    const QSize s = screen ? screen->size() : QSize(AppWindow::kPhoneWidth, AppWindow::kPhoneHeight);
+    const QWidget* screen =
+        view->parentWidget() ? view->parentWidget() : Application::sharedApplication().keyWindow();
+    const QSize s =
+        screen ? screen->size() : QSize(AppWindow::kPhoneWidth, AppWindow::kPhoneHeight);
     const QPointF c = centerOf(view);
     const QPointF to = direction == 1 ? QPointF(c.x(), s.height() - view->height() / 2.0)
                                       : QPointF(s.width() - view->width() / 2.0, c.y());
@@ -835,9 +837,10 @@ void GGViewController::hideAnimateWithView(QWidget* view, int direction,
     if (view == nullptr || (direction != 0 && direction != 1)) {
         return;
     }
-    const QWidget* screen = view->parentWidget() ? view->parentWidget()
-                                                 : Application::sharedApplication().keyWindow();
-    const QSize s = screen ? screen->size() : QSize(AppWindow::kPhoneWidth, AppWindow::kPhoneHeight);
+    const QWidget* screen =
+        view->parentWidget() ? view->parentWidget() : Application::sharedApplication().keyWindow();
+    const QSize s =
+        screen ? screen->size() : QSize(AppWindow::kPhoneWidth, AppWindow::kPhoneHeight);
     const QPointF c = centerOf(view);
     const QPointF to = direction == 1 ? QPointF(c.x(), s.height() + view->height() / 2.0)
                                       : QPointF(s.width() + view->width() / 2.0, c.y());

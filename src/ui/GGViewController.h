@@ -9,8 +9,8 @@
 
 #include <QColor>
 #include <QImage>
-#include <QList>
 #include <QLineEdit>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTextEdit>
@@ -21,15 +21,16 @@
 class QAbstractScrollArea;
 class Button;
 
-class GGViewController : public BaseViewController, public GGView_keyboardDelegate {
+class GGViewController : public BaseViewController, public GGView_keyboardDelegate
+{
     Q_OBJECT
 public:
     // success, the images that failed in the last batch, imageNames, the picture list
     // ({"pic_url", "pic_index"} per name) and the address text ("a,b,"); the last two are
     // null on failure.
-    using UploadBlock = std::function<void(bool success, const QList<QImage>& failed,
-                                           const QStringList& names,
-                                           const QVariantList& pictures, const QString& urls)>;
+    using UploadBlock =
+        std::function<void(bool success, const QList<QImage>& failed, const QStringList& names,
+                           const QVariantList& pictures, const QString& urls)>;
     using ButtonTagBlock = std::function<void(int index)>;
     // The rest centre of the view and the keyboard's animation duration in seconds.
     using KeyboardHideBlock = std::function<void(QPointF center, double duration)>;
@@ -79,8 +80,7 @@ public:
     virtual void textFieldDidBeginEditing(QLineEdit* textField);
     virtual bool textFieldShouldReturn(QLineEdit* textField);
     // shouldChangeCharactersInRange:replacementString:
-    virtual bool textField(QLineEdit* textField, int location, int length,
-                           const QString& string);
+    virtual bool textField(QLineEdit* textField, int location, int length, const QString& string);
     virtual bool textFieldShouldEndEditing(QLineEdit* textField);
     virtual void textFieldDidEndEditing(QLineEdit* textField);
 

@@ -6,10 +6,10 @@
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
 #include "platform/ViewController.h"
+#include "ui/AddImageScrollView.h"
 #include "ui/GGViewLayer.h"
 #include "ui/UiLog.h"
 #include "ui/UiPictures.h"
-#include "ui/AddImageScrollView.h"
 #include "uicore/XZAlertView.h"
 
 #include <QLabel>
@@ -18,7 +18,8 @@
 #include <QResizeEvent>
 #include <QtMath>
 
-namespace {
+namespace
+{
 
 const QString kPlaceholder = QStringLiteral("InternalMessage_sendpicture");
 constexpr int kAnimationMs = 300;
@@ -45,7 +46,7 @@ QPixmap deleteBackground(const QSize& size)
     return namedOrDrawnPlate(QStringLiteral("contact_teacher_bg"), size, QColor(0xF2, 0x5C, 0x4B));
 }
 
-}  // namespace
+} // namespace
 
 GGView_AddImage::GGView_AddImage(QWidget* parent) : QWidget(parent)
 {
@@ -315,7 +316,8 @@ void GGView_AddImage::buildPreview(QWidget* window)
     m_showImage = new QWidget(window);
     m_showImage->setObjectName(QStringLiteral("addImagePreview"));
     m_showImage->setAttribute(Qt::WA_StyledBackground);
-    m_showImage->setStyleSheet(QStringLiteral("#addImagePreview { background: rgba(51, 51, 51, 204); }"));
+    m_showImage->setStyleSheet(
+        QStringLiteral("#addImagePreview { background: rgba(51, 51, 51, 204); }"));
 
     m_scrollView = new AddImageScrollView(m_showImage);
     m_scrollView->setObjectName(QStringLiteral("addImagePreviewScroll"));
@@ -363,9 +365,8 @@ void GGView_AddImage::showImage(QWidget* sender)
     m_deleButton->setProperty("tag", kDeleteTag + position);
 
     const QVariant& entry = m_imageArray.at(position);
-    const QImage picture = entry.typeId() == QMetaType::QImage
-                               ? entry.value<QImage>()
-                               : imageNamed(kPlaceholder).toImage();
+    const QImage picture = entry.typeId() == QMetaType::QImage ? entry.value<QImage>()
+                                                               : imageNamed(kPlaceholder).toImage();
     m_imageView->setImage(picture);
     QSizeF fitted(A, B);
     if (!picture.isNull())

@@ -18,7 +18,8 @@
 class ActionSheet;
 class GGView_AddImage;
 
-class GGView_AddImageDelegate {
+class GGView_AddImageDelegate
+{
 public:
     virtual ~GGView_AddImageDelegate() = default;
     // The strip's new height and its two lists (GGView_AddImage:height:imageArray:
@@ -34,7 +35,8 @@ public:
     }
 };
 
-class GGView_AddImage : public QWidget, public TKJAssetPickerControllerDelegate {
+class GGView_AddImage : public QWidget, public TKJAssetPickerControllerDelegate
+{
     Q_OBJECT
 public:
     using BlockHeight = std::function<void(qreal height, const QVariantList& imageArray,
@@ -102,8 +104,7 @@ protected:
 private:
     void buildPreview(QWidget* window);
     void reportHeight(qreal height);
-    void thumbnailLoaded(int generation, int position, const QString& address,
-                         const QImage& image);
+    void thumbnailLoaded(int generation, int position, const QString& address, const QImage& image);
     void animateOverlay(const QRect& to, std::function<void()> done);
 
     QVariantList m_imageArray;

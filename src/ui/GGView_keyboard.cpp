@@ -218,8 +218,8 @@ void GGView_keyboard::pressButton()
     }
     QString head = m_placeHolder;
     head.remove(QStringLiteral(": "));
-    m_delegate->GGView_keyboardTextViewText(this,
-                                            QStringLiteral("%1%2").arg(head + QStringLiteral("："), typed));
+    m_delegate->GGView_keyboardTextViewText(
+        this, QStringLiteral("%1%2").arg(head + QStringLiteral("："), typed));
 }
 
 void GGView_keyboard::removeFromSuperview()

@@ -11,7 +11,8 @@
 
 class GGView_keyboard;
 
-class GGView_keyboardDelegate {
+class GGView_keyboardDelegate
+{
 public:
     virtual ~GGView_keyboardDelegate() = default;
     // The optional operation GGView_keyboard:textViewText:; a delegate that takes the text
@@ -24,7 +25,8 @@ public:
     }
 };
 
-class GGView_keyboard : public QWidget {
+class GGView_keyboard : public QWidget
+{
     Q_OBJECT
 public:
     // The marker at the start of a reply placeholder.

@@ -64,7 +64,8 @@ GradeAndClassSelectorHeadView::GradeAndClassSelectorHeadView(QWidget* parent)
     // The expand control lies across the whole header, under the check box.
     m_openButton->setObjectName(QStringLiteral("openButton"));
     m_openButton->setFocusPolicy(Qt::StrongFocus);
-    connect(m_openButton, &QAbstractButton::clicked, this, [this] { openGradeGroup(m_openButton); });
+    connect(m_openButton, &QAbstractButton::clicked, this,
+            [this] { openGradeGroup(m_openButton); });
 
     m_checkBoxButton->setObjectName(QStringLiteral("checkBoxButton"));
     m_checkBoxButton->setImage(checkBoxImage(false));

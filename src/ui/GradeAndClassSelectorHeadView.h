@@ -16,7 +16,8 @@ class TableView;
 
 // The chooser screen. Both operations are optional: a delegate answers one by overriding it
 // and returning true from the matching responds... member.
-class GradeAndClassSelectorHeadViewDelegate {
+class GradeAndClassSelectorHeadViewDelegate
+{
 public:
     virtual ~GradeAndClassSelectorHeadViewDelegate() = default;
     virtual bool respondsToDidSectionView() const { return false; }
@@ -37,7 +38,8 @@ public:
     }
 };
 
-class GradeAndClassSelectorHeadView : public QWidget {
+class GradeAndClassSelectorHeadView : public QWidget
+{
     Q_OBJECT
 public:
     explicit GradeAndClassSelectorHeadView(QWidget* parent = nullptr);

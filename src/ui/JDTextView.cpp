@@ -91,9 +91,8 @@ void JDTextView::layoutSubviews()
     const int width = std::max(0, this->width() - 2 * kLabelX);
     int height = 0;
     if (!m_placehoder.isEmpty()) {
-        const QSizeF needed =
-            sizeWithFont(m_placehoder, m_placehoderLabel->font(),
-                         QSizeF(width, std::numeric_limits<int>::max() / 2.0));
+        const QSizeF needed = sizeWithFont(m_placehoder, m_placehoderLabel->font(),
+                                           QSizeF(width, std::numeric_limits<int>::max() / 2.0));
         height = qCeil(needed.height());
     }
     m_placehoderLabel->setGeometry(kLabelX, kLabelY, width, height);

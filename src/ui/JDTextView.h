@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
-class JDTextView : public QTextEdit {
+class JDTextView : public QTextEdit
+{
     Q_OBJECT
 public:
     explicit JDTextView(QWidget* parent = nullptr);

@@ -8,9 +8,9 @@
 #include "ui/ZoomScrollView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -18,14 +18,16 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int kSpinnerSide = 80;
 constexpr int kLabelHeight = 30;
 constexpr int kPanThreshold = 6;
 
 // The white spinning wheel shown while a picture loads.
-class ActivitySpinner : public QWidget {
+class ActivitySpinner : public QWidget
+{
 public:
     explicit ActivitySpinner(QWidget* parent) : QWidget(parent)
     {

@@ -6,8 +6,8 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QSizeF>
 #include <QWidget>
 #include <functional>
@@ -16,7 +16,8 @@ class GG_ImageCaches;
 class QTimer;
 class ZoomScrollView;
 
-class KL_ImageZoomView : public QWidget {
+class KL_ImageZoomView : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr qreal kMinimumZoomScale = 1.0;

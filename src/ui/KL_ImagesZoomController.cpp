@@ -16,7 +16,8 @@
 
 // Lays the pages side by side, one overlay wide each, and moves between them by dragging;
 // a drag that ends snaps to a page. Only the pages in view have cells, reused by identifier.
-class ZoomPager : public QWidget {
+class ZoomPager : public QWidget
+{
 public:
     explicit ZoomPager(KL_ImagesZoomController* owner) : QWidget(owner), m_owner(owner)
     {
@@ -25,7 +26,8 @@ public:
         m_snap.setEasingCurve(QEasingCurve::OutCubic);
         connect(&m_snap, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant& v) { setOffset(v.toReal()); });
-        connect(&m_snap, &QVariantAnimation::finished, this, [this] { m_owner->updatePageCounter(); });
+        connect(&m_snap, &QVariantAnimation::finished, this,
+                [this] { m_owner->updatePageCounter(); });
     }
 
     qreal offset() const { return m_offset; }
@@ -127,7 +129,10 @@ private:
         m_startOffset = m_offset;
     }
 
-    int currentPageBeforeResize() const { return m_lastWidth > 0 ? int(std::lround(m_offset / m_lastWidth)) : 0; }
+    int currentPageBeforeResize() const
+    {
+        return m_lastWidth > 0 ? int(std::lround(m_offset / m_lastWidth)) : 0;
+    }
 
     qreal maxOffset() const
     {
@@ -163,7 +168,8 @@ private:
                     cell = m_pool.back();
                     m_pool.pop_back();
                 } else {
-                    cell = new ZoomImgItem(QString::fromLatin1(ZoomImgItem::kReuseIdentifier), this);
+                    cell =
+                        new ZoomImgItem(QString::fromLatin1(ZoomImgItem::kReuseIdentifier), this);
                 }
                 m_visible[page] = cell;
                 cell->setGeometry(int(page * w - m_offset), 0, w, height());
@@ -271,8 +277,8 @@ void KL_ImagesZoomController::configureCell(ZoomImgItem* cell, int page)
 
 void KL_ImagesZoomController::updatePageCounter()
 {
-    m_pageCounterText = QString::asprintf("%d/%lu", currentPage() + 1,
-                                          static_cast<unsigned long>(numberOfPages()));
+    m_pageCounterText =
+        QString::asprintf("%d/%lu", currentPage() + 1, static_cast<unsigned long>(numberOfPages()));
     m_pageCounterLabel->setText(m_pageCounterText);
     m_pageCounterLabel->setVisible(numberOfPages() > 1);
 }
@@ -300,8 +306,9 @@ void KL_ImagesZoomController::growFromRect(const QRect& rect)
     const QRect full = geometry();
     m_pageSize = full.size();
     m_beforeCenter = QRectF(rect).center();
-    m_beforeTransform = QTransform::fromScale(full.width() > 0 ? qreal(rect.width()) / full.width() : 0,
-                                              full.height() > 0 ? qreal(rect.height()) / full.height() : 0);
+    m_beforeTransform =
+        QTransform::fromScale(full.width() > 0 ? qreal(rect.width()) / full.width() : 0,
+                              full.height() > 0 ? qreal(rect.height()) / full.height() : 0);
     m_growing = true;
     setGeometry(rectFor(m_beforeCenter, m_beforeTransform));
     QPointer<KL_ImagesZoomController> self(this);
@@ -355,8 +362,8 @@ void KL_ImagesZoomController::layoutPager()
     // The pages keep the overlay's full size while it grows or shrinks; what lies outside
     // the overlay is clipped.
     const QSize page = m_pageSize.isEmpty() ? size() : m_pageSize;
-    m_pager->setGeometry(QRect(QPoint((width() - page.width()) / 2, (height() - page.height()) / 2),
-                               page));
+    m_pager->setGeometry(
+        QRect(QPoint((width() - page.width()) / 2, (height() - page.height()) / 2), page));
     m_pageCounterLabel->setGeometry(0, height() - 50, width(), 30);
     m_pageCounterLabel->raise();
 }

@@ -16,7 +16,8 @@ class QPropertyAnimation;
 class ZoomImgItem;
 class ZoomPager;
 
-class KL_ImagesZoomController : public QWidget {
+class KL_ImagesZoomController : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 300;

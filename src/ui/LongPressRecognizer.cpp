@@ -2,7 +2,8 @@
 
 #include <QMouseEvent>
 
-namespace {
+namespace
+{
 constexpr qreal kAllowableMovement = 10;
 }
 

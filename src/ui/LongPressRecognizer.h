@@ -7,7 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-class LongPressRecognizer : public QObject {
+class LongPressRecognizer : public QObject
+{
     Q_OBJECT
 public:
     enum class State { Possible, Began, Ended };

@@ -9,7 +9,8 @@
 #include <QMouseEvent>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 constexpr int kSlideMs = 300;
 constexpr int kWeekRowHeight = 35;
@@ -55,7 +56,7 @@ int markedDay(const QString& text, int year, int month)
     return day.year() == year && day.month() == month ? day.day() : 0;
 }
 
-}  // namespace
+} // namespace
 
 MyCalendarItem::MyCalendarItem(QWidget* parent) : QWidget(parent)
 {
@@ -199,9 +200,8 @@ void MyCalendarItem::createCalendarViewWith(const QDate& date, const QDate& othe
             lf.setPointSize(18);
             label->setFont(lf);
             label->setAlignment(Qt::AlignCenter);
-            label->setStyleSheet(
-                QStringLiteral("color: %1; background: transparent;").arg(
-                    calendarimages::accent().name()));
+            label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                     .arg(calendarimages::accent().name()));
         }
 
         const int top = rowBottom() + pageGap();
@@ -329,8 +329,7 @@ void MyCalendarItem::reloadData()
         return x > 0 && x < w;
     };
     if (isVisible(m_calendar)) {
-        const QDate other =
-            centreX(m_calendar_beiyong) < 0 ? lastMonth(m_date) : nextMonth(m_date);
+        const QDate other = centreX(m_calendar_beiyong) < 0 ? lastMonth(m_date) : nextMonth(m_date);
         createCalendarViewWith(m_date, other);
     } else if (isVisible(m_calendar_beiyong)) {
         const QDate other = centreX(m_calendar) < 0 ? lastMonth(m_date) : nextMonth(m_date);
@@ -430,8 +429,7 @@ void MyCalendarItem::moveSelection(int days)
                                 m_singDate.month() == m_date.month();
     const QDate from = selectionShown ? m_singDate : QDate(m_date.year(), m_date.month(), 1);
     const QDate target = selectionShown ? from.addDays(days) : from;
-    const int monthDelta =
-        (target.year() - m_date.year()) * 12 + (target.month() - m_date.month());
+    const int monthDelta = (target.year() - m_date.year()) * 12 + (target.month() - m_date.month());
     if (monthDelta > 0) {
         showNextMonth();
     } else if (monthDelta < 0) {

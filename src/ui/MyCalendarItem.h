@@ -16,7 +16,8 @@
 
 class SlideAnimation;
 
-class MyCalendarItem : public QWidget {
+class MyCalendarItem : public QWidget
+{
     Q_OBJECT
 public:
     // Tapped day, its month and its year.

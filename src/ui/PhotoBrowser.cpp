@@ -21,14 +21,16 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 constexpr int kToolbarHeight = 44;
 constexpr int kPageSwipe = 60;
 constexpr int kDismissSwipe = 100;
 } // namespace
 
 // The thumbnails of every photo, three to a row; choosing one shows that photo.
-class PhotoBrowserGrid : public QScrollArea {
+class PhotoBrowserGrid : public QScrollArea
+{
 public:
     PhotoBrowserGrid(PhotoBrowser* browser, QWidget* parent) : QScrollArea(parent)
     {
@@ -48,9 +50,8 @@ public:
             thumb->setContentMode(ImageView::ContentMode::AspectFill);
             thumb->setGeometry(0, 0, 120, 120);
             thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
-            const PhotoBrowserPhoto photo =
-                browser->thumbPhotoAtIndex(i).value_or(browser->photoAtIndex(i).value_or(
-                    PhotoBrowserPhoto()));
+            const PhotoBrowserPhoto photo = browser->thumbPhotoAtIndex(i).value_or(
+                browser->photoAtIndex(i).value_or(PhotoBrowserPhoto()));
             if (!photo.underlyingImage().isNull()) {
                 thumb->setImage(photo.underlyingImage());
             } else if (!photo.photoURL().isEmpty()) {
@@ -211,7 +212,8 @@ void PhotoBrowser::viewDidLoad()
     if (m_displayNavArrows) {
         m_previousButton = makeButton(QStringLiteral("previousButton"), QStringLiteral("◀"));
         m_nextButton = makeButton(QStringLiteral("nextButton"), QStringLiteral("▶"));
-        connect(m_previousButton, &Button::clicked, this, [this] { showPreviousPhotoAnimated(true); });
+        connect(m_previousButton, &Button::clicked, this,
+                [this] { showPreviousPhotoAnimated(true); });
         connect(m_nextButton, &Button::clicked, this, [this] { showNextPhotoAnimated(true); });
     }
     if (m_displayActionButton) {
@@ -236,9 +238,10 @@ void PhotoBrowser::showPhotoAtCurrentIndex()
 
 void PhotoBrowser::updateTitle()
 {
-    const QString text = numberOfPhotos() > 1
-                             ? QStringLiteral("%1 / %2").arg(m_currentIndex + 1).arg(numberOfPhotos())
-                             : QString();
+    const QString text =
+        numberOfPhotos() > 1
+            ? QStringLiteral("%1 / %2").arg(m_currentIndex + 1).arg(numberOfPhotos())
+            : QString();
     setTitle(text);
     if (m_counterLabel) {
         m_counterLabel->setText(text);
@@ -270,11 +273,11 @@ void PhotoBrowser::layoutViews()
         m_actionButton->move(width() - 68, barY);
     }
     m_counterLabel->setGeometry(0, barY - 30, width(), 30);
-    for (QWidget* control : {static_cast<QWidget*>(m_gridButton.data()),
-                             static_cast<QWidget*>(m_previousButton.data()),
-                             static_cast<QWidget*>(m_nextButton.data()),
-                             static_cast<QWidget*>(m_actionButton.data()),
-                             static_cast<QWidget*>(m_counterLabel.data())}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_gridButton.data()),
+          static_cast<QWidget*>(m_previousButton.data()),
+          static_cast<QWidget*>(m_nextButton.data()), static_cast<QWidget*>(m_actionButton.data()),
+          static_cast<QWidget*>(m_counterLabel.data())}) {
         if (control) {
             control->raise();
             control->setVisible(!m_controlsHidden);
@@ -325,19 +328,19 @@ void PhotoBrowser::actionButtonPressed()
     const QImage picture = m_page ? m_page->zoomView()->image() : QImage();
     const QUrl address = photoAtIndex(m_currentIndex).value_or(PhotoBrowserPhoto()).photoURL();
     QPointer<PhotoBrowser> self(this);
-    auto* sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
-                                  {QStringLiteral("拷贝")},
-                                  [picture, address](ActionSheet*, int buttonIndex) {
-                                      if (buttonIndex != 0) {
-                                          return;
-                                      }
-                                      // The picture when it is loaded, else its address.
-                                      if (!picture.isNull()) {
-                                          QGuiApplication::clipboard()->setImage(picture);
-                                      } else {
-                                          QGuiApplication::clipboard()->setText(address.toString());
-                                      }
-                                  });
+    auto* sheet =
+        new ActionSheet(QString(), QStringLiteral("取消"), QString(), {QStringLiteral("拷贝")},
+                        [picture, address](ActionSheet*, int buttonIndex) {
+                            if (buttonIndex != 0) {
+                                return;
+                            }
+                            // The picture when it is loaded, else its address.
+                            if (!picture.isNull()) {
+                                QGuiApplication::clipboard()->setImage(picture);
+                            } else {
+                                QGuiApplication::clipboard()->setText(address.toString());
+                            }
+                        });
     sheet->setObjectName(QStringLiteral("shareActionSheet"));
     sheet->showInView(this);
 }
@@ -411,8 +414,8 @@ void PhotoBrowser::keyPressEvent(QKeyEvent* event)
 PhotoBrowser* PhotoBrowser::pushPhotoBrowser(PhotoBrowserDataSource* dataSource, int index)
 {
     auto* window = qobject_cast<AppWindow*>(Application::sharedApplication().keyWindow());
-    auto* nav = window ? qobject_cast<NavigationController*>(window->rootViewController())
-                       : nullptr;
+    auto* nav =
+        window ? qobject_cast<NavigationController*>(window->rootViewController()) : nullptr;
     if (!nav) {
         LPLOG(lcUi) << "no navigation controller at the key window's root; browser not shown";
         return nullptr;

@@ -18,7 +18,8 @@ class PhotoBrowserZoomingPage;
 class QLabel;
 
 // One picture of the browser: an address to load, or a picture at hand.
-class PhotoBrowserPhoto {
+class PhotoBrowserPhoto
+{
 public:
     PhotoBrowserPhoto() = default;
     static PhotoBrowserPhoto photoWithURL(const QUrl& url);
@@ -37,7 +38,8 @@ private:
 
 // Where the browser gets its pictures. The browser takes a copy of the answers when it is made
 // and on reloadData(), so the data source need not outlive it.
-class PhotoBrowserDataSource {
+class PhotoBrowserDataSource
+{
 public:
     virtual ~PhotoBrowserDataSource() = default;
     virtual int numberOfPhotosInPhotoBrowser(PhotoBrowser* photoBrowser) = 0;
@@ -53,7 +55,8 @@ public:
     }
 };
 
-class PhotoBrowser : public BaseViewController {
+class PhotoBrowser : public BaseViewController
+{
     Q_OBJECT
 public:
     explicit PhotoBrowser(PhotoBrowserDataSource* dataSource, QWidget* parent = nullptr);

@@ -48,18 +48,18 @@ void PhotoBrowserZoomingPage::imageView(ImageView* imageView,
     }
     m_pressedImageView = imageView;
     QPointer<PhotoBrowserZoomingPage> self(this);
-    auto* sheet = new ActionSheet(QStringLiteral("提示"), QStringLiteral("取消"),
-                                  QStringLiteral("保存"), {},
-                                  [self](ActionSheet*, int buttonIndex) {
-                                      if (!self) {
-                                          return;
-                                      }
-                                      // A chosen button ends the sheet for this page.
-                                      self->m_actionSheet = nullptr;
-                                      if (buttonIndex == 0) {
-                                          self->saveRememberedImage();
-                                      }
-                                  });
+    auto* sheet =
+        new ActionSheet(QStringLiteral("提示"), QStringLiteral("取消"), QStringLiteral("保存"), {},
+                        [self](ActionSheet*, int buttonIndex) {
+                            if (!self) {
+                                return;
+                            }
+                            // A chosen button ends the sheet for this page.
+                            self->m_actionSheet = nullptr;
+                            if (buttonIndex == 0) {
+                                self->saveRememberedImage();
+                            }
+                        });
     sheet->setObjectName(QStringLiteral("saveActionSheet"));
     m_actionSheet = sheet;
     sheet->showInView(this);

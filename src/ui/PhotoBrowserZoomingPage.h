@@ -12,7 +12,8 @@
 class KL_ImageZoomView;
 class LongPressRecognizer;
 
-class PhotoBrowserZoomingPage : public QWidget {
+class PhotoBrowserZoomingPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit PhotoBrowserZoomingPage(QWidget* parent = nullptr);

@@ -25,8 +25,8 @@ PulishChooseDateTimeTableViewCell*
 PulishChooseDateTimeTableViewCell::chooseDateTimeCellWithTableView(TableView* tableView)
 {
     if (tableView) {
-        if (auto* cell =
-                qobject_cast<PulishChooseDateTimeTableViewCell*>(tableView->dequeueReusableCell(identifier())))
+        if (auto* cell = qobject_cast<PulishChooseDateTimeTableViewCell*>(
+                tableView->dequeueReusableCell(identifier())))
             return cell;
     }
     return new PulishChooseDateTimeTableViewCell();

@@ -5,7 +5,8 @@
 
 class TableView;
 
-class PulishChooseDateTimeTableViewCell : public TableViewCell {
+class PulishChooseDateTimeTableViewCell : public TableViewCell
+{
     Q_OBJECT
 public:
     static QString identifier() { return QStringLiteral("PulishChooseDateTimeTableViewCell"); }

@@ -5,7 +5,8 @@
 #include <QRect>
 #include <QWidget>
 
-class ShowBigImageBackView : public QWidget {
+class ShowBigImageBackView : public QWidget
+{
     Q_OBJECT
 public:
     explicit ShowBigImageBackView(QWidget* parent = nullptr)

@@ -28,7 +28,7 @@ QPixmap drawnToggle(bool on, QSize size)
     p.drawEllipse(knob);
     return pm;
 }
-}  // namespace
+} // namespace
 
 SlidingToggleView::SlidingToggleView(QWidget* parent)
     : QWidget(parent), m_animation(new QVariantAnimation(this))
@@ -82,7 +82,8 @@ void SlidingToggleView::slideTo(bool on, int durationMs, std::function<void()> d
 
 QPixmap SlidingToggleView::picture(bool on) const
 {
-    const QPixmap named = imageNamed(on ? QStringLiteral("toggle-on") : QStringLiteral("toggle-off"));
+    const QPixmap named =
+        imageNamed(on ? QStringLiteral("toggle-on") : QStringLiteral("toggle-off"));
     return named.isNull() ? drawnToggle(on, size()) : named;
 }
 

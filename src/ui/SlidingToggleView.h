@@ -7,7 +7,8 @@
 
 class QVariantAnimation;
 
-class SlidingToggleView : public QWidget {
+class SlidingToggleView : public QWidget
+{
     Q_OBJECT
 public:
     explicit SlidingToggleView(QWidget* parent = nullptr);

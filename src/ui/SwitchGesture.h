@@ -3,7 +3,8 @@
 // a horizontal drag asks for the side it went to (right = on, left = off).
 #include <QPoint>
 
-namespace switchgesture {
+namespace switchgesture
+{
 // Below this many pixels of travel a press counts as a tap.
 constexpr int kTapSlop = 4;
 
@@ -18,4 +19,4 @@ inline bool toggles(QPoint press, QPoint release, bool isOn)
     }
     return (dx > 0) != isOn;
 }
-}  // namespace switchgesture
+} // namespace switchgesture

@@ -6,7 +6,8 @@
 class Button;
 class WKSwitch;
 
-class SwitchView : public QWidget {
+class SwitchView : public QWidget
+{
     Q_OBJECT
 public:
     explicit SwitchView(QWidget* parent = nullptr);

@@ -4,7 +4,8 @@
 #include "ui/TKJAssetPickerController.h"
 #include "ui/TKJAssetViewController.h"
 
-namespace {
+namespace
+{
 const QString kGroupCell = QStringLiteral("TKJAssetGroupCell");
 }
 
@@ -28,9 +29,8 @@ void TKJAssetGroupViewController::viewDidLoad()
     m_tableView =
         (new ListScreenKit(this, this, this, QStringLiteral("groupTableView")))->tableView();
     m_tableView->setRowHeight(70);
-    m_tableView->registerCell(kGroupCell, [] {
-        return new TableViewCell(kGroupCell, TableViewCell::Style::Subtitle);
-    });
+    m_tableView->registerCell(
+        kGroupCell, [] { return new TableViewCell(kGroupCell, TableViewCell::Style::Subtitle); });
 }
 
 void TKJAssetGroupViewController::viewWillAppear(bool animated)

@@ -11,7 +11,8 @@ class TKJAssetPickerController;
 
 class TKJAssetGroupViewController : public ViewController,
                                     public TableViewDataSource,
-                                    public TableViewDelegate {
+                                    public TableViewDelegate
+{
     Q_OBJECT
 public:
     explicit TKJAssetGroupViewController(QWidget* parent = nullptr);

@@ -10,16 +10,14 @@
 class TKJAssetPickerController;
 
 // What the picker tells its user. Only the finish notice is required.
-class TKJAssetPickerControllerDelegate {
+class TKJAssetPickerControllerDelegate
+{
 public:
     virtual ~TKJAssetPickerControllerDelegate() = default;
     // didFinishPickingAssets: the selected assets in selection order.
     virtual void assetPickerController(TKJAssetPickerController* picker,
                                        const QList<Asset>& assets) = 0;
-    virtual void assetPickerControllerDidCancel(TKJAssetPickerController* picker)
-    {
-        (void)picker;
-    }
+    virtual void assetPickerControllerDidCancel(TKJAssetPickerController* picker) { (void)picker; }
     virtual void assetPickerControllerDidSelectAsset(TKJAssetPickerController* picker,
                                                      const Asset& asset)
     {
@@ -32,17 +30,12 @@ public:
         (void)picker;
         (void)asset;
     }
-    virtual void assetPickerControllerDidMaximum(TKJAssetPickerController* picker)
-    {
-        (void)picker;
-    }
-    virtual void assetPickerControllerDidMinimum(TKJAssetPickerController* picker)
-    {
-        (void)picker;
-    }
+    virtual void assetPickerControllerDidMaximum(TKJAssetPickerController* picker) { (void)picker; }
+    virtual void assetPickerControllerDidMinimum(TKJAssetPickerController* picker) { (void)picker; }
 };
 
-class TKJAssetPickerController : public NavigationController {
+class TKJAssetPickerController : public NavigationController
+{
     Q_OBJECT
 public:
     using SelectionFilter = std::function<bool(const Asset& asset)>;

@@ -52,8 +52,8 @@ void TKJAssetView::paintEvent(QPaintEvent*)
         // Aspect fill: crop the middle of the picture to the square.
         const QSizeF scaled = QSizeF(thumb.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
         const qreal sx = thumb.width() / scaled.width();
-        const QRectF source((scaled.width() - width()) / 2 * sx, (scaled.height() - height()) / 2 * sx,
-                            width() * sx, height() * sx);
+        const QRectF source((scaled.width() - width()) / 2 * sx,
+                            (scaled.height() - height()) / 2 * sx, width() * sx, height() * sx);
         painter.drawImage(QRectF(rect()), thumb, source);
     }
     if (!m_selectable)

@@ -8,7 +8,8 @@
 
 class TKJAssetViewController;
 
-class TKJAssetView : public QWidget {
+class TKJAssetView : public QWidget
+{
     Q_OBJECT
 public:
     TKJAssetView(TKJAssetViewController* grid, QWidget* parent = nullptr);

@@ -11,7 +11,8 @@
 class TKJAssetView;
 class TKJAssetViewController;
 
-class TKJAssetViewCell : public TableViewCell {
+class TKJAssetViewCell : public TableViewCell
+{
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("AssetViewCellIdentifier");

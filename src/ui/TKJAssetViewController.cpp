@@ -11,7 +11,8 @@
 #include <QResizeEvent>
 #include <QtMath>
 
-namespace {
+namespace
+{
 
 const QString kFooterCell = QStringLiteral("cellFooter");
 constexpr int kFooterHeight = 44;
@@ -27,7 +28,7 @@ QString format(const char* key, long a, long b = 0)
     return QString::asprintf(localized(key).toUtf8().constData(), a, b);
 }
 
-}  // namespace
+} // namespace
 
 void TKJAssetViewController::setPicker(TKJAssetPickerController* picker)
 {
@@ -135,8 +136,7 @@ void TKJAssetViewController::setupAssets()
     }
     if (!assets.isEmpty() && m_tableView) {
         m_tableView->reloadData();
-        m_tableView->scrollToRow({0, thumbnailRowCount()}, TableView::ScrollPosition::Bottom,
-                                 true);
+        m_tableView->scrollToRow({0, thumbnailRowCount()}, TableView::ScrollPosition::Bottom, true);
     }
 }
 
@@ -177,14 +177,13 @@ int TKJAssetViewController::heightForRow(TableView*, const IndexPath& indexPath)
 TableViewCell* TKJAssetViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
     if (indexPath.row < thumbnailRowCount()) {
-        auto* cell =
-            static_cast<TKJAssetViewCell*>(tableView->dequeueReusableCell(TKJAssetViewCell::kIdentifier));
+        auto* cell = static_cast<TKJAssetViewCell*>(
+            tableView->dequeueReusableCell(TKJAssetViewCell::kIdentifier));
         const int first = indexPath.row * columns;
         const QList<Asset> row = assets.mid(first, columns);
         const qreal n = row.size();
         const qreal left =
-            (tableView->width() - n * kThumbnailSide - minimumInteritemSpacing * (n - 1)) /
-            2;
+            (tableView->width() - n * kThumbnailSide - minimumInteritemSpacing * (n - 1)) / 2;
         TKJAssetPickerController::SelectionFilter filter;
         if (m_picker)
             filter = m_picker->selectionFilter;
@@ -219,7 +218,8 @@ bool TKJAssetViewController::shouldSelectAsset(const Asset& asset)
         return false;
     if (!isSelected(asset)) {
         if (!Tools::judgeImageSuffix(asset.fileName())) {
-            XZAlertView::shareInstance().showMessage(QStringLiteral("图片格式不符合要求，无法选择"));
+            XZAlertView::shareInstance().showMessage(
+                QStringLiteral("图片格式不符合要求，无法选择"));
             return false;
         }
         const double megabytes = double(asset.size) / 1048576.0;

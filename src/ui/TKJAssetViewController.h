@@ -12,7 +12,8 @@ class TKJAssetPickerController;
 
 class TKJAssetViewController : public ViewController,
                                public TableViewDataSource,
-                               public TableViewDelegate {
+                               public TableViewDelegate
+{
     Q_OBJECT
 public:
     static constexpr int kThumbnailSide = 78;
@@ -40,10 +41,7 @@ public:
     bool shouldSelectAsset(const Asset& asset);
     void didSelectAsset(const Asset& asset);
     void didDeselectAsset(const Asset& asset);
-    bool isSelected(const Asset& asset) const
-    {
-        return indexPathsForSelectedItems.contains(asset);
-    }
+    bool isSelected(const Asset& asset) const { return indexPathsForSelectedItems.contains(asset); }
     // The right bar button "完成".
     void finishPickingAssets();
     void setTitleWithSelectedIndexPaths(const QList<Asset>& selected);

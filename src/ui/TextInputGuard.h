@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <optional>
 
-class TextInputGuard {
+class TextInputGuard
+{
 public:
     // The text the event would insert into input (a QLineEdit or QTextEdit), or none when
     // the event inserts nothing.

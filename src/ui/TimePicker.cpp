@@ -67,8 +67,8 @@ void TimePicker::pickerViewDidSelectRow(int row, int component)
         return;
     selected = row;
     if (m_delegate)
-        m_delegate->TimePicker(this, QStringLiteral("%1 : %2").arg(selectedHourLbl(),
-                                                                    selectedMinLbl()));
+        m_delegate->TimePicker(this,
+                               QStringLiteral("%1 : %2").arg(selectedHourLbl(), selectedMinLbl()));
     m_pickerView->reloadComponent(component);
 }
 
@@ -78,8 +78,8 @@ void TimePicker::setupOverLay()
     m_pickerView->setShowsSelectionIndicator(false);
     const QRect line = m_pickerView->selectionIndicatorRect();
     const int lineHeight = 1;
-    m_overLay->setGeometry(line.x() + m_pickerView->x(), m_pickerView->y() + line.y(),
-                           line.width(), lineHeight + kRowHeight + 1);
+    m_overLay->setGeometry(line.x() + m_pickerView->x(), m_pickerView->y() + line.y(), line.width(),
+                           lineHeight + kRowHeight + 1);
     m_overLay->lower();
 }
 

@@ -7,14 +7,16 @@
 class TimePicker;
 class WheelView;
 
-class TimePickerDelegate {
+class TimePickerDelegate
+{
 public:
     virtual ~TimePickerDelegate() = default;
     // selectedTime is "%@ : %@" of the hour and minute texts, without leading zeros ("7 : 5").
     virtual void TimePicker(class TimePicker* picker, const QString& selectedTime) = 0;
 };
 
-class TimePicker : public QWidget {
+class TimePicker : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 50;

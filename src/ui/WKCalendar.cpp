@@ -6,7 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace {
+namespace
+{
 
 constexpr int kSlideMs = 800;
 
@@ -21,7 +22,7 @@ void retire(QWidget* view)
     }
 }
 
-}  // namespace
+} // namespace
 
 WKCalendar::WKCalendar(QWidget* parent) : QWidget(parent), m_waitingForLayout(true)
 {
@@ -112,8 +113,7 @@ void WKCalendar::createCalendarViewWith(const QDate& date)
 void WKCalendar::updateTime()
 {
     if (m_headerView) {
-        m_headerView->setTime(
-            QStringLiteral("%1年%2月").arg(m_date.year()).arg(m_date.month()));
+        m_headerView->setTime(QStringLiteral("%1年%2月").arg(m_date.year()).arg(m_date.month()));
     }
 }
 
@@ -172,29 +172,29 @@ void WKCalendar::btnAction(Button* button)
     SlideAnimation::slide(oldPage, oldPage->pos(), oldPage->pos() - QPoint(shift, 0), kSlideMs,
                           nullptr);
     const QPointer<WKCalendar> self(this);
-    m_slide = SlideAnimation::slide(
-        newPage, newPage->pos(), frame.topLeft(), kSlideMs,
-        [self, guardedButton, oldPage, guardedNew] {
-            if (!self) {
-                return;
-            }
-            if (guardedButton) {
-                guardedButton->setEnabled(true);
-            }
-            retire(oldPage);
-            if (!guardedNew) {
-                return;
-            }
-            self->m_dayListView = guardedNew;
-            if (self->m_delegate) {
-                WKDayListView* kept =
-                    self->m_delegate->calendarType(self, self->m_type, guardedNew);
-                // A delegate that hands back no page leaves the new one in place.
-                if (kept) {
-                    self->m_dayListView = kept;
-                }
-            }
-        });
+    m_slide = SlideAnimation::slide(newPage, newPage->pos(), frame.topLeft(), kSlideMs,
+                                    [self, guardedButton, oldPage, guardedNew] {
+                                        if (!self) {
+                                            return;
+                                        }
+                                        if (guardedButton) {
+                                            guardedButton->setEnabled(true);
+                                        }
+                                        retire(oldPage);
+                                        if (!guardedNew) {
+                                            return;
+                                        }
+                                        self->m_dayListView = guardedNew;
+                                        if (self->m_delegate) {
+                                            WKDayListView* kept = self->m_delegate->calendarType(
+                                                self, self->m_type, guardedNew);
+                                            // A delegate that hands back no page leaves the new one
+                                            // in place.
+                                            if (kept) {
+                                                self->m_dayListView = kept;
+                                            }
+                                        }
+                                    });
 }
 
 void WKCalendar::moveSelection(int days)
@@ -206,8 +206,7 @@ void WKCalendar::moveSelection(int days)
     const bool onPage = m_selectDayView && m_selectDayView->dayListView() == m_dayListView;
     const QDate from = onPage ? m_selectDayView->date() : QDate(m_date.year(), m_date.month(), 1);
     const QDate target = onPage ? from.addDays(days) : from;
-    const int monthDelta =
-        (target.year() - m_date.year()) * 12 + (target.month() - m_date.month());
+    const int monthDelta = (target.year() - m_date.year()) * 12 + (target.month() - m_date.month());
     if (monthDelta != 0 && m_headerView) {
         btnAction(monthDelta > 0 ? m_headerView->nextMonthBtn() : m_headerView->lastMonthBtn());
         finishSlide();

@@ -17,7 +17,8 @@ class SlideAnimation;
 class WKCalendarDataSource;
 class WKCalendarDelegate;
 
-class WKCalendar : public QWidget, public WKDayViewProtocol {
+class WKCalendar : public QWidget, public WKDayViewProtocol
+{
     Q_OBJECT
 public:
     using CalendarBlock = std::function<void(const QDate& date)>;

@@ -6,7 +6,8 @@
 
 class WKCalendar;
 
-class WKCalendarDataSource {
+class WKCalendarDataSource
+{
 public:
     virtual ~WKCalendarDataSource() = default;
     virtual std::optional<QStringList> calendar(WKCalendar* calendar)

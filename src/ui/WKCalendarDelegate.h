@@ -7,7 +7,8 @@ class Button;
 class WKCalendar;
 class WKDayListView;
 
-class WKCalendarDelegate {
+class WKCalendarDelegate
+{
 public:
     virtual ~WKCalendarDelegate() = default;
     // A tap changed the selected day to date.
@@ -29,8 +30,7 @@ public:
         (void)button;
     }
     // A month slide has finished; the page returned becomes the current one.
-    virtual WKDayListView* calendarType(WKCalendar* calendar, long type,
-                                        WKDayListView* daylistView)
+    virtual WKDayListView* calendarType(WKCalendar* calendar, long type, WKDayListView* daylistView)
     {
         (void)calendar;
         (void)type;

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QWidget>
 
-class WKCalendarHeader : public QWidget {
+class WKCalendarHeader : public QWidget
+{
     Q_OBJECT
 public:
     explicit WKCalendarHeader(const QRect& frame, QWidget* parent = nullptr);

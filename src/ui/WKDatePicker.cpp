@@ -130,8 +130,8 @@ void WKDatePicker::pickerViewDidSelectRow(int row, int component)
     judgeIsNeedMoveDayComponent(row, component);
     const QString text = QStringLiteral("%1%2%3 %4:%5")
                              .arg(selectedText(0), selectedText(1), selectedText(2),
-                                  selectedText(3), selectedText(4))
-                         + QStringLiteral(":00");
+                                  selectedText(3), selectedText(4)) +
+                         QStringLiteral(":00");
     m_timeLabel->setText(text);
     if (m_delegate) {
         QString plain = text;

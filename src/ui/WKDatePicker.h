@@ -9,14 +9,16 @@ class QLabel;
 class WheelView;
 class WKDatePicker;
 
-class WKDatePickerDelegate {
+class WKDatePickerDelegate
+{
 public:
     virtual ~WKDatePickerDelegate() = default;
     // After every wheel change: the chosen moment, seconds always 0.
     virtual void WKDatePicker(class WKDatePicker* picker, const QDateTime& dateChanged) = 0;
 };
 
-class WKDatePicker : public QWidget {
+class WKDatePicker : public QWidget
+{
     Q_OBJECT
 public:
     // Every wheel is this many cycles of its values; values start in the middle one.

@@ -98,16 +98,15 @@ void WKDayListView::setDate(const QDate& date)
     const int n = totaldaysInMonth(date);
     const int p = totaldaysInMonth(lastMonth(date));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const bool currentMonth =
-        date.toString(QStringLiteral("yyyy-MM")) == today.left(7);
+    const bool currentMonth = date.toString(QStringLiteral("yyyy-MM")) == today.left(7);
     WKCalendarDataSource* source = m_calendar ? m_calendar->dataSource() : nullptr;
 
     for (int i = 0; i < 42; ++i) {
         const int row = i / 7;
         const int column = i % 7;
-        auto* cell = new WKDayView(QRect(int(w / 7.0 * column), int(h / 7.0 * row + h / 7.0),
-                                         int(w / 7.0), int(h / 7.0)),
-                                   this);
+        auto* cell = new WKDayView(
+            QRect(int(w / 7.0 * column), int(h / 7.0 * row + h / 7.0), int(w / 7.0), int(h / 7.0)),
+            this);
         cell->setObjectName(QStringLiteral("day%1").arg(i));
         cell->setDelegate(m_calendar);
         int number = 0;

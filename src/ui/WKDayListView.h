@@ -9,7 +9,8 @@
 class WKCalendar;
 class WKDayView;
 
-class WKDayListView : public QWidget {
+class WKDayListView : public QWidget
+{
     Q_OBJECT
 public:
     explicit WKDayListView(const QRect& frame, QWidget* parent = nullptr);

@@ -8,7 +8,8 @@
 #include <QEvent>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 constexpr int kButtonSide = 30;
 
@@ -29,7 +30,7 @@ QPixmap bordered(const QColor& color)
     return pm;
 }
 
-}  // namespace
+} // namespace
 
 WKDayView::WKDayView(const QRect& frame, QWidget* parent) : QWidget(parent)
 {

@@ -10,7 +10,8 @@
 class WKDayListView;
 class WKDayViewProtocol;
 
-class WKDayView : public QWidget {
+class WKDayView : public QWidget
+{
     Q_OBJECT
 public:
     explicit WKDayView(const QRect& frame, QWidget* parent = nullptr);

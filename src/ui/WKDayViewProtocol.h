@@ -2,7 +2,8 @@
 // What a day cell tells the calendar it belongs to: its button was tapped.
 class WKDayView;
 
-class WKDayViewProtocol {
+class WKDayViewProtocol
+{
 public:
     virtual ~WKDayViewProtocol() = default;
     virtual void WKDayViewSelected(WKDayView* dayView) = 0;

@@ -26,7 +26,8 @@ QPixmap backgroundNamed(const QString& name, const QColor& colour)
 }
 
 // The 1-pixel rounded border, drawn over the segments as the control's own outline.
-class SegmentBorder : public QWidget {
+class SegmentBorder : public QWidget
+{
 public:
     explicit SegmentBorder(QWidget* parent) : QWidget(parent)
     {
@@ -57,7 +58,8 @@ protected:
 };
 
 // The 1-pixel separator at a segment's left edge.
-class SegmentSeparator : public QWidget {
+class SegmentSeparator : public QWidget
+{
 public:
     explicit SegmentSeparator(QWidget* parent) : QWidget(parent)
     {
@@ -71,7 +73,7 @@ protected:
         p.fillRect(rect(), kBorderColor);
     }
 };
-}  // namespace
+} // namespace
 
 WKSegmentControl::WKSegmentControl(QWidget* parent)
     : QWidget(parent), m_border(new SegmentBorder(this))
@@ -141,8 +143,7 @@ void WKSegmentControl::setupBtn(Button* button)
                                Button::ControlState::Selected);
     button->setTitleColor(kTitleColor, Button::ControlState::Normal);
     button->setTitleColor(Qt::white, Button::ControlState::Selected);
-    button->setTitle(m_dataSource ? m_dataSource->segmentControl(this, tag)
-                                  : QString::number(tag));
+    button->setTitle(m_dataSource ? m_dataSource->segmentControl(this, tag) : QString::number(tag));
     connect(button, &Button::clicked, this, [this, button] { btnAction(button); });
 }
 

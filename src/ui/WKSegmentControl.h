@@ -9,7 +9,8 @@
 class Button;
 class WKSegmentControl;
 
-class WKSegmentControlDataSource {
+class WKSegmentControlDataSource
+{
 public:
     virtual ~WKSegmentControlDataSource() = default;
     // Without an answer of its own the control has two segments.
@@ -26,13 +27,15 @@ public:
     }
 };
 
-class WKSegmentControlDelegate {
+class WKSegmentControlDelegate
+{
 public:
     virtual ~WKSegmentControlDelegate() = default;
     virtual void segmentControl(WKSegmentControl* control, int selectedIndex) = 0;
 };
 
-class WKSegmentControl : public QWidget {
+class WKSegmentControl : public QWidget
+{
     Q_OBJECT
 public:
     explicit WKSegmentControl(QWidget* parent = nullptr);

@@ -20,7 +20,7 @@ constexpr QSize kLaidOutSize(50, 26);
 constexpr qreal kInset = 2;
 constexpr qreal kCornerRadius = 4;
 const QColor kOnBorder(37, 192, 96);
-}  // namespace
+} // namespace
 
 WKSwitch* WKSwitch::wkSwitch(QWidget* parent)
 {
@@ -170,8 +170,7 @@ void WKSwitch::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_pressed = false;
-    if (switchgesture::toggles(m_pressPos, event->position().toPoint(),
-                               m_touchBtn->isSelected())) {
+    if (switchgesture::toggles(m_pressPos, event->position().toPoint(), m_touchBtn->isSelected())) {
         btnClicked(m_touchBtn);
     }
 }

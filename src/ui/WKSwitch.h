@@ -7,13 +7,15 @@ class Button;
 class QVariantAnimation;
 class WKSwitch;
 
-class WKSwitchDelegate {
+class WKSwitchDelegate
+{
 public:
     virtual ~WKSwitchDelegate() = default;
     virtual void wkSwitch(WKSwitch* sender, bool status) = 0;
 };
 
-class WKSwitch : public QWidget {
+class WKSwitch : public QWidget
+{
     Q_OBJECT
 public:
     // The switch with its laid-out size, thumb and labels.

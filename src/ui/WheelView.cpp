@@ -31,8 +31,7 @@ void WheelView::reloadComponent(int component)
     if (component < 0 || component >= components())
         return;
     const auto c = static_cast<size_t>(component);
-    m_rowCounts[c] =
-        numberOfRowsInComponent ? std::max(0, numberOfRowsInComponent(component)) : 0;
+    m_rowCounts[c] = numberOfRowsInComponent ? std::max(0, numberOfRowsInComponent(component)) : 0;
     m_selected[c] = std::clamp(m_selected[c], 0, std::max(0, m_rowCounts[c] - 1));
     update();
 }
@@ -79,8 +78,8 @@ void WheelView::setCyclic(int component, bool cyclic)
 
 bool WheelView::isCyclic(int component) const
 {
-    return component >= 0 && component < static_cast<int>(m_cyclic.size())
-           && m_cyclic[static_cast<size_t>(component)];
+    return component >= 0 && component < static_cast<int>(m_cyclic.size()) &&
+           m_cyclic[static_cast<size_t>(component)];
 }
 
 void WheelView::setCurrentComponent(int component)
@@ -146,7 +145,7 @@ void WheelView::userMove(int component, int rows)
     else
         row = std::clamp(row, 0, count - 1);
     if (row == m_selected[c])
-        return;  // pushed against the end of a wheel that does not wrap
+        return; // pushed against the end of a wheel that does not wrap
     m_selected[c] = row;
     update();
     if (didSelectRow)

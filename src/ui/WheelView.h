@@ -10,13 +10,14 @@
 #include <optional>
 #include <vector>
 
-class WheelView : public QWidget {
+class WheelView : public QWidget
+{
     Q_OBJECT
 public:
     // How one row is drawn; a default-constructed style means the wheel's own look.
     struct RowStyle {
         std::optional<QFont> font;
-        QColor color;  // invalid: the wheel's text colour, fading towards the edges
+        QColor color; // invalid: the wheel's text colour, fading towards the edges
     };
 
     explicit WheelView(QWidget* parent = nullptr);
@@ -25,8 +26,8 @@ public:
     std::function<int()> numberOfComponents;
     std::function<int(int component)> numberOfRowsInComponent;
     std::function<QString(int row, int component)> titleForRow;
-    std::function<int(int component)> widthForComponent;  // default: equal shares
-    std::function<int(int component)> rowHeightForComponent;  // default: defaultRowHeight()
+    std::function<int(int component)> widthForComponent;     // default: equal shares
+    std::function<int(int component)> rowHeightForComponent; // default: defaultRowHeight()
     std::function<RowStyle(int row, int component)> styleForRow;
     // Runs only when the user settles a wheel on a row, never for selectRow().
     std::function<void(int row, int component)> didSelectRow;

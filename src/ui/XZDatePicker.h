@@ -8,7 +8,8 @@
 
 class WheelView;
 
-class XZDatePicker : public QWidget {
+class XZDatePicker : public QWidget
+{
     Q_OBJECT
 public:
     struct DateNode {
@@ -22,7 +23,7 @@ public:
     struct YearsInterval {
         int maxYear = 0;
         int minYear = 0;
-        int interval = 0;  // years in the range, both ends counted
+        int interval = 0; // years in the range, both ends counted
     };
     using DatePickerBlock = std::function<void(const QDateTime& date)>;
 

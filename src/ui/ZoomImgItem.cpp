@@ -13,8 +13,7 @@ ZoomImgItem::ZoomImgItem(const QString& reuseIdentifier, QWidget* parent)
 
 void ZoomImgItem::placeZoomView()
 {
-    m_imageView_zoom->resetViewFrame(
-        QRect(0, 0, int(m_size.width()), int(m_size.height())));
+    m_imageView_zoom->resetViewFrame(QRect(0, 0, int(m_size.width()), int(m_size.height())));
 }
 
 void ZoomImgItem::setImgName(const QString& imgName)

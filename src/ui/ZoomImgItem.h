@@ -8,7 +8,8 @@
 
 class KL_ImageZoomView;
 
-class ZoomImgItem : public TableViewCell {
+class ZoomImgItem : public TableViewCell
+{
     Q_OBJECT
 public:
     static constexpr const char* kReuseIdentifier = "imgshowCell";

@@ -5,7 +5,8 @@
 #include <QVariant>
 #include <algorithm>
 
-namespace {
+namespace
+{
 const char* const kBaseFrame = "zoomBaseFrame";
 }
 

@@ -9,7 +9,8 @@
 #include <QWidget>
 #include <functional>
 
-class ZoomScrollView : public QWidget {
+class ZoomScrollView : public QWidget
+{
     Q_OBJECT
 public:
     explicit ZoomScrollView(QWidget* parent = nullptr);

@@ -147,7 +147,8 @@ TEST_F(AboutTest, RowsAndAgreementOpenTheirPages)
         } else {
             TableViewCell* cell = about->tabelView()->cellForRow(IndexPath{0, c.row});
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->contentView()->findChild<QLabel*>()->text(), QString::fromUtf8(c.title));
+            EXPECT_EQ(cell->contentView()->findChild<QLabel*>()->text(),
+                      QString::fromUtf8(c.title));
             screentest::click(cell);
         }
         auto* page = qobject_cast<Setting_AboutViewController*>(nav->topViewController());

@@ -1,8 +1,8 @@
 // The home screen and the school-family grids against the in-process sandbox: which tile
 // opens what for which rights, the unread badges and their clearing, and the terminal
 // lookup of the parent's location tile.
-#include "app/SeedSession.h"
 #include "app/FakeWebView.h"
+#include "app/SeedSession.h"
 #include "app/home/BtnCell.h"
 #include "app/home/FunctionCell.h"
 #include "app/home/FunctionGridView.h"
@@ -27,8 +27,8 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
-#include "support/ScreenTestEvents.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/KL_ImagesZoomController.h"
 #include "uicore/XZAlertView.h"

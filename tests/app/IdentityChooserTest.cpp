@@ -19,8 +19,8 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/TeacherPermissionAllInfo.h"
-#include "support/ScreenTestEvents.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 

@@ -1,8 +1,8 @@
 // The Me tab against the in-process sandbox: its rows by identity count and type, what each
 // row opens, the header lines, the one-time terminal list, and the avatar change from the
 // picker through the upload to the session and the picture cache.
-#include "app/SeedSession.h"
 #include "app/FakeWebView.h"
+#include "app/SeedSession.h"
 #include "app/home/HomeImages.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityChooseViewController.h"
@@ -25,8 +25,8 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
-#include "support/ScreenTestEvents.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 

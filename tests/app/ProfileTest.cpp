@@ -19,8 +19,8 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
-#include "support/ScreenTestEvents.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -41,7 +41,7 @@ void typeInto(QLineEdit* field, const QString& text)
 {
     field->setFocus(Qt::MouseFocusReason);
     for (QChar c : text) {
-        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+        const int key = c.isLetter()  ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                         : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
                                       : Qt::Key_unknown;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -167,7 +167,8 @@ TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSe
     };
     const QList<Case> cases = {
         {QStringLiteral("wangli2"), QStringLiteral("wangli2"), QStringLiteral("保存成功"), true},
-        {QStringLiteral("parent"), QStringLiteral("parent"), QStringLiteral("用户名已存在!"), false},
+        {QStringLiteral("parent"), QStringLiteral("parent"), QStringLiteral("用户名已存在!"),
+         false},
         // An emptied field reads "未设置" again and is sent as the empty text.
         {QString(), QString(), QStringLiteral("保存失败"), false},
     };
@@ -183,9 +184,10 @@ TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSe
         QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QApplication::sendEvent(field, &erase);
         typeInto(field, c.typed);
-        ASSERT_TRUE(waitUntil([&] { return profile->rightBtnItem() &&
-                                           profile->rightBtnItem()->isEnabled() &&
-                                           profile->rightItemTitle() == QStringLiteral("保存"); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return profile->rightBtnItem() && profile->rightBtnItem()->isEnabled() &&
+                   profile->rightItemTitle() == QStringLiteral("保存");
+        }));
         if (c.typed.isEmpty()) {
             field->clearFocus();
             EXPECT_EQ(field->text(), QStringLiteral("未设置"));
@@ -322,7 +324,9 @@ TEST_F(ProfileTest, PasswordRepliesDecideBetweenDoneAndFailed)
         logIn(QStringLiteral("teacher"));
         if (c.forcedRes != 0) {
             const int res = c.forcedRes == -100 ? 0 : c.forcedRes;
-            server.setHandler(3, 7, [res](const QVariantMap&) { return QVariantMap{{"res", res}}; });
+            server.setHandler(3, 7, [res](const QVariantMap&) {
+                return QVariantMap{{"res", res}};
+            });
         }
         server.clearRecords();
         ManageStudentMaterialVC* password = openPassword(c.form, c.studentUid);

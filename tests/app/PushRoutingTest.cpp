@@ -1,13 +1,13 @@
 // Push messages from receipt to screens: the payload built from a notification, which screens
 // each message type opens, the identity question and its light switch, messages opened while
 // the program is in front, and a push sent by the sandbox reaching the app delegate.
-#include "app/SeedSession.h"
 #include "app/AppDelegate.h"
+#include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
 #include "app/home/ParentMainViewController.h"
 #include "app/push/PushRouter.h"
-#include "net/ConnectorNetworkStatus.h"
 #include "net/Connector.h"
+#include "net/ConnectorNetworkStatus.h"
 #include "net/NetWorkImp.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
@@ -41,8 +41,7 @@ namespace
 
 // Stand-ins for feature screens of later subsystems: one class for list screens (step 1) and
 // another for detail screens (step 2), so that "already on top" compares like with like.
-template <int Step>
-class FakeStep : public BaseViewController
+template <int Step> class FakeStep : public BaseViewController
 {
 };
 
@@ -216,11 +215,21 @@ TEST(PushPayloadTest, NotificationBecomesFlatPayload)
     };
     const Case cases[] = {
         {QStringLiteral("3,31,1,1002,2001,1,55"),
-         {{"msgType", "3"}, {"msgId", "31"}, {"school_id", "1"}, {"uid_get", "1002"},
-          {"uid_child_get", "2001"}, {"get_type", "1"}, {"original_id", "55"}}},
+         {{"msgType", "3"},
+          {"msgId", "31"},
+          {"school_id", "1"},
+          {"uid_get", "1002"},
+          {"uid_child_get", "2001"},
+          {"get_type", "1"},
+          {"original_id", "55"}}},
         {QStringLiteral("4,1,2,3,4,0,6,extra,more"),
-         {{"msgType", "4"}, {"msgId", "1"}, {"school_id", "2"}, {"uid_get", "3"},
-          {"uid_child_get", "4"}, {"get_type", "0"}, {"original_id", "6"}}},
+         {{"msgType", "4"},
+          {"msgId", "1"},
+          {"school_id", "2"},
+          {"uid_get", "3"},
+          {"uid_child_get", "4"},
+          {"get_type", "0"},
+          {"original_id", "6"}}},
         {QStringLiteral("8,9,1"), {{"msgType", "8"}, {"msgId", "9"}, {"school_id", "1"}}},
         {QStringLiteral(""), {{"msgType", ""}}},
         {QVariant(), {}},
@@ -258,44 +267,87 @@ TEST_F(PushRoutingTest, EachTypeOpensItsScreensOnTheHomeScreenWithThePayload)
     };
     const auto s = [](const char* storyboard, const char* id) { return sceneName(storyboard, id); };
     const Case cases[] = {
-        {"parent", 1, 1, 7,
+        {"parent",
+         1,
+         1,
+         7,
          {s("InternalMessage", "InternalMessageListViewController"),
           s("InternalMessage", "InternalMessageChatViewController")}},
-        {"teacher", 10, 0, 7,
+        {"teacher",
+         10,
+         0,
+         7,
          {s("InternalMessage", "InternalMessageListViewController"),
           s("InternalMessage", "InternalMessageChatViewController")}},
-        {"parent", 2, 1, 7,
+        {"parent",
+         2,
+         1,
+         7,
          {s("Notification", "NotificationViewController"),
           s("Notification", "NotificationDetailsVC")}},
-        {"parent", 3, 1, 7,
+        {"parent",
+         3,
+         1,
+         7,
          {s("GGHomework", "CGHomeworkViewController"), s("Homework", "HomeworkDetailsVC")}},
         {"parent", 4, 1, 7, {s("Main", "ExamResultsViewController"), s("Main", "gradeDetailVC")}},
-        {"teacher", 4, 0, 7,
+        {"teacher",
+         4,
+         0,
+         7,
          {s("Main", "ExamResultsViewController"),
           s("Main", "TeacherGradeStatisticsViewController")}},
-        {"parent", 6, 1, 2,
-         {s("Main", "parentMainVC"), s("DormitorySB", "GenearchDormitoryAttentanceViewController")}},
-        {"teacher", 6, 0, 2,
+        {"parent",
+         6,
+         1,
+         2,
+         {s("Main", "parentMainVC"),
+          s("DormitorySB", "GenearchDormitoryAttentanceViewController")}},
+        {"teacher",
+         6,
+         0,
+         2,
          {s("Main", "teacherMainVC"), s("DormitorySB", "DormiAttenceResultViewController")}},
-        {"parent", 6, 1, 7,
+        {"parent",
+         6,
+         1,
+         7,
          {s("Main", "parentMainVC"), s("GeneAttendanceGener", "GenearchDateViewController")}},
-        {"teacher", 6, 0, 7,
+        {"teacher",
+         6,
+         0,
+         7,
          {s("Main", "teacherMainVC"), s("AttendanceSB", "DailyAttenceResultViewController")}},
-        {"parent", 8, 1, 7,
+        {"parent",
+         8,
+         1,
+         7,
          {s("ActivityCenterSB", "ActivityCenterViewController"),
           s("ActivityCenterSB", "ActivityDetailViewController")}},
-        {"teacher", 12, 0, 7,
+        {"teacher",
+         12,
+         0,
+         7,
          {s("TeacherAskForLeaveSB", "TeacherAskForLeaveListController"),
           s("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController")}},
-        {"parent", 13, 1, 7,
+        {"parent",
+         13,
+         1,
+         7,
          {s("Main", "parentMainVC"), s("AskForLeaveBarSB", "GenearchAskForLeavrListController")}},
-        {"parent", 16, 1, 7,
+        {"parent",
+         16,
+         1,
+         7,
          {s("GrowthProcess", "GrowthProcessMainViewController"),
           s("GrowthProcess", "CGProcess_noReadViewController")}},
         // The parent's step 1 is the home screen itself, already on top: only the map opens.
         {"parent", 15, 1, 7, {s("Map", "MapLocationViewController")}},
         {"teacher", 15, 0, 7, {s("Main", "teacherMainVC"), s("Map", "MapLocationViewController")}},
-        {"parent", 17, 1, 7,
+        {"parent",
+         17,
+         1,
+         7,
          {s("InternalMessage", "InternalMessageListViewController"),
           s("InternalMessage", "CGChatWithTerminalViewController")}},
         {"parent", 5, 1, 7, {}},
@@ -304,8 +356,8 @@ TEST_F(PushRoutingTest, EachTypeOpensItsScreensOnTheHomeScreenWithThePayload)
         {"parent", 0, 1, 7, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.user << " type " << c.type << " get_type "
-                                        << c.getType << " original_id " << c.originalId);
+        SCOPED_TRACE(testing::Message() << c.user << " type " << c.type << " get_type " << c.getType
+                                        << " original_id " << c.originalId);
         logIn(QString::fromLatin1(c.user), 0);
         showHome();
         const QVariantMap notification =
@@ -338,15 +390,17 @@ TEST_F(PushRoutingTest, StackReturnsToHomeAndSkipsStepsAlreadyOnTopOrNotBuilt)
                             false);
     nav->pushViewController(Storyboard::instantiate("Main", "ExamResultsViewController"), false);
     receive(sandbox::pushNotification(message(3, 1)));
-    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }))
-        << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return screensAboveHome() == QStringList{list, detail};
+    })) << screensAboveHome().join(QLatin1Char(' ')).toStdString();
 
     // No home screen: the stack stays; the list already on top is not pushed a second time.
     nav->setViewControllers({nav->viewControllers().first(),
                              Storyboard::instantiate("GGHomework", "CGHomeworkViewController")});
     receive(sandbox::pushNotification(message(3, 1)));
-    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }))
-        << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return screensAboveHome() == QStringList{list, detail};
+    })) << screensAboveHome().join(QLatin1Char(' ')).toStdString();
 
     // A detail screen that is not built yet: the list opens alone.
     showHome();
@@ -382,8 +436,9 @@ TEST_F(PushRoutingTest, MessageForAnotherIdentityAsksBeforeTheLightSwitch)
     receive(notification);
     ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
     answer(question(), "otherButton");
-    EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == QStringList{list, detail}; }))
-        << screensAboveHome().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return screensAboveHome() == QStringList{list, detail};
+    })) << screensAboveHome().join(QLatin1Char(' ')).toStdString();
     const auto identity = BaseUser::shareInstance().userIdentity();
     EXPECT_EQ(PushRouter::integerValue(identity->user_type()), 1);
     EXPECT_EQ(PushRouter::integerValue(identity->uid_child()), 2003);
@@ -535,8 +590,7 @@ TEST_F(PushRoutingTest, SandboxPushReachesTheAppDelegateOverThePushLayer)
 
     ASSERT_TRUE(sandbox::sendPush(sandbox::pushSocketName(AppPaths::dataDir()), message(8, 1)));
     EXPECT_TRUE(waitUntil([&] { return !homePayloads.isEmpty(); }));
-    EXPECT_EQ(PushClient::lastReceivedNotification().value("mes"),
-              QVariant("8,1,1,1002,2001,1,7"));
+    EXPECT_EQ(PushClient::lastReceivedNotification().value("mes"), QVariant("8,1,1,1002,2001,1,7"));
     ASSERT_FALSE(homePayloads.isEmpty());
     EXPECT_EQ(homePayloads.last().value("original_id"), QVariant("7"));
 

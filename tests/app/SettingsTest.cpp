@@ -23,8 +23,8 @@
 #include "session/CGHomework_single.h"
 #include "session/Homework_Single.h"
 #include "session/TeacherPermissionAllInfo.h"
-#include "support/ScreenTestEvents.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -153,8 +153,9 @@ TEST_F(SettingsTest, FirstOpeningReadsTheServiceOnceAndLaterOpeningsShowStoredSt
     // The service has push off and the phone number public.
     server.setHandler(3, 14, [](const QVariantMap&) { return QVariantMap{{"getting", 0}}; });
     SettingViewController* settings = openSettings();
-    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid() &&
-                                      stored("Is_Open_PhoneNumber").isValid(); }));
+    ASSERT_TRUE(waitUntil([] {
+        return stored("Is_Open_Push").isValid() && stored("Is_Open_PhoneNumber").isValid();
+    }));
     EXPECT_EQ(contextsOf(14).value(0).value("uid").toString(), QStringLiteral("1001"));
     EXPECT_EQ(contextsOf(15).size(), 1);
     EXPECT_FALSE(stored("Is_Open_Push").toBool());
@@ -194,8 +195,9 @@ TEST_F(SettingsTest, FailedReadStoresNothingAndTheServiceIsAskedAgainNextTime)
 
     server.clearRecords();
     openSettings();
-    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid() &&
-                                      stored("Is_Open_PhoneNumber").isValid(); }));
+    ASSERT_TRUE(waitUntil([] {
+        return stored("Is_Open_Push").isValid() && stored("Is_Open_PhoneNumber").isValid();
+    }));
     EXPECT_EQ(contextsOf(14).size(), 1);
     EXPECT_TRUE(stored("Is_Open_Push").toBool());
 
@@ -232,8 +234,9 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         {SettingViewController::kShakeTag, 0, nullptr, "Is_Open_Shake", false},
     };
     SettingViewController* settings = openSettings();
-    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid() &&
-                                      stored("Is_Open_PhoneNumber").isValid(); }));
+    ASSERT_TRUE(waitUntil([] {
+        return stored("Is_Open_Push").isValid() && stored("Is_Open_PhoneNumber").isValid();
+    }));
     waitUntil(seedsession::requestsIdle);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -279,7 +282,8 @@ TEST_F(SettingsTest, LogoutEmptiesSessionCachesAndSelectionsAfterTheQuestion)
     TeacherPermissionAllInfo& selections = TeacherPermissionAllInfo::shareInstance();
     selections.setDormiAttenceSaveChooseGrade(QVariantList{1, 2});
     selections.setDailyCurrentDate(QDateTime::currentDateTime());
-    Homework_Single::shareInstance().setAllClass(QVariantList{QVariantMap{{"group_name", "一年级"}}});
+    Homework_Single::shareInstance().setAllClass(
+        QVariantList{QVariantMap{{"group_name", "一年级"}}});
     CGHomework_single::shareInstance().setAll_subject(QVariantList{"语文"});
     CGHomework_single::shareInstance().setQuanxia_subject(QVariantList{"数学"});
     const QString contacts = AppPaths::documentsDir() + "/TeacherPhoneCallBaseDataSource.txt";

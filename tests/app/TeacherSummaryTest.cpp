@@ -2,8 +2,6 @@
 // cards they fill, what a failed refresh shows, what every button and card opens, the cells'
 // texts, and the summary requests of a teacher without classes.
 #include "app/SeedSession.h"
-#include "messages/ContactsClassInfoModel.h"
-#include "messages/ContactsConnector.h"
 #include "app/home/BtnCell.h"
 #include "app/home/GradeCell.h"
 #include "app/summary/AttendanceCell.h"
@@ -12,6 +10,8 @@
 #include "app/summary/TeacherAttendanceCell.h"
 #include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
 #include "app/summary/TeacherMainVCConnector.h"
+#include "messages/ContactsClassInfoModel.h"
+#include "messages/ContactsConnector.h"
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/NetWorkImp.h"
@@ -25,8 +25,8 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
-#include "support/ScreenTestEvents.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/XZAlertView.h"
 
@@ -78,7 +78,8 @@ protected:
     void TearDown() override
     {
         for (const auto& stub : kStubs) {
-            Storyboard::registerScene(QString::fromLatin1(stub[0]), QString::fromLatin1(stub[1]), {});
+            Storyboard::registerScene(QString::fromLatin1(stub[0]), QString::fromLatin1(stub[1]),
+                                      {});
         }
         stopSandbox();
     }
@@ -92,11 +93,14 @@ protected:
 
     TeacherFamilySchoolCommunicateViewController* showSummary()
     {
-        auto* vc = qobject_cast<TeacherFamilySchoolCommunicateViewController*>(Storyboard::instantiate(
-            QStringLiteral("Main"), QStringLiteral("TeacherFamilySchoolCommunicateViewController")));
+        auto* vc =
+            qobject_cast<TeacherFamilySchoolCommunicateViewController*>(Storyboard::instantiate(
+                QStringLiteral("Main"),
+                QStringLiteral("TeacherFamilySchoolCommunicateViewController")));
         vc->setUserIdentity(BaseUser::shareInstance().userIdentity());
         nav->pushViewController(vc, false);
-        EXPECT_TRUE(waitUntil([vc] { return !vc->collectionView()->refreshHeader()->isRefreshing(); }, 5000));
+        EXPECT_TRUE(waitUntil(
+            [vc] { return !vc->collectionView()->refreshHeader()->isRefreshing(); }, 5000));
         return vc;
     }
 
@@ -153,7 +157,8 @@ TEST_F(TeacherSummaryTest, FailedRepliesStillEndTheRefreshAndEmptyTheCards)
     NetWorkImp::resetForTesting();
     Connector::setGateAddress(QStringLiteral("127.0.0.1"), 1); // nothing listens there
     vc->startRefresh();
-    ASSERT_TRUE(waitUntil([vc] { return !vc->collectionView()->refreshHeader()->isRefreshing(); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([vc] { return !vc->collectionView()->refreshHeader()->isRefreshing(); }, 5000));
     EXPECT_EQ(vc->runingRequest, 0);
     // Attendance counts keep their last values; the rest empty out.
     EXPECT_TRUE(vc->dailyModel.has_value());
@@ -269,7 +274,8 @@ TEST_F(TeacherSummaryTest, HomeworkCellTexts)
     // A parent's leave note: name, grade and class, and "班" only when missing.
     logIn(QStringLiteral("parent"));
     const auto identity = BaseUser::shareInstance().userIdentity();
-    const QString expected = QStringLiteral("小明 %1%2").arg(identity->grade_name(), identity->class_name());
+    const QString expected =
+        QStringLiteral("小明 %1%2").arg(identity->grade_name(), identity->class_name());
     cell.setGenearchAskForLeaveListModel(
         GenearchAskForLeaveListModel{QStringLiteral("小明"), 0, QStringLiteral("发烧")});
     EXPECT_EQ(cell.classNameLbl()->text(),
@@ -299,7 +305,8 @@ TEST_F(TeacherSummaryTest, AttendanceCellsTexts)
         EXPECT_EQ(cell.clockInPeriodLbl()->text(), QStringLiteral("没有信息"));
     }
     // An unknown result leaves the status as it was.
-    cell.setAttendenceModel(MainAttendenceModel::fromDictionary({{QStringLiteral("attendance_result"), 9}}));
+    cell.setAttendenceModel(
+        MainAttendenceModel::fromDictionary({{QStringLiteral("attendance_result"), 9}}));
     EXPECT_EQ(cell.attendanceStatusLbl()->text(), QStringLiteral("没有信息"));
 
     TeacherAttendanceCell counts;
@@ -369,14 +376,16 @@ TEST(ContactsClassInfoModelTest, NumbersDerivedFromNames)
         qint64 number;
     } classes[] = {{"3班", 3}, {"03班", 3}, {"三班", 9999}, {"0班", 9999}, {" 12班", 12}};
     for (const auto& c : classes) {
-        EXPECT_EQ(ContactsClassInfoModel::classNumberFromName(QString::fromUtf8(c.name)), c.number) << c.name;
+        EXPECT_EQ(ContactsClassInfoModel::classNumberFromName(QString::fromUtf8(c.name)), c.number)
+            << c.name;
     }
     const struct {
         const char* name;
         qint64 number;
     } grades[] = {{"小1", 1}, {"1年级", 1}, {"高2", 2}, {"初一", 9999}, {"一年级", 9999}};
     for (const auto& g : grades) {
-        EXPECT_EQ(ContactsClassInfoModel::gradeNumberFromName(QString::fromUtf8(g.name)), g.number) << g.name;
+        EXPECT_EQ(ContactsClassInfoModel::gradeNumberFromName(QString::fromUtf8(g.name)), g.number)
+            << g.name;
     }
     auto make = [](int type, const char* grade, const char* name) {
         ContactsClassInfoModel m;
@@ -385,8 +394,9 @@ TEST(ContactsClassInfoModelTest, NumbersDerivedFromNames)
         m.setClass_name(QString::fromUtf8(name));
         return m;
     };
-    const auto sorted = ContactsConnector::sortClassInfo(
-        {make(2, "初1", "1班"), make(1, "2年级", "三班"), make(1, "2年级", "10班"), make(1, "1年级", "2班")});
+    const auto sorted =
+        ContactsConnector::sortClassInfo({make(2, "初1", "1班"), make(1, "2年级", "三班"),
+                                          make(1, "2年级", "10班"), make(1, "1年级", "2班")});
     QStringList names;
     for (const auto& m : sorted) {
         names.append(m.real_name());

@@ -2,6 +2,7 @@
 // navigation does on a page screen and on a detail screen, and what a bridge call opens; then
 // the page and detail screens themselves over a recording web view: the mall's chain, the
 // right-hand buttons, the navigation bar and what leaving clears.
+#include "app/FakeWebView.h"
 #include "app/web/CGWebViewController.h"
 #include "app/web/CGWebViewDetailViewController.h"
 #include "app/web/CGWebViewItem.h"
@@ -14,7 +15,6 @@
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
-#include "app/FakeWebView.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ struct PageCase {
     int type;
     const char* title;
     const char* first;
-    const char* timeout;  // null: no value
+    const char* timeout; // null: no value
     const char* goBack;
     const char* payFlag;
 };
@@ -46,8 +46,8 @@ struct PageCase {
 TEST(WebPageCatalogTest, EachTypeGivesItsTitleAddressesAndButtons)
 {
     const PageCase cases[] = {
-        {0, "资讯", "http://w.example/Mobile/News/List?uid=1001&source=1", "http://w.example/Unlogin",
-         "http://w.example/", nullptr},
+        {0, "资讯", "http://w.example/Mobile/News/List?uid=1001&source=1",
+         "http://w.example/Unlogin", "http://w.example/", nullptr},
         {1, "APP下载", "http://a.example/phoneapp/index.html?uid=1001&type=1", nullptr,
          "http://a.example/", nullptr},
         {2, "商城",
@@ -68,7 +68,8 @@ TEST(WebPageCatalogTest, EachTypeGivesItsTitleAddressesAndButtons)
         {8, "申请家校服务", "http://w.example/Home/ApplyService?uid=1001", nullptr,
          "http://w.example/", nullptr},
         {9, "关于我们", "http://w.example/home/m", nullptr, nullptr, nullptr},
-        {10, "功能介绍", "http://w.example/home/Introduction?mobileType=1", nullptr, nullptr, nullptr},
+        {10, "功能介绍", "http://w.example/home/Introduction?mobileType=1", nullptr, nullptr,
+         nullptr},
         {11, "系统通知", "http://w.example/home/updatelog?mobileType=1", nullptr, nullptr, nullptr},
     };
     for (const PageCase& c : cases) {
@@ -182,14 +183,14 @@ TEST(WebNavigationRulesTest, DetailScreenDecisionsFollowTheChainsItem)
               (WebLoadDecision{false, false, true, Bar::Unchanged}));
     EXPECT_EQ(WebNavigationRules::detailDecision(*item(1), link, kCannotOpen), WebLoadDecision{});
     // The cashier hides the bar only along the mall's chain.
-    EXPECT_EQ(WebNavigationRules::detailDecision(*item(2), "https://cashier.example/x", kCanOpen)
-                  .bar,
-              Bar::Hide);
+    EXPECT_EQ(
+        WebNavigationRules::detailDecision(*item(2), "https://cashier.example/x", kCanOpen).bar,
+        Bar::Hide);
     EXPECT_EQ(WebNavigationRules::detailDecision(*item(2), "http://p.example/x", kCanOpen).bar,
               Bar::Show);
-    EXPECT_EQ(WebNavigationRules::detailDecision(*item(4), "https://cashier.example/x", kCanOpen)
-                  .bar,
-              Bar::Unchanged);
+    EXPECT_EQ(
+        WebNavigationRules::detailDecision(*item(4), "https://cashier.example/x", kCanOpen).bar,
+        Bar::Unchanged);
 
     EXPECT_TRUE(WebNavigationRules::trimsDetailsAfterFinish(
         *item(2), "http://p.example/Mobile/order/myorder?id=3"));
@@ -217,17 +218,20 @@ TEST(WebBridgeRulesTest, MessagesAreReadFromTheFirstArgument)
 {
     const QVariantMap child{{"title", "分享"}, {"url", "share()"}};
     const QVariantMap second{{"title", "二"}, {"url", "http://x/2"}};
-    WebBridgeMessage m = WebBridgeMessage::fromArguments(
-        {QVariantMap{{"url", "http://x/1"}, {"title", "详情"},
-                     {"children", QVariantList{child, second}}, {"other", 1}},
-         QVariantMap{{"url", "http://ignored"}}});
+    WebBridgeMessage m =
+        WebBridgeMessage::fromArguments({QVariantMap{{"url", "http://x/1"},
+                                                     {"title", "详情"},
+                                                     {"children", QVariantList{child, second}},
+                                                     {"other", 1}},
+                                         QVariantMap{{"url", "http://ignored"}}});
     EXPECT_EQ(m.url, "http://x/1");
     EXPECT_EQ(m.title, "详情");
     ASSERT_TRUE(m.navigationBarItems);
     EXPECT_EQ(*m.navigationBarItems, child);
     EXPECT_TRUE(m.error.isEmpty());
 
-    for (const QVariant& children : {QVariant(), QVariant(QVariantList{}), QVariant(QVariantList{"a"})}) {
+    for (const QVariant& children :
+         {QVariant(), QVariant(QVariantList{}), QVariant(QVariantList{"a"})}) {
         m = WebBridgeMessage::fromArguments(
             call({{"url", "http://x/1"}, {"title", "t"}, {"children", children}}));
         EXPECT_FALSE(m.navigationBarItems);
@@ -282,8 +286,8 @@ TEST(WebBridgeRulesTest, MallChainWalksTheStackFromTheBottom)
     auto outcome = [&](const QString& title, const QString& url, bool fromDetail,
                        const CGWebViewItem& it) {
         return WebBridgeRules::outcome(
-            WebBridgeMessage::fromArguments(call({{"title", title}, {"url", url}})), fromDetail,
-            it, stack);
+            WebBridgeMessage::fromArguments(call({{"title", title}, {"url", url}})), fromDetail, it,
+            stack);
     };
     const QString url = "http://p.example/Mobile/Product/goods?id=9";
     // A title of any detail screen in the stack goes back exactly one screen.
@@ -350,9 +354,9 @@ protected:
         ViewController::setAnimationsEnabled(false);
         Connector::setWebHost(QStringLiteral("http://w.test"));
         BaseUser::resetForTesting();
-        BaseUser::shareInstance().setUserIndentityArr(BaseUser::IdentityList{
-            UserIdentity::fromDictionary({{"uid", 1001}, {"uid_child", 2002},
-                                          {"school_id", 3003}, {"user_type", 1}})});
+        BaseUser::shareInstance().setUserIndentityArr(
+            BaseUser::IdentityList{UserIdentity::fromDictionary(
+                {{"uid", 1001}, {"uid_child", 2002}, {"school_id", 3003}, {"user_type", 1}})});
         BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
         WebViewLoader::setFactoryForTesting(&factory);
         WebSystemOpener::setHandlersForTesting([this](const QString&) { return systemCanOpen; },
@@ -546,10 +550,11 @@ TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
     withScript->rightBtnItem()->click();
     EXPECT_EQ(viewOf(withScript)->scripts, QStringList{"share()"});
     EXPECT_EQ(nav->topViewController(), withScript);
-    bridge(withScript,
-           {{"url", "http://w.test/b"},
-            {"title", "B"},
-            {"children", QVariantList{QVariantMap{{"title", "更多"}, {"url", "http://w.test/c"}}}}});
+    bridge(
+        withScript,
+        {{"url", "http://w.test/b"},
+         {"title", "B"},
+         {"children", QVariantList{QVariantMap{{"title", "更多"}, {"url", "http://w.test/c"}}}}});
     topDetail()->rightBtnItem()->click();
     CGWebViewDetailViewController* more = topDetail();
     EXPECT_EQ(more->title(), "更多");

@@ -137,13 +137,14 @@ TEST_F(WebEngineBridgeTest, PageScreenOpensDetailsAndClosesOnTheLoggedOutPage)
         EXPECT_EQ(page->title(), "资讯");
         ASSERT_NE(page->displayWebView(), nullptr);
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return page->displayWebView()->url().path() == "/Mobile/News/List" &&
-                         !page->displayWebView()->isLoading(); },
+            [&] {
+                return page->displayWebView()->url().path() == "/Mobile/News/List" &&
+                       !page->displayWebView()->isLoading();
+            },
             30000));
 
         // The page's own button sends the message.
-        page->displayWebView()->runJavaScript(
-            "document.querySelector('button').click();");
+        page->displayWebView()->runJavaScript("document.querySelector('button').click();");
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return qobject_cast<CGWebViewDetailViewController*>(nav->topViewController()); },
             30000));
@@ -152,8 +153,10 @@ TEST_F(WebEngineBridgeTest, PageScreenOpensDetailsAndClosesOnTheLoggedOutPage)
         EXPECT_EQ(detail->webViewItem(), page->webItem());
         EXPECT_EQ(detail->rightItemTitle(), "分享");
         EXPECT_TRUE(testsupport::waitUntil(
-            [&] { return detail->displayWebView() &&
-                         detail->displayWebView()->url().path() == "/Mobile/News/Detail"; },
+            [&] {
+                return detail->displayWebView() &&
+                       detail->displayWebView()->url().path() == "/Mobile/News/Detail";
+            },
             30000));
 
         nav->popViewController(false);
@@ -173,8 +176,9 @@ TEST_F(WebEngineBridgeTest, EveryPageTypeShowsItsSandboxPage)
     const QString savedHost = Connector::webHost();
     Connector::setWebHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
     BaseUser::resetForTesting();
-    BaseUser::shareInstance().setUserIndentityArr(BaseUser::IdentityList{UserIdentity::fromDictionary(
-        {{"uid", 1001}, {"uid_child", 2002}, {"school_id", 3003}, {"user_type", 1}})});
+    BaseUser::shareInstance().setUserIndentityArr(
+        BaseUser::IdentityList{UserIdentity::fromDictionary(
+            {{"uid", 1001}, {"uid_child", 2002}, {"school_id", 3003}, {"user_type", 1}})});
     BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
     const bool animations = ViewController::areAnimationsEnabled();
     ViewController::setAnimationsEnabled(false);

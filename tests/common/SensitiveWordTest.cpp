@@ -30,8 +30,7 @@ TEST(SensitiveWord, ChecksTextsAgainstTheListInOrder)
 {
     const QString emojiWord = QString::fromUtf8("坏\U0001F600蛋");
     const QString emoji = QString::fromUtf8("\U0001F600");
-    CGSensitiveWord filter(
-        {"违禁词", "ab", "abc", "badword", emojiWord, "禁", emoji, "词语"});
+    CGSensitiveWord filter({"违禁词", "ab", "abc", "badword", emojiWord, "禁", emoji, "词语"});
 
     struct Case {
         QString text;
@@ -42,7 +41,7 @@ TEST(SensitiveWord, ChecksTextsAgainstTheListInOrder)
         {"今天天气很好", "今天天气很好", false},
         {"", "", false},
         {"这是违禁词和违禁词", "这是违 禁 词 和违 禁 词 ", true},
-        {"禁止入内", "禁止入内", false},           // single characters never count
+        {"禁止入内", "禁止入内", false},               // single characters never count
         {"BADWORD Badword", "BADWORD Badword", false}, // case matters
         {"a badword", "a b a d w o r d ", true},
         {"badword与违禁词语", "b a d w o r d 与违 禁 词 语", true},
@@ -50,7 +49,7 @@ TEST(SensitiveWord, ChecksTextsAgainstTheListInOrder)
         {"abc", "a b c", true},
         {"xabyab", "xa b ya b ", true},
         {"一个坏" + emoji + "蛋!", "一个坏 " + emoji + " 蛋 !", true},
-        {emoji + emoji, emoji + emoji, false},     // one code point is a single character
+        {emoji + emoji, emoji + emoji, false}, // one code point is a single character
         {"ab" + emoji, "a b " + emoji, true},
     };
     // One filter for all cases: every check starts from isExsit false.
@@ -117,9 +116,10 @@ TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
     for (const Case& c : cases) {
         std::optional<std::pair<bool, QString>> answer;
         CGSensitiveWord filter({"违禁词"});
-        filter.sensitiveWordIsInString("发布违禁词", [&answer](bool cancelled, const QString& text) {
-            answer = std::make_pair(cancelled, text);
-        });
+        filter.sensitiveWordIsInString("发布违禁词",
+                                       [&answer](bool cancelled, const QString& text) {
+                                           answer = std::make_pair(cancelled, text);
+                                       });
         ASSERT_TRUE(testsupport::waitUntil([&] { return presenter->alerts().size() == 1; }));
         const auto alert = presenter->alerts().first();
         EXPECT_EQ(alert.title, "提示");

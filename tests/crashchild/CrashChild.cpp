@@ -73,7 +73,8 @@ void (*volatile g_abort)() = std::abort;
     return block[0];
 }
 
-namespace {
+namespace
+{
 
 int record(int argc, char** argv)
 {
@@ -88,7 +89,7 @@ int record(int argc, char** argv)
     return out.commit() ? 0 : 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -30,7 +30,8 @@ using testsupport::processEventsFor;
 using testsupport::RecordingPresenter;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QString kUnstable = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
 
@@ -57,7 +58,8 @@ QVariantMap request(int command, int command2, const QVariantMap& context = {})
     return {{"command", command}, {"command2", command2}, {"context", context}};
 }
 
-class ConnectorTest : public ::testing::Test {
+class ConnectorTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -110,7 +112,7 @@ protected:
     std::shared_ptr<FakeRequestSession> session;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ConnectorTest, ReplyReachesTheBlockOnTheMainQueueWithItsContextParsed)
 {
@@ -169,7 +171,7 @@ TEST_F(ConnectorTest, FailuresReachTheBlockAsNetworkErrors)
         {"not UTF-8", [this] { server.queueReplyText("{\"a\":\"\xff\xfe\"}"); }, -6, QString()},
     };
     for (const Case& c : cases) {
-        NetWorkImp::resetForTesting();  // so that gate scripts are used
+        NetWorkImp::resetForTesting(); // so that gate scripts are used
         c.script();
         OutcomePtr outcome = sendAndWait(request(3, 1));
         EXPECT_FALSE(outcome->reply.has_value()) << c.name;
@@ -346,10 +348,14 @@ TEST_F(ConnectorTest, RepliesWithOddContextsEndToEnd)
 TEST_F(ConnectorTest, NetErrorCodesByText)
 {
     const std::pair<const char*, int> table[] = {
-        {"Can not connect the gate server!", 0}, {"Can not connect the work server!", -1},
-        {"work server busy!", -2},               {"compress error!", -3},
-        {"work server res invalid!", -4},        {"work server res out time!", -5},
-        {"socket error", -6},                    {"socket disconnect", -6},
+        {"Can not connect the gate server!", 0},
+        {"Can not connect the work server!", -1},
+        {"work server busy!", -2},
+        {"compress error!", -3},
+        {"work server res invalid!", -4},
+        {"work server res out time!", -5},
+        {"socket error", -6},
+        {"socket disconnect", -6},
         {"", -6},
     };
     for (const auto& [text, code] : table) {
@@ -366,7 +372,8 @@ TEST_F(ConnectorTest, LoggedInElsewhereClearsTheSessionAfterTheNotice)
     session->setToken(QStringLiteral("tok"));
     QObject receiver;
     std::vector<QString> posted;
-    for (const char* name : {"lumapost.popToRootRequested", "unRegisterDeviceForPUSHNotificationKey"}) {
+    for (const char* name :
+         {"lumapost.popToRootRequested", "unRegisterDeviceForPUSHNotificationKey"}) {
         NotificationCenter::defaultCenter().addObserver(
             name, &receiver, [&posted](const Notification& n) { posted.push_back(n.name); });
     }
@@ -389,7 +396,7 @@ TEST_F(ConnectorTest, NoNetworkRefusesAtOnceWithAnAlertEvenWithoutAlerts)
     UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
     auto outcome = std::make_shared<Outcome>();
     Connector::writeDataAndDonotUseErrorAlertViewWithParameter(request(3, 1), recordInto(outcome));
-    ASSERT_EQ(outcome->calls.load(), 1);  // before the call returned
+    ASSERT_EQ(outcome->calls.load(), 1); // before the call returned
     EXPECT_FALSE(outcome->reply.has_value());
     ASSERT_TRUE(outcome->error.has_value());
     EXPECT_EQ(*outcome->error, (Error{"com.connection", -1, "无网络！", QString()}));
@@ -419,8 +426,11 @@ TEST_F(ConnectorTest, ParametersThatAreNotJSONAreDroppedSilently)
     EXPECT_EQ(presenter->indicatorCount(), 0);
     EXPECT_TRUE(server.receivedRequests().isEmpty());
 
-    EXPECT_TRUE(Connector::isValidJSONObject(
-        {{"a", QVariant()}, {"b", QStringList{"x"}}, {"c", 1.5}, {"d", true}, {"e", qint64(1) << 40}}));
+    EXPECT_TRUE(Connector::isValidJSONObject({{"a", QVariant()},
+                                              {"b", QStringList{"x"}},
+                                              {"c", 1.5},
+                                              {"d", true},
+                                              {"e", qint64(1) << 40}}));
 }
 
 TEST_F(ConnectorTest, CancelAllRequestDeliversNothingAndClearsEverything)
@@ -445,8 +455,9 @@ TEST_F(ConnectorTest, CancelAllRequestDeliversNothingAndClearsEverything)
     EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
     EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
     const int reached = int(server.receivedRequests().size());
-    server.stop();  // the running exchanges end now, and must still deliver nothing
-    ASSERT_TRUE(waitUntil([] { return Client::shareInstance().operationQueue().operationCount() == 0; }));
+    server.stop(); // the running exchanges end now, and must still deliver nothing
+    ASSERT_TRUE(
+        waitUntil([] { return Client::shareInstance().operationQueue().operationCount() == 0; }));
     processEventsFor(50);
     for (const OutcomePtr& o : outcomes) {
         EXPECT_EQ(o->calls.load(), 0);

@@ -8,7 +8,8 @@
 
 using namespace gateframes;
 
-namespace {
+namespace
+{
 
 QByteArray gzip(const QByteArray& text)
 {
@@ -39,7 +40,7 @@ ReplyFrameState read(const QByteArray& bytes, QByteArray* text = nullptr)
                           std::size_t(bytes.size()), text);
 }
 
-}  // namespace
+} // namespace
 
 TEST(GzipTest, CompressesWithTheProtocolSettingsByteForByte)
 {

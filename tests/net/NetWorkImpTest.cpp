@@ -1,7 +1,7 @@
 // The socket client against the in-process sandbox on loopback: the gate round trip, the
 // cache, and every way a server can misbehave, each mapped to its text.
-#include "net/GateFrames.h"
 #include "net/NetWorkImp.h"
+#include "net/GateFrames.h"
 #include "sandbox/SandboxServer.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,13 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr char kRequest[] = R"({"command":3,"command2":1,"context":{}})";
 
-class NetWorkImpTest : public ::testing::Test {
+class NetWorkImpTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -37,7 +39,8 @@ protected:
 };
 
 // A listener that resets every connection it accepts, to make writes and reads fail.
-class ResettingListener {
+class ResettingListener
+{
 public:
     ResettingListener()
     {
@@ -77,7 +80,7 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(NetWorkImpTest, FirstRequestAsksTheGateLaterOnesGoStraightToTheWorkServer)
 {
@@ -161,7 +164,8 @@ TEST_F(NetWorkImpTest, GateRepliesThatNameNoUsableAddressAreBusyAndLeaveTheCache
     };
     for (const QByteArray& text : texts) {
         server.queueGateReplyText(text);
-        EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "work server busy!") << text.constData();
+        EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "work server busy!")
+            << text.constData();
         EXPECT_TRUE(gateframes::cachedWorkAddress().isEmpty());
     }
     EXPECT_TRUE(server.receivedRequests().isEmpty());
@@ -196,7 +200,7 @@ TEST_F(NetWorkImpTest, UnreachableServers)
     EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "Can not connect the work server!");
 
     NetWorkImp::resetForTesting();
-    NetWorkImp::connectorSetGateServer("127.0.0.1", server.gatePort());  // nothing listens now
+    NetWorkImp::connectorSetGateServer("127.0.0.1", server.gatePort()); // nothing listens now
     EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "Can not connect the gate server!");
 }
 

@@ -2,8 +2,8 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <latch>
 #include <thread>
 
@@ -33,7 +33,7 @@ TEST(OperationQueue, RunsUpToMaxConcurrentAndCancelledQueuedOnesNeverRun)
     release.count_down();
     queue.waitUntilAllOperationsAreFinished();
     EXPECT_EQ(peak.load(), 2);
-    EXPECT_EQ(ran.load(), 2);  // the two already running finish; the four queued never start
+    EXPECT_EQ(ran.load(), 2); // the two already running finish; the four queued never start
     for (const auto& op : ops) {
         EXPECT_TRUE(op->isFinished());
         EXPECT_TRUE(op->isCancelled());
@@ -55,7 +55,7 @@ TEST(OperationQueue, ABurstAfterAnEarlierOperationStillRunsInParallel)
 {
     OperationQueue queue(4);
     queue.addOperationWithBlock([] {});
-    queue.waitUntilAllOperationsAreFinished();  // leaves one idle worker behind
+    queue.waitUntilAllOperationsAreFinished(); // leaves one idle worker behind
 
     std::atomic<int> running{0};
     std::atomic<int> peak{0};

@@ -1,24 +1,26 @@
 // The photo library over a pictures folder (albums, asset types and sizes, saving) and the
 // camera layer's testing hook.
-#include "platform/CameraPicker.h"
 #include "platform/PhotoLibrary.h"
+#include "platform/CameraPicker.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCameraDevice>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
-class PhotoLibraryTest : public ::testing::Test {
+class PhotoLibraryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,7 +60,7 @@ TEST_F(PhotoLibraryTest, AlbumsAreSubfoldersWithSavedPhotosFirstAndAssetsByExten
     writeBytes("Beach", "notes.txt", 10);
     writeImage(PhotoLibrary::savedPhotosAlbumName(), "IMG_1.jpg");
     QDir(dir.path()).mkpath("Zoo");
-    writeImage(".", "loose.jpg");  // files of the root folder belong to no album
+    writeImage(".", "loose.jpg"); // files of the root folder belong to no album
 
     PhotoLibrary& library = PhotoLibrary::shared();
     EXPECT_EQ(library.rootPath(), QDir(dir.path()).absolutePath());
@@ -86,7 +88,8 @@ TEST_F(PhotoLibraryTest, AlbumsAreSubfoldersWithSavedPhotosFirstAndAssetsByExten
     EXPECT_EQ(groups[1].numberOfAssets(AssetsFilter::AllPhotos), 2);
 
     EXPECT_EQ(library.assetForURL(all[1].url), all[1]);
-    EXPECT_FALSE(library.assetForURL(QUrl::fromLocalFile(dir.filePath("Beach/notes.txt"))).isValid());
+    EXPECT_FALSE(
+        library.assetForURL(QUrl::fromLocalFile(dir.filePath("Beach/notes.txt"))).isValid());
     EXPECT_FALSE(library.assetForURL(QUrl("http://example.com/a.jpg")).isValid());
 }
 
@@ -142,12 +145,12 @@ TEST(CameraPickerTest, TestingHookAnswersBothPickersAsynchronously)
         fromCamera = image;
         cameraAnswered = true;
     });
-    EXPECT_FALSE(cameraAnswered);  // never inside the call, as a real picker
+    EXPECT_FALSE(cameraAnswered); // never inside the call, as a real picker
     ASSERT_TRUE(waitUntil([&] { return cameraAnswered; }));
     ASSERT_TRUE(fromCamera.has_value());
     EXPECT_EQ(fromCamera->pixel(0, 0), shot.pixel(0, 0));
 
-    CameraPicker::setImageForTesting(QImage());  // a cancel
+    CameraPicker::setImageForTesting(QImage()); // a cancel
     bool albumAnswered = false;
     std::optional<QImage> fromAlbum = shot;
     CameraPicker::pickFromAlbum(nullptr, [&](std::optional<QImage> image) {
@@ -186,11 +189,11 @@ TEST_F(PhotoLibraryTest, WithoutACameraAnImageFileChooserTakesThePhoto)
     }));
     EXPECT_EQ(QDir(chooser->directory()).absolutePath(), QDir(dir.path()).absolutePath());
     chooser->selectFile(path);
-    static_cast<QDialog*>(chooser)->accept();  // accept() is protected in QFileDialog
+    static_cast<QDialog*>(chooser)->accept(); // accept() is protected in QFileDialog
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->size(), QSize(12, 9));
     EXPECT_EQ(taken->pixel(0, 0), QColor(Qt::magenta).rgb());
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ TEST(Dispatch, MainQueueRunsLaterEvenFromMainThreadAndFromWorkers)
 {
     bool ranFromMain = false;
     dispatchMain([&] { ranFromMain = true; });
-    EXPECT_FALSE(ranFromMain);  // queued, not run inline
+    EXPECT_FALSE(ranFromMain); // queued, not run inline
 
     std::atomic<bool> onMain{false};
     std::thread worker([&] { dispatchMain([&] { onMain = isMainThread(); }); });
@@ -137,7 +137,9 @@ TEST(Archive, NestingAndDeclaredSizesBeyondTheBoundsAreUnreadable)
 
     QByteArray deepLists = nestedArchive(1, QMetaType::QVariantList, 1);
     for (int i = 0; i < 20000; ++i) {
-        deepLists += QByteArray::fromHex("00000009" "00" "00000001");
+        deepLists += QByteArray::fromHex("00000009"
+                                         "00"
+                                         "00000001");
     }
     const struct {
         const char* name;

@@ -20,7 +20,8 @@ namespace
 {
 
 // A screen that writes its appearance calls into a shared log.
-class LoggingScreen : public ViewController {
+class LoggingScreen : public ViewController
+{
 public:
     LoggingScreen(QString name, QStringList* log) : m_name(std::move(name)), m_log(log)
     {
@@ -53,7 +54,8 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class ScreenNavigationTest : public ::testing::Test {
+class ScreenNavigationTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

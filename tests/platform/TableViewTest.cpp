@@ -14,7 +14,8 @@ using testsupport::waitUntil;
 namespace
 {
 
-class Rows : public TableViewDataSource, public TableViewDelegate {
+class Rows : public TableViewDataSource, public TableViewDelegate
+{
 public:
     explicit Rows(QList<int> sizes) : sections(std::move(sizes)) {}
 
@@ -49,7 +50,8 @@ public:
     QList<IndexPath> chosen;
 };
 
-class TableViewTest : public ::testing::Test {
+class TableViewTest : public ::testing::Test
+{
 protected:
     void show(Rows& rows)
     {
@@ -145,7 +147,8 @@ TEST_F(TableViewTest, DragAndWheelScroll)
     EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 400; }, 2000));
 }
 
-class RefreshTest : public TableViewTest {
+class RefreshTest : public TableViewTest
+{
 protected:
     void SetUp() override
     {

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
+namespace
+{
 const QString kKey = QStringLiteral("com.BaseUser");
 
 std::shared_ptr<UserIdentity> identity(const char* json)
@@ -29,7 +30,7 @@ protected:
 
     BaseUser& user = BaseUser::shareInstance();
 };
-}  // namespace
+} // namespace
 
 TEST_F(BaseUserTest, SessionTextSettersFollowTheirNoneRules)
 {
@@ -38,7 +39,7 @@ TEST_F(BaseUserTest, SessionTextSettersFollowTheirNoneRules)
         SCOPED_TRACE(v.typeName() ? v.typeName() : "invalid");
         user.setTokenText(QString("tok"));
         user.setTokenText(v);
-        EXPECT_EQ(user.tokenText(), "tok");  // none never wipes the token
+        EXPECT_EQ(user.tokenText(), "tok"); // none never wipes the token
 
         user.setResText(qint64(5));
         user.setResText(v);
@@ -73,19 +74,19 @@ TEST_F(BaseUserTest, CurrentIdentityNeedsListAndSelectionInRange)
 {
     EXPECT_EQ(user.userIdentity(), nullptr);
     user.setSelectedIndexPath(IndexPath{0, 0});
-    EXPECT_EQ(user.userIdentity(), nullptr);  // no list
+    EXPECT_EQ(user.userIdentity(), nullptr); // no list
     user.setUserIndentityArr(BaseUser::IdentityList{});
-    EXPECT_EQ(user.userIdentity(), nullptr);  // empty list
+    EXPECT_EQ(user.userIdentity(), nullptr); // empty list
 
     const auto a = identity(R"({"uid": "a"})");
     const auto b = identity(R"({"uid": "b"})");
     user.setUserIndentityArr(BaseUser::IdentityList{a, b});
     user.setSelectedIndexPath(std::nullopt);
-    EXPECT_EQ(user.userIdentity(), nullptr);  // no selection
+    EXPECT_EQ(user.userIdentity(), nullptr); // no selection
     user.setSelectedIndexPath(IndexPath{0, 1});
     EXPECT_EQ(user.userIdentity(), b);
     user.setSelectedIndexPath(IndexPath{0, 2});
-    EXPECT_EQ(user.userIdentity(), nullptr);  // outside the list
+    EXPECT_EQ(user.userIdentity(), nullptr); // outside the list
     user.setSelectedIndexPath(IndexPath{0, -1});
     EXPECT_EQ(user.userIdentity(), nullptr);
 }
@@ -171,7 +172,7 @@ TEST_F(BaseUserTest, ClearKeepsIdentitiesButEndsTheLogin)
     BaseUser::saveBaseUser();
 
     BaseUser::clearBaseUser();
-    BaseUser::resetForTesting();  // a restart
+    BaseUser::resetForTesting(); // a restart
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_TRUE(saved);
     user.restoreFrom(*saved);
@@ -215,9 +216,17 @@ TEST_F(BaseUserTest, SavedSessionNestedTooDeepStartsLoggedOut)
     QByteArray deep = archive.left(6); // magic and version
     deep += QByteArray::fromHex("00000001");
     for (int i = 0; i < 10000; ++i) {
-        deep += QByteArray::fromHex("00000002" "006b" "00000008" "00" "00000001");
+        deep += QByteArray::fromHex("00000002"
+                                    "006b"
+                                    "00000008"
+                                    "00"
+                                    "00000001");
     }
-    deep += QByteArray::fromHex("00000002" "006b" "00000008" "00" "00000000");
+    deep += QByteArray::fromHex("00000002"
+                                "006b"
+                                "00000008"
+                                "00"
+                                "00000000");
     UserDefaults::standardUserDefaults().setObject(deep, kKey);
     UserDefaults::standardUserDefaults().synchronize();
     UserDefaults::standardUserDefaults().reload();

@@ -7,12 +7,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 QVariantMap reply(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).toVariant().toMap();
 }
-}  // namespace
+} // namespace
 
 TEST(UserIdentity, UnsetGettersReturnTheirUnsetValue)
 {
@@ -63,7 +64,7 @@ TEST(UserIdentity, MapperConvertsNumbersTextsAndNulls)
     struct Case {
         const char* json;
         Get get;
-        QVariant expected;  // invalid = none
+        QVariant expected; // invalid = none
     };
     const Case cases[] = {
         {R"({"uid": 1001})", text(&UserIdentity::uid), QString("1001")},

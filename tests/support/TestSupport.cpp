@@ -4,7 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-namespace testsupport {
+namespace testsupport
+{
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 {
@@ -30,4 +31,4 @@ void processEventsFor(int ms)
     }
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -8,13 +8,13 @@
 #include "platform/ImageView.h"
 #include "platform/PhotoLibrary.h"
 #include "support/TestSupport.h"
+#include "ui/AddImageScrollView.h"
 #include "ui/GGView_AddImage.h"
 #include "ui/TKJAssetGroupViewController.h"
 #include "ui/TKJAssetPickerController.h"
 #include "ui/TKJAssetView.h"
 #include "ui/TKJAssetViewCell.h"
 #include "ui/TKJAssetViewController.h"
-#include "ui/AddImageScrollView.h"
 #include "uicore/XZAlertView.h"
 
 #include <QCoreApplication>
@@ -26,14 +26,16 @@
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 struct Report {
     qreal height;
     int count;
 };
 
-class Delegate : public GGView_AddImageDelegate {
+class Delegate : public GGView_AddImageDelegate
+{
 public:
     void GGView_AddImageHeight(GGView_AddImage*, qreal height, const QVariantList& images,
                                const QVariantList&) override
@@ -52,7 +54,8 @@ QImage colored(QColor color)
     return image;
 }
 
-class AddImageTest : public ::testing::Test {
+class AddImageTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -64,11 +67,11 @@ protected:
         strip = new GGView_AddImage(screen);
         strip->setGeometry(0, 100, 300, 200);
         strip->setDelegate(&delegate);
-        strip->setBlockHeight([this](qreal height, const QVariantList& images,
-                                     const QVariantList& names) {
-            reports.append({height, int(images.size())});
-            EXPECT_EQ(images.size(), names.size());
-        });
+        strip->setBlockHeight(
+            [this](qreal height, const QVariantList& images, const QVariantList& names) {
+                reports.append({height, int(images.size())});
+                EXPECT_EQ(images.size(), names.size());
+            });
         window.show();
     }
     void TearDown() override
@@ -195,7 +198,7 @@ TEST_F(AddImageTest, AlbumGridCentresTheShortRowAndCountsPhotosAndVideos)
 {
     for (int k = 0; k < 7; ++k)
         writeImage("Album", QString("p%1.jpg").arg(k));
-    writeBytes("Album", "movie.mp4", 100);  // the strip's picker lists photos only
+    writeBytes("Album", "movie.mp4", 100); // the strip's picker lists photos only
     addCameraPhotos(3);
 
     TKJAssetViewController* grid = openFirstAlbum();
@@ -257,7 +260,7 @@ TEST_F(AddImageTest, SelectionRuleRefusesLargeAndForeignPicturesAndStopsAtTheMax
         {1, true, {}},
         {3, false, "图片格式不符合要求，无法选择"},
         {2, true, {}},
-        {4, false, {}},  // two already chosen: the maximum refuses without a word
+        {4, false, {}}, // two already chosen: the maximum refuses without a word
     };
     for (const Case& c : cases) {
         const bool answer = grid->shouldSelectAsset(assets[c.asset]);
@@ -284,7 +287,7 @@ TEST_F(AddImageTest, SelectionRuleRefusesLargeAndForeignPicturesAndStopsAtTheMax
     EXPECT_TRUE(grid->indexPathsForSelectedItems.isEmpty());
     EXPECT_EQ(grid->title(), "Album");
     EXPECT_EQ(grid->finishButtonTitle(), "完成");
-    view.toggleSelection();  // selects again through the rule
+    view.toggleSelection(); // selects again through the rule
     EXPECT_EQ(grid->indexPathsForSelectedItems, QList<Asset>{assets[1]});
 }
 
@@ -381,4 +384,4 @@ TEST_F(AddImageTest, AddressesReportAnEstimateAtOnceAndTheExactHeightAfterLoadin
     }
 }
 
-}  // namespace
+} // namespace

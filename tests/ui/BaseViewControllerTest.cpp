@@ -35,12 +35,14 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos)
 }
 
 // A screen that may rotate, for the navigation stack's rotation rule.
-class LandscapeScreen : public ViewController {
+class LandscapeScreen : public ViewController
+{
 public:
     bool shouldAutorotate() const override { return true; }
 };
 
-class BaseViewControllerTest : public ::testing::Test {
+class BaseViewControllerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

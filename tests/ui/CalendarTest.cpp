@@ -75,9 +75,8 @@ const GridCase kGrids[] = {
      "1 2 3 4 5 6 7 | 8 9 10 11 12 13 14 | 15 16 17 18 19 20 21 | 22 23 24 25 26 27 28 | "
      "29 30 31 (1) (2) (3) (4) | (5) (6) (7) (8) (9) (10) (11)"},
     // 31 days from a Saturday: every day still fits in six rows.
-    {QDate(2015, 8, 1),
-     "(26) (27) (28) (29) (30) (31) 1 | 2 3 4 5 6 7 8 | 9 10 11 12 13 14 15 | "
-     "16 17 18 19 20 21 22 | 23 24 25 26 27 28 29 | 30 31 (1) (2) (3) (4) (5)"},
+    {QDate(2015, 8, 1), "(26) (27) (28) (29) (30) (31) 1 | 2 3 4 5 6 7 8 | 9 10 11 12 13 14 15 | "
+                        "16 17 18 19 20 21 22 | 23 24 25 26 27 28 29 | 30 31 (1) (2) (3) (4) (5)"},
     // Leap February after a 31-day January.
     {QDate(2016, 2, 29),
      "(31) 1 2 3 4 5 6 | 7 8 9 10 11 12 13 | 14 15 16 17 18 19 20 | 21 22 23 24 25 26 27 | "
@@ -88,7 +87,8 @@ const GridCase kGrids[] = {
      "(1) (2) (3) (4) (5) (6) (7) | (8) (9) (10) (11) (12) (13) (14)"},
 };
 
-class RecordingDelegate : public GGCalendarDelegate {
+class RecordingDelegate : public GGCalendarDelegate
+{
 public:
     void calendarSelectDate(MyCalendarItem*, const QString& date) override { selected << date; }
     void calendarChangeMonth(MyCalendarItem*, const QDate& date) override { months << date; }
@@ -96,7 +96,8 @@ public:
     QList<QDate> months;
 };
 
-class WKRecorder : public WKCalendarDelegate, public WKCalendarDataSource {
+class WKRecorder : public WKCalendarDelegate, public WKCalendarDataSource
+{
 public:
     void calendarSelectDate(WKCalendar*, const QDate& date) override { selected << date; }
     void calendarDidnestMoth(WKCalendar* calendar, Button*) override
@@ -133,7 +134,7 @@ bool isMarked(Button* b)
     return !b->backgroundImageForState(Button::ControlState::Normal).isNull();
 }
 
-}  // namespace
+} // namespace
 
 TEST(CalendarTest, DayGridsOfBothCalendarsMatchTheGoldenLayouts)
 {
@@ -247,15 +248,15 @@ TEST(CalendarTest, MonthStepsClampTheDayToTheNewMonth)
         EXPECT_EQ(delegate.months, QList<QDate>{s.to});
         my.finishSlides();
         // The page on screen is the new month, and the header names it.
-        EXPECT_EQ(dayButton(pageOnScreen(my), MyCalendarItem::firstWeekdayInThisMonth(s.to))->currentTitle(),
+        EXPECT_EQ(dayButton(pageOnScreen(my), MyCalendarItem::firstWeekdayInThisMonth(s.to))
+                      ->currentTitle(),
                   QStringLiteral("1"));
         EXPECT_EQ(my.headlabel()->text(),
                   QStringLiteral("%1年%2月").arg(s.to.year()).arg(s.to.month()));
 
         WKCalendar wk(kWkFrame);
         wk.setDate(s.from);
-        wk.btnAction(s.forward ? wk.headerView()->nextMonthBtn()
-                               : wk.headerView()->lastMonthBtn());
+        wk.btnAction(s.forward ? wk.headerView()->nextMonthBtn() : wk.headerView()->lastMonthBtn());
         EXPECT_EQ(wk.date(), s.to);
         wk.finishSlide();
         EXPECT_EQ(wk.dayListView()->date(), s.to);
@@ -278,13 +279,13 @@ TEST(CalendarTest, ClickingADayReportsItAndOtherMonthsDaysCannotBeChosen)
     my.setDate(QDate(2015, 3, 20));
     my.show();
     QWidget* page = pageOnScreen(my);
-    clickAt(dayButton(page, 4));  // 5 March
+    clickAt(dayButton(page, 4)); // 5 March
     EXPECT_EQ(delegate.selected, QStringList{QStringLiteral("2015-03-05")});
     EXPECT_EQ(blocks, (QList<std::array<long, 3>>{{5, 3, 2015}}));
     EXPECT_EQ(my.singDate(), QDate(2015, 3, 5));
     EXPECT_TRUE(dayButton(page, 4)->isSelected());
     EXPECT_FALSE(dayButton(page, 19)->isSelected());
-    clickAt(dayButton(page, 33));  // 3 April, shown greyed
+    clickAt(dayButton(page, 33)); // 3 April, shown greyed
     EXPECT_EQ(delegate.selected.size(), 1);
 
     // The selection comes back with its month only.
@@ -303,12 +304,12 @@ TEST(CalendarTest, ClickingADayReportsItAndOtherMonthsDaysCannotBeChosen)
     wk.setDate(QDate(2015, 8, 1));
     wk.show();
     const QList<WKDayView*> cells = wk.dayListView()->dayViews();
-    clickAt(cells[8]->dayBtn());  // 3 August
+    clickAt(cells[8]->dayBtn()); // 3 August
     EXPECT_EQ(recorder.selected, QList<QDate>{QDate(2015, 8, 3)});
     EXPECT_EQ(wk.selectDayView(), cells[8]);
-    EXPECT_FALSE(cells[25]->isSelected());  // day 20 let go
-    clickAt(cells[8]->dayBtn());            // the selected day again: nothing
-    clickAt(cells[2]->dayBtn());            // 28 July
+    EXPECT_FALSE(cells[25]->isSelected()); // day 20 let go
+    clickAt(cells[8]->dayBtn());           // the selected day again: nothing
+    clickAt(cells[2]->dayBtn());           // 28 July
     EXPECT_EQ(recorder.selected.size(), 1);
 }
 
@@ -318,14 +319,14 @@ TEST(CalendarTest, KeyboardMovesTheDayAndPagesTheMonth)
     MyCalendarItem my(kMyFrame);
     my.setDelegate(&delegate);
     my.setDate(QDate(2015, 3, 31));
-    pressKey(&my, Qt::Key_Right);  // over the month's end
+    pressKey(&my, Qt::Key_Right); // over the month's end
     EXPECT_EQ(my.date().toString(QStringLiteral("yyyy-MM")), QStringLiteral("2015-04"));
     EXPECT_EQ(delegate.selected, QStringList{QStringLiteral("2015-04-01")});
-    pressKey(&my, Qt::Key_Up);  // a week back, into March again
+    pressKey(&my, Qt::Key_Up); // a week back, into March again
     EXPECT_EQ(delegate.selected.last(), QStringLiteral("2015-03-25"));
     pressKey(&my, Qt::Key_PageDown);
     pressKey(&my, Qt::Key_PageDown);
-    EXPECT_EQ(my.date(), QDate(2015, 5, 30));  // the anchor of 31 March, clamped
+    EXPECT_EQ(my.date(), QDate(2015, 5, 30)); // the anchor of 31 March, clamped
     pressKey(&my, Qt::Key_PageUp);
     my.finishSlides();
     EXPECT_EQ(my.date(), QDate(2015, 4, 30));
@@ -334,10 +335,10 @@ TEST(CalendarTest, KeyboardMovesTheDayAndPagesTheMonth)
     WKRecorder recorder;
     WKCalendar wk(kWkFrame);
     wk.setDelegate(&recorder);
-    wk.setDate(QDate(2015, 8, 1));  // starts on day 20
+    wk.setDate(QDate(2015, 8, 1)); // starts on day 20
     pressKey(&wk, Qt::Key_Down);
     EXPECT_EQ(recorder.selected, QList<QDate>{QDate(2015, 8, 27)});
-    pressKey(&wk, Qt::Key_Down);  // into September, which slides in
+    pressKey(&wk, Qt::Key_Down); // into September, which slides in
     EXPECT_EQ(wk.date().month(), 9);
     EXPECT_EQ(recorder.selected.last(), QDate(2015, 9, 3));
     EXPECT_EQ(recorder.monthsBeforeStep, QList<QDate>{QDate(2015, 8, 1)});
@@ -386,7 +387,7 @@ TEST(CalendarTest, SetDateAfterAMonthStepShowsTheNewMonthOnThePageOnScreen)
     my.setDelegate(&delegate);
     my.setDate(QDate(2015, 3, 10));
     my.show();
-    my.showNextMonth();  // the second page is on screen now
+    my.showNextMonth(); // the second page is on screen now
     my.finishSlides();
     my.setDate(QDate(2015, 8, 15));
     QWidget* page = pageOnScreen(my);
@@ -394,8 +395,8 @@ TEST(CalendarTest, SetDateAfterAMonthStepShowsTheNewMonthOnThePageOnScreen)
     EXPECT_EQ(page->objectName(), QStringLiteral("calendar_beiyong"));
     EXPECT_EQ(gridOf([&](int i) { return dayButton(page, i); }), QString::fromUtf8(kGrids[1].grid));
     EXPECT_EQ(my.headlabel()->text(), QStringLiteral("2015年8月"));
-    EXPECT_TRUE(dayButton(page, 20)->isSelected());  // 15 August
-    clickAt(dayButton(page, 9));                     // 4 August
+    EXPECT_TRUE(dayButton(page, 20)->isSelected()); // 15 August
+    clickAt(dayButton(page, 9));                    // 4 August
     EXPECT_EQ(delegate.selected, QStringList{QStringLiteral("2015-08-04")});
 }
 

@@ -5,6 +5,7 @@
 
 #include "net/Client.h"
 #include "net/Connector.h"
+#include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/KeyboardMonitor.h"
@@ -13,7 +14,6 @@
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
 #include "ui/CGBaseNavigationViewController.h"
-#include "platform/ActionSheet.h"
 #include "ui/PhotoBrowserZoomingPage.h"
 
 #include "ui/PhotoBrowser.h"
@@ -24,10 +24,10 @@
 #include <memory>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QKeyEvent>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
@@ -39,7 +39,8 @@ constexpr int kKeyboard = KeyboardMonitor::kDefaultKeyboardHeight;
 constexpr int kScreenH = AppWindow::kPhoneHeight;
 
 // A screen that takes the comment bar's text.
-class CommentScreen : public GGViewController {
+class CommentScreen : public GGViewController
+{
 public:
     bool implementsTextViewText() const override { return true; }
     void GGView_keyboardTextViewText(GGView_keyboard*, const QString& text) override
@@ -50,7 +51,8 @@ public:
 };
 
 // Answers each upload with the next scripted verdict: Status 1 with a stored name, or Status 0.
-class ScriptedUploadServer : public QObject {
+class ScriptedUploadServer : public QObject
+{
 public:
     ScriptedUploadServer()
     {
@@ -129,7 +131,8 @@ QImage picture(int shade)
     return image;
 }
 
-class GGViewControllerTest : public ::testing::Test {
+class GGViewControllerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -194,14 +197,16 @@ protected:
 
     XZAlertViewItem* alertWithText(const QString& text)
     {
-        waitUntil([&] {
-            for (auto* item : XZAlertView::shareInstance().alertViews()) {
-                if (item->text() == text) {
-                    return true;
+        waitUntil(
+            [&] {
+                for (auto* item : XZAlertView::shareInstance().alertViews()) {
+                    if (item->text() == text) {
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, 3000);
+                return false;
+            },
+            3000);
         for (auto* item : XZAlertView::shareInstance().alertViews()) {
             if (item->text() == text) {
                 return item;
@@ -472,8 +477,8 @@ TEST_F(GGViewControllerTest, FootersPlaceTheirButtonsAndReportTheTappedOne)
         QString title;
         int height;
     };
-    for (const Case& c : {Case{QStringLiteral("退出当前账号"), 60},
-                          Case{QStringLiteral("保存"), 80}}) {
+    for (const Case& c :
+         {Case{QStringLiteral("退出当前账号"), 60}, Case{QStringLiteral("保存"), 80}}) {
         std::unique_ptr<QWidget> footer(screen->makeTableViewFooterViewWithName(
             c.title, QStringLiteral("btn_bg"), 44, 17, [&] { ++tapped; }));
         EXPECT_EQ(footer->size(), QSize(320, c.height)) << c.title.toStdString();
@@ -489,9 +494,9 @@ TEST_F(GGViewControllerTest, FootersPlaceTheirButtonsAndReportTheTappedOne)
     EXPECT_EQ(coloured->findChild<Button*>()->geometry(), QRect(15, 30, 270, 40));
 
     int index = -1;
-    std::unique_ptr<QWidget> pair(screen->makeTableViewFooterViewWithNames(
-        {QStringLiteral("取消"), QStringLiteral("确定")}, {"a", "b"}, 40, 16,
-        [&](int i) { index = i; }));
+    std::unique_ptr<QWidget> pair(
+        screen->makeTableViewFooterViewWithNames({QStringLiteral("取消"), QStringLiteral("确定")},
+                                                 {"a", "b"}, 40, 16, [&](int i) { index = i; }));
     const auto buttons = pair->findChildren<Button*>();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[0]->geometry(), QRect(10, 30, 140, 40));
@@ -503,8 +508,7 @@ TEST_F(GGViewControllerTest, FootersPlaceTheirButtonsAndReportTheTappedOne)
 TEST_F(GGViewControllerTest, PhotoBrowserOpensOnTheGivenPictureAndDismissPopsTheScreen)
 {
     screen->showPhotoBrowserWithImageNameStr(QStringLiteral("http://p/1.jpg,http://p/2.jpg,"),
-                                             QStringLiteral("http://p/t1.jpg,,http://p/t2.jpg"),
-                                             1);
+                                             QStringLiteral("http://p/t1.jpg,,http://p/t2.jpg"), 1);
     auto* browser = qobject_cast<PhotoBrowser*>(nav->topViewController());
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->numberOfPhotos(), 2);
@@ -570,7 +574,8 @@ TEST(GGViewControllerRules, PasswordRuleRefusesInOrderAndRandomNumberStaysInBoun
         EXPECT_EQ(GGViewController::verificationPassword(QString::fromUtf8(c.password)),
                   c.refusal == nullptr);
         if (c.refusal != nullptr) {
-            ASSERT_TRUE(waitUntil([] { return !XZAlertView::shareInstance().alertViews().isEmpty(); }));
+            ASSERT_TRUE(
+                waitUntil([] { return !XZAlertView::shareInstance().alertViews().isEmpty(); }));
             EXPECT_EQ(XZAlertView::shareInstance().alertViews().first()->text(),
                       QString::fromUtf8(c.refusal));
         }

@@ -13,24 +13,25 @@
 #include "ui/ZoomScrollView.h"
 #include "uicore/XZAlertView.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
-#include <QApplication>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
@@ -44,8 +45,8 @@ void mousePress(QWidget* w, QPoint pos)
 }
 void mouseMove(QWidget* w, QPoint pos)
 {
-    QMouseEvent event(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)),
-                      Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent event(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton,
+                      Qt::LeftButton, {});
     QApplication::sendEvent(w, &event);
 }
 void mouseRelease(QWidget* w, QPoint pos)
@@ -89,8 +90,8 @@ QString uploadPicture(sandbox::SandboxServer& server, const QImage& picture)
     multi->append(part);
     QNetworkAccessManager network;
     QNetworkReply* reply = network.post(
-        QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/Avatar/FileUpload")
-                                 .arg(server.httpPort()))),
+        QNetworkRequest(QUrl(
+            QStringLiteral("http://127.0.0.1:%1/api/Avatar/FileUpload").arg(server.httpPort()))),
         multi);
     multi->setParent(reply);
     waitUntil([reply] { return reply->isFinished(); }, 10000);
@@ -109,7 +110,8 @@ QList<QString> alertMessages()
     return texts;
 }
 
-class ImageZoomTest : public ::testing::Test {
+class ImageZoomTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -136,8 +138,7 @@ TEST(ImageZoomFitting, FitsWithoutEnlarging)
         {{300, 400}, {300, 400}}, // exactly the bounds
         {{600, 300}, {300, 150}}, // too wide: to the width
         {{300, 800}, {150, 400}}, // too high: to the height
-        {{0, 50}, {0, 0}},
-        {{-5, 50}, {0, 0}},
+        {{0, 50}, {0, 0}},        {{-5, 50}, {0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KL_ImageZoomView::newSizeByoriginalSize(c.picture, {300, 400}), c.expected)

@@ -32,8 +32,8 @@ void click(QWidget* w, QPoint pos = {-1, -1})
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
@@ -96,7 +96,8 @@ TEST(JDTextViewTest, PlaceholderWrapsInsideTheViewAndFollowsTheFont)
     view.show();
     EXPECT_EQ(view.placehoderLabel()->geometry(), QRect(5, 8, 190, 0)) << "no placeholder";
 
-    view.setPlacehoder(QStringLiteral("请简单描述一下请假的原因，老师审批后会通知您和孩子的班主任"));
+    view.setPlacehoder(
+        QStringLiteral("请简单描述一下请假的原因，老师审批后会通知您和孩子的班主任"));
     const QRect wrapped = view.placehoderLabel()->geometry();
     const int line = QFontMetrics(view.placehoderLabel()->font()).lineSpacing();
     EXPECT_EQ(wrapped.topLeft(), QPoint(5, 8));
@@ -404,9 +405,8 @@ TEST(CGTipsViewTest, FollowsTheRecordingGesture)
     tips->startAnimation();
     expectState(*tips, {true, true, true, true, {}}, "recording");
     EXPECT_EQ(tips->voiceImageView()->currentImageName(), QStringLiteral("volum0"));
-    ASSERT_TRUE(waitUntil([&] {
-        return tips->voiceImageView()->currentImageName() == QStringLiteral("volum1");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return tips->voiceImageView()->currentImageName() == QStringLiteral("volum1"); }));
 
     tips->showCancleImage();
     expectState(*tips, {true, false, false, false, QStringLiteral("cancle")}, "cancel");

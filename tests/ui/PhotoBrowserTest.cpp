@@ -1,28 +1,29 @@
 // The photo browser as list screens open it: photos and thumbnails from address lists, the
 // start index, paging and swipe to dismiss, and the long-press "保存" into the album folder.
+#include "ui/PhotoBrowser.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/ViewController.h"
-#include "ui/GGView.h"
 #include "support/TestSupport.h"
+#include "ui/GGView.h"
 #include "ui/KL_ImageZoomView.h"
 #include "ui/LongPressRecognizer.h"
-#include "ui/PhotoBrowser.h"
 #include "ui/PhotoBrowserZoomingPage.h"
 #include "uicore/XZAlertView.h"
 
-#include <QDir>
-#include <QPointer>
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
@@ -36,8 +37,8 @@ void mousePress(QWidget* w, QPoint pos)
 }
 void mouseMove(QWidget* w, QPoint pos)
 {
-    QMouseEvent event(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)),
-                      Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent event(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton,
+                      Qt::LeftButton, {});
     QApplication::sendEvent(w, &event);
 }
 void mouseRelease(QWidget* w, QPoint pos)
@@ -46,7 +47,8 @@ void mouseRelease(QWidget* w, QPoint pos)
 }
 
 // A screen's answers to the browser, as the list screens give them.
-class PhotoSource : public PhotoBrowserDataSource {
+class PhotoSource : public PhotoBrowserDataSource
+{
 public:
     PhotoSource(const QString& large, const QString& thumbs)
         : photos(PhotoBrowserPhoto::photosWithURLString(large)),
@@ -82,7 +84,8 @@ int albumFileCount()
     return int(album.entryList(QDir::Files).size());
 }
 
-class PhotoBrowserTest : public ::testing::Test {
+class PhotoBrowserTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -23,7 +23,8 @@
 
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos)
 {
@@ -77,7 +78,7 @@ struct WheelFixture : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WheelFixture, SettingRowsFromCodeIsClampedAndSilent)
 {
@@ -115,15 +116,15 @@ TEST_F(WheelFixture, TappingARowTurnsTheWheelToIt)
         sendMouse(&wheel, QEvent::MouseButtonRelease, at + QPoint(0, 2));
     };
     wheel.selectRow(5, 0);
-    tap(QPoint(50, 100 + 2 * rh));  // two rows below the middle
+    tap(QPoint(50, 100 + 2 * rh)); // two rows below the middle
     EXPECT_EQ(wheel.selectedRowInComponent(0), 7);
-    tap(QPoint(50, 100));  // the selected row itself: nothing
+    tap(QPoint(50, 100)); // the selected row itself: nothing
     tap(QPoint(50, 100 - rh));
     EXPECT_EQ(wheel.selectedRowInComponent(0), 6);
     wheel.selectRow(0, 0);
-    tap(QPoint(50, 100 - rh));  // the cyclic wheel shows its last row above the first
+    tap(QPoint(50, 100 - rh)); // the cyclic wheel shows its last row above the first
     EXPECT_EQ(wheel.selectedRowInComponent(0), 9);
-    tap(QPoint(150, 100 - 2 * rh));  // above the first row of a wheel that stops: nothing
+    tap(QPoint(150, 100 - 2 * rh)); // above the first row of a wheel that stops: nothing
     EXPECT_EQ(wheel.selectedRowInComponent(1), 0);
     EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{7, 0}, {6, 0}, {9, 0}}));
 }
@@ -131,20 +132,19 @@ TEST_F(WheelFixture, TappingARowTurnsTheWheelToIt)
 TEST_F(WheelFixture, CyclicWheelWrapsAndOtherStopsForKeysAndWheelTurns)
 {
     wheel.setCurrentComponent(0);
-    sendKey(&wheel, Qt::Key_Up);  // row 0 -> last row
+    sendKey(&wheel, Qt::Key_Up); // row 0 -> last row
     EXPECT_EQ(wheel.selectedRowInComponent(0), 9);
-    sendKey(&wheel, Qt::Key_Down);  // and back past the end
+    sendKey(&wheel, Qt::Key_Down); // and back past the end
     EXPECT_EQ(wheel.selectedRowInComponent(0), 0);
 
     sendKey(&wheel, Qt::Key_Right);
-    sendKey(&wheel, Qt::Key_Up);  // already at the first row: nothing moves, nothing reported
+    sendKey(&wheel, Qt::Key_Up); // already at the first row: nothing moves, nothing reported
     EXPECT_EQ(wheel.selectedRowInComponent(1), 0);
 
     // A notch turned towards the user moves one row on; half notches add up.
     const auto turn = [this](int angle) {
         QWheelEvent event(QPointF(150, 100), wheel.mapToGlobal(QPointF(150, 100)), QPoint(),
-                          QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&wheel, &event);
     };
     turn(-120);
@@ -179,7 +179,7 @@ TEST(XZDatePicker, WheelChangesKeepTheDayValidAndReportTheDate)
 {
     struct Case {
         const char* start;
-        int component;  // 0 year, 1 month
+        int component; // 0 year, 1 month
         int value;
         int day;
         int dayCycle;
@@ -263,7 +263,7 @@ TEST(CGCustomDatePickerView, ButtonsReportTheChoiceAndTouchOutsideDismissesSilen
     EXPECT_EQ(panel->cancelBtn()->geometry(), QRect(212, 453, 112, 44));
     EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral("选择日期"));
     panel->setDate(at("2016-03-05 14:30:00"));
-    panel->setDate(QDateTime());  // none: ignored
+    panel->setDate(QDateTime()); // none: ignored
     EXPECT_EQ(panel->date(), at("2016-03-05 14:30:00"));
 
     std::vector<std::pair<int, QDateTime>> calls;
@@ -315,7 +315,8 @@ TEST(PulishChooseDateTimeTableViewCell, TipShowsOnlyForThePlaceholder)
     }
 }
 
-namespace {
+namespace
+{
 struct WKRecorder : WKDatePickerDelegate {
     std::vector<QDateTime> dates;
     void WKDatePicker(class WKDatePicker*, const QDateTime& date) override
@@ -323,7 +324,7 @@ struct WKRecorder : WKDatePickerDelegate {
         dates.push_back(date);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(WKDatePicker, SetTimeSelectsRowsAndClampsYearsOutsideTheList)
 {
@@ -331,7 +332,7 @@ TEST(WKDatePicker, SetTimeSelectsRowsAndClampsYearsOutsideTheList)
     WKRecorder recorder;
     picker.setDelegate(&recorder);
     WheelView* wheel = picker.pickerView();
-    EXPECT_EQ(wheel->selectedRowInComponent(0), 24 + 2500);  // the starting 2015-12-12 13:58
+    EXPECT_EQ(wheel->selectedRowInComponent(0), 24 + 2500); // the starting 2015-12-12 13:58
     struct Case {
         const char* text;
         int year;
@@ -342,7 +343,7 @@ TEST(WKDatePicker, SetTimeSelectsRowsAndClampsYearsOutsideTheList)
         {"2016-02-29 07:05:45", 2016, 2, 5},
         {"1980-02-29 07:05:45", 1991, 2, 5},
         {"2099-13-29 07:75:45", 2040, 12, 59},
-        {"not a time", 2040, 12, 59},  // ignored: the wheels stay
+        {"not a time", 2040, 12, 59}, // ignored: the wheels stay
     };
     for (const Case& c : cases) {
         picker.setTime(QString::fromLatin1(c.text));
@@ -360,7 +361,7 @@ TEST(WKDatePicker, DayIsCorrectedForTheMonthAndReportedWithZeroSeconds)
     struct Case {
         const char* start;
         int component;
-        int index;  // index of the chosen value in its list
+        int index; // index of the chosen value in its list
         const char* label;
         const char* date;
     };
@@ -385,12 +386,13 @@ TEST(WKDatePicker, DayIsCorrectedForTheMonthAndReportedWithZeroSeconds)
     }
 }
 
-namespace {
+namespace
+{
 struct TimeRecorder : TimePickerDelegate {
     QStringList times;
     void TimePicker(class TimePicker*, const QString& time) override { times << time; }
 };
-}  // namespace
+} // namespace
 
 TEST(TimePicker, ReportsHourAndMinuteWithoutLeadingZerosOnlyForNewRows)
 {
@@ -419,7 +421,8 @@ TEST(TimePicker, ReportsHourAndMinuteWithoutLeadingZerosOnlyForNewRows)
     EXPECT_EQ(picker.selectedHourLbl(), QStringLiteral("23"));
 }
 
-namespace {
+namespace
+{
 struct GGRecorder : GGDatePickerDelegate {
     std::vector<std::pair<bool, QString>> results;
     void GGDatePicker(class GGDatePicker*, bool ok, const QString& text) override
@@ -427,7 +430,7 @@ struct GGRecorder : GGDatePickerDelegate {
         results.emplace_back(ok, text);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(GGDatePicker, DayWheelFollowsTheShownMonthAndYear)
 {

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,10 +79,7 @@ struct SegmentRecorder : WKSegmentControlDelegate {
 
 struct Titles : WKSegmentControlDataSource {
     QStringList titles;
-    int numberOfButtonInSegmentControl(WKSegmentControl*) override
-    {
-        return int(titles.size());
-    }
+    int numberOfButtonInSegmentControl(WKSegmentControl*) override { return int(titles.size()); }
     QString segmentControl(WKSegmentControl*, int index) override { return titles.value(index); }
 };
 
@@ -95,7 +92,7 @@ QStringList titlesOf(const WKSegmentControl& control)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CustomSwitchTest, StartsOnAndEveryUserActionReportsTheFlippedState)
 {
@@ -113,10 +110,22 @@ TEST(CustomSwitchTest, StartsOnAndEveryUserActionReportsTheFlippedState)
         bool expectOn;
     };
     const std::vector<Step> steps = {
-        {"click", [&] { click(&sw, {25, 15}); }, false},
+        {"click",
+         [&] {
+             click(&sw, {25, 15});
+         },
+         false},
         {"space", [&] { pressKey(&sw, Qt::Key_Space); }, true},
-        {"drag left", [&] { drag(&sw, {40, 15}, {5, 15}); }, false},
-        {"drag right", [&] { drag(&sw, {5, 15}, {45, 15}); }, true},
+        {"drag left",
+         [&] {
+             drag(&sw, {40, 15}, {5, 15});
+         },
+         false},
+        {"drag right",
+         [&] {
+             drag(&sw, {5, 15}, {45, 15});
+         },
+         true},
         {"tapStatus", [&] { sw.tapStatus(); }, false},
     };
     for (const Step& step : steps) {
@@ -261,9 +270,9 @@ TEST(SwitchViewTest, ATapAnywhereInTheViewTogglesItsSwitch)
     // Centred in the view.
     EXPECT_EQ(view.wkSwitch()->geometry().center(), view.rect().center());
 
-    click(&view, {3, 3});                 // far corner, outside the switch
-    click(&view, {117, 57});              // the other corner
-    click(&view, view.rect().center());   // on the switch itself
+    click(&view, {3, 3});               // far corner, outside the switch
+    click(&view, {117, 57});            // the other corner
+    click(&view, view.rect().center()); // on the switch itself
     pressKey(&view, Qt::Key_Space);
     EXPECT_EQ(delegate.states, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(delegate.sender, view.wkSwitch());
@@ -273,10 +282,10 @@ TEST(WKSegmentControlTest, SegmentsComeFromTheDataSourceOrDefaultToTwo)
 {
     struct Case {
         const char* what;
-        std::optional<QStringList> titles;  // nullopt = no data source
+        std::optional<QStringList> titles; // nullopt = no data source
         int selectedIndex;
         QStringList expectTitles;
-        int expectSelected;  // -1 = none
+        int expectSelected; // -1 = none
     };
     const std::vector<Case> cases = {
         {"no data source", std::nullopt, 0, {"0", "1"}, 0},
@@ -323,16 +332,16 @@ TEST(WKSegmentControlTest, ClicksAndArrowsSelectAndReportOnlyChanges)
     control.show();
     ASSERT_EQ(control.buttons().size(), 3);
 
-    click(&control, {50, 15});  // the selected one: nothing
+    click(&control, {50, 15}); // the selected one: nothing
     EXPECT_TRUE(delegate.indexes.empty());
     click(&control, {250, 15});
     EXPECT_EQ(control.selectedIndex(), 2);
     EXPECT_TRUE(control.buttons()[2]->isSelected());
     EXPECT_FALSE(control.buttons()[0]->isSelected());
-    pressKey(&control, Qt::Key_Right);  // already at the end: nothing
+    pressKey(&control, Qt::Key_Right); // already at the end: nothing
     pressKey(&control, Qt::Key_Left);
     pressKey(&control, Qt::Key_Left);
-    pressKey(&control, Qt::Key_Left);  // already at the start: nothing
+    pressKey(&control, Qt::Key_Left); // already at the start: nothing
     EXPECT_EQ(delegate.indexes, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(control.selectedIndex(), 0);
     EXPECT_EQ(control.selectedButton(), control.buttons()[0]);

@@ -11,8 +11,7 @@ namespace
 const QString kTitle = QStringLiteral("申请家校服务");
 } // namespace
 
-CGApplySchoolFamilyServiceViewController::CGApplySchoolFamilyServiceViewController(
-    QWidget* parent)
+CGApplySchoolFamilyServiceViewController::CGApplySchoolFamilyServiceViewController(QWidget* parent)
     : BaseViewController(parent), m_confirmBtn(new Button(this))
 {
     setObjectName(QStringLiteral("CGApplySchoolFamilyServiceViewController"));

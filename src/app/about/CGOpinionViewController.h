@@ -8,7 +8,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
-class CGOpinionViewController : public GGViewController, private TableViewDataSource,
+class CGOpinionViewController : public GGViewController,
+                                private TableViewDataSource,
                                 private TableViewDelegate
 {
     Q_OBJECT

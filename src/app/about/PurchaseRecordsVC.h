@@ -4,7 +4,8 @@
 #include "platform/TableView.h"
 #include "ui/GGViewController.h"
 
-class PurchaseRecordsVC : public GGViewController, private TableViewDataSource,
+class PurchaseRecordsVC : public GGViewController,
+                          private TableViewDataSource,
                           private TableViewDelegate
 {
     Q_OBJECT

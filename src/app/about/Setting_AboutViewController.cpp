@@ -12,8 +12,7 @@ namespace
 constexpr int kIndicatorSize = 80;
 } // namespace
 
-Setting_AboutViewController::Setting_AboutViewController(QWidget* parent)
-    : GGViewController(parent)
+Setting_AboutViewController::Setting_AboutViewController(QWidget* parent) : GGViewController(parent)
 {
     setObjectName(QStringLiteral("Setting_AboutViewController"));
 }

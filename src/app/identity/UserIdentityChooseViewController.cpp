@@ -3,9 +3,9 @@
 #include "app/AppLog.h"
 #include "app/CGContactsTool.h"
 #include "app/identity/UserIdentityRowCell.h"
+#include "app/login/LoginRequest.h"
 #include "platform/NavigationController.h"
 #include "session/ConfigConnector.h"
-#include "app/login/LoginRequest.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 // Requests of the account screens: login (3/1), the user's base info (3/2) and identities
 // (3/3), the text-message code (3/5) and its check (3/6), the password reset by phone (3/30)
-// the password change (3/7) and the identity choice (3/34). Passwords go out as the request layer's digest. Each block
-// gets the reply once, on the main thread, while owner (if any) lives; what "res" means is
-// the caller's, per pair.
+// the password change (3/7) and the identity choice (3/34). Passwords go out as the request layer's
+// digest. Each block gets the reply once, on the main thread, while owner (if any) lives; what
+// "res" means is the caller's, per pair.
 #include "net/Reply.h"
 #include "session/UserIdentity.h"
 

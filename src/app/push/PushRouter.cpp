@@ -34,12 +34,9 @@ const QString kGetType = QStringLiteral("get_type");
 const QString kOriginalId = QStringLiteral("original_id");
 
 // The fields of "mes", in their order there.
-const QString kMesKeys[] = {kMsgType,
-                            QStringLiteral("msgId"),
-                            kSchoolId,
-                            QStringLiteral("uid_get"),
-                            kUidChildGet,
-                            kGetType,
+const QString kMesKeys[] = {kMsgType,     QStringLiteral("msgId"),
+                            kSchoolId,    QStringLiteral("uid_get"),
+                            kUidChildGet, kGetType,
                             kOriginalId};
 
 std::atomic<int> g_routingDelayMs{PushRouter::kDefaultRoutingDelayMs};
@@ -71,8 +68,7 @@ qint64 parseLeadingInteger(const QString& text)
 bool isUserType(const std::shared_ptr<UserIdentity>& identity, qint64 type)
 {
     const QVariant userType = identity->user_type();
-    return userType.isValid() && !userType.isNull() &&
-           PushRouter::integerValue(userType) == type;
+    return userType.isValid() && !userType.isNull() && PushRouter::integerValue(userType) == type;
 }
 
 // Whether the message is for the identity now current.
@@ -179,7 +175,8 @@ PushRouter::Route PushRouter::routeForMessage(qint64 msgType, qint64 getType, qi
                 parent ? QStringLiteral("gradeDetailVC")
                        : QStringLiteral("TeacherGradeStatisticsViewController")};
     case 6: {
-        const QString grid = parent ? QStringLiteral("parentMainVC") : QStringLiteral("teacherMainVC");
+        const QString grid =
+            parent ? QStringLiteral("parentMainVC") : QStringLiteral("teacherMainVC");
         if (originalId == 2) {
             return {main, grid, QStringLiteral("DormitorySB"),
                     parent ? QStringLiteral("GenearchDormitoryAttentanceViewController")
@@ -386,10 +383,10 @@ bool PushRouter::exchangeIdentityWithChildId(qint64 childId, qint64 schoolId, bo
             continue;
         }
         const bool schoolMatches = integerValue(identity->school_id()) == schoolId;
-        const bool matches =
-            isParent ? isUserType(identity, 1) &&
-                           integerValue(identity->uid_child()) == childId && schoolMatches
-                     : isUserType(identity, 0) && schoolMatches;
+        const bool matches = isParent ? isUserType(identity, 1) &&
+                                            integerValue(identity->uid_child()) == childId &&
+                                            schoolMatches
+                                      : isUserType(identity, 0) && schoolMatches;
         if (!matches) {
             continue;
         }

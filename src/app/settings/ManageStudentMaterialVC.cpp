@@ -35,9 +35,7 @@ QLabel* headerLabel(QWidget* parent, const QRect& frame, const QString& text, co
 }
 } // namespace
 
-ManageStudentMaterialVC::ManageStudentMaterialVC(QWidget* parent) : GGViewController(parent)
-{
-}
+ManageStudentMaterialVC::ManageStudentMaterialVC(QWidget* parent) : GGViewController(parent) {}
 
 void ManageStudentMaterialVC::setStudent_uid(const QString& uid)
 {

@@ -12,10 +12,8 @@ constexpr int kValueX = 140;
 
 PersonMaterialCell::PersonMaterialCell(QWidget* parent)
     : TableViewCell(QStringLiteral("TableViewCell"), Style::Default, parent),
-      m_icon(new QLabel(contentView())),
-      m_title(new QLabel(contentView())),
-      m_value(new QLabel(contentView())),
-      m_field(new QLineEdit(contentView()))
+      m_icon(new QLabel(contentView())), m_title(new QLabel(contentView())),
+      m_value(new QLabel(contentView())), m_field(new QLineEdit(contentView()))
 {
     setSelectionStyle(SelectionStyle::None);
     m_icon->setObjectName(QStringLiteral("iconImage"));

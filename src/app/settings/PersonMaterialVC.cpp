@@ -25,8 +25,8 @@ constexpr int kUserNameTag = 200;
 PersonMaterialVC::PersonMaterialVC(QWidget* parent) : GGViewController(parent)
 {
     setTitle(QStringLiteral("个人资料"));
-    addSegue(kChangePasswordSegue,
-             {QStringLiteral("Setting"), QStringLiteral("ManageStudentMaterialVC"), SegueKind::Push});
+    addSegue(kChangePasswordSegue, {QStringLiteral("Setting"),
+                                    QStringLiteral("ManageStudentMaterialVC"), SegueKind::Push});
 }
 
 void PersonMaterialVC::viewDidLoad()

@@ -43,8 +43,7 @@ public:
     int heightForFooter(TableView* tableView, int section) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
-    bool textField(QLineEdit* textField, int location, int length,
-                   const QString& string) override;
+    bool textField(QLineEdit* textField, int location, int length, const QString& string) override;
     void textFieldDidBeginEditing(QLineEdit* textField) override;
     void textFieldDidEndEditing(QLineEdit* textField) override;
     void navBarButtonItemAction(QObject* sender) override;

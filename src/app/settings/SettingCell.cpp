@@ -11,8 +11,7 @@ constexpr int kTitleX = 50;
 } // namespace
 
 SettingCell::SettingCell(const QString& reuseIdentifier, QWidget* parent)
-    : TableViewCell(reuseIdentifier, Style::Default, parent),
-      m_icon(new QLabel(contentView())),
+    : TableViewCell(reuseIdentifier, Style::Default, parent), m_icon(new QLabel(contentView())),
       m_title(new QLabel(contentView()))
 {
     setSelectionStyle(SelectionStyle::None);

@@ -80,8 +80,8 @@ void drawGlyph(QPainter& p, Glyph glyph, qreal s)
         break;
     case Glyph::Down:
         p.drawLine(QPointF(c, s * 0.26), QPointF(c, s * 0.64));
-        p.drawPolyline(QPolygonF({QPointF(s * 0.36, s * 0.5), QPointF(c, s * 0.64),
-                                  QPointF(s * 0.64, s * 0.5)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(s * 0.36, s * 0.5), QPointF(c, s * 0.64), QPointF(s * 0.64, s * 0.5)}));
         p.drawLine(QPointF(s * 0.3, s * 0.74), QPointF(s * 0.7, s * 0.74));
         break;
     case Glyph::Person:
@@ -95,8 +95,8 @@ void drawGlyph(QPainter& p, Glyph glyph, qreal s)
         break;
     case Glyph::Mail:
         p.drawRect(QRectF(s * 0.26, s * 0.32, s * 0.48, s * 0.36));
-        p.drawPolyline(QPolygonF({QPointF(s * 0.26, s * 0.32), QPointF(c, s * 0.52),
-                                  QPointF(s * 0.74, s * 0.32)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(s * 0.26, s * 0.32), QPointF(c, s * 0.52), QPointF(s * 0.74, s * 0.32)}));
         break;
     case Glyph::Lock:
         p.drawArc(QRectF(s * 0.36, s * 0.24, s * 0.28, s * 0.3), 0, 180 * 16);

@@ -11,7 +11,8 @@ CGMainHomeworkModel CGMainHomeworkModel::fromDictionary(const QVariantMap& d)
 CGMainHomeworkResultModel CGMainHomeworkResultModel::fromDictionary(const QVariantMap& context)
 {
     CGMainHomeworkResultModel model;
-    const QVariantList list = context.value(QStringLiteral("homeworkTeacherGetEntityResult")).toList();
+    const QVariantList list =
+        context.value(QStringLiteral("homeworkTeacherGetEntityResult")).toList();
     for (const QVariant& element : list) {
         if (element.typeId() == QMetaType::QVariantMap) {
             model.homeworkTeacherGetEntityResult.append(

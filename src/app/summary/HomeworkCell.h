@@ -1,12 +1,12 @@
 #pragma once
 // A summary card of messages: homework, the latest school notice or internal message, or a
 // leave note, with a "no information" view when there is nothing to show and an unread badge.
-#include "attendance/GenearchAskForLeaveListModel.h"
 #include "app/summary/CGTeacherMainHomeworkModel.h"
 #include "app/summary/MainHomeworkModel.h"
 #include "app/summary/MainMessageModel.h"
 #include "app/summary/MainSchoolNotiModel.h"
 #include "app/summary/SummaryCard.h"
+#include "attendance/GenearchAskForLeaveListModel.h"
 #include "platform/Button.h"
 
 #include <QPointer>

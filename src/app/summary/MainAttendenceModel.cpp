@@ -5,7 +5,9 @@
 MainAttendenceModel MainAttendenceModel::fromDictionary(const QVariantMap& d)
 {
     auto text = [&d](const char* key) { return ReplyValue::textFrom(d.value(QLatin1String(key))); };
-    auto number = [&d](const char* key) { return ReplyValue::numberFrom(d.value(QLatin1String(key))); };
+    auto number = [&d](const char* key) {
+        return ReplyValue::numberFrom(d.value(QLatin1String(key)));
+    };
     MainAttendenceModel model;
     model.room_id = text("room_id");
     model.real_name = text("real_name");

@@ -31,8 +31,10 @@ QVariantMap MainHomeworkModel::dictionary()
     if (!context.isNull()) {
         d.insert(QStringLiteral("context"), context);
     }
-    for (const auto& [key, value] : {std::pair{"row_id", row_id}, {"mes_send_id", mes_send_id},
-                                     {"uid_send", uid_send}, {"pic_mes", pic_mes}}) {
+    for (const auto& [key, value] : {std::pair{"row_id", row_id},
+                                     {"mes_send_id", mes_send_id},
+                                     {"uid_send", uid_send},
+                                     {"pic_mes", pic_mes}}) {
         if (!ReplyValue::isNone(value)) {
             d.insert(QLatin1String(key), value);
         }

@@ -8,8 +8,10 @@
 MainSchoolNotiModel MainSchoolNotiModel::fromDictionary(const QVariantMap& d)
 {
     auto text = [&d](const char* key) { return ReplyValue::textFrom(d.value(QLatin1String(key))); };
-    auto number = [&d](const char* key) { return ReplyValue::numberFrom(d.value(QLatin1String(key))); };
-    return {text("title"),   text("context"),   text("pic_mes"),  number("uid_get"),
+    auto number = [&d](const char* key) {
+        return ReplyValue::numberFrom(d.value(QLatin1String(key)));
+    };
+    return {text("title"),       text("context"),    text("pic_mes"),    number("uid_get"),
             number("school_id"), number("id_child"), number("uid_send"), number("record_count")};
 }
 

@@ -11,7 +11,8 @@ MainVCAttendenceResultModel MainVCAttendenceResultModel::fromDictionary(const QV
             model.list.append(TeacherMainAttendenceModel::fromDictionary(element.toMap()));
         }
     }
-    model.attendance_type = ReplyValue::numberFrom(context.value(QStringLiteral("attendance_type")));
+    model.attendance_type =
+        ReplyValue::numberFrom(context.value(QStringLiteral("attendance_type")));
     model.normal_attendance_id =
         ReplyValue::numberFrom(context.value(QStringLiteral("normal_attendance_id")));
     return model;

@@ -32,7 +32,8 @@ void MapCard::paintEvent(QPaintEvent*)
     ground.lineTo(r.bottomLeft());
     p.fillPath(ground, QColor(129, 199, 132));
     const qreal h = r.height() * 0.42;
-    const QRectF house(r.center().x() - h * 0.8, r.bottom() - r.height() * 0.32 - h * 0.6, h * 1.6, h * 0.6);
+    const QRectF house(r.center().x() - h * 0.8, r.bottom() - r.height() * 0.32 - h * 0.6, h * 1.6,
+                       h * 0.6);
     p.fillRect(house, QColor(255, 248, 225));
     QPainterPath roof;
     roof.moveTo(house.left() - 6, house.top());

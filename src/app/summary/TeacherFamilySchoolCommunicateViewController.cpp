@@ -222,7 +222,8 @@ int TeacherFamilySchoolCommunicateViewController::numberOfRows(TableView*, int)
     return int(kRows.size());
 }
 
-int TeacherFamilySchoolCommunicateViewController::heightForRow(TableView*, const IndexPath& indexPath)
+int TeacherFamilySchoolCommunicateViewController::heightForRow(TableView*,
+                                                               const IndexPath& indexPath)
 {
     return (indexPath.row == 0 ? 110 : 97) + kGap;
 }
@@ -263,7 +264,8 @@ TableViewCell* TeacherFamilySchoolCommunicateViewController::makeRowCell(int row
 TableViewCell* TeacherFamilySchoolCommunicateViewController::cellForRow(TableView* tableView,
                                                                         const IndexPath& indexPath)
 {
-    TableViewCell* cell = tableView->dequeueReusableCell(QStringLiteral("row%1").arg(indexPath.row));
+    TableViewCell* cell =
+        tableView->dequeueReusableCell(QStringLiteral("row%1").arg(indexPath.row));
     const int w = width();
     int x = kGap;
     for (int card : kRows.value(indexPath.row)) {
@@ -393,18 +395,20 @@ void TeacherFamilySchoolCommunicateViewController::didSelectButton(int item)
         return;
     }
     const auto session = BaseUser::shareInstance().userIdentity();
-    const int userType = session && session->user_type().isValid() ? session->user_type().toInt() : -1;
+    const int userType =
+        session && session->user_type().isValid() ? session->user_type().toInt() : -1;
     switch (item) {
     case 2:
         performSegue(QStringLiteral("gotoExamResultsVC"));
         return;
     case 3:
-        pushScene(QStringLiteral("Homework"), userType != 0 ? QStringLiteral("HomeworkViewController")
-                                                            : QStringLiteral("Homework_Teacher_MainVC"));
+        pushScene(QStringLiteral("Homework"), userType != 0
+                                                  ? QStringLiteral("HomeworkViewController")
+                                                  : QStringLiteral("Homework_Teacher_MainVC"));
         return;
     case 4:
-        pushScene(QStringLiteral("Map"), QStringLiteral("MapLocationViewController"), "identityType",
-                  userType);
+        pushScene(QStringLiteral("Map"), QStringLiteral("MapLocationViewController"),
+                  "identityType", userType);
         return;
     case 7:
     case 14:
@@ -413,7 +417,8 @@ void TeacherFamilySchoolCommunicateViewController::didSelectButton(int item)
         pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"));
         NavigationController* nav = navigationController();
         ViewController* top = nav ? nav->topViewController() : nullptr;
-        if (top && QLatin1String(top->metaObject()->className()) == QLatin1String("Homework_Teacher_MainVC")) {
+        if (top && QLatin1String(top->metaObject()->className()) ==
+                       QLatin1String("Homework_Teacher_MainVC")) {
             top->setProperty("type", 1);
         }
         return;
@@ -464,7 +469,8 @@ void TeacherFamilySchoolCommunicateViewController::layoutViews()
     m_btnCollectionView->setGeometry(0, h - gridHeight, w, gridHeight);
     for (int item = 0; item < m_buttons.size(); ++item) {
         BtnCell* cell = m_buttons[item];
-        cell->setGeometry((item % 4) * buttonWidth, (item / 4) * buttonHeight, buttonWidth, buttonHeight);
+        cell->setGeometry((item % 4) * buttonWidth, (item / 4) * buttonHeight, buttonWidth,
+                          buttonHeight);
         cell->btn()->setEnabled(false);
         cell->btn()->setBackgroundImage(
             HomeImages::imageNamed(imageArr.value(item), QSize(buttonWidth, buttonHeight)),

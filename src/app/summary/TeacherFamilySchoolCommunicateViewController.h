@@ -33,7 +33,10 @@ public:
     explicit TeacherFamilySchoolCommunicateViewController(QWidget* parent = nullptr);
 
     std::shared_ptr<UserIdentity> userIdentity() const { return m_userIdentity; }
-    void setUserIdentity(const std::shared_ptr<UserIdentity>& identity) { m_userIdentity = identity; }
+    void setUserIdentity(const std::shared_ptr<UserIdentity>& identity)
+    {
+        m_userIdentity = identity;
+    }
 
     int runingRequest = 0;
     QStringList imageArr;

@@ -4,7 +4,9 @@
 
 TeacherMainAttendenceModel TeacherMainAttendenceModel::fromDictionary(const QVariantMap& d)
 {
-    auto number = [&d](const char* key) { return ReplyValue::numberFrom(d.value(QLatin1String(key))); };
+    auto number = [&d](const char* key) {
+        return ReplyValue::numberFrom(d.value(QLatin1String(key)));
+    };
     return {number("be_late"), number("leave_early"), number("normal"), number("missing_card"),
             number("ask_for_leave")};
 }

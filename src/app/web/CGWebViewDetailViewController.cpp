@@ -31,9 +31,9 @@ WebView* CGWebViewDetailViewController::displayWebView() const
     return m_webWidget ? m_displayWebView : nullptr;
 }
 
-CGWebViewDetailViewController* CGWebViewDetailViewController::pushForMessage(
-    ViewController* from, const WebBridgeMessage& message,
-    const std::shared_ptr<CGWebViewItem>& item)
+CGWebViewDetailViewController*
+CGWebViewDetailViewController::pushForMessage(ViewController* from, const WebBridgeMessage& message,
+                                              const std::shared_ptr<CGWebViewItem>& item)
 {
     NavigationController* nav = from ? from->navigationController() : nullptr;
     if (!nav) {
@@ -230,10 +230,10 @@ void CGWebViewDetailViewController::webViewBridgeCall(WebView*, const QString& f
     }
     const WebBridgeMessage message = WebBridgeMessage::fromArguments(arguments);
     LPLOG(lcApp) << "JSValue:"
-                 << QString::fromUtf8(QJsonDocument::fromVariant(message.dictionary).toJson(
-                        QJsonDocument::Compact));
-    const WebBridgeOutcome outcome = WebBridgeRules::outcome(
-        message, true, *m_webViewItem, WebScreenSupport::stackEntries(this));
+                 << QString::fromUtf8(QJsonDocument::fromVariant(message.dictionary)
+                                          .toJson(QJsonDocument::Compact));
+    const WebBridgeOutcome outcome = WebBridgeRules::outcome(message, true, *m_webViewItem,
+                                                             WebScreenSupport::stackEntries(this));
     NavigationController* nav = navigationController();
     switch (outcome.kind) {
     case WebBridgeOutcome::Kind::Ignore:
@@ -245,7 +245,8 @@ void CGWebViewDetailViewController::webViewBridgeCall(WebView*, const QString& f
         }
         break;
     case WebBridgeOutcome::Kind::ReturnToPage: {
-        const QList<ViewController*> stack = nav ? nav->viewControllers() : QList<ViewController*>{};
+        const QList<ViewController*> stack =
+            nav ? nav->viewControllers() : QList<ViewController*>{};
         auto* page = outcome.pageIndex < stack.size()
                          ? qobject_cast<CGWebViewController*>(stack[outcome.pageIndex])
                          : nullptr;

@@ -36,9 +36,9 @@ public:
 
     // Makes a detail screen for the message (its url, title and first child) on the chain of
     // item and pushes it, animated, onto from's navigation stack.
-    static CGWebViewDetailViewController* pushForMessage(ViewController* from,
-                                                         const WebBridgeMessage& message,
-                                                         const std::shared_ptr<CGWebViewItem>& item);
+    static CGWebViewDetailViewController*
+    pushForMessage(ViewController* from, const WebBridgeMessage& message,
+                   const std::shared_ptr<CGWebViewItem>& item);
 
     void webViewLoadRequest(const QString& address);
     void showNavigationBar(bool show);

@@ -62,8 +62,7 @@ public:
     // What a call does. fromDetail: the call came from a detail screen (the mall's walk over
     // the stack, bottom first, applies there); stack: the navigation stack, bottom first.
     static WebBridgeOutcome outcome(const WebBridgeMessage& message, bool fromDetail,
-                                    const CGWebViewItem& item,
-                                    const QList<WebStackEntry>& stack);
+                                    const CGWebViewItem& item, const QList<WebStackEntry>& stack);
     // What a detail screen's right-hand button does with its dictionary.
     static WebDetailButtonOutcome detailButton(const std::optional<QVariantMap>& items);
 };

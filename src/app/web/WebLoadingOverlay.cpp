@@ -15,7 +15,7 @@ const char* const kOverlayName = "webLoadingOverlay";
 QList<WebLoadingOverlay*> overlaysOf(const QWidget* view)
 {
     return view->findChildren<WebLoadingOverlay*>(QString::fromLatin1(kOverlayName),
-                                                   Qt::FindDirectChildrenOnly);
+                                                  Qt::FindDirectChildrenOnly);
 }
 } // namespace
 

@@ -82,8 +82,7 @@ WebLoadDecision WebNavigationRules::detailDecision(const CGWebViewItem& item,
     return decision;
 }
 
-bool WebNavigationRules::trimsDetailsAfterFinish(const CGWebViewItem& item,
-                                                 const QString& address)
+bool WebNavigationRules::trimsDetailsAfterFinish(const CGWebViewItem& item, const QString& address)
 {
     return item.title() == kMallTitle && address.contains(kOrderPageMarker);
 }

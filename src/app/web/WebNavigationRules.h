@@ -12,8 +12,8 @@ struct WebLoadDecision {
     enum class Bar { Unchanged, Show, Hide };
 
     bool allow = true;
-    bool popScreen = false;       // close the screen (animated)
-    bool openExternally = false;  // hand the address to the system
+    bool popScreen = false;      // close the screen (animated)
+    bool openExternally = false; // hand the address to the system
     Bar bar = Bar::Unchanged;
 
     bool operator==(const WebLoadDecision&) const = default;

@@ -25,10 +25,10 @@ enum WebPageType {
 
 // The values of the chosen identity the addresses carry.
 struct WebIdentityValues {
-    QString uid;          // empty without an identity
-    qint64 uidChild = 0;  // unset: 0
-    qint64 schoolId = 0;  // unset: 0
-    int userType = -1;    // none: -1
+    QString uid;         // empty without an identity
+    qint64 uidChild = 0; // unset: 0
+    qint64 schoolId = 0; // unset: 0
+    int userType = -1;   // none: -1
 
     // From the identity chosen at this moment.
     static WebIdentityValues current();

@@ -53,7 +53,8 @@ QStringList WebViewLoader::candidatePaths()
         paths << env;
     }
     const QString appDir = QCoreApplication::applicationDirPath();
-    paths << QDir(appDir).filePath(kPluginFile) << QDir(appDir).filePath(QStringLiteral("../") + kPluginFile);
+    paths << QDir(appDir).filePath(kPluginFile)
+          << QDir(appDir).filePath(QStringLiteral("../") + kPluginFile);
 #ifdef LUMAPOST_WEBVIEW_BUILD_PATH
     paths << QStringLiteral(LUMAPOST_WEBVIEW_BUILD_PATH);
 #endif
