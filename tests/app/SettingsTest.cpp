@@ -43,15 +43,18 @@ namespace
 XZAlertViewItem* alertNamed(const QString& message)
 {
     XZAlertViewItem* found = nullptr;
-    waitUntil([&] {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-            if (item->name() == message || item->text() == message) {
-                found = item;
-                return true;
+    // Generous: under the sanitizers on a busy machine a reply can take seconds.
+    waitUntil(
+        [&] {
+            for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+                if (item->name() == message || item->text() == message) {
+                    found = item;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        15000);
     return found;
 }
 
