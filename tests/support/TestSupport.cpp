@@ -7,8 +7,17 @@
 namespace testsupport
 {
 
+// Under the sanitizers everything runs several times slower, and on a busy machine a reply
+// can take longer than a limit meant for the normal build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 {
+    timeoutMs *= kSlowdown;
     QElapsedTimer timer;
     timer.start();
     while (!pred()) {
