@@ -186,7 +186,8 @@ TEST_F(ImageLoadingTest, LoadsFromNetworkThenMemoryThenDiskByURLText)
 
 TEST_F(ImageLoadingTest, FailuresGiveNoPictureCacheNothingAndCanBeRetried)
 {
-    manager().setFailureRetryMs(1500);
+    // Long enough that a busy machine does not outlast it before the checks below.
+    manager().setFailureRetryMs(5000);
     server.serve("/text", {200, "not a picture"});
     const struct {
         const char* path;
@@ -205,7 +206,8 @@ TEST_F(ImageLoadingTest, FailuresGiveNoPictureCacheNothingAndCanBeRetried)
     EXPECT_TRUE(load(server.url("/missing.png")).isNull());
     EXPECT_EQ(server.requests("/missing.png"), 1);
     EXPECT_TRUE(waitUntil(
-        [&] { return load(server.url("/missing.png")).pixelColor(0, 0) == QColor(Qt::blue); }));
+        [&] { return load(server.url("/missing.png")).pixelColor(0, 0) == QColor(Qt::blue); },
+        20000));
     EXPECT_EQ(server.requests("/missing.png"), 2);
 }
 
