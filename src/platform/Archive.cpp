@@ -114,11 +114,11 @@ private:
 
     bool dateTime()
     {
-        quint8 spec = 0;
-        if (!skip(8 + 4) || !skip(1, &spec)) {
+        quint8 timeKind = 0;
+        if (!skip(8 + 4) || !skip(1, &timeKind)) {
             return false;
         }
-        switch (spec) {
+        switch (timeKind) {
         case Qt::LocalTime:
         case Qt::UTC:
             return true;
