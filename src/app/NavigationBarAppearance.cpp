@@ -1,6 +1,7 @@
 #include "app/NavigationBarAppearance.h"
 
 #include "platform/NavigationBar.h"
+#include "platform/ResourceImage.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,6 +21,7 @@ void NavigationBarAppearance::setBackgroundImage(const QString& resourcePath,
                                                  const QMargins& capInsets)
 {
     m_image = resourcePath;
+    m_pixmap = QPixmap();
     m_capInsets = capInsets;
     changed();
 }
@@ -41,16 +43,6 @@ void NavigationBarAppearance::setTitleTextAttributes(const QColor& color, int po
 QString NavigationBarAppearance::styleSheet() const
 {
     QString sheet;
-    if (!m_image.isEmpty()) {
-        // The border widths make the caps show at their own size; the middle is tiled.
-        sheet += QStringLiteral("NavigationBar { border-image: url(%1) %2 %3 %4 %5 repeat;"
-                                " border-width: %2px %3px %4px %5px; }")
-                     .arg(m_image)
-                     .arg(m_capInsets.top())
-                     .arg(m_capInsets.right())
-                     .arg(m_capInsets.bottom())
-                     .arg(m_capInsets.left());
-    }
     if (m_tint.isValid()) {
         sheet += QStringLiteral("NavigationBar QToolButton { color: %1; }").arg(m_tint.name());
     }
@@ -79,6 +71,12 @@ void NavigationBarAppearance::applyTo(NavigationBar* bar) const
     }
     const QString sheet = styleSheet();
     bar->setProperty(kAppliedProperty, sheet);
+    // The bar draws the picture itself: a style sheet's border image would be read with its
+    // format guessed, which loads every image plugin at start.
+    if (!m_image.isEmpty() && m_pixmap.isNull()) {
+        m_pixmap = ResourceImage::pixmap(m_image);
+    }
+    bar->setBackgroundImage(m_pixmap, m_capInsets);
     bar->setStyleSheet(base + sheet);
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 
 class NavigationBar;
@@ -33,6 +34,7 @@ private:
 
     bool m_installed = false;
     QString m_image;
+    mutable QPixmap m_pixmap;
     QMargins m_capInsets;
     QColor m_tint;
     QColor m_titleColor;

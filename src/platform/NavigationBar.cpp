@@ -1,6 +1,9 @@
 #include "platform/NavigationBar.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
+#include <qdrawutil.h>
 
 namespace
 {
@@ -53,6 +56,25 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent)
     });
     m_left->addWidget(m_back);
     m_back->hide();
+}
+
+void NavigationBar::setBackgroundImage(const QPixmap& image, const QMargins& capInsets)
+{
+    m_background = image;
+    m_backgroundInsets = capInsets;
+    update();
+}
+
+void NavigationBar::paintEvent(QPaintEvent*)
+{
+    // The style sheet's plain colour is already drawn under it.
+    if (m_background.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    const QMargins& m = m_backgroundInsets;
+    qDrawBorderPixmap(&painter, rect(), m, m_background, m_background.rect(), m,
+                      QTileRules(Qt::RepeatTile));
 }
 
 void NavigationBar::setItem(NavigationItem* item, const QString& backTitle, bool showBack)

@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
+#include <QPixmap>
 #include <QPointer>
 #include <QToolButton>
 #include <QWidget>
@@ -24,11 +26,15 @@ public:
     NavigationItem* item() const { return m_item; }
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
 
+    // A picture drawn under the bar: its margins stay unstretched, the middle is tiled.
+    void setBackgroundImage(const QPixmap& image, const QMargins& capInsets);
+
     QToolButton* backButton() const { return m_back; }
     QLabel* titleLabel() const { return m_title; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
@@ -37,6 +43,8 @@ private:
                   const QString& defaultName);
     void placeTitle();
 
+    QPixmap m_background;
+    QMargins m_backgroundInsets;
     QPointer<NavigationItem> m_item;
     QMetaObject::Connection m_itemConnection;
     QString m_backTitle;
