@@ -9,6 +9,7 @@
 #include "app/web/WebViewLoader.h"
 #include "common/CrashReporter.h"
 #include "net/Connector.h"
+#include "platform/AppFont.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumapost"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    AppFont::preferChineseFamily();
 
     QCommandLineParser parser;
     const QCommandLineOption crashReport(QStringLiteral("crash-report"),
