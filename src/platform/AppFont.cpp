@@ -10,8 +10,8 @@ QString AppFont::preferChineseFamily()
     // Sans-serif families that cover simplified Chinese, in the order of preference of the
     // common Linux distributions.
     static const char* const kFamilies[] = {
-        "Noto Sans CJK SC", "Source Han Sans SC", "Source Han Sans CN", "WenQuanYi Micro Hei",
-        "WenQuanYi Zen Hei", "Droid Sans Fallback",
+        "Noto Sans CJK SC",    "Source Han Sans SC", "Source Han Sans CN",
+        "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",  "Droid Sans Fallback",
     };
     QFont font = QApplication::font();
     for (const char* name : kFamilies) {
