@@ -11,7 +11,7 @@ namespace
 
 constexpr int kMarkSize = 24;
 
-QPixmap checkMark(bool selected)
+QPixmap drawCheckMark(bool selected)
 {
     QPixmap image(kMarkSize, kMarkSize);
     image.fill(Qt::transparent);
@@ -28,6 +28,34 @@ QPixmap checkMark(bool selected)
         p.drawEllipse(QRectF(1.5, 1.5, kMarkSize - 3, kMarkSize - 3));
     }
     return image;
+}
+
+// Every card shows the same two marks: drawn once, shared by all (pixmaps share their data).
+const QPixmap& checkMark(bool selected)
+{
+    static const QPixmap marks[2] = {drawCheckMark(false), drawCheckMark(true)};
+    return marks[selected ? 1 : 0];
+}
+
+// The card's frame, antialiased: drawn once per card size rather than on every paint of
+// every card, which made a screen of cards cost several times a screen of two.
+QPixmap cardFrame(const QSize& size, qreal ratio)
+{
+    static QPixmap cached;
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (cached.size() != pixels || !qFuzzyCompare(cached.devicePixelRatio(), ratio)) {
+        QPixmap frame(pixels);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        p.end();
+        cached = frame;
+    }
+    return cached;
 }
 
 QLabel* label(const char* name, int pixelSize, const QColor& color, QWidget* parent)
@@ -140,10 +168,7 @@ void UserIdentityCell::selectStautsBtn()
 void UserIdentityCell::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.drawPixmap(0, 0, cardFrame(size(), devicePixelRatioF()));
 }
 
 void UserIdentityCell::mousePressEvent(QMouseEvent* event)
