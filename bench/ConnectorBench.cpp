@@ -8,6 +8,7 @@
 #include "net/Connector.h"
 #include "net/GateFrames.h"
 #include "platform/AppPaths.h"
+#include "platform/MallocArenas.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 
@@ -181,6 +182,8 @@ void report(const char* what, const char* floorName, double floorUs, double laye
 
 int main(int argc, char** argv)
 {
+    // As the program does: see MallocArenas.
+    MallocArenas::useOneArena();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;

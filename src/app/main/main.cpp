@@ -11,6 +11,7 @@
 #include "net/Connector.h"
 #include "platform/AppFont.h"
 #include "platform/AppPaths.h"
+#include "platform/MallocArenas.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+    MallocArenas::useOneArena();
     // The web pages' engine, loaded on the first page, needs its settings made up front.
     WebViewLoader::prepareApplication();
     QApplication app(argc, argv);
