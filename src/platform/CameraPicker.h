@@ -1,5 +1,5 @@
 #pragma once
-// The camera layer: takes one photo with the device camera (QtMultimedia) when one exists,
+// The camera layer: takes one photo with the device camera (the media plugin) when one exists,
 // otherwise lets the user choose an image file; and a single-picture album choice.
 // Results arrive on the main thread; std::nullopt means the user cancelled.
 #include <QImage>

@@ -1,0 +1,15 @@
+#pragma once
+// The media plugin on QtMultimedia.
+#include "platform/MediaPlugin.h"
+
+#include <QObject>
+
+class QtMediaPlugin : public QObject, public MediaPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID LumapostMediaPlugin_iid)
+    Q_INTERFACES(MediaPlugin)
+public:
+    bool hasCamera() override;
+    void takePhoto(QWidget* parent, PhotoDone done) override;
+};
