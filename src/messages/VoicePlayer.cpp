@@ -3,24 +3,23 @@
 #include "common/FileTool.h"
 #include "platform/NotificationCenter.h"
 
-#include <QAudioOutput>
+#include "common/VoiceConverter.h"
+
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
+#include <QMediaDevices>
+#include <QTimer>
 #include <QUrl>
 
 VoicePlayer::VoicePlayer(QObject* parent)
     : QObject(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_output(new QAudioOutput(this))
+    , m_end(new QTimer(this))
 {
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
-                    finish();
-                }
-            });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { finish(); });
+    m_end->setSingleShot(true);
+    connect(m_end, &QTimer::timeout, this, [this] { stop(); });
     NotificationCenter::defaultCenter().addObserver(
         FileTool::kAudionDownloaded, this, [this](const Notification& note) {
             if (m_waitingUrl.isEmpty() || note.object.toString() != m_waitingUrl) {
@@ -81,15 +80,40 @@ void VoicePlayer::startFile(const QString& wavPath)
 {
     m_playing = wavPath;
     m_lastStarted = wavPath;
-    m_player->setSource(QUrl::fromLocalFile(wavPath));
-    m_player->play();
+    QFile file(wavPath);
+    const QByteArray wav = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const double seconds = VoiceConverter::wavDuration(wav);
+    if (seconds <= 0 || wav.size() <= 44) {
+        finish();
+        return;
+    }
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!device.isNull()) {
+        QAudioFormat format;
+        format.setSampleRate(VoiceConverter::kSampleRate);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        m_buffer = new QBuffer(this);
+        m_buffer->setData(wav.mid(44));
+        m_buffer->open(QIODevice::ReadOnly);
+        m_sink = new QAudioSink(device, format, this);
+        m_sink->start(m_buffer);
+    }
+    m_end->start(int(seconds * 1000) + 100);
 }
 
 void VoicePlayer::stop()
 {
     m_waitingUrl.clear();
-    if (!m_playing.isEmpty()) {
-        m_player->stop();
+    m_end->stop();
+    if (m_sink) {
+        m_sink->stop();
+        m_sink->deleteLater();
+        m_sink = nullptr;
+    }
+    if (m_buffer) {
+        m_buffer->deleteLater();
+        m_buffer = nullptr;
     }
     finish();
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Plays the voice message of a URL: the local WAV copy kept under the terminal's folder, first
 // downloading the AMR file and converting it through the file tool when there is none. One
-// message at a time; starting another stops the one playing.
+// message at a time; starting another stops the one playing. The WAV's samples go straight to
+// the default sound output.
 #include <QObject>
 #include <QString>
 #include <functional>
 
-class QAudioOutput;
-class QMediaPlayer;
+class QAudioSink;
+class QBuffer;
+class QTimer;
 
 class VoicePlayer : public QObject
 {
@@ -31,8 +33,10 @@ private:
     void startFile(const QString& wavPath);
     void finish();
 
-    QMediaPlayer* m_player;
-    QAudioOutput* m_output;
+    QAudioSink* m_sink = nullptr;
+    QBuffer* m_buffer = nullptr;
+    // Ends the message after its length, also where the machine has no sound device.
+    QTimer* m_end;
     QString m_playing;
     QString m_lastStarted;
     QString m_waitingUrl;
