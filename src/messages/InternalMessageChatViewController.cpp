@@ -241,7 +241,7 @@ void InternalMessageChatViewController::layoutBars()
     m_functionToolBar->setGeometry(0, barTop + m_barHeight, w, kFunctionBarHeight);
     m_tableView->setGeometry(0, 0, w, std::max(0, barTop));
     m_plusBtn->setGeometry(5, (m_barHeight - 30) / 2, 30, 30);
-    m_inputTextView->setGeometry(40, 5, std::max(0, w - 40 - 60), m_barHeight - 10);
+    m_inputTextView->setGeometry(40, 3, std::max(0, w - 40 - 60), m_barHeight - 6);
     m_sendBtn->setGeometry(w - 55, (m_barHeight - 30) / 2, 50, 30);
 }
 
@@ -411,10 +411,16 @@ void InternalMessageChatViewController::reloadAndScrollToBottom(bool animated)
 
 void InternalMessageChatViewController::textChanged()
 {
-    const int contentHeight =
-        int(m_inputTextView->document()->size().height() *
-            QFontMetrics(m_inputTextView->font()).lineSpacing()) +
-        int(m_inputTextView->document()->documentMargin() * 2);
+    // Measured from the text: the editor lays its document out only later.
+    const QFontMetrics metrics(m_inputTextView->font());
+    const int margin = int(m_inputTextView->document()->documentMargin() * 2) + 8;
+    const QString text = m_inputTextView->toPlainText();
+    const int width = std::max(1, m_inputTextView->viewport()->width() - margin);
+    const int textHeight =
+        text.isEmpty() ? metrics.lineSpacing()
+                       : metrics.boundingRect(QRect(0, 0, width, 100000),
+                                              Qt::TextWrapAnywhere, text).height();
+    const int contentHeight = textHeight + margin;
     if (contentHeight > 100) {
         return;
     }

@@ -31,6 +31,36 @@ const QColor kOtherBubble{255, 255, 255};
 const QColor kOwnVoice{25, 120, 210};
 const QColor kOtherVoice{40, 160, 80};
 
+} // namespace
+
+// The text of a text bubble, wrapped as the row layout measured it (the button's own title
+// is one elided line).
+class MessageBubbleText : public QWidget
+{
+public:
+    explicit MessageBubbleText(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName("bubbleText");
+    }
+    QString text;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(Qt::black);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p.drawText(QRectF(rect()), text, option);
+    }
+};
+
+namespace
+{
+
 QPixmap bubblePixmap(const QSize& size, const QColor& fill)
 {
     QPixmap pixmap(size.expandedTo(QSize(1, 1)));
@@ -77,6 +107,7 @@ MessageCell::MessageCell(const QString& reuseIdentifier, QWidget* parent)
     , m_contentBtn(new CopyButton(contentView()))
     , m_secondLbl(new QLabel(contentView()))
     , m_statusBtn(new CGStatusBtn(contentView()))
+    , m_bubbleText(new MessageBubbleText(m_contentBtn))
 {
     setSelectionStyle(SelectionStyle::None);
     setSeparatorVisible(false);
@@ -100,6 +131,7 @@ MessageCell::MessageCell(const QString& reuseIdentifier, QWidget* parent)
     body.setPixelSize(MessageFrame::kTextFontSize);
     m_contentBtn->setFont(body);
     connect(m_contentBtn, &QAbstractButton::clicked, this, [this] { contentBtnClicked(); });
+    m_bubbleText->setFont(body);
 
     m_secondLbl->setObjectName("secondLbl");
     m_secondLbl->setAlignment(Qt::AlignCenter);
@@ -124,7 +156,8 @@ void MessageCell::setMessageFrame(const MessageFrame& frame)
     m_animation.stop();
     m_iconView->setGeometry(frame.iconF().toRect());
     m_contentBtn->setGeometry(frame.contentBtnF().toRect());
-    m_timeBtn->setGeometry(frame.timeBtnF().toRect());
+    // The time text may reach 15 points past each side of its row.
+    m_timeBtn->setGeometry(frame.timeBtnF().adjusted(-15, 0, 15, 0).toRect());
     m_secondLbl->setGeometry(frame.secondLblF().toRect());
     m_statusBtn->setGeometry(frame.statusBtnF().toRect());
     if (frame.messageDetail()) {
@@ -151,6 +184,9 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
     }
     m_statusBtn->setStateType(m_frame.sendState());
     m_statusBtn->setVisible(m_frame.sendState() != 0);
+    m_bubbleText->text.clear();
+    m_bubbleText->hide();
+    m_contentBtn->setTitleColor(Qt::black);
     m_secondLbl->clear();
     const bool own = m.send_id != 0;
     if (m.isPicture()) {
@@ -186,7 +222,13 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
         m_type = Text;
         WebImageLoading::beginLoad(m_contentBtn, QUrl()); // drops a picture still loading
         m_contentBtn->setImage(QPixmap());
+        // The title stays for copying; the wrapped text shows instead of it.
         m_contentBtn->setTitle(m.context);
+        m_contentBtn->setTitleColor(Qt::transparent);
+        m_bubbleText->text = m.context;
+        m_bubbleText->setGeometry(m_contentBtn->rect().adjusted(15, 10, -13, -10));
+        m_bubbleText->show();
+        m_bubbleText->update();
     }
     m_contentBtn->setType(0);
     setBubbleBackground(own);
@@ -202,6 +244,8 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
 void MessageCell::setupVoiceDetail(const CGWatchVoiceModel& v)
 {
     m_type = Voice;
+    m_bubbleText->hide();
+    m_contentBtn->setTitleColor(Qt::black);
     m_timeBtn->setTitle(v.voice_date());
     m_timeBtn->setVisible(v.showTime);
     if (!v.showTime) {

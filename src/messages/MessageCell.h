@@ -11,6 +11,7 @@ class Button;
 class CGStatusBtn;
 class CopyButton;
 class ImageView;
+class MessageBubbleText;
 class MessageCellDelegate;
 class QLabel;
 
@@ -62,6 +63,7 @@ private:
     CopyButton* m_contentBtn;
     QLabel* m_secondLbl;
     CGStatusBtn* m_statusBtn;
+    MessageBubbleText* m_bubbleText;
     QTimer m_animation;
     int m_animationFrame = 0;
     bool m_ownVoice = false;
