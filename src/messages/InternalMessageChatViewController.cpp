@@ -30,6 +30,9 @@
 #include <QResizeEvent>
 #include <QTextDocument>
 
+static_assert(std::is_nothrow_move_constructible_v<MessageFrame>,
+              "rows are moved, not copied, when the list grows");
+
 namespace
 {
 
@@ -90,6 +93,7 @@ void InternalMessageChatViewController::viewDidLoad()
     setupViews();
     m_rows.clear();
     m_localIds.clear();
+    m_shownIds.clear();
     m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
     if (pushed.isValid() && m_chatType == 0) {
         openFromPush(pushed);
@@ -287,14 +291,7 @@ GetChatMessageListParamModel InternalMessageChatViewController::pageParam() cons
 
 bool InternalMessageChatViewController::isShown(const MessageDetailModel& message) const
 {
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const auto& shown = m_rows[i].messageDetail();
-        if (m_localIds[i] == 0 && shown && shown->send_id == message.send_id &&
-            shown->get_id == message.get_id) {
-            return true;
-        }
-    }
-    return false;
+    return m_shownIds.contains({message.send_id, message.get_id});
 }
 
 int InternalMessageChatViewController::lastStoredRow() const
@@ -321,6 +318,7 @@ void InternalMessageChatViewController::loadMore()
             }
             QList<MessageDetailModel> page = result.value->messageGetDetialEntityResult;
             std::vector<MessageFrame> frames;
+            frames.reserve(size_t(page.size()));
             QString previous;
             for (int i = 0; i < page.size(); ++i) {
                 MessageDetailModel& m = page[i];
@@ -331,18 +329,21 @@ void InternalMessageChatViewController::loadMore()
                 if (isShown(m)) {
                     continue;
                 }
+                m_shownIds.insert({m.send_id, m.get_id});
                 MessageFrame frame;
                 frame.setMessageDetail(m);
                 frames.push_back(std::move(frame));
             }
             const bool first = m_isFirstRequest;
             if (first) {
+                m_rows.reserve(m_rows.size() + frames.size());
                 for (MessageFrame& f : frames) {
                     m_rows.push_back(std::move(f));
                     m_localIds.push_back(0);
                 }
             } else {
-                m_rows.insert(m_rows.begin(), frames.begin(), frames.end());
+                m_rows.insert(m_rows.begin(), std::make_move_iterator(frames.begin()),
+                              std::make_move_iterator(frames.end()));
                 m_localIds.insert(m_localIds.begin(), frames.size(), 0);
             }
             m_isFirstRequest = false;
@@ -390,6 +391,7 @@ void InternalMessageChatViewController::refresh()
                 if (isShown(m)) {
                     continue;
                 }
+                m_shownIds.insert({m.send_id, m.get_id});
                 MessageFrame frame;
                 frame.setMessageDetail(m);
                 m_rows.insert(m_rows.begin() + insertAt, std::move(frame));

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QSet>
 #include <QUrl>
 #include <QVariantList>
 #include <vector>
@@ -131,6 +132,8 @@ private:
     std::vector<MessageFrame> m_rows;
     // Per row: 0 for a message from the service, else the id of a message sent from here.
     std::vector<quint64> m_localIds;
+    // send_id and get_id of every row from the service.
+    QSet<QPair<qint64, qint64>> m_shownIds;
     std::vector<Pending> m_pending;
     quint64 m_nextLocalId = 1;
     QString m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
