@@ -273,6 +273,9 @@ private:
             }
             seeded.append(std::move(m));
         }
+        // The written messages come first, so their ids stay small and fixed: pushes name them.
+        addInTimeOrder(seeded);
+        seeded.clear();
         const QJsonObject g = file.value("generated").toObject();
         const qint64 teacher = g.value("teacher").toInteger();
         const qint64 parent = g.value("parent").toInteger();
@@ -299,19 +302,27 @@ private:
                          .arg(count - i);
             seeded.append(std::move(m));
         }
-        std::stable_sort(seeded.begin(), seeded.end(),
+        addInTimeOrder(seeded);
+    }
+
+    // Each conversation's list stays sorted when the messages of one pair come in time order.
+    void addInTimeOrder(QList<StoredMessage>& messages)
+    {
+        std::stable_sort(messages.begin(), messages.end(),
                          [](const StoredMessage& a, const StoredMessage& b) {
                              return a.time < b.time;
                          });
-        for (StoredMessage& m : seeded) {
+        for (StoredMessage& m : messages) {
             add(std::move(m));
         }
     }
 
-    // Messages are added in time order, so each conversation's list stays sorted.
     void add(StoredMessage m)
     {
         m.id = m_nextId++;
+        if (!m_latest.isValid() || m_latest < m.time) {
+            m_latest = m.time;
+        }
         m_byId.insert(m.id, int(m_messages.size()));
         m_byPair[pairKey(m.uidSend, m.uidGet)].append(int(m_messages.size()));
         m_messages.append(std::move(m));
@@ -321,8 +332,8 @@ private:
     QDateTime nextTime() const
     {
         QDateTime now = QDateTime::currentDateTime();
-        if (!m_messages.isEmpty() && now <= m_messages.last().time) {
-            now = m_messages.last().time.addMSecs(1);
+        if (m_latest.isValid() && now <= m_latest) {
+            now = m_latest.addMSecs(1);
         }
         return now;
     }
@@ -385,6 +396,7 @@ private:
     QHash<qint64, int> m_byId;
     QHash<quint64, QList<int>> m_byPair;
     qint64 m_nextId = 1;
+    QDateTime m_latest;
 };
 
 } // namespace
