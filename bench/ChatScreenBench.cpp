@@ -50,11 +50,11 @@ QVariantMap conversationPage(int count)
             {"get_id", own ? 0 : id},
             {"uid_send", own ? 1001 : 1005},
             {"uid_get", own ? 1005 : 1001},
-            {"sendtime", newest.addSecs(-420 * (count - i))
-                             .toString("yyyy-MM-ddTHH:mm:ss.zzz")},
+            {"sendtime", newest.addSecs(-420 * (count - i)).toString("yyyy-MM-ddTHH:mm:ss.zzz")},
             // Counted from the newest, so both conversations end in the same rows.
-            {"context", QStringLiteral("第%1条消息，%2").arg(id).arg(
-                            QString(10 + (count - i) % 40, QChar(0x5B57)))},
+            {"context", QStringLiteral("第%1条消息，%2")
+                            .arg(id)
+                            .arg(QString(10 + (count - i) % 40, QChar(0x5B57)))},
             {"img_thumbnail", QString()}});
     }
     return {{"messageGetDetialEntityResult", rows}};
@@ -109,8 +109,8 @@ Opened openChat(int count)
     opened.chat->setInternalMessageModel(conversation);
     nav->pushViewController(opened.chat, false);
     opened.window->show();
-    const int rows = g_paged ? std::min(count, InternalMessageChatViewController::kOlderPageSize)
-                             : count;
+    const int rows =
+        g_paged ? std::min(count, InternalMessageChatViewController::kOlderPageSize) : count;
     while (int(opened.chat->rows().size()) < rows) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }

@@ -86,11 +86,7 @@ QList<qint64> idList(const QString& text)
 class MessageStore
 {
 public:
-    explicit MessageStore(std::shared_ptr<SeedData> seed)
-        : m_seed(std::move(seed))
-    {
-        load();
-    }
+    explicit MessageStore(std::shared_ptr<SeedData> seed) : m_seed(std::move(seed)) { load(); }
 
     QVariantMap conversations(const QVariantMap& context) const
     {
@@ -265,8 +261,8 @@ private:
             m.uidGet = o.value("to").toInteger();
             m.getType = o.value("toType").toInt();
             m.childGet = o.value("toChild").toInteger();
-            m.time = now.addSecs(-60 * o.value("minutesAgo").toInteger()).addMSecs(
-                seeded.size() * 13 % 1000);
+            m.time = now.addSecs(-60 * o.value("minutesAgo").toInteger())
+                         .addMSecs(seeded.size() * 13 % 1000);
             m.text = o.value("text").toString();
             if (o.value("pic").toBool()) {
                 m.pic = picture;
@@ -308,10 +304,9 @@ private:
     // Each conversation's list stays sorted when the messages of one pair come in time order.
     void addInTimeOrder(QList<StoredMessage>& messages)
     {
-        std::stable_sort(messages.begin(), messages.end(),
-                         [](const StoredMessage& a, const StoredMessage& b) {
-                             return a.time < b.time;
-                         });
+        std::stable_sort(
+            messages.begin(), messages.end(),
+            [](const StoredMessage& a, const StoredMessage& b) { return a.time < b.time; });
         for (StoredMessage& m : messages) {
             add(std::move(m));
         }

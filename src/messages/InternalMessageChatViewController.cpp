@@ -2,8 +2,8 @@
 
 #include "common/Tools.h"
 #include "messages/InternalMessageConnector.h"
-#include "messages/MessageCell.h"
 #include "messages/InternalMessageLog.h"
+#include "messages/MessageCell.h"
 #include "messages/MessageUrl.h"
 #include "messages/VoicePlayer.h"
 #include "net/Connector.h"
@@ -204,13 +204,12 @@ void InternalMessageChatViewController::setupViews()
     }
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(KeyboardMonitor::keyboardWillShowNotification(), this,
-                       [this](const Notification& note) {
-                           const QVariant frame =
-                               note.userInfo.value(KeyboardMonitor::frameEndUserInfoKey());
-                           m_keyboardHeight = frame.toRect().height();
-                           layoutBars();
-                       });
+    center.addObserver(
+        KeyboardMonitor::keyboardWillShowNotification(), this, [this](const Notification& note) {
+            const QVariant frame = note.userInfo.value(KeyboardMonitor::frameEndUserInfoKey());
+            m_keyboardHeight = frame.toRect().height();
+            layoutBars();
+        });
     center.addObserver(KeyboardMonitor::keyboardWillHideNotification(), this,
                        [this](const Notification&) {
                            m_keyboardHeight = 0;
@@ -368,8 +367,8 @@ void InternalMessageChatViewController::refresh()
     } else {
         // On the 24-hour clock; from when the send began, so that the message just sent is
         // newer than the bound.
-        const QDateTime from = m_lastSendStarted.isValid() ? m_lastSendStarted
-                                                           : QDateTime::currentDateTime();
+        const QDateTime from =
+            m_lastSendStarted.isValid() ? m_lastSendStarted : QDateTime::currentDateTime();
         p.begintime = from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     InternalMessageConnector::getMessageDetailWithParam(
@@ -419,9 +418,9 @@ void InternalMessageChatViewController::textChanged()
     const QString text = m_inputTextView->toPlainText();
     const int width = std::max(1, m_inputTextView->viewport()->width() - margin);
     const int textHeight =
-        text.isEmpty() ? metrics.lineSpacing()
-                       : metrics.boundingRect(QRect(0, 0, width, 100000),
-                                              Qt::TextWrapAnywhere, text).height();
+        text.isEmpty()
+            ? metrics.lineSpacing()
+            : metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWrapAnywhere, text).height();
     const int contentHeight = textHeight + margin;
     if (contentHeight > 100) {
         return;
@@ -636,9 +635,8 @@ void InternalMessageChatViewController::getImageFromAlbum()
     dialog->setObjectName("imagePicker");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
-        didPickImage(QUrl::fromLocalFile(path), QImage(path));
-    });
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { didPickImage(QUrl::fromLocalFile(path), QImage(path)); });
     dialog->open();
 }
 
@@ -685,25 +683,24 @@ void InternalMessageChatViewController::didPickImage(const QUrl& albumUrl, const
 void InternalMessageChatViewController::uploadPicture(const QImage& image)
 {
     QPointer<InternalMessageChatViewController> self(this);
-    Connector::uploadImageWithImage(
-        image, [self](std::optional<QVariantMap> reply, std::optional<Error> error) {
-            if (!self) {
-                return;
-            }
-            const bool stored =
-                !error && reply && reply->value(QStringLiteral("Status")).toInt() == 1;
-            if (!stored) {
-                XZAlertView::shareInstance().showMessage(QStringLiteral("图片发送失败"));
-                return;
-            }
-            const QString url =
-                reply->value(QStringLiteral("Message")).toString().section(QLatin1Char(';'), 0, 0);
-            // The typed draft stays in the input; the address goes straight to the send.
-            const QString local =
-                self->m_mutipleChatImgUrl.isLocalFile() ? self->m_mutipleChatImgUrl.toString()
-                                                        : QString();
-            self->sendMessage(QString(), url, local);
-        });
+    Connector::uploadImageWithImage(image, [self](std::optional<QVariantMap> reply,
+                                                  std::optional<Error> error) {
+        if (!self) {
+            return;
+        }
+        const bool stored = !error && reply && reply->value(QStringLiteral("Status")).toInt() == 1;
+        if (!stored) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("图片发送失败"));
+            return;
+        }
+        const QString url =
+            reply->value(QStringLiteral("Message")).toString().section(QLatin1Char(';'), 0, 0);
+        // The typed draft stays in the input; the address goes straight to the send.
+        const QString local = self->m_mutipleChatImgUrl.isLocalFile()
+                                  ? self->m_mutipleChatImgUrl.toString()
+                                  : QString();
+        self->sendMessage(QString(), url, local);
+    });
 }
 
 int InternalMessageChatViewController::numberOfRows(TableView*, int)
@@ -714,8 +711,8 @@ int InternalMessageChatViewController::numberOfRows(TableView*, int)
 TableViewCell* InternalMessageChatViewController::cellForRow(TableView* tableView,
                                                              const IndexPath& indexPath)
 {
-    auto* cell = static_cast<MessageCell*>(
-        tableView->dequeueReusableCell(MessageCell::kReuseIdentifier));
+    auto* cell =
+        static_cast<MessageCell*>(tableView->dequeueReusableCell(MessageCell::kReuseIdentifier));
     cell->setMessageFrame(m_rows[size_t(indexPath.row)]);
     return cell;
 }
@@ -725,8 +722,7 @@ int InternalMessageChatViewController::heightForRow(TableView*, const IndexPath&
     return int(std::ceil(m_rows[size_t(indexPath.row)].cellHeight()));
 }
 
-void InternalMessageChatViewController::messageCellContentBtnClicked(MessageCell* cell,
-                                                                     CopyButton*)
+void InternalMessageChatViewController::messageCellContentBtnClicked(MessageCell* cell, CopyButton*)
 {
     if (cell->type() == MessageCell::Voice && cell->messageFrame().voiceModel()) {
         const CGWatchVoiceModel& voice = *cell->messageFrame().voiceModel();

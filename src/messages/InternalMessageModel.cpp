@@ -20,10 +20,16 @@ InternalMessageModel InternalMessageModel::fromDictionary(const QVariantMap& d)
 
 QVariantMap InternalMessageModel::toDictionary() const
 {
-    return {{"uid_send", uid_send},       {"send_type", send_type},
-            {"uid_child_send", uid_child_send}, {"uid_get", uid_get},
-            {"uid_child_get", uid_child_get}, {"get_type", get_type},
-            {"pager", pager},             {"status", status},
-            {"gen_id", gen_id},           {"last_mes_time", last_mes_time},
-            {"to_uid_name", to_uid_name}, {"to_uid_child_name", to_uid_child_name}};
+    return {{"uid_send", uid_send},
+            {"send_type", send_type},
+            {"uid_child_send", uid_child_send},
+            {"uid_get", uid_get},
+            {"uid_child_get", uid_child_get},
+            {"get_type", get_type},
+            {"pager", pager},
+            {"status", status},
+            {"gen_id", gen_id},
+            {"last_mes_time", last_mes_time},
+            {"to_uid_name", to_uid_name},
+            {"to_uid_child_name", to_uid_child_name}};
 }

@@ -1,11 +1,11 @@
 #include "messages/MessageCell.h"
 
+#include "common/FileTool.h"
 #include "messages/MessageCellDelegate.h"
 #include "messages/MessageUrl.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
-#include "common/FileTool.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "ui/CGShowHeaderImageView.h"
@@ -38,8 +38,7 @@ const QColor kOtherVoice{40, 160, 80};
 class MessageBubbleText : public QWidget
 {
 public:
-    explicit MessageBubbleText(QWidget* parent)
-        : QWidget(parent)
+    explicit MessageBubbleText(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName("bubbleText");
@@ -101,13 +100,10 @@ QPixmap defaultHead()
 } // namespace
 
 MessageCell::MessageCell(const QString& reuseIdentifier, QWidget* parent)
-    : TableViewCell(reuseIdentifier, Style::Default, parent)
-    , m_timeBtn(new Button(contentView()))
-    , m_iconView(new ImageView(contentView()))
-    , m_contentBtn(new CopyButton(contentView()))
-    , m_secondLbl(new QLabel(contentView()))
-    , m_statusBtn(new CGStatusBtn(contentView()))
-    , m_bubbleText(new MessageBubbleText(m_contentBtn))
+    : TableViewCell(reuseIdentifier, Style::Default, parent), m_timeBtn(new Button(contentView())),
+      m_iconView(new ImageView(contentView())), m_contentBtn(new CopyButton(contentView())),
+      m_secondLbl(new QLabel(contentView())), m_statusBtn(new CGStatusBtn(contentView())),
+      m_bubbleText(new MessageBubbleText(m_contentBtn))
 {
     setSelectionStyle(SelectionStyle::None);
     setSeparatorVisible(false);
@@ -169,8 +165,8 @@ void MessageCell::setMessageFrame(const MessageFrame& frame)
 
 void MessageCell::setBubbleBackground(bool own)
 {
-    const QPixmap bubble = bubblePixmap(m_frame.contentBtnF().size().toSize(),
-                                        own ? kOwnBubble : kOtherBubble);
+    const QPixmap bubble =
+        bubblePixmap(m_frame.contentBtnF().size().toSize(), own ? kOwnBubble : kOtherBubble);
     m_contentBtn->setBackgroundImage(bubble, Button::ControlState::Normal);
     m_contentBtn->setBackgroundImage(bubble, Button::ControlState::Highlighted);
 }
@@ -215,8 +211,7 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
                 return reader.read();
             }));
         } else {
-            WebImageLoading::setImageWithURL(m_contentBtn, url,
-                                             placeholderPicture().toImage());
+            WebImageLoading::setImageWithURL(m_contentBtn, url, placeholderPicture().toImage());
         }
     } else {
         m_type = Text;
@@ -290,8 +285,8 @@ void MessageCell::contentBtnClicked()
 void MessageCell::statusBtnClick()
 {
     if (m_delegate) {
-        m_delegate->messageCellStatusBtnClick(this, m_frame.voiceModel() ? m_frame.voiceModel()->state
-                                                                          : m_frame.sendState());
+        m_delegate->messageCellStatusBtnClick(
+            this, m_frame.voiceModel() ? m_frame.voiceModel()->state : m_frame.sendState());
     }
 }
 
@@ -299,8 +294,8 @@ void MessageCell::showBigImage()
 {
     const auto& message = m_frame.messageDetail();
     if (message && !message->img.isEmpty()) {
-        CGShowHeaderImageView::showHeaderImageWithUrl(window(), MessageUrl::resolve(message->img)
-                                                                     .toString());
+        CGShowHeaderImageView::showHeaderImageWithUrl(window(),
+                                                      MessageUrl::resolve(message->img).toString());
     } else {
         XZAlertView::shareInstance().showMessage(QStringLiteral("没有大图"));
     }

@@ -14,9 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
-VoicePlayer::VoicePlayer(QObject* parent)
-    : QObject(parent)
-    , m_end(new QTimer(this))
+VoicePlayer::VoicePlayer(QObject* parent) : QObject(parent), m_end(new QTimer(this))
 {
     m_end->setSingleShot(true);
     connect(m_end, &QTimer::timeout, this, [this] { stop(); });

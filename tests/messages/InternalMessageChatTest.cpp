@@ -98,8 +98,8 @@ protected:
         session.setSelectedIndexPath(IndexPath{0, 0});
     }
 
-    InternalMessageChatViewController* open(std::function<void(InternalMessageChatViewController*)>
-                                                configure)
+    InternalMessageChatViewController*
+    open(std::function<void(InternalMessageChatViewController*)> configure)
     {
         delete window;
         auto* chat = static_cast<InternalMessageChatViewController*>(
@@ -117,9 +117,8 @@ protected:
 
     InternalMessageChatViewController* openConversation(const InternalMessageModel& model)
     {
-        return open([model](InternalMessageChatViewController* c) {
-            c->setInternalMessageModel(model);
-        });
+        return open(
+            [model](InternalMessageChatViewController* c) { c->setInternalMessageModel(model); });
     }
 
     QList<QVariantMap> contextsOf(int command2) const
@@ -280,7 +279,8 @@ TEST_F(InternalMessageChatTest, FailedTextKeepsItsDraftAndIsSentAgainOnlyByTheUs
         std::function<void(sandbox::SandboxServer&)> fail;
     };
     const Case cases[] = {
-        {"refused", [](sandbox::SandboxServer& s) {
+        {"refused",
+         [](sandbox::SandboxServer& s) {
              s.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
          }},
         {"no reply",
@@ -428,8 +428,8 @@ TEST_F(InternalMessageChatTest, VoiceBubbleDownloadsConvertsAndPlays)
     MessageFrame frame;
     frame.setVoiceModel(voice); // not local yet: 80 wide, download started
     EXPECT_DOUBLE_EQ(frame.contentBtnF().width(), 80);
-    ASSERT_TRUE(waitUntil(
-        [&] { return FileTool::getAutioDurationWitlUrl(voice.url, voice.imei) > 0.9; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return FileTool::getAutioDurationWitlUrl(voice.url, voice.imei) > 0.9; }));
     frame.setVoiceModel(voice);
     EXPECT_DOUBLE_EQ(frame.contentBtnF().width(), 90);
 

@@ -59,15 +59,15 @@ TEST(GetInterMsgListResutlModel, DropsTerminalRowsWithoutImei)
 TEST(MessageParams, UnsetFieldsStayOutOfTheContext)
 {
     const QVariantMap send = SendMessageParamModel().toDictionary();
-    EXPECT_EQ(send, (QVariantMap{{"receiver_child_id", 1}, {"uids_teacher", ""},
-                                 {"uids_student", ""}}));
+    EXPECT_EQ(send,
+              (QVariantMap{{"receiver_child_id", 1}, {"uids_teacher", ""}, {"uids_student", ""}}));
     EXPECT_EQ(SendMessageParamModel::joinedIds({"1", "2", "3"}), "1,2,3");
     EXPECT_EQ(SendMessageParamModel::joinedIds({}), "");
 
     BaseUser::resetForTesting();
     BaseUser& session = BaseUser::shareInstance();
-    session.setUserIndentityArr(BaseUser::IdentityList{UserIdentity::fromDictionary(
-        {{"uid", "1001"}, {"user_type", 0}, {"school_id", 1}})});
+    session.setUserIndentityArr(BaseUser::IdentityList{
+        UserIdentity::fromDictionary({{"uid", "1001"}, {"user_type", 0}, {"school_id", 1}})});
     session.setSelectedIndexPath(IndexPath{0, 0});
     const QVariantMap list = GetInternalMessageListParam().toDictionary();
     EXPECT_EQ(list.value("begintime"), "2000-01-01");
