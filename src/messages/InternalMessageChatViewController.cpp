@@ -752,9 +752,13 @@ void InternalMessageChatViewController::messageCellContentBtnClicked(MessageCell
         source->thumbs << MessageUrl::resolve(thumb);
         source->fulls << MessageUrl::resolve(QString(thumb).remove(QStringLiteral("thumbnail_")));
     }
+    // The source lives as long as the browser, which may ask it again.
     PhotoBrowser* browser = PhotoBrowser::pushPhotoBrowser(source, start);
-    delete source; // the browser keeps copies of the answers
-    Q_UNUSED(browser)
+    if (!browser) {
+        delete source;
+        return;
+    }
+    connect(browser, &QObject::destroyed, [source] { delete source; });
 }
 
 void InternalMessageChatViewController::messageCellStatusBtnClick(MessageCell* cell, int status)

@@ -23,6 +23,7 @@
 #include "support/TestSupport.h"
 #include "ui/CGStatusBtn.h"
 #include "ui/CopyButton.h"
+#include "ui/PhotoBrowser.h"
 #include "uicore/XZAlertView.h"
 
 #include <QFile>
@@ -385,6 +386,22 @@ TEST_F(InternalMessageChatTest, PictureIsCheckedUploadedAndSentWithoutTouchingTh
     EXPECT_FALSE(sends[0].contains("gen_id"));
     EXPECT_TRUE(chat->rows().back().messageDetail()->isPicture());
     EXPECT_EQ(chat->inputTextView()->toPlainText(), "写了一半");
+
+    // A tap on the new picture opens the viewer on it, among every picture of the chat.
+    const int last = int(chat->rows().size()) - 1;
+    chat->tableView()->scrollToRow(IndexPath{0, last}, TableView::ScrollPosition::Bottom, false);
+    auto* cell = static_cast<MessageCell*>(chat->tableView()->cellForRow(IndexPath{0, last}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->type(), MessageCell::Picture);
+    cell->contentBtn()->click();
+    auto* browser = qobject_cast<PhotoBrowser*>(nav->topViewController());
+    ASSERT_NE(browser, nullptr);
+    int pictures = 0;
+    for (const MessageFrame& f : chat->rows()) {
+        pictures += f.messageDetail()->isPicture() ? 1 : 0;
+    }
+    EXPECT_EQ(browser->numberOfPhotos(), pictures);
+    EXPECT_EQ(browser->currentIndex(), pictures - 1);
 }
 
 TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSide)
