@@ -70,7 +70,7 @@ class InternalMessageChatTest : public SandboxScreenFixture
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startSandbox(50));
+        ASSERT_NO_FATAL_FAILURE(startSandbox(300));
         registerMessagesScenes();
         Connector::setWebHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
     }
