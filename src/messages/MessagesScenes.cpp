@@ -1,3 +1,11 @@
 #include "messages/MessagesScenes.h"
 
-void registerMessagesScenes() {}
+#include "messages/InternalMessageChatViewController.h"
+#include "platform/Storyboard.h"
+
+void registerMessagesScenes()
+{
+    Storyboard::registerScene(InternalMessageChatViewController::kStoryboard,
+                              InternalMessageChatViewController::kIdentifier,
+                              [] { return new InternalMessageChatViewController; });
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The chat: one conversation paged from the service (older pages by pulling down, the newer
+// page after each send), or a group send to chosen contacts that shows only what it sent.
+// Texts and pictures are sent with 12/5; a message being sent shows a spinner, a failed one
+// the failed mark, which the user taps to send it again.
+#include "messages/GetChatMessageListParamModel.h"
+#include "messages/InternalMessageModel.h"
+#include "messages/MessageCellDelegate.h"
+#include "messages/MessageFrame.h"
+#include "messages/SendMessageParamModel.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "ui/BaseViewController.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QSet>
+#include <QUrl>
+#include <QVariantList>
+#include <vector>
+
+class Button;
+class QPlainTextEdit;
+class TableView;
+class VoicePlayer;
+
+class InternalMessageChatViewController : public BaseViewController,
+                                          public TableViewDataSource,
+                                          public TableViewDelegate,
+                                          public MessageCellDelegate
+{
+    Q_OBJECT
+    // Settable by name, for screens that open the chat through the storyboard.
+    Q_PROPERTY(QVariantMap internalMessageModel READ internalMessageModelMap WRITE
+                   setInternalMessageModelMap)
+    Q_PROPERTY(int chatType READ chatType WRITE setChatType)
+    Q_PROPERTY(QVariantList teacherContactsArr READ teacherContactsArr WRITE setTeacherContactsArr)
+    Q_PROPERTY(QVariantList parentContactsArr READ parentContactsArr WRITE setParentContactsArr)
+public:
+    static inline const QString kStoryboard = QStringLiteral("InternalMessage");
+    static inline const QString kIdentifier = QStringLiteral("InternalMessageChatViewController");
+    static constexpr int kOlderPageSize = 10;
+    static constexpr int kNewerPageSize = 20;
+    static constexpr int kImageLimitMB = 6;
+    static constexpr int kInputBarHeight = 40;
+    static constexpr int kFunctionBarHeight = 80;
+
+    explicit InternalMessageChatViewController(QWidget* parent = nullptr);
+    ~InternalMessageChatViewController() override;
+
+    const InternalMessageModel& internalMessageModel() const { return m_conversation; }
+    void setInternalMessageModel(const InternalMessageModel& model) { m_conversation = model; }
+    QVariantMap internalMessageModelMap() const { return m_conversation.toDictionary(); }
+    void setInternalMessageModelMap(const QVariantMap& map)
+    {
+        m_conversation = InternalMessageModel::fromDictionary(map);
+    }
+    int chatType() const { return m_chatType; }
+    void setChatType(int type) { m_chatType = type; }
+    // Teachers: maps with "uid" and "real_name"; parents: maps with "gen_id" and
+    // "genearch_name".
+    QVariantList teacherContactsArr() const { return m_teachers; }
+    void setTeacherContactsArr(const QVariantList& list) { m_teachers = list; }
+    QVariantList parentContactsArr() const { return m_parents; }
+    void setParentContactsArr(const QVariantList& list) { m_parents = list; }
+
+    // What tests and the screenshot helper read.
+    TableView* tableView() const { return m_tableView; }
+    QPlainTextEdit* inputTextView() const { return m_inputTextView; }
+    Button* sendBtn() const { return m_sendBtn; }
+    Button* plusBtn() const { return m_plusBtn; }
+    QWidget* bottomToolBar() const { return m_bottomToolBar; }
+    QWidget* functionToolBar() const { return m_functionToolBar; }
+    const std::vector<MessageFrame>& rows() const { return m_rows; }
+    QString lastTimeStr() const { return m_lastTimeStr; }
+    int bottomToolBarHeight() const { return m_barHeight; }
+    VoicePlayer* voicePlayer() const { return m_voicePlayer; }
+
+    // The group title: up to three names, parents first, then "等N人" for three or more.
+    static QString groupTitle(const QVariantList& parents, const QVariantList& teachers);
+
+    // Loads the older page (pull-down) and the newer page (after a send).
+    void loadMore();
+    void refresh();
+    // A picture chosen from the album (albumUrl the file) or taken with the camera (no url).
+    void didPickImage(const QUrl& albumUrl, const QImage& image);
+
+    // Table.
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    // Cells.
+    void messageCellContentBtnClicked(MessageCell* cell, CopyButton* button) override;
+    void messageCellStatusBtnClick(MessageCell* cell, int status) override;
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Pending;
+
+    void setupViews();
+    void layoutBars();
+    void openFromPush(const QVariant& messageId);
+    GetChatMessageListParamModel pageParam() const;
+    void textChanged();
+    void sendBtnClicked();
+    void sendImageBtnClicked();
+    void getImageFromAlbum();
+    void getImageFromCamera();
+    void setFunctionBarShown(bool shown);
+    void uploadPicture(const QImage& image);
+
+    SendMessageParamModel singleParam(const QString& text, const QString& picture) const;
+    SendMessageParamModel groupParam(const QString& text, const QString& picture) const;
+    // Adds a row in the sending state and sends it; the reply settles the row.
+    void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
+    void sendRow(quint64 localId);
+    void settleRow(quint64 localId, bool accepted);
+    int rowOfLocal(quint64 localId) const;
+    void appendLocalRow(MessageFrame frame);
+    void reloadAndScrollToBottom(bool animated);
+    // The ids that identify a stored row; local rows have none.
+    bool isShown(const MessageDetailModel& message) const;
+    int lastStoredRow() const;
+
+    InternalMessageModel m_conversation;
+    int m_chatType = 0;
+    QVariantList m_teachers;
+    QVariantList m_parents;
+    std::vector<MessageFrame> m_rows;
+    // Per row: 0 for a message from the service, else the id of a message sent from here.
+    std::vector<quint64> m_localIds;
+    // send_id and get_id of every row from the service.
+    QSet<QPair<qint64, qint64>> m_shownIds;
+    std::vector<Pending> m_pending;
+    quint64 m_nextLocalId = 1;
+    QString m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
+    bool m_isFirstRequest = true;
+    QUrl m_mutipleChatImgUrl;
+    QDateTime m_lastSendStarted;
+    int m_barHeight = kInputBarHeight;
+    bool m_functionShown = false;
+    int m_keyboardHeight = 0;
+
+    TableView* m_tableView = nullptr;
+    QWidget* m_bottomToolBar = nullptr;
+    QPlainTextEdit* m_inputTextView = nullptr;
+    Button* m_sendBtn = nullptr;
+    Button* m_plusBtn = nullptr;
+    QWidget* m_functionToolBar = nullptr;
+    VoicePlayer* m_voicePlayer = nullptr;
+};

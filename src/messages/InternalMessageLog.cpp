@@ -1,0 +1,3 @@
+#include "messages/InternalMessageLog.h"
+
+Q_LOGGING_CATEGORY(lcInternalMessage, "lumapost.messages.chat", QtInfoMsg)

@@ -1,0 +1,125 @@
+#include "messages/VoicePlayer.h"
+
+#include "common/FileTool.h"
+#include "platform/NotificationCenter.h"
+
+#include "common/VoiceConverter.h"
+
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QTimer>
+#include <QUrl>
+
+VoicePlayer::VoicePlayer(QObject* parent) : QObject(parent), m_end(new QTimer(this))
+{
+    m_end->setSingleShot(true);
+    connect(m_end, &QTimer::timeout, this, [this] { stop(); });
+    NotificationCenter::defaultCenter().addObserver(
+        FileTool::kAudionDownloaded, this, [this](const Notification& note) {
+            if (m_waitingUrl.isEmpty() || note.object.toString() != m_waitingUrl) {
+                return;
+            }
+            const QString wav = wavPathOf(m_waitingUrl, m_waitingImei);
+            m_waitingUrl.clear();
+            if (QFileInfo::exists(wav)) {
+                startFile(wav);
+            } else {
+                finish();
+            }
+        });
+}
+
+VoicePlayer::~VoicePlayer()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QString VoicePlayer::wavPathOf(const QString& url, const QString& imei)
+{
+    if (!FileTool::isSafeName(imei)) {
+        return {};
+    }
+    QString wavUrl = url;
+    wavUrl.replace(QLatin1String(".amr"), QLatin1String(".wav"));
+    return FileTool::sharedFileTool().filePathWithFileUrlStr(wavUrl, imei);
+}
+
+void VoicePlayer::play(const QString& url, const QString& imei, std::function<void()> finished)
+{
+    stop();
+    m_finished = std::move(finished);
+    const QString wav = wavPathOf(url, imei);
+    if (wav.isEmpty()) {
+        finish();
+        return;
+    }
+    if (QFileInfo::exists(wav)) {
+        startFile(wav);
+        return;
+    }
+    m_waitingUrl = url;
+    m_waitingImei = imei;
+    if (FileTool::downLoadAudioWithUrl(url, imei) >= 0) {
+        // Another download finished it meanwhile, or the file cannot be kept.
+        m_waitingUrl.clear();
+        if (QFileInfo::exists(wav)) {
+            startFile(wav);
+        } else {
+            finish();
+        }
+    }
+}
+
+void VoicePlayer::startFile(const QString& wavPath)
+{
+    m_playing = wavPath;
+    m_lastStarted = wavPath;
+    QFile file(wavPath);
+    const QByteArray wav = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const double seconds = VoiceConverter::wavDuration(wav);
+    if (seconds <= 0 || wav.size() <= 44) {
+        finish();
+        return;
+    }
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!device.isNull()) {
+        QAudioFormat format;
+        format.setSampleRate(VoiceConverter::kSampleRate);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        m_buffer = new QBuffer(this);
+        m_buffer->setData(wav.mid(44));
+        m_buffer->open(QIODevice::ReadOnly);
+        m_sink = new QAudioSink(device, format, this);
+        m_sink->start(m_buffer);
+    }
+    m_end->start(int(seconds * 1000) + 100);
+}
+
+void VoicePlayer::stop()
+{
+    m_waitingUrl.clear();
+    m_end->stop();
+    if (m_sink) {
+        m_sink->stop();
+        m_sink->deleteLater();
+        m_sink = nullptr;
+    }
+    if (m_buffer) {
+        m_buffer->deleteLater();
+        m_buffer = nullptr;
+    }
+    finish();
+}
+
+void VoicePlayer::finish()
+{
+    m_playing.clear();
+    if (auto done = std::exchange(m_finished, nullptr)) {
+        done();
+    }
+}

@@ -1,0 +1,465 @@
+// The chat screen against the in-process sandbox: paging older pages without repeating the
+// boundary message, opening from a push, texts and pictures sent and seen by the other side,
+// the send states with their failures and the user's resend, group sends, and voice playback.
+#include "common/FileTool.h"
+#include "messages/InternalMessageChatViewController.h"
+#include "messages/InternalMessageConnector.h"
+#include "messages/MessageCell.h"
+#include "messages/MessagesScenes.h"
+#include "messages/VoicePlayer.h"
+#include "net/Connector.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshControl.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "sandbox/SeedData.h"
+#include "session/BaseUser.h"
+#include "session/UserBaseInfo.h"
+#include "session/UserIdentity.h"
+#include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
+#include "support/TestSupport.h"
+#include "ui/CGStatusBtn.h"
+#include "ui/CopyButton.h"
+#include "ui/PhotoBrowser.h"
+#include "uicore/XZAlertView.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+bool alertShown(const QString& message)
+{
+    return waitUntil([&] {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->name() == message || item->text() == message) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+InternalMessageModel conversation(qint64 own, int ownType, qint64 other, int otherType,
+                                  qint64 otherChild, const QString& name)
+{
+    InternalMessageModel m;
+    m.uid_send = own;
+    m.send_type = ownType;
+    m.uid_get = other;
+    m.get_type = otherType;
+    m.uid_child_get = otherChild;
+    m.gen_id = otherType == 1 ? other : 0;
+    m.to_uid_name = name;
+    m.pager = 1;
+    m.last_mes_time = QStringLiteral("2020-01-01");
+    return m;
+}
+
+class InternalMessageChatTest : public SandboxScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startSandbox(300));
+        registerMessagesScenes();
+        Connector::setWebHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
+    }
+
+    void TearDown() override
+    {
+        waitForRequests();
+        delete window;
+        window = nullptr;
+        stopSandbox();
+    }
+
+    static void logIn(const QString& name)
+    {
+        const auto account = seed.account(name);
+        ASSERT_TRUE(account.has_value());
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(QString::number(account->userId));
+        session.setUserIndentityArr(identities);
+        session.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
+        session.setSelectedIndexPath(IndexPath{0, 0});
+    }
+
+    InternalMessageChatViewController*
+    open(std::function<void(InternalMessageChatViewController*)> configure)
+    {
+        delete window;
+        auto* chat = static_cast<InternalMessageChatViewController*>(
+            Storyboard::instantiate(InternalMessageChatViewController::kStoryboard,
+                                    InternalMessageChatViewController::kIdentifier));
+        configure(chat);
+        nav = new NavigationController(new ViewController);
+        nav->pushViewController(chat, false);
+        window = new AppWindow;
+        window->setRootViewController(nav);
+        window->show();
+        Application::sharedApplication().setKeyWindow(window);
+        return chat;
+    }
+
+    InternalMessageChatViewController* openConversation(const InternalMessageModel& model)
+    {
+        return open(
+            [model](InternalMessageChatViewController* c) { c->setInternalMessageModel(model); });
+    }
+
+    QList<QVariantMap> contextsOf(int command2) const
+    {
+        QList<QVariantMap> contexts;
+        for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+            if (request.json.value("command").toInt() == 12 &&
+                request.json.value("command2").toInt() == command2) {
+                contexts.append(request.json.value("context").toMap());
+            }
+        }
+        return contexts;
+    }
+
+    static bool hasStoredText(InternalMessageChatViewController* chat, const QString& text)
+    {
+        for (const MessageFrame& f : chat->rows()) {
+            if (f.messageDetail() && f.sendState() == 0 && f.messageDetail()->context == text &&
+                f.messageDetail()->rawSendtime().contains('T')) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void type(InternalMessageChatViewController* chat, const QString& text)
+    {
+        chat->inputTextView()->setPlainText(text);
+    }
+
+    static inline const sandbox::SeedData seed;
+    AppWindow* window = nullptr;
+    NavigationController* nav = nullptr;
+};
+
+InternalMessageModel teacherToLongConversation()
+{
+    return conversation(1001, 0, 1005, 1, 2004, QStringLiteral("赵家长"));
+}
+
+InternalMessageModel teacherToParent()
+{
+    return conversation(1001, 0, 1002, 1, 2001, QStringLiteral("张伟"));
+}
+
+} // namespace
+
+TEST_F(InternalMessageChatTest, OlderPagesGoOnTopWithoutRepeatingTheBoundaryMessage)
+{
+    logIn("teacher");
+    auto* chat = openConversation(teacherToLongConversation());
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().size() == 10; }));
+    EXPECT_EQ(chat->title(), "赵家长");
+    TableView* table = chat->tableView();
+    ASSERT_TRUE(waitUntil([&] {
+        return table->indexPathsForVisibleRows().contains(IndexPath{0, 9});
+    }));
+    const QString newest = chat->rows().back().messageDetail()->context;
+
+    for (int page = 0; page < 2; ++page) {
+        const size_t before = chat->rows().size();
+        const QString top = chat->rows().front().messageDetail()->context;
+        table->refreshHeader()->beginRefreshing();
+        ASSERT_TRUE(waitUntil([&] { return chat->rows().size() > before; }));
+        // The service's page repeats the message the bound was taken from: 9 new rows.
+        EXPECT_EQ(chat->rows().size(), before + 9);
+        EXPECT_EQ(chat->rows()[9].messageDetail()->context, top);
+        EXPECT_TRUE(chat->rows().front().messageDetail()->showTime);
+    }
+    EXPECT_EQ(chat->rows().back().messageDetail()->context, newest);
+
+    QSet<QPair<qint64, qint64>> ids;
+    QString previous;
+    for (const MessageFrame& f : chat->rows()) {
+        const MessageDetailModel& m = *f.messageDetail();
+        EXPECT_FALSE(ids.contains({m.send_id, m.get_id}));
+        ids.insert({m.send_id, m.get_id});
+        EXPECT_LT(previous, m.rawSendtime());
+        previous = m.rawSendtime();
+    }
+    const QList<QVariantMap> pages = contextsOf(2);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0].value("begintime"), "2020-08-31 12:11:22");
+    EXPECT_EQ(pages[0].value("uid_get").toLongLong(), 1001);
+    EXPECT_EQ(pages[0].value("uid_send").toLongLong(), 1005);
+    EXPECT_EQ(pages[0].value("isforward").toInt(), 1);
+    EXPECT_EQ(pages[0].value("pagesize").toInt(), 10);
+}
+
+TEST_F(InternalMessageChatTest, PushOpensTheConversationOfTheMessage)
+{
+    logIn("teacher");
+    std::optional<qint64> received;
+    GetChatMessageListParamModel p;
+    p.uid_get = 1001;
+    p.uid_send = 1002;
+    p.pagesize = 10;
+    p.isforward = 1;
+    p.begintime = QStringLiteral("2020-08-31 12:11:22");
+    InternalMessageConnector::getMessageDetailWithParam(
+        nullptr, p, [&](const Result<GetChatMessageListResultModel>& r) {
+            for (const MessageDetailModel& m : r.value->messageGetDetialEntityResult) {
+                if (m.get_id != 0) {
+                    received = m.get_id;
+                }
+            }
+        });
+    ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
+
+    auto* chat = open([&](InternalMessageChatViewController* c) {
+        c->setUserinfo({{"original_id", *received}});
+    });
+    ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty(); }));
+    EXPECT_EQ(chat->title(), "张伟");
+    EXPECT_EQ(chat->internalMessageModel().uid_get, 1002);
+    EXPECT_EQ(chat->internalMessageModel().uid_send, 1001);
+    EXPECT_EQ(chat->internalMessageModel().gen_id, 1002);
+    EXPECT_EQ(chat->internalMessageModel().uid_child_get, 2001);
+}
+
+TEST_F(InternalMessageChatTest, SentTextIsShownFromTheServiceAndReachesTheOtherSide)
+{
+    logIn("teacher");
+    auto* chat = openConversation(teacherToParent());
+    ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty(); }));
+    waitForRequests();
+
+    type(chat, QStringLiteral("   "));
+    screentest::click(chat->sendBtn());
+    const QString text = QStringLiteral(" 明天见 ");
+    type(chat, text);
+    screentest::click(chat->sendBtn());
+    ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, text); }));
+    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+    EXPECT_EQ(chat->rows().back().messageDetail()->context, text);
+    EXPECT_NE(chat->rows().back().messageDetail()->send_id, 0);
+
+    const QList<QVariantMap> sends = contextsOf(5);
+    ASSERT_EQ(sends.size(), 1); // blanks only are not sent
+    EXPECT_EQ(sends[0].value("context"), text);
+    EXPECT_EQ(sends[0].value("uids_genearch"), "1002");
+    EXPECT_EQ(sends[0].value("gen_id").toLongLong(), 1002);
+    EXPECT_EQ(sends[0].value("receiver_child_id").toLongLong(), 2001);
+    EXPECT_EQ(sends[0].value("uids_student"), "");
+    EXPECT_EQ(sends[0].value("picurls"), "");
+
+    waitForRequests();
+    logIn("parent");
+    auto* other = openConversation(conversation(1002, 1, 1001, 0, 0, QStringLiteral("王丽")));
+    ASSERT_TRUE(waitUntil([&] { return hasStoredText(other, text); }));
+    EXPECT_EQ(other->rows().back().messageDetail()->send_id, 0);
+}
+
+TEST_F(InternalMessageChatTest, FailedTextKeepsItsDraftAndIsSentAgainOnlyByTheUser)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sandbox::SandboxServer&)> fail;
+    };
+    const Case cases[] = {
+        {"refused",
+         [](sandbox::SandboxServer& s) {
+             s.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+         }},
+        {"no reply",
+         [](sandbox::SandboxServer& s) { s.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn("teacher");
+        server.clearRecords();
+        auto* chat = openConversation(conversation(1001, 0, 1003, 0, 0, QStringLiteral("李明")));
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty(); }));
+        waitForRequests();
+        c.fail(server);
+        const QString draft = QStringLiteral("会议改到四点 %1").arg(c.name);
+        type(chat, draft);
+        screentest::click(chat->sendBtn());
+        EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
+        ASSERT_TRUE(waitUntil([&] {
+            return chat->rows().back().sendState() == CGStatusBtn::Failed && requestsIdle();
+        }));
+        EXPECT_EQ(chat->inputTextView()->toPlainText(), draft);
+        EXPECT_EQ(contextsOf(5).size(), 1);
+
+        // The user taps the failed mark: sent again, now stored.
+        server.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 77}}; });
+        chat->tableView()->scrollToRow(IndexPath{0, int(chat->rows().size()) - 1},
+                                       TableView::ScrollPosition::Bottom, false);
+        auto* cell = static_cast<MessageCell*>(
+            chat->tableView()->cellForRow(IndexPath{0, int(chat->rows().size()) - 1}));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->statusBtn()->isVisible());
+        screentest::click(cell->statusBtn());
+        ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
+        EXPECT_EQ(contextsOf(5).size(), 2);
+        EXPECT_EQ(contextsOf(5).back().value("context"), draft);
+        waitForRequests();
+        sandbox::registerSeedHandlers(server); // the scripted 12/5 goes
+    }
+}
+
+TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMessage)
+{
+    logIn("teacher");
+    // A parent of the school the teacher has never written to.
+    auto* chat = openConversation(conversation(1001, 0, 50001, 1, 20001, QStringLiteral("家长")));
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(2).size() == 1 && requestsIdle(); }));
+    EXPECT_TRUE(chat->rows().empty());
+
+    type(chat, QStringLiteral("您好"));
+    screentest::click(chat->sendBtn());
+    ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, QStringLiteral("您好")); }));
+    const QVariantMap newer = contextsOf(2).back();
+    EXPECT_EQ(newer.value("isforward").toInt(), 0);
+    EXPECT_EQ(newer.value("pagesize").toInt(), 20);
+    const QDateTime bound =
+        QDateTime::fromString(newer.value("begintime").toString(), "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(bound.isValid());
+    EXPECT_LT(std::abs(bound.secsTo(QDateTime::currentDateTime())), 60);
+}
+
+TEST_F(InternalMessageChatTest, PictureIsCheckedUploadedAndSentWithoutTouchingTheDraft)
+{
+    logIn("teacher");
+    auto* chat = openConversation(teacherToParent());
+    ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty(); }));
+    waitForRequests();
+    type(chat, QStringLiteral("写了一半"));
+
+    QTemporaryDir dir;
+    const QString big = dir.filePath("big.png");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(7 * 1024 * 1024, 'x'));
+    }
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    chat->didPickImage(QUrl::fromLocalFile(big), image);
+    EXPECT_TRUE(alertShown(QStringLiteral("只能发送6M以下图片")));
+    const auto uploads = [this] {
+        int n = 0;
+        for (const sandbox::RecordedHttpRequest& r : server.receivedHttpRequests()) {
+            n += r.method == "POST" && r.path.contains("FileUpload") ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(uploads(), 0);
+
+    const QString small = dir.filePath("small.png");
+    ASSERT_TRUE(image.save(small));
+    const size_t before = chat->rows().size();
+    chat->didPickImage(QUrl::fromLocalFile(small), image);
+    ASSERT_TRUE(waitUntil([&] {
+        return chat->rows().size() == before + 1 && chat->rows().back().sendState() == 0 &&
+               chat->rows().back().messageDetail()->rawSendtime().contains('T');
+    }));
+    EXPECT_EQ(uploads(), 1);
+    const QList<QVariantMap> sends = contextsOf(5);
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_TRUE(sends[0].value("picurls").toString().startsWith("http://127.0.0.1"));
+    EXPECT_EQ(sends[0].value("context"), "");
+    EXPECT_FALSE(sends[0].contains("gen_id"));
+    EXPECT_TRUE(chat->rows().back().messageDetail()->isPicture());
+    EXPECT_EQ(chat->inputTextView()->toPlainText(), "写了一半");
+
+    // A tap on the new picture opens the viewer on it, among every picture of the chat.
+    const int last = int(chat->rows().size()) - 1;
+    chat->tableView()->scrollToRow(IndexPath{0, last}, TableView::ScrollPosition::Bottom, false);
+    auto* cell = static_cast<MessageCell*>(chat->tableView()->cellForRow(IndexPath{0, last}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->type(), MessageCell::Picture);
+    cell->contentBtn()->click();
+    auto* browser = qobject_cast<PhotoBrowser*>(nav->topViewController());
+    ASSERT_NE(browser, nullptr);
+    int pictures = 0;
+    for (const MessageFrame& f : chat->rows()) {
+        pictures += f.messageDetail()->isPicture() ? 1 : 0;
+    }
+    EXPECT_EQ(browser->numberOfPhotos(), pictures);
+    EXPECT_EQ(browser->currentIndex(), pictures - 1);
+}
+
+TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSide)
+{
+    logIn("teacher");
+    const QVariantList parents{QVariantMap{{"gen_id", 50001}, {"genearch_name", "甲"}},
+                               QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}},
+                               QVariantMap{{"gen_id", 50003}, {"genearch_name", "丙"}}};
+    const QVariantList teachers{QVariantMap{{"uid", 1003}, {"real_name", "李明"}}};
+    auto* chat = open([&](InternalMessageChatViewController* c) {
+        c->setChatType(1);
+        c->setParentContactsArr(parents);
+        c->setTeacherContactsArr(teachers);
+    });
+    EXPECT_EQ(chat->title(), "甲、乙、丙等4人");
+    EXPECT_EQ(InternalMessageChatViewController::groupTitle({}, teachers.mid(0, 1)), "李明");
+    type(chat, QStringLiteral("周五开家长会"));
+    screentest::click(chat->sendBtn());
+    ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
+    ASSERT_EQ(chat->rows().size(), 1u);
+    EXPECT_EQ(chat->rows()[0].sendState(), 0);
+    EXPECT_FALSE(chat->rows()[0].messageDetail()->showTime);
+    EXPECT_NE(chat->rows()[0].messageDetail()->send_id, 0);
+    EXPECT_TRUE(contextsOf(2).isEmpty());
+    const QVariantMap send = contextsOf(5).value(0);
+    EXPECT_EQ(send.value("uids_genearch"), "50001,50002,50003");
+    EXPECT_EQ(send.value("uids_teacher"), "1003");
+    EXPECT_EQ(send.value("receiver_child_id").toInt(), 0);
+    EXPECT_EQ(send.value("uid").toLongLong(), 1001);
+}
+
+TEST_F(InternalMessageChatTest, VoiceBubbleDownloadsConvertsAndPlays)
+{
+    logIn("teacher");
+    auto* chat = open([](InternalMessageChatViewController* c) { c->setChatType(1); });
+    CGWatchVoiceModel voice;
+    voice.url = QStringLiteral("http://127.0.0.1:%1/files/sample.amr").arg(server.httpPort());
+    voice.imei = QStringLiteral("860000000000001");
+    voice.uid = 2001;
+    voice.state = CGStatusBtn::Failed;
+    MessageFrame frame;
+    frame.setVoiceModel(voice); // not local yet: 80 wide, download started
+    EXPECT_DOUBLE_EQ(frame.contentBtnF().width(), 80);
+    ASSERT_TRUE(
+        waitUntil([&] { return FileTool::getAutioDurationWitlUrl(voice.url, voice.imei) > 0.9; }));
+    frame.setVoiceModel(voice);
+    EXPECT_DOUBLE_EQ(frame.contentBtnF().width(), 90);
+
+    MessageCell cell;
+    cell.setDelegate(chat);
+    cell.setMessageFrame(frame);
+    EXPECT_EQ(cell.type(), MessageCell::Voice);
+    EXPECT_EQ(cell.contentBtn()->currentTitle(), "1'");
+    EXPECT_TRUE(cell.statusBtn()->isVisibleTo(&cell));
+    cell.contentBtn()->click();
+    EXPECT_TRUE(cell.isAnimating());
+    EXPECT_TRUE(chat->voicePlayer()->lastStartedFile().endsWith(".wav"));
+    EXPECT_TRUE(QFile::exists(chat->voicePlayer()->lastStartedFile()));
+    chat->voicePlayer()->stop();
+    EXPECT_FALSE(cell.isAnimating());
+}

@@ -1,0 +1,75 @@
+// Row geometry of chat messages on a 320-point screen: sides, time rows, text wrapping,
+// pictures, and voice bubbles before and after their file is local.
+#include "messages/MessageFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class MessageFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { MessageFrame::setScreenWidthForTesting(320); }
+    void TearDown() override { MessageFrame::setScreenWidthForTesting(0); }
+};
+
+MessageDetailModel message(qint64 sendId, bool showTime, const QString& text)
+{
+    MessageDetailModel m;
+    m.send_id = sendId;
+    m.showTime = showTime;
+    m.context = text;
+    return m;
+}
+
+} // namespace
+
+TEST_F(MessageFrameTest, OwnAndOtherRowsSitOnTheirSides)
+{
+    MessageFrame own;
+    own.setMessageDetail(message(1, false, QStringLiteral("好")));
+    EXPECT_EQ(own.iconF(), QRectF(275, 5, 40, 40));
+    EXPECT_EQ(own.timeBtnF(), QRectF());
+    EXPECT_DOUBLE_EQ(own.contentBtnF().right(), 270);
+    EXPECT_DOUBLE_EQ(own.contentBtnF().y(), 5);
+    // One line of text is no taller than the head picture's row.
+    EXPECT_DOUBLE_EQ(own.cellHeight(), std::max(50.0, own.contentBtnF().bottom() + 5));
+    EXPECT_EQ(own.statusBtnF(), QRectF());
+
+    MessageFrame other;
+    other.setMessageDetail(message(0, true, QStringLiteral("好")));
+    EXPECT_EQ(other.timeBtnF(), QRectF(110, 5, 100, 20));
+    EXPECT_EQ(other.iconF(), QRectF(5, 30, 40, 40));
+    EXPECT_DOUBLE_EQ(other.contentBtnF().x(), 50);
+    EXPECT_DOUBLE_EQ(other.cellHeight(), std::max(75.0, other.contentBtnF().bottom() + 5));
+}
+
+TEST_F(MessageFrameTest, LongTextWrapsAndPicturesAreSquare)
+{
+    MessageFrame text;
+    text.setMessageDetail(message(0, false, QString(200, QChar(0x5B57))));
+    EXPECT_LE(text.contentBtnF().width(), 320 - 85);
+    EXPECT_GT(text.contentBtnF().height(), 100);
+    EXPECT_DOUBLE_EQ(text.cellHeight(), text.contentBtnF().bottom() + 5);
+
+    MessageDetailModel pic = message(1, false, QString());
+    pic.setPicurls(QStringLiteral("http://h/p.jpg,"));
+    MessageFrame picture;
+    picture.setMessageDetail(pic);
+    EXPECT_EQ(picture.contentBtnF(), QRectF(220, 5, 50, 50));
+
+    MessageFrame empty;
+    empty.setMessageDetail(message(1, false, QString()));
+    EXPECT_EQ(empty.contentBtnF().size(), QSizeF(30, 20));
+}
+
+TEST_F(MessageFrameTest, SendStatePutsTheStateButtonBesideTheBubble)
+{
+    MessageFrame frame;
+    frame.setMessageDetail(message(1, false, QStringLiteral("好")));
+    frame.setSendState(2);
+    EXPECT_DOUBLE_EQ(frame.statusBtnF().right(), frame.contentBtnF().x() - 5);
+    frame.setSendState(0);
+    EXPECT_EQ(frame.statusBtnF(), QRectF());
+}
