@@ -12,4 +12,5 @@ class QtMediaPlugin : public QObject, public MediaPlugin
 public:
     bool hasCamera() override;
     void takePhoto(QWidget* parent, PhotoDone done) override;
+    QObject* playSamples(const QByteArray& samples, int sampleRate, QObject* parent) override;
 };

@@ -1,16 +1,14 @@
 #include "messages/VoicePlayer.h"
 
 #include "common/FileTool.h"
+#include "platform/MediaPlugin.h"
+#include "platform/MediaPluginLoader.h"
 #include "platform/NotificationCenter.h"
 
 #include "common/VoiceConverter.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
 
@@ -85,17 +83,8 @@ void VoicePlayer::startFile(const QString& wavPath)
         finish();
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (!device.isNull()) {
-        QAudioFormat format;
-        format.setSampleRate(VoiceConverter::kSampleRate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        m_buffer = new QBuffer(this);
-        m_buffer->setData(wav.mid(44));
-        m_buffer->open(QIODevice::ReadOnly);
-        m_sink = new QAudioSink(device, format, this);
-        m_sink->start(m_buffer);
+    if (MediaPlugin* media = MediaPluginLoader::plugin()) {
+        m_sound = media->playSamples(wav.mid(44), VoiceConverter::kSampleRate, this);
     }
     m_end->start(int(seconds * 1000) + 100);
 }
@@ -104,15 +93,7 @@ void VoicePlayer::stop()
 {
     m_waitingUrl.clear();
     m_end->stop();
-    if (m_sink) {
-        m_sink->stop();
-        m_sink->deleteLater();
-        m_sink = nullptr;
-    }
-    if (m_buffer) {
-        m_buffer->deleteLater();
-        m_buffer = nullptr;
-    }
+    delete m_sound;
     finish();
 }
 

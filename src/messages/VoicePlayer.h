@@ -4,11 +4,10 @@
 // message at a time; starting another stops the one playing. The WAV's samples go straight to
 // the default sound output.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
-class QAudioSink;
-class QBuffer;
 class QTimer;
 
 class VoicePlayer : public QObject
@@ -33,8 +32,8 @@ private:
     void startFile(const QString& wavPath);
     void finish();
 
-    QAudioSink* m_sink = nullptr;
-    QBuffer* m_buffer = nullptr;
+    // The sound playing (the media plugin's); deleting it stops it.
+    QPointer<QObject> m_sound;
     // Ends the message after its length, also where the machine has no sound device.
     QTimer* m_end;
     QString m_playing;

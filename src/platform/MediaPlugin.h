@@ -2,11 +2,13 @@
 // What the program needs of the device's camera and sound. The QtMultimedia side lives in a
 // plugin (lumapost_media.so) loaded on first use: linking QtMultimedia into the program made
 // every start map the sound server's client and a dozen codec libraries.
+#include <QByteArray>
 #include <QImage>
 #include <QtPlugin>
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 class MediaPlugin
@@ -20,6 +22,9 @@ public:
     virtual bool hasCamera() = 0;
     // Shows the camera over parent's window; done gets the photo, or std::nullopt on cancel.
     virtual void takePhoto(QWidget* parent, PhotoDone done) = 0;
+    // Plays 16-bit mono samples on the default sound output. The returned object is the sound:
+    // deleting it stops it. nullptr when the device has no sound output.
+    virtual QObject* playSamples(const QByteArray& samples, int sampleRate, QObject* parent) = 0;
 };
 
 #define LumapostMediaPlugin_iid "net.lumapost.MediaPlugin/1"
