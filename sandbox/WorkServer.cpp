@@ -34,6 +34,10 @@ QByteArray toJsonText(const QVariantMap& map)
         return QJsonDocument(QJsonArray::fromVariantList(list.toList()))
             .toJson(QJsonDocument::Compact);
     }
+    const QVariant text = map.value(QString::fromLatin1(SandboxServer::kTextContextKey));
+    if (map.size() == 1 && text.typeId() == QMetaType::QString) {
+        return text.toString().toUtf8();
+    }
     return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
 }
 
