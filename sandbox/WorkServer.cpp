@@ -59,7 +59,9 @@ QByteArray WorkServer::normalReplyText(const QVariantMap& request) const
     const int command2 = request.value(QStringLiteral("command2")).toInt();
     QVariantMap context;
     if (const SandboxServer::Handler handler = state_.handler(command, command2)) {
-        context = handler(request);
+        QVariantMap withBase = request;
+        withBase.insert(QString::fromLatin1(SandboxServer::kWebBaseKey), state_.webBase());
+        context = handler(withBase);
     } else {
         context = {{QStringLiteral("res"), -1}, {QStringLiteral("message"), "no handler"}};
     }
