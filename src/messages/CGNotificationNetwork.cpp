@@ -1,0 +1,186 @@
+#include "messages/CGNotificationNetwork.h"
+
+#include "messages/MessagesLog.h"
+#include "net/Request.h"
+#include "session/BaseUser.h"
+#include "uicore/XZAlertView.h"
+
+namespace
+{
+QVariant orNull(const QVariant& value)
+{
+    return value.isValid() ? value : QVariant::fromValue(nullptr);
+}
+
+QString orEmpty(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+QVariantMap CGNotificationNetwork::publishContext(bool isModify, const QString& notificationID,
+                                                  const QString& context, const QString& classids,
+                                                  const QString& group_ids, bool isMes,
+                                                  const QString& plan_time,
+                                                  const QString& imageString, bool isStudent,
+                                                  const QString& title)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    QVariantMap c{
+        {QStringLiteral("context"), orEmpty(context)},
+        {QStringLiteral("uid_send"), identity ? QVariant(identity->uid()) : QVariant()},
+        {QStringLiteral("grade_ids"), QStringLiteral("")},
+        {QStringLiteral("class_ids"), orEmpty(classids)},
+        {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())},
+        {QStringLiteral("string_sender"), isStudent ? QStringLiteral("genearch") : QString("")},
+        {QStringLiteral("group_ids"), orEmpty(group_ids)},
+        {QStringLiteral("mes"), isMes ? 1 : 0},
+        {QStringLiteral("send_type"), orNull(identity ? identity->user_type() : QVariant())},
+        {QStringLiteral("title"), orEmpty(title)},
+        {QStringLiteral("pic_mes"), pictureCount(imageString)},
+        {QStringLiteral("mes_pic"), orEmpty(imageString)},
+        {QStringLiteral("plan_time"), orEmpty(plan_time)},
+    };
+    if (isModify) {
+        c.insert(QStringLiteral("id"), orEmpty(notificationID));
+    } else {
+        c.insert(QStringLiteral("source"), 1);
+    }
+    return c;
+}
+
+int CGNotificationNetwork::pictureCount(const QString& imageString)
+{
+    return int(imageString.split(QLatin1Char(','), Qt::SkipEmptyParts).size());
+}
+
+bool CGNotificationNetwork::isPublishDone(const QVariant& context)
+{
+    if (context.typeId() != QMetaType::QString) {
+        return false;
+    }
+    // The service answers with a count as bare text; read its leading integer as the old
+    // clients did, so "3 rows" still counts as done.
+    const QString text = context.toString().trimmed();
+    qsizetype end = 0;
+    if (end < text.size() &&
+        (text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('+'))) {
+        ++end;
+    }
+    while (end < text.size() && text.at(end).isDigit()) {
+        ++end;
+    }
+    bool ok = false;
+    const qint64 value = text.left(end).toLongLong(&ok);
+    return ok && value > 0;
+}
+
+void CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
+    QObject* owner, bool isModify, const QString& notificationID, const QString& context,
+    const QString& classids, const QString& group_ids, bool isMes, const QString& plan_time,
+    const QString& imageString, bool isStudent, const QString& title, DoneBlock block)
+{
+    const QVariantMap c = publishContext(isModify, notificationID, context, classids, group_ids,
+                                         isMes, plan_time, imageString, isStudent, title);
+    const bool hasId = !notificationID.isNull();
+    Request::send(owner, Request::make(10, isModify ? 5 : 4, c),
+                  [hasId, block = std::move(block)](const Reply& reply) {
+                      const bool done = isPublishDone(reply.context());
+                      if (done) {
+                          XZAlertView::shareInstance().showMessage(
+                              hasId ? QStringLiteral("修改成功") : QStringLiteral("发布成功"));
+                      } else {
+                          LPLOG(lcMessages) << "通知发布失败: " << reply.context().toString();
+                      }
+                      if (block) {
+                          block(done);
+                      }
+                  });
+}
+
+void CGNotificationNetwork::notification_networkWithEdit(QObject* owner, const QString& notiID,
+                                                         EditBlock finish)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap c{
+        {QStringLiteral("id"), orEmpty(notiID)},
+        {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())}};
+    Request::send(owner, Request::make(10, 3, c), [finish = std::move(finish)](const Reply& reply) {
+        if (!finish) {
+            return;
+        }
+        const QVariant context = reply.context();
+        if (context.typeId() != QMetaType::QVariantMap) {
+            finish(false, NotificationDetailsModel());
+            return;
+        }
+        QVariantMap copy = context.toMap();
+        copy.insert(QStringLiteral("notiID"), copy.value(QStringLiteral("id")));
+        finish(true, NotificationDetailsModel::fromDictionary(copy));
+    });
+}
+
+std::optional<QVariantMap> CGNotificationNetwork::listRequest(int type, int endNotiID,
+                                                              const QString& searchString)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    const QVariant uid = identity ? QVariant(identity->uid()) : QVariant();
+    const QVariant school = orNull(identity ? identity->school_id() : QVariant());
+    const QVariant userType = orNull(identity ? identity->user_type() : QVariant());
+    const int kind = identity ? identity->user_type().toInt() : -1;
+    const QVariant child = orNull(identity ? identity->uid_child() : QVariant());
+    constexpr int kPageSize = 10;
+    if (type >= 1 && type <= 3) {
+        // Only parents name their child here; the search below names it for everyone but
+        // teachers.
+        return Request::make(10, 1,
+                             {{QStringLiteral("uid"), uid},
+                              {QStringLiteral("school_id"), school},
+                              {QStringLiteral("pagesize"), kPageSize},
+                              {QStringLiteral("sortid"), endNotiID},
+                              {QStringLiteral("type"), userType},
+                              {QStringLiteral("uid_child"), kind == 1 ? child : QVariant(0)},
+                              {QStringLiteral("status"), type == 1 ? 2 : (type == 2 ? 1 : 0)}});
+    }
+    if (type == 4) {
+        return Request::make(10, 9,
+                             {{QStringLiteral("uid"), uid},
+                              {QStringLiteral("school_id"), school},
+                              {QStringLiteral("pagesize"), kPageSize},
+                              {QStringLiteral("sortid"), endNotiID}});
+    }
+    if (searchString.isNull()) {
+        return std::nullopt;
+    }
+    return Request::make(10, 10,
+                         {{QStringLiteral("uid"), uid},
+                          {QStringLiteral("school_id"), school},
+                          {QStringLiteral("title"), searchString},
+                          {QStringLiteral("mes_type"), type == 5 ? 1 : 0},
+                          {QStringLiteral("user_type"), userType},
+                          {QStringLiteral("uid_child"), kind != 0 ? child : QVariant(0)}});
+}
+
+QVariantMap CGNotificationNetwork::detailRequest(const QString& notiID, int type)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    return Request::make(
+        10, type == 4 || type == 6 ? 11 : 2,
+        {{QStringLiteral("id"), orEmpty(notiID)},
+         {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())}});
+}
+
+QVariantMap CGNotificationNetwork::deleteRequest(bool own, const QString& notiID)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    return Request::make(
+        10, own ? 6 : 7,
+        {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+         {QStringLiteral("ids"), orEmpty(notiID)}});
+}
+
+QVariantMap CGNotificationNetwork::readStatusRequest(const QString& notiID, int status)
+{
+    return Request::make(10, 8,
+                         {{QStringLiteral("id"), notiID}, {QStringLiteral("status"), status}});
+}
