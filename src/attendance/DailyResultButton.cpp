@@ -12,6 +12,7 @@ DailyResultButton::DailyResultButton(QWidget* parent) : Button(parent)
     setTitleColor(Theme::kTextSecondary);
     setTitleColor(Theme::kBrand, ControlState::Selected);
     setFixedHeight(50);
+    setContentHorizontalAlignment(Qt::AlignHCenter);
 }
 
 QRect DailyResultButton::imageRectForContentRect(const QRect& contentRect) const

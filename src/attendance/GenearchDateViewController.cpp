@@ -66,7 +66,7 @@ void GenearchDateViewController::viewDidLoad()
     QFont big = m_showDateLabel->font();
     big.setPixelSize(Theme::kFontTitle);
     m_showDateLabel->setFont(big);
-    m_showCalendarView = new QPushButton(QStringLiteral("📅 日历"), bar);
+    m_showCalendarView = new QPushButton(QStringLiteral("日历"), bar);
     m_showCalendarView->setObjectName(QStringLiteral("showCalendarView"));
     m_showCalendarView->setStyleSheet(
         QStringLiteral("color:%1;border:none;").arg(Theme::kBrand.name()));

@@ -8,8 +8,6 @@
 #include "platform/ActionSheet.h"
 #include "support/ScreenTestEvents.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QThread>
 
 using testsupport::waitUntil;
@@ -109,8 +107,7 @@ TEST_F(DailyAttenceResultTest, SeveralClassesShowTheSeedCountsPagesGroupsAndDril
     screentest::click(screen->stateButton(4));
     EXPECT_TRUE(screen->stateButton(4)->isSelected());
     EXPECT_FALSE(screen->stateButton(0)->isSelected());
-    auto* scroll = screen->findChild<QScrollArea*>("scrollView");
-    scroll->horizontalScrollBar()->setValue(2 * scroll->viewport()->width());
+    screen->scrollView()->setContentOffset(2 * screen->scrollView()->width() + 20);
     ASSERT_TRUE(waitUntil([&] { return screen->stateButton(2)->isSelected(); }));
 
     // The normal page: every class has normal students; its grade opens to show them.
