@@ -54,6 +54,9 @@ public:
     QLabel* numberLabel(int page) const;
 
     void requestData();
+    // The pages of a several-class reply (its per-class rows) and of a one-class reply.
+    void setMangyGradeScrollview(const QVariantList& rows);
+    void setOneGradeScrollview(const JDNetWorkRequest::StateList& states);
     // The query form's answer, as the form's callback delivers it.
     void returnFilterResule(const QString& date, const TeacherPermissionAllInfo::ClassList& classes,
                             const TeacherPermissionAllInfo::TimeList& buckets);
@@ -83,8 +86,6 @@ private:
     void simpleInit();
     void updateShowLabel();
     void removePages();
-    void setMangyGradeScrollview(const QVariantList& rows);
-    void setOneGradeScrollview(const JDNetWorkRequest::StateList& states);
     void refreshLableNumber();
     void layoutPages();
     QWidget* pagesHost() const { return m_scrollView->contentView(); }
