@@ -225,3 +225,23 @@ TEST_F(DailyAttenceResultTest, OnlyTheLatestSelectionsReplyReplacesThePagesAndAF
     testsupport::processEventsFor(50);
     EXPECT_EQ(screen->numberLabel(0)->text(), "14");
 }
+
+TEST_F(DailyAttenceResultTest, ASchoolWithoutDailyBucketsIsToldSoAndTheScreenCloses)
+{
+    logIn("teacher");
+    server.setHandler(4, 6, [](const QVariantMap&) {
+        return sandbox::SandboxServer::listContext(
+            {QVariantMap{{"id", 4}, {"name", "晨起"}, {"type", 2}, {"time_end", "0730"}}});
+    });
+    auto* screen = openResults();
+    ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }));
+    XZAlertViewItem* alert = XZAlertView::shareInstance().alertViews().value(0);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), "暂无考勤时间短,请先添加考勤时间段");
+    EXPECT_EQ(screen->blockSuccess(), 1);
+    alert->buttons().value(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }));
+    for (const auto& request : server.receivedRequests()) {
+        EXPECT_NE(request.json.value("command2").toInt(), 7);
+    }
+}
