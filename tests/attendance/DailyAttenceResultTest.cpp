@@ -238,6 +238,7 @@ TEST_F(DailyAttenceResultTest, ASchoolWithoutDailyBucketsIsToldSoAndTheScreenClo
     XZAlertViewItem* alert = XZAlertView::shareInstance().alertViews().value(0);
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->text(), "暂无考勤时间短,请先添加考勤时间段");
+    waitForRequests(); // the classes arrive; the buckets never count
     EXPECT_EQ(screen->blockSuccess(), 1);
     alert->buttons().value(0)->click();
     ASSERT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }));
