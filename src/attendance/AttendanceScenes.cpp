@@ -1,3 +1,15 @@
 #include "attendance/AttendanceScenes.h"
 
-void registerAttendanceScenes() {}
+#include "attendance/DailyAttenceResultViewController.h"
+#include "attendance/GenearchDateViewController.h"
+#include "platform/Storyboard.h"
+
+void registerAttendanceScenes()
+{
+    Storyboard::registerScene(QStringLiteral("AttendanceSB"),
+                              QStringLiteral("DailyAttenceResultViewController"),
+                              [] { return new DailyAttenceResultViewController; });
+    Storyboard::registerScene(QStringLiteral("GeneAttendanceGener"),
+                              QStringLiteral("GenearchDateViewController"),
+                              [] { return new GenearchDateViewController; });
+}
