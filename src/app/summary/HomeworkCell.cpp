@@ -2,7 +2,7 @@
 
 #include "session/BaseUser.h"
 #include "session/Homework_Single.h"
-#include "study/PublishHomeworkVC.h"
+#include "messages/PublishHomeworkVC.h"
 
 namespace
 {
