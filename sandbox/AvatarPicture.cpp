@@ -53,6 +53,25 @@ QByteArray AvatarPicture::png(int size)
             raw.append(char(r)).append(char(g)).append(char(b));
         }
     }
+    return encode(size, size, raw);
+}
+
+QByteArray AvatarPicture::pngFromRgb(int width, int height, const QByteArray& rgb)
+{
+    if (width <= 0 || height <= 0 || rgb.size() != qsizetype(width) * height * 3) {
+        return {};
+    }
+    QByteArray raw;
+    raw.reserve(height * (width * 3 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.append('\0');
+        raw.append(rgb.constData() + qsizetype(y) * width * 3, width * 3);
+    }
+    return encode(width, height, raw);
+}
+
+QByteArray AvatarPicture::encode(int width, int height, const QByteArray& raw)
+{
     uLongf packedSize = compressBound(uLong(raw.size()));
     QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
     if (compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
@@ -62,8 +81,8 @@ QByteArray AvatarPicture::png(int size)
     packed.resize(qsizetype(packedSize));
 
     QByteArray header(13, '\0');
-    qToBigEndian<quint32>(quint32(size), header.data());
-    qToBigEndian<quint32>(quint32(size), header.data() + 4);
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
     header[8] = 8; // bits per channel
     header[9] = 2; // RGB
 

@@ -3,6 +3,7 @@
 
 #include "sandbox/AmrSamples.h"
 #include "sandbox/AvatarPicture.h"
+#include "sandbox/NoticePicture.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SocketIo.h"
 
@@ -384,6 +385,20 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
     // the name for the type).
     if (isGet && (request.path == "/files/sample.amr" || request.path == "/files/sample")) {
         return {200, "audio/amr", AmrSamples::toneAmr()};
+    }
+    // The notices' pictures: "/images/notice/<n>.png" and its thumbnail "<n>_thumb.png".
+    if (isGet && request.path.startsWith("/images/notice/") && request.path.endsWith(".png")) {
+        QByteArray name = request.path.mid(qsizetype(qstrlen("/images/notice/")));
+        name.chop(4);
+        const bool thumbnail = name.endsWith("_thumb");
+        if (thumbnail) {
+            name.chop(6);
+        }
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        if (ok) {
+            return {200, "image/png", NoticePicture::png(n, thumbnail)};
+        }
     }
     // The default avatars the client falls back to when an account has none of its own.
     if (isGet && (request.path == "/images/Avatar/user_thum_img" ||

@@ -83,6 +83,7 @@ bool SandboxServer::start(quint16 gatePort, quint16 workPort, quint16 httpPort)
     d->gatePort.store(d->gate->port());
     d->workPort.store(d->work->port());
     d->httpPort.store(d->http->port());
+    d->state.setWebBase(QStringLiteral("http://127.0.0.1:%1").arg(d->http->port()));
     return true;
 }
 

@@ -71,6 +71,15 @@ public:
         return {{QString::fromLatin1(kListContextKey), list}};
     }
     static constexpr const char* kListContextKey = "sandbox.listContext";
+    // Others carry a bare text (a count, say) that is no JSON object: textContext(text).
+    static QVariantMap textContext(const QString& text)
+    {
+        return {{QString::fromLatin1(kTextContextKey), text}};
+    }
+    static constexpr const char* kTextContextKey = "sandbox.textContext";
+    // A handler's request carries the HTTP side's "http://host:port" under this key, so that
+    // replies can name pictures the sandbox serves.
+    static constexpr const char* kWebBaseKey = "sandbox.webBase";
 
     // Scripted mode: each queued item answers exactly one request, in queue order.
     void queueReplyText(const QByteArray& replyText); // sent as the gzip body of a normal frame

@@ -85,3 +85,20 @@ void SandboxState::clearRecords()
 }
 
 } // namespace sandbox
+
+namespace sandbox
+{
+
+void SandboxState::setWebBase(const QString& base)
+{
+    std::lock_guard lock(mutex_);
+    webBase_ = base;
+}
+
+QString SandboxState::webBase() const
+{
+    std::lock_guard lock(mutex_);
+    return webBase_;
+}
+
+} // namespace sandbox

@@ -35,6 +35,10 @@ public:
     void queueGateReply(ScriptedGateReply reply);
     std::optional<ScriptedGateReply> takeGateReply();
 
+    // "http://host:port" of the running HTTP side, for handlers whose replies name pictures.
+    void setWebBase(const QString& base);
+    QString webBase() const;
+
     void recordRequest(RecordedRequest request);
     void recordGateQuery(const QByteArray& query);
     QList<RecordedRequest> requests() const;
@@ -48,6 +52,7 @@ private:
     std::deque<ScriptedGateReply> gateReplies_;
     QList<RecordedRequest> requests_;
     QList<QByteArray> gateQueries_;
+    QString webBase_;
 };
 
 } // namespace sandbox

@@ -34,6 +34,10 @@ QByteArray toJsonText(const QVariantMap& map)
         return QJsonDocument(QJsonArray::fromVariantList(list.toList()))
             .toJson(QJsonDocument::Compact);
     }
+    const QVariant text = map.value(QString::fromLatin1(SandboxServer::kTextContextKey));
+    if (map.size() == 1 && text.typeId() == QMetaType::QString) {
+        return text.toString().toUtf8();
+    }
     return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
 }
 
@@ -55,7 +59,9 @@ QByteArray WorkServer::normalReplyText(const QVariantMap& request) const
     const int command2 = request.value(QStringLiteral("command2")).toInt();
     QVariantMap context;
     if (const SandboxServer::Handler handler = state_.handler(command, command2)) {
-        context = handler(request);
+        QVariantMap withBase = request;
+        withBase.insert(QString::fromLatin1(SandboxServer::kWebBaseKey), state_.webBase());
+        context = handler(withBase);
     } else {
         context = {{QStringLiteral("res"), -1}, {QStringLiteral("message"), "no handler"}};
     }

@@ -18,6 +18,12 @@ inline QVariantMap contextOf(const QVariantMap& request)
     return request.value(QStringLiteral("context")).toMap();
 }
 
+// "http://host:port" of the sandbox's HTTP side (pictures, files).
+inline QString webBaseOf(const QVariantMap& request)
+{
+    return request.value(QString::fromLatin1(SandboxServer::kWebBaseKey)).toString();
+}
+
 // Clients send ids as numbers or as decimal texts; 0 when missing.
 inline qint64 idOf(const QVariantMap& context, const QString& key)
 {

@@ -1,0 +1,47 @@
+#pragma once
+// Requests of the compose screen's notice mode: publish a notice (10/4), change one (10/5) and
+// fetch one for editing (10/3). The identity's uid, school and user type come from the session.
+#include "messages/NotificationDetailsModel.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class CGNotificationNetwork
+{
+public:
+    using DoneBlock = std::function<void(bool done)>;
+    using EditBlock = std::function<void(bool done, const NotificationDetailsModel& model)>;
+
+    CGNotificationNetwork() = delete;
+
+    // Sends 10/5 for notificationID when isModify, else 10/4 (null texts for notificationID,
+    // group_ids and imageString mean none). A reply whose context is a text with an integer
+    // value above 0 shows "修改成功" (an id given) or "发布成功" and gives block(true); every
+    // other outcome gives block(false) without a message of its own. The block runs once, on
+    // the main thread, while owner (if any) lives.
+    static void notification_networkByPublishWith_isModifyNotification(
+        QObject* owner, bool isModify, const QString& notificationID, const QString& context,
+        const QString& classids, const QString& group_ids, bool isMes, const QString& plan_time,
+        const QString& imageString, bool isStudent, const QString& title, DoneBlock block);
+
+    // Sends 10/3 for the notice; a dictionary context gives finish(true, model) with "notiID"
+    // set to the reply's "id", anything else finish(false, empty model). A missing finish is
+    // allowed.
+    static void notification_networkWithEdit(QObject* owner, const QString& notiID,
+                                             EditBlock finish);
+
+    // The context of 10/4 (or 10/5 when isModify), as the two requests above send it.
+    static QVariantMap publishContext(bool isModify, const QString& notificationID,
+                                      const QString& context, const QString& classids,
+                                      const QString& group_ids, bool isMes,
+                                      const QString& plan_time, const QString& imageString,
+                                      bool isStudent, const QString& title);
+
+    // How many non-empty parts the picture text has when split at ",".
+    static int pictureCount(const QString& imageString);
+
+    // True when a publish or change reply's context is a text whose leading integer is above 0.
+    static bool isPublishDone(const QVariant& context);
+};
