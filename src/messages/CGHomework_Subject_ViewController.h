@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <functional>
 
-class CGHomework_SelectedSubject_View;
-class GGButton;
+#include "messages/CGHomework_SelectedSubject_View.h"
+#include "ui/GGButton.h"
 class ListScreenKit;
 class TableView;
 

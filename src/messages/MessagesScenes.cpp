@@ -1,3 +1,8 @@
 #include "messages/MessagesScenes.h"
 
-void registerMessagesScenes() {}
+#include "messages/ComposeScenes.h"
+
+void registerMessagesScenes()
+{
+    registerComposeScenes();
+}

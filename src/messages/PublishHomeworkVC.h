@@ -14,7 +14,7 @@
 #include <functional>
 
 class ListScreenKit;
-class PublishHomeWorkCell_Header;
+#include "messages/PublishHomeWorkCell_Header.h"
 class PublishHomeworkVC;
 class TableView;
 
