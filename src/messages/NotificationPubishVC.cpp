@@ -249,10 +249,10 @@ QWidget* NotificationPubishVC::viewForHeader(TableView*, int section)
         label(QStringLiteral("最多输入400字"), {20, 0, w - 60, 30}, QColor(47, 186, 204));
         auto* camera = new Button(header);
         camera->setObjectName(QStringLiteral("camera"));
-        camera->setGeometry(w - 45, 2, 28, 25);
+        camera->setGeometry(w - 75, 2, 60, 25);
         const QPixmap picture = imageNamed(QStringLiteral("camera"));
         if (picture.isNull()) {
-            camera->setTitle(QStringLiteral("📷"));
+            camera->setTitle(QStringLiteral("＋图片"));
         } else {
             camera->setImage(picture);
         }

@@ -32,8 +32,9 @@ QRect Process_studentButton::imageRectForContentRect(const QRect& contentRect) c
 
 QRect Process_studentButton::titleRectForContentRect(const QRect& contentRect) const
 {
-    if (!isSelected()) {
-        return contentRect;
-    }
-    return contentRect.adjusted(20, 0, 0, 0);
+    // Centred by the free space on both sides, so a long name is not cut on one side only.
+    const int text = fontMetrics().horizontalAdvance(currentTitle());
+    const QRect area = isSelected() ? contentRect.adjusted(20, 0, 0, 0) : contentRect;
+    const int x = area.x() + qMax(0, (area.width() - text) / 2);
+    return {x, area.y(), qMin(text, area.width()), area.height()};
 }

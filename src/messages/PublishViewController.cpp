@@ -139,10 +139,10 @@ QWidget* PublishViewController::viewForHeader(TableView*, int section)
     header->setPalette(pal);
     auto* camera = new Button(header);
     camera->setObjectName(QStringLiteral("cameraButton"));
-    camera->setGeometry(10, 10, 40, 30);
+    camera->setGeometry(10, 10, 70, 30);
     QPixmap picture = imageNamed(QStringLiteral("camera"));
     if (picture.isNull()) {
-        camera->setTitle(QStringLiteral("📷"));
+        camera->setTitle(QStringLiteral("＋图片"));
     } else {
         camera->setImage(picture);
     }
@@ -250,7 +250,7 @@ QWidget* PublishViewController::makeSmsHeader()
     header->setPalette(pal);
     auto* button = new GGButton(header);
     button->setObjectName(QStringLiteral("smsCheckButton"));
-    button->setGeometry(15, 40, 120, 20);
+    button->setGeometry(15, 40, 160, 20);
     button->setTitle(QStringLiteral("同步发送短信"));
     QFont font = button->font();
     font.setPixelSize(17);
