@@ -67,8 +67,7 @@ QVariantMap customGroups(const SeedData& seed, const ComposeRows& rows, const QV
 }
 
 // 5/8: one entry per known class of ",id,id,", with its subjects as "1,2,3,".
-QVariantMap classSubjects(const SeedData& seed, const ComposeRows& rows,
-                          const QVariantMap& request)
+QVariantMap classSubjects(const SeedData& seed, const ComposeRows& rows, const QVariantMap& request)
 {
     QVariantList entries;
     const QString classIds = contextOf(request).value(QStringLiteral("classids")).toString();

@@ -26,12 +26,13 @@ CGHomework_Filtrate_Cell::CGHomework_Filtrate_Cell(const QString& identifier, QW
     }
 }
 
-CGHomework_Filtrate_Cell* CGHomework_Filtrate_Cell::homeworkFiltrateCellWithTableView(
-    TableView* tableView, const QString& identifier)
+CGHomework_Filtrate_Cell*
+CGHomework_Filtrate_Cell::homeworkFiltrateCellWithTableView(TableView* tableView,
+                                                            const QString& identifier)
 {
     if (tableView) {
-        if (auto* cell =
-                qobject_cast<CGHomework_Filtrate_Cell*>(tableView->dequeueReusableCell(identifier))) {
+        if (auto* cell = qobject_cast<CGHomework_Filtrate_Cell*>(
+                tableView->dequeueReusableCell(identifier))) {
             return cell;
         }
     }

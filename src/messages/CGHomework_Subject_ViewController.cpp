@@ -2,8 +2,8 @@
 
 #include "messages/CGHomework_SelectedSubject_View.h"
 #include "messages/CheckPicture.h"
-#include "messages/Process_studentButton.h"
 #include "messages/ComposeConnector.h"
+#include "messages/Process_studentButton.h"
 #include "platform/AppWindow.h"
 #include "platform/Storyboard.h"
 #include "session/PerssionAllClassText.h"
@@ -131,8 +131,7 @@ int CGHomework_Subject_ViewController::numberOfRows(TableView*, int section)
     return gridSection(section) ? 1 : 0;
 }
 
-TableViewCell* CGHomework_Subject_ViewController::cellForRow(TableView* tableView,
-                                                            const IndexPath&)
+TableViewCell* CGHomework_Subject_ViewController::cellForRow(TableView* tableView, const IndexPath&)
 {
     TableViewCell* cell = tableView->dequeueReusableCell(kGridCell);
     auto* grid = cell->contentView()->findChild<CGHomework_SelectedSubject_View*>();
@@ -201,8 +200,7 @@ QWidget* CGHomework_Subject_ViewController::viewForHeader(TableView*, int sectio
     if (parents) {
         button->setSelected(m_isParents);
     } else {
-        const int parts =
-            int(m_select_groupStr.split(QLatin1Char(','), Qt::SkipEmptyParts).size());
+        const int parts = int(m_select_groupStr.split(QLatin1Char(','), Qt::SkipEmptyParts).size());
         button->setSelected(!m_select_groupStr.isEmpty() && parts == m_objectModel_arr.size());
     }
     connect(button, &QAbstractButton::clicked, this, [this, button] { pressAllSelected(button); });

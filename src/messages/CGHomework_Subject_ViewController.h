@@ -16,8 +16,8 @@ class ListScreenKit;
 class TableView;
 
 class CGHomework_Subject_ViewController : public GGViewController,
-                                         public TableViewDataSource,
-                                         public TableViewDelegate
+                                          public TableViewDataSource,
+                                          public TableViewDelegate
 {
     Q_OBJECT
 public:

@@ -74,8 +74,8 @@ QStringList ComposeConnector::commonSubjectIds(const QVariantList& entries, int 
     if (entries.isEmpty() || entries.size() != classCount) {
         return {};
     }
-    QStringList common = ClassIdText::ids(
-        entries.first().toMap().value(QStringLiteral("study_ids")).toString());
+    QStringList common =
+        ClassIdText::ids(entries.first().toMap().value(QStringLiteral("study_ids")).toString());
     for (const QVariant& entry : entries.mid(1)) {
         const QStringList ids =
             ClassIdText::ids(entry.toMap().value(QStringLiteral("study_ids")).toString());
@@ -85,8 +85,7 @@ QStringList ComposeConnector::commonSubjectIds(const QVariantList& entries, int 
     return common;
 }
 
-void ComposeConnector::homework_network_subjectWithClassIDs(QObject* owner,
-                                                            const QString& classIds,
+void ComposeConnector::homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
                                                             EntriesBlock block)
 {
     QString ids = classIds;

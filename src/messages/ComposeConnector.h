@@ -13,7 +13,8 @@
 class ComposeConnector
 {
 public:
-    using GroupsBlock = std::function<void(const Result<QList<std::shared_ptr<CustomGroupModel>>>&)>;
+    using GroupsBlock =
+        std::function<void(const Result<QList<std::shared_ptr<CustomGroupModel>>>&)>;
     // ok false: the exchange failed or the reply held no list.
     using EntriesBlock = std::function<void(bool ok, const SubjectEntries& entries)>;
 

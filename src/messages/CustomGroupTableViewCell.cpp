@@ -12,8 +12,8 @@ CustomGroupTableViewCell::CustomGroupTableViewCell(QWidget* parent)
     setSelectionStyle(SelectionStyle::None);
 }
 
-CustomGroupTableViewCell* CustomGroupTableViewCell::customGroupCellWithTableView(
-    TableView* tableView)
+CustomGroupTableViewCell*
+CustomGroupTableViewCell::customGroupCellWithTableView(TableView* tableView)
 {
     if (tableView) {
         if (auto* cell = qobject_cast<CustomGroupTableViewCell*>(

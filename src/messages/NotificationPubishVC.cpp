@@ -282,9 +282,8 @@ QWidget* NotificationPubishVC::viewForHeader(TableView*, int section)
             }
         });
         m_pushButton = push;
-        QLabel* note =
-            label(QStringLiteral("注：短信内容收不到图片信息"), {120, 0, w - 140, 30},
-                  QColor(246, 137, 40));
+        QLabel* note = label(QStringLiteral("注：短信内容收不到图片信息"), {120, 0, w - 140, 30},
+                             QColor(246, 137, 40));
         note->adjustSize();
         note->move(120, (30 - note->height()) / 2);
     }
@@ -409,20 +408,20 @@ void NotificationPubishVC::loadGroups()
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     QPointer<NotificationPubishVC> self(this);
-    Request::send(this,
-                  Request::make(7, 4,
-                                {{QStringLiteral("uid"),
-                                  identity ? QVariant(identity->uid()) : QVariant()},
-                                 {QStringLiteral("school_id"),
-                                  identity ? identity->school_id() : QVariant(0)}}),
-                  [self](const Reply& reply) {
-                      if (!self || !self->m_groupView) {
-                          return;
-                      }
-                      self->m_groupView->setDataSource(reply.context().toList());
-                      self->m_groupsLoaded = true;
-                      self->selectNoticeGroups();
-                  });
+    Request::send(
+        this,
+        Request::make(
+            7, 4,
+            {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+             {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}}),
+        [self](const Reply& reply) {
+            if (!self || !self->m_groupView) {
+                return;
+            }
+            self->m_groupView->setDataSource(reply.context().toList());
+            self->m_groupsLoaded = true;
+            self->selectNoticeGroups();
+        });
 }
 
 void NotificationPubishVC::loadNotice()
@@ -504,7 +503,8 @@ void NotificationPubishVC::selectNoticeGroups()
 
 bool NotificationPubishVC::textViewShouldBeginEditing(QTextEdit* textView)
 {
-    if (textView == m_contentView && m_contentView->text() == QString::fromUtf8(kContentPlaceholder)) {
+    if (textView == m_contentView &&
+        m_contentView->text() == QString::fromUtf8(kContentPlaceholder)) {
         m_contentView->setText(QString());
         setTextColour(m_contentView, Theme::kTextPrimary);
     }
@@ -553,18 +553,18 @@ bool NotificationPubishVC::checkSensitive(const QString& text, const QString& me
         return true;
     }
     QPointer<NotificationPubishVC> self(this);
-    XZAlertView::shareInstance().showTitle(
-        QStringLiteral("警告"), message, QStringLiteral("取消"), QStringLiteral("处理"),
-        [self, processed, title](XZAlertViewItem*, int index) {
-            if (!self || index != 1) {
-                return;
-            }
-            if (title) {
-                self->m_titleField->setText(processed);
-            } else {
-                self->m_contentView->setText(processed);
-            }
-        });
+    XZAlertView::shareInstance().showTitle(QStringLiteral("警告"), message, QStringLiteral("取消"),
+                                           QStringLiteral("处理"),
+                                           [self, processed, title](XZAlertViewItem*, int index) {
+                                               if (!self || index != 1) {
+                                                   return;
+                                               }
+                                               if (title) {
+                                                   self->m_titleField->setText(processed);
+                                               } else {
+                                                   self->m_contentView->setText(processed);
+                                               }
+                                           });
     return false;
 }
 
@@ -614,17 +614,17 @@ void NotificationPubishVC::publish()
     }
     m_sending = true;
     QPointer<NotificationPubishVC> self(this);
-    updateImages(m_images, [self, kinds, groups](bool success, const QList<QImage>&,
-                                                 const QStringList&, const QVariantList&,
-                                                 const QString& urls) {
-        if (!self) {
-            return;
-        }
-        self->m_sending = false;
-        if (success) {
-            self->send(kinds, groups, urls);
-        }
-    });
+    updateImages(m_images,
+                 [self, kinds, groups](bool success, const QList<QImage>&, const QStringList&,
+                                       const QVariantList&, const QString& urls) {
+                     if (!self) {
+                         return;
+                     }
+                     self->m_sending = false;
+                     if (success) {
+                         self->send(kinds, groups, urls);
+                     }
+                 });
 }
 
 void NotificationPubishVC::send(const QString& kinds, const QString& groups,

@@ -129,7 +129,8 @@ void PublishChooseGradeViewController::resizeEvent(QResizeEvent* event)
 void PublishChooseGradeViewController::takeLists(bool applyPreselection)
 {
     TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
-    m_origionsArrays = info.TPermissionGradeOriginal().value_or(TeacherPermissionAllInfo::GradeList());
+    m_origionsArrays =
+        info.TPermissionGradeOriginal().value_or(TeacherPermissionAllInfo::GradeList());
     m_backupArrays = info.TPermissionGradeback().value_or(TeacherPermissionAllInfo::GradeList());
     m_saveComeInorigionsArrays = deepCopy(m_origionsArrays);
     m_saveComeInbackupArrays = deepCopy(m_backupArrays);
@@ -340,8 +341,8 @@ void PublishChooseGradeViewController::navBarButtonItemAction(QObject* sender)
                 result += reference->group();
                 continue;
             }
-            const auto source = shown->group().isEmpty() && reference ? reference->group()
-                                                                       : shown->group();
+            const auto source =
+                shown->group().isEmpty() && reference ? reference->group() : shown->group();
             for (const auto& c : source) {
                 if (c->isChoose()) {
                     result.append(c);

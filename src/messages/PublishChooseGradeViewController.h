@@ -68,7 +68,8 @@ private:
     bool hasAllGrades() const { return m_backupArrays.size() > 1; }
     int firstGrade() const { return hasAllGrades() ? 1 : 0; }
     void recheckAllGrades();
-    static TeacherPermissionAllInfo::GradeList deepCopy(const TeacherPermissionAllInfo::GradeList& l);
+    static TeacherPermissionAllInfo::GradeList
+    deepCopy(const TeacherPermissionAllInfo::GradeList& l);
 
     int m_jugdeGoHere = 0;
     std::shared_ptr<DetailActivityModel> m_status;

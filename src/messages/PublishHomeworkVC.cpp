@@ -71,7 +71,7 @@ PublishHomeworkVC::PublishHomeworkVC(QWidget* parent) : BaseViewController(paren
 QString PublishHomeworkVC::displayName(const QVariantMap& classEntry)
 {
     return QStringLiteral("%1 %2").arg(classEntry.value(QStringLiteral("grade_name")).toString(),
-                                        classEntry.value(QStringLiteral("class_name")).toString());
+                                       classEntry.value(QStringLiteral("class_name")).toString());
 }
 
 QVariantList PublishHomeworkVC::groupsFromClasses(const QVariantList& classRows)
@@ -97,25 +97,23 @@ void PublishHomeworkVC::networkBlackDatasource(QObject* owner, GroupsBlock block
     const QVariantMap context{
         {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
-    Request::send(nullptr, Request::make(7, 2, context),
-                  [block = Request::tie(owner, std::move(block))](const Reply& reply) {
-                      const QVariantList classes =
-                          reply.context()
-                              .toMap()
-                              .value(QStringLiteral("gradeClassInfoResultList"))
-                              .toList();
-                      if (classes.isEmpty()) {
-                          if (block) {
-                              block({});
-                          }
-                          return;
-                      }
-                      const QVariantList groups = groupsFromClasses(classes);
-                      Homework_Single::shareInstance().setAllClass(groups);
-                      if (block) {
-                          block(groups);
-                      }
-                  });
+    Request::send(
+        nullptr, Request::make(7, 2, context),
+        [block = Request::tie(owner, std::move(block))](const Reply& reply) {
+            const QVariantList classes =
+                reply.context().toMap().value(QStringLiteral("gradeClassInfoResultList")).toList();
+            if (classes.isEmpty()) {
+                if (block) {
+                    block({});
+                }
+                return;
+            }
+            const QVariantList groups = groupsFromClasses(classes);
+            Homework_Single::shareInstance().setAllClass(groups);
+            if (block) {
+                block(groups);
+            }
+        });
 }
 
 QList<IndexPath> PublishHomeworkVC::positionsForIds(const QVariantList& groups, const QString& ids)
@@ -145,8 +143,7 @@ void PublishHomeworkVC::returnClassNamesWithClassIDs(QObject* owner, const QStri
         }
         QStringList names;
         for (const IndexPath& p : positionsForIds(groups, ids)) {
-            names.append(displayName(
-                groupClasses(groups.at(p.section).toMap()).at(p.row).toMap()));
+            names.append(displayName(groupClasses(groups.at(p.section).toMap()).at(p.row).toMap()));
         }
         block(names.isEmpty() ? QStringLiteral("选择班级") : names.join(QLatin1Char(',')));
     });

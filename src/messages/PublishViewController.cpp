@@ -382,8 +382,8 @@ void PublishViewController::changeClass()
         }
         return;
     }
-    auto* chooser = qobject_cast<PublishHomeworkVC*>(
-        Storyboard::instantiate(PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
+    auto* chooser = qobject_cast<PublishHomeworkVC*>(Storyboard::instantiate(
+        PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
     if (!chooser) {
         return;
     }
@@ -526,14 +526,13 @@ void PublishViewController::preloadForEditing()
     }
     QPointer<PublishViewController> self(this);
     ComposeConnector::requestTeacherCustomGroups(
-        this,
-        [self](const Result<QList<std::shared_ptr<CustomGroupModel>>>& result) {
+        this, [self](const Result<QList<std::shared_ptr<CustomGroupModel>>>& result) {
             if (!self) {
                 return;
             }
             // A failed group list still counts: the item shows without group names.
-            self->m_customGroupModels = result.value.value_or(
-                QList<std::shared_ptr<CustomGroupModel>>());
+            self->m_customGroupModels =
+                result.value.value_or(QList<std::shared_ptr<CustomGroupModel>>());
             self->preloadFinished();
         });
     JDNetWorkRequest::requestPerssionAllGrade(
@@ -641,8 +640,7 @@ void PublishViewController::requestNotificationDetail()
 {
     QPointer<PublishViewController> self(this);
     CGNotificationNetwork::notification_networkWithEdit(
-        this, QString::number(m_mes_id),
-        [self](bool done, const NotificationDetailsModel& model) {
+        this, QString::number(m_mes_id), [self](bool done, const NotificationDetailsModel& model) {
             if (!self) {
                 return;
             }
@@ -696,11 +694,11 @@ void PublishViewController::requestNotificationDetail()
             if (model.mes_pic.size() > 5 && self->m_addimage) {
                 self->m_addimage->setImageNames(model.mes_pic);
             }
-            self->m_filterArrays = {
-                self->m_chooseGradeName,
-                CustomGroupModel::namesForIds(model.group_ids, self->m_customGroupModels,
-                                              self->m_getterType == 2),
-                self->m_saveDateString};
+            self->m_filterArrays = {self->m_chooseGradeName,
+                                    CustomGroupModel::namesForIds(model.group_ids,
+                                                                  self->m_customGroupModels,
+                                                                  self->m_getterType == 2),
+                                    self->m_saveDateString};
             self->reload();
         });
 }
@@ -835,9 +833,8 @@ void PublishViewController::jugdeNeedUploadingImage()
     }
     m_sending = true;
     QPointer<PublishViewController> self(this);
-    updateImages(m_saveChooseImages, [self](bool success, const QList<QImage>&,
-                                            const QStringList&, const QVariantList&,
-                                            const QString& urls) {
+    updateImages(m_saveChooseImages, [self](bool success, const QList<QImage>&, const QStringList&,
+                                            const QVariantList&, const QString& urls) {
         if (!self) {
             return;
         }

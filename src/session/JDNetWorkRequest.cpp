@@ -111,8 +111,7 @@ void JDNetWorkRequest::requestPerssionAllGrade(ListBlock success, FailureBlock f
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     Request::send(nullptr, Request::make(7, 2, identityContext(identity)),
-                  [success = std::move(success), failure = std::move(failure)](
-                      const Reply& reply) {
+                  [success = std::move(success), failure = std::move(failure)](const Reply& reply) {
                       if (reply.failed()) {
                           // A screen waiting on the classes must be able to stop waiting.
                           if (failure) {
@@ -163,25 +162,25 @@ void JDNetWorkRequest::requestPerssionInAllClassSuccess(GradeBlock success, Fail
                       info.setTPermissionGradeOriginal(original);
                       info.setTPermissionGradeback(backup);
 
-                      Request::send(
-                          nullptr, Request::make(7, 1, context),
-                          [identity, success = std::move(success),
-                           failure = std::move(failure)](const Reply& schoolReply) {
-                              if (schoolReply.failed() && failure && stillCurrent(identity)) {
-                                  failure(*schoolReply.error);
-                                  return;
-                              }
-                              if (!schoolReply.reply || !stillCurrent(identity)) {
-                                  return;
-                              }
-                              TeacherPermissionAllInfo& shared =
-                                  TeacherPermissionAllInfo::shareInstance();
-                              shared.setSchoolAllClass(schoolReply.context());
-                              if (success) {
-                                  success(shared.TPermissionGradeOriginal().value_or(
-                                      TeacherPermissionAllInfo::GradeList()));
-                              }
-                          });
+                      Request::send(nullptr, Request::make(7, 1, context),
+                                    [identity, success = std::move(success),
+                                     failure = std::move(failure)](const Reply& schoolReply) {
+                                        if (schoolReply.failed() && failure &&
+                                            stillCurrent(identity)) {
+                                            failure(*schoolReply.error);
+                                            return;
+                                        }
+                                        if (!schoolReply.reply || !stillCurrent(identity)) {
+                                            return;
+                                        }
+                                        TeacherPermissionAllInfo& shared =
+                                            TeacherPermissionAllInfo::shareInstance();
+                                        shared.setSchoolAllClass(schoolReply.context());
+                                        if (success) {
+                                            success(shared.TPermissionGradeOriginal().value_or(
+                                                TeacherPermissionAllInfo::GradeList()));
+                                        }
+                                    });
                   });
 }
 

@@ -11,7 +11,7 @@ QString textOf(const QVariantMap& d, const char* key)
 
 HomeworkClassModel HomeworkClassModel::fromDictionary(const QVariantMap& d)
 {
-    return {textOf(d, "class_id"),      textOf(d, "class_name"), textOf(d, "grade_id"),
-            textOf(d, "grade_name"),    textOf(d, "grade_type_id"), textOf(d, "school_id"),
+    return {textOf(d, "class_id"),   textOf(d, "class_name"),    textOf(d, "grade_id"),
+            textOf(d, "grade_name"), textOf(d, "grade_type_id"), textOf(d, "school_id"),
             textOf(d, "remark")};
 }

@@ -20,9 +20,8 @@ struct NoClassCase {
 TEST(ClassIdTextTest, OnlyATextWithoutAnyIdMeansEveryClass)
 {
     // A stored "5," names class 5: reading it as "all classes" would widen the recipients.
-    const NoClassCase cases[] = {{"", true},     {" ", true},       {",", true},
-                                 {" , ,", true}, {"5,", false},     {"5", false},
-                                 {"12", false},  {"101,201", false}};
+    const NoClassCase cases[] = {{"", true},    {" ", true},  {",", true},   {" , ,", true},
+                                 {"5,", false}, {"5", false}, {"12", false}, {"101,201", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(ClassIdText::namesNoClass(QString::fromUtf8(c.text)), c.namesNoClass) << c.text;
     }
@@ -37,8 +36,8 @@ TEST(ClassIdTextTest, EveryClassOnlyWhenTheDistinctIdsAreTheTeachersOwn)
 {
     const QStringList teacher{"101", "201"};
     const CoverCase cases[] = {
-        {"101,201,", true},      {"201,101", true},  {"101,101,", false}, // two parts, one class
-        {"101,301,", false},     {"101,", false},    {"101,201,301,", false},
+        {"101,201,", true},     {"201,101", true}, {"101,101,", false}, // two parts, one class
+        {"101,301,", false},    {"101,", false},   {"101,201,301,", false},
         {"101,,201,201", true}, {"", false},
     };
     for (const auto& c : cases) {
@@ -105,8 +104,9 @@ TEST(SubjectGridTest, ReportsTicksAndSelectAll)
     EXPECT_TRUE(grid.isAllSelected());
 
     QList<std::pair<bool, QString>> reports;
-    grid.pressButtonWithAllSelected(
-        [&](bool all, const QString& ids) { reports.append({all, ids}); });
+    grid.pressButtonWithAllSelected([&](bool all, const QString& ids) {
+        reports.append({all, ids});
+    });
     grid.pressButton(grid.buttons().at(1));
     grid.pressButton(grid.buttons().at(1));
     ASSERT_EQ(reports.size(), 2);

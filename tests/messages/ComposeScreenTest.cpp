@@ -179,8 +179,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
     auto* vc = openCompose(2);
     EXPECT_EQ(vc->navigationItem()->title(), "发布通知");
-    EXPECT_EQ(vc->filterArrays(),
-              (QStringList{"选择班级", "选择通知对象", "预计发布时间"}));
+    EXPECT_EQ(vc->filterArrays(), (QStringList{"选择班级", "选择通知对象", "预计发布时间"}));
 
     // Classes through the chooser: both grades' classes checked through "全部年级".
     vc->changeClass();
@@ -410,8 +409,8 @@ TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitId
     } listener;
 
     auto open = [&](const QString& ids) {
-        auto* chooser = qobject_cast<PublishHomeworkVC*>(
-            Storyboard::instantiate(PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
+        auto* chooser = qobject_cast<PublishHomeworkVC*>(Storyboard::instantiate(
+            PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
         chooser->setClassIDs(ids);
         chooser->setDelegate(&listener);
         nav->pushViewController(chooser, false);
