@@ -97,7 +97,8 @@ public:
         };
         for (int i = 0; i < received; ++i) {
             Notice n;
-            n.id = kFirstReceivedId + i;
+            // Ids (the paging key) grow with time: the newest notice has the highest.
+            n.id = kFirstReceivedId + (received - 1 - i);
             fill(n, i);
             if (!teachers.isEmpty()) {
                 n.senderName = teachers.at(i % teachers.size()).realName;
@@ -118,7 +119,7 @@ public:
             }
             for (int i = 0; i < perSender; ++i) {
                 Notice n;
-                n.id = nextId++;
+                n.id = nextId + (perSender - 1 - i);
                 fill(n, i + 3);
                 n.senderUid = account->userId;
                 n.senderName = account->realName;
@@ -127,6 +128,7 @@ public:
                 }
                 notices_.insert(n.id, n);
             }
+            nextId += perSender;
         }
         nextId_ = nextId;
     }

@@ -9,6 +9,7 @@
 #include "messages/ComposeConnector.h"
 #include "messages/ComposeLog.h"
 #include "messages/PublishChooseGradeViewController.h"
+#include "messages/PulishHeaderView.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageNamed.h"
 #include "platform/Log.h"
@@ -36,7 +37,6 @@ namespace
 
 const QString kChoiceCell = QStringLiteral("DailyAttendanceHome");
 const QString kImageCell = QStringLiteral("image_cell");
-constexpr int kTitleLimit = 40;
 constexpr int kContentLimit = 399;
 
 QString nowText()
@@ -155,90 +155,41 @@ QWidget* PublishViewController::viewForHeader(TableView*, int section)
     return header;
 }
 
-// The title and content block; it hands every change back, and the screen gives the texts
-// again each time it is rebuilt, so what the teacher typed survives reloads.
+// The header is rebuilt at every reload from the texts kept here, so what the teacher typed
+// survives reloads.
 QWidget* PublishViewController::makeHeaderView()
 {
-    auto* header = new QWidget();
+    auto* header = new PulishHeaderView();
     header->setObjectName(QStringLiteral("PulishHeaderView"));
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    header->setPalette(pal);
-    const int w = AppWindow::kPhoneWidth;
-
-    auto* title = new QLineEdit(header);
-    title->setObjectName(QStringLiteral("titleTextField"));
-    title->setGeometry(15, 8, w - 30, 40);
-    title->setFrame(false);
-    QFont font = title->font();
-    font.setPixelSize(16);
-    title->setFont(font);
-    title->setMaxLength(kTitleLimit);
-    static const QStringList titleHolders{QStringLiteral("请输入活动标题"), QString(),
-                                          QStringLiteral("请输入通知标题")};
-    static const QStringList contentHolders{QStringLiteral("请输入活动内容"),
-                                            QStringLiteral("请输入作业内容"),
-                                            QStringLiteral("请输入通知内容")};
-    if (m_controllerType == 1) {
-        // Homework has no title of its own.
-        title->setText(QStringLiteral("作业内容："));
-        title->setReadOnly(true);
-        title->setFocusPolicy(Qt::NoFocus);
-    } else {
-        title->setPlaceholderText(titleHolders.value(m_controllerType));
-        title->setText(m_saveInputTitle);
-    }
-    auto* line = new QWidget(header);
-    line->setGeometry(15, 50, w - 30, 1);
-    line->setAutoFillBackground(true);
-    QPalette linePal = line->palette();
-    linePal.setColor(QPalette::Window, Theme::kSeparator);
-    line->setPalette(linePal);
-
-    auto* content = new JDTextView(header);
-    content->setObjectName(QStringLiteral("contextTextView"));
-    content->setGeometry(10, 56, w - 20, 148);
-    content->setFont(font);
-    content->setPlacehoder(contentHolders.value(m_controllerType));
-    content->setText(m_saveInputContext);
-
+    header->resize(AppWindow::kPhoneWidth, PulishHeaderView::kHeight);
+    header->setType(m_controllerType);
+    header->setTitle(m_saveInputTitle);
+    header->setContext(m_saveInputContext);
     QPointer<PublishViewController> self(this);
-    if (m_controllerType != 1) {
-        connect(title, &QLineEdit::textChanged, header, [self](const QString& text) {
-            if (self) {
-                self->m_saveInputTitle = text;
-            }
-        });
-    }
-    connect(content, &QTextEdit::textChanged, header, [self, content] {
-        QString text = content->toPlainText();
-        if (text.size() > kContentLimit) {
-            text = text.left(kContentLimit);
-            const QSignalBlocker block(content);
-            content->setText(text);
-            content->moveCursor(QTextCursor::End);
+    header->returnInputString([self](int kind, const QString& text) {
+        if (!self) {
+            return;
         }
-        if (self) {
+        if (kind == 0) {
+            self->m_saveInputTitle = text;
+        } else {
             self->m_saveInputContext = text;
         }
     });
-    setDelegateOfTextField(title);
-    setDelegateOfTextView(content);
+    setDelegateOfTextField(header->titleTextField());
+    setDelegateOfTextView(header->contextTextView());
     m_headerView = header;
     return header;
 }
 
 QLineEdit* PublishViewController::titleField() const
 {
-    return m_headerView ? m_headerView->findChild<QLineEdit*>(QStringLiteral("titleTextField"))
-                        : nullptr;
+    return m_headerView ? m_headerView->titleTextField() : nullptr;
 }
 
 QTextEdit* PublishViewController::contextView() const
 {
-    return m_headerView ? m_headerView->findChild<QTextEdit*>(QStringLiteral("contextTextView"))
-                        : nullptr;
+    return m_headerView ? m_headerView->contextTextView() : nullptr;
 }
 
 QWidget* PublishViewController::makeSmsHeader()

@@ -7,6 +7,7 @@
 #include "messages/CustomGroupModel.h"
 #include "messages/DetailActivityModel.h"
 #include "messages/PublishHomeworkVC.h"
+#include "messages/PulishHeaderView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "session/TeacherPermissionAllInfo.h"
@@ -147,7 +148,7 @@ private:
 
     ListScreenKit* m_kit = nullptr;
     TableView* m_tableView = nullptr;
-    QPointer<QWidget> m_headerView;
+    QPointer<PulishHeaderView> m_headerView;
     QPointer<GGView_AddImage> m_addimage;
     QPointer<GGButton> m_checkButton;
     std::optional<QDateTime> m_saveChooseDate;

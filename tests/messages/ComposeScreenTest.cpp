@@ -21,6 +21,7 @@
 #include "support/ScreenTestEvents.h"
 #include "ui/GGButton.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -140,6 +141,15 @@ protected:
         return {};
     }
 
+    // Text as an input method commits it (how Chinese is typed).
+    static void type(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(field, &event);
+    }
+
     static bool alertShows(const QString& message)
     {
         for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
@@ -212,7 +222,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
 
     QApplication::processEvents();
     ASSERT_TRUE(vc->titleField() && vc->contextView());
-    vc->titleField()->setText(QStringLiteral("春游通知"));
+    type(vc->titleField(), QStringLiteral("春游通知"));
     vc->contextView()->setPlainText(QStringLiteral("请带好违禁词以外的物品"));
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
@@ -290,7 +300,7 @@ TEST_F(ComposeScreenTest, AFailedPublishKeepsEverythingAndIsNotRetried)
                                    QStringLiteral("101"), {});
     vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
     QApplication::processEvents();
-    vc->titleField()->setText(QStringLiteral("失败的通知"));
+    type(vc->titleField(), QStringLiteral("失败的通知"));
     vc->contextView()->setPlainText(QStringLiteral("正文"));
 
     server.clearRecords();

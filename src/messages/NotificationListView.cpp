@@ -1,0 +1,575 @@
+#include "messages/NotificationListView.h"
+
+#include "common/Tools.h"
+#include "messages/GGButton_Homework.h"
+#include "messages/MessagesLog.h"
+#include "messages/NotificationDetailsVC.h"
+#include "messages/NotificationListCell.h"
+#include "messages/Notification_Single.h"
+#include "net/Request.h"
+#include "platform/NavigationController.h"
+#include "session/BaseUser.h"
+#include "ui/BaseViewController.h"
+#include "ui/ListScreenKit.h"
+#include "uicore/XZAlertView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace
+{
+constexpr int kSwipeSlop = 10;
+
+QVariant orNull(const QVariant& value)
+{
+    return value.isValid() ? value : QVariant::fromValue(nullptr);
+}
+
+QPixmap plate(const QColor& color)
+{
+    QPixmap pixmap(NotificationListCell::kActionWidth, 100);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+// The first screen up the parent chain.
+ViewController* screenOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* vc = qobject_cast<ViewController*>(w)) {
+            return vc;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+NotificationListView::NotificationListView(const QRect& frame, int type, QWidget* parent)
+    : QWidget(parent), m_type(type)
+{
+    setObjectName(QStringLiteral("NotificationListView_%1").arg(type));
+    setGeometry(frame);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    m_kit = new ListScreenKit(this, this, this);
+    TableView* table = m_kit->tableView();
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setRowHeight(isOwnType() ? 100 : 70);
+    for (bool own : {false, true}) {
+        for (bool image : {false, true}) {
+            const QString id = NotificationListCell::identifierFor(own, image);
+            table->registerCell(id, [id] { return new NotificationListCell(id); });
+        }
+    }
+    table->viewport()->installEventFilter(this);
+    connect(table, &TableView::didScroll, this, &NotificationListView::scrolled);
+    m_kit->setLoadFirstPage([this] { reloadData(); });
+    if (m_type <= Mine) {
+        m_kit->setLoadNextPage([this] { addDatasource(); });
+    }
+    m_kit->showEmpty(true);
+    if (m_type <= Mine) {
+        m_kit->beginRefreshing();
+    }
+}
+
+TableView* NotificationListView::tableView() const
+{
+    return m_kit->tableView();
+}
+
+void NotificationListView::reloadData()
+{
+    m_endNotiID = 0;
+    m_isClear = true;
+    ++m_generation;
+    network();
+}
+
+void NotificationListView::addDatasource()
+{
+    // A reload still owes its first page: paging on from the old cursor would mix two lists,
+    // so the pull starts the first page again instead.
+    if (m_isClear) {
+        reloadData();
+        return;
+    }
+    network();
+}
+
+void NotificationListView::reloadListData()
+{
+    m_listData.clear();
+    m_openRow = -1;
+}
+
+void NotificationListView::networkWithSearchString(const QString& searchString)
+{
+    m_searchString = searchString.isNull() ? QStringLiteral("") : searchString;
+    ++m_generation;
+    network();
+}
+
+void NotificationListView::beginLoadMore()
+{
+    if (RefreshControl* footer = tableView()->refreshFooter()) {
+        footer->beginRefreshing();
+    }
+}
+
+void NotificationListView::beginReload()
+{
+    m_kit->beginRefreshing();
+}
+
+void NotificationListView::network()
+{
+    tableView()->setRowHeight(isOwnType() ? 100 : 70);
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    const QVariant uid = identity ? QVariant(identity->uid()) : QVariant();
+    const QVariant school = orNull(identity ? identity->school_id() : QVariant());
+    const int userType = identity ? identity->user_type().toInt() : -1;
+    const QVariant child = orNull(identity ? identity->uid_child() : QVariant());
+    QVariantMap request;
+    if (m_type == All || m_type == Read || m_type == Unread) {
+        request = Request::make(
+            10, 1,
+            {{QStringLiteral("uid"), uid},
+             {QStringLiteral("school_id"), school},
+             {QStringLiteral("pagesize"), kPageSize},
+             {QStringLiteral("sortid"), m_endNotiID},
+             {QStringLiteral("type"), orNull(identity ? identity->user_type() : QVariant())},
+             {QStringLiteral("uid_child"), userType == 1 ? child : QVariant(0)},
+             {QStringLiteral("status"), m_type == All ? 2 : (m_type == Read ? 1 : 0)}});
+    } else if (m_type == Mine) {
+        request = Request::make(10, 9,
+                                {{QStringLiteral("uid"), uid},
+                                 {QStringLiteral("school_id"), school},
+                                 {QStringLiteral("pagesize"), kPageSize},
+                                 {QStringLiteral("sortid"), m_endNotiID}});
+    } else {
+        if (m_searchString.isNull()) {
+            if (RefreshControl* header = tableView()->refreshHeader()) {
+                header->endRefreshing();
+            }
+            return;
+        }
+        request = Request::make(
+            10, 10,
+            {{QStringLiteral("uid"), uid},
+             {QStringLiteral("school_id"), school},
+             {QStringLiteral("title"), m_searchString},
+             {QStringLiteral("mes_type"), m_type == SearchReceived ? 1 : 0},
+             {QStringLiteral("user_type"), orNull(identity ? identity->user_type() : QVariant())},
+             {QStringLiteral("uid_child"), userType != 0 ? child : QVariant(0)}});
+    }
+    const quint64 generation = m_generation;
+    const bool loadMore = !m_isClear && m_type <= Mine;
+    Request::send(this, request, [this, generation, loadMore](const Reply& reply) {
+        if (generation != m_generation) {
+            // Asked for before the latest reload or search: its rows belong to the old list.
+            LPLOG(lcMessages) << "通知列表：丢弃过期的回复";
+            if (loadMore) {
+                if (RefreshControl* footer = tableView()->refreshFooter()) {
+                    footer->endRefreshing();
+                }
+            }
+            return;
+        }
+        const QVariant context = reply.context();
+        const bool isArray = context.typeId() == QMetaType::QVariantList;
+        if (isArray) {
+            m_kit->endLoading(context.toList().size() >= kPageSize);
+        } else {
+            if (RefreshControl* header = tableView()->refreshHeader()) {
+                header->endRefreshing();
+            }
+            if (RefreshControl* footer = tableView()->refreshFooter()) {
+                if (footer->isRefreshing()) {
+                    footer->endRefreshing();
+                }
+            }
+        }
+        if (m_type <= Mine) {
+            applyListReply(context, isArray);
+        } else {
+            applySearchReply(context);
+        }
+        m_kit->showEmpty(m_listData.isEmpty());
+    });
+}
+
+void NotificationListView::applyListReply(const QVariant& context, bool isArray)
+{
+    if (!isArray) {
+        return;
+    }
+    if (m_isClear) {
+        m_listData.clear();
+        m_isClear = false;
+    }
+    for (const QVariant& element : context.toList()) {
+        QVariantMap row = element.toMap();
+        row.insert(QStringLiteral("notiID"), row.take(QStringLiteral("id")));
+        m_listData.append(NotificationListModel::fromDictionary(row));
+    }
+    m_endNotiID = m_listData.isEmpty() ? 0 : m_listData.last().sortid.toInt();
+    m_openRow = -1;
+    tableView()->reloadData();
+}
+
+void NotificationListView::applySearchReply(const QVariant& context)
+{
+    m_listData.clear();
+    const QString dateKey =
+        m_type == SearchMine ? QStringLiteral("plan_time") : QStringLiteral("get_date");
+    for (const QVariant& element : context.toMap().value(QStringLiteral("list")).toList()) {
+        QVariantMap row = element.toMap();
+        row.insert(QStringLiteral("notiID"), row.take(QStringLiteral("id")));
+        row.insert(QStringLiteral("message_type_name"), row.take(QStringLiteral("title")));
+        row.insert(QStringLiteral("hasimage"), row.take(QStringLiteral("pic_mes")));
+        if (m_type == SearchMine) {
+            row.insert(QStringLiteral("status_name"), row.take(QStringLiteral("status")));
+        }
+        row.insert(dateKey, row.take(QStringLiteral("send_time")));
+        m_listData.append(NotificationListModel::fromDictionary(row));
+    }
+    m_openRow = -1;
+    tableView()->reloadData();
+}
+
+int NotificationListView::numberOfRows(TableView*, int)
+{
+    return int(m_listData.size());
+}
+
+int NotificationListView::heightForRow(TableView*, const IndexPath&)
+{
+    return isOwnType() ? 100 : 70;
+}
+
+TableViewCell* NotificationListView::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    const NotificationListModel& model = m_listData.at(indexPath.row);
+    const bool own = isOwnType();
+    auto* cell = static_cast<NotificationListCell*>(tableView->dequeueReusableCell(
+        NotificationListCell::identifierFor(own, model.hasimage == QLatin1String("1"))));
+    const QString date = own ? model.plan_time : model.get_date;
+    cell->dateLabel()->setText(Tools::formatShortDateForMessageToNSStringWithYear(date));
+    cell->titleLabel()->setText(model.message_type_name);
+    if (own) {
+        QLabel* review = cell->reviewLabel();
+        if (model.status_name == QLatin1String("0")) {
+            review->setText(QStringLiteral("待审核"));
+            review->setStyleSheet(QStringLiteral("color: rgb(47,186,204);"));
+        } else if (model.status_name == QLatin1String("1")) {
+            review->setText(QStringLiteral("审核通过"));
+            review->setStyleSheet(QStringLiteral("color: rgb(0,209,126);"));
+        } else if (model.status_name == QLatin1String("2")) {
+            review->setText(QStringLiteral("审核未通过"));
+            review->setStyleSheet(QStringLiteral("color: rgb(234,101,66);"));
+        } else {
+            review->clear();
+        }
+    } else {
+        cell->setUnreadMarked(model.isUnread());
+        cell->setTitleStyle(model.isUnread());
+    }
+    cell->setActions(makeActions(model, indexPath.row));
+    return cell;
+}
+
+QList<GGButton_Homework*> NotificationListView::makeActions(const NotificationListModel& model,
+                                                            int row)
+{
+    auto make = [&](int kind) {
+        auto* button = new GGButton_Homework;
+        const bool edit = kind == 1;
+        button->setObjectName(edit ? QStringLiteral("editButton") : QStringLiteral("deleteButton"));
+        button->setTitle(edit ? QStringLiteral("编辑") : QStringLiteral("删除"));
+        button->setTitleColor(Qt::white);
+        button->setBackgroundImage(plate(edit ? QColor(47, 186, 204) : QColor(234, 101, 66)));
+        button->type = kind;
+        button->rowIndex = row;
+        button->noti_Model = model;
+        button->setProperty("tag", edit ? 10 : 20);
+        connect(button, &Button::clicked, this, [this, button] { actionTapped(button); });
+        return button;
+    };
+    QList<GGButton_Homework*> actions;
+    if (isOwnType()) {
+        const QString state = model.status_name;
+        if (state == QLatin1String("0") || state == QLatin1String("1") ||
+            state == QLatin1String("2")) {
+            actions << make(0);
+        }
+        if (state == QLatin1String("0")) {
+            actions << make(1);
+        }
+    } else if (!BaseUser::shareInstance().isFreeExperience()) {
+        // Received notices are deleted by swiping the row; the demo account may not delete them.
+        actions << make(0);
+    }
+    return actions;
+}
+
+NotificationListCell* NotificationListView::cellAt(int row) const
+{
+    return static_cast<NotificationListCell*>(tableView()->cellForRow(IndexPath{0, row}));
+}
+
+void NotificationListView::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    rowTapped(indexPath.row);
+}
+
+void NotificationListView::rowTapped(int row)
+{
+    if (row < 0 || row >= m_listData.size()) {
+        return;
+    }
+    closeOpenRow(true);
+    if (m_delegate) {
+        m_delegate->notificationListView(this, m_listData, row);
+    }
+    ViewController* screen = screenOf(this);
+    NavigationController* nav = screen ? screen->navigationController() : nullptr;
+    if (auto* detail =
+            qobject_cast<NotificationDetailsVC*>(nav ? nav->topViewController() : nullptr)) {
+        detail->detailsBlockType([guard = QPointer<NotificationListView>(this)] {
+            if (guard) {
+                guard->detailLoaded();
+            }
+        });
+    }
+}
+
+void NotificationListView::detailLoaded()
+{
+    closeOpenRow(false);
+    if (m_type == All) {
+        // The notice shown is read now; it was counted on the badge only if it was unread.
+        if (const auto shown = Notification_Single::shareInstance().selectedRow()) {
+            for (int i = 0; i < m_listData.size(); ++i) {
+                if (m_listData.at(i).notiID == shown->notiID && m_listData.at(i).isUnread()) {
+                    m_listData[i].status = QStringLiteral("1");
+                    if (NotificationListCell* cell = cellAt(i)) {
+                        cell->setUnreadMarked(false);
+                        cell->setTitleStyle(false);
+                    }
+                }
+            }
+            Notification_Single::shareInstance().lowerBadgeForNotice(*shown);
+        }
+    }
+    if (m_delegate) {
+        m_delegate->notificationListView_Finish(this);
+    }
+}
+
+void NotificationListView::actionTapped(GGButton_Homework* button)
+{
+    const NotificationListModel model = button->noti_Model;
+    if (button->type == 1) {
+        if (m_delegate) {
+            m_delegate->notificationListView_Edit(this, model.notiID);
+        }
+        closeOpenRow(true);
+        return;
+    }
+    confirmDelete(model, isOwnType());
+}
+
+void NotificationListView::confirmDelete(const NotificationListModel& model, bool own)
+{
+    QPointer<NotificationListView> guard(this);
+    XZAlertView::shareInstance().showTitle(
+        QStringLiteral("提示"),
+        own ? QStringLiteral("确认删除该条通知？") : QStringLiteral("确认删除"),
+        QStringLiteral("取消"), QStringLiteral("删除"),
+        [guard, model, own](XZAlertViewItem*, int index) {
+            if (!guard) {
+                return;
+            }
+            if (index != 1) {
+                guard->closeOpenRow(true);
+                return;
+            }
+            auto done = [guard, id = model.notiID](bool ok) {
+                if (!guard) {
+                    return;
+                }
+                if (!ok) {
+                    XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败，请重试"));
+                    return;
+                }
+                XZAlertView::shareInstance().showMessage(QStringLiteral("删除成功"));
+                guard->removeRow(id);
+                if (guard->m_delegate) {
+                    guard->m_delegate->notificationListView_Dele(guard);
+                }
+            };
+            if (own) {
+                guard->networkWithDeleNoti(model.notiID, done);
+            } else {
+                guard->networkWithDeleNoti_shoujian(model.notiID, done);
+            }
+        });
+}
+
+void NotificationListView::networkWithDeleNoti(const QString& notiID,
+                                               std::function<void(bool done)> succeed)
+{
+    deleteRequest(6, notiID, std::move(succeed));
+}
+
+void NotificationListView::networkWithDeleNoti_shoujian(const QString& notiID,
+                                                        std::function<void(bool done)> succeed)
+{
+    deleteRequest(7, notiID, std::move(succeed));
+}
+
+void NotificationListView::deleteRequest(int command2, const QString& notiID,
+                                         std::function<void(bool)> succeed)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    setBackEnabled(false);
+    Request::send(
+        this,
+        Request::make(10, command2,
+                      {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+                       {QStringLiteral("ids"), notiID}}),
+        [this, succeed = std::move(succeed)](const Reply& reply) {
+            setBackEnabled(true);
+            const QVariant res = reply.res();
+            const bool done = res.isValid() && res.toString() == QLatin1String("1");
+            if (succeed) {
+                succeed(done);
+            }
+        });
+}
+
+void NotificationListView::removeRow(const QString& notiID)
+{
+    // By id, not by the index the row had when its buttons were made: a reload may have moved
+    // it since.
+    for (int i = 0; i < m_listData.size(); ++i) {
+        if (m_listData.at(i).notiID == notiID) {
+            m_listData.removeAt(i);
+            break;
+        }
+    }
+    m_openRow = -1;
+    tableView()->reloadData();
+    m_kit->showEmpty(m_listData.isEmpty());
+}
+
+void NotificationListView::setBackEnabled(bool enabled)
+{
+    if (auto* screen = qobject_cast<BaseViewController*>(screenOf(this))) {
+        if (Button* back = screen->backBtnItem()) {
+            back->setEnabled(enabled);
+        }
+    }
+}
+
+void NotificationListView::openRow(int row)
+{
+    if (m_openRow != row) {
+        closeOpenRow(true);
+    }
+    if (NotificationListCell* cell = cellAt(row)) {
+        cell->setOffset(cell->openWidth(), true);
+        m_openRow = cell->openWidth() > 0 ? row : -1;
+    }
+}
+
+void NotificationListView::closeOpenRow(bool animated)
+{
+    if (m_openRow >= 0) {
+        if (NotificationListCell* cell = cellAt(m_openRow)) {
+            cell->setOffset(0, animated);
+        }
+    }
+    m_openRow = -1;
+}
+
+void NotificationListView::scrolled()
+{
+    if (m_delegate) {
+        m_delegate->notificationListView_scroll(this);
+    }
+    if (ViewController* screen = screenOf(this)) {
+        screen->endEditing();
+    }
+}
+
+bool NotificationListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != tableView()->viewport()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        m_pressPos = e->position().toPoint();
+        const auto ip = tableView()->indexPathForRow(m_pressPos);
+        m_pressRow = ip ? ip->row : -1;
+        const NotificationListCell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
+        m_pressOffset = cell ? cell->offset() : 0;
+        m_swiping = false;
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!(e->buttons() & Qt::LeftButton) || m_pressRow < 0) {
+            break;
+        }
+        NotificationListCell* cell = cellAt(m_pressRow);
+        const QPoint delta = e->position().toPoint() - m_pressPos;
+        if (!m_swiping) {
+            if (!cell || cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
+                std::abs(delta.x()) <= std::abs(delta.y())) {
+                break;
+            }
+            m_swiping = true;
+            if (m_openRow != m_pressRow) {
+                closeOpenRow(true);
+            }
+            cell->setHighlighted(false);
+            scrolled();
+        }
+        if (cell) {
+            cell->setOffset(m_pressOffset - delta.x());
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_swiping) {
+            break;
+        }
+        m_swiping = false;
+        NotificationListCell* cell = cellAt(m_pressRow);
+        if (cell) {
+            // Dragged further left than where the drag began: open; anything else closes.
+            if (cell->offset() > m_pressOffset) {
+                openRow(m_pressRow);
+            } else {
+                cell->setOffset(0, true);
+                if (m_openRow == m_pressRow) {
+                    m_openRow = -1;
+                }
+            }
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
