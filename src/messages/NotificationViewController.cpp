@@ -265,7 +265,9 @@ class ComposeFinishListener : public QObject, public PublishViewControllerDelega
 public:
     explicit ComposeFinishListener(NotificationViewController* list) : QObject(list), m_list(list)
     {
+        setObjectName(name());
     }
+    static QString name() { return QStringLiteral("composeFinishListener"); }
     void PublishViewController_didFinish(PublishViewController*) override
     {
         m_list->PublishViewController_didFinish();
@@ -290,7 +292,8 @@ void NotificationViewController::goPubishNotification(const QString& notiID)
     compose->setControllerType(2);
     compose->setPublishType(notiID.isEmpty() ? 0 : 1);
     compose->setMes_id(notiID.toInt());
-    auto* listener = findChild<ComposeFinishListener*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* listener = dynamic_cast<ComposeFinishListener*>(
+        findChild<QObject*>(ComposeFinishListener::name(), Qt::FindDirectChildrenOnly));
     compose->setDelegate(listener ? listener : new ComposeFinishListener(this));
     nav->pushViewController(compose, true);
 }

@@ -3,6 +3,9 @@
 #include "messages/CGHomework_Subject_ViewController.h"
 #include "messages/CGNotificationNetwork.h"
 #include "messages/ComposeScenes.h"
+#include "messages/MessagesScenes.h"
+#include "messages/NotificationListView.h"
+#include "messages/NotificationViewController.h"
 #include "messages/NoticeSession.h"
 #include "messages/NotificationPubishVC.h"
 #include "messages/PublishChooseGradeViewController.h"
@@ -22,6 +25,7 @@
 #include "ui/GGButton.h"
 
 #include <QInputMethodEvent>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -36,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startSandbox());
-        registerComposeScenes();
+        registerMessagesScenes();
         Homework_Single::deleDatasource_all();
         resetTeacherLists();
         ASSERT_TRUE(noticesession::logInAs(sandbox::SeedData(), QStringLiteral("teacher"), 0));
@@ -248,6 +252,34 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     EXPECT_EQ(stored.class_ids, " "); // every class of the teacher
     EXPECT_EQ(stored.group_ids, "31,");
     EXPECT_EQ(stored.mes_pic.split(',', Qt::SkipEmptyParts).size(), 1);
+}
+
+TEST_F(ComposeScreenTest, TheNoticeListOpensTheComposeScreenAndShowsThePublishedNoticeFirst)
+{
+    auto* list = qobject_cast<NotificationViewController*>(Storyboard::instantiate(
+        QStringLiteral("Notification"), QStringLiteral("NotificationViewController")));
+    nav->pushViewController(list, false);
+    list->goPubishNotification(QString());
+    auto* vc = qobject_cast<PublishViewController*>(top());
+    ASSERT_TRUE(vc);
+    EXPECT_EQ(vc->controllerType(), 2);
+    EXPECT_EQ(vc->publishType(), 0);
+
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+                                   QStringLiteral("101"), {});
+    vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+    QApplication::processEvents();
+    type(vc->titleField(), QStringLiteral("列表里发布的通知"));
+    vc->contextView()->setPlainText(QStringLiteral("正文"));
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return top() == list; }));
+
+    // The list turns to "sent by me" and reloads it.
+    EXPECT_EQ(list->changeSwitch()->currentIndex(), 3);
+    NotificationListView* mine = list->page(3);
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(waitUntil([mine] { return !mine->listData().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(mine->listData().first().message_type_name, "列表里发布的通知");
 }
 
 struct EditCase {
