@@ -4,10 +4,10 @@
 #include "messages/CGNotificationNetwork.h"
 #include "messages/ComposeScenes.h"
 #include "messages/MessagesScenes.h"
-#include "messages/NotificationListView.h"
-#include "messages/NotificationViewController.h"
 #include "messages/NoticeSession.h"
+#include "messages/NotificationListView.h"
 #include "messages/NotificationPubishVC.h"
+#include "messages/NotificationViewController.h"
 #include "messages/PublishChooseGradeViewController.h"
 #include "messages/PublishHomeworkVC.h"
 #include "messages/PublishViewController.h"
@@ -25,8 +25,8 @@
 #include "ui/GGButton.h"
 
 #include <QInputMethodEvent>
-#include <QTabBar>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTextEdit>
 
 using testsupport::waitUntil;
