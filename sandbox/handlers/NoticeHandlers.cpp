@@ -271,13 +271,37 @@ public:
     QVariantMap readStatus(const QVariantMap& request)
     {
         const QVariantMap c = contextOf(request);
+        const qint64 id = idOf(c, "id");
         const bool read = c.value(QStringLiteral("status")).toInt() == 1;
-        QVariantList list;
+        // The recipients are the parents of the school's first classes and every account that
+        // has looked at its notices; each one's own read state counts.
+        QList<QPair<qint64, QString>> recipients;
         const QList<SeedParent> parents = seed_->parents();
-        for (int i = read ? 0 : 1; i < std::min<qsizetype>(parents.size(), 12); i += 2) {
-            list.append(QVariantMap{{QStringLiteral("uid"), parents.at(i).uid},
-                                    {QStringLiteral("name"), parents.at(i).realName},
-                                    {QStringLiteral("status"), read ? 1 : 0}});
+        for (qsizetype i = 0; i < std::min<qsizetype>(parents.size(), 16); ++i) {
+            recipients.append({parents.at(i).uid, parents.at(i).realName});
+        }
+        QMutexLocker lock(&mutex_);
+        for (auto it = receipts_.cbegin(); it != receipts_.cend(); ++it) {
+            const auto account = seed_->accountById(it.key());
+            if (account) {
+                recipients.append({it.key(), account->realName});
+            }
+        }
+        QVariantList list;
+        for (const auto& [uid, name] : recipients) {
+            bool hasRead = (uid + id) % 3 != 0;
+            if (const auto it = receipts_.constFind(uid); it != receipts_.cend()) {
+                for (const Receipt& r : *it) {
+                    if (r.noticeId == id) {
+                        hasRead = r.read;
+                    }
+                }
+            }
+            if (hasRead == read) {
+                list.append(QVariantMap{{QStringLiteral("uid"), uid},
+                                        {QStringLiteral("name"), name},
+                                        {QStringLiteral("status"), read ? 1 : 0}});
+            }
         }
         return {{QStringLiteral("list"), list}};
     }

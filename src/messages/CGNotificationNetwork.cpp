@@ -119,3 +119,68 @@ void CGNotificationNetwork::notification_networkWithEdit(QObject* owner, const Q
         finish(true, NotificationDetailsModel::fromDictionary(copy));
     });
 }
+
+std::optional<QVariantMap> CGNotificationNetwork::listRequest(int type, int endNotiID,
+                                                              const QString& searchString)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    const QVariant uid = identity ? QVariant(identity->uid()) : QVariant();
+    const QVariant school = orNull(identity ? identity->school_id() : QVariant());
+    const QVariant userType = orNull(identity ? identity->user_type() : QVariant());
+    const int kind = identity ? identity->user_type().toInt() : -1;
+    const QVariant child = orNull(identity ? identity->uid_child() : QVariant());
+    constexpr int kPageSize = 10;
+    if (type >= 1 && type <= 3) {
+        // Only parents name their child here; the search below names it for everyone but
+        // teachers.
+        return Request::make(10, 1,
+                             {{QStringLiteral("uid"), uid},
+                              {QStringLiteral("school_id"), school},
+                              {QStringLiteral("pagesize"), kPageSize},
+                              {QStringLiteral("sortid"), endNotiID},
+                              {QStringLiteral("type"), userType},
+                              {QStringLiteral("uid_child"), kind == 1 ? child : QVariant(0)},
+                              {QStringLiteral("status"), type == 1 ? 2 : (type == 2 ? 1 : 0)}});
+    }
+    if (type == 4) {
+        return Request::make(10, 9,
+                             {{QStringLiteral("uid"), uid},
+                              {QStringLiteral("school_id"), school},
+                              {QStringLiteral("pagesize"), kPageSize},
+                              {QStringLiteral("sortid"), endNotiID}});
+    }
+    if (searchString.isNull()) {
+        return std::nullopt;
+    }
+    return Request::make(10, 10,
+                         {{QStringLiteral("uid"), uid},
+                          {QStringLiteral("school_id"), school},
+                          {QStringLiteral("title"), searchString},
+                          {QStringLiteral("mes_type"), type == 5 ? 1 : 0},
+                          {QStringLiteral("user_type"), userType},
+                          {QStringLiteral("uid_child"), kind != 0 ? child : QVariant(0)}});
+}
+
+QVariantMap CGNotificationNetwork::detailRequest(const QString& notiID, int type)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    return Request::make(
+        10, type == 4 || type == 6 ? 11 : 2,
+        {{QStringLiteral("id"), orEmpty(notiID)},
+         {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())}});
+}
+
+QVariantMap CGNotificationNetwork::deleteRequest(bool own, const QString& notiID)
+{
+    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
+    return Request::make(
+        10, own ? 6 : 7,
+        {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+         {QStringLiteral("ids"), orEmpty(notiID)}});
+}
+
+QVariantMap CGNotificationNetwork::readStatusRequest(const QString& notiID, int status)
+{
+    return Request::make(10, 8,
+                         {{QStringLiteral("id"), notiID}, {QStringLiteral("status"), status}});
+}

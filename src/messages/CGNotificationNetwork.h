@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class CGNotificationNetwork
 {
@@ -38,6 +39,19 @@ public:
                                       const QString& group_ids, bool isMes,
                                       const QString& plan_time, const QString& imageString,
                                       bool isStudent, const QString& title);
+
+    // The dictionaries of the notice screens' own requests, sent by the screens so that
+    // their replies stay tied to them.
+    // A list page's request: 10/1 (types 1 to 3: all, read, unread), 10/9 (4: sent by me),
+    // 10/10 (5 and 6: search among received or own notices); none for a search without text.
+    static std::optional<QVariantMap> listRequest(int type, int endNotiID,
+                                                  const QString& searchString);
+    // 10/11 for own notices (types 4 and 6), else 10/2.
+    static QVariantMap detailRequest(const QString& notiID, int type);
+    // 10/6 deletes an own notice, 10/7 a received one.
+    static QVariantMap deleteRequest(bool own, const QString& notiID);
+    // 10/8: who has (status 1) or has not (0) read the notice.
+    static QVariantMap readStatusRequest(const QString& notiID, int status);
 
     // How many non-empty parts the picture text has when split at ",".
     static int pictureCount(const QString& imageString);

@@ -1,6 +1,7 @@
 #include "messages/NotificationDetailsVC.h"
 
 #include "common/Tools.h"
+#include "messages/CGNotificationNetwork.h"
 #include "messages/MessagesLog.h"
 #include "messages/NotificationReadStatusVC.h"
 #include "messages/Notification_Single.h"
@@ -44,12 +45,7 @@ NotificationDetailsVC::NotificationDetailsVC(QWidget* parent) : GGViewController
 
 QVariantMap NotificationDetailsVC::detailRequest(const QString& notiID, int type)
 {
-    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
-    const QVariant school = identity ? identity->school_id() : QVariant();
-    return Request::make(
-        10, isOwnType(type) ? 11 : 2,
-        {{QStringLiteral("id"), notiID},
-         {QStringLiteral("school_id"), school.isValid() ? school : QVariant::fromValue(nullptr)}});
+    return CGNotificationNetwork::detailRequest(notiID, type);
 }
 
 void NotificationDetailsVC::viewDidLoad()

@@ -1,6 +1,7 @@
 #include "messages/NotificationListView.h"
 
 #include "common/Tools.h"
+#include "messages/CGNotificationNetwork.h"
 #include "messages/GGButton_Homework.h"
 #include "messages/MessagesLog.h"
 #include "messages/NotificationDetailsVC.h"
@@ -20,11 +21,6 @@
 namespace
 {
 constexpr int kSwipeSlop = 10;
-
-QVariant orNull(const QVariant& value)
-{
-    return value.isValid() ? value : QVariant::fromValue(nullptr);
-}
 
 QPixmap plate(const QColor& color)
 {
@@ -129,47 +125,18 @@ void NotificationListView::beginReload()
 void NotificationListView::network()
 {
     tableView()->setRowHeight(isOwnType() ? 100 : 70);
-    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
-    const QVariant uid = identity ? QVariant(identity->uid()) : QVariant();
-    const QVariant school = orNull(identity ? identity->school_id() : QVariant());
-    const int userType = identity ? identity->user_type().toInt() : -1;
-    const QVariant child = orNull(identity ? identity->uid_child() : QVariant());
-    QVariantMap request;
-    if (m_type == All || m_type == Read || m_type == Unread) {
-        request = Request::make(
-            10, 1,
-            {{QStringLiteral("uid"), uid},
-             {QStringLiteral("school_id"), school},
-             {QStringLiteral("pagesize"), kPageSize},
-             {QStringLiteral("sortid"), m_endNotiID},
-             {QStringLiteral("type"), orNull(identity ? identity->user_type() : QVariant())},
-             {QStringLiteral("uid_child"), userType == 1 ? child : QVariant(0)},
-             {QStringLiteral("status"), m_type == All ? 2 : (m_type == Read ? 1 : 0)}});
-    } else if (m_type == Mine) {
-        request = Request::make(10, 9,
-                                {{QStringLiteral("uid"), uid},
-                                 {QStringLiteral("school_id"), school},
-                                 {QStringLiteral("pagesize"), kPageSize},
-                                 {QStringLiteral("sortid"), m_endNotiID}});
-    } else {
-        if (m_searchString.isNull()) {
-            if (RefreshControl* header = tableView()->refreshHeader()) {
-                header->endRefreshing();
-            }
-            return;
+    const std::optional<QVariantMap> request =
+        CGNotificationNetwork::listRequest(m_type, m_endNotiID, m_searchString);
+    if (!request) {
+        // A search page asks nothing until it has a text.
+        if (RefreshControl* header = tableView()->refreshHeader()) {
+            header->endRefreshing();
         }
-        request = Request::make(
-            10, 10,
-            {{QStringLiteral("uid"), uid},
-             {QStringLiteral("school_id"), school},
-             {QStringLiteral("title"), m_searchString},
-             {QStringLiteral("mes_type"), m_type == SearchReceived ? 1 : 0},
-             {QStringLiteral("user_type"), orNull(identity ? identity->user_type() : QVariant())},
-             {QStringLiteral("uid_child"), userType != 0 ? child : QVariant(0)}});
+        return;
     }
     const quint64 generation = m_generation;
     const bool loadMore = !m_isClear && m_type <= Mine;
-    Request::send(this, request, [this, generation, loadMore](const Reply& reply) {
+    Request::send(this, *request, [this, generation, loadMore](const Reply& reply) {
         if (generation != m_generation) {
             // Asked for before the latest reload or search: its rows belong to the old list.
             LPLOG(lcMessages) << "通知列表：丢弃过期的回复";
@@ -437,21 +404,16 @@ void NotificationListView::networkWithDeleNoti_shoujian(const QString& notiID,
 void NotificationListView::deleteRequest(int command2, const QString& notiID,
                                          std::function<void(bool)> succeed)
 {
-    const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
     setBackEnabled(false);
-    Request::send(
-        this,
-        Request::make(10, command2,
-                      {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
-                       {QStringLiteral("ids"), notiID}}),
-        [this, succeed = std::move(succeed)](const Reply& reply) {
-            setBackEnabled(true);
-            const QVariant res = reply.res();
-            const bool done = res.isValid() && res.toString() == QLatin1String("1");
-            if (succeed) {
-                succeed(done);
-            }
-        });
+    Request::send(this, CGNotificationNetwork::deleteRequest(command2 == 6, notiID),
+                  [this, succeed = std::move(succeed)](const Reply& reply) {
+                      setBackEnabled(true);
+                      const QVariant res = reply.res();
+                      const bool done = res.isValid() && res.toString() == QLatin1String("1");
+                      if (succeed) {
+                          succeed(done);
+                      }
+                  });
 }
 
 void NotificationListView::removeRow(const QString& notiID)

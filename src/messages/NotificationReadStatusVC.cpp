@@ -73,6 +73,9 @@ void NotificationReadStatusVC::segmentAction(int index)
 
 void NotificationReadStatusVC::scrollTo(int page)
 {
+    if (!m_pages) {
+        return;
+    }
     // The pages follow the viewport's size, so a resized window keeps one page in view.
     const int w = m_scrollView->viewport()->width();
     const int h = m_scrollView->viewport()->height();

@@ -1,5 +1,6 @@
 #include "messages/NotificationStatusView.h"
 
+#include "messages/CGNotificationNetwork.h"
 #include "messages/MessagesLog.h"
 #include "net/Request.h"
 #include "platform/TableView.h"
@@ -49,9 +50,7 @@ void NotificationStatusView::networkWithType(int type)
         return;
     }
     Request::send(
-        this,
-        Request::make(10, 8, {{QStringLiteral("id"), m_notiID}, {QStringLiteral("status"), type}}),
-        [this](const Reply& reply) {
+        this, CGNotificationNetwork::readStatusRequest(m_notiID, type), [this](const Reply& reply) {
             m_names.clear();
             const QVariantList list =
                 reply.context().toMap().value(QStringLiteral("list")).toList();

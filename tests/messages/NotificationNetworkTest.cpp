@@ -2,6 +2,7 @@
 // fetch send, and how their replies are read.
 #include "messages/CGNotificationNetwork.h"
 #include "messages/NoticeSession.h"
+#include "messages/NotificationListView.h"
 #include "sandbox/SeedData.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
@@ -183,6 +184,47 @@ TEST_F(NotificationNetworkTest, EditFetchMapsTheNoticeWithItsId)
     EXPECT_FALSE(result->first);
     CGNotificationNetwork::notification_networkWithEdit(nullptr, QStringLiteral("77"), {});
     waitForRequests();
+}
+
+TEST_F(NotificationNetworkTest, APublishedNoticeHeadsTheSentByMePageAndCanBeChanged)
+{
+    std::optional<bool> done;
+    CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
+        nullptr, false, QString(), QStringLiteral("明天停水一天。"), QStringLiteral(" "), QString(),
+        false, QStringLiteral("2026-12-01 08:00:00"), QString(), true, QStringLiteral("停水通知"),
+        [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    ASSERT_TRUE(*done);
+
+    NotificationListView mine(QRect(0, 0, 375, 600), NotificationListView::Mine);
+    ASSERT_TRUE(waitUntil([&] { return !mine.listData().isEmpty() && requestsIdle(); }));
+    const NotificationListModel top = mine.listData().first();
+    EXPECT_EQ(top.message_type_name, QStringLiteral("停水通知"));
+    EXPECT_EQ(top.status_name, QStringLiteral("0"));
+
+    std::optional<NotificationDetailsModel> fetched;
+    CGNotificationNetwork::notification_networkWithEdit(
+        nullptr, top.notiID, [&](bool ok, const NotificationDetailsModel& model) {
+            if (ok) {
+                fetched = model;
+            }
+        });
+    ASSERT_TRUE(waitUntil([&] { return fetched.has_value(); }));
+    EXPECT_EQ(fetched->notiID, top.notiID);
+    EXPECT_EQ(fetched->context, QStringLiteral("明天停水一天。"));
+
+    done.reset();
+    CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
+        nullptr, true, top.notiID, fetched->context, QStringLiteral(" "), QString(), false,
+        QStringLiteral("2026-12-01 08:00:00"), QString(), true, QStringLiteral("停水通知（更正）"),
+        [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    mine.reloadData();
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsIdle() &&
+               mine.listData().value(0).message_type_name == QStringLiteral("停水通知（更正）");
+    }));
 }
 
 } // namespace
