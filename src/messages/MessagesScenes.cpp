@@ -1,5 +1,6 @@
 #include "messages/MessagesScenes.h"
 
+#include "messages/ComposeScenes.h"
 #include "messages/InternalMessageChatViewController.h"
 #include "messages/NotificationDetailsVC.h"
 #include "messages/NotificationReadStatusVC.h"
@@ -18,4 +19,5 @@ void registerMessagesScenes()
                               [] { return new NotificationDetailsVC; });
     Storyboard::registerScene(notification, QStringLiteral("NotificationReadStatusVC"),
                               [] { return new NotificationReadStatusVC; });
+    registerComposeScenes();
 }

@@ -4,8 +4,11 @@
 #include "messages/CGNotificationSearchView.h"
 #include "messages/MessagesLog.h"
 #include "messages/Notification_Single.h"
+#include "messages/PublishViewController.h"
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/CGCheckPermission.h"
 #include "session/Homework_Single.h"
@@ -254,12 +257,45 @@ void NotificationViewController::closeSearchView()
     }
 }
 
+namespace
+{
+// Hears the compose screen's result for the list; a child of the list, so it goes with it.
+class ComposeFinishListener : public QObject, public PublishViewControllerDelegate
+{
+public:
+    explicit ComposeFinishListener(NotificationViewController* list) : QObject(list), m_list(list)
+    {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("composeFinishListener"); }
+    void PublishViewController_didFinish(PublishViewController*) override
+    {
+        m_list->PublishViewController_didFinish();
+    }
+
+private:
+    NotificationViewController* m_list;
+};
+} // namespace
+
 void NotificationViewController::goPubishNotification(const QString& notiID)
 {
-    // The shared compose screen is not part of the program yet; until it is, the request to
-    // open it is only logged.
     LPLOG(lcMessages) << "发布通知: publishType=" << (notiID.isEmpty() ? 0 : 1)
                       << " controllerType=2 mes_id=" << notiID.toInt();
+    auto* compose = qobject_cast<PublishViewController*>(Storyboard::instantiate(
+        PublishViewController::storyboardName(), PublishViewController::identifier()));
+    NavigationController* nav = navigationController();
+    if (!compose || !nav) {
+        delete compose;
+        return;
+    }
+    compose->setControllerType(2);
+    compose->setPublishType(notiID.isEmpty() ? 0 : 1);
+    compose->setMes_id(notiID.toInt());
+    auto* listener = dynamic_cast<ComposeFinishListener*>(
+        findChild<QObject*>(ComposeFinishListener::name(), Qt::FindDirectChildrenOnly));
+    compose->setDelegate(listener ? listener : new ComposeFinishListener(this));
+    nav->pushViewController(compose, true);
 }
 
 void NotificationViewController::PublishViewController_didFinish()

@@ -103,10 +103,16 @@ QVariantList JDNetWorkRequest::groupClasses(const QVariantList& classes)
 
 void JDNetWorkRequest::requestPerssionAllGrade(ListBlock success, FailureBlock failure)
 {
-    Q_UNUSED(failure)
     const auto identity = BaseUser::shareInstance().userIdentity();
     Request::send(nullptr, Request::make(7, 2, identityContext(identity)),
-                  [success = std::move(success)](const Reply& reply) {
+                  [success = std::move(success), failure = std::move(failure)](const Reply& reply) {
+                      if (reply.failed()) {
+                          // A screen waiting on the classes must be able to stop waiting.
+                          if (failure) {
+                              failure(*reply.error);
+                          }
+                          return;
+                      }
                       if (reply.reply && success) {
                           success(classListOf(reply));
                       }
@@ -115,11 +121,15 @@ void JDNetWorkRequest::requestPerssionAllGrade(ListBlock success, FailureBlock f
 
 void JDNetWorkRequest::requestPerssionInAllClassSuccess(GradeBlock success, FailureBlock failure)
 {
-    Q_UNUSED(failure)
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context = identityContext(identity);
     Request::send(nullptr, Request::make(7, 2, context),
-                  [identity, context, success = std::move(success)](const Reply& reply) mutable {
+                  [identity, context, success = std::move(success),
+                   failure = std::move(failure)](const Reply& reply) mutable {
+                      if (reply.failed() && failure && stillCurrent(identity)) {
+                          failure(*reply.error);
+                          return;
+                      }
                       if (!reply.reply || !stillCurrent(identity)) {
                           return;
                       }
@@ -146,20 +156,25 @@ void JDNetWorkRequest::requestPerssionInAllClassSuccess(GradeBlock success, Fail
                       info.setTPermissionGradeOriginal(original);
                       info.setTPermissionGradeback(backup);
 
-                      Request::send(
-                          nullptr, Request::make(7, 1, context),
-                          [identity, success = std::move(success)](const Reply& schoolReply) {
-                              if (!schoolReply.reply || !stillCurrent(identity)) {
-                                  return;
-                              }
-                              TeacherPermissionAllInfo& shared =
-                                  TeacherPermissionAllInfo::shareInstance();
-                              shared.setSchoolAllClass(schoolReply.context());
-                              if (success) {
-                                  success(shared.TPermissionGradeOriginal().value_or(
-                                      TeacherPermissionAllInfo::GradeList()));
-                              }
-                          });
+                      Request::send(nullptr, Request::make(7, 1, context),
+                                    [identity, success = std::move(success),
+                                     failure = std::move(failure)](const Reply& schoolReply) {
+                                        if (schoolReply.failed() && failure &&
+                                            stillCurrent(identity)) {
+                                            failure(*schoolReply.error);
+                                            return;
+                                        }
+                                        if (!schoolReply.reply || !stillCurrent(identity)) {
+                                            return;
+                                        }
+                                        TeacherPermissionAllInfo& shared =
+                                            TeacherPermissionAllInfo::shareInstance();
+                                        shared.setSchoolAllClass(schoolReply.context());
+                                        if (success) {
+                                            success(shared.TPermissionGradeOriginal().value_or(
+                                                TeacherPermissionAllInfo::GradeList()));
+                                        }
+                                    });
                   });
 }
 

@@ -26,7 +26,8 @@ public:
     using ListBlock = std::function<void(const QVariantList& list)>;
     using GradeBlock = std::function<void(const TeacherPermissionAllInfo::GradeList& grades)>;
     using TimeBlock = std::function<void(const TeacherPermissionAllInfo::TimeList& buckets)>;
-    // Never called: failures are shown by the request layer and end the operation silently.
+    // Called by the two class loaders when an exchange fails (the request layer has shown its
+    // alert), so a screen waiting on them can stop waiting; the bucket request never calls it.
     using FailureBlock = std::function<void(const Error& error)>;
 
     using MapBlock = std::function<void(const QVariantMap& reply)>;

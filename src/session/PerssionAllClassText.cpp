@@ -22,7 +22,6 @@ PerssionAllClassText::namesAndIds(const TeacherPermissionAllInfo::GradeList& gra
 void PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(TextBlock success,
                                                                   FailureBlock failure)
 {
-    Q_UNUSED(failure)
     auto deliver = [success](const TeacherPermissionAllInfo::GradeList& grades) {
         if (success) {
             const auto [names, ids] = namesAndIds(grades);
@@ -33,5 +32,5 @@ void PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(TextBlock succ
         deliver(*grades);
         return;
     }
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(deliver, {});
+    JDNetWorkRequest::requestPerssionInAllClassSuccess(deliver, std::move(failure));
 }

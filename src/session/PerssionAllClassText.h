@@ -11,12 +11,12 @@ class PerssionAllClassText
 {
 public:
     using TextBlock = std::function<void(const QString& names, const QString& ids)>;
-    using FailureBlock = std::function<void(const Error& error)>; // never called
+    // Called when an exchange of the class load fails, so a waiting screen can stop waiting.
+    using FailureBlock = std::function<void(const Error& error)>;
 
     PerssionAllClassText() = delete;
 
-    // E.g. "一年级1班,一年级2班" and "11,12". Nothing is called when the classes cannot be
-    // loaded (a failed request, a teacher without classes).
+    // E.g. "一年级1班,一年级2班" and "11,12". A teacher without classes gets no call.
     static void stringPerssionAllClassAndIdNameSuccess(TextBlock success, FailureBlock failure);
 
     // The two texts for grade groups; the all-grades group, first whenever there are several

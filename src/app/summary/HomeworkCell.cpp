@@ -1,8 +1,8 @@
 #include "app/summary/HomeworkCell.h"
 
+#include "messages/PublishHomeworkVC.h"
 #include "session/BaseUser.h"
 #include "session/Homework_Single.h"
-#include "study/PublishHomeworkVC.h"
 
 namespace
 {

@@ -1,0 +1,3 @@
+#include "messages/ComposeLog.h"
+
+Q_LOGGING_CATEGORY(lcCompose, "lumapost.compose", QtInfoMsg)

@@ -1,0 +1,31 @@
+#pragma once
+// The custom-group buttons of the older notice publisher: one radio button per group of the
+// 7/4 reply, two to a row, each carrying its group's id.
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+
+class GGButton;
+
+class NotificationGroupView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NotificationGroupView(QWidget* parent = nullptr);
+
+    QVariantList dataSource() const { return m_dataSource; }
+    // Lays the groups out ({"id", "name"} each) and reports the new height.
+    void setDataSource(const QVariantList& groups);
+    void setHeightBlock(std::function<void(int height)> block) { m_heightBlock = std::move(block); }
+    void setToggleBlock(std::function<void(GGButton* button)> block)
+    {
+        m_toggleBlock = std::move(block);
+    }
+    QList<GGButton*> buttons() const { return m_buttons; }
+
+private:
+    QVariantList m_dataSource;
+    QList<GGButton*> m_buttons;
+    std::function<void(int)> m_heightBlock;
+    std::function<void(GGButton*)> m_toggleBlock;
+};

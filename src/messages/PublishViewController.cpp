@@ -1,0 +1,886 @@
+#include "messages/PublishViewController.h"
+
+#include "common/CGSensitiveWord.h"
+#include "common/Tools.h"
+#include "messages/CGHomework_Subject_ViewController.h"
+#include "messages/CGNotificationNetwork.h"
+#include "messages/CheckPicture.h"
+#include "messages/ClassIdText.h"
+#include "messages/ComposeConnector.h"
+#include "messages/ComposeLog.h"
+#include "messages/PublishChooseGradeViewController.h"
+#include "messages/PulishHeaderView.h"
+#include "platform/AppWindow.h"
+#include "platform/ImageNamed.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/JDNetWorkRequest.h"
+#include "session/JDTools.h"
+#include "session/PerssionAllClassText.h"
+#include "ui/CGCustomDatePickerView.h"
+#include "ui/GGButton.h"
+#include "ui/JDTextView.h"
+#include "ui/ListScreenKit.h"
+#include "ui/PulishChooseDateTimeTableViewCell.h"
+#include "ui/Theme.h"
+#include "uicore/XZAlertView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace
+{
+
+const QString kChoiceCell = QStringLiteral("DailyAttendanceHome");
+const QString kImageCell = QStringLiteral("image_cell");
+constexpr int kContentLimit = 399;
+
+QString nowText()
+{
+    return Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime());
+}
+
+// obj_type 0 and 2 both reach parents.
+int getterTypeOf(int objType)
+{
+    return (objType == 0 || objType == 2) ? 2 : objType;
+}
+
+} // namespace
+
+PublishViewController::PublishViewController(QWidget* parent) : GGViewController(parent) {}
+
+void PublishViewController::setDelegate(PublishViewControllerDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void PublishViewController::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    setRightItemTitle(QStringLiteral("完成"));
+    static const QStringList titles{QStringLiteral("发布活动"), QStringLiteral("布置作业"),
+                                    QStringLiteral("发布通知")};
+    setTitle(titles.value(m_controllerType));
+    m_filterArrays = {QStringLiteral("选择班级"),
+                      m_controllerType == 1 ? QStringLiteral("请选择科目")
+                                            : QStringLiteral("选择通知对象"),
+                      QStringLiteral("预计发布时间")};
+    m_kit = new ListScreenKit(this, this, this);
+    m_tableView = m_kit->tableView();
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->registerCell(kChoiceCell, [] {
+        auto* cell = new TableViewCell(kChoiceCell);
+        QFont font = cell->textLabel()->font();
+        font.setPixelSize(16);
+        cell->textLabel()->setFont(font);
+        cell->setAccessoryType(TableViewCell::Accessory::DisclosureIndicator);
+        return cell;
+    });
+    m_tableView->registerCell(kImageCell, [] {
+        auto* cell = new TableViewCell(kImageCell);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        return cell;
+    });
+    if (m_publishType == 1) {
+        m_modify = 0;
+    }
+    m_blockSuccess = 0;
+    if (m_publishType != 0) {
+        preloadForEditing();
+    }
+    m_tableView->reloadData();
+}
+
+// ---- table ----
+
+int PublishViewController::numberOfSections(TableView*)
+{
+    return 4;
+}
+
+int PublishViewController::numberOfRows(TableView*, int section)
+{
+    return section == 1 ? 1 : (section == 2 ? 3 : 0);
+}
+
+int PublishViewController::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    return indexPath.section == 1 ? qMax(1, qRound(m_signH)) : 44;
+}
+
+int PublishViewController::heightForHeader(TableView*, int section)
+{
+    static const int heights[] = {210, 50, 0, 170};
+    return heights[qBound(0, section, 3)];
+}
+
+QWidget* PublishViewController::viewForHeader(TableView*, int section)
+{
+    if (section == 0) {
+        return makeHeaderView();
+    }
+    if (section == 2) {
+        return nullptr;
+    }
+    if (section == 3) {
+        return makeSmsHeader();
+    }
+    auto* header = new QWidget();
+    header->setAutoFillBackground(true);
+    QPalette pal = header->palette();
+    pal.setColor(QPalette::Window, Theme::kBackground);
+    header->setPalette(pal);
+    auto* camera = new Button(header);
+    camera->setObjectName(QStringLiteral("cameraButton"));
+    camera->setGeometry(10, 10, 70, 30);
+    QPixmap picture = imageNamed(QStringLiteral("camera"));
+    if (picture.isNull()) {
+        camera->setTitle(QStringLiteral("＋图片"));
+    } else {
+        camera->setImage(picture);
+    }
+    QPointer<PublishViewController> self(this);
+    connect(camera, &QAbstractButton::clicked, header, [self] {
+        if (self && self->m_addimage) {
+            self->m_addimage->openImagePickerOrCamera();
+        }
+    });
+    return header;
+}
+
+// The header is rebuilt at every reload from the texts kept here, so what the teacher typed
+// survives reloads.
+QWidget* PublishViewController::makeHeaderView()
+{
+    auto* header = new PulishHeaderView();
+    header->setObjectName(QStringLiteral("PulishHeaderView"));
+    header->resize(AppWindow::kPhoneWidth, PulishHeaderView::kHeight);
+    header->setType(m_controllerType);
+    header->setTitle(m_saveInputTitle);
+    header->setContext(m_saveInputContext);
+    QPointer<PublishViewController> self(this);
+    header->returnInputString([self](int kind, const QString& text) {
+        if (!self) {
+            return;
+        }
+        if (kind == 0) {
+            self->m_saveInputTitle = text;
+        } else {
+            self->m_saveInputContext = text;
+        }
+    });
+    setDelegateOfTextField(header->titleTextField());
+    setDelegateOfTextView(header->contextTextView());
+    m_headerView = header;
+    return header;
+}
+
+QLineEdit* PublishViewController::titleField() const
+{
+    return m_headerView ? m_headerView->titleTextField() : nullptr;
+}
+
+QTextEdit* PublishViewController::contextView() const
+{
+    return m_headerView ? m_headerView->contextTextView() : nullptr;
+}
+
+QWidget* PublishViewController::makeSmsHeader()
+{
+    auto* header = new QWidget();
+    header->setAutoFillBackground(true);
+    QPalette pal = header->palette();
+    pal.setColor(QPalette::Window, Theme::kBackground);
+    header->setPalette(pal);
+    auto* button = new GGButton(header);
+    button->setObjectName(QStringLiteral("smsCheckButton"));
+    button->setGeometry(15, 40, 160, 20);
+    button->setTitle(QStringLiteral("同步发送短信"));
+    QFont font = button->font();
+    font.setPixelSize(17);
+    button->setFont(font);
+    button->setTitleColor(QColor(86, 86, 86));
+    button->setImage(CheckPicture::named(QStringLiteral("checkbox-off"), false));
+    button->setImage(CheckPicture::named(QStringLiteral("checkbox-on"), true),
+                     Button::ControlState::Selected);
+    button->setSelected(m_saveNeedPushMessage);
+    QPointer<PublishViewController> self(this);
+    connect(button, &QAbstractButton::clicked, header, [self, button] {
+        if (self) {
+            self->m_saveNeedPushMessage = !self->m_saveNeedPushMessage;
+            button->setSelected(self->m_saveNeedPushMessage);
+        }
+    });
+    m_checkButton = button;
+    auto* note = new QLabel(QStringLiteral("(短信将无法接收图片)"), header);
+    note->setGeometry(button->geometry().right() + 20, 30, 200, 40);
+    QFont noteFont = note->font();
+    noteFont.setPixelSize(14);
+    note->setFont(noteFont);
+    QPalette notePal = note->palette();
+    notePal.setColor(QPalette::WindowText, Theme::kTextTertiary);
+    note->setPalette(notePal);
+    return header;
+}
+
+TableViewCell* PublishViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    if (indexPath.section == 1) {
+        TableViewCell* cell = tableView->dequeueReusableCell(kImageCell);
+        if (!m_addimage) {
+            m_addimage = new GGView_AddImage(cell->contentView());
+            m_addimage->setObjectName(QStringLiteral("addimage"));
+            m_addimage->setGeometry(10, 0, AppWindow::kPhoneWidth - 20, 100);
+            m_addimage->setDelegate(this);
+        } else if (m_addimage->parentWidget() != cell->contentView()) {
+            m_addimage->setParent(cell->contentView());
+        }
+        QPointer<PublishViewController> self(this);
+        m_addimage->setBlockHeight([self](qreal height, const QVariantList&, const QVariantList&) {
+            if (!self || !self->m_addimage) {
+                return;
+            }
+            const QPoint origin = self->m_addimage->pos();
+            self->m_addimage->setGeometry(origin.x(), origin.y(), AppWindow::kPhoneWidth - 20,
+                                          qRound(height));
+        });
+        m_addimage->show();
+        return cell;
+    }
+    if (indexPath.row == 2) {
+        auto* cell = PulishChooseDateTimeTableViewCell::chooseDateTimeCellWithTableView(tableView);
+        cell->setShowLabelText(m_filterArrays.value(2));
+        return cell;
+    }
+    TableViewCell* cell = tableView->dequeueReusableCell(kChoiceCell);
+    cell->textLabel()->setText(m_filterArrays.value(indexPath.row));
+    cell->setObjectName(QStringLiteral("choiceRow%1").arg(indexPath.row));
+    return cell;
+}
+
+void PublishViewController::reload()
+{
+    if (m_tableView) {
+        m_tableView->reloadData();
+    }
+}
+
+// ---- choices ----
+
+void PublishViewController::GGView_AddImageHeight(GGView_AddImage*, qreal height,
+                                                  const QVariantList& imageArray,
+                                                  const QVariantList& imageNamesArray)
+{
+    m_saveChooseImages.clear();
+    for (const QVariant& entry : imageArray) {
+        if (entry.canConvert<QImage>() && !entry.value<QImage>().isNull()) {
+            m_saveChooseImages.append(entry.value<QImage>());
+        }
+    }
+    m_signH = height;
+    m_filaNameImages.clear();
+    for (const QVariant& name : imageNamesArray) {
+        m_filaNameImages.append(name.toString());
+    }
+    if (m_tableView) {
+        m_tableView->reloadRows({{1, 0}});
+    }
+}
+
+void PublishViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    if (indexPath.section != 2) {
+        return;
+    }
+    if (indexPath.row == 0) {
+        changeClass();
+    } else if (indexPath.row == 1) {
+        if (m_controllerType == 1) {
+            changeSubject();
+        } else {
+            ActivityJumpObject();
+        }
+    } else {
+        selfSetUpDatePickView();
+    }
+}
+
+void PublishViewController::changeClass()
+{
+    NavigationController* nav = navigationController();
+    if (m_controllerType == 0) {
+        auto* chooser = new PublishChooseGradeViewController();
+        chooser->setJugdeGoHere(m_publishType);
+        chooser->setStatus(m_detailModel);
+        chooser->setMofify(m_modify);
+        QPointer<PublishViewController> self(this);
+        chooser->returnChooseClasses(
+            [self](const TeacherPermissionAllInfo::ClassList& classes, int flag) {
+                if (self) {
+                    self->takeActivityClasses(classes, flag);
+                }
+            });
+        if (nav) {
+            nav->pushViewController(chooser, true);
+        }
+        return;
+    }
+    auto* chooser = qobject_cast<PublishHomeworkVC*>(Storyboard::instantiate(
+        PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
+    if (!chooser) {
+        return;
+    }
+    chooser->setClassIDs(m_chooseGradeId);
+    chooser->setDelegate(this);
+    if (nav) {
+        nav->pushViewController(chooser, true);
+    }
+}
+
+void PublishViewController::takeActivityClasses(const TeacherPermissionAllInfo::ClassList& classes,
+                                                int flag)
+{
+    m_modify = flag;
+    if (!classes.isEmpty()) {
+        m_saveChooseGrade = classes;
+        QString names;
+        QString ids;
+        for (const auto& c : classes) {
+            names += QStringLiteral("%1%2,").arg(c->grade_name(), c->class_name());
+            ids += c->class_id() + QLatin1Char(',');
+        }
+        names.chop(1);
+        m_chooseGradeName = names;
+        m_chooseGradeId = ids;
+    } else {
+        m_saveChooseGrade.clear();
+        m_chooseGradeName = QStringLiteral("请选择班级");
+        m_chooseGradeId.clear();
+    }
+    m_filterArrays[0] = m_chooseGradeName;
+    reload();
+}
+
+void PublishViewController::publishHomeworkSelectClass(PublishHomeworkVC*, const QVariantList&,
+                                                       const QString& classNames,
+                                                       const QString& classIDs,
+                                                       const QList<IndexPath>&)
+{
+    m_chooseGradeId = classIDs;
+    m_filterArrays[0] = classNames;
+    if (m_controllerType == 1) {
+        m_saveChooseCustomGroups.clear();
+        m_filterArrays[1] = QStringLiteral("请选择科目");
+    }
+    reload();
+}
+
+void PublishViewController::changeSubject()
+{
+    if (m_chooseGradeId.isNull()) {
+        XZAlertView::shareInstance().showMessageAutoDismiss(QStringLiteral("请先选择班级!"), {});
+        return;
+    }
+    auto* chooser =
+        CGHomework_Subject_ViewController::homework_SubjectWithTitle(QStringLiteral("选择科目"), 0);
+    chooser->setSelect_groupStr(m_saveChooseCustomGroups);
+    chooser->setClass_ids(m_chooseGradeId);
+    QPointer<PublishViewController> self(this);
+    chooser->didFinishSelected([self](const QString& ids, const QString& text, bool) {
+        if (self) {
+            self->takeSubjects(ids, text);
+        }
+    });
+    if (NavigationController* nav = navigationController()) {
+        nav->pushViewController(chooser, true);
+    }
+}
+
+void PublishViewController::takeSubjects(const QString& ids, const QString& text)
+{
+    m_saveChooseCustomGroups = ids;
+    m_filterArrays[1] = text;
+    reload();
+}
+
+void PublishViewController::ActivityJumpObject()
+{
+    auto* chooser =
+        CGHomework_Subject_ViewController::homework_SubjectWithTitle(QStringLiteral("选择对象"), 1);
+    chooser->setIsParents(m_getterType == 2);
+    chooser->setSelect_groupStr(m_saveChooseCustomGroups);
+    QPointer<PublishViewController> self(this);
+    chooser->didFinishSelected([self](const QString& ids, const QString& text, bool parents) {
+        if (self) {
+            self->takeRecipients(ids, text, parents);
+        }
+    });
+    if (NavigationController* nav = navigationController()) {
+        nav->pushViewController(chooser, true);
+    }
+}
+
+void PublishViewController::takeRecipients(const QString& ids, const QString& text, bool parents)
+{
+    m_getterType = parents ? 2 : 0;
+    m_saveChooseCustomGroups = ids;
+    if (parents && !ids.isEmpty()) {
+        m_filterArrays[1] = QStringLiteral("家长 ") + text;
+    } else if (parents) {
+        m_filterArrays[1] = QStringLiteral("家长");
+    } else {
+        m_filterArrays[1] = text;
+    }
+    reload();
+}
+
+void PublishViewController::selfSetUpDatePickView()
+{
+    auto* picker = new CGCustomDatePickerView(rect(), QSize(width(), 300), 2, this);
+    picker->setObjectName(QStringLiteral("datePicker"));
+    QPointer<PublishViewController> self(this);
+    picker->dateWithBlock([self](int action, const QDateTime& date) {
+        if (self && action == 0) {
+            self->setPublishTime(date);
+        }
+    });
+    picker->show();
+    picker->raise();
+    picker->display(true);
+}
+
+void PublishViewController::setPublishTime(const QDateTime& picked)
+{
+    m_saveChooseDate = picked.addSecs(60);
+    m_saveDateString = Tools::formatDateToNSStringFromNSDate(picked);
+    m_filterArrays[2] = m_saveDateString;
+    m_dontChooseDatePubliesh = true;
+    reload();
+}
+
+// ---- editing ----
+
+void PublishViewController::preloadForEditing()
+{
+    if (m_controllerType == 1) {
+        // The homework request builder comes with the homework screens.
+        LPLOG(lcCompose) << "作业编辑尚未接入，作业 " << m_mes_id << " 未读取";
+        return;
+    }
+    QPointer<PublishViewController> self(this);
+    ComposeConnector::requestTeacherCustomGroups(
+        this, [self](const Result<QList<std::shared_ptr<CustomGroupModel>>>& result) {
+            if (!self) {
+                return;
+            }
+            // A failed group list still counts: the item shows without group names.
+            self->m_customGroupModels =
+                result.value.value_or(QList<std::shared_ptr<CustomGroupModel>>());
+            self->preloadFinished();
+        });
+    JDNetWorkRequest::requestPerssionAllGrade(
+        [self](const QVariantList& classes) {
+            if (!self) {
+                return;
+            }
+            self->m_teacherPerssionAllGrade.clear();
+            for (const QVariant& c : classes) {
+                self->m_teacherPerssionAllGrade.append(
+                    c.toMap().value(QStringLiteral("class_id")).toString());
+            }
+            self->preloadFinished();
+        },
+        [self](const Error&) {
+            if (self) {
+                self->preloadFailed();
+            }
+        });
+}
+
+void PublishViewController::preloadFinished()
+{
+    ++m_blockSuccess;
+    if (m_blockSuccess != 2) {
+        return;
+    }
+    if (m_controllerType == 0) {
+        requestActivityDetail();
+    } else {
+        requestNotificationDetail();
+    }
+}
+
+// Without the teacher's classes the item cannot be shown; the screen says so instead of
+// waiting for ever, and back still leaves it.
+void PublishViewController::preloadFailed()
+{
+    m_loadFailed = true;
+    LPLOG(lcCompose) << "读取失败，无法编辑";
+    m_filterArrays[0] = QStringLiteral("读取失败，请返回重试");
+    setBackEnabled(true);
+    reload();
+}
+
+void PublishViewController::requestActivityDetail()
+{
+    QPointer<PublishViewController> self(this);
+    ComposeConnector::requestActivityDetail(this, m_mes_id, [self](const Reply& reply) {
+        if (!self) {
+            return;
+        }
+        if (reply.failed() || !reply.reply) {
+            self->preloadFailed();
+            return;
+        }
+        const QVariantMap context = reply.context().toMap();
+        self->m_getterType = getterTypeOf(context.value(QStringLiteral("obj_type")).toInt());
+        self->m_detailModel = DetailActivityModel::fromDictionary(context);
+        const auto model = self->m_detailModel;
+        if (!ClassIdText::namesNoClass(model->class_ids())) {
+            self->m_chooseGradeName = model->class_names();
+            self->m_chooseGradeId = model->class_ids();
+            self->fillActivity();
+            return;
+        }
+        PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(
+            [self, model](const QString& names, const QString& ids) {
+                if (!self) {
+                    return;
+                }
+                self->m_chooseGradeName = names;
+                self->m_chooseGradeId = ids;
+                model->setClass_ids(ids);
+                model->setClass_names(names);
+                self->fillActivity();
+            },
+            [self](const Error&) {
+                if (self) {
+                    self->preloadFailed();
+                }
+            });
+    });
+}
+
+void PublishViewController::fillActivity()
+{
+    const auto& model = m_detailModel;
+    m_saveDateString = ClassIdText::planTimeText(model->plan_time());
+    m_saveChooseCustomGroups = model->group_ids();
+    m_saveInputTitle = model->title();
+    m_saveInputContext = model->context();
+    m_saveNeedPushMessage = model->mes() != 0;
+    if (model->mes_pic().size() > 5 && m_addimage) {
+        m_addimage->setImageNames(model->mes_pic());
+    }
+    m_filterArrays = {m_chooseGradeName,
+                      CustomGroupModel::namesForIds(m_saveChooseCustomGroups, m_customGroupModels,
+                                                    m_getterType == 2),
+                      m_saveDateString};
+    reload();
+}
+
+void PublishViewController::requestNotificationDetail()
+{
+    QPointer<PublishViewController> self(this);
+    CGNotificationNetwork::notification_networkWithEdit(
+        this, QString::number(m_mes_id), [self](bool done, const NotificationDetailsModel& model) {
+            if (!self) {
+                return;
+            }
+            if (!done) {
+                self->preloadFailed();
+                return;
+            }
+            self->m_getterType = getterTypeOf(model.obj_type.toInt());
+            // The class names may come at once (cached) or later.
+            auto answered = std::make_shared<bool>(false);
+            // Only a text that names no class at all means every class: "5," is class 5.
+            if (!ClassIdText::namesNoClass(model.class_ids)) {
+                const QString ids = model.class_ids;
+                PublishHomeworkVC::returnClassNamesWithClassIDs(
+                    self, ids, [self, ids, answered](const QString& names) {
+                        *answered = true;
+                        if (!self) {
+                            return;
+                        }
+                        self->m_chooseGradeName = names;
+                        self->m_filterArrays[0] = names;
+                        self->m_chooseGradeId = ids;
+                        self->reload();
+                    });
+            } else {
+                PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(
+                    [self, answered](const QString& names, const QString& ids) {
+                        *answered = true;
+                        if (!self) {
+                            return;
+                        }
+                        self->m_chooseGradeName = names;
+                        self->m_filterArrays[0] = names;
+                        self->m_chooseGradeId = ids;
+                        self->reload();
+                    },
+                    [self](const Error&) {
+                        if (self) {
+                            self->preloadFailed();
+                        }
+                    });
+            }
+            if (!*answered) {
+                self->m_chooseGradeName = QStringLiteral("查询中...");
+            }
+            self->m_saveDateString = nowText();
+            self->m_saveChooseCustomGroups = model.group_ids;
+            self->m_saveInputTitle = model.title;
+            self->m_saveInputContext = model.context;
+            self->m_saveNeedPushMessage = model.mes.toInt() != 0;
+            if (model.mes_pic.size() > 5 && self->m_addimage) {
+                self->m_addimage->setImageNames(model.mes_pic);
+            }
+            self->m_filterArrays = {self->m_chooseGradeName,
+                                    CustomGroupModel::namesForIds(model.group_ids,
+                                                                  self->m_customGroupModels,
+                                                                  self->m_getterType == 2),
+                                    self->m_saveDateString};
+            self->reload();
+        });
+}
+
+// ---- sending ----
+
+bool PublishViewController::jugdeTeacherChooseCorrect()
+{
+    auto refuse = [](const QString& message) {
+        XZAlertView::shareInstance().showMessage(message, QStringLiteral("确定"));
+        return false;
+    };
+    const int mode = m_controllerType;
+    if (mode == 1) {
+        m_saveInputTitle = QStringLiteral("aaa");
+    }
+    static const QStringList titleMessages{QStringLiteral("请输入活动标题"),
+                                           QStringLiteral("请输入作业标题"),
+                                           QStringLiteral("请输入通知标题")};
+    static const QStringList contentMessages{QStringLiteral("请输入活动内容"),
+                                             QStringLiteral("请输入作业内容"),
+                                             QStringLiteral("请输入通知内容")};
+    if (m_saveInputTitle.isEmpty()) {
+        return mode >= 0 && mode <= 2 ? refuse(titleMessages.at(mode)) : false;
+    }
+    if (m_saveInputContext.isEmpty()) {
+        return mode >= 0 && mode <= 2 ? refuse(contentMessages.at(mode)) : false;
+    }
+    if (m_chooseGradeId.isEmpty()) {
+        return refuse(QStringLiteral("请选择班级"));
+    }
+    if (mode == 1 && m_saveChooseCustomGroups.isEmpty()) {
+        return refuse(QStringLiteral("请选择科目"));
+    }
+    if (mode != 1 && m_getterType == 0 && m_saveChooseCustomGroups.isEmpty()) {
+        return refuse(QStringLiteral("请选择通知对象"));
+    }
+    if (m_saveDateString.size() <= 9) {
+        return refuse(QStringLiteral("请选择发布时间"));
+    }
+    if (m_dontChooseDatePubliesh && m_saveChooseDate &&
+        *m_saveChooseDate < QDateTime::currentDateTime()) {
+        return refuse(QStringLiteral("选择的时间不能比当前时间晚"));
+    }
+    return true;
+}
+
+void PublishViewController::navBarButtonItemAction(QObject* sender)
+{
+    if (sender && sender == backBtnItem()) {
+        QPointer<PublishViewController> self(this);
+        XZAlertView::shareInstance().showTitle(
+            QStringLiteral("提示"), QStringLiteral("尚未发布，确认退出？"), QStringLiteral("取消"),
+            QStringLiteral("退出"), false, [self](XZAlertViewItem*, int index) {
+                if (self && index == 1) {
+                    JDTools::recoverInitialState();
+                    self->dismiss();
+                }
+            });
+        return;
+    }
+    GGViewController::navBarButtonItemAction(sender);
+    if (sender && sender == rightBtnItem()) {
+        startSend();
+    }
+}
+
+void PublishViewController::startSend()
+{
+    // A write is never sent twice by accident: taps while one is on its way are ignored.
+    if (m_sending) {
+        return;
+    }
+    if (m_saveDateString.isNull()) {
+        m_saveDateString = nowText();
+    }
+    if (!jugdeTeacherChooseCorrect()) {
+        return;
+    }
+    if (!checkSensitiveWords()) {
+        return;
+    }
+    if (m_controllerType != 2) {
+        // Homework and activities are sent by their own request builders, which come with
+        // their screens; until then the entries are checked and kept, and nothing is sent.
+        LPLOG(lcCompose) << (m_controllerType == 1 ? "作业" : "活动")
+                         << "发布尚未接入，未发送: " << activityContext();
+        return;
+    }
+    jugdeNeedUploadingImage();
+}
+
+bool PublishViewController::checkSensitiveWords()
+{
+    QPointer<PublishViewController> self(this);
+    CGSensitiveWord titleFilter;
+    const QString title = titleFilter.sensitiveWordIsInString(m_saveInputTitle);
+    if (titleFilter.isExsit()) {
+        XZAlertView::shareInstance().showTitle(
+            QStringLiteral("提示"), QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
+            QStringLiteral("取消"), QStringLiteral("确定"), [self, title](XZAlertViewItem*, int i) {
+                if (self && i == 1) {
+                    self->m_saveInputTitle = title;
+                    self->reload();
+                }
+            });
+        return false;
+    }
+    CGSensitiveWord contentFilter;
+    const QString content = contentFilter.sensitiveWordIsInString(m_saveInputContext);
+    if (contentFilter.isExsit()) {
+        XZAlertView::shareInstance().showTitle(
+            QStringLiteral("提示"), QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
+            QStringLiteral("取消"), QStringLiteral("确定"),
+            [self, content](XZAlertViewItem*, int i) {
+                if (self && i == 1) {
+                    self->m_saveInputContext = content.left(kContentLimit);
+                    self->reload();
+                }
+            });
+        return false;
+    }
+    return true;
+}
+
+void PublishViewController::jugdeNeedUploadingImage()
+{
+    if (m_saveChooseImages.isEmpty()) {
+        m_saveChooseImageNames.clear();
+        requestPublish();
+        return;
+    }
+    m_sending = true;
+    QPointer<PublishViewController> self(this);
+    updateImages(m_saveChooseImages, [self](bool success, const QList<QImage>&, const QStringList&,
+                                            const QVariantList&, const QString& urls) {
+        if (!self) {
+            return;
+        }
+        self->m_sending = false;
+        if (!success) {
+            self->setBackEnabled(true);
+            return;
+        }
+        self->m_saveChooseImageNames = urls;
+        self->requestPublish();
+    });
+}
+
+void PublishViewController::requestPublish()
+{
+    if (m_publishType != 0 && m_publishType != 1) {
+        return;
+    }
+    requestNotice();
+}
+
+void PublishViewController::requestNotice()
+{
+    m_sending = true;
+    const bool modify = m_publishType == 1;
+    QPointer<PublishViewController> self(this);
+    CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
+        this, modify, modify ? QString::number(m_mes_id) : QString(), m_saveInputContext,
+        m_chooseGradeId, m_saveChooseCustomGroups, m_saveNeedPushMessage, m_saveDateString,
+        m_saveChooseImageNames, m_getterType != 0, m_saveInputTitle, [self](bool done) {
+            if (!self) {
+                return;
+            }
+            self->m_sending = false;
+            if (!done) {
+                self->sendFailed();
+                return;
+            }
+            self->dismiss();
+            if (self->m_delegate && (!self->m_delegateIsObject || self->m_delegateObject)) {
+                self->m_delegate->PublishViewController_didFinish(self);
+            }
+        });
+}
+
+void PublishViewController::sendFailed()
+{
+    // Everything typed and chosen stays; the teacher may try again.
+    XZAlertView::shareInstance().showMessageAutoDismiss(QStringLiteral("网络错误，操作失败"), {});
+    setBackEnabled(true);
+}
+
+void PublishViewController::setBackEnabled(bool enabled)
+{
+    if (backBtnItem()) {
+        backBtnItem()->setEnabled(enabled);
+    }
+}
+
+QVariantMap PublishViewController::activityContext()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    if (m_saveChooseCustomGroups.isEmpty()) {
+        m_saveChooseCustomGroups = QString(QLatin1String(""));
+    }
+    // Only a choice of exactly the teacher's classes means "every class"; as many other classes,
+    // or repeated ids, name those classes.
+    QStringList teacherIds = m_teacherPerssionAllGrade;
+    if (teacherIds.isEmpty()) {
+        for (const auto& c : TeacherPermissionAllInfo::shareInstance().persionInGrade().value_or(
+                 TeacherPermissionAllInfo::ClassList())) {
+            teacherIds.append(c->class_id());
+        }
+    }
+    if (ClassIdText::coversAll(ClassIdText::ids(m_chooseGradeId), teacherIds)) {
+        m_chooseGradeId = QString(QLatin1String(""));
+    }
+    if (m_getterType == 0) {
+        m_getterType = -1;
+    }
+    QVariantMap context{
+        {QStringLiteral("title"), m_saveInputTitle},
+        {QStringLiteral("context"), m_saveInputContext},
+        {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+        {QStringLiteral("ids"), m_chooseGradeId},
+        {QStringLiteral("list_type"), 2},
+        {QStringLiteral("mes"), m_saveNeedPushMessage ? 1 : 0},
+        {QStringLiteral("has_pic"), m_saveChooseImages.isEmpty() ? 0 : 1},
+        {QStringLiteral("original_pic_str"), m_saveChooseImageNames},
+        {QStringLiteral("getter_type"), m_getterType},
+        {QStringLiteral("plan_time"), m_saveDateString},
+        {QStringLiteral("group_ids"), m_saveChooseCustomGroups}};
+    if (m_publishType == 1) {
+        context.insert(QStringLiteral("id"), m_mes_id);
+    }
+    return context;
+}

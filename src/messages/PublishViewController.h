@@ -1,0 +1,177 @@
+#pragma once
+// The one compose screen on which a teacher writes a class activity, a homework or a school
+// notice, new or as a change to one already published: title and content, up to five
+// pictures, classes, subject or recipients, planned publish time and an SMS copy. "完成" checks
+// the entries, offers to defuse sensitive words, uploads the pictures and sends; a failed send
+// keeps everything the teacher typed and chose for another try.
+#include "messages/CustomGroupModel.h"
+#include "messages/DetailActivityModel.h"
+#include "messages/PublishHomeworkVC.h"
+#include "messages/PulishHeaderView.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "ui/GGViewController.h"
+#include "ui/GGView_AddImage.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QPointer>
+#include <optional>
+
+#include "ui/GGButton.h"
+class ListScreenKit;
+class PublishViewController;
+class QLineEdit;
+class QTextEdit;
+class TableView;
+
+class PublishViewControllerDelegate
+{
+public:
+    virtual ~PublishViewControllerDelegate() = default;
+    // A homework or notice was published or changed and the screen has closed itself.
+    virtual void PublishViewController_didFinish(PublishViewController* vc) { Q_UNUSED(vc) }
+};
+
+class PublishViewController : public GGViewController,
+                              public TableViewDataSource,
+                              public TableViewDelegate,
+                              public GGView_AddImageDelegate,
+                              public PublishHomeworkSelectClassDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(int controllerType READ controllerType WRITE setControllerType)
+    Q_PROPERTY(int publishType READ publishType WRITE setPublishType)
+    Q_PROPERTY(int mes_id READ mes_id WRITE setMes_id)
+public:
+    // Other screens open it by this name and set the three properties before pushing it.
+    static QString storyboardName() { return QStringLiteral("Notification"); }
+    static QString identifier() { return QStringLiteral("PublishViewController"); }
+    // Posted (object none) after a new activity was published.
+    static QString publishSuccessNotification() { return QStringLiteral("publishSuccess"); }
+
+    explicit PublishViewController(QWidget* parent = nullptr);
+
+    // 0 activity, 1 homework, 2 school notice.
+    int controllerType() const { return m_controllerType; }
+    void setControllerType(int type) { m_controllerType = type; }
+    // 0 new, 1 change of mes_id.
+    int publishType() const { return m_publishType; }
+    void setPublishType(int type) { m_publishType = type; }
+    int mes_id() const { return m_mes_id; }
+    void setMes_id(int id) { m_mes_id = id; }
+    // Not owned; a closed delegate screen is never called.
+    void setDelegate(PublishViewControllerDelegate* delegate);
+
+    // What the screen holds (for its choosers, its send and tests).
+    QStringList filterArrays() const { return m_filterArrays; }
+    QString chooseGradeId() const { return m_chooseGradeId; }
+    QString chooseGradeName() const { return m_chooseGradeName; }
+    QString saveChooseCustomGroups() const { return m_saveChooseCustomGroups; }
+    int getterType() const { return m_getterType; }
+    bool saveNeedPushMessage() const { return m_saveNeedPushMessage; }
+    QString saveInputTitle() const { return m_saveInputTitle; }
+    QString saveInputContext() const { return m_saveInputContext; }
+    QString saveDateString() const { return m_saveDateString; }
+    QString saveChooseImageNames() const { return m_saveChooseImageNames; }
+    QList<QImage> saveChooseImages() const { return m_saveChooseImages; }
+    int blockSuccess() const { return m_blockSuccess; }
+    bool isLoadFailed() const { return m_loadFailed; }
+    TableView* tableView() const { return m_tableView; }
+    GGView_AddImage* addimage() const { return m_addimage; }
+    GGButton* checkButton() const { return m_checkButton; }
+    QLineEdit* titleField() const;
+    QTextEdit* contextView() const;
+
+    // The choices as the choosers hand them over.
+    void setInputTitle(const QString& title) { m_saveInputTitle = title; }
+    void setInputContext(const QString& text) { m_saveInputContext = text; }
+    void setPublishTime(const QDateTime& picked);
+    void takeSubjects(const QString& ids, const QString& text);
+    void takeRecipients(const QString& ids, const QString& text, bool parents);
+    void takeActivityClasses(const TeacherPermissionAllInfo::ClassList& classes, int flag);
+
+    // The checks before a send; the first failing one shows its message and answers false.
+    bool jugdeTeacherChooseCorrect();
+    // The activity request's context (9/6, or 9/7 with "id" for a change), with the rule that
+    // a choice of exactly the teacher's classes goes out as "" (every class).
+    QVariantMap activityContext();
+
+    void publishHomeworkSelectClass(PublishHomeworkVC* vc, const QVariantList& classModelArray,
+                                    const QString& classNames, const QString& classIDs,
+                                    const QList<IndexPath>& selectRows) override;
+    void GGView_AddImageHeight(GGView_AddImage* view, qreal height, const QVariantList& imageArray,
+                               const QVariantList& imageNamesArray) override;
+    void navBarButtonItemAction(QObject* sender) override;
+    // The row actions.
+    void changeClass();
+    void changeSubject();
+    void ActivityJumpObject();
+    void selfSetUpDatePickView();
+
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForHeader(TableView* tableView, int section) override;
+    QWidget* viewForHeader(TableView* tableView, int section) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QWidget* makeHeaderView();
+    QWidget* makeSmsHeader();
+    void preloadForEditing();
+    void preloadFinished();
+    void preloadFailed();
+    void requestActivityDetail();
+    void fillActivity();
+    void requestNotificationDetail();
+    void startSend();
+    bool checkSensitiveWords();
+    void jugdeNeedUploadingImage();
+    void requestPublish();
+    void requestNotice();
+    void sendFailed();
+    void setBackEnabled(bool enabled);
+    void reload();
+
+    int m_controllerType = 0;
+    int m_publishType = 0;
+    int m_mes_id = 0;
+    PublishViewControllerDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+
+    ListScreenKit* m_kit = nullptr;
+    TableView* m_tableView = nullptr;
+    QPointer<PulishHeaderView> m_headerView;
+    QPointer<GGView_AddImage> m_addimage;
+    QPointer<GGButton> m_checkButton;
+    std::optional<QDateTime> m_saveChooseDate;
+    QString m_saveDateString;
+    qreal m_signH = 100;
+    QList<QImage> m_saveChooseImages;
+    QString m_saveChooseImageNames;
+    TeacherPermissionAllInfo::ClassList m_saveChooseGrade;
+    QString m_chooseGradeName;
+    QString m_chooseGradeId;
+    QStringList m_filaNameImages;
+    QStringList m_filterArrays;
+    bool m_saveNeedPushMessage = false;
+    int m_getterType = 0;
+    QString m_saveChooseCustomGroups;
+    QString m_saveInputTitle;
+    QString m_saveInputContext;
+    std::shared_ptr<DetailActivityModel> m_detailModel;
+    QList<std::shared_ptr<CustomGroupModel>> m_customGroupModels;
+    bool m_dontChooseDatePubliesh = false;
+    int m_modify = 0;
+    int m_blockSuccess = 0;
+    QStringList m_teacherPerssionAllGrade;
+    bool m_loadFailed = false;
+    bool m_sending = false;
+};

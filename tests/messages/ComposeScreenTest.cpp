@@ -1,0 +1,513 @@
+// The compose screen and its choosers against the in-process sandbox, as the seed teacher
+// (classes 101 and 201, custom groups 31 to 33).
+#include "messages/CGHomework_Subject_ViewController.h"
+#include "messages/CGNotificationNetwork.h"
+#include "messages/ComposeScenes.h"
+#include "messages/MessagesScenes.h"
+#include "messages/NoticeSession.h"
+#include "messages/NotificationListView.h"
+#include "messages/NotificationPubishVC.h"
+#include "messages/NotificationViewController.h"
+#include "messages/PublishChooseGradeViewController.h"
+#include "messages/PublishHomeworkVC.h"
+#include "messages/PublishViewController.h"
+#include "net/Request.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "session/Homework_Single.h"
+#include "session/JDTools.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
+#include "ui/GGButton.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTextEdit>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class ComposeScreenTest : public SandboxScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        registerMessagesScenes();
+        Homework_Single::deleDatasource_all();
+        resetTeacherLists();
+        ASSERT_TRUE(noticesession::logInAs(sandbox::SeedData(), QStringLiteral("teacher"), 0));
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        resetTeacherLists();
+        Homework_Single::deleDatasource_all();
+        stopSandbox();
+    }
+
+    static void resetTeacherLists()
+    {
+        auto& info = TeacherPermissionAllInfo::shareInstance();
+        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+            info.setNilValueForKey(key);
+        }
+    }
+
+    PublishViewController* openCompose(int type, int publishType = 0, int mesId = 0)
+    {
+        auto* vc = qobject_cast<PublishViewController*>(Storyboard::instantiate(
+            PublishViewController::storyboardName(), PublishViewController::identifier()));
+        vc->setProperty("controllerType", type);
+        vc->setProperty("publishType", publishType);
+        vc->setProperty("mes_id", mesId);
+        nav->pushViewController(vc, false);
+        return vc;
+    }
+
+    ViewController* top() const { return nav->topViewController(); }
+
+    // The notices the teacher sent, newest first (10/9 as the notice list asks for them).
+    QVariantList ownNotices()
+    {
+        QVariantList rows;
+        bool done = false;
+        const auto identity = BaseUser::shareInstance().userIdentity();
+        Request::send(nullptr,
+                      Request::make(10, 9,
+                                    {{"uid", identity->uid()},
+                                     {"school_id", identity->school_id()},
+                                     {"user_type", 0},
+                                     {"pageindex", 0},
+                                     {"pagesize", 10},
+                                     {"index", 0},
+                                     {"size", 10}}),
+                      [&](const Reply& reply) {
+                          const QVariant c = reply.context();
+                          rows = c.toList();
+                          if (rows.isEmpty()) {
+                              for (const QVariant& v : c.toMap()) {
+                                  if (v.typeId() == QMetaType::QVariantList) {
+                                      rows = v.toList();
+                                  }
+                              }
+                          }
+                          done = true;
+                      });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return rows;
+    }
+
+    // The stored notice as the edit fetch returns it.
+    NotificationDetailsModel storedNotice(const QString& id)
+    {
+        NotificationDetailsModel model;
+        bool done = false;
+        CGNotificationNetwork::notification_networkWithEdit(
+            nullptr, id, [&](bool, const NotificationDetailsModel& m) {
+                model = m;
+                done = true;
+            });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return model;
+    }
+
+    // Publishes a notice of the teacher to classIds and answers its id.
+    QString publishNotice(const QString& classIds, const QString& title)
+    {
+        bool ok = false;
+        bool done = false;
+        CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
+            nullptr, false, QString(), QStringLiteral("内容"), classIds, QStringLiteral("31,"),
+            false, QStringLiteral("2030-01-01 08:00:00"), QString(), true, title, [&](bool d) {
+                ok = d;
+                done = true;
+            });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_TRUE(ok);
+        for (const QVariant& row : ownNotices()) {
+            const QVariantMap m = row.toMap();
+            if (m.value("message_type_name").toString() == title) {
+                return m.value("id").toString();
+            }
+        }
+        return {};
+    }
+
+    // Text as an input method commits it (how Chinese is typed).
+    static void type(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(field, &event);
+    }
+
+    static bool alertShows(const QString& message)
+    {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->name() == message || item->text() == message) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void tapAlertButton(const QString& message, int index)
+    {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->name() == message || item->text() == message) {
+                item->buttons().at(index)->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no alert " << message.toStdString();
+    }
+
+    void tapRow(TableView* table, const IndexPath& p)
+    {
+        table->scrollToRow(p, TableView::ScrollPosition::Middle, false);
+        QApplication::processEvents();
+        TableViewCell* cell = table->cellForRow(p);
+        ASSERT_TRUE(cell);
+        screentest::click(cell);
+    }
+
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensitiveWordPrompt)
+{
+    Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
+    auto* vc = openCompose(2);
+    EXPECT_EQ(vc->navigationItem()->title(), "发布通知");
+    EXPECT_EQ(vc->filterArrays(), (QStringList{"选择班级", "选择通知对象", "预计发布时间"}));
+
+    // Classes through the chooser: both grades' classes checked through "全部年级".
+    vc->changeClass();
+    auto* classes = qobject_cast<PublishHomeworkVC*>(top());
+    ASSERT_TRUE(classes);
+    ASSERT_TRUE(waitUntil([&] { return classes->tableHeader() != nullptr; }));
+    EXPECT_EQ(classes->mainDataSource().size(), 2);
+    screentest::click(classes->tableHeader()->selectArea());
+    EXPECT_TRUE(classes->allClassHasSelected());
+    classes->navBarButtonItemAction(classes->rightBtnItem());
+    ASSERT_EQ(top(), vc);
+    EXPECT_EQ(vc->chooseGradeId(), " ");
+    EXPECT_EQ(vc->filterArrays().at(0), "一年级 一年级(1)班,二年级 二年级(1)班");
+
+    // Recipients: parents and the first custom group.
+    vc->ActivityJumpObject();
+    auto* who = qobject_cast<CGHomework_Subject_ViewController*>(top());
+    ASSERT_TRUE(who);
+    ASSERT_TRUE(waitUntil([&] { return who->network_finish(); }));
+    QApplication::processEvents();
+    ASSERT_TRUE(who->headerButton(300) && who->grid());
+    screentest::click(who->headerButton(300));
+    ASSERT_EQ(who->grid()->buttons().size(), 3);
+    who->grid()->pressButton(who->grid()->buttons().at(0));
+    who->navBarButtonItemAction(who->rightBtnItem());
+    ASSERT_EQ(top(), vc);
+    EXPECT_EQ(vc->getterType(), 2);
+    EXPECT_EQ(vc->saveChooseCustomGroups(), "31,");
+    EXPECT_EQ(vc->filterArrays().at(1), "家长 家委会");
+
+    QApplication::processEvents();
+    ASSERT_TRUE(vc->titleField() && vc->contextView());
+    type(vc->titleField(), QStringLiteral("春游通知"));
+    vc->contextView()->setPlainText(QStringLiteral("请带好违禁词以外的物品"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    vc->addimage()->setImageData({QVariant::fromValue(picture)});
+    ASSERT_EQ(vc->saveChooseImages().size(), 1);
+
+    // A listed word asks first; "确定" defuses it and sends nothing.
+    server.clearRecords();
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([] { return alertShows("您输入的内容中存在敏感字，是否处理？"); }));
+    tapAlertButton("您输入的内容中存在敏感字，是否处理？", 1);
+    EXPECT_EQ(vc->saveInputContext(), "请带好违 禁 词 以外的物品");
+    EXPECT_TRUE(server.receivedHttpRequests().isEmpty());
+
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return top() != vc; }, 8000));
+
+    const QVariantList own = ownNotices();
+    ASSERT_FALSE(own.isEmpty());
+    const QVariantMap newest = own.first().toMap();
+    EXPECT_EQ(newest.value("message_type_name").toString(), "春游通知");
+    const NotificationDetailsModel stored = storedNotice(newest.value("id").toString());
+    EXPECT_EQ(stored.class_ids, " "); // every class of the teacher
+    EXPECT_EQ(stored.group_ids, "31,");
+    EXPECT_EQ(stored.mes_pic.split(',', Qt::SkipEmptyParts).size(), 1);
+}
+
+TEST_F(ComposeScreenTest, TheNoticeListOpensTheComposeScreenAndShowsThePublishedNoticeFirst)
+{
+    auto* list = qobject_cast<NotificationViewController*>(Storyboard::instantiate(
+        QStringLiteral("Notification"), QStringLiteral("NotificationViewController")));
+    nav->pushViewController(list, false);
+    list->goPubishNotification(QString());
+    auto* vc = qobject_cast<PublishViewController*>(top());
+    ASSERT_TRUE(vc);
+    EXPECT_EQ(vc->controllerType(), 2);
+    EXPECT_EQ(vc->publishType(), 0);
+
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+                                   QStringLiteral("101"), {});
+    vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+    QApplication::processEvents();
+    type(vc->titleField(), QStringLiteral("列表里发布的通知"));
+    vc->contextView()->setPlainText(QStringLiteral("正文"));
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return top() == list; }));
+
+    // The list turns to "sent by me" and reloads it.
+    EXPECT_EQ(list->changeSwitch()->currentIndex(), 3);
+    NotificationListView* mine = list->page(3);
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(waitUntil([mine] { return !mine->listData().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(mine->listData().first().message_type_name, "列表里发布的通知");
+}
+
+struct EditCase {
+    const char* storedClassIds;
+    const char* shownIds; // what the screen then holds and would send
+};
+
+TEST_F(ComposeScreenTest, EditingKeepsAStoredClassAndReadsOnlyAnEmptyListAsEveryClass)
+{
+    const EditCase cases[] = {{"101,", "101,"}, {"201", "201"}, {",", "101,201"}};
+    for (const auto& c : cases) {
+        const QString id = publishNotice(QString::fromUtf8(c.storedClassIds),
+                                         QStringLiteral("编辑%1").arg(c.storedClassIds));
+        ASSERT_FALSE(id.isEmpty());
+        auto* vc = openCompose(2, 1, id.toInt());
+        ASSERT_TRUE(waitUntil([&] { return vc->chooseGradeId() == c.shownIds; }))
+            << c.storedClassIds << " shows " << vc->chooseGradeId().toStdString();
+        EXPECT_EQ(vc->saveChooseCustomGroups(), "31,");
+        EXPECT_EQ(vc->filterArrays().at(1), "家长 家委会 ");
+        nav->popViewController(false);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ComposeScreenTest, AChangeDownToOneClassReachesOnlyThatClass)
+{
+    const QString id = publishNotice(QStringLiteral("101,201"), QStringLiteral("两班通知"));
+    auto* vc = openCompose(2, 1, id.toInt());
+    ASSERT_TRUE(waitUntil([&] { return vc->filterArrays().at(0).contains("二年级"); }));
+    EXPECT_EQ(vc->saveInputTitle(), "两班通知");
+
+    vc->changeClass();
+    auto* classes = qobject_cast<PublishHomeworkVC*>(top());
+    ASSERT_TRUE(classes);
+    ASSERT_TRUE(waitUntil([&] { return classes->rowArray().size() == 2; }));
+    classes->tapRow(classes->rowArray().at(1));
+    classes->navBarButtonItemAction(classes->rightBtnItem());
+    ASSERT_EQ(top(), vc);
+    EXPECT_EQ(vc->chooseGradeId(), "101");
+
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return top() != vc; }));
+    EXPECT_EQ(storedNotice(id).class_ids, "101");
+}
+
+TEST_F(ComposeScreenTest, AFailedPublishKeepsEverythingAndIsNotRetried)
+{
+    auto* vc = openCompose(2);
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+                                   QStringLiteral("101"), {});
+    vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+    QApplication::processEvents();
+    type(vc->titleField(), QStringLiteral("失败的通知"));
+    vc->contextView()->setPlainText(QStringLiteral("正文"));
+
+    server.clearRecords();
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([] { return alertShows("网络错误，操作失败"); }));
+    waitForRequests();
+    EXPECT_EQ(top(), vc);
+    EXPECT_EQ(vc->saveInputTitle(), "失败的通知");
+    EXPECT_EQ(vc->saveInputContext(), "正文");
+    EXPECT_EQ(vc->chooseGradeId(), "101");
+    EXPECT_TRUE(vc->backBtnItem()->isEnabled());
+    int publishes = 0;
+    for (const auto& r : server.receivedRequests()) {
+        publishes += r.json.value("command").toInt() == 10 && r.json.value("command2").toInt() == 4;
+    }
+    EXPECT_EQ(publishes, 1);
+}
+
+TEST_F(ComposeScreenTest, AFailedEditPreloadSaysSoInsteadOfWaiting)
+{
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    auto* vc = openCompose(2, 1, 1);
+    ASSERT_TRUE(waitUntil([&] { return vc->isLoadFailed(); }));
+    EXPECT_EQ(vc->filterArrays().at(0), "读取失败，请返回重试");
+    EXPECT_TRUE(vc->backBtnItem()->isEnabled());
+}
+
+TEST_F(ComposeScreenTest, HomeworkModeOffersTheSubjectsTheChosenClassesShare)
+{
+    auto* vc = openCompose(1);
+    EXPECT_EQ(vc->navigationItem()->title(), "布置作业");
+    vc->changeSubject(); // no class yet
+    EXPECT_EQ(top(), vc);
+
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("两班"), QStringLiteral("101,201"),
+                                   {});
+    vc->changeSubject();
+    auto* subjects = qobject_cast<CGHomework_Subject_ViewController*>(top());
+    ASSERT_TRUE(subjects);
+    ASSERT_TRUE(waitUntil([&] { return subjects->network_finish(); }));
+    QStringList names;
+    for (const auto& e : subjects->objectModel_arr()) {
+        names.append(e.subjectName);
+    }
+    EXPECT_EQ(names, (QStringList{"语文", "数学", "英语", "美术"}));
+    QApplication::processEvents();
+    ASSERT_TRUE(subjects->grid());
+    subjects->grid()->pressButton(subjects->grid()->buttons().at(1));
+    subjects->navBarButtonItemAction(subjects->rightBtnItem());
+    EXPECT_EQ(vc->saveChooseCustomGroups(), "2,");
+    EXPECT_EQ(vc->filterArrays().at(1), "数学");
+
+    // Choosing classes again drops the subjects.
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一班"), QStringLiteral("101"), {});
+    EXPECT_TRUE(vc->saveChooseCustomGroups().isEmpty());
+    EXPECT_EQ(vc->filterArrays().at(1), "请选择科目");
+}
+
+TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeListAsEveryClass)
+{
+    auto* vc = openCompose(0);
+    EXPECT_EQ(vc->navigationItem()->title(), "发布活动");
+    vc->changeClass();
+    auto* chooser = qobject_cast<PublishChooseGradeViewController*>(top());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(waitUntil([&] { return chooser->backupArrays().size() == 3; }));
+    chooser->checkGroup(0); // 全部年级
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(top(), vc);
+    EXPECT_EQ(vc->chooseGradeId(), "101,201,");
+
+    struct Case {
+        QList<const char*> classIds;
+        const char* sentIds;
+    };
+    const Case cases[] = {{{"101", "201"}, ""},
+                          {{"101", "101"}, "101,101,"}, // a repeat is no second class
+                          {{"101"}, "101,"}};
+    for (const auto& c : cases) {
+        TeacherPermissionAllInfo::ClassList chosen;
+        for (const char* id : c.classIds) {
+            auto model = std::make_shared<DetailClassModel>();
+            model->setClass_id(QString::fromLatin1(id));
+            chosen.append(model);
+        }
+        vc->takeActivityClasses(chosen, 1);
+        EXPECT_EQ(vc->activityContext().value("ids").toString(), c.sentIds);
+    }
+}
+
+TEST_F(ComposeScreenTest, TheActivityChooserShowsAFailedLoadInsteadOfWaiting)
+{
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    auto* chooser = new PublishChooseGradeViewController();
+    nav->pushViewController(chooser, false);
+    ASSERT_TRUE(waitUntil([&] { return chooser->failureLabel()->isVisible(); }));
+    EXPECT_TRUE(chooser->backupArrays().isEmpty());
+}
+
+TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitIdsAfterUnchecking)
+{
+    struct Report {
+        QString names;
+        QString ids;
+    };
+    struct Listener : PublishHomeworkSelectClassDelegate {
+        QList<Report> reports;
+        void publishHomeworkSelectClass(PublishHomeworkVC*, const QVariantList&,
+                                        const QString& names, const QString& ids,
+                                        const QList<IndexPath>&) override
+        {
+            reports.append({names, ids});
+        }
+    } listener;
+
+    auto open = [&](const QString& ids) {
+        auto* chooser = qobject_cast<PublishHomeworkVC*>(Storyboard::instantiate(
+            PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
+        chooser->setClassIDs(ids);
+        chooser->setDelegate(&listener);
+        nav->pushViewController(chooser, false);
+        EXPECT_TRUE(waitUntil([&] { return chooser->tableHeader() != nullptr; }));
+        return chooser;
+    };
+
+    auto* chooser = open(QStringLiteral("201,101,"));
+    EXPECT_EQ(chooser->indexArray(), (QList<int>{0, 1}));
+    chooser->tapAll();
+    chooser->navBarButtonItemAction(chooser->backBtnItem());
+    ASSERT_EQ(listener.reports.size(), 1);
+    EXPECT_EQ(listener.reports.at(0).ids, "101,201");
+
+    chooser = open(QString());
+    chooser->tapAll();
+    chooser->tapRow({0, 0});
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(listener.reports.size(), 2);
+    EXPECT_EQ(listener.reports.at(1).ids, "201");
+    EXPECT_EQ(listener.reports.at(1).names, "二年级 二年级(1)班");
+}
+
+TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
+{
+    auto* vc = qobject_cast<NotificationPubishVC*>(Storyboard::instantiate(
+        NotificationPubishVC::storyboardName(), NotificationPubishVC::identifier()));
+    ASSERT_TRUE(vc);
+    nav->pushViewController(vc, false);
+    ASSERT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+                                   QStringLiteral("101"), {});
+    vc->titleField()->setText(QStringLiteral("旧版通知"));
+
+    vc->publish();
+    EXPECT_TRUE(waitUntil([] { return alertShows("请至少选择一个发布对象!"); }));
+
+    vc->toggle(vc->groupView()->buttons().at(1));
+    vc->publish();
+    EXPECT_TRUE(waitUntil([] { return alertShows("请输入通知内容!"); }));
+
+    vc->contentView()->setText(QStringLiteral("正文"));
+    server.clearRecords();
+    vc->publish();
+    ASSERT_TRUE(waitUntil([&] { return top() != vc; }));
+    QVariantMap sent;
+    for (const auto& r : server.receivedRequests()) {
+        if (r.json.value("command").toInt() == 10 && r.json.value("command2").toInt() == 4) {
+            sent = r.json.value("context").toMap();
+        }
+    }
+    EXPECT_EQ(sent.value("string_sender").toString(), "");
+    EXPECT_EQ(sent.value("group_ids").toString(), "32,");
+    EXPECT_EQ(sent.value("class_ids").toString(), "101");
+    EXPECT_EQ(sent.value("source").toInt(), 1);
+}
+
+} // namespace
