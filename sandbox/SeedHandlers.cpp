@@ -5,6 +5,7 @@
 #include "sandbox/handlers/AccountHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
+#include "sandbox/handlers/LeaveHandlers.h"
 #include "sandbox/handlers/SettingsHandlers.h"
 #include "sandbox/handlers/SummaryHandlers.h"
 
@@ -22,6 +23,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("account"), accountHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
+    registry.add(QStringLiteral("leave"), leaveHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     return registry;

@@ -1,3 +1,8 @@
 #include "attendance/AttendanceScenes.h"
 
-void registerAttendanceScenes() {}
+#include "attendance/leave/LeaveScenes.h"
+
+void registerAttendanceScenes()
+{
+    registerLeaveScenes();
+}
