@@ -1,6 +1,10 @@
 #include "attendance/leave/LeaveScenes.h"
 
+#include "attendance/leave/AskForLeaveChooseClassController.h"
 #include "attendance/leave/GenearchAskForLeavrListController.h"
+#include "attendance/leave/TeacherAskForLeaveDetailController.h"
+#include "attendance/leave/TeacherAskForLeaveListController.h"
+#include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 #include "platform/Storyboard.h"
 
@@ -18,4 +22,12 @@ void registerLeaveScenes()
     scene<GenearchAskForLeavrListController>("AskForLeaveBarSB",
                                              "GenearchAskForLeavrListController");
     scene<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    scene<TeacherAskForLeaveListController>("TeacherAskForLeaveSB",
+                                            "TeacherAskForLeaveListController");
+    scene<TeacherAskForLeaveDetailController>("TeacherAskForLeaveSB",
+                                              "TeacherAskForLeaveDetailController");
+    scene<TeacherWriteAskForLeaveBarController>("TeacherAskForLeaveSB",
+                                                "TeacherWriteAskForLeaveBarController");
+    scene<AskForLeaveChooseClassController>("TeacherAskForLeaveSB",
+                                            "AskForLeaveChooseClassController");
 }
