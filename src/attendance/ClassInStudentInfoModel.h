@@ -1,5 +1,5 @@
 #pragma once
-// One student of a class, offered when a teacher writes a leave note (16/5).
+// One student of a class (16/5), offered when a teacher writes a leave note.
 #include <QString>
 #include <QVariantMap>
 
@@ -12,13 +12,5 @@ struct ClassInStudentInfoModel {
     qint32 grade_id = 0;
     QString grade_name;
 
-    static ClassInStudentInfoModel fromDictionary(const QVariantMap& d)
-    {
-        return {d.value(QStringLiteral("uid")).toInt(), d.value(QStringLiteral("real_name")).toString(),
-                d.value(QStringLiteral("study_num")).toString(),
-                d.value(QStringLiteral("class_id")).toInt(),
-                d.value(QStringLiteral("class_name")).toString(),
-                d.value(QStringLiteral("grade_id")).toInt(),
-                d.value(QStringLiteral("grade_name")).toString()};
-    }
+    static ClassInStudentInfoModel fromDictionary(const QVariantMap& d);
 };
