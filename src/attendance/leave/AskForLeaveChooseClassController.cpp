@@ -3,7 +3,7 @@
 #include "attendance/leave/AskChooseStudentView.h"
 #include "attendance/leave/AskForLeaveCHhooseClassHeadView.h"
 #include "attendance/leave/AskForLeaveChooseClassCell.h"
-#include "attendance/leave/LeaveNoteRequest.h"
+#include "session/JDNetWorkRequest.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "session/JDNetWorkRequest.h"
@@ -102,7 +102,7 @@ void AskForLeaveChooseClassController::chooseClass(int section, int row)
     }
     m_loadingStudents = true;
     QPointer<AskForLeaveChooseClassController> self(this);
-    LeaveNoteRequest::requestClassStudents(this, classes.at(row)->class_id(),
+    JDNetWorkRequest::requestClassStudents(this, classes.at(row)->class_id(),
                                            [self](const Reply& reply) {
                                                if (!self) {
                                                    return;

@@ -18,7 +18,7 @@ CheckAskForLeaveView::CheckAskForLeaveView(int status, QWidget* parent) : QWidge
                               [] { return new TeacherAskForLeaveListCell; });
     m_loader = new LeavePageLoader(m_kit, status, this);
     m_loader->setPageArrived(
-        [this](LeavePageLoader::RefreshType type, const LeaveNoteRequest::Notes& notes) {
+        [this](LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes) {
             pageArrived(type, notes);
         });
 }
@@ -36,7 +36,7 @@ void CheckAskForLeaveView::viewRefresh()
 }
 
 void CheckAskForLeaveView::pageArrived(LeavePageLoader::RefreshType type,
-                                       const LeaveNoteRequest::Notes& notes)
+                                       const JDNetWorkRequest::LeaveList& notes)
 {
     if (type == LeavePageLoader::FromTop) {
         m_statusArrays.clear();

@@ -35,7 +35,7 @@ protected:
     QList<std::shared_ptr<GenearchAskForLeaveListModel>> m_statusArrays;
 
 private:
-    void pageArrived(LeavePageLoader::RefreshType type, const LeaveNoteRequest::Notes& notes);
+    void pageArrived(LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes);
 
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;

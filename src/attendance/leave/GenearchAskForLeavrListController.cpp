@@ -46,10 +46,11 @@ void GenearchAskForLeavrListController::viewDidLoad()
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
     tableView()->registerCell(GenearchAskForLeaveListCell::identifier(),
                               [] { return new GenearchAskForLeaveListCell; });
-    LeaveNoteRequest::requestRemoveNotiTipsNumber(this, 13);
+    JDNetWorkRequest::requestRemoveNotiTipsNumber(
+        13, [](const QVariantMap& reply) { LPLOG(lcLeave) << "18/14: " << reply; }, {});
     m_loader = new LeavePageLoader(m_kit, -1, this);
     m_loader->setPageArrived([this](LeavePageLoader::RefreshType type,
-                                    const LeaveNoteRequest::Notes& notes) {
+                                    const JDNetWorkRequest::LeaveList& notes) {
         pageArrived(type, notes);
     });
 }
@@ -61,7 +62,7 @@ void GenearchAskForLeavrListController::viewWillAppear(bool animated)
 }
 
 void GenearchAskForLeavrListController::pageArrived(LeavePageLoader::RefreshType type,
-                                                    const LeaveNoteRequest::Notes& notes)
+                                                    const JDNetWorkRequest::LeaveList& notes)
 {
     bool hasMore = true;
     if (type == LeavePageLoader::FromTop) {
@@ -134,7 +135,7 @@ void GenearchAskForLeavrListController::deleteNote(
         backBtnItem()->setEnabled(false);
     }
     QPointer<GenearchAskForLeavrListController> self(this);
-    LeaveNoteRequest::requestDeleteNote(this, note->id, [self, note](const Reply& reply) {
+    JDNetWorkRequest::requestDeleteLeave(this, note->id, [self, note](const Reply& reply) {
         if (!self) {
             return;
         }

@@ -40,7 +40,7 @@ protected:
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
 
 private:
-    void pageArrived(LeavePageLoader::RefreshType type, const LeaveNoteRequest::Notes& notes);
+    void pageArrived(LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes);
     int sectionOf(const GenearchAskForLeaveListModel* note) const;
     void setChoose(int section, bool choose);
 

@@ -1,6 +1,7 @@
 #include "attendance/leave/LeavePageLoader.h"
 
 #include "attendance/leave/LeaveLog.h"
+#include "net/Request.h"
 #include "ui/ListScreenKit.h"
 
 #include <QPointer>
@@ -18,20 +19,23 @@ void LeavePageLoader::load(RefreshType type)
     const RequestSerial::Ticket ticket = m_serial.next();
     const int index = type == FromTop ? 0 : m_indexPage;
     QPointer<LeavePageLoader> self(this);
-    LeaveNoteRequest::requestAskForLeaveStatus(
-        m_owner, m_status, index, [self, ticket, type](const Result<LeaveNoteRequest::Notes>& r) {
-            if (!self || !self->m_serial.isCurrent(ticket)) {
-                return; // a newer load owns the list now
-            }
-            if (!r.value) {
-                LPLOG(lcLeave) << "16/1 failed; rows and page index kept";
-                self->finish(self->m_hasMore);
-                return;
-            }
-            if (self->m_pageArrived) {
-                self->m_pageArrived(type, *r.value);
-            }
-        });
+    // Only the latest load may touch the list; an older one's answer is dropped.
+    const auto current = [self, ticket] { return self && self->m_serial.isCurrent(ticket); };
+    JDNetWorkRequest::requestAskForLeaveStatus(
+        m_status, {}, index,
+        Request::tie(m_owner,
+                     JDNetWorkRequest::LeaveBlock([self, current, type](
+                                                      const JDNetWorkRequest::LeaveList& notes) {
+                         if (current() && self->m_pageArrived) {
+                             self->m_pageArrived(type, notes);
+                         }
+                     })),
+        Request::tie(m_owner, JDNetWorkRequest::FailureBlock([self, current](const Error&) {
+                         if (current()) {
+                             LPLOG(lcLeave) << "16/1 failed; rows and page index kept";
+                             self->finish(self->m_hasMore);
+                         }
+                     })));
 }
 
 void LeavePageLoader::finish(bool hasMore)

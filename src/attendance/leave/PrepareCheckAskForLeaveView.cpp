@@ -1,13 +1,15 @@
 #include "attendance/leave/PrepareCheckAskForLeaveView.h"
 
-#include "attendance/leave/LeaveNoteRequest.h"
+#include "attendance/leave/LeaveLog.h"
+#include "session/JDNetWorkRequest.h"
 #include "ui/ListScreenKit.h"
 
 PrepareCheckAskForLeaveView::PrepareCheckAskForLeaveView(QWidget* parent)
     : CheckAskForLeaveView(0, parent)
 {
     setObjectName(QStringLiteral("PrepareCheckAskForLeaveView"));
-    LeaveNoteRequest::requestRemoveNotiTipsNumber(this, 12);
+    JDNetWorkRequest::requestRemoveNotiTipsNumber(
+        12, [](const QVariantMap& reply) { LPLOG(lcLeave) << "18/14: " << reply; }, {});
 }
 
 void PrepareCheckAskForLeaveView::viewRefresh(

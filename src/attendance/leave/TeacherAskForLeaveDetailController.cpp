@@ -1,7 +1,7 @@
 #include "attendance/leave/TeacherAskForLeaveDetailController.h"
 
 #include "attendance/leave/LeaveLog.h"
-#include "attendance/leave/LeaveNoteRequest.h"
+#include "session/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
@@ -178,7 +178,7 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
 void TeacherAskForLeaveDetailController::requestAskForLeaveDetail(qint64 noteId)
 {
     QPointer<TeacherAskForLeaveDetailController> self(this);
-    LeaveNoteRequest::requestNoteDetail(this, qint32(noteId), [self](const Reply& reply) {
+    JDNetWorkRequest::requestLeaveDetail(this, qint32(noteId), [self](const Reply& reply) {
         if (!self || !reply.reply) {
             return;
         }
@@ -266,7 +266,7 @@ void TeacherAskForLeaveDetailController::decide(int status)
         backBtnItem()->setEnabled(false);
     }
     QPointer<TeacherAskForLeaveDetailController> self(this);
-    LeaveNoteRequest::requestAuditing(this, m_modelStatus->id, status,
+    JDNetWorkRequest::requestLeaveDecision(this, m_modelStatus->id, status,
                                       [self, status](const Reply& reply) {
                                           if (!self) {
                                               return;

@@ -1,7 +1,7 @@
 #include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
 
 #include "attendance/leave/AskForLeaveChooseClassController.h"
-#include "attendance/leave/LeaveNoteRequest.h"
+#include "session/JDNetWorkRequest.h"
 #include "common/Tools.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
@@ -120,7 +120,7 @@ void TeacherWriteAskForLeaveBarController::send()
         {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()}};
     setSending(true);
     QPointer<TeacherWriteAskForLeaveBarController> self(this);
-    LeaveNoteRequest::requestWriteNote(this, context, [self](const Reply& reply) {
+    JDNetWorkRequest::requestWriteLeave(this, context, [self](const Reply& reply) {
         if (self) {
             self->replied(reply);
         }

@@ -1,6 +1,6 @@
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 
-#include "attendance/leave/LeaveNoteRequest.h"
+#include "session/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "common/Tools.h"
 #include "session/BaseUser.h"
@@ -107,7 +107,7 @@ void WriteAskForLeaveBarController::send()
         {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}};
     setSending(true);
     QPointer<WriteAskForLeaveBarController> self(this);
-    LeaveNoteRequest::requestWriteNote(this, context, [self](const Reply& reply) {
+    JDNetWorkRequest::requestWriteLeave(this, context, [self](const Reply& reply) {
         if (self) {
             self->replied(reply);
         }
