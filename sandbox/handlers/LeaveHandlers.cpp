@@ -88,7 +88,8 @@ public:
             const int count = child.value(QLatin1String("count")).toInt();
             for (int i = 0; i < count; ++i, ++made) {
                 LeaveNote note = noteFor(*student);
-                note.status = i % 3;
+                // The newest notes wait; older ones have been decided.
+                note.status = (count - 1 - i) % 3;
                 if (note.status != Waiting && auditor) {
                     note.auditingUid = auditor->uid;
                     note.auditerName = auditor->realName;

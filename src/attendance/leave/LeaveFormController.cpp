@@ -106,6 +106,9 @@ void LeaveFormController::showDatePanel(int row)
             guard->display(false);
             guard->deleteLater();
         }
+        if (self) {
+            self->m_datePanel = nullptr; // gone for the form even while it fades out
+        }
         if (!self || action != 0 || !date.isValid()) {
             return;
         }
