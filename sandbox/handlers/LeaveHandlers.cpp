@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
+#include <algorithm>
 
 namespace sandbox
 {
@@ -78,7 +79,12 @@ public:
         const QDate firstDay = QDate::fromString(file.value(QLatin1String("firstDay")).toString(),
                                                  Qt::ISODate);
         int made = 0;
-        for (const QJsonValue& v : file.value(QLatin1String("children")).toArray()) {
+        const QJsonArray children = file.value(QLatin1String("children")).toArray();
+        int most = 0;
+        for (const QJsonValue& v : children) {
+            most = std::max(most, v.toObject().value(QLatin1String("count")).toInt());
+        }
+        for (const QJsonValue& v : children) {
             const QJsonObject child = v.toObject();
             const auto student = seed_->student(child.value(QLatin1String("student")).toInteger());
             if (!student) {
@@ -94,7 +100,8 @@ public:
                     note.auditingUid = auditor->uid;
                     note.auditerName = auditor->realName;
                 }
-                const QDate day = firstDay.addDays(2 * i);
+                // Every child's latest note falls in the same last days.
+                const QDate day = firstDay.addDays(2 * (most - count + i) + made % 2);
                 note.start = QDateTime(day, QTime(8, 0)).toString(kServerTime);
                 note.end = QDateTime(day.addDays(i % 2), QTime(17, 30)).toString(kServerTime);
                 note.leaveDate = QDateTime(day.addDays(-1), QTime(20, 15)).toString(kServerTime);
@@ -103,6 +110,10 @@ public:
                 add(note);
             }
         }
+        // The lists show the latest written first, whoever's child it is.
+        std::stable_sort(notes_.begin(), notes_.end(), [](const LeaveNote& a, const LeaveNote& b) {
+            return a.leaveDate > b.leaveDate;
+        });
     }
 
     // 16/1: a parent's child's notes (status -1), or a teacher's waiting (0) or handled (3).

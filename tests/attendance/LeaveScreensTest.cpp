@@ -17,6 +17,7 @@
 #include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 #include "attendance/leave/WriteAskforLeaveContextCell.h"
+#include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -547,6 +548,23 @@ TEST_F(LeaveScreensTest, CallingTheParentsDialsOneNumberOrOffersSeveral)
         expectAlerts(c.message.isEmpty() ? QStringList() : QStringList{c.message});
         nav->popToRootViewController(false);
     }
+
+    // Two numbers: a sheet with both and "取消"; the second dials the second.
+    dialled.clear();
+    auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(
+        Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController"));
+    auto note = std::make_shared<GenearchAskForLeaveListModel>();
+    note->tel = "13700000001,13700000002";
+    detail->setModelStatus(note);
+    nav->pushViewController(detail, false);
+    detail->callPhoneNumber();
+    auto* sheet = window.findChild<ActionSheet*>("telSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), QStringLiteral("请选择需要拨打的电话"));
+    ASSERT_EQ(sheet->numberOfButtons(), 3);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(2), QStringLiteral("取消"));
+    sheet->buttonAtIndex(1)->click();
+    EXPECT_EQ(dialled, QStringList{"13700000002"});
 }
 
 TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)

@@ -1,11 +1,15 @@
 #include "attendance/leave/AskForLeaveChooseClassCell.h"
 
 #include "platform/TableView.h"
+#include "ui/Theme.h"
 
 AskForLeaveChooseClassCell::AskForLeaveChooseClassCell(QWidget* parent)
     : TableViewCell(identifier(), Style::Default, parent)
 {
     setBackgroundColor(QColor(248, 248, 248));
+    QFont font = textLabel()->font();
+    font.setPixelSize(Theme::kFontBody);
+    textLabel()->setFont(font);
 }
 
 AskForLeaveChooseClassCell*

@@ -9,6 +9,7 @@
 #include "session/JDNetWorkRequest.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/Theme.h"
+#include "ui/UiPictures.h"
 #include "uicore/XZAlertView.h"
 
 #include <QDesktopServices>
@@ -45,8 +46,8 @@ Button* plateButton(QWidget* parent, const char* name, const QString& title, con
     button->setObjectName(QLatin1String(name));
     button->setTitle(title);
     button->setTitleColor(Qt::white);
-    button->setFixedHeight(40);
-    button->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
+    button->setFixedSize(100, 40);
+    button->setBackgroundImage(namedOrDrawnPlate(QString(), button->size(), colour));
     return button;
 }
 

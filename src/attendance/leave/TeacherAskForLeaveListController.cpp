@@ -6,6 +6,7 @@
 #include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
 #include "platform/Button.h"
 #include "ui/Theme.h"
+#include "ui/UiPictures.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -43,7 +44,7 @@ void TeacherAskForLeaveListController::viewDidLoad()
         segment->setObjectName(i == 0 ? QStringLiteral("segmentWaiting")
                                       : QStringLiteral("segmentHandled"));
         segment->setTitle(titles[i]);
-        segment->setTitleColor(Theme::kBrand);
+        segment->setTitleColor(Theme::kTextTertiary);
         segment->setTitleColor(Qt::white, Button::ControlState::Selected);
         connect(segment, &Button::clicked, this, [this, i] { segmentSwitchChange(i); });
         m_segments[i] = segment;
@@ -117,10 +118,11 @@ void TeacherAskForLeaveListController::showSegment(int index)
 {
     m_selectedSegmentIndex = index;
     for (int i = 0; i < 2; ++i) {
-        m_segments[i]->setSelected(i == index);
-        m_segments[i]->setStyleSheet(i == index
-                                         ? QStringLiteral("background: rgb(25, 172, 195);")
-                                         : QStringLiteral("background: white;"));
+        Button* segment = m_segments[i];
+        segment->setSelected(i == index);
+        const QSize size(kSegmentWidth / 2, kSegmentHeight);
+        segment->setBackgroundImage(
+            namedOrDrawnPlate(QString(), size, i == index ? Theme::kBrand : Qt::white));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "attendance/leave/TeacherChooseOneStudentCollectionViewCell.h"
 
 #include "ui/Theme.h"
+#include "ui/UiPictures.h"
 
 TeacherChooseOneStudentCollectionViewCell::TeacherChooseOneStudentCollectionViewCell(
     QWidget* parent)
@@ -9,11 +10,11 @@ TeacherChooseOneStudentCollectionViewCell::TeacherChooseOneStudentCollectionView
     setObjectName(QStringLiteral("collecitCell"));
     setTitleColor(Theme::kTextPrimary);
     setFixedHeight(36);
-    setStyleSheet(QStringLiteral("background: rgb(240, 240, 240); border-radius: 4px;"));
 }
 
 void TeacherChooseOneStudentCollectionViewCell::setState(const ClassInStudentInfoModel& state)
 {
     m_state = state;
     setTitle(state.real_name);
+    setBackgroundImage(namedOrDrawnPlate(QString(), QSize(80, 36), Theme::kBackground));
 }
