@@ -76,8 +76,8 @@ public:
         if (reasons.isEmpty()) {
             reasons.append(QStringLiteral("请假"));
         }
-        const QDate firstDay = QDate::fromString(file.value(QLatin1String("firstDay")).toString(),
-                                                 Qt::ISODate);
+        const QDate firstDay =
+            QDate::fromString(file.value(QLatin1String("firstDay")).toString(), Qt::ISODate);
         int made = 0;
         const QJsonArray children = file.value(QLatin1String("children")).toArray();
         int most = 0;
@@ -132,8 +132,8 @@ public:
             if (userType == 1) {
                 shown = note.studentUid == child && (status == -1 || note.status == status);
             } else if (status == 0) {
-                shown = note.status == Waiting && teacher &&
-                        teacher->classIds.contains(note.classId);
+                shown =
+                    note.status == Waiting && teacher && teacher->classIds.contains(note.classId);
             } else if (status == 3) {
                 shown = note.status != Waiting && note.auditingUid == uid;
             }
@@ -314,14 +314,14 @@ QVariantMap classStudents(const SeedData& seed, const QVariantMap& request)
     const auto grade = schoolClass ? seed.grade(schoolClass->gradeId) : std::nullopt;
     QVariantList rows;
     for (const SeedStudent& student : seed.studentsOfClass(classId)) {
-        rows.append(QVariantMap{
-            {QStringLiteral("uid"), student.uid},
-            {QStringLiteral("real_name"), student.realName},
-            {QStringLiteral("study_num"), student.studyNum},
-            {QStringLiteral("class_id"), student.classId},
-            {QStringLiteral("class_name"), schoolClass ? schoolClass->name : QString()},
-            {QStringLiteral("grade_id"), grade ? grade->id : 0},
-            {QStringLiteral("grade_name"), grade ? grade->name : QString()}});
+        rows.append(
+            QVariantMap{{QStringLiteral("uid"), student.uid},
+                        {QStringLiteral("real_name"), student.realName},
+                        {QStringLiteral("study_num"), student.studyNum},
+                        {QStringLiteral("class_id"), student.classId},
+                        {QStringLiteral("class_name"), schoolClass ? schoolClass->name : QString()},
+                        {QStringLiteral("grade_id"), grade ? grade->id : 0},
+                        {QStringLiteral("grade_name"), grade ? grade->name : QString()}});
     }
     return listContext(rows);
 }
@@ -330,8 +330,7 @@ QVariantMap classStudents(const SeedData& seed, const QVariantMap& request)
 
 HandlerTable leaveHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store =
-        std::make_shared<LeaveStore>(seed, SeedFiles::load(QStringLiteral("leave")));
+    const auto store = std::make_shared<LeaveStore>(seed, SeedFiles::load(QStringLiteral("leave")));
     return {
         {16, 1, [store](const QVariantMap& r) { return store->page(r); }},
         {16, 2, [store](const QVariantMap& r) { return store->decide(r); }},

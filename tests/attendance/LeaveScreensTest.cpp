@@ -11,8 +11,8 @@
 #include "attendance/leave/PassCheckAskForLeaveView.h"
 #include "attendance/leave/PrepareCheckAskForLeaveView.h"
 #include "attendance/leave/TeacherAskForLeaveDetailController.h"
-#include "attendance/leave/TeacherAskForLeaveListController.h"
 #include "attendance/leave/TeacherAskForLeaveListCell.h"
+#include "attendance/leave/TeacherAskForLeaveListController.h"
 #include "attendance/leave/TeacherChooseOneStudentCollectionViewCell.h"
 #include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
 #include "attendance/leave/WriteAskForLeaveBarController.h"
@@ -22,6 +22,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
 #include "sandbox/SeedData.h"
@@ -30,8 +31,9 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "ui/CGCustomDatePickerView.h"
-#include "ui/XZDatePicker.h"
 #include "ui/ListScreenKit.h"
+#include "ui/XZDatePicker.h"
+#include "uicore/WindowRequestPresenter.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,6 +99,9 @@ protected:
     {
         // Messages stay until a test takes them away, so that short-lived ones can be read.
         ASSERT_NO_FATAL_FAILURE(startSandbox(60000));
+        // Questions of the shared services (the sensitive-word filter) come through the
+        // window's presenter, whatever an earlier test installed.
+        WindowRequestPresenter::install();
         registerAttendanceScenes();
         TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
         for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
@@ -111,7 +116,7 @@ protected:
 
     void TearDown() override
     {
-        TeacherAskForLeaveDetailController::setDialerForTesting({});
+        PhoneDialer::setRecorderForTesting({});
         stopSandbox();
     }
 
@@ -131,8 +136,8 @@ protected:
         session.setIsFreeExperience(user == sandbox::SeedData::demoUser());
     }
 
-    template <class Screen> Screen* open(const char* storyboard, const char* identifier,
-                                         const QVariantMap& userinfo = {})
+    template <class Screen>
+    Screen* open(const char* storyboard, const char* identifier, const QVariantMap& userinfo = {})
     {
         auto* screen = qobject_cast<Screen*>(
             Storyboard::instantiate(QLatin1String(storyboard), QLatin1String(identifier)));
@@ -172,10 +177,7 @@ protected:
         }
     }
 
-    static bool pageIdle(CheckAskForLeaveView* page)
-    {
-        return !page->listKit()->isLoading();
-    }
+    static bool pageIdle(CheckAskForLeaveView* page) { return !page->listKit()->isLoading(); }
 
     QList<QVariantMap> sent(int command, int command2) const
     {
@@ -199,8 +201,8 @@ protected:
 TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
 {
     logIn("parent");
-    auto* form = open<WriteAskForLeaveBarController>("AskForLeaveBarSB",
-                                                     "WriteAskForLeaveBarController");
+    auto* form =
+        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -209,8 +211,7 @@ TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
     const QDateTime later = QDateTime::currentDateTime().addDays(2);
     const std::vector<Step> steps{
         {"untouched: both dates are the opening moment", [] {}, "请选择开始时间"},
-        {"a start after the opening moment, no end",
-         [&] { pickTime(form, 1, later); },
+        {"a start after the opening moment, no end", [&] { pickTime(form, 1, later); },
          "假条结束时间不能在假条开始时间之前 请重新选择时间"},
         {"an end equal to the start", [&] { pickTime(form, 2, later); },
          "假条结束时间不能在假条开始时间之前 请重新选择时间"},
@@ -250,8 +251,8 @@ TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
 TEST_F(LeaveScreensTest, ReasonRowHoldsAtMostOneHundredCharacters)
 {
     logIn("parent");
-    auto* form = open<WriteAskForLeaveBarController>("AskForLeaveBarSB",
-                                                     "WriteAskForLeaveBarController");
+    auto* form =
+        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     typeReason(form, QString(100, QLatin1Char('a')));
     EXPECT_EQ(form->reason().size(), 100);
     EXPECT_TRUE(alertTexts().isEmpty());
@@ -271,7 +272,7 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
 {
     logIn("parent");
     struct Case {
-        int type; // 0 new, 1 modify
+        int type;     // 0 new, 1 modify
         QVariant res; // invalid: no "res"
         QString message;
         bool closes;
@@ -288,12 +289,13 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
         {1, 9, QString(), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("type %1 res %2").arg(c.type).arg(c.res.toString()).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("type %1 res %2").arg(c.type).arg(c.res.toString()).toStdString());
         server.setHandler(16, 3, [res = c.res](const QVariantMap&) {
             return res.isValid() ? QVariantMap{{"res", res}} : QVariantMap{{"other", 1}};
         });
-        auto* form = qobject_cast<WriteAskForLeaveBarController*>(Storyboard::instantiate(
-            "AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        auto* form = qobject_cast<WriteAskForLeaveBarController*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
         GenearchAskForLeaveListModel note;
         note.id = 5;
         note.start_time = "2026-09-07T08:00:00";
@@ -357,7 +359,8 @@ TEST_F(LeaveScreensTest, ParentListPagesTwentyAtATimeAndStopsSpinningOnFailure)
     footer->beginRefreshing();
     ASSERT_TRUE(waitUntil([list] { return list->frameStatus().size() == 47; }));
     footer->beginRefreshing();
-    ASSERT_TRUE(waitUntil([footer] { return footer->state() == RefreshControl::State::NoMoreData; }));
+    ASSERT_TRUE(
+        waitUntil([footer] { return footer->state() == RefreshControl::State::NoMoreData; }));
     EXPECT_EQ(list->frameStatus().size(), 47);
 }
 
@@ -424,8 +427,8 @@ TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)
 TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
 {
     logIn("parent");
-    auto* form = open<WriteAskForLeaveBarController>("AskForLeaveBarSB",
-                                                     "WriteAskForLeaveBarController");
+    auto* form =
+        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     pickTime(form, 1, kMonday);
     pickTime(form, 2, kMonday.addSecs(7200));
     typeReason(form, QStringLiteral("牙疼去医院"));
@@ -525,7 +528,7 @@ TEST_F(LeaveScreensTest, CallingTheParentsDialsOneNumberOrOffersSeveral)
 {
     logIn("teacher");
     QStringList dialled;
-    TeacherAskForLeaveDetailController::setDialerForTesting(
+    PhoneDialer::setRecorderForTesting(
         [&dialled](const QString& number) { dialled.append(number); });
     struct Case {
         QString tel;
@@ -571,8 +574,8 @@ TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)
 {
     logIn("teacher");
     int succeeded = 0;
-    auto* form = qobject_cast<TeacherWriteAskForLeaveBarController*>(Storyboard::instantiate(
-        "TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController"));
+    auto* form = qobject_cast<TeacherWriteAskForLeaveBarController*>(
+        Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController"));
     form->returnSuccess([&succeeded] { ++succeeded; });
     nav->pushViewController(form, false);
 

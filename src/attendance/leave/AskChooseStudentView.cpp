@@ -49,7 +49,8 @@ AskChooseStudentView::AskChooseStudentView(QWidget* parent) : QWidget(parent)
     layout->addWidget(body, 2);
 }
 
-void AskChooseStudentView::setClassInAllStudentArrays(const QList<ClassInStudentInfoModel>& students)
+void AskChooseStudentView::setClassInAllStudentArrays(
+    const QList<ClassInStudentInfoModel>& students)
 {
     m_students = students;
     while (QLayoutItem* item = m_grid->takeAt(0)) {

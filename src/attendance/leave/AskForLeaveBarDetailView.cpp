@@ -43,9 +43,9 @@ AskForLeaveBarDetailView::AskForLeaveBarDetailView(QWidget* parent) : QWidget(pa
     line.setColor(QPalette::Window, QColor(204, 204, 204));
     m_bgImageView->setPalette(line);
     m_showDetailTimeLabel = label(this, "showDetailTimeLabel", 14, QColor(105, 105, 105));
-    m_contextDetailLabel = label(this, "contextDetailLabel",
-                                 GenearchAskForLeaveListFrame::reasonFontPixels(),
-                                 QColor(56, 56, 56));
+    m_contextDetailLabel =
+        label(this, "contextDetailLabel", GenearchAskForLeaveListFrame::reasonFontPixels(),
+              QColor(56, 56, 56));
     m_contextDetailLabel->setWordWrap(true);
     m_contextDetailLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_stateLabel = label(this, "stateLabel", 16, QColor(0, 209, 126));
@@ -59,8 +59,9 @@ void AskForLeaveBarDetailView::setStatusFrame(const GenearchAskForLeaveListFrame
     m_contextDetailLabel->setGeometry(frame.contextF());
     m_stateLabel->setGeometry(frame.stateF());
     const GenearchAskForLeaveListModel& note = *frame.status();
-    m_showDetailTimeLabel->setText(QStringLiteral("%1 至 %2").arg(
-        LeaveNoteText::minutes(note.start_time), LeaveNoteText::minutes(note.end_time)));
+    m_showDetailTimeLabel->setText(
+        QStringLiteral("%1 至 %2")
+            .arg(LeaveNoteText::minutes(note.start_time), LeaveNoteText::minutes(note.end_time)));
     m_contextDetailLabel->setText(note.remark);
     m_stateLabel->setText(LeaveNoteText::statusText(note.status));
     setColour(m_stateLabel, LeaveNoteText::statusColor(note.status));

@@ -32,7 +32,7 @@ void AskForLeaveCHhooseClassHeadView::turnArrow()
 {
     // A quarter turn clockwise while open.
     m_nextImage->setText(m_status && m_status->isOpen() ? QStringLiteral("⌄")
-                                                         : QStringLiteral("›"));
+                                                        : QStringLiteral("›"));
 }
 
 void AskForLeaveCHhooseClassHeadView::mouseReleaseEvent(QMouseEvent* event)

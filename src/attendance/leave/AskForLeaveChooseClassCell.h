@@ -14,7 +14,8 @@ public:
     static QString identifier() { return QStringLiteral("AskForLeaveChooseClassCell"); }
 
     explicit AskForLeaveChooseClassCell(QWidget* parent = nullptr);
-    static AskForLeaveChooseClassCell* askForLeaveChooseClassCellWithTableView(TableView* tableView);
+    static AskForLeaveChooseClassCell*
+    askForLeaveChooseClassCellWithTableView(TableView* tableView);
 
     void setStatus(std::shared_ptr<DetailClassModel> status);
     QLabel* gradeNameLabel() { return textLabel(); }

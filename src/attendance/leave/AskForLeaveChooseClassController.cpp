@@ -3,7 +3,6 @@
 #include "attendance/leave/AskChooseStudentView.h"
 #include "attendance/leave/AskForLeaveCHhooseClassHeadView.h"
 #include "attendance/leave/AskForLeaveChooseClassCell.h"
-#include "session/JDNetWorkRequest.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "session/JDNetWorkRequest.h"
@@ -62,7 +61,8 @@ void AskForLeaveChooseClassController::viewDidLoad()
 void AskForLeaveChooseClassController::takeSharedLists()
 {
     const TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
-    m_origionsArrays = info.TPermissionGradeOriginal().value_or(TeacherPermissionAllInfo::GradeList());
+    m_origionsArrays =
+        info.TPermissionGradeOriginal().value_or(TeacherPermissionAllInfo::GradeList());
     m_backupArrays = info.TPermissionGradeback().value_or(TeacherPermissionAllInfo::GradeList());
     m_tableView->reloadData();
 }
@@ -102,21 +102,18 @@ void AskForLeaveChooseClassController::chooseClass(int section, int row)
     }
     m_loadingStudents = true;
     QPointer<AskForLeaveChooseClassController> self(this);
-    JDNetWorkRequest::requestClassStudents(this, classes.at(row)->class_id(),
-                                           [self](const Reply& reply) {
-                                               if (!self) {
-                                                   return;
-                                               }
-                                               self->m_loadingStudents = false;
-                                               QList<ClassInStudentInfoModel> students;
-                                               for (const QVariant& row :
-                                                    reply.context().toList()) {
-                                                   students.append(
-                                                       ClassInStudentInfoModel::fromDictionary(
-                                                           row.toMap()));
-                                               }
-                                               self->showStudents(students);
-                                           });
+    JDNetWorkRequest::requestClassStudents(
+        this, classes.at(row)->class_id(), [self](const Reply& reply) {
+            if (!self) {
+                return;
+            }
+            self->m_loadingStudents = false;
+            QList<ClassInStudentInfoModel> students;
+            for (const QVariant& row : reply.context().toList()) {
+                students.append(ClassInStudentInfoModel::fromDictionary(row.toMap()));
+            }
+            self->showStudents(students);
+        });
 }
 
 void AskForLeaveChooseClassController::showStudents(const QList<ClassInStudentInfoModel>& students)

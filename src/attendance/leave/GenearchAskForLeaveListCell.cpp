@@ -37,11 +37,11 @@ GenearchAskForLeaveListCell::GenearchAskForLeaveListCell(QWidget* parent)
     connect(m_contactButton, &Button::clicked, this, [call, this] { call(&m_contactBlock); });
 }
 
-GenearchAskForLeaveListCell* GenearchAskForLeaveListCell::askForLeaveListCellWithTableView(
-    TableView* tableView)
+GenearchAskForLeaveListCell*
+GenearchAskForLeaveListCell::askForLeaveListCellWithTableView(TableView* tableView)
 {
-    if (auto* cell =
-            qobject_cast<GenearchAskForLeaveListCell*>(tableView->dequeueReusableCell(identifier()))) {
+    if (auto* cell = qobject_cast<GenearchAskForLeaveListCell*>(
+            tableView->dequeueReusableCell(identifier()))) {
         return cell;
     }
     return new GenearchAskForLeaveListCell;

@@ -13,8 +13,8 @@ GenearchAskForLeaveListFrame::GenearchAskForLeaveListFrame(
         QFont font;
         font.setPixelSize(reasonFontPixels());
         reason = QFontMetrics(font)
-                     .boundingRect(QRect(0, 0, std::max(1, width - 85), INT_MAX),
-                                   Qt::TextWordWrap, m_status->remark)
+                     .boundingRect(QRect(0, 0, std::max(1, width - 85), INT_MAX), Qt::TextWordWrap,
+                                   m_status->remark)
                      .size();
     }
     m_timeF = QRect(15, 15, width - 15, 21);

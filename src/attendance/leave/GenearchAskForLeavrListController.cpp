@@ -49,10 +49,10 @@ void GenearchAskForLeavrListController::viewDidLoad()
     JDNetWorkRequest::requestRemoveNotiTipsNumber(
         13, [](const QVariantMap& reply) { LPLOG(lcLeave) << "18/14: " << reply; }, {});
     m_loader = new LeavePageLoader(m_kit, -1, this);
-    m_loader->setPageArrived([this](LeavePageLoader::RefreshType type,
-                                    const JDNetWorkRequest::LeaveList& notes) {
-        pageArrived(type, notes);
-    });
+    m_loader->setPageArrived(
+        [this](LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes) {
+            pageArrived(type, notes);
+        });
 }
 
 void GenearchAskForLeavrListController::viewWillAppear(bool animated)
@@ -78,8 +78,8 @@ void GenearchAskForLeavrListController::pageArrived(LeavePageLoader::RefreshType
     }
     const int width = tableView()->viewport()->width();
     for (const GenearchAskForLeaveListModel& note : notes) {
-        m_frameStatus.append(
-            GenearchAskForLeaveListFrame(std::make_shared<GenearchAskForLeaveListModel>(note), width));
+        m_frameStatus.append(GenearchAskForLeaveListFrame(
+            std::make_shared<GenearchAskForLeaveListModel>(note), width));
     }
     m_loader->finish(hasMore);
     tableView()->reloadData();

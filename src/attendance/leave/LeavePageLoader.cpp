@@ -23,13 +23,12 @@ void LeavePageLoader::load(RefreshType type)
     const auto current = [self, ticket] { return self && self->m_serial.isCurrent(ticket); };
     JDNetWorkRequest::requestAskForLeaveStatus(
         m_status, {}, index,
-        Request::tie(m_owner,
-                     JDNetWorkRequest::LeaveBlock([self, current, type](
-                                                      const JDNetWorkRequest::LeaveList& notes) {
-                         if (current() && self->m_pageArrived) {
-                             self->m_pageArrived(type, notes);
-                         }
-                     })),
+        Request::tie(m_owner, JDNetWorkRequest::LeaveBlock(
+                                  [self, current, type](const JDNetWorkRequest::LeaveList& notes) {
+                                      if (current() && self->m_pageArrived) {
+                                          self->m_pageArrived(type, notes);
+                                      }
+                                  })),
         Request::tie(m_owner, JDNetWorkRequest::FailureBlock([self, current](const Error&) {
                          if (current()) {
                              LPLOG(lcLeave) << "16/1 failed; rows and page index kept";

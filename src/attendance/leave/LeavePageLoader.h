@@ -3,8 +3,8 @@
 // the page after the rows shown. Each load is numbered, so the reply of a load that a newer one
 // superseded is dropped rather than mixed in; a failed load stops the spinners and keeps the
 // rows and the page index.
-#include "session/JDNetWorkRequest.h"
 #include "net/RequestSerial.h"
+#include "session/JDNetWorkRequest.h"
 
 #include <QObject>
 #include <functional>
@@ -18,7 +18,8 @@ public:
     enum RefreshType { FromTop = 0, More = 1 };
     // The screen handles a page: which load it answers and its notes. It then calls
     // finish() to stop the spinners.
-    using PageBlock = std::function<void(RefreshType type, const JDNetWorkRequest::LeaveList& notes)>;
+    using PageBlock =
+        std::function<void(RefreshType type, const JDNetWorkRequest::LeaveList& notes)>;
 
     LeavePageLoader(ListScreenKit* kit, int status, QObject* owner);
 

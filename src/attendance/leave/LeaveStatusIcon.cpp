@@ -37,8 +37,9 @@ QPixmap leaveStatusIcon(const QString& name, int side)
     QFont font = painter.font();
     font.setPixelSize(side / 2);
     painter.setFont(font);
-    const QString glyph = status == 0 ? QStringLiteral("假") : status == 1 ? QStringLiteral("✓")
-                                                                         : QStringLiteral("✕");
+    const QString glyph = status == 0   ? QStringLiteral("假")
+                          : status == 1 ? QStringLiteral("✓")
+                                        : QStringLiteral("✕");
     painter.drawText(badge.rect(), Qt::AlignCenter, glyph);
     return badge;
 }

@@ -1,36 +1,26 @@
 #include "attendance/leave/TeacherAskForLeaveDetailController.h"
 
 #include "attendance/leave/LeaveLog.h"
-#include "session/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "platform/PhoneDialer.h"
 #include "session/JDNetWorkRequest.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/Theme.h"
 #include "ui/UiPictures.h"
 #include "uicore/XZAlertView.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace
 {
-
-TeacherAskForLeaveDetailController::Dialer& dialer()
-{
-    static TeacherAskForLeaveDetailController::Dialer d = [](const QString& number) {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("tel://%1").arg(number)));
-    };
-    return d;
-}
 
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
@@ -66,11 +56,6 @@ TeacherAskForLeaveDetailController::TeacherAskForLeaveDetailController(QWidget* 
     setObjectName(QStringLiteral("TeacherAskForLeaveDetailController"));
 }
 
-void TeacherAskForLeaveDetailController::setDialerForTesting(Dialer d)
-{
-    dialer() = std::move(d);
-}
-
 void TeacherAskForLeaveDetailController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -88,10 +73,10 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
     m_endTimeLabel = valueLabel(card, "endTimeLabel");
     m_askForLeaveStateLabel = valueLabel(card, "askForLeaveStateLabel");
     const std::pair<const char*, QLabel*> rows[] = {{"学生姓名：", m_nameLabel},
-                                                   {"所在班级：", m_classNameLabel},
-                                                   {"开始时间：", m_benginTimeLabel},
-                                                   {"结束时间：", m_endTimeLabel},
-                                                   {"审核状态：", m_askForLeaveStateLabel}};
+                                                    {"所在班级：", m_classNameLabel},
+                                                    {"开始时间：", m_benginTimeLabel},
+                                                    {"结束时间：", m_endTimeLabel},
+                                                    {"审核状态：", m_askForLeaveStateLabel}};
     int row = 0;
     for (const auto& [caption, value] : rows) {
         auto* captionLabel = new QLabel(QString::fromUtf8(caption), card);
@@ -124,7 +109,8 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
     m_agreeButton = plateButton(buttons, "agreeButton", QStringLiteral("同意"), {0, 209, 126});
     m_noAgreeButton =
         plateButton(buttons, "noAgreeButton", QStringLiteral("不同意"), {234, 101, 66});
-    m_contackButton = plateButton(buttons, "contackButton", QStringLiteral("联系家长"), Theme::kButton);
+    m_contackButton =
+        plateButton(buttons, "contackButton", QStringLiteral("联系家长"), Theme::kButton);
     buttonRow->addWidget(m_agreeButton);
     buttonRow->addWidget(m_noAgreeButton);
     buttonRow->addWidget(m_contackButton);
@@ -133,9 +119,8 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
     m_judgeHiddenView->setObjectName(QStringLiteral("judgeHiddenView"));
     auto* judgeRow = new QHBoxLayout(m_judgeHiddenView);
     judgeRow->setContentsMargins(15, 0, 15, 0);
-    Button* newViewContact =
-        plateButton(m_judgeHiddenView, "newViewContactButton", QStringLiteral("联系家长"),
-                    Theme::kButton);
+    Button* newViewContact = plateButton(m_judgeHiddenView, "newViewContactButton",
+                                         QStringLiteral("联系家长"), Theme::kButton);
     judgeRow->addWidget(newViewContact);
 
     auto* layout = new QVBoxLayout(this);
@@ -268,18 +253,18 @@ void TeacherAskForLeaveDetailController::decide(int status)
     }
     QPointer<TeacherAskForLeaveDetailController> self(this);
     JDNetWorkRequest::requestLeaveDecision(this, m_modelStatus->id, status,
-                                      [self, status](const Reply& reply) {
-                                          if (!self) {
-                                              return;
-                                          }
-                                          self->m_deciding = false;
-                                          if (self->backBtnItem()) {
-                                              self->backBtnItem()->setEnabled(true);
-                                          }
-                                          if (reply.reply) {
-                                              self->didButtonSuccess(reply, status);
-                                          }
-                                      });
+                                           [self, status](const Reply& reply) {
+                                               if (!self) {
+                                                   return;
+                                               }
+                                               self->m_deciding = false;
+                                               if (self->backBtnItem()) {
+                                                   self->backBtnItem()->setEnabled(true);
+                                               }
+                                               if (reply.reply) {
+                                                   self->didButtonSuccess(reply, status);
+                                               }
+                                           });
 }
 
 void TeacherAskForLeaveDetailController::didButtonSuccess(const Reply& reply, int status)
@@ -341,5 +326,5 @@ void TeacherAskForLeaveDetailController::callPhoneNumber()
 
 void TeacherAskForLeaveDetailController::dial(const QString& number)
 {
-    dialer()(number);
+    PhoneDialer::dial(number, this);
 }

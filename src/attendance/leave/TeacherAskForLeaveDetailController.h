@@ -19,8 +19,6 @@ class TeacherAskForLeaveDetailController : public BaseViewController
     Q_OBJECT
 public:
     using NoteBlock = std::function<void(const std::shared_ptr<GenearchAskForLeaveListModel>&)>;
-    // How a number is dialled; the default hands "tel://<number>" to the platform.
-    using Dialer = std::function<void(const QString& number)>;
 
     explicit TeacherAskForLeaveDetailController(QWidget* parent = nullptr);
 
@@ -34,7 +32,6 @@ public:
     }
     void setSaveStateGoInView(int page) { m_saveStateGoInView = page; }
     void retuenSuccess(NoteBlock block) { m_block = std::move(block); }
-    static void setDialerForTesting(Dialer dialer);
 
     int initType() const { return m_initType; }
     int actionType() const { return m_actionType; }

@@ -16,10 +16,14 @@ public:
     static QString identifier() { return QStringLiteral("TeacherAskForLeaveListCell"); }
 
     explicit TeacherAskForLeaveListCell(QWidget* parent = nullptr);
-    static TeacherAskForLeaveListCell* teacherAskForLeaveListCellWithTableView(TableView* tableView);
+    static TeacherAskForLeaveListCell*
+    teacherAskForLeaveListCellWithTableView(TableView* tableView);
 
     void setStatusModel(std::shared_ptr<GenearchAskForLeaveListModel> note);
-    const std::shared_ptr<GenearchAskForLeaveListModel>& statusModel() const { return m_statusModel; }
+    const std::shared_ptr<GenearchAskForLeaveListModel>& statusModel() const
+    {
+        return m_statusModel;
+    }
 
     QLabel* stateIconImageView() const { return m_stateIconImageView; }
     QLabel* nameLabel() const { return m_nameLabel; }

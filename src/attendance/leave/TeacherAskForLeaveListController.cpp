@@ -59,9 +59,8 @@ void TeacherAskForLeaveListController::viewDidLoad()
     m_passView = new PassCheckAskForLeaveView(m_pages);
     m_scrollView->setWidget(m_pages);
     QPointer<TeacherAskForLeaveListController> self(this);
-    for (CheckAskForLeaveView* page :
-         {static_cast<CheckAskForLeaveView*>(m_prepareView),
-          static_cast<CheckAskForLeaveView*>(m_passView)}) {
+    for (CheckAskForLeaveView* page : {static_cast<CheckAskForLeaveView*>(m_prepareView),
+                                       static_cast<CheckAskForLeaveView*>(m_passView)}) {
         page->returnRow([self](const std::shared_ptr<GenearchAskForLeaveListModel>& note) {
             if (self) {
                 self->m_modelStatus = note;
@@ -102,8 +101,8 @@ void TeacherAskForLeaveListController::layoutPages()
     const int w = width();
     const int segmentX = (w - kSegmentWidth) / 2;
     for (int i = 0; i < 2; ++i) {
-        m_segments[i]->setGeometry(segmentX + i * kSegmentWidth / 2, kSegmentTop,
-                                   kSegmentWidth / 2, kSegmentHeight);
+        m_segments[i]->setGeometry(segmentX + i * kSegmentWidth / 2, kSegmentTop, kSegmentWidth / 2,
+                                   kSegmentHeight);
     }
     const int top = kSegmentTop + kSegmentHeight + kPagesGap;
     const int h = std::max(0, height() - top);

@@ -1,10 +1,10 @@
 #include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
 
 #include "attendance/leave/AskForLeaveChooseClassController.h"
-#include "session/JDNetWorkRequest.h"
 #include "common/Tools.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
+#include "session/JDNetWorkRequest.h"
 #include "session/JDTools.h"
 #include "session/UserIdentity.h"
 #include "uicore/XZAlertView.h"
@@ -41,8 +41,7 @@ void TeacherWriteAskForLeaveBarController::nameRowTapped()
     performSegue(QStringLiteral("goAskForLeaveChooseClass"));
 }
 
-void TeacherWriteAskForLeaveBarController::prepareForSegue(StoryboardSegue& segue,
-                                                           const QVariant&)
+void TeacherWriteAskForLeaveBarController::prepareForSegue(StoryboardSegue& segue, const QVariant&)
 {
     if (auto* chooser = qobject_cast<AskForLeaveChooseClassController*>(segue.destination)) {
         QPointer<TeacherWriteAskForLeaveBarController> self(this);
