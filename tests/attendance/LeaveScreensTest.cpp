@@ -422,6 +422,36 @@ TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)
     // Only the last one tapped is unfolded.
     EXPECT_FALSE(list->frameStatus().at(0).status()->isChoose());
     EXPECT_TRUE(list->frameStatus().at(2).status()->isChoose());
+
+    // Modify opens the form on that note.
+    const auto waitingNote = list->frameStatus().at(0).status();
+    list->modifiNote(waitingNote);
+    auto* form = qobject_cast<WriteAskForLeaveBarController*>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->flag(), 1);
+    EXPECT_EQ(form->reason(), waitingNote->remark);
+}
+
+TEST_F(LeaveScreensTest, DemoAccountIsRefusedEveryWriteButMayReachTheContacts)
+{
+    logIn(sandbox::SeedData::demoUser());
+    auto* list = openParentList();
+    ASSERT_FALSE(list->frameStatus().isEmpty());
+    const auto note = list->frameStatus().first().status();
+    server.clearRecords();
+    list->navBarButtonItemAction(list->rightBtnItem());
+    expectAlerts({"体验账号不支持发布假条"});
+    clearAlerts();
+    list->modifiNote(note);
+    expectAlerts({"体验账号不支持修改假条"});
+    clearAlerts();
+    list->deleteNote(note);
+    expectAlerts({"体验账号不支持删除假条"});
+    EXPECT_EQ(top(), list);
+    EXPECT_TRUE(sent(16, 7).isEmpty());
+    // The contacts come with their own screen; until it is there nothing else happens.
+    list->contactNote(note);
+    EXPECT_EQ(top(), list);
 }
 
 TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
