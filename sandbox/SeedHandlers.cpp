@@ -7,6 +7,7 @@
 #include "sandbox/handlers/ComposeHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
+#include "sandbox/handlers/LeaveHandlers.h"
 #include "sandbox/handlers/MessageHandlers.h"
 #include "sandbox/handlers/NoticeHandlers.h"
 #include "sandbox/handlers/SettingsHandlers.h"
@@ -30,6 +31,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed));
     registry.add(QStringLiteral("notices"), noticeHandlers(seed));
+    registry.add(QStringLiteral("leave"), leaveHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     return registry;

@@ -2,6 +2,7 @@
 
 #include "attendance/DailyAttenceResultViewController.h"
 #include "attendance/GenearchDateViewController.h"
+#include "attendance/leave/LeaveScenes.h"
 #include "platform/Storyboard.h"
 
 void registerAttendanceScenes()
@@ -12,4 +13,5 @@ void registerAttendanceScenes()
     Storyboard::registerScene(QStringLiteral("GeneAttendanceGener"),
                               QStringLiteral("GenearchDateViewController"),
                               [] { return new GenearchDateViewController; });
+    registerLeaveScenes();
 }

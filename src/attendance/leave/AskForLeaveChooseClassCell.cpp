@@ -1,0 +1,31 @@
+#include "attendance/leave/AskForLeaveChooseClassCell.h"
+
+#include "platform/TableView.h"
+#include "ui/Theme.h"
+
+AskForLeaveChooseClassCell::AskForLeaveChooseClassCell(QWidget* parent)
+    : TableViewCell(identifier(), Style::Default, parent)
+{
+    setBackgroundColor(QColor(248, 248, 248));
+    QFont font = textLabel()->font();
+    font.setPixelSize(Theme::kFontBody);
+    textLabel()->setFont(font);
+}
+
+AskForLeaveChooseClassCell*
+AskForLeaveChooseClassCell::askForLeaveChooseClassCellWithTableView(TableView* tableView)
+{
+    if (auto* cell = qobject_cast<AskForLeaveChooseClassCell*>(
+            tableView->dequeueReusableCell(identifier()))) {
+        return cell;
+    }
+    return new AskForLeaveChooseClassCell;
+}
+
+void AskForLeaveChooseClassCell::setStatus(std::shared_ptr<DetailClassModel> status)
+{
+    m_status = std::move(status);
+    textLabel()->setText(
+        m_status ? QStringLiteral("    %1%2").arg(m_status->grade_name(), m_status->class_name())
+                 : QString());
+}

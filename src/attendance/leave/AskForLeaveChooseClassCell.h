@@ -1,0 +1,25 @@
+#pragma once
+// One class of an open grade in the leave chooser: grade and class name.
+#include "platform/TableViewCell.h"
+#include "session/DetailClassModel.h"
+
+#include <memory>
+
+class TableView;
+
+class AskForLeaveChooseClassCell : public TableViewCell
+{
+    Q_OBJECT
+public:
+    static QString identifier() { return QStringLiteral("AskForLeaveChooseClassCell"); }
+
+    explicit AskForLeaveChooseClassCell(QWidget* parent = nullptr);
+    static AskForLeaveChooseClassCell*
+    askForLeaveChooseClassCellWithTableView(TableView* tableView);
+
+    void setStatus(std::shared_ptr<DetailClassModel> status);
+    QLabel* gradeNameLabel() { return textLabel(); }
+
+private:
+    std::shared_ptr<DetailClassModel> m_status;
+};

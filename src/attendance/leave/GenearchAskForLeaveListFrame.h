@@ -1,0 +1,31 @@
+#pragma once
+// The layout of one note's header in the parent's leave list: the time line, the reason wrapped
+// to the width beside the status, the status and the separator under them.
+#include "attendance/GenearchAskForLeaveListModel.h"
+
+#include <QRect>
+#include <memory>
+
+class GenearchAskForLeaveListFrame
+{
+public:
+    GenearchAskForLeaveListFrame(std::shared_ptr<GenearchAskForLeaveListModel> status, int width);
+
+    const std::shared_ptr<GenearchAskForLeaveListModel>& status() const { return m_status; }
+    QRect timeF() const { return m_timeF; }
+    QRect contextF() const { return m_contextF; }
+    QRect stateF() const { return m_stateF; }
+    QRect backGroundF() const { return m_backGroundF; }
+    int viewHeight() const { return m_viewHeight; }
+
+    // The font the reason is measured and drawn in.
+    static int reasonFontPixels() { return 15; }
+
+private:
+    std::shared_ptr<GenearchAskForLeaveListModel> m_status;
+    QRect m_timeF;
+    QRect m_contextF;
+    QRect m_stateF;
+    QRect m_backGroundF;
+    int m_viewHeight = 0;
+};

@@ -1,0 +1,44 @@
+#include "attendance/leave/LeavePageLoader.h"
+
+#include "attendance/leave/LeaveLog.h"
+#include "net/Request.h"
+#include "ui/ListScreenKit.h"
+
+#include <QPointer>
+
+LeavePageLoader::LeavePageLoader(ListScreenKit* kit, int status, QObject* owner)
+    : QObject(owner), m_kit(kit), m_status(status), m_owner(owner)
+{
+    m_kit->setLoadFirstPage([this] { load(FromTop); });
+    m_kit->setLoadNextPage([this] { load(More); });
+}
+
+void LeavePageLoader::load(RefreshType type)
+{
+    m_refreshType = type;
+    const RequestSerial::Ticket ticket = m_serial.next();
+    const int index = type == FromTop ? 0 : m_indexPage;
+    QPointer<LeavePageLoader> self(this);
+    // Only the latest load may touch the list; an older one's answer is dropped.
+    const auto current = [self, ticket] { return self && self->m_serial.isCurrent(ticket); };
+    JDNetWorkRequest::requestAskForLeaveStatus(
+        m_status, {}, index,
+        Request::tie(m_owner, JDNetWorkRequest::LeaveBlock(
+                                  [self, current, type](const JDNetWorkRequest::LeaveList& notes) {
+                                      if (current() && self->m_pageArrived) {
+                                          self->m_pageArrived(type, notes);
+                                      }
+                                  })),
+        Request::tie(m_owner, JDNetWorkRequest::FailureBlock([self, current](const Error&) {
+                         if (current()) {
+                             LPLOG(lcLeave) << "16/1 failed; rows and page index kept";
+                             self->finish(self->m_hasMore);
+                         }
+                     })));
+}
+
+void LeavePageLoader::finish(bool hasMore)
+{
+    m_hasMore = hasMore;
+    m_kit->endLoading(hasMore);
+}

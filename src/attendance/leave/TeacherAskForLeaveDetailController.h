@@ -1,0 +1,80 @@
+#pragma once
+// One leave note for the teacher: the student, the class, the times, the reason and the status;
+// agree or refuse while it waits, and call the parents. Opened from a row of the teacher's
+// lists with the note, or from a push message with the note's id as "original_id".
+#include "attendance/GenearchAskForLeaveListModel.h"
+#include "net/Reply.h"
+#include "ui/BaseViewController.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Button;
+class QLabel;
+class QTextEdit;
+
+class TeacherAskForLeaveDetailController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    using NoteBlock = std::function<void(const std::shared_ptr<GenearchAskForLeaveListModel>&)>;
+
+    explicit TeacherAskForLeaveDetailController(QWidget* parent = nullptr);
+
+    void setModelStatus(std::shared_ptr<GenearchAskForLeaveListModel> note)
+    {
+        m_modelStatus = std::move(note);
+    }
+    const std::shared_ptr<GenearchAskForLeaveListModel>& modelStatus() const
+    {
+        return m_modelStatus;
+    }
+    void setSaveStateGoInView(int page) { m_saveStateGoInView = page; }
+    void retuenSuccess(NoteBlock block) { m_block = std::move(block); }
+
+    int initType() const { return m_initType; }
+    int actionType() const { return m_actionType; }
+
+    void requestAskForLeaveDetail(qint64 noteId);
+    void agreeButton() { decide(1); }
+    void noAgreeButton() { decide(2); }
+    void callPhoneNumber();
+    void navBarButtonItemAction(QObject* sender) override;
+
+    QLabel* askForLeaveStateLabel() const { return m_askForLeaveStateLabel; }
+    QLabel* classNameLabel() const { return m_classNameLabel; }
+    QWidget* judgeHiddenView() const { return m_judgeHiddenView; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void initializeAppearance();
+    void setUIlabelText();
+    void fillClassName();
+    void hiddenThreeButton();
+    void decide(int status);
+    void didButtonSuccess(const Reply& reply, int status);
+    void dial(const QString& number);
+
+    std::shared_ptr<GenearchAskForLeaveListModel> m_modelStatus;
+    int m_saveStateGoInView = 0;
+    int m_initType = 0;
+    int m_actionType = 0;
+    bool m_deciding = false;
+    NoteBlock m_block;
+    QStringList m_telArray;
+
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_classNameLabel = nullptr;
+    QLabel* m_benginTimeLabel = nullptr;
+    QLabel* m_endTimeLabel = nullptr;
+    QLabel* m_askForLeaveStateLabel = nullptr;
+    QWidget* m_contextView = nullptr;
+    QTextEdit* m_textView = nullptr;
+    Button* m_agreeButton = nullptr;
+    Button* m_noAgreeButton = nullptr;
+    Button* m_contackButton = nullptr;
+    QWidget* m_judgeHiddenView = nullptr;
+};

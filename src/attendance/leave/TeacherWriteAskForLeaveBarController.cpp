@@ -1,0 +1,143 @@
+#include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
+
+#include "attendance/leave/AskForLeaveChooseClassController.h"
+#include "common/Tools.h"
+#include "platform/NavigationController.h"
+#include "session/BaseUser.h"
+#include "session/JDNetWorkRequest.h"
+#include "session/JDTools.h"
+#include "session/UserIdentity.h"
+#include "uicore/XZAlertView.h"
+
+#include <QPointer>
+
+namespace
+{
+constexpr int kShortestTimeText = 10;
+}
+
+TeacherWriteAskForLeaveBarController::TeacherWriteAskForLeaveBarController(QWidget* parent)
+    : LeaveFormController(parent)
+{
+    setObjectName(QStringLiteral("TeacherWriteAskForLeaveBarController"));
+    addSegue(QStringLiteral("goAskForLeaveChooseClass"),
+             {QStringLiteral("TeacherAskForLeaveSB"),
+              QStringLiteral("AskForLeaveChooseClassController")});
+}
+
+void TeacherWriteAskForLeaveBarController::viewDidLoad()
+{
+    LeaveFormController::viewDidLoad();
+    setTimes(QStringLiteral("请选择时间"), QStringLiteral("请选择时间"));
+    m_saveChooseName = QStringLiteral("请选择学生");
+    setReason(QString());
+    setRightItemTitle(QStringLiteral("完成"));
+    setTitle(QStringLiteral("写假条"));
+    tableView()->reloadData();
+}
+
+void TeacherWriteAskForLeaveBarController::nameRowTapped()
+{
+    performSegue(QStringLiteral("goAskForLeaveChooseClass"));
+}
+
+void TeacherWriteAskForLeaveBarController::prepareForSegue(StoryboardSegue& segue, const QVariant&)
+{
+    if (auto* chooser = qobject_cast<AskForLeaveChooseClassController*>(segue.destination)) {
+        QPointer<TeacherWriteAskForLeaveBarController> self(this);
+        chooser->returnStudentModel([self](const ClassInStudentInfoModel& student) {
+            if (self) {
+                self->chooseStudent(student);
+            }
+        });
+    }
+}
+
+void TeacherWriteAskForLeaveBarController::chooseStudent(const ClassInStudentInfoModel& student)
+{
+    m_saveChooseStudenInfo = student;
+    m_saveChooseName = student.real_name;
+    tableView()->reloadData();
+}
+
+void TeacherWriteAskForLeaveBarController::navBarButtonItemAction(QObject* sender)
+{
+    if (sender == rightBtnItem()) {
+        submit();
+        return;
+    }
+    if (sender == backBtnItem()) {
+        JDTools::recoverInitialState();
+        if (NavigationController* nav = navigationController()) {
+            nav->popViewController(true);
+        }
+    }
+}
+
+void TeacherWriteAskForLeaveBarController::submit()
+{
+    if (isSending()) {
+        return;
+    }
+    endEditing(true);
+    if (beginDate() && endDate() && !(*endDate() > *beginDate())) {
+        showCheck(QStringLiteral("假条结束时间不能在假条开始时间之前 请重新选择时间"));
+    } else if (!m_saveChooseStudenInfo) {
+        showCheck(QStringLiteral("请选择学生"));
+    } else if (saveBeginTime().size() < kShortestTimeText) {
+        showCheck(QStringLiteral("请选择开始时间"));
+    } else if (saveEndTime().size() < kShortestTimeText) {
+        showCheck(QStringLiteral("请选择结束时间"));
+    } else if (reason().isEmpty()) {
+        showCheck(QStringLiteral("请输入请假原因"));
+    } else if (!askAboutSensitiveWords()) {
+        send();
+    }
+}
+
+void TeacherWriteAskForLeaveBarController::send()
+{
+    if (BaseUser::shareInstance().isFreeExperience()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号不支持发布假条"));
+        return;
+    }
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap context{
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+        {QStringLiteral("uid_student"), m_saveChooseStudenInfo->uid},
+        {QStringLiteral("class_id"), m_saveChooseStudenInfo->class_id},
+        {QStringLiteral("status"), 1},
+        {QStringLiteral("uid_auditing"), identity ? identity->uid() : QString()},
+        {QStringLiteral("start_time"), saveBeginTime()},
+        {QStringLiteral("end_time"), saveEndTime()},
+        {QStringLiteral("remark"), reason()},
+        {QStringLiteral("leave_date"),
+         Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
+        {QStringLiteral("id"), 1},
+        {QStringLiteral("type"), 0},
+        {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()},
+        {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()}};
+    setSending(true);
+    QPointer<TeacherWriteAskForLeaveBarController> self(this);
+    JDNetWorkRequest::requestWriteLeave(this, context, [self](const Reply& reply) {
+        if (self) {
+            self->replied(reply);
+        }
+    });
+}
+
+void TeacherWriteAskForLeaveBarController::replied(const Reply& reply)
+{
+    setSending(false);
+    if (!reply.reply) {
+        return;
+    }
+    if (reply.res().toInt() < 1) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("发送失败，请重新发送"));
+        return;
+    }
+    if (m_block) {
+        m_block();
+    }
+    closeForm();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The teacher's form for a leave note on behalf of one student of the teacher's classes,
+// written as already agreed with the teacher as reviewer. The student comes from the class
+// and student chooser.
+#include "attendance/ClassInStudentInfoModel.h"
+#include "attendance/leave/LeaveFormController.h"
+#include "net/Reply.h"
+
+#include <functional>
+#include <optional>
+
+class TeacherWriteAskForLeaveBarController : public LeaveFormController
+{
+    Q_OBJECT
+public:
+    explicit TeacherWriteAskForLeaveBarController(QWidget* parent = nullptr);
+
+    // Runs after a note went through, before the form closes.
+    void returnSuccess(std::function<void()> block) { m_block = std::move(block); }
+    const std::optional<ClassInStudentInfoModel>& saveChooseStudenInfo() const
+    {
+        return m_saveChooseStudenInfo;
+    }
+    // The chooser's answer.
+    void chooseStudent(const ClassInStudentInfoModel& student);
+
+    void submit();
+    void navBarButtonItemAction(QObject* sender) override;
+
+protected:
+    void viewDidLoad() override;
+    void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
+    QString nameRowText() const override { return m_saveChooseName; }
+    bool nameRowArrowHidden() const override { return false; }
+    void nameRowTapped() override;
+
+private:
+    void send();
+    void replied(const Reply& reply);
+
+    std::function<void()> m_block;
+    std::optional<ClassInStudentInfoModel> m_saveChooseStudenInfo;
+    QString m_saveChooseName;
+};

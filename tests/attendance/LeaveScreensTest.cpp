@@ -1,0 +1,693 @@
+// The leave screens against the in-process sandbox: the parent's form checks and every answer
+// of 16/3, the parent's list with its paging and every answer of 16/7, the approval round trip
+// from a parent's note to the teacher's decision and back, the detail opened from a push, and
+// the teacher's form with its student chooser.
+#include "attendance/AttendanceScenes.h"
+#include "attendance/leave/AskChooseStudentView.h"
+#include "attendance/leave/AskForLeaveBarDetailView.h"
+#include "attendance/leave/AskForLeaveChooseClassController.h"
+#include "attendance/leave/GenearchAskForLeaveListCell.h"
+#include "attendance/leave/GenearchAskForLeavrListController.h"
+#include "attendance/leave/PassCheckAskForLeaveView.h"
+#include "attendance/leave/PrepareCheckAskForLeaveView.h"
+#include "attendance/leave/TeacherAskForLeaveDetailController.h"
+#include "attendance/leave/TeacherAskForLeaveListCell.h"
+#include "attendance/leave/TeacherAskForLeaveListController.h"
+#include "attendance/leave/TeacherChooseOneStudentCollectionViewCell.h"
+#include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
+#include "attendance/leave/WriteAskForLeaveBarController.h"
+#include "attendance/leave/WriteAskforLeaveContextCell.h"
+#include "platform/ActionSheet.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneDialer.h"
+#include "platform/RefreshControl.h"
+#include "platform/Storyboard.h"
+#include "sandbox/SeedData.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "session/UserIdentity.h"
+#include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
+#include "ui/CGCustomDatePickerView.h"
+#include "ui/ListScreenKit.h"
+#include "ui/XZDatePicker.h"
+#include "uicore/WindowRequestPresenter.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+QStringList alertTexts()
+{
+    QStringList texts;
+    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        texts.append(item->text());
+    }
+    return texts;
+}
+
+// The messages shown once they have settled: waits for the expected ones, or a moment when
+// none are expected.
+QStringList settledAlerts(const QStringList& expected)
+{
+    if (expected.isEmpty()) {
+        testsupport::processEventsFor(30);
+    } else {
+        waitUntil([expected] { return alertTexts() == expected; }, 2000);
+    }
+    return alertTexts();
+}
+
+void expectAlerts(const QStringList& expected)
+{
+    EXPECT_EQ(settledAlerts(expected), expected);
+}
+
+bool alertShown(const QString& text)
+{
+    return waitUntil([text] { return alertTexts().contains(text); });
+}
+
+void clearAlerts()
+{
+    XZAlertView::shareInstance().removeAllObject();
+}
+
+// Taps button index of the newest alert.
+void tapAlert(int index)
+{
+    const QList<XZAlertViewItem*> items = XZAlertView::shareInstance().alertViews();
+    ASSERT_FALSE(items.isEmpty());
+    items.last()->buttons().at(index)->click();
+}
+
+const QDateTime kMonday(QDate(2026, 9, 7), QTime(8, 0));
+
+} // namespace
+
+class LeaveScreensTest : public SandboxScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        // Messages stay until a test takes them away, so that short-lived ones can be read.
+        ASSERT_NO_FATAL_FAILURE(startSandbox(60000));
+        // Questions of the shared services (the sensitive-word filter) come through the
+        // window's presenter, whatever an earlier test installed.
+        WindowRequestPresenter::install();
+        registerAttendanceScenes();
+        TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+            info.setNilValueForKey(key);
+        }
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        PhoneDialer::setRecorderForTesting({});
+        stopSandbox();
+    }
+
+    void logIn(const QString& user)
+    {
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account);
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, 0});
+        session.setIsFreeExperience(user == sandbox::SeedData::demoUser());
+    }
+
+    template <class Screen>
+    Screen* open(const char* storyboard, const char* identifier, const QVariantMap& userinfo = {})
+    {
+        auto* screen = qobject_cast<Screen*>(
+            Storyboard::instantiate(QLatin1String(storyboard), QLatin1String(identifier)));
+        EXPECT_TRUE(screen);
+        if (!userinfo.isEmpty()) {
+            screen->setUserinfo(userinfo);
+        }
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    GenearchAskForLeavrListController* openParentList()
+    {
+        auto* list = open<GenearchAskForLeavrListController>("AskForLeaveBarSB",
+                                                             "GenearchAskForLeavrListController");
+        EXPECT_TRUE(waitUntil([list] { return !list->listKit()->isLoading(); }));
+        waitForRequests();
+        return list;
+    }
+
+    static void pickTime(LeaveFormController* form, int row, const QDateTime& when)
+    {
+        form->chooseRow(row);
+        ASSERT_TRUE(form->datePanel());
+        form->datePanel()->datePicker()->setDate(when, false);
+        form->datePanel()->confirmBtn()->click();
+    }
+
+    static void typeReason(LeaveFormController* form, const QString& text)
+    {
+        ASSERT_TRUE(form->jdTextView());
+        form->jdTextView()->setFocus();
+        // Key events that carry their text, as a keyboard of any language types them.
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form->jdTextView(), &press);
+        }
+    }
+
+    static bool pageIdle(CheckAskForLeaveView* page) { return !page->listKit()->isLoading(); }
+
+    QList<QVariantMap> sent(int command, int command2) const
+    {
+        QList<QVariantMap> contexts;
+        for (const sandbox::RecordedRequest& r : server.receivedRequests()) {
+            if (r.json.value("command").toInt() == command &&
+                r.json.value("command2").toInt() == command2) {
+                contexts.append(r.json.value("context").toMap());
+            }
+        }
+        return contexts;
+    }
+
+    ViewController* top() const { return nav->topViewController(); }
+
+    sandbox::SeedData seed;
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
+{
+    logIn("parent");
+    auto* form =
+        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString message;
+    };
+    const QDateTime later = QDateTime::currentDateTime().addDays(2);
+    const std::vector<Step> steps{
+        {"untouched: both dates are the opening moment", [] {}, "请选择开始时间"},
+        {"a start after the opening moment, no end", [&] { pickTime(form, 1, later); },
+         "假条结束时间不能在假条开始时间之前 请重新选择时间"},
+        {"an end equal to the start", [&] { pickTime(form, 2, later); },
+         "假条结束时间不能在假条开始时间之前 请重新选择时间"},
+        {"times in order, no reason", [&] { pickTime(form, 2, later.addSecs(3600)); },
+         "请输入请假原因"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        clearAlerts();
+        form->submit();
+        expectAlerts(QStringList{step.message});
+    }
+    EXPECT_EQ(form->saveBeginTime(), later.toString("yyyy-MM-dd HH:mm:ss"));
+
+    // A listed word: the question, and "确定" puts the processed reason in without sending.
+    clearAlerts();
+    typeReason(form, QStringLiteral("家中有违禁词事"));
+    form->submit();
+    ASSERT_TRUE(alertShown(QStringLiteral("您输入的内容中存在敏感字，是否处理？")));
+    tapAlert(1);
+    EXPECT_EQ(form->reason(), QStringLiteral("家中有违 禁 词 事"));
+    EXPECT_EQ(form->jdTextView()->toPlainText(), form->reason());
+    testsupport::processEventsFor(50);
+    EXPECT_TRUE(sent(16, 3).isEmpty());
+
+    form->submit();
+    ASSERT_TRUE(alertShown(QStringLiteral("发布成功")));
+    ASSERT_TRUE(waitUntil([this, form] { return top() != form; }));
+    const QVariantMap context = sent(16, 3).value(0);
+    EXPECT_EQ(context.value("type").toInt(), 0);
+    EXPECT_EQ(context.value("id").toInt(), 1);
+    EXPECT_EQ(context.value("uid_student").toInt(), 2001);
+    EXPECT_EQ(context.value("remark").toString(), QStringLiteral("家中有违 禁 词 事"));
+}
+
+TEST_F(LeaveScreensTest, ReasonRowHoldsAtMostOneHundredCharacters)
+{
+    logIn("parent");
+    auto* form =
+        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    typeReason(form, QString(100, QLatin1Char('a')));
+    EXPECT_EQ(form->reason().size(), 100);
+    EXPECT_TRUE(alertTexts().isEmpty());
+    QTest::keyClick(form->jdTextView(), Qt::Key_B);
+    EXPECT_EQ(form->reason(), QString(100, QLatin1Char('a')));
+    expectAlerts(QStringList{"请假原因不能超过100个字"});
+
+    // A paste past the key check is cut to the first hundred.
+    clearAlerts();
+    form->jdTextView()->clear();
+    form->jdTextView()->insertPlainText(QString(120, QLatin1Char('c')));
+    EXPECT_EQ(form->reason(), QString(100, QLatin1Char('c')));
+    expectAlerts(QStringList{"请假原因不能超过100个字"});
+}
+
+TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettled)
+{
+    logIn("parent");
+    struct Case {
+        int type;     // 0 new, 1 modify
+        QVariant res; // invalid: no "res"
+        QString message;
+        bool closes;
+    };
+    const std::vector<Case> cases{
+        {0, 1, "发布成功", true},
+        {0, 0, "发布失败", false},
+        {0, {}, "发布失败", false},
+        {1, 0, "请假条可能已经被删除", true},
+        {1, 1, "修改成功", true},
+        {1, 2, "修改失败", false},
+        {1, 3, "请假条已被审核不能修改", true},
+        {1, {}, "修改失败", false},
+        {1, 9, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("type %1 res %2").arg(c.type).arg(c.res.toString()).toStdString());
+        server.setHandler(16, 3, [res = c.res](const QVariantMap&) {
+            return res.isValid() ? QVariantMap{{"res", res}} : QVariantMap{{"other", 1}};
+        });
+        auto* form = qobject_cast<WriteAskForLeaveBarController*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        GenearchAskForLeaveListModel note;
+        note.id = 5;
+        note.start_time = "2026-09-07T08:00:00";
+        note.end_time = "2026-09-07T17:30:00";
+        note.remark = "去医院复查牙齿。";
+        form->setModelStatus(note);
+        form->setAskForeLeaveType(c.type);
+        nav->pushViewController(form, false);
+        if (c.type == 0) {
+            pickTime(form, 1, kMonday);
+            pickTime(form, 2, kMonday.addSecs(3600));
+            typeReason(form, QStringLiteral("请假"));
+        } else {
+            EXPECT_EQ(form->saveBeginTime(), QStringLiteral("2026-09-07 08:00"));
+            EXPECT_EQ(form->reason(), note.remark);
+        }
+        clearAlerts();
+        form->submit();
+        EXPECT_FALSE(form->backBtnItem()->isEnabled());
+        waitForRequests();
+        testsupport::processEventsFor(20);
+        EXPECT_TRUE(form->backBtnItem()->isEnabled());
+        expectAlerts(c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(top() != form, c.closes);
+        if (top() == form) {
+            EXPECT_EQ(form->reason(), c.type == 0 ? QStringLiteral("请假") : note.remark);
+            nav->popViewController(false);
+        }
+        const QVariantMap context = sent(16, 3).last();
+        EXPECT_EQ(context.value("type").toInt(), c.type);
+        EXPECT_EQ(context.value("id").toInt(), c.type == 0 ? 1 : 5);
+        clearAlerts();
+    }
+}
+
+TEST_F(LeaveScreensTest, ParentListPagesTwentyAtATimeAndStopsSpinningOnFailure)
+{
+    logIn("parent");
+    auto* list = openParentList();
+    EXPECT_EQ(list->frameStatus().size(), 20);
+    EXPECT_EQ(list->indexPage(), 1);
+    EXPECT_EQ(list->navigationItem()->title(), QStringLiteral("请假条"));
+    ASSERT_FALSE(sent(18, 14).isEmpty());
+    EXPECT_EQ(sent(18, 14).first().value("message_type_id").toInt(), 13);
+
+    RefreshControl* footer = list->tableView()->refreshFooter();
+    footer->beginRefreshing();
+    ASSERT_TRUE(waitUntil([list] { return list->frameStatus().size() == 40; }));
+    EXPECT_EQ(list->indexPage(), 2);
+    EXPECT_EQ(sent(16, 1).last().value("index").toInt(), 1);
+
+    // A page that never comes: the footer stops, rows and index stay.
+    waitForRequests();
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    footer->beginRefreshing();
+    ASSERT_TRUE(waitUntil([footer] { return !footer->isRefreshing(); }));
+    clearAlerts();
+    EXPECT_EQ(list->frameStatus().size(), 40);
+    EXPECT_EQ(list->indexPage(), 2);
+
+    footer->beginRefreshing();
+    ASSERT_TRUE(waitUntil([list] { return list->frameStatus().size() == 47; }));
+    footer->beginRefreshing();
+    ASSERT_TRUE(
+        waitUntil([footer] { return footer->state() == RefreshControl::State::NoMoreData; }));
+    EXPECT_EQ(list->frameStatus().size(), 47);
+}
+
+TEST_F(LeaveScreensTest, DeleteRemovesTheRowOnlyWhenTheServiceDidAndKeepsTheOpenNote)
+{
+    logIn("parent");
+    auto* list = openParentList();
+    // Newest first: sections 0 and 3 are waiting notes, 1 and 2 decided ones.
+    const auto note = [list](int s) { return list->frameStatus().at(s).status(); };
+    ASSERT_EQ(note(0)->status, 0);
+    ASSERT_EQ(note(3)->status, 0);
+
+    list->askForLeaveBarDetailViewDidViewRetuenSection(3);
+    EXPECT_TRUE(note(3)->isChoose());
+    const auto open = note(3);
+
+    struct Case {
+        QVariant res;
+        bool removed;
+    };
+    for (const Case& c : {Case{3, false}, Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.res.toInt());
+        server.setHandler(16, 7, [res = c.res](const QVariantMap&) {
+            return QVariantMap{{"res", res}};
+        });
+        const auto first = note(0);
+        const qsizetype before = list->frameStatus().size();
+        clearAlerts();
+        list->deleteNote(first);
+        waitForRequests();
+        testsupport::processEventsFor(20);
+        EXPECT_EQ(list->frameStatus().size(), c.removed ? before - 1 : before);
+        expectAlerts(c.removed ? QStringList() : QStringList{"删除失败"});
+        EXPECT_TRUE(list->backBtnItem()->isEnabled());
+    }
+    EXPECT_EQ(sent(16, 7).last().value("id").toInt(), open->id + 3);
+    // The open note moved up a section and is still the one remembered.
+    EXPECT_EQ(list->saveLastOpenSection(), 2);
+    EXPECT_EQ(note(2), open);
+    list->askForLeaveBarDetailViewDidViewRetuenSection(2);
+    EXPECT_FALSE(open->isChoose());
+}
+
+TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)
+{
+    logIn("parent");
+    auto* list = openParentList();
+    for (int section : {0, 1, 2}) {
+        list->askForLeaveBarDetailViewDidViewRetuenSection(section);
+        testsupport::processEventsFor(10);
+        auto* cell = qobject_cast<GenearchAskForLeaveListCell*>(
+            list->tableView()->cellForRow(IndexPath{section, 0}));
+        ASSERT_TRUE(cell);
+        const bool waiting = list->frameStatus().at(section).status()->status == 0;
+        EXPECT_EQ(cell->deleteButton()->isEnabled(), waiting);
+        EXPECT_EQ(cell->modifiButton()->isEnabled(), waiting);
+        EXPECT_TRUE(cell->contactButton()->isEnabled());
+    }
+    // Only the last one tapped is unfolded.
+    EXPECT_FALSE(list->frameStatus().at(0).status()->isChoose());
+    EXPECT_TRUE(list->frameStatus().at(2).status()->isChoose());
+
+    // Modify opens the form on that note.
+    const auto waitingNote = list->frameStatus().at(0).status();
+    list->modifiNote(waitingNote);
+    auto* form = qobject_cast<WriteAskForLeaveBarController*>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->flag(), 1);
+    EXPECT_EQ(form->reason(), waitingNote->remark);
+}
+
+TEST_F(LeaveScreensTest, DemoAccountIsRefusedEveryWriteButMayReachTheContacts)
+{
+    logIn(sandbox::SeedData::demoUser());
+    auto* list = openParentList();
+    ASSERT_FALSE(list->frameStatus().isEmpty());
+    const auto note = list->frameStatus().first().status();
+    server.clearRecords();
+    list->navBarButtonItemAction(list->rightBtnItem());
+    expectAlerts({"体验账号不支持发布假条"});
+    clearAlerts();
+    list->modifiNote(note);
+    expectAlerts({"体验账号不支持修改假条"});
+    clearAlerts();
+    list->deleteNote(note);
+    expectAlerts({"体验账号不支持删除假条"});
+    EXPECT_EQ(top(), list);
+    EXPECT_TRUE(sent(16, 7).isEmpty());
+    // The contacts come with their own screen; until it is there nothing else happens.
+    list->contactNote(note);
+    EXPECT_EQ(top(), list);
+}
+
+TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
+{
+    logIn("parent");
+    auto* form =
+        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    pickTime(form, 1, kMonday);
+    pickTime(form, 2, kMonday.addSecs(7200));
+    typeReason(form, QStringLiteral("牙疼去医院"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([this, form] { return top() != form; }));
+    waitForRequests();
+    nav->popToRootViewController(false);
+
+    logIn("teacher");
+    auto* lists = open<TeacherAskForLeaveListController>("TeacherAskForLeaveSB",
+                                                         "TeacherAskForLeaveListController");
+    PrepareCheckAskForLeaveView* waiting = lists->prepareView();
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(lists->passView()); }));
+    waitForRequests();
+    ASSERT_FALSE(waiting->statusArrays().isEmpty());
+    const auto mine = waiting->statusArrays().first();
+    EXPECT_EQ(mine->remark, QStringLiteral("牙疼去医院"));
+    EXPECT_EQ(waiting->statusArrays().size(), 20);
+    EXPECT_EQ(waiting->indexPage(), 1);
+    EXPECT_EQ(sent(18, 14).last().value("message_type_id").toInt(), 12);
+
+    // The first row opens the detail.
+    auto* row = qobject_cast<TeacherAskForLeaveListCell*>(
+        waiting->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->stateIconName(), QStringLiteral("leavenote_icon"));
+    EXPECT_EQ(row->timeLabel()->text().size(), 16);
+    screentest::click(row);
+    auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(top());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitUntil([detail] { return !detail->classNameLabel()->text().isEmpty(); }));
+    EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级 一年级(1)班"));
+    EXPECT_EQ(detail->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
+    auto* agree = detail->findChild<Button*>("agreeButton");
+    ASSERT_TRUE(agree && agree->isVisible());
+    agree->click();
+    ASSERT_TRUE(alertShown(QStringLiteral("操作成功")));
+    EXPECT_EQ(detail->askForLeaveStateLabel()->text(), QStringLiteral("同意"));
+    EXPECT_FALSE(agree->isVisible());
+    EXPECT_TRUE(detail->judgeHiddenView()->isVisible());
+    const QVariantMap decision = sent(16, 2).value(0);
+    EXPECT_EQ(decision.value("ids").toString(), QString::number(mine->id));
+    EXPECT_EQ(decision.value("status").toInt(), 1);
+
+    detail->navBarButtonItemAction(detail->backBtnItem());
+    EXPECT_EQ(top(), lists);
+    EXPECT_FALSE(waiting->statusArrays().contains(mine));
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting); }));
+    waitForRequests();
+
+    // The handled page lists it once refreshed, with the agreed icon.
+    lists->segmentSwitchChange(1);
+    lists->passView()->viewRefresh();
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(lists->passView()); }));
+    waitForRequests();
+    ASSERT_FALSE(lists->passView()->statusArrays().isEmpty());
+    EXPECT_EQ(lists->passView()->statusArrays().first()->id, mine->id);
+    EXPECT_EQ(lists->passView()->statusArrays().first()->status, 1);
+    nav->popToRootViewController(false);
+
+    logIn("parent");
+    auto* list = openParentList();
+    const auto& first = list->frameStatus().first();
+    EXPECT_EQ(first.status()->id, mine->id);
+    EXPECT_EQ(first.status()->status, 1);
+}
+
+TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
+{
+    logIn("teacher");
+    auto* detail = open<TeacherAskForLeaveDetailController>(
+        "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
+        {{"msgtype", 12}, {"original_id", "3"}});
+    ASSERT_TRUE(waitUntil([detail] { return detail->modelStatus() != nullptr; }));
+    EXPECT_EQ(detail->initType(), 1);
+    EXPECT_EQ(detail->modelStatus()->id, 3);
+    EXPECT_EQ(sent(16, 6).value(0).value("id").toInt(), 3);
+    // Offered whatever the loaded note's status.
+    EXPECT_TRUE(detail->findChild<Button*>("agreeButton")->isEnabled());
+    EXPECT_FALSE(detail->judgeHiddenView()->isVisible());
+    nav->popToRootViewController(false);
+
+    server.clearRecords();
+    auto* empty = open<TeacherAskForLeaveDetailController>(
+        "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
+        {{"msgtype", 12}, {"original_id", "abc"}});
+    testsupport::processEventsFor(100);
+    waitForRequests();
+    EXPECT_TRUE(sent(16, 6).isEmpty());
+    // Nothing to decide without a note.
+    empty->agreeButton();
+    testsupport::processEventsFor(50);
+    EXPECT_TRUE(sent(16, 2).isEmpty());
+}
+
+TEST_F(LeaveScreensTest, CallingTheParentsDialsOneNumberOrOffersSeveral)
+{
+    logIn("teacher");
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting(
+        [&dialled](const QString& number) { dialled.append(number); });
+    struct Case {
+        QString tel;
+        QStringList dialled;
+        QString message;
+    };
+    const std::vector<Case> cases{{"13800000002", {"13800000002"}, {}},
+                                  {{}, {}, "暂无该联系人的手机号!"}};
+    for (const Case& c : cases) {
+        dialled.clear();
+        clearAlerts();
+        auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(
+            Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController"));
+        auto note = std::make_shared<GenearchAskForLeaveListModel>();
+        note->tel = c.tel;
+        detail->setModelStatus(note);
+        nav->pushViewController(detail, false);
+        detail->callPhoneNumber();
+        EXPECT_EQ(dialled, c.dialled);
+        expectAlerts(c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        nav->popToRootViewController(false);
+    }
+
+    // Two numbers: a sheet with both and "取消"; the second dials the second.
+    dialled.clear();
+    auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(
+        Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController"));
+    auto note = std::make_shared<GenearchAskForLeaveListModel>();
+    note->tel = "13700000001,13700000002";
+    detail->setModelStatus(note);
+    nav->pushViewController(detail, false);
+    detail->callPhoneNumber();
+    auto* sheet = window.findChild<ActionSheet*>("telSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), QStringLiteral("请选择需要拨打的电话"));
+    ASSERT_EQ(sheet->numberOfButtons(), 3);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(2), QStringLiteral("取消"));
+    sheet->buttonAtIndex(1)->click();
+    EXPECT_EQ(dialled, QStringList{"13700000002"});
+}
+
+TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)
+{
+    logIn("teacher");
+    int succeeded = 0;
+    auto* form = qobject_cast<TeacherWriteAskForLeaveBarController*>(
+        Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController"));
+    form->returnSuccess([&succeeded] { ++succeeded; });
+    nav->pushViewController(form, false);
+
+    form->submit();
+    expectAlerts(QStringList{"请选择学生"});
+    clearAlerts();
+
+    form->chooseRow(0);
+    auto* chooser = qobject_cast<AskForLeaveChooseClassController*>(top());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->tableView()->numberOfSections() > 0; }));
+    waitForRequests();
+    // "全部年级" first, holding no classes; then 一年级 with class 101.
+    const int sections = chooser->tableView()->numberOfSections();
+    ASSERT_EQ(sections, 3);
+    chooser->gradeSeletorHeadViewDidSectionView(0);
+    EXPECT_EQ(chooser->tableView()->numberOfRows(0), 0);
+    chooser->gradeSeletorHeadViewDidSectionView(1);
+    ASSERT_EQ(chooser->tableView()->numberOfRows(1), 1);
+
+    chooser->chooseClass(1, 0);
+    chooser->chooseClass(1, 0); // a second tap while the first is on its way
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->tempView() != nullptr; }));
+    waitForRequests();
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(window.findChildren<AskChooseStudentView*>().size(), 1);
+    EXPECT_EQ(sent(16, 5).size(), 1);
+    EXPECT_EQ(sent(16, 5).first().value("class_id").toString(), QStringLiteral("101"));
+    auto items = chooser->tempView()->findChildren<TeacherChooseOneStudentCollectionViewCell*>();
+    ASSERT_EQ(items.size(), 3);
+    items.at(1)->click();
+    EXPECT_EQ(top(), form);
+    ASSERT_TRUE(form->saveChooseStudenInfo());
+    const ClassInStudentInfoModel student = *form->saveChooseStudenInfo();
+
+    pickTime(form, 1, kMonday);
+    form->submit();
+    expectAlerts(QStringList{"请选择结束时间"});
+    clearAlerts();
+    pickTime(form, 2, kMonday);
+    form->submit();
+    expectAlerts(QStringList{"假条结束时间不能在假条开始时间之前 请重新选择时间"});
+    clearAlerts();
+    pickTime(form, 2, kMonday.addDays(1));
+    typeReason(form, QStringLiteral("参加比赛"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([this, form] { return top() != form; }));
+    EXPECT_EQ(succeeded, 1);
+    const QVariantMap context = sent(16, 3).value(0);
+    EXPECT_EQ(context.value("status").toInt(), 1);
+    EXPECT_EQ(context.value("uid_student").toInt(), student.uid);
+    EXPECT_EQ(context.value("uid_auditing").toString(), QStringLiteral("1001"));
+    EXPECT_EQ(context.value("start_time").toString(), QStringLiteral("2026-09-07 08:00:00"));
+}
+
+TEST_F(LeaveScreensTest, TeacherPagesStopPagingAfterAShortPage)
+{
+    logIn("teacher");
+    auto* lists = open<TeacherAskForLeaveListController>("TeacherAskForLeaveSB",
+                                                         "TeacherAskForLeaveListController");
+    CheckAskForLeaveView* handled = lists->passView();
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(handled) && pageIdle(lists->prepareView()); }));
+    waitForRequests();
+    RefreshControl* footer = handled->tableView()->refreshFooter();
+    EXPECT_EQ(handled->statusArrays().size(), 20);
+    for (int pull = 0; pull < 5 && footer->state() != RefreshControl::State::NoMoreData; ++pull) {
+        footer->beginRefreshing();
+        ASSERT_TRUE(waitUntil([&] { return pageIdle(handled); }));
+    }
+    // 2001, 2002, 2004, 2005 and 2007 are in the teacher's classes: two thirds of their notes
+    // are decided. Pages of 20, 20 and 19, then an empty one.
+    EXPECT_EQ(handled->statusArrays().size(), 31 + 8 + 4 + 9 + 7);
+    EXPECT_EQ(handled->indexPage(), 3);
+    EXPECT_EQ(sent(16, 1).last().value("index").toInt(), 3);
+    EXPECT_EQ(sent(16, 1).last().value("status").toInt(), 3);
+
+    // A swipe to the second page moves the segment along.
+    EXPECT_EQ(lists->selectedSegmentIndex(), 0);
+    QWidget* viewport = lists->prepareView()->tableView()->viewport();
+    const QPoint from(300, 100);
+    screentest::press(viewport, from);
+    screentest::move(viewport, from - QPoint(150, 0));
+    screentest::release(viewport, from - QPoint(200, 0));
+    EXPECT_EQ(lists->selectedSegmentIndex(), 1);
+}
