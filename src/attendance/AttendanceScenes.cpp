@@ -1,3 +1,8 @@
 #include "attendance/AttendanceScenes.h"
 
-void registerAttendanceScenes() {}
+#include "attendance/AttendanceQueryScenes.h"
+
+void registerAttendanceScenes()
+{
+    registerAttendanceQueryScenes();
+}

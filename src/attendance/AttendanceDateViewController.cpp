@@ -1,0 +1,6 @@
+#include "attendance/AttendanceDateViewController.h"
+
+AttendanceDateViewController::AttendanceDateViewController(QWidget* parent) : DateChooserBase(true, parent)
+{
+    setObjectName(QStringLiteral("AttendanceDateViewController"));
+}

@@ -1,0 +1,31 @@
+#include "attendance/AttendanceQueryScenes.h"
+
+#include "attendance/AttendanceDateViewController.h"
+#include "attendance/AttendanceTimeViewController.h"
+#include "attendance/ChooseClassViewController.h"
+#include "attendance/DailyAttendanceViewController.h"
+#include "attendance/TDormitoryChooseDateViewController.h"
+#include "attendance/TDormitoryChooseGradeViewController.h"
+#include "attendance/TDormitoryChooseTimeViewController.h"
+#include "platform/Storyboard.h"
+
+namespace
+{
+template <class Screen> void scene(const char* storyboard, const char* identifier)
+{
+    Storyboard::registerScene(QLatin1String(storyboard), QLatin1String(identifier),
+                              [] { return new Screen(); });
+}
+} // namespace
+
+void registerAttendanceQueryScenes()
+{
+    scene<DailyAttendanceViewController>("AttendanceSB", "DailyAttendanceViewController");
+    scene<AttendanceDateViewController>("AttendanceSB", "AttendanceDateViewController");
+    scene<AttendanceTimeViewController>("AttendanceSB", "AttendanceTimeViewController");
+    scene<ChooseClassViewController>("AttendanceSB", "ChooseClassViewController");
+    scene<TDormitoryChooseDateViewController>("DormitorySB", "TDormitoryChooseDateViewController");
+    scene<TDormitoryChooseTimeViewController>("DormitorySB", "TDormitoryChooseTimeViewController");
+    scene<TDormitoryChooseGradeViewController>("DormitorySB",
+                                               "TDormitoryChooseGradeViewController");
+}
