@@ -1,0 +1,27 @@
+#include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
+
+#include "net/Request.h"
+
+DormiSigleTimeIvGradeLisitingViewController::DormiSigleTimeIvGradeLisitingViewController(
+    QWidget* parent)
+    : StateStudentListBase(QStringLiteral("宿舍考勤"), parent)
+{
+    setObjectName(QStringLiteral("DormiSigleTimeIvGradeLisitingViewController"));
+}
+
+void DormiSigleTimeIvGradeLisitingViewController::initializeDataSource()
+{
+    m_classIds = DrillDownValues::dormiClassIds();
+    m_roomIds = DrillDownValues::dormiRoomIds(m_d);
+    showLabel()->setText(DrillDownValues::dormiTitle(m_d));
+    // Opened only with one bucket chosen; with any other selection the first bucket stands.
+    m_attendacId = m_d.firstBucketId();
+}
+
+QVariantMap DormiSigleTimeIvGradeLisitingViewController::pageRequest(int pageIndex, bool) const
+{
+    return Request::make(4, 12,
+                         DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_d.state,
+                                                               m_d.currentDate, m_attendacId,
+                                                               StudentPager::kPageSize, pageIndex));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Pages of a student list, twenty at a time: the footer loads the next page and appends it,
+// the header reloads page 0 and replaces the rows. Each load is tagged: a page that was asked
+// for before a refresh is dropped when it arrives, so rows are never doubled or mixed.
+#include "attendance/StudentListTable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+
+class StudentPager : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 20;
+    // The request of a page (refresh: the pull-down's reload of page 0).
+    using ParamsBlock = std::function<QVariantMap(int pageIndex, bool refresh)>;
+
+    StudentPager(TableView* tableView, StudentListTable* rows, ParamsBlock params);
+
+    // Adds the footer and the header and loads the first page through the footer.
+    void start();
+    void loadNextPage();
+    void refresh();
+    int pageIndex() const { return m_pageIndex; }
+
+private:
+    void applyPage(const QVariantMap& reply, bool refresh);
+
+    QPointer<TableView> m_tableView;
+    StudentListTable* m_rows;
+    ParamsBlock m_params;
+    int m_pageIndex = 0;
+    quint64 m_generation = 0;
+    bool m_pageLoading = false;
+    bool m_refreshing = false;
+};
