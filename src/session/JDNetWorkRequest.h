@@ -1,11 +1,22 @@
 #pragma once
-// Requests behind the teacher's shared selections: the teacher's classes (7/2) grouped by
-// grade together with the school's classes (7/1), and the attendance time buckets (4/6),
-// stored in TeacherPermissionAllInfo. Replies that arrive after the current identity changed
-// are dropped: the holder then belongs to another identity. Main thread only.
+// Builds the attendance and leave requests and turns their replies into the lists the screens
+// show; also the requests behind the teacher's shared selections: the teacher's classes (7/2)
+// grouped by grade together with the school's classes (7/1), and the attendance time buckets
+// (4/6), stored in TeacherPermissionAllInfo. Replies that arrive after the current identity
+// changed are dropped: the holder then belongs to another identity. Main thread only.
+//
+// Success blocks are not tied to a screen: callers that touch one wrap them with
+// Request::tie. The failure block runs once when no reply arrived (the request layer has
+// already shown its alert) or when the request could not be built (it is then not sent); a
+// cancelled request calls neither.
+#include "net/Reply.h"
 #include "platform/Error.h"
+#include "session/AttenceOneGradeStateModel.h"
+#include "session/GenearchAskForLeaveListModel.h"
 #include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherPermissionDormiGroupModel.h"
 
+#include <QObject>
 #include <QVariantList>
 #include <functional>
 
@@ -17,6 +28,24 @@ public:
     using TimeBlock = std::function<void(const TeacherPermissionAllInfo::TimeList& buckets)>;
     // Never called: failures are shown by the request layer and end the operation silently.
     using FailureBlock = std::function<void(const Error& error)>;
+
+    using MapBlock = std::function<void(const QVariantMap& reply)>;
+    using RoomList = QList<std::shared_ptr<TeacherPermissionDormiModel>>;
+    using DormiGroupList = QList<std::shared_ptr<TeacherPermissionDormiGroupModel>>;
+    using DormiBlock = std::function<void(const DormiGroupList& buildings)>;
+    using LeaveList = QList<GenearchAskForLeaveListModel>;
+    using LeaveBlock = std::function<void(const LeaveList& notes)>;
+    // One of the five result groups of a class's or room's students: state is the result code.
+    struct StateGroup {
+        int state = 0;
+        QList<AttenceOneGradeStateModel> stateArrays;
+    };
+    using StateList = QList<StateGroup>;
+    using StateBlock = std::function<void(const StateList& states)>;
+
+    // The domain of the failures the builder reports itself.
+    static QString errorDomain() { return QStringLiteral("com.attendance.request"); }
+    enum ErrorCode { NoReply = 1, NothingToAsk = 2 };
 
     JDNetWorkRequest() = delete;
 
@@ -30,10 +59,94 @@ public:
     // there are two or more, ordered by time_end; stored for types 0 and 2.
     static void netWorkRequestTimeBucket(qint64 type, TimeBlock success, FailureBlock failure);
 
+    // 4/7: per-class counts of the classes (none: all of the holder's) in the first bucket
+    // (none: the holder's daily buckets), sorted by grade type, grade name and class name.
+    static void requestDailyAttenceResult(const QString& date,
+                                          const TeacherPermissionAllInfo::TimeList& buckets,
+                                          const TeacherPermissionAllInfo::ClassList& classes,
+                                          ListBlock success, FailureBlock failure);
+    // 4/14: all of the teacher's rooms, grouped by building.
+    static void requestPermissionsAllDromiSuccess(DormiBlock success, FailureBlock failure);
+    // 4/9: the rooms of the classes, grouped by building.
+    static void requestClassPermissionsAllDromi(const TeacherPermissionAllInfo::ClassList& classes,
+                                                DormiBlock success, FailureBlock failure);
+    // 4/11: per-room counts of the classes (none: all) in the first bucket (none: the holder's
+    // dormitory buckets).
+    static void requestDontChooseDomiAttence(const TeacherPermissionAllInfo::ClassList& classes,
+                                             const QString& date,
+                                             const TeacherPermissionAllInfo::TimeList& buckets,
+                                             ListBlock success, FailureBlock failure);
+    // 4/10: per-room counts of the chosen rooms.
+    static void requestChooseDomiAttence(const TeacherPermissionAllInfo::ClassList& classes,
+                                         const RoomList& rooms, const QString& date,
+                                         const TeacherPermissionAllInfo::TimeList& buckets,
+                                         ListBlock success, FailureBlock failure);
+    // 4/18: the students of the last class of the list in five groups by attendance_result.
+    static void requestAttenceResult(const QString& date,
+                                     const TeacherPermissionAllInfo::TimeList& buckets,
+                                     const TeacherPermissionAllInfo::ClassList& classes,
+                                     qint64 state, StateBlock success, FailureBlock failure);
+    // 4/19: the students of one room in five groups by result.
+    static void requestSigleDormiAttenceResultRoomId(
+        const QString& roomId, const TeacherPermissionAllInfo::ClassList& classes,
+        const QString& date, const TeacherPermissionAllInfo::TimeList& buckets, StateBlock success,
+        FailureBlock failure);
+    // 4/5: the dormitory swipes of a day of the student under "uid" of the list's first entry.
+    static void requestStudentList(const QVariantList& students, const QString& date,
+                                   std::function<void(const QVariant& list)> success,
+                                   FailureBlock failure);
+    // 4/4 then 4/14: the students of that name who have a room, and their rooms' texts.
+    static void requestStudenName(const QString& name, ListBlock success, FailureBlock failure);
+    // 16/1: a page of 20 leave notes of the status (0 waiting, 3 handled, -1 the child's).
+    static void requestAskForLeaveStatus(qint64 status, const QVariantMap& notiDic,
+                                         qint64 indexPage, LeaveBlock success,
+                                         FailureBlock failure);
+    // 18/14: clears the unread count of one message type.
+    static void requestRemoveNotiTipsNumber(qint64 messageType, MapBlock success,
+                                            FailureBlock failure);
+
+    // The pairs the screens send with contexts of their own; the reply goes to the block
+    // while owner lives.
+    // 4/3: the parent's month marks, type 0 school day or 2 dormitory.
+    static void requestParentMonth(QObject* owner, qint64 type, const QString& date,
+                                   ReplyBlock block);
+    // 4/1 (type 0) or 4/2 (type 2): the swipes of the chosen child on one day.
+    static void requestParentDayLog(QObject* owner, qint64 type, const QString& day,
+                                    ReplyBlock block);
+    // 4/15: the chosen child's dormitory room.
+    static void requestChildRoom(QObject* owner, ReplyBlock block);
+    // 4/8 (daily) and 4/12 (dormitory): a page of the students of one bucket and result.
+    static void requestDailyStateStudents(QObject* owner, const QVariantMap& context,
+                                          ReplyBlock block);
+    static void requestDormiStateStudents(QObject* owner, const QVariantMap& context,
+                                          ReplyBlock block);
+    // 16/2: agree (1) or refuse (2) one note.
+    static void requestLeaveDecision(QObject* owner, qint64 noteId, qint64 status,
+                                     ReplyBlock block);
+    // 16/3: writes or changes a note; the form builds the context.
+    static void requestWriteLeave(QObject* owner, const QVariantMap& context, ReplyBlock block);
+    // 16/5: the students of one class.
+    static void requestClassStudents(QObject* owner, const QString& classId, ReplyBlock block);
+    // 16/6: one note.
+    static void requestLeaveDetail(QObject* owner, qint64 noteId, ReplyBlock block);
+    // 16/7: deletes one note.
+    static void requestDeleteLeave(QObject* owner, qint64 noteId, ReplyBlock block);
+
+    // Reply processing, public for the screens' own callers and tests.
+    // The 4/7 rows kept and merged with the classes of the list, sorted (see above).
+    static QVariantList dailyRowsFrom(const QVariantList& rows,
+                                      const TeacherPermissionAllInfo::ClassList& classes);
+    // Rooms sorted by dom_id, then id, grouped into buildings.
+    static DormiGroupList buildingsFrom(const QVariantList& rows);
+    // Five groups (result codes 0..4) of the rows, split on attendance_result or result.
+    static StateList statesFrom(const QVariantList& rows, bool byResultField);
+    // "12,13," from class ids.
+    static QString classIdsText(const TeacherPermissionAllInfo::ClassList& classes);
+
     // The class dictionaries sorted by grade type, grade name, class name (digit runs by
-    // value) and grouped into {"group": [...], "group_name": grade name} per grade; later
-    // groups that repeat a grade name are dropped. With two or more classes the empty
-    // all-grades group "全部年级" comes first.
+    // value) and grouped into {"group": [...], "group_name": grade name} per grade type and
+    // grade name; two grade types with one grade name stay two groups. With two or more classes the
+    // empty all-grades group "全部年级" comes first.
     static QVariantList groupClasses(const QVariantList& classes);
     // The buckets of a 4/6 reply context as the request hands them on (see above).
     static TeacherPermissionAllInfo::TimeList bucketsFrom(const QVariantList& rows, qint64 type);

@@ -30,3 +30,29 @@ std::shared_ptr<TeacherChooseTime> TeacherChooseTime::fromDictionary(const QVari
     bucket->m_choose = integerOf(dictionary, "choose") != 0;
     return bucket;
 }
+
+QVariantMap TeacherChooseTime::encodeWithCoder() const
+{
+    return {{QStringLiteral("id"), m_id},
+            {QStringLiteral("time_begin"), m_time_begin},
+            {QStringLiteral("time_end"), m_time_end},
+            {QStringLiteral("pass_io"), m_pass_io},
+            {QStringLiteral("type"), m_type},
+            {QStringLiteral("time_punctually"), m_time_punctually},
+            {QStringLiteral("name"), m_name},
+            {QStringLiteral("choose"), m_choose}};
+}
+
+std::shared_ptr<TeacherChooseTime> TeacherChooseTime::initWithCoder(const QVariantMap& coder)
+{
+    auto bucket = std::make_shared<TeacherChooseTime>();
+    bucket->m_id = coder.value(QStringLiteral("id")).toLongLong();
+    bucket->m_time_begin = coder.value(QStringLiteral("time_begin")).toString();
+    bucket->m_time_end = coder.value(QStringLiteral("time_end")).toString();
+    bucket->m_pass_io = coder.value(QStringLiteral("pass_io")).toLongLong();
+    bucket->m_type = coder.value(QStringLiteral("type")).toLongLong();
+    bucket->m_time_punctually = coder.value(QStringLiteral("time_punctually")).toString();
+    bucket->m_name = coder.value(QStringLiteral("name")).toString();
+    bucket->m_choose = coder.value(QStringLiteral("choose")).toBool();
+    return bucket;
+}

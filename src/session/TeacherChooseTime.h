@@ -10,6 +10,9 @@ class TeacherChooseTime
 public:
     // Fields from the reply row keys of the same names.
     static std::shared_ptr<TeacherChooseTime> fromDictionary(const QVariantMap& dictionary);
+    // Keyed archive: every field under its own name, so the bucket choosers copy deeply.
+    QVariantMap encodeWithCoder() const;
+    static std::shared_ptr<TeacherChooseTime> initWithCoder(const QVariantMap& coder);
 
     qint64 id() const { return m_id; }
     void setId(qint64 value) { m_id = value; }

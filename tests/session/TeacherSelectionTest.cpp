@@ -63,7 +63,7 @@ TEST(NaturalCompare, DigitRunsCompareByValue)
     }
 }
 
-TEST(GroupClasses, SortsGroupsAndDropsRepeatedGradeNames)
+TEST(GroupClasses, SortsGroupsAndKeepsRepeatedGradeNamesOfOtherTypes)
 {
     struct Case {
         const char* name;
@@ -81,10 +81,10 @@ TEST(GroupClasses, SortsGroupsAndDropsRepeatedGradeNames)
         {"10班 after 9班",
          {schoolClass(210, "二年级10班", "二年级", 2), schoolClass(209, "二年级9班", "二年级", 2)},
          "全部年级: | 二年级:二年级9班 二年级10班"},
-        {"same name, other type: the later group is dropped",
+        {"same name, other type: both groups stay",
          {schoolClass(11, "1班", "一年级", 1), schoolClass(91, "9班", "一年级", 9),
           schoolClass(21, "1班", "二年级", 2)},
-         "全部年级: | 一年级:1班 | 二年级:1班"},
+         "全部年级: | 一年级:1班 | 二年级:1班 | 一年级:9班"},
         {"grade types given as texts",
          {schoolClass(21, "1班", "二年级", 2), QVariantMap{{"class_id", 11},
                                                            {"class_name", "1班"},

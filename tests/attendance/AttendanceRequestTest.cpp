@@ -1,0 +1,260 @@
+// The attendance and leave request builder against an in-process service: what each pair
+// sends, what the caller gets back, and that a request it cannot build is not sent.
+#include "session/IdentityServerFixture.h"
+#include "session/JDNetWorkRequest.h"
+
+#include <atomic>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QVariantMap kTeacher{{"uid", "1003"}, {"user_type", 0}, {"school_id", 5}, {"uid_child", 9}};
+const QVariantMap kParent{{"uid", "2001"}, {"user_type", 1}, {"school_id", 5}, {"uid_child", 31}};
+
+std::shared_ptr<DetailClassModel> schoolClass(const QString& id, const QString& name, int gradeType)
+{
+    return DetailClassModel::fromDictionary({{"class_id", id},
+                                             {"class_name", name},
+                                             {"grade_name", "一年级"},
+                                             {"grade_type_id", gradeType}});
+}
+
+std::shared_ptr<TeacherChooseTime> bucket(int id)
+{
+    return TeacherChooseTime::fromDictionary({{"id", id}, {"type", 0}});
+}
+
+QVariantMap countRow(int classId, const QString& className)
+{
+    return {{"class_id", QString::number(classId)},
+            {"class_name", className},
+            {"grade_name", "一年级"},
+            {"grade_id", "1"},
+            {"be_late", 2}};
+}
+
+} // namespace
+
+class AttendanceRequestTest : public IdentityServerFixture
+{
+protected:
+    // Waits for one of the two blocks; true when it was the success block.
+    template <class Send> bool outcome(Send send)
+    {
+        std::atomic<int> ok{0};
+        std::atomic<int> failed{0};
+        send([&] { ++ok; }, [&] { ++failed; });
+        EXPECT_TRUE(waitUntil([&] { return ok + failed > 0; }));
+        testsupport::processEventsFor(50);
+        EXPECT_EQ(ok + failed, 1);
+        return ok == 1;
+    }
+};
+
+TEST_F(AttendanceRequestTest, DailyCountsSendTheHoldersClassesAndKeepOnlyChosenRowsSorted)
+{
+    signIn({kTeacher});
+    TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+    auto all = GradeGroupModel::fromDictionary({{"group_name", "全部年级"}});
+    auto first = std::make_shared<GradeGroupModel>();
+    first->setGroup({schoolClass("10", "10班", 1), schoolClass("2", "2班", 1)});
+    info.setTPermissionGradeOriginal(TeacherPermissionAllInfo::GradeList{all, first});
+    info.setTPermissionTimeIV(TeacherPermissionAllInfo::TimeList{bucket(0), bucket(3)});
+    server.setHandler(4, 7, [](const QVariantMap&) {
+        return sandbox::SandboxServer::listContext(
+            {countRow(10, "10班"), countRow(77, "77班"), countRow(2, "2班")});
+    });
+
+    QVariantList rows;
+    EXPECT_TRUE(outcome([&](auto ok, auto) {
+        JDNetWorkRequest::requestDailyAttenceResult("2026-12-11", {}, {},
+                                                    [&rows, ok](const QVariantList& r) {
+                                                        rows = r;
+                                                        ok();
+                                                    },
+                                                    {});
+    }));
+    const QVariantMap sent = contextsOf(4, 7).value(0);
+    EXPECT_EQ(sent.value("class_ids").toString(), "10,2,");
+    EXPECT_EQ(sent.value("attendance_id").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(sent.value("attendance_id").toInt(), 0);
+    EXPECT_EQ(sent.value("uid").toString(), "1003");
+    EXPECT_EQ(sent.value("ids_type").toInt(), 2);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toMap().value("class_name").toString(), "2班");
+    EXPECT_EQ(rows.at(0).toMap().value("class_id").toInt(), 2);
+    EXPECT_EQ(rows.at(1).toMap().value("grade_type_id").toInt(), 1);
+}
+
+TEST_F(AttendanceRequestTest, OneClassOrRoomComesBackInFiveResultGroups)
+{
+    signIn({kTeacher});
+    const QVariantList students{QVariantMap{{"attendance_result", 1}, {"result", 0}},
+                                QVariantMap{{"attendance_result", 1}, {"result", 0}},
+                                QVariantMap{{"attendance_result", 4}, {"result", 4}}};
+    for (int pair : {18, 19}) {
+        server.setHandler(4, pair, [students](const QVariantMap&) {
+            return QVariantMap{{"list", students}};
+        });
+    }
+    const TeacherPermissionAllInfo::ClassList classes{schoolClass("12", "2班", 1),
+                                                      schoolClass("13", "3班", 1)};
+    JDNetWorkRequest::StateList daily;
+    EXPECT_TRUE(outcome([&](auto ok, auto) {
+        JDNetWorkRequest::requestAttenceResult("2026-12-11", {bucket(0)}, classes, 0,
+                                               [&daily, ok](const JDNetWorkRequest::StateList& s) {
+                                                   daily = s;
+                                                   ok();
+                                               },
+                                               {});
+    }));
+    ASSERT_EQ(daily.size(), 5);
+    EXPECT_EQ(daily.at(1).stateArrays.size(), 2);
+    EXPECT_EQ(daily.at(4).stateArrays.size(), 1);
+    const QVariantMap sent18 = contextsOf(4, 18).value(0);
+    EXPECT_EQ(sent18.value("attendance_id"), QVariant(QString("0"))); // text, not a number
+    EXPECT_EQ(sent18.value("class_id").toString(), "13");             // the last class
+    EXPECT_EQ(sent18.value("pagesize").toInt(), 500);
+
+    JDNetWorkRequest::StateList rooms;
+    EXPECT_TRUE(outcome([&](auto ok, auto) {
+        JDNetWorkRequest::requestSigleDormiAttenceResultRoomId(
+            "7", classes, "2026-12-11", {bucket(4)},
+            [&rooms, ok](const JDNetWorkRequest::StateList& s) {
+                rooms = s;
+                ok();
+            },
+            {});
+    }));
+    EXPECT_EQ(rooms.at(0).stateArrays.size(), 2);
+    const QVariantMap sent19 = contextsOf(4, 19).value(0);
+    EXPECT_EQ(sent19.value("class_ids").toString(), "12"); // the first class, bare
+    EXPECT_EQ(sent19.value("attendance_id").toInt(), 4);
+}
+
+TEST_F(AttendanceRequestTest, RequestsWithoutABucketOrClassAreNotSentAndFail)
+{
+    signIn({kTeacher});
+    using FailureBlock = JDNetWorkRequest::FailureBlock;
+    const TeacherPermissionAllInfo::ClassList classes{schoolClass("12", "2班", 1)};
+    struct Case {
+        const char* name;
+        std::function<void(FailureBlock)> send;
+    };
+    const QList<Case> cases = {
+        {"4/7 with no buckets anywhere",
+         [](FailureBlock f) {
+             JDNetWorkRequest::requestDailyAttenceResult("d", {}, {}, {}, std::move(f));
+         }},
+        {"4/11 with no buckets anywhere",
+         [](FailureBlock f) {
+             JDNetWorkRequest::requestDontChooseDomiAttence({}, "d", {}, {}, std::move(f));
+         }},
+        {"4/10 with no bucket",
+         [classes](FailureBlock f) {
+             JDNetWorkRequest::requestChooseDomiAttence(classes, {}, "d", {}, {}, std::move(f));
+         }},
+        {"4/18 with no class",
+         [](FailureBlock f) {
+             JDNetWorkRequest::requestAttenceResult("d", {bucket(1)}, {}, 0, {}, std::move(f));
+         }},
+        {"4/18 with no bucket",
+         [classes](FailureBlock f) {
+             JDNetWorkRequest::requestAttenceResult("d", {}, classes, 0, {}, std::move(f));
+         }},
+        {"4/19 with no class",
+         [](FailureBlock f) {
+             JDNetWorkRequest::requestSigleDormiAttenceResultRoomId("1", {}, "d", {bucket(1)}, {},
+                                                                    std::move(f));
+         }},
+        {"4/5 with no student",
+         [](FailureBlock f) { JDNetWorkRequest::requestStudentList({}, "d", {}, std::move(f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Error> error;
+        c.send([&error](const Error& e) { error = e; });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code, JDNetWorkRequest::NothingToAsk);
+    }
+    testsupport::processEventsFor(50);
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+}
+
+TEST_F(AttendanceRequestTest, NameSearchPairsStudentsWithRoomsAndFailsWhenTheRoomsDoNot)
+{
+    signIn({kTeacher});
+    server.setHandler(4, 4, [](const QVariantMap&) {
+        return QVariantMap{
+            {"list", QVariantList{QVariantMap{{"real_name", "甲"}, {"room_id", 7}},
+                                  QVariantMap{{"real_name", "乙"}, {"room_id", 8}}}}};
+    });
+    server.setHandler(4, 14, [](const QVariantMap&) {
+        return sandbox::SandboxServer::listContext(
+            {QVariantMap{{"id", 7}, {"dom_name", "3"}, {"name", "201"}}});
+    });
+    QVariantList found;
+    EXPECT_TRUE(outcome([&](auto ok, auto) {
+        JDNetWorkRequest::requestStudenName("甲",
+                                            [&found, ok](const QVariantList& l) {
+                                                found = l;
+                                                ok();
+                                            },
+                                            {});
+    }));
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found.at(0).toList().size(), 1);
+    EXPECT_EQ(found.at(1).toList().value(0).toString(), "3栋 201号");
+    EXPECT_FALSE(server.receivedRequests().isEmpty());
+    EXPECT_TRUE(contextsOf(4, 4).value(0).contains("student_name"));
+
+    // The rooms' reply is not JSON: the search failed, it did not find nobody.
+    server.queueReplyText(R"({"command":4,"command2":4,"context":"{\"list\":[{\"room_id\":7}]}"})");
+    server.queueReplyText("not json");
+    EXPECT_FALSE(outcome([&](auto ok, auto failed) {
+        JDNetWorkRequest::requestStudenName(
+            "甲", [ok](const QVariantList&) { ok(); }, [failed](const Error&) { failed(); });
+    }));
+}
+
+TEST_F(AttendanceRequestTest, LeavePagesAndCountClearingSendTheIdentity)
+{
+    server.setHandler(16, 1, [](const QVariantMap&) {
+        return QVariantMap{{"getAskLeaveListEntityResultReturn",
+                            QVariantList{QVariantMap{{"id", 5}, {"status", 1}, {"remark", "病"}}}}};
+    });
+    server.setHandler(18, 14, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
+    for (const QVariantMap& identity : {kTeacher, kParent}) {
+        signIn({identity});
+        server.clearRecords();
+        JDNetWorkRequest::LeaveList notes;
+        EXPECT_TRUE(outcome([&](auto ok, auto) {
+            JDNetWorkRequest::requestAskForLeaveStatus(
+                0, {}, 2,
+                [&notes, ok](const JDNetWorkRequest::LeaveList& n) {
+                    notes = n;
+                    ok();
+                },
+                {});
+        }));
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes.at(0).id, 5);
+        EXPECT_EQ(notes.at(0).remark, "病");
+        const QVariantMap page = contextsOf(16, 1).value(0);
+        const bool parent = identity == kParent;
+        EXPECT_EQ(page.value("uid_child").toInt(), parent ? 31 : 0);
+        EXPECT_EQ(page.value("uid").toString(), identity.value("uid").toString());
+        EXPECT_EQ(page.value("index").toInt(), 2);
+        EXPECT_EQ(page.value("size").toInt(), 20);
+
+        EXPECT_TRUE(outcome([&](auto ok, auto) {
+            JDNetWorkRequest::requestRemoveNotiTipsNumber(6, [ok](const QVariantMap&) { ok(); },
+                                                          {});
+        }));
+        const QVariantMap clear = contextsOf(18, 14).value(0);
+        EXPECT_EQ(clear.value("uid_child").toInt(), parent ? 31 : 9); // unchanged
+        EXPECT_EQ(clear.value("message_type_id").toInt(), 6);
+    }
+}
