@@ -7,6 +7,14 @@
 #include "attendance/TDormitoryChooseDateViewController.h"
 #include "attendance/TDormitoryChooseGradeViewController.h"
 #include "attendance/TDormitoryChooseTimeViewController.h"
+#include "attendance/DetailListingNameViewController.h"
+#include "attendance/DetailListingViewController.h"
+#include "attendance/DormiDetailListingViewController.h"
+#include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
+#include "attendance/DromiStudentnameAttentanceListViewController.h"
+#include "attendance/DromiTeacherSearcherStudentNameViewController.h"
+#include "attendance/SigleTimeIvGradeListingViewController.h"
+#include "attendance/TeacherSeacherStudentNameViewController.h"
 #include "platform/Storyboard.h"
 
 namespace
@@ -28,4 +36,17 @@ void registerAttendanceQueryScenes()
     scene<TDormitoryChooseTimeViewController>("DormitorySB", "TDormitoryChooseTimeViewController");
     scene<TDormitoryChooseGradeViewController>("DormitorySB",
                                                "TDormitoryChooseGradeViewController");
+    scene<SigleTimeIvGradeListingViewController>("AttendanceSB",
+                                                 "SigleTimeIvGradeListingViewController");
+    scene<DetailListingViewController>("AttendanceSB", "DetailListingViewController");
+    scene<TeacherSeacherStudentNameViewController>("AttendanceSB",
+                                                   "TeacherSeacherStudentNameViewController");
+    scene<DetailListingNameViewController>("AttendanceSB", "DetailListingNameViewController");
+    scene<DormiSigleTimeIvGradeLisitingViewController>(
+        "DormitorySB", "DormiSigleTimeIvGradeLisitingViewController");
+    scene<DormiDetailListingViewController>("DormitorySB", "DormiDetailListingViewController");
+    scene<DromiTeacherSearcherStudentNameViewController>(
+        "DormitorySB", "DromiTeacherSearcherStudentNameViewController");
+    scene<DromiStudentnameAttentanceListViewController>(
+        "DormitorySB", "DromiStudentnameAttentanceListViewController");
 }

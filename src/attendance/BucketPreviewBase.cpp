@@ -1,6 +1,5 @@
 #include "attendance/BucketPreviewBase.h"
 
-#include "net/Request.h"
 #include "platform/SlideAnimation.h"
 #include "ui/Theme.h"
 
@@ -45,7 +44,7 @@ void BucketPreviewBase::sendRequests()
     const auto list = buckets();
     // The all-buckets entry leads the list and is never asked for.
     for (int i = 1; i < list.size(); ++i) {
-        Request::send(this, bucketRequest(list.at(i)->id()), [this](const Reply& reply) {
+        sendBucketRequest(list.at(i)->id(), [this](const Reply& reply) {
             if (!reply.reply) {
                 return;
             }

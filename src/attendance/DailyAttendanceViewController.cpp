@@ -6,22 +6,11 @@
 #include "attendance/DailyAttendanceHomeCell.h"
 #include "attendance/SelectionCopies.h"
 #include "platform/NavigationController.h"
+#include "session/JDTools.h"
 #include "ui/Theme.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace
-{
-TeacherPermissionAllInfo::ClassList allClasses(const TeacherPermissionAllInfo::GradeList& grades)
-{
-    TeacherPermissionAllInfo::ClassList classes;
-    for (int i = grades.size() > 1 ? 1 : 0; i < grades.size(); ++i) {
-        classes.append(grades.at(i)->group());
-    }
-    return classes;
-}
-} // namespace
 
 DailyAttendanceViewController::DailyAttendanceViewController(QWidget* parent)
     : BaseViewController(parent)
@@ -137,7 +126,7 @@ void DailyAttendanceViewController::prepareForSegue(StoryboardSegue& segue, cons
                 self->m_saveClass = chosen;
                 self->m_tipsArrays[2] = classText(chosen).chopped(1);
             } else {
-                self->m_saveClass = allClasses(
+                self->m_saveClass = JDTools::traversingArray(
                     TeacherPermissionAllInfo::shareInstance().TPermissionGradeOriginal().value_or(
                         TeacherPermissionAllInfo::GradeList()));
                 self->m_tipsArrays[2] = QStringLiteral("全部班级");

@@ -1,7 +1,7 @@
 #include "attendance/DetailListingViewController.h"
 
 #include "attendance/DetailTimeStudentViewController.h"
-#include "net/Request.h"
+#include "session/JDNetWorkRequest.h"
 
 #include <QPointer>
 
@@ -20,12 +20,14 @@ void DetailListingViewController::initializeDataSource()
     gradeNameLabel()->setText(DrillDownValues::dailyLabel(m_d, m_d.firstBucketName()));
 }
 
-QVariantMap DetailListingViewController::bucketRequest(const QVariant& attendanceId) const
+void DetailListingViewController::sendBucketRequest(const QVariant& attendanceId,
+                                                    ReplyBlock block)
 {
-    return Request::make(4, 8,
-                         DrillDownValues::dailyStudentsContext(DrillDownValues::resText(),
-                                                               m_classIds, m_d.state,
-                                                               m_d.currentDate, attendanceId, 3, 0));
+    JDNetWorkRequest::requestDailyStateStudents(
+        this,
+        DrillDownValues::dailyStudentsContext(DrillDownValues::resText(), m_classIds, m_d.state,
+                                              m_d.currentDate, attendanceId, 3, 0),
+        std::move(block));
 }
 
 BucketStudentListBase* DetailListingViewController::makeStudentList(const QVariantMap& row)

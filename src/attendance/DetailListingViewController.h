@@ -21,7 +21,7 @@ public:
 protected:
     void initializeDataSource() override;
     TeacherPermissionAllInfo::TimeList buckets() const override { return m_d.curretTimeIv; }
-    QVariantMap bucketRequest(const QVariant& attendanceId) const override;
+    void sendBucketRequest(const QVariant& attendanceId, ReplyBlock block) override;
     BucketStudentListBase* makeStudentList(const QVariantMap& row) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "attendance/DetailTimeStudentViewController.h"
 
 #include "attendance/DrillDownValues.h"
-#include "net/Request.h"
+#include "session/JDNetWorkRequest.h"
 
 DetailTimeStudentViewController::DetailTimeStudentViewController(QWidget* parent)
     : BucketStudentListBase(parent)
@@ -16,10 +16,13 @@ void DetailTimeStudentViewController::tapHeaderView()
     }
 }
 
-QVariantMap DetailTimeStudentViewController::pageRequest(int pageIndex) const
+void DetailTimeStudentViewController::sendPage(QObject* owner, int pageIndex,
+                                               ReplyBlock block) const
 {
-    return Request::make(4, 8,
-                         DrillDownValues::dailyStudentsContext(
-                             DrillDownValues::resText(), m_classIds, m_state, m_currentDate,
-                             m_attendacId, StudentPager::kPageSize, pageIndex));
+    JDNetWorkRequest::requestDailyStateStudents(
+        owner,
+        DrillDownValues::dailyStudentsContext(DrillDownValues::resText(), m_classIds, m_state,
+                                              m_currentDate, m_attendacId,
+                                              StudentPager::kPageSize, pageIndex),
+        std::move(block));
 }

@@ -14,7 +14,7 @@ public:
     void tapHeaderView() override;
 
 protected:
-    QVariantMap pageRequest(int pageIndex) const override;
+    void sendPage(QObject* owner, int pageIndex, ReplyBlock block) const override;
 
 private:
     std::function<void()> m_block;

@@ -1,7 +1,7 @@
 #include "attendance/DormiDetailListingViewController.h"
 
 #include "attendance/DormiDetailTimeStudentViewController.h"
-#include "net/Request.h"
+#include "session/JDNetWorkRequest.h"
 #include "platform/NotificationCenter.h"
 
 DormiDetailListingViewController::DormiDetailListingViewController(QWidget* parent)
@@ -30,11 +30,14 @@ void DormiDetailListingViewController::initializeDataSource()
         QStringLiteral("%1 %2").arg(DrillDownValues::dormiTitle(m_d), m_d.firstBucketName()));
 }
 
-QVariantMap DormiDetailListingViewController::bucketRequest(const QVariant& attendanceId) const
+void DormiDetailListingViewController::sendBucketRequest(const QVariant& attendanceId,
+                                                         ReplyBlock block)
 {
-    return Request::make(4, 12,
-                         DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_d.state,
-                                                               m_d.currentDate, attendanceId, 3, 0));
+    JDNetWorkRequest::requestDormiStateStudents(
+        this,
+        DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_d.state, m_d.currentDate,
+                                              attendanceId, 3, 0),
+        std::move(block));
 }
 
 BucketStudentListBase* DormiDetailListingViewController::makeStudentList(const QVariantMap& row)

@@ -24,7 +24,7 @@ protected:
     void viewDidLoad() override;
     void initializeDataSource() override;
     TeacherPermissionAllInfo::TimeList buckets() const override { return m_d.curretTimeIv; }
-    QVariantMap bucketRequest(const QVariant& attendanceId) const override;
+    void sendBucketRequest(const QVariant& attendanceId, ReplyBlock block) override;
     BucketStudentListBase* makeStudentList(const QVariantMap& row) override;
 
 private:

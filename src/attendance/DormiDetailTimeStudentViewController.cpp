@@ -1,7 +1,7 @@
 #include "attendance/DormiDetailTimeStudentViewController.h"
 
 #include "attendance/DrillDownValues.h"
-#include "net/Request.h"
+#include "session/JDNetWorkRequest.h"
 #include "platform/NotificationCenter.h"
 
 DormiDetailTimeStudentViewController::DormiDetailTimeStudentViewController(QWidget* parent)
@@ -15,10 +15,12 @@ void DormiDetailTimeStudentViewController::tapHeaderView()
     NotificationCenter::defaultCenter().postNotification(QStringLiteral("removeDormiheadView"));
 }
 
-QVariantMap DormiDetailTimeStudentViewController::pageRequest(int pageIndex) const
+void DormiDetailTimeStudentViewController::sendPage(QObject* owner, int pageIndex,
+                                                    ReplyBlock block) const
 {
-    return Request::make(4, 12,
-                         DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_state,
-                                                               m_currentDate, m_attendacId,
-                                                               StudentPager::kPageSize, pageIndex));
+    JDNetWorkRequest::requestDormiStateStudents(
+        owner,
+        DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_state, m_currentDate,
+                                              m_attendacId, StudentPager::kPageSize, pageIndex),
+        std::move(block));
 }

@@ -12,7 +12,7 @@ public:
     void tapHeaderView() override;
 
 protected:
-    QVariantMap pageRequest(int pageIndex) const override;
+    void sendPage(QObject* owner, int pageIndex, ReplyBlock block) const override;
 
 private:
     QString m_roomIds;

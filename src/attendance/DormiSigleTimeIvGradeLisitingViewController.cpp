@@ -1,6 +1,6 @@
 #include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
 
-#include "net/Request.h"
+#include "session/JDNetWorkRequest.h"
 
 DormiSigleTimeIvGradeLisitingViewController::DormiSigleTimeIvGradeLisitingViewController(
     QWidget* parent)
@@ -18,10 +18,12 @@ void DormiSigleTimeIvGradeLisitingViewController::initializeDataSource()
     m_attendacId = m_d.firstBucketId();
 }
 
-QVariantMap DormiSigleTimeIvGradeLisitingViewController::pageRequest(int pageIndex, bool) const
+void DormiSigleTimeIvGradeLisitingViewController::sendPage(QObject* owner, int pageIndex, bool,
+                                                           ReplyBlock block) const
 {
-    return Request::make(4, 12,
-                         DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_d.state,
-                                                               m_d.currentDate, m_attendacId,
-                                                               StudentPager::kPageSize, pageIndex));
+    JDNetWorkRequest::requestDormiStateStudents(
+        owner,
+        DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_d.state, m_d.currentDate,
+                                              m_attendacId, StudentPager::kPageSize, pageIndex),
+        std::move(block));
 }

@@ -21,7 +21,7 @@ public:
 
 protected:
     void initializeDataSource() override;
-    QVariantMap pageRequest(int pageIndex, bool refresh) const override;
+    void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const override;
 
 private:
     DormiDrillDown m_d;

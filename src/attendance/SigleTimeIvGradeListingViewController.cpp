@@ -1,6 +1,6 @@
 #include "attendance/SigleTimeIvGradeListingViewController.h"
 
-#include "net/Request.h"
+#include "session/JDNetWorkRequest.h"
 
 SigleTimeIvGradeListingViewController::SigleTimeIvGradeListingViewController(QWidget* parent)
     : StateStudentListBase(QStringLiteral("日常考勤"), parent)
@@ -15,12 +15,14 @@ void SigleTimeIvGradeListingViewController::initializeDataSource()
     m_attendacId = m_d.firstBucketId();
 }
 
-QVariantMap SigleTimeIvGradeListingViewController::pageRequest(int pageIndex, bool refresh) const
+void SigleTimeIvGradeListingViewController::sendPage(QObject* owner, int pageIndex, bool refresh,
+                                                     ReplyBlock block) const
 {
     // Pages go out under the identity's uid, the pull-down's reload under the user's id.
     const QString uid = refresh ? DrillDownValues::resText() : DrillDownValues::identityUid();
-    return Request::make(4, 8,
-                         DrillDownValues::dailyStudentsContext(uid, m_classIds, m_d.state,
-                                                               m_d.currentDate, m_attendacId,
-                                                               StudentPager::kPageSize, pageIndex));
+    JDNetWorkRequest::requestDailyStateStudents(
+        owner,
+        DrillDownValues::dailyStudentsContext(uid, m_classIds, m_d.state, m_d.currentDate,
+                                              m_attendacId, StudentPager::kPageSize, pageIndex),
+        std::move(block));
 }

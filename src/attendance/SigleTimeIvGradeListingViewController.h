@@ -20,7 +20,7 @@ public:
 
 protected:
     void initializeDataSource() override;
-    QVariantMap pageRequest(int pageIndex, bool refresh) const override;
+    void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const override;
 
 private:
     DailyDrillDown m_d;

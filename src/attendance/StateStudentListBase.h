@@ -23,7 +23,7 @@ protected:
     void viewDidLoad() override;
     // Sets the ids, the bucket and the line.
     virtual void initializeDataSource() = 0;
-    virtual QVariantMap pageRequest(int pageIndex, bool refresh) const = 0;
+    virtual void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const = 0;
 
     QString m_classIds;
 

@@ -1,9 +1,8 @@
 #include "attendance/StudentPager.h"
 
-#include "net/Request.h"
 
-StudentPager::StudentPager(TableView* tableView, StudentListTable* rows, ParamsBlock params)
-    : QObject(tableView), m_tableView(tableView), m_rows(rows), m_params(std::move(params))
+StudentPager::StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send)
+    : QObject(tableView), m_tableView(tableView), m_rows(rows), m_send(std::move(send))
 {
 }
 
@@ -25,7 +24,7 @@ void StudentPager::loadNextPage()
     }
     m_pageLoading = true;
     const quint64 generation = m_generation;
-    Request::send(this, m_params(m_pageIndex, false), [this, generation](const Reply& reply) {
+    m_send(this, m_pageIndex, false, [this, generation](const Reply& reply) {
         if (generation != m_generation) {
             return; // a refresh has replaced the rows this page would follow
         }
@@ -44,7 +43,7 @@ void StudentPager::refresh()
     const quint64 generation = ++m_generation;
     m_pageLoading = false;
     m_refreshing = true;
-    Request::send(this, m_params(0, true), [this, generation](const Reply& reply) {
+    m_send(this, 0, true, [this, generation](const Reply& reply) {
         if (generation != m_generation) {
             return;
         }

@@ -3,6 +3,7 @@
 // the header reloads page 0 and replaces the rows. Each load is tagged: a page that was asked
 // for before a refresh is dropped when it arrives, so rows are never doubled or mixed.
 #include "attendance/StudentListTable.h"
+#include "net/Reply.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,10 +15,11 @@ class StudentPager : public QObject
     Q_OBJECT
 public:
     static constexpr int kPageSize = 20;
-    // The request of a page (refresh: the pull-down's reload of page 0).
-    using ParamsBlock = std::function<QVariantMap(int pageIndex, bool refresh)>;
+    // Sends the request of a page (refresh: the pull-down's reload of page 0) for owner.
+    using SendBlock =
+        std::function<void(QObject* owner, int pageIndex, bool refresh, ReplyBlock block)>;
 
-    StudentPager(TableView* tableView, StudentListTable* rows, ParamsBlock params);
+    StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send);
 
     // Adds the footer and the header and loads the first page through the footer.
     void start();
@@ -30,7 +32,7 @@ private:
 
     QPointer<TableView> m_tableView;
     StudentListTable* m_rows;
-    ParamsBlock m_params;
+    SendBlock m_send;
     int m_pageIndex = 0;
     quint64 m_generation = 0;
     bool m_pageLoading = false;
