@@ -55,7 +55,9 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
     const int days = description.value(QLatin1String("days")).toInt();
 
     for (QDate day = today.addDays(1 - days); day <= today; day = day.addDays(1)) {
-        if (day.dayOfWeek() > 5) {
+        // Today always counts as a school day, so that screens opening on today's date show
+        // records whatever the weekday the sandbox runs on.
+        if (day.dayOfWeek() > 5 && day != today) {
             continue;
         }
         records.schoolDays.append(day);

@@ -1,6 +1,7 @@
 #pragma once
 // The seed's card swipes, generated from attendance.json: for every student and every school
-// day (Monday to Friday) among the last "days" calendar days up to `today`, a morning arrival
+// day (Monday to Friday, and `today` whatever its weekday) among the last "days" calendar days
+// up to `today`, a morning arrival
 // and an afternoon leaving. Each student-day is normal, or (by the file's chances per
 // thousand) late, leaving early, on leave (neither swipe) or missing one card swipe. Times fall
 // between the bucket's earliest and latest minute, on the right side of its punctual one.

@@ -3,6 +3,7 @@
 #include "sandbox/HandlerRegistry.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/AccountHandlers.h"
+#include "sandbox/handlers/AttendanceHandlers.h"
 #include "sandbox/handlers/AttendanceQueryHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
@@ -21,6 +22,7 @@ HandlerRegistry seedHandlerRegistry()
     const auto seed = std::make_shared<SeedData>();
     HandlerRegistry registry;
     registry.add(QStringLiteral("account"), accountHandlers(seed));
+    registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));

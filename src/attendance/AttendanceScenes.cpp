@@ -1,8 +1,17 @@
 #include "attendance/AttendanceScenes.h"
 
 #include "attendance/AttendanceQueryScenes.h"
+#include "attendance/DailyAttenceResultViewController.h"
+#include "attendance/GenearchDateViewController.h"
+#include "platform/Storyboard.h"
 
 void registerAttendanceScenes()
 {
+    Storyboard::registerScene(QStringLiteral("AttendanceSB"),
+                              QStringLiteral("DailyAttenceResultViewController"),
+                              [] { return new DailyAttenceResultViewController; });
+    Storyboard::registerScene(QStringLiteral("GeneAttendanceGener"),
+                              QStringLiteral("GenearchDateViewController"),
+                              [] { return new GenearchDateViewController; });
     registerAttendanceQueryScenes();
 }

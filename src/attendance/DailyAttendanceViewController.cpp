@@ -9,6 +9,7 @@
 #include "session/JDTools.h"
 #include "ui/Theme.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -156,4 +157,25 @@ void DailyAttendanceViewController::didSelectRow(TableView* tableView, const Ind
     if (indexPath.row >= 0 && indexPath.row < 3) {
         performSegue(QLatin1String(kSegues[indexPath.row]));
     }
+}
+
+bool DailyAttendanceViewController::event(QEvent* event)
+{
+    // The results screen hands its selection over as properties before the form loads.
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        const QVariant value = property(name.constData());
+        if (name == "dateStr") {
+            m_dateStr = value.toString();
+        } else if (name == "saveTimeIv") {
+            m_saveTimeIv = qvariant_cast<TeacherPermissionAllInfo::TimeList>(value);
+        } else if (name == "saveClass") {
+            m_saveClass = qvariant_cast<TeacherPermissionAllInfo::ClassList>(value);
+        } else if (name == "firstInit") {
+            m_firstInit = value.toInt();
+        } else if (name == "returnFilterResule") {
+            m_block = qvariant_cast<FilterBlock>(value);
+        }
+    }
+    return BaseViewController::event(event);
 }

@@ -41,6 +41,7 @@ public:
     void queryButtonAction();
 
 protected:
+    bool event(QEvent* event) override;
     void viewDidLoad() override;
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
 

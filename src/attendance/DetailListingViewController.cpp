@@ -3,6 +3,7 @@
 #include "attendance/DetailTimeStudentViewController.h"
 #include "session/JDNetWorkRequest.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QPointer>
 
 DetailListingViewController::DetailListingViewController(QWidget* parent)
@@ -45,4 +46,13 @@ BucketStudentListBase* DetailListingViewController::makeStudentList(const QVaria
         }
     });
     return list;
+}
+
+bool DetailListingViewController::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        DrillDownValues::applyProperty(
+            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
+    }
+    return BucketPreviewBase::event(event);
 }

@@ -19,6 +19,7 @@ public:
     void setState(int state) { m_d.state = state; }
 
 protected:
+    bool event(QEvent* event) override;
     void initializeDataSource() override;
     TeacherPermissionAllInfo::TimeList buckets() const override { return m_d.curretTimeIv; }
     void sendBucketRequest(const QVariant& attendanceId, ReplyBlock block) override;

@@ -21,6 +21,7 @@ public:
     QString roomIds() const { return m_roomIds; }
 
 protected:
+    bool event(QEvent* event) override;
     void viewDidLoad() override;
     void initializeDataSource() override;
     TeacherPermissionAllInfo::TimeList buckets() const override { return m_d.curretTimeIv; }

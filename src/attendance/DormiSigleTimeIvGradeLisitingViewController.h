@@ -20,6 +20,7 @@ public:
     QString roomIds() const { return m_roomIds; }
 
 protected:
+    bool event(QEvent* event) override;
     void initializeDataSource() override;
     void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const override;
 

@@ -5,7 +5,9 @@
 #include "attendance/TeacherSearchGroupModel.h"
 #include "session/TeacherPermissionAllInfo.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 template <class Group, class Unit> struct DrillDown {
@@ -32,6 +34,32 @@ using DormiDrillDown = DrillDown<TeacherSearchDormiGroupModel, TeacherSearchDorm
 
 namespace DrillDownValues
 {
+// The results screen hands its values over as properties of these names before the list
+// loads; true when name was one of them.
+template <class Group, class Unit>
+bool applyProperty(DrillDown<Group, Unit>& d, const QObject* screen, const QByteArray& name)
+{
+    const QVariant value = screen->property(name.constData());
+    if (name == "lookType") {
+        d.lookType = value.toInt();
+    } else if (name == "originalArrays") {
+        d.originalArrays = qvariant_cast<QList<Group>>(value);
+    } else if (name == "groupModel") {
+        d.groupModel = qvariant_cast<Group>(value);
+    } else if (name == "model") {
+        d.model = qvariant_cast<Unit>(value);
+    } else if (name == "currentDate") {
+        d.currentDate = value.toString();
+    } else if (name == "curretTimeIv") {
+        d.curretTimeIv = qvariant_cast<TeacherPermissionAllInfo::TimeList>(value);
+    } else if (name == "state") {
+        d.state = value.toInt();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // One class bare, a grade's classes each followed by a comma, the whole page's classes
 // separated by commas with none at either end.
 QString dailyClassIds(const DailyDrillDown& d);

@@ -19,6 +19,7 @@ public:
     void setState(int state) { m_d.state = state; }
 
 protected:
+    bool event(QEvent* event) override;
     void initializeDataSource() override;
     void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const override;
 

@@ -14,13 +14,9 @@ public:
 
     // The pieces of a phone text split at ","; none for an empty text.
     static QStringList telPieces(const QString& tel);
-    // Whether a piece is a number a dialler can take: digits, with an optional leading "+"
-    // and "-" or blanks between groups. The service's texts are not trusted blindly.
-    static bool isDiallable(const QString& number);
-    // Opens "tel:" with the number when it is diallable; false when nothing was dialled.
-    static bool dial(const QString& number);
     // The call action: the pieces go to telArray; no piece shows "暂无该联系人的手机号!", one is
-    // dialled, several are offered on a sheet over screen.
+    // dialled, several are offered on a sheet over screen. Only a piece that is a phone number
+    // reaches the dialler: the service's texts are not trusted blindly.
     static void call(QWidget* screen, const QString& tel, QStringList* telArray);
     // The locate action: pushes the map on the screen's navigation stack, with the terminal's
     // IMEI as the child to mark.

@@ -2,10 +2,10 @@
 // (choose, back restores, done applies), the query form, the paged student lists, the
 // time-bucket preview, a student's days and the name search.
 #include "AttendanceQueryFixture.h"
-#include "DialRecorder.h"
 #include "attendance/AttendanceDateViewController.h"
 #include "attendance/AttendanceTimeViewController.h"
 #include "attendance/ChooseClassViewController.h"
+#include "attendance/DailyAttenceResultViewController.h"
 #include "attendance/DailyAttendanceViewController.h"
 #include "attendance/DetailListingNameViewController.h"
 #include "attendance/DetailListingViewController.h"
@@ -15,6 +15,7 @@
 #include "attendance/TeacherSeacherStudentNameViewController.h"
 #include "attendance/TeacherSearchResultListCell.h"
 #include "platform/ActionSheet.h"
+#include "platform/PhoneDialer.h"
 #include "sandbox/SeedDormitory.h"
 #include "sandbox/SeedFiles.h"
 #include "session/JDTools.h"
@@ -328,7 +329,8 @@ TEST_F(AttendanceQueryTest, DormitoryRefreshAfterTheLastPageLetsPagingGoOn)
 
 TEST_F(AttendanceQueryTest, StudentRowsOpenOneAtATimeAndDialOnlyValidNumbers)
 {
-    DialRecorder dials;
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& number) { dialled.append(number); });
     auto* screen = push(new ViewController);
     auto* table = new TableView(screen);
     table->setGeometry(0, 0, 375, 600);
@@ -364,18 +366,18 @@ TEST_F(AttendanceQueryTest, StudentRowsOpenOneAtATimeAndDialOnlyValidNumbers)
     EXPECT_TRUE(cell->contactsGenearButton()->isEnabled());
 
     cell->contactsGenearButton()->click();
-    EXPECT_EQ(dials.dialled, QStringList{"tel:13700000001"});
+    EXPECT_EQ(dialled, QStringList{"13700000001"});
 
     // Several numbers go on a sheet; an empty piece dials nothing.
-    for (const auto& [tel, pick, dialled] : QList<std::tuple<QString, int, QString>>{
-             {"13700000001,13700000002", 1, "tel:13700000002"}, {",", 0, QString()}}) {
-        dials.dialled.clear();
+    for (const auto& [tel, pick, number] : QList<std::tuple<QString, int, QString>>{
+             {"13700000001,13700000002", 1, "13700000002"}, {",", 0, QString()}}) {
+        dialled.clear();
         StudentRowActions::call(screen, tel, nullptr);
         auto* sheet = window.findChild<ActionSheet*>(QStringLiteral("telSheet"));
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->numberOfButtons(), 3);
         sheet->dismissWithClickedButtonIndex(pick, false);
-        EXPECT_EQ(dials.dialled, dialled.isEmpty() ? QStringList() : QStringList{dialled});
+        EXPECT_EQ(dialled, number.isEmpty() ? QStringList() : QStringList{number});
         testsupport::processEventsFor(20);
     }
 
@@ -388,15 +390,7 @@ TEST_F(AttendanceQueryTest, StudentRowsOpenOneAtATimeAndDialOnlyValidNumbers)
                   .toMap()
                   .value("IMEIText"),
               QStringLiteral("861000000000001"));
-}
-
-TEST(StudentRowActionsTest, OnlyPlainPhoneNumbersAreDiallable)
-{
-    for (const auto& [number, ok] : QList<std::pair<QString, bool>>{
-             {"13700000001", true}, {"+86 137-0000-0001", true}, {"", false}, {"12", false},
-             {"137;rm -rf", false}, {"javascript:1", false}, {"1370000000123456789012", false}}) {
-        EXPECT_EQ(StudentRowActions::isDiallable(number), ok) << number.toStdString();
-    }
+    PhoneDialer::setRecorderForTesting({});
 }
 
 TEST_F(AttendanceQueryTest, BucketPreviewListsBucketsWithStudentsAndSlidesTheirList)
@@ -488,4 +482,34 @@ TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsT
     EXPECT_TRUE(day->headLabel()->text().startsWith(last.toString(QStringLiteral("yyyy-MM-dd"))));
     EXPECT_FALSE(day->calendarBackgroundView());
     shot(day, "student_day");
+}
+
+TEST_F(AttendanceQueryTest, ResultsScreenHandsItsSelectionToTheFormAndTheListsAndAsksAgain)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* results = push(new DailyAttenceResultViewController);
+    ASSERT_TRUE(waitUntil([&] { return results->blockSuccess() == 2 && requestsIdle(); }));
+    const QString bucketName = results->currentTimeIv().value(0)->name();
+
+    results->navBarButtonItemAction(results->rightBtnItem());
+    auto* form = top<DailyAttendanceViewController>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->dateStr(), results->currentDate());
+    EXPECT_EQ(form->firstInit(), 1);
+    EXPECT_EQ(form->saveClass().size(), 2);
+    form->setDateStr(lastSchoolDay().toString(QStringLiteral("yyyy-MM-dd")));
+    form->queryButtonAction();
+    ASSERT_EQ(top<DailyAttenceResultViewController>(), results);
+    EXPECT_EQ(results->currentDate(), lastSchoolDay().toString(QStringLiteral("yyyy-MM-dd")));
+    ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
+
+    results->judgeGoToVC(4);
+    ViewController* list = nav->topViewController();
+    if (auto* one = qobject_cast<SigleTimeIvGradeListingViewController*>(list)) {
+        EXPECT_EQ(one->showLabel()->text(), QStringLiteral("全校学生 %1").arg(bucketName));
+    } else {
+        auto* preview = qobject_cast<DetailListingViewController*>(list);
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->gradeNameLabel()->text(), QStringLiteral("全校学生 %1").arg(bucketName));
+    }
 }

@@ -1,0 +1,223 @@
+#include "sandbox/handlers/AttendanceHandlers.h"
+
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/RequestHelpers.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+namespace sandbox
+{
+
+namespace
+{
+
+using BucketNames = QHash<int, QString>;
+
+BucketNames bucketNames(const QJsonObject& identityFile)
+{
+    BucketNames names;
+    for (const QJsonValue& v : identityFile.value(QLatin1String("timeBuckets")).toArray()) {
+        const QJsonObject row = v.toObject();
+        names.insert(row.value(QLatin1String("id")).toInt(),
+                     row.value(QLatin1String("name")).toString());
+    }
+    return names;
+}
+
+QDate dateIn(const QVariantMap& context, const char* key)
+{
+    return QDate::fromString(context.value(QLatin1String(key)).toString().left(10),
+                             QStringLiteral("yyyy-MM-dd"));
+}
+
+// Bucket 0 is every bucket of the day.
+bool inBucket(const SeedSwipe& swipe, qint64 bucketId)
+{
+    return bucketId == 0 || swipe.bucketId == bucketId;
+}
+
+// The service's time text: date and time joined by a T; empty when there was no swipe.
+QString swingDate(const SeedSwipe& swipe)
+{
+    if (swipe.time.isNull()) {
+        return QString();
+    }
+    return swipe.day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+           swipe.time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+const char* countKey(SeedAttendanceResult result)
+{
+    switch (result) {
+    case SeedAttendanceResult::Late:
+        return "be_late";
+    case SeedAttendanceResult::LeaveEarly:
+        return "leave_early";
+    case SeedAttendanceResult::OnLeave:
+        return "ask_for_leave";
+    case SeedAttendanceResult::MissingCard:
+        return "missing_card";
+    case SeedAttendanceResult::Normal:
+        break;
+    }
+    return "normal";
+}
+
+QVariantMap classFields(const SeedData& seed, const SeedClass& schoolClass)
+{
+    const std::optional<SeedGrade> grade = seed.grade(schoolClass.gradeId);
+    return {{QStringLiteral("class_id"), schoolClass.id},
+            {QStringLiteral("class_name"), schoolClass.name},
+            {QStringLiteral("grade_id"), schoolClass.gradeId},
+            {QStringLiteral("grade_name"), grade ? grade->name : QString()}};
+}
+
+// 4/7: one row per class of "class_ids" with the five counts of the day's swipes in the bucket.
+QVariantMap classCounts(const SeedData& seed, const QVariantMap& request)
+{
+    const QVariantMap context = contextOf(request);
+    const QDate day = dateIn(context, "date");
+    const qint64 bucketId = idOf(context, "attendance_id");
+    QHash<qint64, qint64> classOf;
+    for (const SeedStudent& student : seed.students()) {
+        classOf.insert(student.uid, student.classId);
+    }
+    QHash<qint64, QHash<QString, int>> counts;
+    for (const SeedSwipe& swipe : seed.swipesOn(day)) {
+        if (inBucket(swipe, bucketId)) {
+            ++counts[classOf.value(swipe.studentUid)][QLatin1String(countKey(swipe.result))];
+        }
+    }
+    QVariantList rows;
+    for (const QString& id : context.value(QStringLiteral("class_ids"))
+                                 .toString()
+                                 .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const std::optional<SeedClass> schoolClass = seed.schoolClass(id.toLongLong());
+        if (!schoolClass) {
+            continue;
+        }
+        QVariantMap row = classFields(seed, *schoolClass);
+        const QHash<QString, int> ofClass = counts.value(schoolClass->id);
+        for (const char* key :
+             {"normal", "be_late", "leave_early", "ask_for_leave", "missing_card"}) {
+            row.insert(QLatin1String(key), ofClass.value(QLatin1String(key)));
+        }
+        rows.append(row);
+    }
+    return listContext(rows);
+}
+
+QString parentTels(const SeedData& seed, qint64 studentUid)
+{
+    QStringList tels;
+    for (const SeedParent& parent : seed.parentsOf(studentUid)) {
+        if (!parent.tel.isEmpty()) {
+            tels.append(parent.tel);
+        }
+    }
+    return tels.join(QLatin1Char(','));
+}
+
+// 4/18: the students of one class with their swipes of the day in the bucket.
+QVariantMap classStudents(const SeedData& seed, const BucketNames& names,
+                          const QVariantMap& request)
+{
+    const QVariantMap context = contextOf(request);
+    const QDate day = dateIn(context, "date");
+    const qint64 bucketId = idOf(context, "attendance_id");
+    const std::optional<SeedClass> schoolClass = seed.schoolClass(idOf(context, "class_id"));
+    QVariantList list;
+    if (schoolClass) {
+        const QVariantMap fields = classFields(seed, *schoolClass);
+        QHash<qint64, SeedStudent> students;
+        for (const SeedStudent& student : seed.studentsOfClass(schoolClass->id)) {
+            students.insert(student.uid, student);
+        }
+        for (const SeedSwipe& swipe : seed.swipesOn(day)) {
+            const auto it = students.constFind(swipe.studentUid);
+            if (it == students.constEnd() || !inBucket(swipe, bucketId)) {
+                continue;
+            }
+            QVariantMap row = fields;
+            row.insert(QStringLiteral("student_uid"), it->uid);
+            row.insert(QStringLiteral("real_name"), it->realName);
+            row.insert(QStringLiteral("attendance_id"), swipe.bucketId);
+            row.insert(QStringLiteral("attendance_name"), names.value(swipe.bucketId));
+            row.insert(QStringLiteral("swing_date"), swingDate(swipe));
+            row.insert(QStringLiteral("attendance_result"), int(swipe.result));
+            row.insert(QStringLiteral("result"), int(swipe.result));
+            row.insert(QStringLiteral("IMEI"), it->imei.toLongLong());
+            row.insert(QStringLiteral("tel"), parentTels(seed, it->uid));
+            list.append(row);
+        }
+    }
+    return {{QStringLiteral("list"), list}, {QStringLiteral("count"), list.size()}};
+}
+
+// 4/3: the school days of the month of "date", status 1 where the child had a swipe that was
+// not normal. The seed has no dormitory swipes: type 2 marks nothing.
+QVariantMap monthMarks(const SeedData& seed, const QVariantMap& request)
+{
+    const QVariantMap context = contextOf(request);
+    const QDate date = dateIn(context, "date");
+    const qint64 child = idOf(context, "student_id");
+    QMap<QDate, int> status;
+    if (date.isValid() && context.value(QStringLiteral("type")).toInt() == 0) {
+        for (const SeedSwipe& swipe : seed.swipesOf(child)) {
+            if (swipe.day.year() != date.year() || swipe.day.month() != date.month()) {
+                continue;
+            }
+            int& s = status[swipe.day];
+            if (swipe.result != SeedAttendanceResult::Normal) {
+                s = 1;
+            }
+        }
+    }
+    QVariantList days;
+    for (auto it = status.constBegin(); it != status.constEnd(); ++it) {
+        days.append(
+            QVariantMap{{QStringLiteral("date"), it.key().toString(QStringLiteral("yyyy-MM-dd")) +
+                                                     QStringLiteral("T00:00:00")},
+                        {QStringLiteral("status"), it.value()}});
+    }
+    return {{QStringLiteral("attendanceParentGetMonthEntityResult"), days}};
+}
+
+// 4/1: the child's swipes of one day, morning first. Its keys are capitalised.
+QVariantMap dayLog(const SeedData& seed, const BucketNames& names, const QVariantMap& request)
+{
+    const QVariantMap context = contextOf(request);
+    const QDate day = dateIn(context, "Date");
+    const qint64 child = idOf(context, "StudentID");
+    QVariantList rows;
+    for (const SeedSwipe& swipe : seed.swipesOf(child)) {
+        if (swipe.day != day) {
+            continue;
+        }
+        rows.append(QVariantMap{{QStringLiteral("attendance_id"), swipe.bucketId},
+                                {QStringLiteral("attendance_name"), names.value(swipe.bucketId)},
+                                {QStringLiteral("attendance_result"), int(swipe.result)},
+                                {QStringLiteral("swing_date"), swingDate(swipe)}});
+    }
+    return {{QStringLiteral("AttendanceLogEntityResultList"), rows}};
+}
+
+} // namespace
+
+HandlerTable attendanceHandlers(const std::shared_ptr<SeedData>& seed)
+{
+    const auto names = std::make_shared<const BucketNames>(
+        bucketNames(SeedFiles::load(QStringLiteral("identity"))));
+    return {
+        {4, 7, [seed](const QVariantMap& r) { return classCounts(*seed, r); }},
+        {4, 18, [seed, names](const QVariantMap& r) { return classStudents(*seed, *names, r); }},
+        {4, 3, [seed](const QVariantMap& r) { return monthMarks(*seed, r); }},
+        {4, 1, [seed, names](const QVariantMap& r) { return dayLog(*seed, *names, r); }},
+    };
+}
+
+} // namespace sandbox

@@ -1,0 +1,3 @@
+#include "attendance/AttendanceLog.h"
+
+Q_LOGGING_CATEGORY(lcAttendance, "lumapost.attendance", QtInfoMsg)

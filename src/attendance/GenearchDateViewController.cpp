@@ -1,0 +1,279 @@
+#include "attendance/GenearchDateViewController.h"
+
+#include "attendance/AttendanceLook.h"
+#include "attendance/GenearchCheckDateCell.h"
+#include "common/Tools.h"
+#include "platform/ImageView.h"
+#include "platform/RefreshControl.h"
+#include "session/JDNetWorkRequest.h"
+#include "ui/MapLocationEntry.h"
+#include "ui/MyCalendarItem.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QPixmap legendDot(bool filled, int size)
+{
+    QPixmap dot(size, size);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Theme::kBrand, 2));
+    p.setBrush(filled ? QBrush(Theme::kBrand) : QBrush(Qt::NoBrush));
+    p.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+    return dot;
+}
+
+QString dayText(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+GenearchDateViewController::GenearchDateViewController(QWidget* parent) : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("GenearchDateViewController"));
+}
+
+void GenearchDateViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    JDNetWorkRequest::requestRemoveNotiTipsNumber(6, {}, {});
+    initializeDataSource(Tools::formatDateToNSString(QDateTime::currentDateTime()));
+
+    m_jugeSigel = 1;
+    setTitle(QStringLiteral("日常考勤"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("dateBar"));
+    bar->setAutoFillBackground(true);
+    QPalette white = bar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(white);
+    bar->setFixedHeight(50);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(15, 0, 15, 0);
+    m_showDateLabel = new QLabel(bar);
+    m_showDateLabel->setObjectName(QStringLiteral("showDateLabel"));
+    QFont big = m_showDateLabel->font();
+    big.setPixelSize(Theme::kFontTitle);
+    m_showDateLabel->setFont(big);
+    m_showCalendarView = new QPushButton(QStringLiteral("📅 日历"), bar);
+    m_showCalendarView->setObjectName(QStringLiteral("showCalendarView"));
+    m_showCalendarView->setStyleSheet(
+        QStringLiteral("color:%1;border:none;").arg(Theme::kBrand.name()));
+    connect(m_showCalendarView, &QPushButton::clicked, this, [this] { showCalendarButton(); });
+    barLayout->addWidget(m_showDateLabel, 1);
+    barLayout->addWidget(m_showCalendarView);
+    root->addWidget(bar);
+
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setRowHeight(65);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    root->addWidget(m_tableView, 1);
+
+    m_currentDate = QDate::currentDate();
+    m_showDateLabel->setText(dayText(m_currentDate));
+    calendarSelectDate(nullptr, dayText(m_currentDate));
+    m_tableView->setRefreshHeader(
+        RefreshControl::header([this] { calendarSelectDate(m_calendar, dayText(m_currentDate)); }));
+}
+
+void GenearchDateViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    if (m_tempImageView && m_tableView) {
+        m_tempImageView->setGeometry(m_tableView->viewport()->rect());
+    }
+    if (m_calendarBackgroundView && m_tableView) {
+        m_calendarBackgroundView->setGeometry(0, m_tableView->y(), width(),
+                                              height() - m_tableView->y());
+    }
+}
+
+void GenearchDateViewController::initializeDataSource(const QString& date)
+{
+    const RequestSerial::Ticket ticket = m_monthSerial.next();
+    const QPointer<GenearchDateViewController> self(this);
+    JDNetWorkRequest::requestParentMonth(
+        this, attendanceType(), date, [self, ticket](const Reply& reply) {
+            if (!self || !reply.reply || !self->m_monthSerial.isCurrent(ticket)) {
+                return;
+            }
+            self->m_abnormalDates.clear();
+            self->m_dataSource.clear();
+            const QVariantList days =
+                reply.context()
+                    .toMap()
+                    .value(QStringLiteral("attendanceParentGetMonthEntityResult"))
+                    .toList();
+            for (const QVariant& item : days) {
+                const QVariantMap day = item.toMap();
+                if (day.value(QStringLiteral("status")).toInt() == 1) {
+                    self->m_abnormalDates.append(day);
+                    self->m_dataSource.append(
+                        day.value(QStringLiteral("date")).toString().left(10));
+                }
+            }
+            if (self->m_calendar && self->isCalendarShown()) {
+                self->m_calendar->setDateArray(self->m_dataSource);
+            }
+        });
+}
+
+void GenearchDateViewController::calendarSelectDate(MyCalendarItem* calendar, const QString& date)
+{
+    Q_UNUSED(calendar)
+    hideCalendar();
+    m_showDateLabel->setText(date);
+    const QDate parsed = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (parsed.isValid()) {
+        m_currentDate = parsed;
+    }
+    requestDay(date);
+}
+
+void GenearchDateViewController::requestDay(const QString& day)
+{
+    const RequestSerial::Ticket ticket = m_daySerial.next();
+    const QPointer<GenearchDateViewController> self(this);
+    JDNetWorkRequest::requestParentDayLog(
+        this, attendanceType(), day, [self, ticket](const Reply& reply) {
+            if (!self || !self->m_daySerial.isCurrent(ticket)) {
+                return; // another day was asked for since: its reply decides what is shown
+            }
+            if (RefreshControl* header = self->m_tableView->refreshHeader()) {
+                header->endRefreshing();
+            }
+            if (!reply.reply) {
+                return;
+            }
+            self->m_abnormalAraays.clear();
+            const QVariantList rows = reply.context()
+                                          .toMap()
+                                          .value(QStringLiteral("AttendanceLogEntityResultList"))
+                                          .toList();
+            for (const QVariant& row : rows) {
+                self->m_abnormalAraays.append(
+                    GenearchSelectAbnormalModel::fromDictionary(row.toMap()));
+            }
+            if (self->m_abnormalAraays.isEmpty()) {
+                if (!self->m_tempImageView) {
+                    self->m_tempImageView = new ImageView(
+                        AttendanceLook::picture(QStringLiteral("nodata_1080_1920")).toImage(),
+                        self->m_tableView->viewport());
+                    self->m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
+                    self->m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
+                    self->m_tempImageView->setGeometry(self->m_tableView->viewport()->rect());
+                    self->m_tempImageView->show();
+                }
+            } else if (self->m_tempImageView) {
+                self->m_tempImageView->deleteLater();
+                self->m_tempImageView = nullptr;
+            }
+            self->m_tableView->reloadData();
+        });
+}
+
+void GenearchDateViewController::calendarChangeMonth(MyCalendarItem* calendar, const QDate& date)
+{
+    Q_UNUSED(calendar)
+    initializeDataSource(dayText(date));
+}
+
+void GenearchDateViewController::showCalendarButton()
+{
+    if (isCalendarShown()) {
+        hideCalendar();
+        return;
+    }
+    showCalendar();
+}
+
+void GenearchDateViewController::showCalendar()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("calendarBackgroundView"));
+    panel->setAutoFillBackground(true);
+    QPalette gray = panel->palette();
+    gray.setColor(QPalette::Window, QColor(243, 243, 243));
+    panel->setPalette(gray);
+    panel->setGeometry(0, m_tableView->y(), width(), height() - m_tableView->y());
+
+    const int calendarHeight = std::max(300, panel->height() - height() / 5);
+    auto* calendar = new MyCalendarItem(QRect(0, 0, width(), calendarHeight), panel);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setDelegate(this);
+    calendar->setDate(m_currentDate);
+    calendar->setAutoFillBackground(true);
+    QPalette white = calendar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    calendar->setPalette(white);
+    m_calendar = calendar;
+
+    const int y = calendarHeight + 15;
+    auto* marked = new QLabel(panel);
+    marked->setPixmap(legendDot(true, 32));
+    marked->setGeometry(15, y, 32, 32);
+    auto* markedText = new QLabel(QStringLiteral("异常"), panel);
+    markedText->setGeometry(57, y, 60, 32);
+    auto* chosen = new QLabel(panel);
+    chosen->setPixmap(legendDot(false, 30));
+    chosen->setGeometry(132, y, 30, 30);
+    auto* chosenText = new QLabel(QStringLiteral("当前选中"), panel);
+    chosenText->setGeometry(172, y, 80, 32);
+
+    m_jugeSigel = 0;
+    m_calendarBackgroundView = panel;
+    calendar->setDateArray(m_dataSource);
+    panel->show();
+    panel->raise();
+}
+
+void GenearchDateViewController::hideCalendar()
+{
+    if (!m_calendarBackgroundView) {
+        return;
+    }
+    if (m_calendar) {
+        m_calendar->setDelegate(nullptr);
+        m_calendar->setDateArray({});
+    }
+    m_calendarBackgroundView->hide();
+    m_calendarBackgroundView->deleteLater();
+    m_calendarBackgroundView = nullptr;
+}
+
+int GenearchDateViewController::numberOfRows(TableView* tableView, int section)
+{
+    Q_UNUSED(tableView)
+    Q_UNUSED(section)
+    return int(m_abnormalAraays.size());
+}
+
+TableViewCell* GenearchDateViewController::cellForRow(TableView* tableView,
+                                                      const IndexPath& indexPath)
+{
+    auto* cell = GenearchCheckDateCell::checkDateCellWithTableView(tableView);
+    cell->setStatus(m_abnormalAraays.at(indexPath.row));
+    cell->checkDateCellBlock([this](const GenearchSelectAbnormalModel&) {
+        // The map shows the child's terminals, not where the card was swiped.
+        MapLocationEntry::openForParent(this);
+    });
+    return cell;
+}
+
+void GenearchDateViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+}

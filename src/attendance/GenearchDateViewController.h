@@ -1,0 +1,74 @@
+#pragma once
+// The parent's view of the chosen child's school-day attendance: one day's swipes, and a month
+// calendar panel with the abnormal days marked, from which another day is picked.
+#include "attendance/GenearchSelectAbnormalModel.h"
+#include "net/RequestSerial.h"
+#include "platform/TableView.h"
+#include "ui/BaseViewController.h"
+#include "ui/GGCalendarDelegate.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/ImageView.h"
+#include "ui/MyCalendarItem.h"
+
+class GenearchDateViewController : public BaseViewController,
+                                   public TableViewDataSource,
+                                   public TableViewDelegate,
+                                   public GGCalendarDelegate
+{
+    Q_OBJECT
+public:
+    explicit GenearchDateViewController(QWidget* parent = nullptr);
+
+    // The attendance type its requests ask for: 0 school day.
+    virtual int attendanceType() const { return 0; }
+
+    QDate currentDate() const { return m_currentDate; }
+    QStringList dataSource() const { return m_dataSource; }
+    const QList<GenearchSelectAbnormalModel>& abnormalAraays() const { return m_abnormalAraays; }
+    MyCalendarItem* calendar() const { return m_calendar; }
+    bool isCalendarShown() const { return m_calendarBackgroundView != nullptr; }
+    bool isEmptyImageShown() const { return m_tempImageView != nullptr; }
+    TableView* tableView() const { return m_tableView; }
+    QLabel* showDateLabel() const { return m_showDateLabel; }
+
+    void showCalendarButton();
+    void initializeDataSource(const QString& date);
+
+    // TableViewDataSource / TableViewDelegate
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+    // GGCalendarDelegate
+    void calendarSelectDate(MyCalendarItem* calendar, const QString& date) override;
+    void calendarChangeMonth(MyCalendarItem* calendar, const QDate& date) override;
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showCalendar();
+    void hideCalendar();
+    void requestDay(const QString& day);
+
+    QDate m_currentDate;
+    QVariantList m_abnormalDates;
+    QStringList m_dataSource;
+    QList<GenearchSelectAbnormalModel> m_abnormalAraays;
+    QPointer<MyCalendarItem> m_calendar;
+    QPointer<QWidget> m_calendarBackgroundView;
+    QPointer<ImageView> m_tempImageView;
+    int m_jugeSigel = 0;
+    // A day or month asked for later supersedes the earlier one's reply.
+    RequestSerial m_daySerial;
+    RequestSerial m_monthSerial;
+
+    QLabel* m_showDateLabel = nullptr;
+    TableView* m_tableView = nullptr;
+    QPushButton* m_showCalendarView = nullptr;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// Attendance screens against the in-process sandbox: a seed account logged in with one of its
+// identities chosen, the screen pushed in a window, and the seed's own rows to check against.
+#include "attendance/AttendanceScenes.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneDialer.h"
+#include "platform/Storyboard.h"
+#include "sandbox/SeedData.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "session/UserIdentity.h"
+#include "support/SandboxScreenFixture.h"
+
+class AttendanceScreenFixture : public SandboxScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        resetSelections();
+        registerAttendanceScenes();
+        PhoneDialer::setRecorderForTesting([this](const QString& n) { dialled.append(n); });
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        for (const auto& scene : stubs) {
+            Storyboard::registerScene(scene.first, scene.second, {});
+        }
+        PhoneDialer::setRecorderForTesting({});
+        window.setRootViewController(nullptr);
+        stopSandbox();
+        resetSelections();
+    }
+
+    static void resetSelections()
+    {
+        TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+            info.setNilValueForKey(key);
+        }
+    }
+
+    // Logs the seed account in with its identity of the given role chosen.
+    void logIn(const QString& user, int role = 0)
+    {
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account);
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, role});
+    }
+
+    // A scene that records being opened.
+    void stubScene(const QString& storyboard, const QString& identifier)
+    {
+        stubs.append({storyboard, identifier});
+        Storyboard::registerScene(storyboard, identifier, [] { return new ViewController; });
+    }
+
+    template <class Screen> Screen* open(const QString& storyboard, const QString& identifier)
+    {
+        auto* screen = qobject_cast<Screen*>(Storyboard::instantiate(storyboard, identifier));
+        if (screen) {
+            nav->pushViewController(screen, false);
+        }
+        return screen;
+    }
+
+    sandbox::SeedData seed;
+    AppWindow window;
+    NavigationController* nav = nullptr;
+    QStringList dialled;
+    QList<std::pair<QString, QString>> stubs;
+};

@@ -1,0 +1,230 @@
+// The teacher's daily results against the sandbox: counts that agree with the seed's swipes,
+// paging, groups that open, the drill-down, one class's students with call and locate, and
+// overlapping or failed requests.
+#include "AttendanceScreenFixture.h"
+#include "attendance/AttendanceOneGradeCell.h"
+#include "attendance/DailyAttenceResultViewController.h"
+#include "attendance/TeacherSearchResultTableViewCell.h"
+#include "platform/ActionSheet.h"
+#include "support/ScreenTestEvents.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThread>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+// The seed's counts per page (late, early, leave, missing, normal) of the classes on a day.
+QList<int> seedCounts(const sandbox::SeedData& seed, const QList<qint64>& classIds,
+                      const QDate& day, qint64 bucketId)
+{
+    QSet<qint64> students;
+    for (qint64 id : classIds) {
+        for (const auto& s : seed.studentsOfClass(id)) {
+            students.insert(s.uid);
+        }
+    }
+    QList<int> counts(5, 0);
+    const int pageOf[5] = {4, 0, 1, 2, 3}; // result code -> page
+    for (const auto& swipe : seed.swipesOn(day)) {
+        if (students.contains(swipe.studentUid) && (bucketId == 0 || swipe.bucketId == bucketId)) {
+            ++counts[pageOf[int(swipe.result)]];
+        }
+    }
+    return counts;
+}
+
+QList<int> shownCounts(DailyAttenceResultViewController* screen)
+{
+    QList<int> counts;
+    for (int k = 0; k < 5; ++k) {
+        counts << screen->numberLabel(k)->text().toInt();
+    }
+    return counts;
+}
+
+} // namespace
+
+class DailyAttenceResultTest : public AttendanceScreenFixture
+{
+protected:
+    DailyAttenceResultViewController* openResults()
+    {
+        auto* screen = open<DailyAttenceResultViewController>("AttendanceSB",
+                                                              "DailyAttenceResultViewController");
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+};
+
+TEST(DailyAttenceDefaultBucket, LatestEndedBucketOrTheWholeDay)
+{
+    const auto bucket = [](int id, const char* end) {
+        return TeacherChooseTime::fromDictionary({{"id", id}, {"time_end", end}});
+    };
+    const TeacherPermissionAllInfo::TimeList three{bucket(0, ""), bucket(1, "0800"),
+                                                   bucket(2, "1300"), bucket(3, "1730")};
+    struct Case {
+        int now;
+        QList<qint64> ids;
+    };
+    const QList<Case> cases = {
+        {759, {0, 1, 2, 3}}, {800, {1}},           {930, {1}},           {1300, {2}},
+        {1729, {2}},         {1730, {0, 1, 2, 3}}, {2359, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        QList<qint64> ids;
+        for (const auto& b : DailyAttenceResultViewController::defaultSelection(three, c.now)) {
+            ids << b->id();
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+    const TeacherPermissionAllInfo::TimeList one{bucket(7, "0800")};
+    EXPECT_EQ(DailyAttenceResultViewController::defaultSelection(one, 2300).size(), 1);
+}
+
+TEST_F(DailyAttenceResultTest, SeveralClassesShowTheSeedCountsPagesGroupsAndDrillDown)
+{
+    logIn("teacher");
+    stubScene("AttendanceSB", "DetailListingViewController");
+    stubScene("AttendanceSB", "SigleTimeIvGradeListingViewController");
+    auto* screen = openResults();
+    ASSERT_TRUE(waitUntil([&] { return screen->statePage(0) != nullptr; }));
+    ASSERT_EQ(screen->saveClass().size(), 2);
+    ASSERT_FALSE(screen->currentTimeIv().isEmpty());
+
+    const QDate today = QDate::currentDate();
+    const auto expected =
+        seedCounts(seed, {101, 201}, today, screen->currentTimeIv().first()->id());
+    EXPECT_EQ(shownCounts(screen), expected);
+    EXPECT_TRUE(
+        screen->findChild<QLabel*>("DetailLabel")->text().startsWith(today.toString("yyyy-MM-dd")));
+    EXPECT_TRUE(screen->findChild<QLabel*>("showGradeLabel")->text().contains("二年级(1)班"));
+
+    // The buttons move the pages, and a page reached by scrolling selects its button.
+    screentest::click(screen->stateButton(4));
+    EXPECT_TRUE(screen->stateButton(4)->isSelected());
+    EXPECT_FALSE(screen->stateButton(0)->isSelected());
+    auto* scroll = screen->findChild<QScrollArea*>("scrollView");
+    scroll->horizontalScrollBar()->setValue(2 * scroll->viewport()->width());
+    ASSERT_TRUE(waitUntil([&] { return screen->stateButton(2)->isSelected(); }));
+
+    // The normal page: every class has normal students; its grade opens to show them.
+    DailyAttenceStateResultView* normal = screen->statePage(4);
+    ASSERT_FALSE(normal->originalA().isEmpty());
+    EXPECT_FALSE(normal->isEmptyImageShown());
+    const int closedRows = normal->tableView()->numberOfRows(normal->allClass());
+    EXPECT_EQ(closedRows, 0);
+    normal->toggleGroup(0);
+    const int rows = normal->tableView()->numberOfRows(normal->allClass());
+    EXPECT_EQ(rows, normal->originalA().at(0).group.size());
+    normal->toggleGroup(0);
+    normal->toggleGroup(0); // refilled from the page's own list
+    EXPECT_EQ(normal->tableView()->numberOfRows(normal->allClass()), rows);
+
+    // Tapping a class opens the students of that state for the bucket chosen.
+    normal->didSelectRow(normal->tableView(), IndexPath{normal->allClass(), 0});
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }));
+    ViewController* list = nav->topViewController();
+    EXPECT_EQ(list->property("lookType").toInt(), 2);
+    EXPECT_EQ(list->property("state").toInt(), 0); // normal's result code
+    EXPECT_EQ(list->property("currentDate").toString(), today.toString("yyyy-MM-dd"));
+}
+
+TEST_F(DailyAttenceResultTest, OneClassListsItsStudentsWithCallAndLocate)
+{
+    logIn("multi"); // a teacher of one class
+    stubScene("Map", "MapLocationViewController");
+    auto* screen = openResults();
+    ASSERT_TRUE(waitUntil([&] { return screen->oneGradeView(4) != nullptr; }));
+    EXPECT_EQ(screen->statePage(0), nullptr);
+    const auto expected =
+        seedCounts(seed, {102}, QDate::currentDate(), screen->currentTimeIv().first()->id());
+    EXPECT_EQ(shownCounts(screen), expected);
+
+    AttenceOneGradeView* normal = screen->oneGradeView(4);
+    ASSERT_FALSE(normal->status().isEmpty());
+    AttenceOneGradeStateModel student = normal->status().first();
+    EXPECT_GT(student.IMEI, 9);
+
+    // Two numbers: the sheet lists both, and the second one is dialled.
+    student.tel = "13800000011,13800000012";
+    screen->returnAttenceOneGradeViewCellDidButton(0, student);
+    auto* sheet = screen->window()->findChild<ActionSheet*>("telActionSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "13800000012");
+    sheet->dismissWithClickedButtonIndex(1, false);
+    EXPECT_EQ(dialled, QStringList{"13800000012"});
+
+    // Through the row's own buttons: call dials the one number, locate opens the map.
+    normal->resize(375, 400);
+    normal->tableView()->reloadData();
+    QCoreApplication::processEvents();
+    auto* cell =
+        qobject_cast<AttendanceOneGradeCell*>(normal->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->callBtn()->isEnabled());
+    cell->callBtn()->click();
+    EXPECT_EQ(dialled.size(), 2);
+    EXPECT_FALSE(dialled.last().isEmpty());
+    cell->positionBtn()->click();
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }));
+    EXPECT_EQ(nav->topViewController()
+                  ->property("curChildModel")
+                  .toMap()
+                  .value("terminalModel")
+                  .toMap()
+                  .value("IMEIText")
+                  .toString(),
+              QString::number(cell->state().IMEI));
+}
+
+TEST_F(DailyAttenceResultTest, OnlyTheLatestSelectionsReplyReplacesThePagesAndAFailureKeepsThem)
+{
+    logIn("teacher");
+    auto* screen = openResults();
+    ASSERT_TRUE(waitUntil([&] { return screen->statePage(0) != nullptr; }));
+    const auto shown = shownCounts(screen);
+    QPointer<DailyAttenceStateResultView> page = screen->statePage(0);
+
+    // A failed request: the pages and their counts stay.
+    server.queueReplyText("not json");
+    screen->requestData();
+    waitForRequests();
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(screen->statePage(0), page.data());
+    EXPECT_EQ(shownCounts(screen), shown);
+
+    // A slow reply for an older day arrives after the newer one: it is dropped.
+    const QString older = seed.schoolDays().first().toString("yyyy-MM-dd");
+    const auto buckets = screen->currentTimeIv();
+    const auto classes = screen->saveClass();
+    std::atomic<int> seen{0};
+    server.setHandler(4, 7, [&, older](const QVariantMap& request) {
+        const QVariantMap context = request.value("context").toMap();
+        if (context.value("date").toString() == older) {
+            QThread::msleep(400);
+        }
+        ++seen;
+        QVariantList rows;
+        for (const auto& c : classes) {
+            rows.append(QVariantMap{{"class_id", c->class_id()},
+                                    {"class_name", c->class_name()},
+                                    {"grade_name", c->grade_name()},
+                                    {"grade_id", c->grade_id()},
+                                    {"be_late", context.value("date").toString() == older ? 50 : 7},
+                                    {"normal", 1}});
+        }
+        return sandbox::SandboxServer::listContext(rows);
+    });
+    screen->returnFilterResule(older, classes, buckets);
+    screen->returnFilterResule(QDate::currentDate().toString("yyyy-MM-dd"), classes, buckets);
+    ASSERT_TRUE(waitUntil([&] { return seen.load() == 2; }));
+    waitForRequests();
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(screen->numberLabel(0)->text(), "14");
+}
