@@ -11,10 +11,10 @@ namespace sandbox
 {
 
 struct SeedRoom {
-    qint64 id = 0;       // building * 1000 + room number
-    QString name;        // "101"
-    qint64 domId = 0;    // the building
-    QString domName;     // "1"
+    qint64 id = 0;    // building * 1000 + room number
+    QString name;     // "101"
+    qint64 domId = 0; // the building
+    QString domName;  // "1"
 };
 
 class SeedDormitory

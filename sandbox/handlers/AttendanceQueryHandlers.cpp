@@ -214,10 +214,11 @@ QVariantMap studentsNamed(const QueryData& d, const QVariantMap& request)
             continue;
         }
         const auto schoolClass = d.seed->schoolClass(s.classId);
-        QVariantMap row{{QStringLiteral("uid"), s.uid},
-                        {QStringLiteral("real_name"), s.realName},
-                        {QStringLiteral("class_id"), s.classId},
-                        {QStringLiteral("class_name"), schoolClass ? schoolClass->name : QString()}};
+        QVariantMap row{
+            {QStringLiteral("uid"), s.uid},
+            {QStringLiteral("real_name"), s.realName},
+            {QStringLiteral("class_id"), s.classId},
+            {QStringLiteral("class_name"), schoolClass ? schoolClass->name : QString()}};
         if (const auto room = d.dorm().roomOf(s.uid)) {
             row.insert(QStringLiteral("room_id"), room->id);
         }

@@ -52,10 +52,11 @@ void BucketPreviewBase::sendRequests()
                 reply.context().toMap().value(QStringLiteral("list")).toList();
             if (!records.isEmpty()) {
                 const QVariantMap first = records.first().toMap();
-                m_allTimeIv.append(QVariantMap{
-                    {QStringLiteral("group"), records},
-                    {QStringLiteral("attendance_name"), first.value(QStringLiteral("attendance_name"))},
-                    {QStringLiteral("attendance_id"), first.value(QStringLiteral("attendance_id"))}});
+                m_allTimeIv.append(QVariantMap{{QStringLiteral("group"), records},
+                                               {QStringLiteral("attendance_name"),
+                                                first.value(QStringLiteral("attendance_name"))},
+                                               {QStringLiteral("attendance_id"),
+                                                first.value(QStringLiteral("attendance_id"))}});
             }
             m_tableView->reloadData();
         });

@@ -16,8 +16,8 @@ DailyAttendanceHomeCell::DailyAttendanceHomeCell(QWidget* parent)
     setAccessoryType(Accessory::DisclosureIndicator);
 }
 
-DailyAttendanceHomeCell* DailyAttendanceHomeCell::attendanceHomeCellWithTableView(
-    TableView* tableView)
+DailyAttendanceHomeCell*
+DailyAttendanceHomeCell::attendanceHomeCellWithTableView(TableView* tableView)
 {
     tableView->registerCell(kReuse, [] { return new DailyAttendanceHomeCell(); });
     return static_cast<DailyAttendanceHomeCell*>(tableView->dequeueReusableCell(kReuse));

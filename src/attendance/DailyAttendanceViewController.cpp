@@ -69,8 +69,8 @@ void DailyAttendanceViewController::viewDidLoad()
     if (m_firstInit == 1) {
         m_tipsArrays = {m_dateStr, QStringLiteral("选择时间段"), QStringLiteral("选择班级")};
     } else {
-        const QString bucket = m_saveTimeIv.isEmpty() ? QStringLiteral("选择考勤时段")
-                                                      : m_saveTimeIv.first()->name();
+        const QString bucket =
+            m_saveTimeIv.isEmpty() ? QStringLiteral("选择考勤时段") : m_saveTimeIv.first()->name();
         const QString classes =
             m_saveClass.isEmpty() ? QStringLiteral("选择班级") : classText(m_saveClass);
         m_tipsArrays = {m_dateStr, bucket, classes};
@@ -112,9 +112,9 @@ void DailyAttendanceViewController::prepareForSegue(StoryboardSegue& segue, cons
                     self->m_tipsArrays[1] = buckets->first()->name();
                 } else {
                     self->m_tipsArrays[1] = QStringLiteral("请选择时间段");
-                    self->m_saveTimeIv = TeacherPermissionAllInfo::shareInstance()
-                                             .TPermissionTimeIV()
-                                             .value_or(TeacherPermissionAllInfo::TimeList());
+                    self->m_saveTimeIv =
+                        TeacherPermissionAllInfo::shareInstance().TPermissionTimeIV().value_or(
+                            TeacherPermissionAllInfo::TimeList());
                 }
                 self->m_tabelView->reloadData();
             });

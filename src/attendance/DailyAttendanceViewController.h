@@ -16,16 +16,19 @@ class DailyAttendanceViewController : public BaseViewController,
 {
     Q_OBJECT
 public:
-    using FilterBlock = std::function<void(const QString& date,
-                                           const TeacherPermissionAllInfo::ClassList& classes,
-                                           const TeacherPermissionAllInfo::TimeList& buckets)>;
+    using FilterBlock =
+        std::function<void(const QString& date, const TeacherPermissionAllInfo::ClassList& classes,
+                           const TeacherPermissionAllInfo::TimeList& buckets)>;
 
     explicit DailyAttendanceViewController(QWidget* parent = nullptr);
 
     QString dateStr() const { return m_dateStr; }
     void setDateStr(const QString& date) { m_dateStr = date; }
     TeacherPermissionAllInfo::TimeList saveTimeIv() const { return m_saveTimeIv; }
-    void setSaveTimeIv(const TeacherPermissionAllInfo::TimeList& buckets) { m_saveTimeIv = buckets; }
+    void setSaveTimeIv(const TeacherPermissionAllInfo::TimeList& buckets)
+    {
+        m_saveTimeIv = buckets;
+    }
     TeacherPermissionAllInfo::ClassList saveClass() const { return m_saveClass; }
     void setSaveClass(const TeacherPermissionAllInfo::ClassList& classes) { m_saveClass = classes; }
     int firstInit() const { return m_firstInit; }

@@ -15,13 +15,12 @@ DetailListingChooseNameTableViewCell::DetailListingChooseNameTableViewCell(QWidg
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_classNameLabel->setObjectName(QStringLiteral("classNameLabel"));
     m_classNameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_classNameLabel->setStyleSheet(
-        QStringLiteral("color: %1;").arg(Theme::kTextSecondary.name()));
+    m_classNameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::kTextSecondary.name()));
     setAccessoryType(Accessory::DisclosureIndicator);
 }
 
-DetailListingChooseNameTableViewCell* DetailListingChooseNameTableViewCell::listNameCellWithTableView(
-    TableView* tableView)
+DetailListingChooseNameTableViewCell*
+DetailListingChooseNameTableViewCell::listNameCellWithTableView(TableView* tableView)
 {
     tableView->registerCell(kReuse, [] { return new DetailListingChooseNameTableViewCell(); });
     return static_cast<DetailListingChooseNameTableViewCell*>(

@@ -31,8 +31,8 @@ DetailListingNameHeaderView::DetailListingNameHeaderView(QWidget* parent)
     setPalette(p);
 }
 
-DetailListingNameHeaderView* DetailListingNameHeaderView::listingNameHeaderViewWithTableView(
-    TableView*)
+DetailListingNameHeaderView*
+DetailListingNameHeaderView::listingNameHeaderViewWithTableView(TableView*)
 {
     return new DetailListingNameHeaderView();
 }

@@ -31,8 +31,8 @@ QPushButton* smallButton(const QString& title, const QString& name, QWidget* par
 DetailListingNameTableViewCell::DetailListingNameTableViewCell(QWidget* parent)
     : TableViewCell(kReuse, Style::Default, parent), m_timeIvName(new QLabel(contentView())),
       m_timeIvNumber(new QLabel(contentView())), m_indetity(new QLabel(contentView())),
-      m_positonButton(smallButton(QStringLiteral("定位"), QStringLiteral("positonButton"),
-                                  contentView())),
+      m_positonButton(
+          smallButton(QStringLiteral("定位"), QStringLiteral("positonButton"), contentView())),
       m_callButton(smallButton(QStringLiteral("电话"), QStringLiteral("callButton"), contentView()))
 {
     m_timeIvName->setObjectName(QStringLiteral("TimeIvName"));
@@ -54,8 +54,8 @@ DetailListingNameTableViewCell::DetailListingNameTableViewCell(QWidget* parent)
     });
 }
 
-DetailListingNameTableViewCell* DetailListingNameTableViewCell::listNameCellWithTableView(
-    TableView* tableView)
+DetailListingNameTableViewCell*
+DetailListingNameTableViewCell::listNameCellWithTableView(TableView* tableView)
 {
     tableView->registerCell(kReuse, [] { return new DetailListingNameTableViewCell(); });
     return static_cast<DetailListingNameTableViewCell*>(tableView->dequeueReusableCell(kReuse));
@@ -73,8 +73,7 @@ void DetailListingNameTableViewCell::setStatus(const DetailTimeListingModel& sta
     const int result = status.attendance_result;
     if (result >= 0 && result <= 4) {
         m_indetity->setText(QString::fromUtf8(kStates[result].text));
-        m_indetity->setStyleSheet(
-            QStringLiteral("color: %1;").arg(kStates[result].colour.name()));
+        m_indetity->setStyleSheet(QStringLiteral("color: %1;").arg(kStates[result].colour.name()));
     }
     m_positonButton->setEnabled(terminalImei(status) > 9);
     m_callButton->setEnabled(status.tel.size() > 2);

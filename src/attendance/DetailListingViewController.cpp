@@ -21,8 +21,7 @@ void DetailListingViewController::initializeDataSource()
     gradeNameLabel()->setText(DrillDownValues::dailyLabel(m_d, m_d.firstBucketName()));
 }
 
-void DetailListingViewController::sendBucketRequest(const QVariant& attendanceId,
-                                                    ReplyBlock block)
+void DetailListingViewController::sendBucketRequest(const QVariant& attendanceId, ReplyBlock block)
 {
     JDNetWorkRequest::requestDailyStateStudents(
         this,

@@ -22,7 +22,7 @@ void DetailTimeStudentViewController::sendPage(QObject* owner, int pageIndex,
     JDNetWorkRequest::requestDailyStateStudents(
         owner,
         DrillDownValues::dailyStudentsContext(DrillDownValues::resText(), m_classIds, m_state,
-                                              m_currentDate, m_attendacId,
-                                              StudentPager::kPageSize, pageIndex),
+                                              m_currentDate, m_attendacId, StudentPager::kPageSize,
+                                              pageIndex),
         std::move(block));
 }

@@ -12,11 +12,17 @@ public:
     ~DormiDetailListingViewController() override;
 
     void setLookType(int lookType) { m_d.lookType = lookType; }
-    void setOriginalArrays(const QList<TeacherSearchDormiGroupModel>& groups) { m_d.originalArrays = groups; }
+    void setOriginalArrays(const QList<TeacherSearchDormiGroupModel>& groups)
+    {
+        m_d.originalArrays = groups;
+    }
     void setGroupModel(const TeacherSearchDormiGroupModel& group) { m_d.groupModel = group; }
     void setModel(const TeacherSearchDormiModel& model) { m_d.model = model; }
     void setCurrentDate(const QString& date) { m_d.currentDate = date; }
-    void setCurretTimeIv(const TeacherPermissionAllInfo::TimeList& buckets) { m_d.curretTimeIv = buckets; }
+    void setCurretTimeIv(const TeacherPermissionAllInfo::TimeList& buckets)
+    {
+        m_d.curretTimeIv = buckets;
+    }
     void setState(int state) { m_d.state = state; }
     QString roomIds() const { return m_roomIds; }
 

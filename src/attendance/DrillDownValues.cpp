@@ -43,8 +43,8 @@ QString DrillDownValues::dormiClassIds()
     const auto chosen = TeacherPermissionAllInfo::shareInstance().dormiAttenceSaveChooseGrade();
     for (const QVariant& entry : chosen.value_or(QVariantList())) {
         const QVariantMap map = entry.toMap();
-        const QString id = map.isEmpty() ? entry.toString()
-                                         : map.value(QStringLiteral("class_id")).toString();
+        const QString id =
+            map.isEmpty() ? entry.toString() : map.value(QStringLiteral("class_id")).toString();
         ids += id + QLatin1Char(',');
     }
     return ids;
@@ -106,14 +106,10 @@ QVariantMap DrillDownValues::dormiStudentsContext(const QString& classIds, const
                                                   const QVariant& attendanceId, int pageSize,
                                                   int pageIndex)
 {
-    return {{QStringLiteral("uid"), resText()},
-            {QStringLiteral("school_id"), schoolId()},
-            {QStringLiteral("room_ids"), roomIds},
-            {QStringLiteral("result"), state},
-            {QStringLiteral("date"), date},
-            {QStringLiteral("attendance_id"), attendanceId},
-            {QStringLiteral("pagesize"), pageSize},
-            {QStringLiteral("pageindex"), pageIndex},
+    return {{QStringLiteral("uid"), resText()},     {QStringLiteral("school_id"), schoolId()},
+            {QStringLiteral("room_ids"), roomIds},  {QStringLiteral("result"), state},
+            {QStringLiteral("date"), date},         {QStringLiteral("attendance_id"), attendanceId},
+            {QStringLiteral("pagesize"), pageSize}, {QStringLiteral("pageindex"), pageIndex},
             {QStringLiteral("class_ids"), classIds}};
 }
 

@@ -23,10 +23,7 @@ template <class Group, class Unit> struct DrillDown {
     {
         return curretTimeIv.isEmpty() ? QString() : curretTimeIv.first()->name();
     }
-    qint64 firstBucketId() const
-    {
-        return curretTimeIv.isEmpty() ? 0 : curretTimeIv.first()->id();
-    }
+    qint64 firstBucketId() const { return curretTimeIv.isEmpty() ? 0 : curretTimeIv.first()->id(); }
 };
 
 using DailyDrillDown = DrillDown<TeacherSearchGroupModel, TeacherSearchModel>;

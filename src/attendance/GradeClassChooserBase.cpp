@@ -42,7 +42,8 @@ void GradeClassChooserBase::viewDidLoad()
 void GradeClassChooserBase::takeLists()
 {
     const auto& info = TeacherPermissionAllInfo::shareInstance();
-    m_origionsArrays = info.TPermissionGradeOriginal().value_or(TeacherPermissionAllInfo::GradeList());
+    m_origionsArrays =
+        info.TPermissionGradeOriginal().value_or(TeacherPermissionAllInfo::GradeList());
     m_backupArrays = info.TPermissionGradeback().value_or(TeacherPermissionAllInfo::GradeList());
     m_saveComeInorigionsArrays = SelectionCopies::grades(m_origionsArrays);
     m_saveComeInbackupArrays = SelectionCopies::grades(m_backupArrays);

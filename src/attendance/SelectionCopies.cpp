@@ -1,7 +1,7 @@
 #include "attendance/SelectionCopies.h"
 
-TeacherPermissionAllInfo::ClassList SelectionCopies::classes(
-    const TeacherPermissionAllInfo::ClassList& list)
+TeacherPermissionAllInfo::ClassList
+SelectionCopies::classes(const TeacherPermissionAllInfo::ClassList& list)
 {
     TeacherPermissionAllInfo::ClassList copy;
     for (const auto& item : list) {
@@ -10,8 +10,8 @@ TeacherPermissionAllInfo::ClassList SelectionCopies::classes(
     return copy;
 }
 
-TeacherPermissionAllInfo::GradeList SelectionCopies::grades(
-    const TeacherPermissionAllInfo::GradeList& list)
+TeacherPermissionAllInfo::GradeList
+SelectionCopies::grades(const TeacherPermissionAllInfo::GradeList& list)
 {
     TeacherPermissionAllInfo::GradeList copy;
     for (const auto& grade : list) {
@@ -20,8 +20,8 @@ TeacherPermissionAllInfo::GradeList SelectionCopies::grades(
     return copy;
 }
 
-TeacherPermissionAllInfo::TimeList SelectionCopies::buckets(
-    const TeacherPermissionAllInfo::TimeList& list)
+TeacherPermissionAllInfo::TimeList
+SelectionCopies::buckets(const TeacherPermissionAllInfo::TimeList& list)
 {
     TeacherPermissionAllInfo::TimeList copy;
     for (const auto& bucket : list) {

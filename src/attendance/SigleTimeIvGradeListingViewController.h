@@ -11,11 +11,17 @@ public:
     explicit SigleTimeIvGradeListingViewController(QWidget* parent = nullptr);
 
     void setLookType(int lookType) { m_d.lookType = lookType; }
-    void setOriginalArrays(const QList<TeacherSearchGroupModel>& groups) { m_d.originalArrays = groups; }
+    void setOriginalArrays(const QList<TeacherSearchGroupModel>& groups)
+    {
+        m_d.originalArrays = groups;
+    }
     void setGroupModel(const TeacherSearchGroupModel& group) { m_d.groupModel = group; }
     void setModel(const TeacherSearchModel& model) { m_d.model = model; }
     void setCurrentDate(const QString& date) { m_d.currentDate = date; }
-    void setCurretTimeIv(const TeacherPermissionAllInfo::TimeList& buckets) { m_d.curretTimeIv = buckets; }
+    void setCurretTimeIv(const TeacherPermissionAllInfo::TimeList& buckets)
+    {
+        m_d.curretTimeIv = buckets;
+    }
     void setState(int state) { m_d.state = state; }
 
 protected:

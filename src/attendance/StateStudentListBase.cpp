@@ -30,10 +30,9 @@ void StateStudentListBase::viewDidLoad()
     layout->addWidget(m_tableView, 1);
     m_rows = new StudentListTable(this, m_tableView);
     initializeDataSource();
-    m_pager = new StudentPager(m_tableView, m_rows,
-                               [this](QObject* owner, int pageIndex, bool refresh,
-                                      ReplyBlock block) {
-                                   sendPage(owner, pageIndex, refresh, std::move(block));
-                               });
+    m_pager = new StudentPager(
+        m_tableView, m_rows, [this](QObject* owner, int pageIndex, bool refresh, ReplyBlock block) {
+            sendPage(owner, pageIndex, refresh, std::move(block));
+        });
     m_pager->start();
 }

@@ -34,8 +34,8 @@ void StudentDayBase::viewDidLoad()
     headLayout->addWidget(m_headLabel, 1);
     m_calendarButton = new QPushButton(QStringLiteral("日历"), head);
     m_calendarButton->setObjectName(QStringLiteral("calendarButton"));
-    m_calendarButton->setStyleSheet(QStringLiteral("color: %1; border: none;")
-                                        .arg(Theme::kBrand.name()));
+    m_calendarButton->setStyleSheet(
+        QStringLiteral("color: %1; border: none;").arg(Theme::kBrand.name()));
     connect(m_calendarButton, &QPushButton::clicked, this, [this] { toggleCalendar(); });
     headLayout->addWidget(m_calendarButton);
     layout->addWidget(head);

@@ -1,6 +1,5 @@
 #include "attendance/StudentPager.h"
 
-
 StudentPager::StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send)
     : QObject(tableView), m_tableView(tableView), m_rows(rows), m_send(std::move(send))
 {

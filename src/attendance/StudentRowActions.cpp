@@ -31,15 +31,13 @@ void StudentRowActions::call(QWidget* screen, const QString& tel, QStringList* t
         PhoneDialer::dial(pieces.first(), screen);
         return;
     }
-    auto* sheet = new ActionSheet(QStringLiteral("请选择需要拨打的电话"), QString(), QString(),
-                                  pieces,
-                                  [pieces, owner = QPointer<QWidget>(screen)](ActionSheet* s,
-                                                                              int index) {
-                                      if (index != s->cancelButtonIndex() && index >= 0 &&
-                                          index < pieces.size()) {
-                                          PhoneDialer::dial(pieces.at(index), owner);
-                                      }
-                                  });
+    auto* sheet = new ActionSheet(
+        QStringLiteral("请选择需要拨打的电话"), QString(), QString(), pieces,
+        [pieces, owner = QPointer<QWidget>(screen)](ActionSheet* s, int index) {
+            if (index != s->cancelButtonIndex() && index >= 0 && index < pieces.size()) {
+                PhoneDialer::dial(pieces.at(index), owner);
+            }
+        });
     sheet->setObjectName(QStringLiteral("telSheet"));
     sheet->setCancelButtonIndex(sheet->addButtonWithTitle(QStringLiteral("取消")));
     sheet->showInView(screen);

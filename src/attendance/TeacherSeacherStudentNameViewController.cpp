@@ -90,7 +90,8 @@ void TeacherSeacherStudentNameViewController::sendSearch(const QString& name,
             for (const auto& item : m_teacherPermissionGradeArrays) {
                 if (item->class_id().toLongLong() == classId) {
                     kept.append(student);
-                    texts.append(QStringLiteral("%1 %2").arg(item->grade_name(), item->class_name()));
+                    texts.append(
+                        QStringLiteral("%1 %2").arg(item->grade_name(), item->class_name()));
                 }
             }
         }

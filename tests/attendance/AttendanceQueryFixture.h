@@ -20,12 +20,12 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerAttendanceScenes();
-        Storyboard::registerScene(QStringLiteral("Map"), QStringLiteral("MapLocationViewController"),
-                                  [] {
-                                      auto* map = new ViewController;
-                                      map->setObjectName(QStringLiteral("MapLocationViewController"));
-                                      return map;
-                                  });
+        Storyboard::registerScene(
+            QStringLiteral("Map"), QStringLiteral("MapLocationViewController"), [] {
+                auto* map = new ViewController;
+                map->setObjectName(QStringLiteral("MapLocationViewController"));
+                return map;
+            });
         clearSelections();
         nav = new NavigationController(new ViewController);
         window.setRootViewController(nav);
@@ -36,8 +36,8 @@ protected:
 
     void TearDown() override
     {
-        Storyboard::registerScene(QStringLiteral("Map"), QStringLiteral("MapLocationViewController"),
-                                  {});
+        Storyboard::registerScene(QStringLiteral("Map"),
+                                  QStringLiteral("MapLocationViewController"), {});
         clearSelections();
         stopSandbox();
     }

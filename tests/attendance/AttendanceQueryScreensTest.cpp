@@ -182,8 +182,10 @@ TEST_F(AttendanceQueryTest, TimeChooserAnswersOneBucketAllOrNone)
     for (const Case& c : cases) {
         JDTools::recoverInitialState();
         auto* chooser = push(new AttendanceTimeViewController);
-        ASSERT_TRUE(waitUntil([&] { return chooser->tableView()->numberOfSections() == 1 &&
-                                           chooser->tableView()->numberOfRows(0) == 4; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return chooser->tableView()->numberOfSections() == 1 &&
+                   chooser->tableView()->numberOfRows(0) == 4;
+        }));
         std::optional<TeacherPermissionAllInfo::TimeList> answer;
         chooser->returnChooseTimeIV([&](const auto& buckets) { answer = buckets; });
         for (int row : c.taps) {
@@ -228,8 +230,7 @@ TEST_F(AttendanceQueryTest, QueryFormHandsItsChoosersAnswersBack)
         gotBuckets = b;
     });
     push(form);
-    EXPECT_EQ(form->tipsArrays(),
-              (QStringList{"2026-12-01", "选择时间段", "选择班级"}));
+    EXPECT_EQ(form->tipsArrays(), (QStringList{"2026-12-01", "选择时间段", "选择班级"}));
     shot(form, "query_form");
 
     // A tapped day is remembered at once, but only "完成" changes the form.
@@ -442,12 +443,12 @@ TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsT
     // A teacher of the namesakes' classes finds all three.
     auto grade = GradeGroupModel::fromDictionary(
         {{"group_name", "一年级"},
-         {"group", QVariantList{QVariantMap{{"class_id", "103"}, {"class_name", "(3)班"},
-                                            {"grade_name", "一年级"}},
-                                QVariantMap{{"class_id", "302"}, {"class_name", "(2)班"},
-                                            {"grade_name", "三年级"}},
-                                QVariantMap{{"class_id", "501"}, {"class_name", "(1)班"},
-                                            {"grade_name", "五年级"}}}}});
+         {"group",
+          QVariantList{
+              QVariantMap{{"class_id", "103"}, {"class_name", "(3)班"}, {"grade_name", "一年级"}},
+              QVariantMap{{"class_id", "302"}, {"class_name", "(2)班"}, {"grade_name", "三年级"}},
+              QVariantMap{
+                  {"class_id", "501"}, {"class_name", "(1)班"}, {"grade_name", "五年级"}}}}});
     TeacherPermissionAllInfo::shareInstance().setTPermissionGradeOriginal(
         TeacherPermissionAllInfo::GradeList{grade});
     auto* other = push(new TeacherSeacherStudentNameViewController);
