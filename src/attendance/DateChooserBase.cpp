@@ -15,21 +15,34 @@ void DateChooserBase::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(m_daily ? QStringLiteral("日常考勤") : QStringLiteral("宿舍考勤"));
     setRightItemTitle(QStringLiteral("完成"));
-    m_calendar = new MyCalendarItem(this);
-    m_calendar->setObjectName(QStringLiteral("calendar"));
-    m_calendar->setDelegate(this);
     const auto& info = TeacherPermissionAllInfo::shareInstance();
     const auto remembered = m_daily ? info.dailyCurrentDate() : info.dormiCurrentDate();
-    m_calendar->setDate(remembered ? remembered->date() : QDate::currentDate());
-    m_calendar->setGeometry(0, 0, width(), height() - height() / 5);
+    buildCalendar(remembered ? remembered->date() : QDate::currentDate());
+}
+
+void DateChooserBase::buildCalendar(const QDate& date)
+{
+    // The calendar lays its days out for the size it is made with: before the screen has its
+    // own size, the window's (less the bar) stands in.
+    const QSize size = width() > 100 ? this->size()
+                       : window()    ? window()->size() - QSize(0, 44)
+                                     : QSize(375, 623);
+    delete m_calendar;
+    m_calendar =
+        new MyCalendarItem(QRect(0, 0, size.width(), size.height() - size.height() / 5), this);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setDelegate(this);
+    m_calendar->setDate(date);
     m_calendar->show();
 }
 
 void DateChooserBase::resizeEvent(QResizeEvent* event)
 {
     BaseViewController::resizeEvent(event);
-    if (m_calendar) {
-        m_calendar->setGeometry(0, 0, width(), height() - height() / 5);
+    if (m_calendar && m_calendar->width() != width() && width() > 100) {
+        const QDate shown =
+            m_calendar->singDate().isValid() ? m_calendar->singDate() : m_calendar->date();
+        buildCalendar(shown);
     }
 }
 

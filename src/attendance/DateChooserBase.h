@@ -30,6 +30,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildCalendar(const QDate& date);
+
     bool m_daily;
     QPointer<MyCalendarItem> m_calendar;
     std::optional<QDateTime> m_chosen;

@@ -14,9 +14,9 @@ void DromiStudentnameAttentanceListViewController::viewDidLoad()
     m_dateLabel->hide();
     m_nameLabel = new QLabel(m_studentName, this);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->hide();
     StudentDayBase::viewDidLoad();
-    m_headLabel->setToolTip(m_studentName);
+    // The student's name stands apart from the day and room line.
+    m_headLayout->insertWidget(1, m_nameLabel);
 }
 
 QVariant DromiStudentnameAttentanceListViewController::studentId() const
@@ -34,5 +34,5 @@ void DromiStudentnameAttentanceListViewController::addContextKeys(QVariantMap& c
 void DromiStudentnameAttentanceListViewController::showDay(const QString& day)
 {
     m_dateLabel->setText(day);
-    m_headLabel->setText(QStringLiteral("%1 %2 %3").arg(day, m_studentName, m_gradeName));
+    m_headLabel->setText(QStringLiteral("%1 %2").arg(day, m_gradeName));
 }

@@ -28,6 +28,7 @@ void StudentDayBase::viewDidLoad()
     head->setAttribute(Qt::WA_StyledBackground);
     head->setStyleSheet(QStringLiteral("#headView { background: white; }"));
     auto* headLayout = new QHBoxLayout(head);
+    m_headLayout = headLayout;
     headLayout->setContentsMargins(15, 0, 10, 0);
     m_headLabel = new QLabel(head);
     m_headLabel->setObjectName(QStringLiteral("headLabel"));

@@ -11,6 +11,7 @@
 #include "ui/MyCalendarItem.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -59,6 +60,8 @@ protected:
     QString m_studentName;
     QString m_gradeName;
     QLabel* m_headLabel = nullptr;
+    // The header row, for a twin that shows more than the head line.
+    QHBoxLayout* m_headLayout = nullptr;
 
 private:
     void requestDay(const QString& day);

@@ -10,6 +10,8 @@
 #include "attendance/DetailListingNameViewController.h"
 #include "attendance/DetailListingViewController.h"
 #include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
+#include "attendance/DromiStudentnameAttentanceListViewController.h"
+#include "attendance/DromiTeacherSearcherStudentNameViewController.h"
 #include "attendance/SigleTimeIvGradeListingViewController.h"
 #include "attendance/StudentRowActions.h"
 #include "attendance/TeacherSeacherStudentNameViewController.h"
@@ -471,6 +473,7 @@ TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsT
     const QDate first = seed.schoolDays().at(seed.schoolDays().size() - 2);
     const QDate last = lastSchoolDay();
     day->toggleCalendar();
+    shot(day, "day_calendar");
     day->calendarSelectDate(day->calendar(), first.toString(QStringLiteral("yyyy-MM-dd")));
     day->calendarSelectDate(nullptr, last.toString(QStringLiteral("yyyy-MM-dd")));
     ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
@@ -513,4 +516,28 @@ TEST_F(AttendanceQueryTest, ResultsScreenHandsItsSelectionToTheFormAndTheListsAn
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->gradeNameLabel()->text(), QStringLiteral("全校学生 %1").arg(bucketName));
     }
+}
+
+TEST_F(AttendanceQueryTest, DormitorySearchKeepsBoardersOfTheTeachersRoomsAndOpensTheirNights)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* search = push(new DromiTeacherSearcherStudentNameViewController);
+    search->nameField()->setText(QStringLiteral("张小明")); // a day student
+    search->searchButtonAction();
+    ASSERT_TRUE(waitUntil([&] { return XZAlertView::shareInstance().isVisible(); }));
+    XZAlertView::shareInstance().removeAllObject();
+
+    search->nameField()->setText(QStringLiteral("陈晨"));
+    search->searchButtonAction();
+    ASSERT_TRUE(
+        waitUntil([&] { return top<DromiStudentnameAttentanceListViewController>() != nullptr; }));
+    auto* day = top<DromiStudentnameAttentanceListViewController>();
+    EXPECT_EQ(day->nameLabel()->text(), QStringLiteral("陈晨"));
+    EXPECT_TRUE(day->headLabel()->text().contains(QStringLiteral("栋 ")));
+    day->calendarSelectDate(nullptr, lastSchoolDay().toString(QStringLiteral("yyyy-MM-dd")));
+    ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
+    testsupport::processEventsFor(50);
+    ASSERT_EQ(day->listingNames().size(), 2); // one per dormitory bucket
+    EXPECT_EQ(day->listingNames().at(0).attendance_name, QStringLiteral("晨起"));
+    shot(day, "dorm_day");
 }
