@@ -100,7 +100,6 @@ void StudentDayBase::resizeEvent(QResizeEvent* event)
     placeNoData();
     if (m_calendarBackgroundView && m_tableView) {
         m_calendarBackgroundView->setGeometry(m_tableView->geometry());
-        m_calendar->setGeometry(0, 0, width(), m_tableView->height() - height() / 5);
     }
 }
 
@@ -117,11 +116,12 @@ void StudentDayBase::toggleCalendar()
     p.setColor(QPalette::Window, QColor(243, 243, 243));
     panel->setPalette(p);
     panel->setGeometry(m_tableView->geometry());
-    m_calendar = new MyCalendarItem(panel);
+    // The calendar lays its days out for the frame it is made with.
+    m_calendar = new MyCalendarItem(QRect(0, 0, width(), panel->height() - height() / 5), panel);
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_calendar->setDelegate(this);
     m_calendar->setDate(m_currentDate.date());
-    m_calendar->setGeometry(0, 0, width(), panel->height() - height() / 5);
+    m_calendar->setAutoFillBackground(true);
     m_calendarBackgroundView = panel;
     panel->show();
     panel->raise();
