@@ -15,7 +15,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace
@@ -55,9 +54,6 @@ DailyAttenceResultViewController::DailyAttenceResultViewController(QWidget* pare
 {
     setObjectName(QStringLiteral("DailyAttenceResultViewController"));
     setTitle(QStringLiteral("日常考勤"));
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(150);
-    connect(&m_settle, &QTimer::timeout, this, [this] { scrollViewDidEndDecelerating(); });
     addSegue(QStringLiteral("goFilterVC"),
              {QStringLiteral("AttendanceSB"), QStringLiteral("DailyAttendanceViewController")});
     addSegue(QStringLiteral("goDetailListing"),
@@ -113,7 +109,7 @@ void DailyAttenceResultViewController::buildViews()
     auto* headLayout = new QVBoxLayout(head);
     headLayout->setContentsMargins(15, 10, 15, 6);
     headLayout->setSpacing(6);
-    m_inputLabel = new QLabel(QStringLiteral("🔍 输入学生姓名搜索"), head);
+    m_inputLabel = new QLabel(QStringLiteral("输入学生姓名搜索"), head);
     m_inputLabel->setObjectName(QStringLiteral("inputLabel"));
     m_inputLabel->setFixedHeight(32);
     m_inputLabel->setAlignment(Qt::AlignCenter);
@@ -163,17 +159,10 @@ void DailyAttenceResultViewController::buildViews()
     }
     root->addWidget(states);
 
-    m_scrollView = new QScrollArea(this);
+    m_scrollView = new AttendancePagingView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setWidgetResizable(false);
-    m_pagesHost = new QWidget;
-    m_pagesHost->setObjectName(QStringLiteral("pagesHost"));
-    m_scrollView->setWidget(m_pagesHost);
-    connect(m_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { m_settle.start(); });
+    m_scrollView->setDidEndDecelerating([this] { scrollViewDidEndDecelerating(); });
+    m_scrollView->contentView()->installEventFilter(this);
     root->addWidget(m_scrollView, 1);
 }
 
@@ -359,7 +348,7 @@ void DailyAttenceResultViewController::setMangyGradeScrollview(const QVariantLis
 
     const QPointer<DailyAttenceResultViewController> self(this);
     for (int k = 0; k < 5; ++k) {
-        auto* page = new DailyAttenceStateResultView(m_pagesHost);
+        auto* page = new DailyAttenceStateResultView(pagesHost());
         page->setObjectName(QString::fromLatin1(kStatePageNames[k]));
         page->setIndentity(k);
         page->returnDidHeaderView([self](int state, const GroupList& groups) {
@@ -417,7 +406,7 @@ void DailyAttenceResultViewController::setOneGradeScrollview(
     m_statusArrays = states;
     const QPointer<DailyAttenceResultViewController> self(this);
     for (int k = 0; k < 5; ++k) {
-        auto* view = new AttenceOneGradeView(m_pagesHost);
+        auto* view = new AttenceOneGradeView(pagesHost());
         view->setObjectName(QString::fromLatin1(kOneViewNames[k]));
         for (const JDNetWorkRequest::StateGroup& group : states) {
             if (group.state == kPages[k].resultCode) {
@@ -446,30 +435,15 @@ void DailyAttenceResultViewController::layoutPages()
     if (!m_scrollView) {
         return;
     }
-    const QSize page = m_scrollView->viewport()->size();
-    m_pagesHost->resize(page.width() * 5, page.height());
     for (int k = 0; k < 5; ++k) {
-        const QRect frame(k * page.width(), 0, page.width(), page.height());
-        if (m_statePages[k]) {
-            m_statePages[k]->setGeometry(frame);
-        }
-        if (m_oneViews[k]) {
-            m_oneViews[k]->setGeometry(frame);
+        for (QWidget* page : {static_cast<QWidget*>(m_statePages[k].data()),
+                              static_cast<QWidget*>(m_oneViews[k].data())}) {
+            if (page) {
+                page->setGeometry(k * m_scrollView->width(), 0, m_scrollView->width(),
+                                  m_scrollView->height());
+            }
         }
     }
-    m_scrollView->horizontalScrollBar()->setValue(currentPage() * page.width());
-}
-
-void DailyAttenceResultViewController::resizeEvent(QResizeEvent* event)
-{
-    BaseViewController::resizeEvent(event);
-    const int page = currentPage();
-    QTimer::singleShot(0, this, [self = QPointer<DailyAttenceResultViewController>(this), page] {
-        if (self) {
-            self->layoutPages();
-            self->selectPage(page, false);
-        }
-    });
 }
 
 void DailyAttenceResultViewController::stopRefresh()
@@ -504,19 +478,17 @@ void DailyAttenceResultViewController::selectPage(int page, bool animated)
         m_buttons[k]->setSelected(k == page);
     }
     if (m_scrollView) {
-        const QSignalBlocker quiet(m_scrollView->horizontalScrollBar());
-        m_scrollView->horizontalScrollBar()->setValue(page * m_scrollView->viewport()->width());
+        m_scrollView->showPage(page);
     }
 }
 
 void DailyAttenceResultViewController::scrollViewDidEndDecelerating()
 {
-    const int width = m_scrollView->viewport()->width();
+    const int width = m_scrollView->width();
     if (width <= 0) {
         return;
     }
-    const int value = m_scrollView->horizontalScrollBar()->value();
-    const int page = (value + width / 2) / width;
+    const int page = m_scrollView->contentOffset() / width;
     if (page >= 0 && page <= 4) {
         selectPage(page, false);
     }
@@ -650,6 +622,9 @@ void DailyAttenceResultViewController::prepareForSegue(StoryboardSegue& segue,
 
 bool DailyAttenceResultViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == pagesHost() && event->type() == QEvent::Resize) {
+        layoutPages();
+    }
     if (watched == m_inputLabel && event->type() == QEvent::MouseButtonRelease) {
         performSegue(QStringLiteral("goStudentNameSearchVC"));
         return true;

@@ -5,6 +5,7 @@
 // The "筛选" button opens the query form, the search field the name search, and a tap on a
 // page the students of a state.
 #include "attendance/AttenceOneGradeView.h"
+#include "attendance/AttendancePagingView.h"
 #include "attendance/DailyAttenceStateResultView.h"
 #include "attendance/DailyResultButton.h"
 #include "net/RequestSerial.h"
@@ -14,8 +15,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QTimer>
 #include <optional>
 
 class DailyAttenceResultViewController : public BaseViewController
@@ -55,6 +54,9 @@ public:
     QLabel* numberLabel(int page) const;
 
     void requestData();
+    // The pages of a several-class reply (its per-class rows) and of a one-class reply.
+    void setMangyGradeScrollview(const QVariantList& rows);
+    void setOneGradeScrollview(const JDNetWorkRequest::StateList& states);
     // The query form's answer, as the form's callback delivers it.
     void returnFilterResule(const QString& date, const TeacherPermissionAllInfo::ClassList& classes,
                             const TeacherPermissionAllInfo::TimeList& buckets);
@@ -62,6 +64,7 @@ public:
     void selectPage(int page, bool animated);
     // After a swipe of the paging area settles.
     void scrollViewDidEndDecelerating();
+    AttendancePagingView* scrollView() const { return m_scrollView; }
     void judgeGoToVC(int page);
     // A one-class row's action: 0 call, 1 locate.
     void returnAttenceOneGradeViewCellDidButton(int kind, const AttenceOneGradeStateModel& student);
@@ -71,7 +74,6 @@ public:
 protected:
     void viewDidLoad() override;
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
-    void resizeEvent(QResizeEvent* event) override;
     // A tap on the search field opens the name search.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,10 +86,9 @@ private:
     void simpleInit();
     void updateShowLabel();
     void removePages();
-    void setMangyGradeScrollview(const QVariantList& rows);
-    void setOneGradeScrollview(const JDNetWorkRequest::StateList& states);
     void refreshLableNumber();
     void layoutPages();
+    QWidget* pagesHost() const { return m_scrollView->contentView(); }
     void stopRefresh();
     GroupList groupALlListState(const QVariantList& rows) const;
 
@@ -115,9 +116,7 @@ private:
     QLabel* m_inputLabel = nullptr;
     DailyResultButton* m_buttons[5] = {};
     QLabel* m_numberLabels[5] = {};
-    QScrollArea* m_scrollView = nullptr;
-    QWidget* m_pagesHost = nullptr;
+    AttendancePagingView* m_scrollView = nullptr;
     QPointer<DailyAttenceStateResultView> m_statePages[5];
     QPointer<AttenceOneGradeView> m_oneViews[5];
-    QTimer m_settle;
 };

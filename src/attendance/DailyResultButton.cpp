@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 
 #include <QPixmap>
+#include <algorithm>
 
 DailyResultButton::DailyResultButton(QWidget* parent) : Button(parent)
 {
@@ -22,5 +23,7 @@ QRect DailyResultButton::imageRectForContentRect(const QRect& contentRect) const
 
 QRect DailyResultButton::titleRectForContentRect(const QRect& contentRect) const
 {
-    return {contentRect.x(), contentRect.y(), contentRect.width(), 43};
+    // The title is drawn from the rectangle's left edge: centre the rectangle on it.
+    const int text = std::min(contentRect.width(), fontMetrics().horizontalAdvance(currentTitle()));
+    return {contentRect.x() + (contentRect.width() - text) / 2, contentRect.y(), text + 1, 43};
 }

@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace
@@ -66,7 +67,7 @@ void GenearchDateViewController::viewDidLoad()
     QFont big = m_showDateLabel->font();
     big.setPixelSize(Theme::kFontTitle);
     m_showDateLabel->setFont(big);
-    m_showCalendarView = new QPushButton(QStringLiteral("📅 日历"), bar);
+    m_showCalendarView = new QPushButton(QStringLiteral("日历"), bar);
     m_showCalendarView->setObjectName(QStringLiteral("showCalendarView"));
     m_showCalendarView->setStyleSheet(
         QStringLiteral("color:%1;border:none;").arg(Theme::kBrand.name()));
@@ -233,11 +234,27 @@ void GenearchDateViewController::showCalendar()
     auto* chosenText = new QLabel(QStringLiteral("当前选中"), panel);
     chosenText->setGeometry(172, y, 80, 32);
 
-    m_jugeSigel = 0;
     m_calendarBackgroundView = panel;
     calendar->setDateArray(m_dataSource);
     panel->show();
     panel->raise();
+    // The panel grows out of the calendar button, except the first time it opens.
+    if (m_jugeSigel == 1) {
+        m_jugeSigel = 0;
+        return;
+    }
+    if (ViewController::areAnimationsEnabled()) {
+        auto* grow = new QPropertyAnimation(panel, "geometry", panel);
+        grow->setDuration(300);
+        grow->setStartValue(buttonFrame());
+        grow->setEndValue(panel->geometry());
+        grow->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+QRect GenearchDateViewController::buttonFrame() const
+{
+    return QRect(m_showCalendarView->mapTo(this, QPoint(0, 0)), m_showCalendarView->size());
 }
 
 void GenearchDateViewController::hideCalendar()
@@ -249,9 +266,20 @@ void GenearchDateViewController::hideCalendar()
         m_calendar->setDelegate(nullptr);
         m_calendar->setDateArray({});
     }
-    m_calendarBackgroundView->hide();
-    m_calendarBackgroundView->deleteLater();
+    QWidget* panel = m_calendarBackgroundView;
     m_calendarBackgroundView = nullptr;
+    if (!ViewController::areAnimationsEnabled()) {
+        panel->hide();
+        panel->deleteLater();
+        return;
+    }
+    // It shrinks back into the calendar button, then goes.
+    auto* shrink = new QPropertyAnimation(panel, "geometry", panel);
+    shrink->setDuration(300);
+    shrink->setStartValue(panel->geometry());
+    shrink->setEndValue(buttonFrame());
+    connect(shrink, &QPropertyAnimation::finished, panel, &QObject::deleteLater);
+    shrink->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 int GenearchDateViewController::numberOfRows(TableView* tableView, int section)

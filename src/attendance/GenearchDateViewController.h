@@ -55,6 +55,8 @@ private:
     void showCalendar();
     void hideCalendar();
     void requestDay(const QString& day);
+    // Where the panel grows from and shrinks into.
+    QRect buttonFrame() const;
 
     QDate m_currentDate;
     QVariantList m_abnormalDates;

@@ -8,8 +8,6 @@
 #include "platform/ActionSheet.h"
 #include "support/ScreenTestEvents.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QThread>
 
 using testsupport::waitUntil;
@@ -109,8 +107,7 @@ TEST_F(DailyAttenceResultTest, SeveralClassesShowTheSeedCountsPagesGroupsAndDril
     screentest::click(screen->stateButton(4));
     EXPECT_TRUE(screen->stateButton(4)->isSelected());
     EXPECT_FALSE(screen->stateButton(0)->isSelected());
-    auto* scroll = screen->findChild<QScrollArea*>("scrollView");
-    scroll->horizontalScrollBar()->setValue(2 * scroll->viewport()->width());
+    screen->scrollView()->setContentOffset(2 * screen->scrollView()->width() + 20);
     ASSERT_TRUE(waitUntil([&] { return screen->stateButton(2)->isSelected(); }));
 
     // The normal page: every class has normal students; its grade opens to show them.
@@ -227,4 +224,25 @@ TEST_F(DailyAttenceResultTest, OnlyTheLatestSelectionsReplyReplacesThePagesAndAF
     waitForRequests();
     testsupport::processEventsFor(50);
     EXPECT_EQ(screen->numberLabel(0)->text(), "14");
+}
+
+TEST_F(DailyAttenceResultTest, ASchoolWithoutDailyBucketsIsToldSoAndTheScreenCloses)
+{
+    logIn("teacher");
+    server.setHandler(4, 6, [](const QVariantMap&) {
+        return sandbox::SandboxServer::listContext(
+            {QVariantMap{{"id", 4}, {"name", "晨起"}, {"type", 2}, {"time_end", "0730"}}});
+    });
+    auto* screen = openResults();
+    ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }));
+    XZAlertViewItem* alert = XZAlertView::shareInstance().alertViews().value(0);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), "暂无考勤时间短,请先添加考勤时间段");
+    waitForRequests(); // the classes arrive; the buckets never count
+    EXPECT_EQ(screen->blockSuccess(), 1);
+    alert->buttons().value(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }));
+    for (const auto& request : server.receivedRequests()) {
+        EXPECT_NE(request.json.value("command2").toInt(), 7);
+    }
 }
