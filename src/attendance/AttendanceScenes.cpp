@@ -1,5 +1,6 @@
 #include "attendance/AttendanceScenes.h"
 
+#include "attendance/AttendanceQueryScenes.h"
 #include "attendance/DailyAttenceResultViewController.h"
 #include "attendance/GenearchDateViewController.h"
 #include "attendance/leave/LeaveScenes.h"
@@ -14,4 +15,5 @@ void registerAttendanceScenes()
                               QStringLiteral("GenearchDateViewController"),
                               [] { return new GenearchDateViewController; });
     registerLeaveScenes();
+    registerAttendanceQueryScenes();
 }
