@@ -71,6 +71,10 @@ public:
         return {{QString::fromLatin1(kListContextKey), list}};
     }
     static constexpr const char* kListContextKey = "sandbox.listContext";
+    // A handler that answers {kNoReplyKey: true} makes the work server close the connection
+    // without a reply, so the client sees the request fail (a service that drops a request).
+    static QVariantMap noReply() { return {{QString::fromLatin1(kNoReplyKey), true}}; }
+    static constexpr const char* kNoReplyKey = "sandbox.noReply";
 
     // Scripted mode: each queued item answers exactly one request, in queue order.
     void queueReplyText(const QByteArray& replyText); // sent as the gzip body of a normal frame

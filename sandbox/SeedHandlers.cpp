@@ -3,6 +3,7 @@
 #include "sandbox/HandlerRegistry.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/AccountHandlers.h"
+#include "sandbox/handlers/ContactHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/SettingsHandlers.h"
@@ -20,6 +21,7 @@ HandlerRegistry seedHandlerRegistry()
     const auto seed = std::make_shared<SeedData>();
     HandlerRegistry registry;
     registry.add(QStringLiteral("account"), accountHandlers(seed));
+    registry.add(QStringLiteral("contacts"), contactHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));

@@ -2,7 +2,7 @@
 
 #include "app/AppLog.h"
 #include "app/AppScenes.h"
-#include "app/CGContactsTool.h"
+#include "messages/CGContactsTool.h"
 #include "app/NavigationBarAppearance.h"
 #include "app/push/PushRouter.h"
 #include "common/UncaughtExceptionHandler.h"

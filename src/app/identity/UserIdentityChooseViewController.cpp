@@ -1,7 +1,7 @@
 #include "app/identity/UserIdentityChooseViewController.h"
 
 #include "app/AppLog.h"
-#include "app/CGContactsTool.h"
+#include "messages/CGContactsTool.h"
 #include "app/identity/UserIdentityRowCell.h"
 #include "app/login/LoginRequest.h"
 #include "platform/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "app/push/PushRouter.h"
 
 #include "app/AppLog.h"
-#include "app/CGContactsTool.h"
+#include "messages/CGContactsTool.h"
 #include "app/home/ParentMainViewController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"

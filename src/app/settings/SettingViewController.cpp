@@ -1,7 +1,7 @@
 #include "app/settings/SettingViewController.h"
 
 #include "app/AppLog.h"
-#include "app/CGContactsTool.h"
+#include "messages/CGContactsTool.h"
 #include "app/settings/SettingCell.h"
 #include "app/settings/SettingConnector.h"
 #include "app/settings/SettingsImages.h"

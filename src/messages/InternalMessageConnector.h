@@ -1,0 +1,30 @@
+#pragma once
+// Requests of internal messages (group 12): the conversation list, a page of one
+// conversation, a send and one message by id. Overlay and error alert on; blocks run on the
+// main thread while owner lives, with no model when no reply arrived.
+#include "messages/GetChatMessageListParamModel.h"
+#include "messages/GetChatMessageListResultModel.h"
+#include "messages/GetInterMsgListResutlModel.h"
+#include "messages/GetInternalMessageListParam.h"
+#include "messages/MessageDetailModel.h"
+#include "messages/SendMessageParamModel.h"
+#include "net/Reply.h"
+
+#include <QObject>
+
+class InternalMessageConnector
+{
+public:
+    InternalMessageConnector() = delete;
+
+    static void getInternalMessageListWithParam(QObject* owner,
+                                                const GetInternalMessageListParam& param,
+                                                ResultBlock<GetInterMsgListResutlModel> block);
+    static void getMessageDetailWithParam(QObject* owner, const GetChatMessageListParamModel& param,
+                                          ResultBlock<GetChatMessageListResultModel> block);
+    // The whole reply; callers read "context"."res".
+    static void sendMessageWithParam(QObject* owner, const SendMessageParamModel& param,
+                                     ReplyBlock block);
+    static void getMEssageDetailWithMessageID(QObject* owner, const QVariant& messageId,
+                                              ResultBlock<MessageDetailModel> block);
+};
