@@ -41,6 +41,9 @@ public:
     QSet<int> selectedSections() const { return m_sections; }
     QList<ParentContactsInfoModel> selectedParents() const;
 
+    using TableView::cellForRow;
+    using TableView::numberOfRows;
+    using TableView::numberOfSections;
     int numberOfSections(TableView* tableView) override;
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;

@@ -111,7 +111,7 @@ bool ContactsCache::writeParentPhoneCallBaseDataSource(const ParentLists& parent
     QVariantList root;
     root.reserve(parents.size());
     for (const auto& list : parents) {
-        root.append(archivesOf(list));
+        root.append(QVariant(archivesOf(list)));
     }
     return writeRoot(kParentPhoneCallBaseDataSource, root);
 }
@@ -168,7 +168,7 @@ bool ContactsCache::writeTeacherSections(const QString& name, const TeacherSecti
 {
     QVariantList root;
     for (const auto& section : sections) {
-        root.append(archivesOf(section));
+        root.append(QVariant(archivesOf(section)));
     }
     return writeRoot(name, root);
 }

@@ -42,7 +42,7 @@ void SearchContactsViewController::setTeacherDataSource(const QVariant& source)
     m_source = source;
     m_teachers.clear();
     m_parents.clear();
-    if (source.canConvert<ParentLists>() && source.metaType() == QMetaType::fromType<ParentLists>()) {
+    if (source.metaType() == QMetaType::fromType<ParentLists>()) {
         for (const auto& list : source.value<ParentLists>()) {
             m_parents.append(list);
         }
