@@ -140,6 +140,9 @@ void ContactsConnector::requestTeacherGetParentsContactsWithUserIdentity(
                       for (const QVariant& row : rowsOf(reply, "phoneTeacherGetDetailsEntityResult")) {
                           if (row.typeId() == QMetaType::QVariantMap) {
                               parents.append(ParentContactsInfoModel::fromDictionary(row.toMap()));
+                              // Worked out once here and archived with the list, so that a
+                              // search keystroke over a cached list transliterates nothing.
+                              parents.last().pinYin();
                           }
                       }
                       block(sortContactInfo(parents), reply.error, index);

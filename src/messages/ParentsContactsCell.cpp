@@ -15,7 +15,6 @@
 namespace
 {
 constexpr int kHead = 50;
-constexpr int kMargin = 15;
 
 QLabel* makeLabel(QWidget* parent, const char* name, int pixelSize, const QColor& color)
 {
@@ -115,6 +114,14 @@ void ParentsContactsCell::setTeacherContactsModel(const TeacherContactsInfo& mod
     layoutSubviews();
 }
 
+void ParentsContactsCell::setRightInset(int inset)
+{
+    if (m_rightInset != inset) {
+        m_rightInset = inset;
+        layoutSubviews();
+    }
+}
+
 void ParentsContactsCell::changeState()
 {
     setOpen(!m_isSelected);
@@ -182,15 +189,15 @@ void ParentsContactsCell::layoutSubviews()
     const int h = contentView()->height();
     m_icomImg->setGeometry(kMargin, (h - kHead) / 2, kHead, kHead);
     const int textLeft = kMargin + kHead + 12;
-    const int right = w - kMargin - 30;
+    const int right = w - m_rightInset - 30;
     const int phoneWidth = 120;
     m_nameLbl->setGeometry(textLeft, h / 2 - 26, right - textLeft - phoneWidth, 24);
     m_positionLbl->setGeometry(textLeft, h / 2 + 2, right - textLeft - phoneWidth, 22);
     m_teacherNameLbl->setGeometry(textLeft, (h - 24) / 2, right - textLeft - phoneWidth, 24);
     m_phoneNumLbl->setGeometry(right - phoneWidth, (h - 22) / 2, phoneWidth - 6, 22);
     m_phoneNumLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_statusBtn->setGeometry(w - kMargin - 24, (h - 24) / 2, 24, 24);
-    m_selectedBtn->setGeometry(w - kMargin - 28, (h - 28) / 2, 28, 28);
+    m_statusBtn->setGeometry(w - m_rightInset - 24, (h - 24) / 2, 24, 24);
+    m_selectedBtn->setGeometry(w - m_rightInset - 28, (h - 28) / 2, 28, 28);
 }
 
 bool ParentsContactsCell::eventFilter(QObject* watched, QEvent* event)

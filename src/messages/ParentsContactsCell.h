@@ -43,6 +43,8 @@ public:
     // 2: parents. Set before the contact.
     int showType() const { return m_showType; }
     void setShowType(int type) { m_showType = type; }
+    // Room kept free at the right edge (a letter index lies over it).
+    void setRightInset(int inset);
     // Pickers show the check box in place of the arrow.
     void setChoosing(bool choosing);
 
@@ -67,6 +69,7 @@ public:
 
     // The picture shown for a contact without one.
     static QImage defaultHead();
+    static constexpr int kMargin = 15;
 
 protected:
     void layoutSubviews() override;
@@ -88,6 +91,7 @@ private:
     bool m_isSelected = false;
     bool m_choosing = false;
     int m_showType = 0;
+    int m_rightInset = kMargin;
     ParentsContactsCellDelegate* m_delegate = nullptr;
     IndexPath m_indexPath;
 };

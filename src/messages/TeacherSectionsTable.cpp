@@ -86,6 +86,7 @@ TableViewCell* TeacherSectionsTable::cellForRow(TableView* tableView, const Inde
         tableView->dequeueReusableCell(ParentsContactsCell::kIdentifier));
     cell->setShowType(m_choosing ? 0 : m_showType);
     cell->setChoosing(m_choosing);
+    cell->setRightInset(ParentsContactsCell::kMargin + LetterIndexBar::kWidth);
     cell->setTeacherContactsModel(contact);
     cell->setIndexPath(indexPath);
     cell->setDelegate(this);
