@@ -2,11 +2,11 @@
 // 2: the time from pushing the screen to its first paint with both lists shown, and a search
 // keystroke over the parents (filtering, reloading and painting the results).
 #include "messages/CGContactsTool.h"
+#include "messages/ClassParentsTable.h"
 #include "messages/ContactsCache.h"
 #include "messages/ContactsConnector.h"
 #include "messages/SearchContactsViewController.h"
 #include "messages/TeacherContactsViewController.h"
-#include "messages/ClassParentsTable.h"
 #include "messages/TeacherSectionsTable.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
@@ -24,11 +24,11 @@
 namespace
 {
 
-const char* const kSurnames[] = {"艾", "白", "蔡", "陈", "邓", "范", "高", "韩", "黄", "金",
-                                 "李", "林", "马", "欧阳", "潘", "秦", "宋", "唐", "王", "吴",
-                                 "谢", "杨", "张", "赵", "周", "诸葛"};
+const char* const kSurnames[] = {"艾", "白", "蔡", "陈", "邓",   "范", "高", "韩",  "黄",
+                                 "金", "李", "林", "马", "欧阳", "潘", "秦", "宋",  "唐",
+                                 "王", "吴", "谢", "杨", "张",   "赵", "周", "诸葛"};
 const char* const kGiven[] = {"浩然", "子涵", "一诺", "欣怡", "宇航", "梓萱", "明哲", "雨欣",
-                              "思远", "佳怡", "文博", "若曦", "伟", "琳", "强", "悦"};
+                              "思远", "佳怡", "文博", "若曦", "伟",   "琳",   "强",   "悦"};
 
 QString nameOf(int i, int salt)
 {
@@ -45,15 +45,21 @@ void writeCaches(int classCount, int parentCount)
     ParentLists parents(classCount);
     for (int c = 0; c < classCount; ++c) {
         classes.append(ContactsClassInfoModel::fromDictionary(
-            {{"class_id", 100 + c}, {"grade_id", 10 + c / 4}, {"grade_type_id", 1 + c / 4},
+            {{"class_id", 100 + c},
+             {"grade_id", 10 + c / 4},
+             {"grade_type_id", 1 + c / 4},
              {"grade_name", QString::number(1 + c / 4) + "年级"},
              {"class_name", QString::number(1 + c % 4) + "班"}}));
     }
     for (int p = 0; p < parentCount; ++p) {
-        ParentContactsInfoModel m = ParentContactsInfoModel::fromDictionary(
-            {{"genearch_name", nameOf(p, 1)}, {"child_name", nameOf(p, 5)}, {"tel", "13700000000"},
-             {"genearch_id", 50000 + p}, {"gen_id", 50000 + p}, {"child_id", 20000 + p},
-             {"class_id", 100 + p % classCount}});
+        ParentContactsInfoModel m =
+            ParentContactsInfoModel::fromDictionary({{"genearch_name", nameOf(p, 1)},
+                                                     {"child_name", nameOf(p, 5)},
+                                                     {"tel", "13700000000"},
+                                                     {"genearch_id", 50000 + p},
+                                                     {"gen_id", 50000 + p},
+                                                     {"child_id", 20000 + p},
+                                                     {"class_id", 100 + p % classCount}});
         m.pinYin();
         parents[p % classCount].append(m);
     }
@@ -78,8 +84,8 @@ void writeCaches(int classCount, int parentCount)
 }
 
 struct Figures {
-    double openMs = 0;   // push to first paint, the screen's own 50 ms start delay included
-    double keyMs = 0;    // one search keystroke
+    double openMs = 0; // push to first paint, the screen's own 50 ms start delay included
+    double keyMs = 0;  // one search keystroke
 };
 
 Figures measure(int classCount, int parentCount)
@@ -117,8 +123,9 @@ Figures measure(int classCount, int parentCount)
         QVariant::fromValue(*ContactsCache::readParentPhoneCallBaseDataSource()));
     nav->pushViewController(search, false);
     QCoreApplication::processEvents();
-    const QStringList keystrokes = {"z", "zh", "zha", "zhan", "zhang", "", "l", "li", "", "x",
-                                    "xi", "", "张", "", "w", "wa", "wan", "wang", "", "y"};
+    const QStringList keystrokes = {"z",  "zh", "zha", "zhan", "zhang", "",   "l",
+                                    "li", "",   "x",   "xi",   "",      "张", "",
+                                    "w",  "wa", "wan", "wang", "",      "y"};
     QElapsedTimer timer;
     timer.start();
     for (const QString& text : keystrokes) {
@@ -147,7 +154,8 @@ int main(int argc, char** argv)
                 small.openMs, small.keyMs);
     std::printf("900 parents in 24 classes: open to first paint %.1f ms, keystroke %.2f ms\n",
                 large.openMs, large.keyMs);
-    std::printf("900 / 50: first paint %.2fx (goal <= 1.5x); keystroke at 900 %.2f ms (goal < 16)\n",
-                large.openMs / small.openMs, large.keyMs);
+    std::printf(
+        "900 / 50: first paint %.2fx (goal <= 1.5x); keystroke at 900 %.2f ms (goal < 16)\n",
+        large.openMs / small.openMs, large.keyMs);
     return 0;
 }

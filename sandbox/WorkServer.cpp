@@ -56,8 +56,8 @@ QByteArray WorkServer::normalReplyText(const QVariantMap& request) const
     QVariantMap context;
     if (const SandboxServer::Handler handler = state_.handler(command, command2)) {
         context = handler(request);
-        if (context.size() == 1 && context.value(QString::fromLatin1(SandboxServer::kNoReplyKey))
-                                       .toBool()) {
+        if (context.size() == 1 &&
+            context.value(QString::fromLatin1(SandboxServer::kNoReplyKey)).toBool()) {
             return {};
         }
     } else {

@@ -62,12 +62,11 @@ std::shared_ptr<ContactSeed> loadContactSeed()
     auto seed = std::make_shared<ContactSeed>();
     for (const QJsonValue& v : file.value(QLatin1String("subjectTeachers")).toArray()) {
         const QJsonObject row = v.toObject();
-        seed->subjectTeachers.append(teacherRow(
-            row.value(QLatin1String("uid")).toInteger(),
-            row.value(QLatin1String("realName")).toString(),
-            row.value(QLatin1String("tel")).toString(),
-            row.value(QLatin1String("roletype")).toString(),
-            row.value(QLatin1String("gender")).toInt(), false));
+        seed->subjectTeachers.append(teacherRow(row.value(QLatin1String("uid")).toInteger(),
+                                                row.value(QLatin1String("realName")).toString(),
+                                                row.value(QLatin1String("tel")).toString(),
+                                                row.value(QLatin1String("roletype")).toString(),
+                                                row.value(QLatin1String("gender")).toInt(), false));
     }
     seed->unpublishedTelEvery = file.value(QLatin1String("unpublishedTelEvery")).toInt();
     for (const QJsonValue& v : file.value(QLatin1String("failOnceClassIds")).toArray()) {
@@ -208,8 +207,8 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
     } else if (userType == 1) {
         if (const auto parent = seed.parent(uid)) {
             const qint64 childUid = idOf(context, "uid_child") != 0 ? idOf(context, "uid_child")
-                                    : parent->childUids.isEmpty() ? 0
-                                                                  : parent->childUids.first();
+                                    : parent->childUids.isEmpty()   ? 0
+                                                                    : parent->childUids.first();
             if (const auto child = seed.student(childUid)) {
                 for (const SeedTeacher& t : seed.teachers()) {
                     if (t.classIds.contains(child->classId)) {
@@ -248,10 +247,14 @@ HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed)
 {
     const std::shared_ptr<ContactSeed> contacts = loadContactSeed();
     return {
-        {11, 1, [seed, contacts](const QVariantMap& r) { return childTeachers(*seed, *contacts, r); }},
-        {11, 2, [seed, contacts](const QVariantMap& r) { return classParents(*seed, *contacts, r); }},
-        {11, 3, [seed, contacts](const QVariantMap& r) { return schoolTeachers(*seed, *contacts, r); }},
-        {12, 1, [seed, contacts](const QVariantMap& r) { return conversations(*seed, *contacts, r); }},
+        {11, 1,
+         [seed, contacts](const QVariantMap& r) { return childTeachers(*seed, *contacts, r); }},
+        {11, 2,
+         [seed, contacts](const QVariantMap& r) { return classParents(*seed, *contacts, r); }},
+        {11, 3,
+         [seed, contacts](const QVariantMap& r) { return schoolTeachers(*seed, *contacts, r); }},
+        {12, 1,
+         [seed, contacts](const QVariantMap& r) { return conversations(*seed, *contacts, r); }},
     };
 }
 

@@ -132,7 +132,8 @@ QWidget* ClassParentsTable::viewForHeader(TableView*, int section)
     header->setTitleString(QStringLiteral("%1 %2 ").arg(c.grade_name(), c.class_name()));
     header->setNumString(QStringLiteral(" (%1)").arg(m_parents.at(section).size()));
     header->setArrowOpen(!isCollapsed(section));
-    connect(header->clickBtn(), &Button::clicked, this, [this, section] { showOrHideSection(section); });
+    connect(header->clickBtn(), &Button::clicked, this,
+            [this, section] { showOrHideSection(section); });
     return header;
 }
 
@@ -172,7 +173,8 @@ void ClassParentsTable::updateSectionCheck(int section)
     } else {
         m_sections.remove(section);
     }
-    if (auto* header = findChild<CGParentsMutipleHeader*>(QStringLiteral("classHeader%1").arg(section))) {
+    if (auto* header =
+            findChild<CGParentsMutipleHeader*>(QStringLiteral("classHeader%1").arg(section))) {
         header->changeMutipleState(m_sections.contains(section));
     }
 }

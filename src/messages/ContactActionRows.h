@@ -33,8 +33,8 @@ public:
     // when nothing changed (its own row is already open, or the position names no contact).
     bool tap(QList<QList<T>>& lists, int section, int row)
     {
-        if (section < 0 || section >= lists.size() || row < 0 ||
-            row >= lists.at(section).size() || isMarker(lists.at(section).at(row))) {
+        if (section < 0 || section >= lists.size() || row < 0 || row >= lists.at(section).size() ||
+            isMarker(lists.at(section).at(row))) {
             return false;
         }
         if (isOpenUnder({section, row})) {

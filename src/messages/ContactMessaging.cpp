@@ -98,23 +98,20 @@ void ContactMessaging::showMessageViewWithTel(const QString& tel)
         alertWithTitle(QStringLiteral("提示信息"), QStringLiteral("设备没有短信功能"));
         return;
     }
-    PhoneServices::composeText(tel, QStringLiteral("测试短信"),
-                               [](PhoneServices::ComposeResult result) {
-                                   switch (result) {
-                                   case PhoneServices::ComposeResult::Cancelled:
-                                       alertWithTitle(QStringLiteral("提示信息"),
-                                                      QStringLiteral("发送取消"));
-                                       break;
-                                   case PhoneServices::ComposeResult::Sent:
-                                       alertWithTitle(QStringLiteral("提示信息"),
-                                                      QStringLiteral("发送成功"));
-                                       break;
-                                   case PhoneServices::ComposeResult::Failed:
-                                       alertWithTitle(QStringLiteral("提示信息"),
-                                                      QStringLiteral("发送失败"));
-                                       break;
-                                   }
-                               });
+    PhoneServices::composeText(
+        tel, QStringLiteral("测试短信"), [](PhoneServices::ComposeResult result) {
+            switch (result) {
+            case PhoneServices::ComposeResult::Cancelled:
+                alertWithTitle(QStringLiteral("提示信息"), QStringLiteral("发送取消"));
+                break;
+            case PhoneServices::ComposeResult::Sent:
+                alertWithTitle(QStringLiteral("提示信息"), QStringLiteral("发送成功"));
+                break;
+            case PhoneServices::ComposeResult::Failed:
+                alertWithTitle(QStringLiteral("提示信息"), QStringLiteral("发送失败"));
+                break;
+            }
+        });
 }
 
 void ContactMessaging::alertWithTitle(const QString& title, const QString& msg)

@@ -16,7 +16,8 @@ public:
     ContactMessaging() = delete;
 
     static inline const QString kChatStoryboard = QStringLiteral("InternalMessage");
-    static inline const QString kChatIdentifier = QStringLiteral("InternalMessageChatViewController");
+    static inline const QString kChatIdentifier =
+        QStringLiteral("InternalMessageChatViewController");
 
     // A conversation with the contact for the current identity, as a new chat starts it.
     static InternalMessageModel messageModelFor(const ParentContactsInfoModel& parent);

@@ -14,8 +14,8 @@ ContactSearchMatcher::ContactSearchMatcher(const QString& text)
             pattern += QRegularExpression::escape(QString(c));
         }
     }
-    m_pattern.setPattern(QRegularExpression::anchoredPattern(QStringLiteral(".*") + pattern +
-                                                             QStringLiteral(".*")));
+    m_pattern.setPattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(".*") + pattern + QStringLiteral(".*")));
     m_pattern.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
     m_pattern.optimize();
 }

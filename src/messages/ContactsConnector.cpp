@@ -91,34 +91,34 @@ void ContactsConnector::requestClassAndGradeWithUserIdentity(
 void ContactsConnector::requestClassAndGradeGroupByGradeWithUserIdentity(
     QObject* owner, const std::shared_ptr<UserIdentity>& identity, GradeGroupsBlock block)
 {
-    Request::send(
-        owner, Request::make(7, 2, identityContext(identity)),
-        [block = std::move(block)](const Reply& reply) {
-            if (!block) {
-                return;
-            }
-            GradeGroups groups;
-            const QList<ContactsClassInfoModel> classes = classesOf(reply);
-            QList<ContactsClassInfoModel> representatives;
-            QSet<QString> seen;
-            for (const ContactsClassInfoModel& c : classes) {
-                if (!seen.contains(c.grade_name())) {
-                    seen.insert(c.grade_name());
-                    representatives.append(c);
-                }
-            }
-            for (const ContactsClassInfoModel& grade : sortGradeInfo(representatives)) {
-                groups.gradeNames.append(grade.grade_name());
-                QList<ContactsClassInfoModel> ofGrade;
-                for (const ContactsClassInfoModel& c : classes) {
-                    if (c.grade_id.toLongLong() == grade.grade_id.toLongLong()) {
-                        ofGrade.append(c);
-                    }
-                }
-                groups.classesByGrade.insert(grade.grade_name(), sortClassInfoForGradeList(ofGrade));
-            }
-            block(groups, reply.error);
-        });
+    Request::send(owner, Request::make(7, 2, identityContext(identity)),
+                  [block = std::move(block)](const Reply& reply) {
+                      if (!block) {
+                          return;
+                      }
+                      GradeGroups groups;
+                      const QList<ContactsClassInfoModel> classes = classesOf(reply);
+                      QList<ContactsClassInfoModel> representatives;
+                      QSet<QString> seen;
+                      for (const ContactsClassInfoModel& c : classes) {
+                          if (!seen.contains(c.grade_name())) {
+                              seen.insert(c.grade_name());
+                              representatives.append(c);
+                          }
+                      }
+                      for (const ContactsClassInfoModel& grade : sortGradeInfo(representatives)) {
+                          groups.gradeNames.append(grade.grade_name());
+                          QList<ContactsClassInfoModel> ofGrade;
+                          for (const ContactsClassInfoModel& c : classes) {
+                              if (c.grade_id.toLongLong() == grade.grade_id.toLongLong()) {
+                                  ofGrade.append(c);
+                              }
+                          }
+                          groups.classesByGrade.insert(grade.grade_name(),
+                                                       sortClassInfoForGradeList(ofGrade));
+                      }
+                      block(groups, reply.error);
+                  });
 }
 
 void ContactsConnector::requestTeacherGetParentsContactsWithUserIdentity(
@@ -137,7 +137,8 @@ void ContactsConnector::requestTeacherGetParentsContactsWithUserIdentity(
                           return;
                       }
                       QList<ParentContactsInfoModel> parents;
-                      for (const QVariant& row : rowsOf(reply, "phoneTeacherGetDetailsEntityResult")) {
+                      for (const QVariant& row :
+                           rowsOf(reply, "phoneTeacherGetDetailsEntityResult")) {
                           if (row.typeId() == QMetaType::QVariantMap) {
                               parents.append(ParentContactsInfoModel::fromDictionary(row.toMap()));
                               // Worked out once here and archived with the list, so that a
@@ -171,17 +172,18 @@ void ContactsConnector::requestParentGetTeachersContactsWithUserIdentity(
     TeacherSectionsBlock block)
 {
     QVariantMap context = identityContext(identity);
-    context.insert(QStringLiteral("student_id"), orNull(identity ? identity->uid_child() : QVariant()));
+    context.insert(QStringLiteral("student_id"),
+                   orNull(identity ? identity->uid_child() : QVariant()));
     context.insert(QStringLiteral("pagesize"), pagesize);
     context.insert(QStringLiteral("pageindex"), pageindex);
-    Request::send(owner, Request::make(11, 1, context),
-                  [block = std::move(block)](const Reply& reply) {
-                      if (block) {
-                          block(sortTeacherInfoByPinYin(
-                                    teachersOf(reply, "phoneParentGetDetailsEntityResult")),
-                                reply.error);
-                      }
-                  });
+    Request::send(
+        owner, Request::make(11, 1, context), [block = std::move(block)](const Reply& reply) {
+            if (block) {
+                block(
+                    sortTeacherInfoByPinYin(teachersOf(reply, "phoneParentGetDetailsEntityResult")),
+                    reply.error);
+            }
+        });
 }
 
 QList<ContactsClassInfoModel>
@@ -240,10 +242,11 @@ int ContactsConnector::sectionOfName(const QString& name)
 QString ContactsConnector::letterOfSection(int position)
 {
     return position >= 0 && position < kSectionCount - 1 ? QString(QChar('A' + position))
-                                                           : QStringLiteral("#");
+                                                         : QStringLiteral("#");
 }
 
-TeacherSections ContactsConnector::sortTeacherInfoByPinYin(const QList<TeacherContactsInfo>& teachers)
+TeacherSections
+ContactsConnector::sortTeacherInfoByPinYin(const QList<TeacherContactsInfo>& teachers)
 {
     TeacherSections sections(kSectionCount);
     for (const TeacherContactsInfo& t : teachers) {

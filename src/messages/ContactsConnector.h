@@ -31,8 +31,8 @@ public:
     using ParentsBlock = std::function<void(const QList<ParentContactsInfoModel>&,
                                             const std::optional<Error>&, int index)>;
     // Always 27 letter sections ("A" to "Z", "#"), empty ones included, also on failure.
-    using TeacherSectionsBlock = std::function<void(const TeacherSections&,
-                                                    const std::optional<Error>&)>;
+    using TeacherSectionsBlock =
+        std::function<void(const TeacherSections&, const std::optional<Error>&)>;
 
     ContactsConnector() = delete;
 

@@ -32,7 +32,8 @@ InternalMessageCell::InternalMessageCell(QWidget* parent)
     m_statusIconImgView->setObjectName(QStringLiteral("statusIconImgView"));
     m_statusIconImgView->setContentMode(ImageView::ContentMode::AspectFit);
     m_nameLbl = makeLabel(contentView(), "nameLbl", Theme::kFontBody, Theme::kTextPrimary);
-    m_postionLbl = makeLabel(contentView(), "postionLbl", Theme::kFontDetail, Theme::kTextSecondary);
+    m_postionLbl =
+        makeLabel(contentView(), "postionLbl", Theme::kFontDetail, Theme::kTextSecondary);
     m_timeLbl = makeLabel(contentView(), "timeLbl", Theme::kFontDetail, Theme::kTextTertiary);
     m_timeLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -146,10 +146,10 @@ void InternalMessageListViewController::didSelectRow(TableView* tableView,
     }
     const Row& row = m_rows.at(indexPath.row);
     if (const auto* terminal = std::get_if<CGAllTerminalSelResult>(&row)) {
-        if (!performSegue(QStringLiteral("gotoTerminalChat"),
-                          QVariantMap{{QStringLiteral("imei"), terminal->imei},
-                                      {QStringLiteral("bind_child_name"),
-                                       terminal->bind_child_name}})) {
+        if (!performSegue(
+                QStringLiteral("gotoTerminalChat"),
+                QVariantMap{{QStringLiteral("imei"), terminal->imei},
+                            {QStringLiteral("bind_child_name"), terminal->bind_child_name}})) {
             LPLOG(lcMessages) << "the terminal voice chat is not available yet";
         }
     } else {
@@ -182,9 +182,8 @@ void InternalMessageListViewController::navBarButtonItemAction(QObject* sender)
         return;
     }
     const auto identity = BaseUser::shareInstance().userIdentity();
-    const qint64 userType = identity && identity->user_type().isValid()
-                                ? identity->user_type().toLongLong()
-                                : -1;
+    const qint64 userType =
+        identity && identity->user_type().isValid() ? identity->user_type().toLongLong() : -1;
     if (userType == 1) {
         pushScene(QStringLiteral("Main"),
                   QStringLiteral("CGParentsContactsMultipleChooseViewController"));

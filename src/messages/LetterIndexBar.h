@@ -14,7 +14,10 @@ public:
     explicit LetterIndexBar(QWidget* parent = nullptr);
     QStringList letters() const { return m_letters; }
     void setLetters(const QStringList& letters);
-    void setOnSection(std::function<void(int section)> onSection) { m_onSection = std::move(onSection); }
+    void setOnSection(std::function<void(int section)> onSection)
+    {
+        m_onSection = std::move(onSection);
+    }
     // The section at a point of the bar, or -1.
     int sectionAt(const QPoint& point) const;
 

@@ -175,7 +175,8 @@ QImage ParentsContactsCell::defaultHead()
 void ParentsContactsCell::setHead(const QString& img)
 {
     if (img.isEmpty()) {
-        WebImageLoading::beginLoad(m_icomImg, QUrl()); // a late picture of the reused row is dropped
+        WebImageLoading::beginLoad(m_icomImg,
+                                   QUrl()); // a late picture of the reused row is dropped
         m_icomImg->setImage(defaultHead());
         return;
     }

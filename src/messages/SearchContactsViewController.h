@@ -57,7 +57,7 @@ protected:
 private:
     QVariant m_source;
     int m_showType = 0;
-    QList<TeacherContactsInfo> m_teachers; // the flat list (show types 0, 1)
+    QList<TeacherContactsInfo> m_teachers;    // the flat list (show types 0, 1)
     QList<ParentContactsInfoModel> m_parents; // the flat list (show type 2)
     QList<QList<Row>> m_results{QList<Row>()};
     ContactActionRows<Row> m_actions;

@@ -20,9 +20,8 @@ constexpr int kSegmentHeight = 30;
 
 TeacherContactsMutipleChooseViewController::TeacherContactsMutipleChooseViewController(
     QWidget* parent)
-    : BaseViewController(parent),
-      m_pages({QStringLiteral("家长"), QStringLiteral("老师")},
-              [this](int index) { segmentSelected(index); })
+    : BaseViewController(parent), m_pages({QStringLiteral("家长"), QStringLiteral("老师")},
+                                          [this](int index) { segmentSelected(index); })
 {
 }
 
@@ -42,7 +41,8 @@ void TeacherContactsMutipleChooseViewController::viewDidLoad()
     m_parentsTable = new ClassParentsTable(QStringLiteral("parentsTableView"), this);
     m_parentsTable->setProperty("tag", 100);
     m_parentsTable->setChoosing(true);
-    m_parentsTable->setRefreshHeader(RefreshControl::header([this] { parentContactsRefreshData(); }));
+    m_parentsTable->setRefreshHeader(
+        RefreshControl::header([this] { parentContactsRefreshData(); }));
 
     m_teacherTable = new TeacherSectionsTable(QStringLiteral("teacherTableView"), this);
     m_teacherTable->setProperty("tag", 101);
@@ -107,8 +107,8 @@ void TeacherContactsMutipleChooseViewController::teacherContactsRefreshData()
 
 void TeacherContactsMutipleChooseViewController::segmentSelected(int index)
 {
-    QWidget* target = index == 0 ? static_cast<QWidget*>(m_parentsTable)
-                                 : static_cast<QWidget*>(m_teacherTable);
+    QWidget* target =
+        index == 0 ? static_cast<QWidget*>(m_parentsTable) : static_cast<QWidget*>(m_teacherTable);
     if (target == m_showTableView) {
         return;
     }

@@ -17,9 +17,8 @@ constexpr int kSegmentHeight = 30;
 } // namespace
 
 TeacherContactsViewController::TeacherContactsViewController(QWidget* parent)
-    : ContactListScreen(parent),
-      m_pages({QStringLiteral("家长"), QStringLiteral("老师")},
-              [this](int index) { segmentSelected(index); })
+    : ContactListScreen(parent), m_pages({QStringLiteral("家长"), QStringLiteral("老师")},
+                                         [this](int index) { segmentSelected(index); })
 {
     addSegue(QStringLiteral("gotoSearchContactsVC"),
              Segue{QStringLiteral("Main"), QStringLiteral("SearchContactsViewController")});
@@ -41,7 +40,8 @@ void TeacherContactsViewController::viewDidLoad()
     m_parentsTable = new ClassParentsTable(QStringLiteral("parentsTableView"), this);
     m_parentsTable->setProperty("tag", 100);
     m_parentsTable->setPhoneCallDelegate(this);
-    m_parentsTable->setRefreshHeader(RefreshControl::header([this] { parentContactsRefreshData(); }));
+    m_parentsTable->setRefreshHeader(
+        RefreshControl::header([this] { parentContactsRefreshData(); }));
 
     m_teacherTable = new TeacherSectionsTable(QStringLiteral("teacherTableView"), this);
     m_teacherTable->setProperty("tag", 101);

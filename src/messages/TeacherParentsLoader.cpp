@@ -63,14 +63,14 @@ void TeacherParentsLoader::load(std::function<void()> done)
 void TeacherParentsLoader::sendClass(int position)
 {
     ContactsConnector::requestTeacherGetParentsContactsWithUserIdentity(
-        this, BaseUser::shareInstance().userIdentity(), m_classes.at(position).class_id,
-        kPageSize, 0, position,
+        this, BaseUser::shareInstance().userIdentity(), m_classes.at(position).class_id, kPageSize,
+        0, position,
         [this](const QList<ParentContactsInfoModel>& parents, const std::optional<Error>& error,
                int index) { classReplied(index, parents, error.has_value()); });
 }
 
-void TeacherParentsLoader::classReplied(int position,
-                                        const QList<ParentContactsInfoModel>& parents, bool failed)
+void TeacherParentsLoader::classReplied(int position, const QList<ParentContactsInfoModel>& parents,
+                                        bool failed)
 {
     --m_outstanding;
     if (failed) {

@@ -20,7 +20,8 @@ bool fromCache(const QString& file, const TeacherSectionsLoader::Done& done)
     return true;
 }
 
-void store(const QString& file, const TeacherSections& all27, const TeacherSectionsLoader::Done& done)
+void store(const QString& file, const TeacherSections& all27,
+           const TeacherSectionsLoader::Done& done)
 {
     const QStringList letters = ContactsCache::lettersOf(all27);
     const TeacherSections sections = ContactsCache::nonEmpty(all27);

@@ -36,7 +36,8 @@ void TeacherSectionsTable::setSections(const TeacherSections& sections, const QS
         for (const auto& section : m_sections) {
             m_letters.append(section.isEmpty() ? QStringLiteral("#")
                                                : ContactsConnector::letterOfSection(
-                                                     ContactsConnector::sectionOfName(section.first().real_name)));
+                                                     ContactsConnector::sectionOfName(
+                                                         section.first().real_name)));
         }
     }
     m_actions.forget();
@@ -77,7 +78,8 @@ TableViewCell* TeacherSectionsTable::cellForRow(TableView* tableView, const Inde
 {
     const TeacherContactsInfo& contact = m_display.at(indexPath.section).at(indexPath.row);
     if (ContactActionRows<TeacherContactsInfo>::isMarker(contact) && indexPath.row > 0) {
-        auto* cell = static_cast<PhoneCallCell*>(tableView->dequeueReusableCell(PhoneCallCell::kIdentifier));
+        auto* cell =
+            static_cast<PhoneCallCell*>(tableView->dequeueReusableCell(PhoneCallCell::kIdentifier));
         cell->setTeacherContactsInfo(m_display.at(indexPath.section).at(indexPath.row - 1));
         cell->setDelegate(m_phoneDelegate);
         return cell;
@@ -135,7 +137,7 @@ void TeacherSectionsTable::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_table->setGeometry(rect());
-    m_indexBar->setGeometry(width() - LetterIndexBar::kWidth, kHeaderHeight,
-                            LetterIndexBar::kWidth, height() - 2 * kHeaderHeight);
+    m_indexBar->setGeometry(width() - LetterIndexBar::kWidth, kHeaderHeight, LetterIndexBar::kWidth,
+                            height() - 2 * kHeaderHeight);
     m_indexBar->raise();
 }

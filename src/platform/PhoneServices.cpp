@@ -51,8 +51,7 @@ void PhoneServices::composeText(const QString& recipient, const QString& title,
 }
 
 void PhoneServices::setHandlersForTesting(std::function<void(const QString&)> openURL,
-                                          std::function<bool()> canSendText,
-                                          ComposeHandler compose)
+                                          std::function<bool()> canSendText, ComposeHandler compose)
 {
     openHandler() = std::move(openURL);
     canSendHandler() = std::move(canSendText);

@@ -20,9 +20,10 @@ public:
     static void composeText(const QString& recipient, const QString& title,
                             std::function<void(ComposeResult)> done);
     // Empty handlers restore the system's.
-    static void setHandlersForTesting(
-        std::function<void(const QString& url)> openURL, std::function<bool()> canSendText,
-        std::function<void(const QString& recipient, const QString& title,
-                           std::function<void(ComposeResult)> done)>
-            compose = {});
+    static void
+    setHandlersForTesting(std::function<void(const QString& url)> openURL,
+                          std::function<bool()> canSendText,
+                          std::function<void(const QString& recipient, const QString& title,
+                                             std::function<void(ComposeResult)> done)>
+                              compose = {});
 };

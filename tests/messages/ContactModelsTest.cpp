@@ -59,10 +59,11 @@ QStringList names(const QList<ContactsClassInfoModel>& classes)
 TEST(ContactSortingTest, ClassesSortByStageGradeAndNumberWithUnnumberedLast)
 {
     const QList<ContactsClassInfoModel> classes = {
-        classOf(2, "初一", "1班", 1), classOf(1, "小2", "12班", 2), classOf(1, "小2", "二班", 3),
+        classOf(2, "初一", "1班", 1), classOf(1, "小2", "12班", 2),   classOf(1, "小2", "二班", 3),
         classOf(1, "小2", "3班", 4),  classOf(1, "1年级", "03班", 5), classOf(2, "初2", "1班", 6)};
-    EXPECT_EQ(names(ContactsConnector::sortClassInfo(classes)),
-              QStringList({"1年级 03班", "小2 3班", "小2 12班", "小2 二班", "初2 1班", "初一 1班"}));
+    EXPECT_EQ(
+        names(ContactsConnector::sortClassInfo(classes)),
+        QStringList({"1年级 03班", "小2 3班", "小2 12班", "小2 二班", "初2 1班", "初一 1班"}));
     EXPECT_EQ(ContactsClassInfoModel::gradeNumberFromName("2016级"), 2016);
     EXPECT_EQ(ContactsClassInfoModel::gradeNumberFromName("高2"), 2);
 }
@@ -145,8 +146,8 @@ TEST_F(ContactsCacheTest, DamagedOrForeignFilesReadAsNotLoaded)
         return f.readAll();
     }();
     const QByteArray cases[] = {
-        good.left(good.size() / 2),                                           // cut short
-        QByteArray("not an archive at all"),                                  // garbage
+        good.left(good.size() / 2),                                          // cut short
+        QByteArray("not an archive at all"),                                 // garbage
         Archive::encode({{QStringLiteral("root"), QStringLiteral("text")}}), // another root
         Archive::encode({{QStringLiteral("root"), QVariantList{42}}}),       // rows not records
     };
@@ -168,9 +169,11 @@ TEST(ContactSearchMatcherTest, LettersSearchPinyinOtherTextTheName)
         const char* value;
         bool matches;
     } const cases[] = {
-        {"wl", true, "wangli", false}, {"li", true, "wangli", true},   {"LI", true, "wangli", false},
-        {"w*i", false, "wangli", true}, {"w?n", false, "wangli", true},  {"王", false, "王丽", true},
-        {"a1", false, "a1b", true},    {"丽a", false, "王丽", false}, {".", false, "王丽", false},
+        {"wl", true, "wangli", false},  {"li", true, "wangli", true},
+        {"LI", true, "wangli", false},  {"w*i", false, "wangli", true},
+        {"w?n", false, "wangli", true}, {"王", false, "王丽", true},
+        {"a1", false, "a1b", true},     {"丽a", false, "王丽", false},
+        {".", false, "王丽", false},
     };
     for (const Case& c : cases) {
         const ContactSearchMatcher matcher(QString::fromUtf8(c.text));

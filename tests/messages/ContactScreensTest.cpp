@@ -47,8 +47,7 @@ protected:
         CGContactsTool::clearContacts();
         registerMessagesScenes();
         Storyboard::registerScene(QStringLiteral("InternalMessage"),
-                                  QStringLiteral("InternalMessageChatViewController"),
-                                  [] {
+                                  QStringLiteral("InternalMessageChatViewController"), [] {
                                       auto* stub = new ViewController;
                                       stub->setObjectName(kChatStub);
                                       return stub;
@@ -225,16 +224,16 @@ TEST_F(ContactScreensTest, ActionRowCallsTextsAndOpensTheChat)
     IndexPath shown{-1, -1};
     for (int s = 0; s < table->sections().size(); ++s) {
         for (int r = 0; r < table->sections().at(s).size(); ++r) {
-            (table->sections().at(s).at(r).tel == PhoneCallCell::kUnpublished ? hidden : shown) =
-                {s, r};
+            (table->sections().at(s).at(r).tel == PhoneCallCell::kUnpublished ? hidden
+                                                                              : shown) = {s, r};
         }
     }
     ASSERT_GE(hidden.section, 0);
     ASSERT_GE(shown.section, 0);
 
     clickRow(table->tableView(), shown);
-    auto* row = qobject_cast<PhoneCallCell*>(
-        cellAt(table->tableView(), {shown.section, shown.row + 1}));
+    auto* row =
+        qobject_cast<PhoneCallCell*>(cellAt(table->tableView(), {shown.section, shown.row + 1}));
     ASSERT_TRUE(row);
     const TeacherContactsInfo teacher = table->sections().at(shown.section).at(shown.row);
     row->callBtn()->click();
@@ -276,7 +275,8 @@ TEST_F(ContactScreensTest, AParentsFailedRequestIsNotCachedAndTheNextOpeningAsks
     ASSERT_TRUE(waitUntil(
         [&] { return !vc->teacherTable()->tableView()->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(vc->teacherTable()->tableView()->numberOfSections(), 0);
-    EXPECT_FALSE(ContactsCache::readTeacherSections(ContactsCache::kParentGetTeacherContactsBackup));
+    EXPECT_FALSE(
+        ContactsCache::readTeacherSections(ContactsCache::kParentGetTeacherContactsBackup));
     nav->popViewController(false);
     XZAlertView::shareInstance().removeAllObject();
 
@@ -413,9 +413,9 @@ TEST_F(ContactScreensTest, TeacherPickerHandsTheChosenContactsToTheChat)
 TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
 {
     logIn(QStringLiteral("parent"));
-    auto* vc = qobject_cast<InternalMessageListViewController*>(Storyboard::instantiate(
-        InternalMessageListViewController::kStoryboard,
-        InternalMessageListViewController::kIdentifier));
+    auto* vc = qobject_cast<InternalMessageListViewController*>(
+        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
+                                InternalMessageListViewController::kIdentifier));
     ASSERT_TRUE(vc);
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
@@ -429,7 +429,8 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
     ASSERT_TRUE(terminal);
     EXPECT_TRUE(terminal->postionLbl()->text().startsWith(QStringLiteral("手表：")));
     const int firstConversation = 2; // the parent's two children each have a terminal
-    auto* cell = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, firstConversation}));
+    auto* cell =
+        qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, firstConversation}));
     ASSERT_TRUE(cell && cell->model());
     EXPECT_EQ(cell->postionLbl()->text(), QStringLiteral("教师"));
     EXPECT_EQ(cell->timeLbl()->text(), QStringLiteral("2024-09-12"));
@@ -444,8 +445,8 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
     // Coming back asks again; "发消息" opens the parent's picker.
     ASSERT_TRUE(waitUntil([&] { return contextsOf(12, 1).size() == 2; }));
     vc->navBarButtonItemAction(vc->rightBtnItem());
-    EXPECT_TRUE(qobject_cast<CGParentsContactsMultipleChooseViewController*>(
-        nav->topViewController()));
+    EXPECT_TRUE(
+        qobject_cast<CGParentsContactsMultipleChooseViewController*>(nav->topViewController()));
 }
 
 TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeachers)
@@ -467,9 +468,9 @@ TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeache
              QVariantList{QVariantMap{{"imei", ""}}, QVariantMap{{"bind_child_name", "x"}},
                           QVariantMap{{"imei", "86"}, {"bind_child_name", "小明"}}}}};
     });
-    auto* vc = qobject_cast<InternalMessageListViewController*>(Storyboard::instantiate(
-        InternalMessageListViewController::kStoryboard,
-        InternalMessageListViewController::kIdentifier));
+    auto* vc = qobject_cast<InternalMessageListViewController*>(
+        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
+                                InternalMessageListViewController::kIdentifier));
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
     EXPECT_EQ(contextsOf(12, 1).last().value("is_imei").toInt(), 0);
