@@ -26,6 +26,7 @@
 #include "session/UserIdentity.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -183,6 +184,8 @@ TEST_F(ContactScreensTest, TeacherFirstLoadReportsTheFailedClassAndAPullRetriesO
     EXPECT_EQ(requestsOf(7, 2), 0);
     EXPECT_FALSE(ContactsCache::readErrorClassInfoList());
     EXPECT_EQ(alertText(), QString());
+    // The dropped request left no progress overlay behind.
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
 
     // Expanding a class shows its parents; a tap opens the action row under the parent.
     parents->showOrHideSection(0);
