@@ -80,6 +80,10 @@ public:
     // A handler's request carries the HTTP side's "http://host:port" under this key, so that
     // replies can name pictures the sandbox serves.
     static constexpr const char* kWebBaseKey = "sandbox.webBase";
+    // A handler that answers {kNoReplyKey: true} makes the work server close the connection
+    // without a reply, so the client sees the request fail (a service that drops a request).
+    static QVariantMap noReply() { return {{QString::fromLatin1(kNoReplyKey), true}}; }
+    static constexpr const char* kNoReplyKey = "sandbox.noReply";
 
     // Scripted mode: each queued item answers exactly one request, in queue order.
     void queueReplyText(const QByteArray& replyText); // sent as the gzip body of a normal frame

@@ -6,6 +6,7 @@
 #include "sandbox/handlers/AttendanceHandlers.h"
 #include "sandbox/handlers/AttendanceQueryHandlers.h"
 #include "sandbox/handlers/ComposeHandlers.h"
+#include "sandbox/handlers/ContactHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/LeaveHandlers.h"
@@ -29,6 +30,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
+    registry.add(QStringLiteral("contacts"), contactHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed));

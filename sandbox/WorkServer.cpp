@@ -62,6 +62,10 @@ QByteArray WorkServer::normalReplyText(const QVariantMap& request) const
         QVariantMap withBase = request;
         withBase.insert(QString::fromLatin1(SandboxServer::kWebBaseKey), state_.webBase());
         context = handler(withBase);
+        if (context.size() == 1 &&
+            context.value(QString::fromLatin1(SandboxServer::kNoReplyKey)).toBool()) {
+            return {};
+        }
     } else {
         context = {{QStringLiteral("res"), -1}, {QStringLiteral("message"), "no handler"}};
     }
@@ -127,6 +131,10 @@ void WorkServer::answer(int fd, const QVariantMap& request)
         return;
     }
     const QByteArray text = scripted ? scripted->text : normalReplyText(request);
+    if (!scripted && text.isEmpty()) {
+        misbehave(fd, Misbehaviour::CloseEarly, text); // the handler drops the request
+        return;
+    }
     if (send(fd, replyFrame(text))) {
         SocketIo::closeGracefully(fd, stopFd_, kLingerMs);
     }

@@ -26,7 +26,8 @@ public:
     bool start(int stopFd);
     void join() { listener_.join(); }
 
-    // The reply text the handlers give for a request (no scripting involved).
+    // The reply text the handlers give for a request (no scripting involved); empty when the
+    // handler drops the request.
     QByteArray normalReplyText(const QVariantMap& request) const;
 
 private:

@@ -88,50 +88,6 @@ class MessageStore
 public:
     explicit MessageStore(std::shared_ptr<SeedData> seed) : m_seed(std::move(seed)) { load(); }
 
-    QVariantMap conversations(const QVariantMap& context) const
-    {
-        const qint64 uid = idOf(context, "uid");
-        const PageRequest page = pageOf(context, "pageindex", "pagesize", 20);
-        QMutexLocker lock(&m_mutex);
-        // The latest message of each conversation of the user, newest conversation first.
-        QHash<quint64, const StoredMessage*> latest;
-        for (const StoredMessage& m : m_messages) {
-            if (m.uidSend != uid && m.uidGet != uid) {
-                continue;
-            }
-            const quint64 key = pairKey(m.uidSend, m.uidGet);
-            const StoredMessage*& held = latest[key];
-            if (!held || held->time < m.time) {
-                held = &m;
-            }
-        }
-        QList<const StoredMessage*> rows = latest.values();
-        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->time > b->time; });
-        QVariantList list;
-        for (const StoredMessage* m : rows) {
-            const bool own = m->uidSend == uid;
-            const qint64 other = own ? m->uidGet : m->uidSend;
-            const int otherType = own ? m->getType : m->sendType;
-            const qint64 otherChild = own ? m->childGet : m->childSend;
-            list.append(QVariantMap{
-                {"uid_send", uid},
-                {"send_type", own ? m->sendType : m->getType},
-                {"uid_child_send", own ? m->childSend : m->childGet},
-                {"uid_get", other},
-                {"uid_child_get", otherChild},
-                {"get_type", otherType},
-                {"pager", 1},
-                {"status", own ? 0 : 1},
-                {"last_mes_time", serverTime(m->time)},
-                {"to_uid_name", nameOf(other)},
-                {"to_uid_child_name", otherType == 1 ? childName(otherChild) : QString()},
-                {"gen_id", otherType == 1 ? other : 0}});
-        }
-        return {{"pageindex", page.index},
-                {"messageGetListEntity", pageRows(list, page)},
-                {"voiceGetListEntity", QVariantList()}};
-    }
-
     QVariantMap page(const QVariantMap& context) const
     {
         // The reader is the request's "uid_get", the other side its "uid_send".
@@ -379,12 +335,6 @@ private:
         return QString();
     }
 
-    QString childName(qint64 uid) const
-    {
-        const auto student = m_seed->student(uid);
-        return student ? student->realName : QString();
-    }
-
     std::shared_ptr<SeedData> m_seed;
     mutable QMutex m_mutex;
     QList<StoredMessage> m_messages;
@@ -412,7 +362,6 @@ HandlerTable messageHandlers(const std::shared_ptr<SeedData>& seed)
         return *lazy->store;
     };
     return {
-        {12, 1, [store](const QVariantMap& r) { return store().conversations(contextOf(r)); }},
         {12, 2, [store](const QVariantMap& r) { return store().page(contextOf(r)); }},
         {12, 5, [store](const QVariantMap& r) { return store().send(contextOf(r)); }},
         {12, 6, [store](const QVariantMap& r) { return store().message(contextOf(r)); }},

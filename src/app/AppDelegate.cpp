@@ -2,10 +2,10 @@
 
 #include "app/AppLog.h"
 #include "app/AppScenes.h"
-#include "app/CGContactsTool.h"
 #include "app/NavigationBarAppearance.h"
 #include "app/push/PushRouter.h"
 #include "common/UncaughtExceptionHandler.h"
+#include "messages/CGContactsTool.h"
 #include "net/Connector.h"
 #include "net/XZReachability.h"
 #include "platform/AppWindow.h"

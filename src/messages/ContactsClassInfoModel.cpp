@@ -41,6 +41,41 @@ ContactsClassInfoModel ContactsClassInfoModel::fromDictionary(const QVariantMap&
     return model;
 }
 
+QVariantMap ContactsClassInfoModel::toArchive() const
+{
+    QVariantMap a;
+    const auto put = [&a](const char* key, const QVariant& value) {
+        if (value.isValid()) {
+            a.insert(QLatin1String(key), value);
+        }
+    };
+    put("class_id", class_id);
+    put("grade_id", grade_id);
+    put("grade_type_id", grade_type_id);
+    put("school_id", school_id);
+    put("class_name", m_class_name);
+    put("grade_name", m_grade_name);
+    put("real_name", real_name());
+    put("class_number", m_class_number);
+    put("grade_number", m_grade_number);
+    return a;
+}
+
+ContactsClassInfoModel ContactsClassInfoModel::fromArchive(const QVariantMap& a)
+{
+    ContactsClassInfoModel model = fromDictionary(a);
+    bool ok = false;
+    const qint64 classNumber = a.value(QStringLiteral("class_number")).toLongLong(&ok);
+    if (ok) {
+        model.m_class_number = classNumber;
+    }
+    const qint64 gradeNumber = a.value(QStringLiteral("grade_number")).toLongLong(&ok);
+    if (ok) {
+        model.m_grade_number = gradeNumber;
+    }
+    return model;
+}
+
 void ContactsClassInfoModel::setClass_name(const QString& value)
 {
     m_class_name = value;

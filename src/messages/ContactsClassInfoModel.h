@@ -2,6 +2,7 @@
 // One class of the teacher's class list (reply 7/2). Setting the class or grade name derives
 // the number the lists sort by: "3班" gives 3, a class without a number 9999 (after the
 // numbered ones); "小1" and "1年级" give grade 1, a grade name without digits 9999.
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -10,6 +11,10 @@ class ContactsClassInfoModel
 {
 public:
     static ContactsClassInfoModel fromDictionary(const QVariantMap& dictionary);
+    // Fields under their own names; reading sets the names (deriving the numbers) and then
+    // takes the stored numbers.
+    QVariantMap toArchive() const;
+    static ContactsClassInfoModel fromArchive(const QVariantMap& archive);
 
     QVariant class_id;
     QVariant grade_id;
@@ -35,3 +40,5 @@ private:
     qint64 m_class_number = 9999;
     qint64 m_grade_number = 9999;
 };
+
+Q_DECLARE_METATYPE(ContactsClassInfoModel)

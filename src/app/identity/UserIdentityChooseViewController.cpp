@@ -1,9 +1,9 @@
 #include "app/identity/UserIdentityChooseViewController.h"
 
 #include "app/AppLog.h"
-#include "app/CGContactsTool.h"
 #include "app/identity/UserIdentityRowCell.h"
 #include "app/login/LoginRequest.h"
+#include "messages/CGContactsTool.h"
 #include "platform/NavigationController.h"
 #include "session/ConfigConnector.h"
 

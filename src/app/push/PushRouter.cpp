@@ -1,8 +1,8 @@
 #include "app/push/PushRouter.h"
 
 #include "app/AppLog.h"
-#include "app/CGContactsTool.h"
 #include "app/home/ParentMainViewController.h"
+#include "messages/CGContactsTool.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"

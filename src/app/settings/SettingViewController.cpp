@@ -1,12 +1,12 @@
 #include "app/settings/SettingViewController.h"
 
 #include "app/AppLog.h"
-#include "app/CGContactsTool.h"
 #include "app/settings/SettingCell.h"
 #include "app/settings/SettingConnector.h"
 #include "app/settings/SettingsImages.h"
 #include "app/settings/ViewTag.h"
 #include "app/web/CGWebViewController.h"
+#include "messages/CGContactsTool.h"
 #include "net/Connector.h"
 #include "net/Request.h"
 #include "platform/Button.h"

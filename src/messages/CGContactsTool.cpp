@@ -1,6 +1,6 @@
-#include "app/CGContactsTool.h"
+#include "messages/CGContactsTool.h"
 
-#include "app/AppLog.h"
+#include "messages/MessagesLog.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/DurableFile.h"
@@ -15,7 +15,7 @@ void writeEmptyArchives(const QStringList& names)
     const QString dir = AppPaths::documentsDir();
     for (const QString& name : names) {
         if (!DurableFile::write(dir + QLatin1Char('/') + name, empty)) {
-            LPLOG(lcApp) << "cannot empty " << name;
+            LPLOG(lcMessages) << "cannot empty " << name;
         }
     }
 }

@@ -1,0 +1,31 @@
+#pragma once
+// A parent's choice of the child's teachers as recipients of a new internal message. "完成"
+// opens the chat with the one teacher chosen, or as a group send. It shares the request and
+// cache files of the parent's contacts.
+#include "ui/BaseViewController.h"
+
+class TeacherSectionsTable;
+
+class CGParentsContactsMultipleChooseViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    static inline const QString kStoryboard = QStringLiteral("Main");
+    static inline const QString kIdentifier =
+        QStringLiteral("CGParentsContactsMultipleChooseViewController");
+
+    explicit CGParentsContactsMultipleChooseViewController(QWidget* parent = nullptr);
+
+    TeacherSectionsTable* teacherTableView() const { return m_table; }
+    void navBarButtonItemAction(QObject* sender) override;
+    void refresh();
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createDataSource();
+
+    TeacherSectionsTable* m_table = nullptr;
+};

@@ -1,0 +1,217 @@
+#include "messages/ContactsCache.h"
+
+#include "messages/ContactsConnector.h"
+#include "messages/MessagesLog.h"
+#include "platform/AppPaths.h"
+#include "platform/Archive.h"
+#include "platform/DurableFile.h"
+
+#include <QFile>
+
+namespace
+{
+// The root object of every file lies under this key of the archive's map; an emptied file is
+// an archive of an empty map.
+const QString kRoot = QStringLiteral("root");
+
+std::optional<QVariantList> readRoot(const QString& name)
+{
+    QFile file(ContactsCache::pathOf(name));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > Archive::kMaxBytes) {
+        return std::nullopt;
+    }
+    const std::optional<QVariantMap> archive = Archive::decode(file.readAll());
+    if (!archive) {
+        LPLOG(lcMessages) << name << " is damaged; it counts as not loaded";
+        return std::nullopt;
+    }
+    const QVariant root = archive->value(kRoot);
+    if (root.typeId() != QMetaType::QVariantList) {
+        return std::nullopt;
+    }
+    return root.toList();
+}
+
+bool writeRoot(const QString& name, const QVariant& root)
+{
+    const QVariantMap archive = root.isValid() ? QVariantMap{{kRoot, root}} : QVariantMap();
+    const bool ok = DurableFile::write(ContactsCache::pathOf(name), Archive::encode(archive));
+    if (!ok) {
+        LPLOG(lcMessages) << "写入失败 " << name;
+    }
+    return ok;
+}
+
+// Every entry must be a map; anything else makes the whole list unreadable.
+template <class T> std::optional<QList<T>> modelsOf(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantList) {
+        return std::nullopt;
+    }
+    QList<T> models;
+    const QVariantList rows = value.toList();
+    models.reserve(rows.size());
+    for (const QVariant& row : rows) {
+        if (row.typeId() != QMetaType::QVariantMap) {
+            return std::nullopt;
+        }
+        models.append(T::fromArchive(row.toMap()));
+    }
+    return models;
+}
+
+template <class T> QVariantList archivesOf(const QList<T>& models)
+{
+    QVariantList rows;
+    rows.reserve(models.size());
+    for (const T& model : models) {
+        rows.append(model.toArchive());
+    }
+    return rows;
+}
+} // namespace
+
+QString ContactsCache::pathOf(const QString& name)
+{
+    return AppPaths::documentsDir() + QLatin1Char('/') + name;
+}
+
+std::optional<QList<ContactsClassInfoModel>> ContactsCache::readClassBaseInfoList()
+{
+    const auto root = readRoot(kClassBaseInfoList);
+    return root ? modelsOf<ContactsClassInfoModel>(*root) : std::nullopt;
+}
+
+bool ContactsCache::writeClassBaseInfoList(const QList<ContactsClassInfoModel>& classes)
+{
+    return writeRoot(kClassBaseInfoList, archivesOf(classes));
+}
+
+std::optional<ParentLists> ContactsCache::readParentPhoneCallBaseDataSource()
+{
+    const auto root = readRoot(kParentPhoneCallBaseDataSource);
+    const auto classes = readClassBaseInfoList();
+    if (!root || !classes || root->size() != classes->size()) {
+        return std::nullopt;
+    }
+    ParentLists lists;
+    lists.reserve(root->size());
+    for (const QVariant& entry : *root) {
+        const auto parents = modelsOf<ParentContactsInfoModel>(entry);
+        if (!parents) {
+            return std::nullopt;
+        }
+        lists.append(*parents);
+    }
+    return lists;
+}
+
+bool ContactsCache::writeParentPhoneCallBaseDataSource(const ParentLists& parents)
+{
+    QVariantList root;
+    root.reserve(parents.size());
+    for (const auto& list : parents) {
+        root.append(QVariant(archivesOf(list)));
+    }
+    return writeRoot(kParentPhoneCallBaseDataSource, root);
+}
+
+std::optional<QList<int>> ContactsCache::readErrorClassInfoList()
+{
+    const auto root = readRoot(kErrorClassInfoList);
+    if (!root || root->isEmpty()) {
+        return std::nullopt;
+    }
+    const auto classes = readClassBaseInfoList();
+    const qsizetype count = classes ? classes->size() : 0;
+    QList<int> positions;
+    for (const QVariant& v : *root) {
+        bool ok = false;
+        const int p = v.toInt(&ok);
+        if (ok && p >= 0 && p < count && !positions.contains(p)) {
+            positions.append(p);
+        }
+    }
+    return positions.isEmpty() ? std::nullopt : std::optional<QList<int>>(positions);
+}
+
+bool ContactsCache::writeErrorClassInfoList(const QList<int>& positions)
+{
+    if (positions.isEmpty()) {
+        return writeRoot(kErrorClassInfoList, {});
+    }
+    QVariantList root;
+    for (int p : positions) {
+        root.append(p);
+    }
+    return writeRoot(kErrorClassInfoList, root);
+}
+
+std::optional<TeacherSections> ContactsCache::readTeacherSections(const QString& name)
+{
+    const auto root = readRoot(name);
+    if (!root) {
+        return std::nullopt;
+    }
+    TeacherSections sections;
+    for (const QVariant& entry : *root) {
+        const auto teachers = modelsOf<TeacherContactsInfo>(entry);
+        if (!teachers) {
+            return std::nullopt;
+        }
+        sections.append(*teachers);
+    }
+    return sections;
+}
+
+bool ContactsCache::writeTeacherSections(const QString& name, const TeacherSections& sections)
+{
+    QVariantList root;
+    for (const auto& section : sections) {
+        root.append(QVariant(archivesOf(section)));
+    }
+    return writeRoot(name, root);
+}
+
+std::optional<QStringList> ContactsCache::readNaviLetters()
+{
+    const auto root = readRoot(kTeacherPhoneCallNaviBackup);
+    if (!root) {
+        return std::nullopt;
+    }
+    QStringList letters;
+    for (const QVariant& v : *root) {
+        if (v.typeId() != QMetaType::QString) {
+            return std::nullopt;
+        }
+        letters.append(v.toString());
+    }
+    return letters;
+}
+
+bool ContactsCache::writeNaviLetters(const QStringList& letters)
+{
+    return writeRoot(kTeacherPhoneCallNaviBackup, QVariant(letters).toList());
+}
+
+QStringList ContactsCache::lettersOf(const TeacherSections& all27)
+{
+    QStringList letters;
+    for (int i = 0; i < all27.size(); ++i) {
+        if (!all27.at(i).isEmpty()) {
+            letters.append(ContactsConnector::letterOfSection(i));
+        }
+    }
+    return letters;
+}
+
+TeacherSections ContactsCache::nonEmpty(const TeacherSections& all27)
+{
+    TeacherSections sections;
+    for (const auto& section : all27) {
+        if (!section.isEmpty()) {
+            sections.append(section);
+        }
+    }
+    return sections;
+}

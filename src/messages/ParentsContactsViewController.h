@@ -1,0 +1,31 @@
+#pragma once
+// A parent's contact book: the teachers of the current child in letter sections with an index,
+// each with the action row. The list comes from its cache file, else from the service; a pull
+// always asks the service.
+#include "messages/ContactListScreen.h"
+
+class TeacherSectionsTable;
+
+class ParentsContactsViewController : public ContactListScreen
+{
+    Q_OBJECT
+public:
+    static inline const QString kStoryboard = QStringLiteral("Main");
+    static inline const QString kIdentifier = QStringLiteral("ParentsContactsViewController");
+
+    explicit ParentsContactsViewController(QWidget* parent = nullptr);
+
+    TeacherSectionsTable* teacherTable() const { return m_table; }
+    void navBarButtonItemAction(QObject* sender) override;
+    void refresh();
+
+protected:
+    void viewDidLoad() override;
+    void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load();
+
+    TeacherSectionsTable* m_table = nullptr;
+};

@@ -1,0 +1,488 @@
+// The contact screens, the pickers, the search and the conversation list against the
+// in-process sandbox: first loads with a failing class and its retry, the caches they leave,
+// a parent's failed request that is not cached, the action row's actions, the pickers'
+// hand-over to the chat and the conversation rows.
+#include "messages/CGContactsTool.h"
+#include "messages/CGParentsContactsMultipleChooseViewController.h"
+#include "messages/ClassParentsTable.h"
+#include "messages/ContactsCache.h"
+#include "messages/InternalMessageCell.h"
+#include "messages/InternalMessageListViewController.h"
+#include "messages/MessagesScenes.h"
+#include "messages/ParentsContactsViewController.h"
+#include "messages/PhoneCallCell.h"
+#include "messages/SearchContactsViewController.h"
+#include "messages/TeacherContactsMutipleChooseViewController.h"
+#include "messages/TeacherContactsViewController.h"
+#include "messages/TeacherSectionsTable.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneServices.h"
+#include "platform/Storyboard.h"
+#include "sandbox/SeedData.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
+#include "uicore/ProgressOverlay.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+// The chat screen's stand-in keeps what it is handed as properties.
+const QString kChatStub = QStringLiteral("chatStub");
+
+class ContactScreensTest : public SandboxScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        CGContactsTool::clearContacts();
+        registerMessagesScenes();
+        Storyboard::registerScene(QStringLiteral("InternalMessage"),
+                                  QStringLiteral("InternalMessageChatViewController"), [] {
+                                      auto* stub = new ViewController;
+                                      stub->setObjectName(kChatStub);
+                                      return stub;
+                                  });
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        Storyboard::registerScene(QStringLiteral("InternalMessage"),
+                                  QStringLiteral("InternalMessageChatViewController"), {});
+        PhoneServices::setHandlersForTesting({}, {});
+        stopSandbox();
+        CGContactsTool::clearContacts();
+    }
+
+    void logIn(const QString& user)
+    {
+        const sandbox::SeedData seed;
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account);
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, 0});
+    }
+
+    template <class T> T* open(const QString& identifier)
+    {
+        auto* vc = qobject_cast<T*>(Storyboard::instantiate(QStringLiteral("Main"), identifier));
+        EXPECT_TRUE(vc);
+        nav->pushViewController(vc, false);
+        return vc;
+    }
+
+    int requestsOf(int command, int command2) const
+    {
+        int n = 0;
+        for (const auto& r : server.receivedRequests()) {
+            n += r.json.value("command").toInt() == command &&
+                 r.json.value("command2").toInt() == command2;
+        }
+        return n;
+    }
+
+    QList<QVariantMap> contextsOf(int command, int command2) const
+    {
+        QList<QVariantMap> out;
+        for (const auto& r : server.receivedRequests()) {
+            if (r.json.value("command").toInt() == command &&
+                r.json.value("command2").toInt() == command2) {
+                out.append(r.json.value("context").toMap());
+            }
+        }
+        return out;
+    }
+
+    QString alertText() const
+    {
+        const auto alerts = XZAlertView::shareInstance().alertViews();
+        return alerts.isEmpty() ? QString() : alerts.last()->text();
+    }
+
+    // Saves what a screen looks like when LUMAPOST_SCREENSHOTS names a folder.
+    void shoot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("LUMAPOST_SCREENSHOTS");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        }
+    }
+
+    ViewController* chat() const
+    {
+        ViewController* top = nav->topViewController();
+        return top && top->objectName() == kChatStub ? top : nullptr;
+    }
+
+    // The cell of a row, scrolled into view first: only rows in view have cells.
+    static TableViewCell* cellAt(TableView* table, const IndexPath& path)
+    {
+        table->scrollToRow(path, TableView::ScrollPosition::Middle, false);
+        return table->cellForRow(path);
+    }
+
+    static void clickRow(TableView* table, const IndexPath& path)
+    {
+        table->scrollToRow(path, TableView::ScrollPosition::Top, false);
+        const QRect r = table->rectForRow(path).translated(0, -table->contentOffset());
+        screentest::click(table->viewport(), r.center());
+    }
+
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(ContactScreensTest, TeacherFirstLoadReportsTheFailedClassAndAPullRetriesOnlyIt)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* vc = open<TeacherContactsViewController>(TeacherContactsViewController::kIdentifier);
+    ClassParentsTable* parents = vc->parentsTable();
+    ASSERT_TRUE(waitUntil([&] { return alertText().contains(QStringLiteral("个班")); }));
+    EXPECT_EQ(alertText(), QStringLiteral("有1个班的联系人拉取失败，请下拉刷新"));
+    ASSERT_TRUE(waitUntil([&] { return parents->numberOfSections() == 2; }));
+    EXPECT_EQ(requestsOf(7, 2), 1);
+    EXPECT_EQ(requestsOf(11, 2), 2);
+    // Every class starts collapsed; the failed class (二年级) has no parents yet.
+    EXPECT_EQ(parents->numberOfRows(0), 0);
+    EXPECT_TRUE(parents->parents().at(1).isEmpty());
+    EXPECT_EQ(ContactsCache::readErrorClassInfoList(), QList<int>({1}));
+    const qsizetype firstClass = parents->parents().at(0).size();
+    ASSERT_GT(firstClass, 0);
+    // The teachers page is there as well, in letter sections.
+    ASSERT_TRUE(waitUntil([&] { return !vc->teacherTable()->sections().isEmpty(); }));
+    XZAlertView::shareInstance().removeAllObject();
+
+    server.clearRecords();
+    vc->parentContactsRefreshData();
+    ASSERT_TRUE(waitUntil([&] { return !parents->parents().at(1).isEmpty(); }));
+    waitForRequests();
+    ASSERT_EQ(contextsOf(11, 2).size(), 1);
+    EXPECT_EQ(contextsOf(11, 2).first().value("class_id").toInt(), 201);
+    EXPECT_EQ(requestsOf(7, 2), 0);
+    EXPECT_FALSE(ContactsCache::readErrorClassInfoList());
+    EXPECT_EQ(alertText(), QString());
+    // The dropped request left no progress overlay behind.
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+
+    // Expanding a class shows its parents; a tap opens the action row under the parent.
+    parents->showOrHideSection(0);
+    EXPECT_EQ(parents->numberOfRows(0), firstClass);
+    clickRow(parents, {0, 0});
+    EXPECT_EQ(parents->numberOfRows(0), firstClass + 1);
+    EXPECT_TRUE(qobject_cast<PhoneCallCell*>(parents->cellForRow({0, 1})));
+    shoot(QStringLiteral("teacher_contacts_parents"));
+    // Collapsing forgets the action row; opening again starts without it.
+    parents->showOrHideSection(0);
+    EXPECT_FALSE(parents->actionRows().openRow());
+    parents->showOrHideSection(0);
+    EXPECT_EQ(parents->numberOfRows(0), firstClass);
+
+    // A second opening is served by the cache files alone.
+    nav->popViewController(false);
+    server.clearRecords();
+    auto* again = open<TeacherContactsViewController>(TeacherContactsViewController::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return again->parentsTable()->numberOfSections() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !again->teacherTable()->sections().isEmpty(); }));
+    EXPECT_EQ(again->parentsTable()->parents().at(0).size(), firstClass);
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+    again->segmentSelected(1);
+    shoot(QStringLiteral("teacher_contacts_teachers"));
+}
+
+TEST_F(ContactScreensTest, ActionRowCallsTextsAndOpensTheChat)
+{
+    logIn(QStringLiteral("parent"));
+    QStringList opened;
+    PhoneServices::setHandlersForTesting([&](const QString& url) { opened.append(url); },
+                                         [] { return false; });
+    auto* vc = open<ParentsContactsViewController>(ParentsContactsViewController::kIdentifier);
+    TeacherSectionsTable* table = vc->teacherTable();
+    ASSERT_TRUE(waitUntil([&] { return table->tableView()->numberOfSections() > 3; }));
+    shoot(QStringLiteral("parent_contacts"));
+    // Find the teacher whose number is not published and one whose number is.
+    IndexPath hidden{-1, -1};
+    IndexPath shown{-1, -1};
+    for (int s = 0; s < table->sections().size(); ++s) {
+        for (int r = 0; r < table->sections().at(s).size(); ++r) {
+            (table->sections().at(s).at(r).tel == PhoneCallCell::kUnpublished ? hidden
+                                                                              : shown) = {s, r};
+        }
+    }
+    ASSERT_GE(hidden.section, 0);
+    ASSERT_GE(shown.section, 0);
+
+    clickRow(table->tableView(), shown);
+    auto* row =
+        qobject_cast<PhoneCallCell*>(cellAt(table->tableView(), {shown.section, shown.row + 1}));
+    ASSERT_TRUE(row);
+    const TeacherContactsInfo teacher = table->sections().at(shown.section).at(shown.row);
+    row->callBtn()->click();
+    EXPECT_EQ(opened, QStringList({QStringLiteral("telprompt://") + teacher.tel}));
+    row->messageBtn()->click();
+    ASSERT_TRUE(waitUntil([&] { return !alertText().isEmpty(); }));
+    EXPECT_EQ(alertText(), QStringLiteral("设备没有短信功能"));
+    XZAlertView::shareInstance().removeAllObject();
+    row->letterBtn()->click();
+    ASSERT_TRUE(chat());
+    const QVariantMap model = chat()->property("internalMessageModel").toMap();
+    EXPECT_EQ(model.value("get_type").toInt(), 0);
+    EXPECT_EQ(model.value("uid_get").toLongLong(), teacher.uid.toLongLong());
+    EXPECT_EQ(model.value("uid_child_get").toInt(), 0);
+    EXPECT_EQ(model.value("to_uid_name").toString(), teacher.real_name);
+    EXPECT_EQ(model.value("uid_send").toLongLong(), 1002);
+    nav->popViewController(false);
+
+    // An unpublished number can be messaged, not called or texted.
+    clickRow(table->tableView(), hidden);
+    const IndexPath open = *table->actionRows().openRow();
+    row = qobject_cast<PhoneCallCell*>(cellAt(table->tableView(), open));
+    ASSERT_TRUE(row);
+    opened.clear();
+    row->callBtn()->click();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !alertText().isEmpty(); }));
+    EXPECT_EQ(alertText(), QStringLiteral("号码未公开"));
+    row->letterBtn()->click();
+    EXPECT_TRUE(chat());
+}
+
+TEST_F(ContactScreensTest, AParentsFailedRequestIsNotCachedAndTheNextOpeningAsksAgain)
+{
+    logIn(QStringLiteral("parent"));
+    server.setHandler(11, 1, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    auto* vc = open<ParentsContactsViewController>(ParentsContactsViewController::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(11, 1) == 1 && requestsIdle(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !vc->teacherTable()->tableView()->refreshHeader()->isRefreshing(); }));
+    EXPECT_EQ(vc->teacherTable()->tableView()->numberOfSections(), 0);
+    EXPECT_FALSE(
+        ContactsCache::readTeacherSections(ContactsCache::kParentGetTeacherContactsBackup));
+    nav->popViewController(false);
+    XZAlertView::shareInstance().removeAllObject();
+
+    // The picker shares the file: it asks as well, and a success is stored for both.
+    sandbox::registerSeedHandlers(server);
+    auto* picker = open<CGParentsContactsMultipleChooseViewController>(
+        CGParentsContactsMultipleChooseViewController::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(11, 1) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !picker->teacherTableView()->sections().isEmpty(); }));
+    const QVariantMap context = contextsOf(11, 1).last();
+    EXPECT_EQ(context.value("pagesize").toInt(), 1000);
+    EXPECT_EQ(context.value("pageindex").toInt(), 0);
+    EXPECT_EQ(context.value("student_id").toInt(), 2001);
+    const auto stored =
+        ContactsCache::readTeacherSections(ContactsCache::kParentGetTeacherContactsBackup);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(ContactsCache::readNaviLetters()->size(), stored->size());
+}
+
+TEST_F(ContactScreensTest, SearchFindsByPinyinOrNameAndKeepsOneActionRow)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* vc = open<TeacherContactsViewController>(TeacherContactsViewController::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return !vc->teacherTable()->sections().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return vc->parentsTable()->numberOfSections() == 2; }));
+    XZAlertView::shareInstance().removeAllObject();
+    vc->segmentSelected(1);
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    auto* search = qobject_cast<SearchContactsViewController*>(nav->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->showType(), 0);
+
+    struct Case {
+        const char* text;
+        QStringList found;
+    } const cases[] = {
+        {"zhugeliang", {QStringLiteral("诸葛亮")}},
+        {"ZHUGELIANG", {}},
+        {"欧阳", {QStringLiteral("欧阳明")}},
+        {"Kev", {QStringLiteral("Kevin")}},
+    };
+    for (const Case& c : cases) {
+        search->searchBar()->setText(QString::fromUtf8(c.text));
+        QStringList found;
+        for (int i = 0; i < search->resultCount(); ++i) {
+            found.append(search->nameAt(i));
+        }
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+    search->searchBar()->setText(QStringLiteral("a"));
+    ASSERT_GE(search->resultCount(), 5);
+    clickRow(search->tableView(), {0, 0});
+    EXPECT_EQ(search->phoneCallCellPath(), IndexPath({0, 1}));
+    clickRow(search->tableView(), {0, 4});
+    EXPECT_EQ(search->phoneCallCellPath(), IndexPath({0, 4}));
+    shoot(QStringLiteral("contact_search"));
+    search->searchBar()->setText(QStringLiteral("ai"));
+    EXPECT_FALSE(search->phoneCallCellPath());
+    search->searchBar()->setText(QString());
+    EXPECT_EQ(search->resultCount(), 0);
+
+    // On the parents page the search looks for the children.
+    nav->popViewController(false);
+    vc->segmentSelected(0);
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    search = qobject_cast<SearchContactsViewController*>(nav->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->showType(), 2);
+    search->searchBar()->setText(QStringLiteral("张小"));
+    ASSERT_EQ(search->resultCount(), 1);
+    EXPECT_EQ(search->nameAt(0), QStringLiteral("张伟")); // the parent of 张小明
+}
+
+TEST_F(ContactScreensTest, TeacherPickerHandsTheChosenContactsToTheChat)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* picker = open<TeacherContactsMutipleChooseViewController>(
+        TeacherContactsMutipleChooseViewController::kIdentifier);
+    ClassParentsTable* parents = picker->parentsTableView();
+    ASSERT_TRUE(waitUntil([&] { return parents->numberOfSections() == 2 && requestsIdle(); }));
+    XZAlertView::shareInstance().removeAllObject();
+
+    picker->navBarButtonItemAction(picker->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return !alertText().isEmpty(); }));
+    EXPECT_EQ(alertText(), QStringLiteral("请至少选择一位联系人"));
+    XZAlertView::shareInstance().removeAllObject();
+
+    // One parent: a single chat with the parent and the child.
+    parents->showOrHideSection(0);
+    auto* cell = qobject_cast<ParentsContactsCell*>(parents->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    cell->selectedBtn()->click();
+    const ParentContactsInfoModel first = parents->parents().at(0).at(0);
+    picker->navBarButtonItemAction(picker->rightBtnItem());
+    ASSERT_TRUE(chat());
+    QVariantMap model = chat()->property("internalMessageModel").toMap();
+    EXPECT_EQ(model.value("get_type").toInt(), 1);
+    EXPECT_EQ(model.value("gen_id").toLongLong(), first.gen_id.toLongLong());
+    EXPECT_EQ(model.value("to_uid_child_name").toString(), first.child_name);
+    nav->popViewController(false);
+
+    // Checking every parent of the class one by one checks the class; clearing one clears it.
+    const qsizetype n = parents->parents().at(0).size();
+    for (int r = 1; r < n; ++r) {
+        parents->scrollToRow({0, r}, TableView::ScrollPosition::Top, false);
+        qobject_cast<ParentsContactsCell*>(parents->cellForRow({0, r}))->selectedBtn()->click();
+    }
+    EXPECT_TRUE(parents->selectedSections().contains(0));
+    parents->scrollToRow({0, 0}, TableView::ScrollPosition::Top, false);
+    qobject_cast<ParentsContactsCell*>(parents->cellForRow({0, 0}))->selectedBtn()->click();
+    EXPECT_FALSE(parents->selectedSections().contains(0));
+
+    // The second class, never expanded, chosen whole; and one teacher: a group send of all.
+    parents->showOrHideSection(0);
+    auto* header = parents->findChild<CGParentsMutipleHeader*>(QStringLiteral("classHeader1"));
+    ASSERT_TRUE(header);
+    header->selectedBtn()->click();
+    EXPECT_TRUE(parents->isCollapsed(1));
+    picker->segmentSelected(1);
+    TeacherSectionsTable* teachers = picker->teacherTableView();
+    ASSERT_TRUE(waitUntil([&] { return teachers->tableView()->numberOfSections() > 0; }));
+    shoot(QStringLiteral("teacher_picker_teachers"));
+    qobject_cast<ParentsContactsCell*>(teachers->tableView()->cellForRow({0, 0}))
+        ->selectedBtn()
+        ->click();
+    picker->navBarButtonItemAction(picker->rightBtnItem());
+    ASSERT_TRUE(chat());
+    EXPECT_EQ(chat()->property("chatType").toInt(), 1);
+    EXPECT_EQ(chat()->property("teacherContactsArr").toList().size(), 1);
+    EXPECT_EQ(chat()->property("parentContactsArr").toList().size(),
+              (n - 1) + parents->parents().at(1).size());
+}
+
+TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
+{
+    logIn(QStringLiteral("parent"));
+    auto* vc = qobject_cast<InternalMessageListViewController*>(
+        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
+                                InternalMessageListViewController::kIdentifier));
+    ASSERT_TRUE(vc);
+    nav->pushViewController(vc, false);
+    ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
+    const auto context = contextsOf(12, 1).last();
+    EXPECT_EQ(context.value("is_imei").toInt(), 1);
+    EXPECT_EQ(context.value("status").toInt(), 2);
+    const auto& rows = vc->dataSource();
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_TRUE(std::holds_alternative<CGAllTerminalSelResult>(rows.at(0)));
+    auto* terminal = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(terminal);
+    EXPECT_TRUE(terminal->postionLbl()->text().startsWith(QStringLiteral("手表：")));
+    const int firstConversation = 2; // the parent's two children each have a terminal
+    auto* cell =
+        qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, firstConversation}));
+    ASSERT_TRUE(cell && cell->model());
+    EXPECT_EQ(cell->postionLbl()->text(), QStringLiteral("教师"));
+    EXPECT_EQ(cell->timeLbl()->text(), QStringLiteral("2024-09-12"));
+    EXPECT_EQ(cell->statusIconName(), QStringLiteral("InternalMessage_new-message-icon"));
+    shoot(QStringLiteral("conversation_list"));
+
+    clickRow(vc->tableView(), {0, firstConversation});
+    ASSERT_TRUE(chat());
+    EXPECT_EQ(chat()->property("internalMessageModel").toMap().value("to_uid_name").toString(),
+              cell->nameLbl()->text());
+    nav->popViewController(false);
+    // Coming back asks again; "发消息" opens the parent's picker.
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(12, 1).size() == 2; }));
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    EXPECT_TRUE(
+        qobject_cast<CGParentsContactsMultipleChooseViewController*>(nav->topViewController()));
+}
+
+TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeachers)
+{
+    logIn(QStringLiteral("teacher"));
+    server.setHandler(12, 1, [](const QVariantMap&) {
+        QVariantList conversations;
+        for (int i = 0; i < 3; ++i) {
+            conversations.append(QVariantMap{{"uid_get", 50 + i},
+                                             {"get_type", i == 0 ? 0 : 1},
+                                             {"to_uid_name", QString("n%1").arg(i)},
+                                             {"to_uid_child_name", "child"},
+                                             {"last_mes_time", "2024-09-01"},
+                                             {"status", 0}});
+        }
+        return QVariantMap{
+            {"messageGetListEntity", conversations},
+            {"voiceGetListEntity",
+             QVariantList{QVariantMap{{"imei", ""}}, QVariantMap{{"bind_child_name", "x"}},
+                          QVariantMap{{"imei", "86"}, {"bind_child_name", "小明"}}}}};
+    });
+    auto* vc = qobject_cast<InternalMessageListViewController*>(
+        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
+                                InternalMessageListViewController::kIdentifier));
+    nav->pushViewController(vc, false);
+    ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
+    EXPECT_EQ(contextsOf(12, 1).last().value("is_imei").toInt(), 0);
+    ASSERT_EQ(vc->dataSource().size(), 4);
+    auto* teacher = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, 1}));
+    ASSERT_TRUE(teacher);
+    EXPECT_EQ(teacher->postionLbl()->text(), QStringLiteral("教师")); // even with a child's name
+    EXPECT_EQ(teacher->timeLbl()->text(), QStringLiteral("2024-09-01"));
+    EXPECT_EQ(teacher->statusIconName(), QStringLiteral("InternalMessage_old-message-icon"));
+}
+
+} // namespace
