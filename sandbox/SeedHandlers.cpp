@@ -6,6 +6,7 @@
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/SettingsHandlers.h"
+#include "sandbox/handlers/StudyHandlers.h"
 #include "sandbox/handlers/SummaryHandlers.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
+    registry.add(QStringLiteral("study"), studyHandlers(seed));
     return registry;
 }
 
