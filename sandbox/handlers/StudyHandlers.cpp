@@ -437,7 +437,7 @@ QVariantMap statistics(const SeedData& seed, const StudySeed& study, const QVari
                 {QStringLiteral("grade_id"), schoolClass->gradeId},
                 {QStringLiteral("grade_type_id"), grade ? grade->gradeTypeId : 0},
                 {QStringLiteral("rowid"), int(classes.size() + 1)},
-                {QStringLiteral("class_name"), (grade ? grade->name : QString()) + schoolClass->name},
+                {QStringLiteral("class_name"), schoolClass->name},
                 {QStringLiteral("exam_name"), exam->name},
                 {QStringLiteral("exam_type_name"), exam->type},
                 {QStringLiteral("grade_name"), grade ? grade->name : QString()},

@@ -19,6 +19,7 @@ const QString kClassCell = QStringLiteral("gradeDetailCell");
 const QString kStudentCell = QStringLiteral("gradeDetailTeacherClassCell");
 const QString kCountCell = QStringLiteral("gradeDetailCountCell");
 const QString kJointExam = QStringLiteral("统考");
+const QString kCombinedSubjects = QStringLiteral("多科目"); // one row over several subjects
 constexpr int kRowHeight = 44;
 } // namespace
 
@@ -214,7 +215,7 @@ void GradeDetailViewController::chartBtnClicked(int tag)
         const StudentGradeDetail& row = m_classRows[tag];
         if (row.exam_type_name == kJointExam) {
             askHistory(row.uid, row.study_id, true);
-        } else if (row.study_name == QLatin1String("多科目")) {
+        } else if (row.study_name == kCombinedSubjects) {
             alert();
         } else {
             askHistory(row.uid, row.study_id, false);
@@ -239,7 +240,7 @@ void GradeDetailViewController::chartBtnClicked(int tag)
     const StudentExamDetailModel& row = m_studentRows[tag];
     if (row.exam_type_name == kJointExam) {
         askHistory(row.uid, row.study_id, true);
-    } else if (row.study_name == QLatin1String("多科目")) {
+    } else if (row.study_name == kCombinedSubjects) {
         alert();
     } else {
         askHistory(row.uid, row.study_id, false);

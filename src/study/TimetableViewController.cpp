@@ -7,6 +7,7 @@
 #include "ui/UiPictures.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QScroller>
@@ -68,6 +69,8 @@ void TimetableViewController::viewDidLoad()
     m_pages->setObjectName(QStringLiteral("pages"));
     m_scrollView->setWidget(m_pages);
     layout->addWidget(m_scrollView, 1);
+    // The pages follow the visible area, which the layout sizes after this screen.
+    m_scrollView->viewport()->installEventFilter(this);
     // A drag swipes page by page; when the swipe has settled the ring turns.
     QScroller::grabGesture(m_scrollView->viewport(), QScroller::LeftMouseButtonGesture);
     connect(QScroller::scroller(m_scrollView->viewport()), &QScroller::stateChanged, this,
@@ -97,6 +100,14 @@ void TimetableViewController::resizeEvent(QResizeEvent* event)
 {
     GGViewController::resizeEvent(event);
     placePages();
+}
+
+bool TimetableViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::Resize) {
+        placePages();
+    }
+    return GGViewController::eventFilter(watched, event);
 }
 
 int TimetableViewController::pageWidth() const
