@@ -438,9 +438,8 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
                 context.insert(key, value);
             }
         }
-        HttpServer::Response response = json(200, handler({{"command", 6},
-                                                           {"command2", command2},
-                                                           {"context", context}}));
+        HttpServer::Response response =
+            json(200, handler({{"command", 6}, {"command2", command2}, {"context", context}}));
         response.allowAnyOrigin = true;
         return response;
     }

@@ -203,7 +203,8 @@ QList<Score> classScores(const SeedData& seed, const StudySeed& study, const Exa
                                study.score(student.uid, exam.id, subject), 0});
             }
         }
-        rank(scores, [](const Score& s) { return s.result; }, &Score::rank);
+        rank(
+            scores, [](const Score& s) { return s.result; }, &Score::rank);
         all += scores;
     }
     return all;
@@ -227,7 +228,8 @@ QList<Total> classTotals(const QList<Score>& scores)
             it->total += s.result;
         }
     }
-    rank(totals, [](const Total& t) { return t.total; }, &Total::rank);
+    rank(
+        totals, [](const Total& t) { return t.total; }, &Total::rank);
     return totals;
 }
 
@@ -264,8 +266,8 @@ QVariantMap examList(const SeedData& seed, const StudySeed& study, const QVarian
     const int classCount = int(seed.classes().size());
     QVariantList exams;
     const QList<Exam>& all = study.exams();
-    for (qsizetype i = qsizetype(page.index) * page.size; i < all.size() && exams.size() < page.size;
-         ++i) {
+    for (qsizetype i = qsizetype(page.index) * page.size;
+         i < all.size() && exams.size() < page.size; ++i) {
         exams.append(examEntry(all.at(i), int(i + 1), classCount, !teacherList));
     }
     return {{key, exams}};
@@ -382,13 +384,14 @@ QVariantMap history(const SeedData& seed, const StudySeed& study, const QVariant
             for (const Total& t : classTotals(scores)) {
                 if (t.uid == student->uid) {
                     maxScore = std::max(maxScore, study.fullMarksOf(exam));
-                    entries.append(QVariantMap{{QStringLiteral("uid"), t.uid},
-                                               {QStringLiteral("total"), t.total},
-                                               {QStringLiteral("real_name"), student->realName},
-                                               {QStringLiteral("study_name"), QStringLiteral("总分")},
-                                               {QStringLiteral("exam_start"), startOf(exam)},
-                                               {QStringLiteral("exam_name"), exam.name},
-                                               {QStringLiteral("exam_type_name"), exam.type}});
+                    entries.append(
+                        QVariantMap{{QStringLiteral("uid"), t.uid},
+                                    {QStringLiteral("total"), t.total},
+                                    {QStringLiteral("real_name"), student->realName},
+                                    {QStringLiteral("study_name"), QStringLiteral("总分")},
+                                    {QStringLiteral("exam_start"), startOf(exam)},
+                                    {QStringLiteral("exam_name"), exam.name},
+                                    {QStringLiteral("exam_type_name"), exam.type}});
                 }
             }
         }
@@ -431,25 +434,25 @@ QVariantMap statistics(const SeedData& seed, const StudySeed& study, const QVari
             }
             const double average =
                 totals.isEmpty() ? 0 : std::round(sum / double(totals.size()) * 10) / 10;
-            classes.append(QVariantMap{
-                {QStringLiteral("class_id"), classId},
-                {QStringLiteral("exam_id"), exam->id},
-                {QStringLiteral("grade_id"), schoolClass->gradeId},
-                {QStringLiteral("grade_type_id"), grade ? grade->gradeTypeId : 0},
-                {QStringLiteral("rowid"), int(classes.size() + 1)},
-                {QStringLiteral("class_name"), schoolClass->name},
-                {QStringLiteral("exam_name"), exam->name},
-                {QStringLiteral("exam_type_name"), exam->type},
-                {QStringLiteral("grade_name"), grade ? grade->name : QString()},
-                {QStringLiteral("应考人数"), int(seed.studentsOfClass(classId).size())},
-                {QStringLiteral("实考人数"), int(totals.size())},
-                {QStringLiteral("不及格人数"), fail},
-                {QStringLiteral("优秀人数"), excellent},
-                {QStringLiteral("平均分"), average},
-                {QStringLiteral("最高分"), max},
-                {QStringLiteral("最低分"), min},
-                {QStringLiteral("满分人数"), fullCount},
-                {QStringLiteral("零分人数"), zero}});
+            classes.append(
+                QVariantMap{{QStringLiteral("class_id"), classId},
+                            {QStringLiteral("exam_id"), exam->id},
+                            {QStringLiteral("grade_id"), schoolClass->gradeId},
+                            {QStringLiteral("grade_type_id"), grade ? grade->gradeTypeId : 0},
+                            {QStringLiteral("rowid"), int(classes.size() + 1)},
+                            {QStringLiteral("class_name"), schoolClass->name},
+                            {QStringLiteral("exam_name"), exam->name},
+                            {QStringLiteral("exam_type_name"), exam->type},
+                            {QStringLiteral("grade_name"), grade ? grade->name : QString()},
+                            {QStringLiteral("应考人数"), int(seed.studentsOfClass(classId).size())},
+                            {QStringLiteral("实考人数"), int(totals.size())},
+                            {QStringLiteral("不及格人数"), fail},
+                            {QStringLiteral("优秀人数"), excellent},
+                            {QStringLiteral("平均分"), average},
+                            {QStringLiteral("最高分"), max},
+                            {QStringLiteral("最低分"), min},
+                            {QStringLiteral("满分人数"), fullCount},
+                            {QStringLiteral("零分人数"), zero}});
         }
     }
     return {{QStringLiteral("examTeacherAskForStatisticsInfoEntityResult"), classes}};
@@ -459,8 +462,7 @@ QVariantMap statistics(const SeedData& seed, const StudySeed& study, const QVari
 
 HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto study =
-        std::make_shared<const StudySeed>(SeedFiles::load(QStringLiteral("study")));
+    const auto study = std::make_shared<const StudySeed>(SeedFiles::load(QStringLiteral("study")));
     return {
         {6, 1, [seed, study](const QVariantMap& r) { return examList(*seed, *study, r, false); }},
         {6, 2, [seed, study](const QVariantMap& r) { return studentDetail(*seed, *study, r); }},

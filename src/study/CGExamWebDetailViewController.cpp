@@ -2,8 +2,8 @@
 
 #include "session/BaseUser.h"
 
-CGExamWebDetailViewController::CGExamWebDetailViewController(
-    ExamWebPages::WebViewSource webViews, QWidget* parent)
+CGExamWebDetailViewController::CGExamWebDetailViewController(ExamWebPages::WebViewSource webViews,
+                                                             QWidget* parent)
     : ExamChartWebViewController(std::move(webViews), parent)
 {
     setObjectName(QStringLiteral("CGExamWebDetailViewController"));
@@ -21,9 +21,9 @@ void CGExamWebDetailViewController::viewDidLoad()
     } else if (m_type == 1) {
         const auto identity = BaseUser::shareInstance().userIdentity();
         page = QStringLiteral("student.html");
-        m_baseUrlStr = QStringLiteral("examid=%1&uid=%2&sourcetype=1")
-                           .arg(text(m_exam.exam_id), identity ? text(identity->uid_child())
-                                                               : QString());
+        m_baseUrlStr =
+            QStringLiteral("examid=%1&uid=%2&sourcetype=1")
+                .arg(text(m_exam.exam_id), identity ? text(identity->uid_child()) : QString());
     } else {
         return;
     }

@@ -11,6 +11,6 @@ void CGGradeJumpWebViewController::viewDidLoad()
 {
     ExamChartWebViewController::viewDidLoad();
     // A name that is not one of the chart pages gives no address: the screen stays blank.
-    loadPage(ExamWebPages::pageUrl(ExamWebPages::fileNameOf(m_urlStr),
-                                   ExamWebPages::queryOf(m_urlStr)));
+    loadPage(
+        ExamWebPages::pageUrl(ExamWebPages::fileNameOf(m_urlStr), ExamWebPages::queryOf(m_urlStr)));
 }

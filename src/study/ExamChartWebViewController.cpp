@@ -1,9 +1,9 @@
 #include "study/ExamChartWebViewController.h"
 
 #include "net/Connector.h"
-#include "study/StudyLog.h"
 #include "platform/NavigationController.h"
 #include "study/CGGradeJumpWebViewController.h"
+#include "study/StudyLog.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -13,7 +13,7 @@ class ExamChartWebViewController : public BaseViewController, public WebViewDele
     Q_OBJECT
 public:
     explicit ExamChartWebViewController(ExamWebPages::WebViewSource webViews,
-                                         QWidget* parent = nullptr);
+                                        QWidget* parent = nullptr);
     ~ExamChartWebViewController() override;
 
     WebView* webView() const { return m_webView; }

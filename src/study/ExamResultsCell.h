@@ -9,7 +9,8 @@ class ExamResultsCell : public TableViewCell
 {
     Q_OBJECT
 public:
-    explicit ExamResultsCell(const QString& reuseIdentifier = QStringLiteral("examResultPublishCell"));
+    explicit ExamResultsCell(
+        const QString& reuseIdentifier = QStringLiteral("examResultPublishCell"));
 
     void setGradeModel(const MainGradeModel& model);
 

@@ -68,10 +68,8 @@ void ExamResultsConnector::requestClassGradeDetailWithClassID(QObject* owner,
                                                               int queryCount, ReplyBlock block)
 {
     const QVariantMap context{
-        {QStringLiteral("class_id"), orNull(classId)},
-        {QStringLiteral("exam_id"), orNull(examId)},
-        {QStringLiteral("current_page"), currentPage},
-        {QStringLiteral("page_size"), pageSize},
+        {QStringLiteral("class_id"), orNull(classId)}, {QStringLiteral("exam_id"), orNull(examId)},
+        {QStringLiteral("current_page"), currentPage}, {QStringLiteral("page_size"), pageSize},
         {QStringLiteral("query_count"), queryCount},
     };
     Request::send(owner, Request::make(6, 4, context), std::move(block));
@@ -102,7 +100,8 @@ void ExamResultsConnector::requestStudentExamDetail(QObject* owner, const QVaria
     Request::send(owner, Request::make(6, 2, context), std::move(block));
 }
 
-std::shared_ptr<ExamChartHistory> ExamResultsConnector::historyFromContext(const QVariantMap& context)
+std::shared_ptr<ExamChartHistory>
+ExamResultsConnector::historyFromContext(const QVariantMap& context)
 {
     if (context.value(QStringLiteral("ExamType")).toInt() != 0) {
         return std::make_shared<GetStudentAllExamInfoOfOneStudyResultModel>(
@@ -122,7 +121,8 @@ void ExamResultsConnector::requestAllExamInfoWithParam(
                       }
                       const QVariant context = reply.context();
                       std::shared_ptr<ExamChartHistory> model;
-                      if (context.canConvert<QVariantMap>() && context.typeId() == QMetaType::QVariantMap) {
+                      if (context.canConvert<QVariantMap>() &&
+                          context.typeId() == QMetaType::QVariantMap) {
                           model = historyFromContext(context.toMap());
                       }
                       block(model, reply.error);

@@ -30,8 +30,7 @@ public:
     // 6/4: one class's results table.
     static void requestClassGradeDetailWithClassID(QObject* owner, const QVariant& classId,
                                                    const QVariant& examId, int currentPage,
-                                                   int pageSize, int queryCount,
-                                                   ReplyBlock block);
+                                                   int pageSize, int queryCount, ReplyBlock block);
     // 6/1 for a parent: the whole list from 2020-04-13 in one page.
     static void requestParentGetStudentExamListWithUserIdentity(
         QObject* owner, const std::shared_ptr<UserIdentity>& identity, ReplyBlock block);

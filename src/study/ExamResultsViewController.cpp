@@ -64,7 +64,6 @@ void ExamResultsViewController::viewDidLoad()
         });
 }
 
-
 void ExamResultsViewController::resizeEvent(QResizeEvent* event)
 {
     BaseViewController::resizeEvent(event);
@@ -85,9 +84,9 @@ bool ExamResultsViewController::nameMatches(const QString& name, const QString& 
             pattern += QRegularExpression::escape(QString(c));
         }
     }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(
-                                    QStringLiteral(".*") + pattern + QStringLiteral(".*")),
-                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral(".*") + pattern + QStringLiteral(".*")),
+        QRegularExpression::DotMatchesEverythingOption);
     return re.match(name).hasMatch();
 }
 

@@ -20,6 +20,16 @@ inline QString dateOf(const QString& examStart)
 {
     return examStart.left(10);
 }
+// A class as a label: the grade's name, the class's name and "班", each only once (the service
+// may send the class's name with the grade and "班" already in it).
+inline QString classLabel(const QString& gradeName, const QString& className)
+{
+    QString label = className.startsWith(gradeName) ? className : gradeName + className;
+    if (!label.endsWith(QStringLiteral("班"))) {
+        label += QStringLiteral("班");
+    }
+    return label;
+}
 // A number's decimal text, 0 for none (so a chart literal always gets a number).
 QString numberText(const QVariant& number);
 // A JavaScript string literal of text, quotes included: JSON escaping, with the characters that

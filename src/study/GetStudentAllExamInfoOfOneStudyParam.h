@@ -10,9 +10,10 @@ public:
 
     // statisticsType 1 gives ExamType 0 and 0 gives 1; detailType 1 gives ispublished 1 and
     // 2 gives 0; other values leave those fields as they were.
-    static GetStudentAllExamInfoOfOneStudyParam studentAllExamInfoOfOneStudyParamWithUid(
-        const QVariant& uid, const QVariant& schoolId, const QVariant& studyID, int statisticsType,
-        int gradeDetailType);
+    static GetStudentAllExamInfoOfOneStudyParam
+    studentAllExamInfoOfOneStudyParamWithUid(const QVariant& uid, const QVariant& schoolId,
+                                             const QVariant& studyID, int statisticsType,
+                                             int gradeDetailType);
 
     void setUid(const QVariant& v) { set("uid", v); }
     void setStudy_id(const QVariant& v) { set("study_id", v); }

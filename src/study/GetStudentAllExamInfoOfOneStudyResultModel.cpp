@@ -17,8 +17,8 @@ QVariant GetStudentAllExamInfoOfOneStudyResultModel::type()
 {
     if (!m_type.isValid()) {
         QVariant greatest;
-        for (const auto& entry : examGetAllResultForCoursesEntityResult.value_or(
-                 QList<StudentExamDetailModel>())) {
+        for (const auto& entry :
+             examGetAllResultForCoursesEntityResult.value_or(QList<StudentExamDetailModel>())) {
             if (entry.max_score.isValid() &&
                 (!greatest.isValid() || entry.max_score.toDouble() > greatest.toDouble())) {
                 greatest = entry.max_score;

@@ -20,9 +20,9 @@ struct StudentSumGradeModel {
 
     static StudentSumGradeModel fromDictionary(const QVariantMap& d)
     {
-        return {ExamValue::number(d, "uid"),          ExamValue::number(d, "total"),
-                ExamValue::text(d, "real_name"),      ExamValue::text(d, "study_name"),
-                ExamValue::text(d, "exam_start"),     ExamValue::text(d, "exam_name"),
+        return {ExamValue::number(d, "uid"),         ExamValue::number(d, "total"),
+                ExamValue::text(d, "real_name"),     ExamValue::text(d, "study_name"),
+                ExamValue::text(d, "exam_start"),    ExamValue::text(d, "exam_name"),
                 ExamValue::text(d, "exam_type_name")};
     }
 };

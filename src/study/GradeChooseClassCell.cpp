@@ -15,10 +15,10 @@ void GradeChooseClassCell::setTeacherGradeStatisticsModel(const TeacherGradeStat
 {
     m_classLbl->setText(model.class_name);
     // A class without the figure reads 0 rather than a blank after the colon.
-    m_realPersonNumberLbl->setText(QStringLiteral("实际参考人数：%1")
-                                       .arg(ReplyValue::decimalText(
-                                           model.realPersonNum.isValid() ? model.realPersonNum
-                                                                         : QVariant(0))));
+    m_realPersonNumberLbl->setText(
+        QStringLiteral("实际参考人数：%1")
+            .arg(ReplyValue::decimalText(model.realPersonNum.isValid() ? model.realPersonNum
+                                                                       : QVariant(0))));
 }
 
 void GradeChooseClassCell::layoutSubviews()

@@ -45,8 +45,8 @@ QRectF rect(int column, qreal width, qreal height)
 
 QStringList titles()
 {
-    return {QStringLiteral("姓名"), QStringLiteral("科目"), QStringLiteral("分制"),
-            QStringLiteral("类型"), QStringLiteral("成绩"), QStringLiteral("名次"),
+    return {QStringLiteral("姓名"),  QStringLiteral("科目"), QStringLiteral("分制"),
+            QStringLiteral("类型"),  QStringLiteral("成绩"), QStringLiteral("名次"),
             QStringLiteral("走势图")};
 }
 } // namespace GradeColumns
@@ -54,7 +54,8 @@ QStringList titles()
 GradeDetailRowCell::GradeDetailRowCell(const QString& reuseIdentifier)
     : TableViewCell(reuseIdentifier), m_chartBtn(new Button(contentView()))
 {
-    const char* names[] = {"nameLbl", "subjectLbl", "fullMarkLbl", "typeLbl", "scoreLbl", "rankLbl"};
+    const char* names[] = {"nameLbl", "subjectLbl", "fullMarkLbl",
+                           "typeLbl", "scoreLbl",   "rankLbl"};
     for (const char* name : names) {
         auto* label = new QLabel(contentView());
         label->setObjectName(QLatin1String(name));
@@ -82,7 +83,7 @@ void GradeDetailRowCell::setupUI()
         label->setText(titles[i]);
         label->setStyleSheet(kLabelStyle);
         QFont font = label->font();
-        font.setPointSize(rowFontSize(this));
+        font.setPixelSize(rowFontSize(this));
         label->setFont(font);
     }
     m_chartBtn->setGeometry(GradeColumns::rect(6, width(), h - 2).toRect());
@@ -157,7 +158,7 @@ void GradeDetailCountCell::setupUI()
     QLabel* labels[] = {m_scoreSumLbl, m_rankLbl};
     for (int i = 0; i < 2; ++i) {
         QFont font = labels[i]->font();
-        font.setPointSize(15);
+        font.setPixelSize(15);
         labels[i]->setFont(font);
         labels[i]->setAlignment(Qt::AlignCenter);
         labels[i]->setStyleSheet(kLabelStyle);
@@ -185,7 +186,7 @@ GradeDetailHeader::GradeDetailHeader(const QRect& frame, QWidget* parent) : QWid
         label->setGeometry(GradeColumns::rect(i, frame.width(), frame.height()).toRect());
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
-        font.setPointSize(15);
+        font.setPixelSize(15);
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: rgb(86,86,86); background: rgb(236,246,248);"));
         m_labels.append(label);

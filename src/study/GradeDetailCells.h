@@ -55,7 +55,10 @@ class GradeDetailTeacherClassCell : public GradeDetailRowCell
 {
     Q_OBJECT
 public:
-    GradeDetailTeacherClassCell() : GradeDetailRowCell(QStringLiteral("gradeDetailTeacherClassCell")) {}
+    GradeDetailTeacherClassCell()
+        : GradeDetailRowCell(QStringLiteral("gradeDetailTeacherClassCell"))
+    {
+    }
     void setModel(const StudentExamDetailModel& model);
     void whetherShowName(bool show);
 

@@ -46,7 +46,10 @@ void GradeDetailViewController::viewDidLoad()
     m_examNameLbl = new QLabel(this);
     m_examNameLbl->setObjectName(QStringLiteral("examNameLbl"));
     m_examNameLbl->setAlignment(Qt::AlignCenter);
-    m_examNameLbl->setGeometry(0, 0, width(), 44);
+    QFont nameFont = m_examNameLbl->font();
+    nameFont.setPixelSize(16);
+    nameFont.setBold(true);
+    m_examNameLbl->setFont(nameFont);
     TableView* table = m_kit->tableView();
     table->registerCell(kClassCell, [] { return new GradeDetailCell; });
     table->registerCell(kStudentCell, [] { return new GradeDetailTeacherClassCell; });
@@ -87,13 +90,21 @@ void GradeDetailViewController::requestData()
                 if (m_examName.isEmpty()) {
                     const auto identity = BaseUser::shareInstance().userIdentity();
                     if (identity) {
-                        m_examName = identity->grade_name() +
-                                     QStringLiteral("%1班").arg(identity->class_name());
+                        m_examName =
+                            ExamValue::classLabel(identity->grade_name(), identity->class_name());
                     }
                 }
                 m_examNameLbl->setText(m_examName);
                 m_kit->reloadData();
             });
+    }
+}
+
+void GradeDetailViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    if (m_examNameLbl) {
+        m_examNameLbl->setGeometry(0, 0, width(), 44);
     }
 }
 
@@ -207,7 +218,9 @@ void GradeDetailViewController::didSelectRow(TableView*, const IndexPath& indexP
 
 void GradeDetailViewController::chartBtnClicked(int tag)
 {
-    const auto alert = [] { XZAlertView::shareInstance().showMessage(QStringLiteral("无该类型成绩统计")); };
+    const auto alert = [] {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("无该类型成绩统计"));
+    };
     if (m_detailType == 1) {
         if (tag < 0 || tag >= m_classRows.size()) {
             return;
@@ -258,8 +271,7 @@ void GradeDetailViewController::askHistory(const QVariant& uid, const QVariant& 
         param.setExamType(0);
     }
     ExamResultsConnector::requestAllExamInfoWithParam(
-        this, param,
-        [this](std::shared_ptr<ExamChartHistory> model, const std::optional<Error>&) {
+        this, param, [this](std::shared_ptr<ExamChartHistory> model, const std::optional<Error>&) {
             // A failed history still opens the page, which then draws no data.
             m_chartText = model ? model->getExamChartInfo() : QString();
             performSegue(QStringLiteral("gotoChartVC"));

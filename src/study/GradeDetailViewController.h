@@ -49,6 +49,7 @@ public:
 protected:
     void viewDidLoad() override;
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int numberOfRows(TableView* tableView, int section) override;

@@ -15,9 +15,12 @@ struct MainGradeModel {
 
     static MainGradeModel fromDictionary(const QVariantMap& d)
     {
-        return {ExamValue::text(d, "name"),          ExamValue::text(d, "exam_type"),
-                ExamValue::text(d, "exam_start"),    ExamValue::number(d, "row_id"),
-                ExamValue::number(d, "exam_id"),     ExamValue::number(d, "class_count"),
+        return {ExamValue::text(d, "name"),
+                ExamValue::text(d, "exam_type"),
+                ExamValue::text(d, "exam_start"),
+                ExamValue::number(d, "row_id"),
+                ExamValue::number(d, "exam_id"),
+                ExamValue::number(d, "class_count"),
                 ExamValue::number(d, "result_published")};
     }
     // The exams under key of a list reply's context, in the order sent (none without the key).

@@ -50,7 +50,8 @@ void ParentGetStudentExamListViewController::requsetData()
     ExamResultsConnector::requestParentGetStudentExamListWithUserIdentity(
         this, BaseUser::shareInstance().userIdentity(), [this](const Reply& reply) {
             // A failed request (already alerted) empties the list; pulling asks anew.
-            m_examListModel = ParentGetStudentExamListModel::fromDictionary(reply.context().toMap());
+            m_examListModel =
+                ParentGetStudentExamListModel::fromDictionary(reply.context().toMap());
             m_dataSource = m_examListModel.examParentGetListEntityResult.value_or(
                 QList<ParentGetStudentExamModel>());
             m_kit->endLoading(false);

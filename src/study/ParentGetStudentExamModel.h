@@ -17,9 +17,9 @@ struct ParentGetStudentExamModel {
 
     static ParentGetStudentExamModel fromDictionary(const QVariantMap& d)
     {
-        return {ExamValue::text(d, "name"),         ExamValue::text(d, "exam_type"),
-                ExamValue::text(d, "exam_start"),   ExamValue::text(d, "exam_over"),
-                ExamValue::number(d, "row_id"),     ExamValue::number(d, "exam_id"),
+        return {ExamValue::text(d, "name"),          ExamValue::text(d, "exam_type"),
+                ExamValue::text(d, "exam_start"),    ExamValue::text(d, "exam_over"),
+                ExamValue::number(d, "row_id"),      ExamValue::number(d, "exam_id"),
                 ExamValue::number(d, "class_count"), ExamValue::number(d, "result_published")};
     }
 };

@@ -22,10 +22,10 @@ struct StudentExamDetailModel {
 
     static StudentExamDetailModel fromDictionary(const QVariantMap& d)
     {
-        return {ExamValue::number(d, "result"),    ExamValue::number(d, "uid"),
-                ExamValue::number(d, "study_id"),  ExamValue::number(d, "max_score"),
-                ExamValue::number(d, "rank_num"),  ExamValue::number(d, "exam_id"),
-                ExamValue::text(d, "real_name"),   ExamValue::text(d, "study_name"),
+        return {ExamValue::number(d, "result"),       ExamValue::number(d, "uid"),
+                ExamValue::number(d, "study_id"),     ExamValue::number(d, "max_score"),
+                ExamValue::number(d, "rank_num"),     ExamValue::number(d, "exam_id"),
+                ExamValue::text(d, "real_name"),      ExamValue::text(d, "study_name"),
                 ExamValue::text(d, "exam_type_name"), ExamValue::text(d, "exam_start")};
     }
     static QList<StudentExamDetailModel> listFrom(const QVariant& list)

@@ -19,11 +19,11 @@ struct StudentGradeDetail {
 
     static StudentGradeDetail fromDictionary(const QVariantMap& d)
     {
-        return {ExamValue::text(d, "exam_name"),   ExamValue::text(d, "exam_type_name"),
-                ExamValue::text(d, "real_name"),   ExamValue::text(d, "study_name"),
-                ExamValue::number(d, "class_id"),  ExamValue::number(d, "exam_result_type"),
-                ExamValue::number(d, "rank"),      ExamValue::number(d, "row_id"),
-                ExamValue::number(d, "study_id"),  ExamValue::number(d, "total"),
+        return {ExamValue::text(d, "exam_name"),  ExamValue::text(d, "exam_type_name"),
+                ExamValue::text(d, "real_name"),  ExamValue::text(d, "study_name"),
+                ExamValue::number(d, "class_id"), ExamValue::number(d, "exam_result_type"),
+                ExamValue::number(d, "rank"),     ExamValue::number(d, "row_id"),
+                ExamValue::number(d, "study_id"), ExamValue::number(d, "total"),
                 ExamValue::number(d, "uid")};
     }
 };

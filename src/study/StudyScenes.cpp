@@ -28,6 +28,7 @@ void registerStudyScenes(ExamWebPages::WebViewSource webViews)
                               [webViews] { return new CGExamWebDetailViewController(webViews); });
     Storyboard::registerScene(main, QStringLiteral("ChartViewController"),
                               [webViews] { return new ChartViewController(webViews); });
-    Storyboard::registerScene(QStringLiteral("Timetable"), QStringLiteral("TimetableViewController"),
+    Storyboard::registerScene(QStringLiteral("Timetable"),
+                              QStringLiteral("TimetableViewController"),
                               [] { return new TimetableViewController; });
 }

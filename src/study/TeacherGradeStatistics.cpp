@@ -26,11 +26,20 @@ constexpr Key kNumberKeys[] = {
 
 QVariant* numberField(TeacherGradeStatistics& s, int i)
 {
-    QVariant* fields[] = {&s.class_id,       &s.exam_id,        &s.grade_id,
-                          &s.grade_type_id,  &s.rowid,          &s.totalPersonNum,
-                          &s.realPersonNum,  &s.fail,           &s.excellentPersonNum,
-                          &s.averageScore,   &s.maxScore,       &s.minScore,
-                          &s.fullScorePersonNum, &s.zeroScorePersonNum};
+    QVariant* fields[] = {&s.class_id,
+                          &s.exam_id,
+                          &s.grade_id,
+                          &s.grade_type_id,
+                          &s.rowid,
+                          &s.totalPersonNum,
+                          &s.realPersonNum,
+                          &s.fail,
+                          &s.excellentPersonNum,
+                          &s.averageScore,
+                          &s.maxScore,
+                          &s.minScore,
+                          &s.fullScorePersonNum,
+                          &s.zeroScorePersonNum};
     return fields[i];
 }
 } // namespace
@@ -39,7 +48,8 @@ TeacherGradeStatistics TeacherGradeStatistics::fromDictionary(const QVariantMap&
 {
     TeacherGradeStatistics s;
     for (int i = 0; i < int(std::size(kNumberKeys)); ++i) {
-        *numberField(s, i) = ReplyValue::numberFrom(d.value(QString::fromUtf8(kNumberKeys[i].reply)));
+        *numberField(s, i) =
+            ReplyValue::numberFrom(d.value(QString::fromUtf8(kNumberKeys[i].reply)));
     }
     s.class_name = ExamValue::text(d, "class_name");
     s.exam_name = ExamValue::text(d, "exam_name");

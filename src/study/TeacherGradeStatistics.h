@@ -41,7 +41,8 @@ struct TeacherGradeStatisticsArrayModel {
     {
         TeacherGradeStatisticsArrayModel model;
         for (const QVariant& v :
-             context.value(QStringLiteral("examTeacherAskForStatisticsInfoEntityResult")).toList()) {
+             context.value(QStringLiteral("examTeacherAskForStatisticsInfoEntityResult"))
+                 .toList()) {
             model.examTeacherAskForStatisticsInfoEntityResult.append(
                 TeacherGradeStatistics::fromDictionary(v.toMap()));
         }

@@ -46,8 +46,9 @@ int TeacherGradeStatisticsMultiClassViewController::numberOfRows(TableView*, int
     return int(m_dataSource.size());
 }
 
-TableViewCell* TeacherGradeStatisticsMultiClassViewController::cellForRow(
-    TableView* tableView, const IndexPath& indexPath)
+TableViewCell*
+TeacherGradeStatisticsMultiClassViewController::cellForRow(TableView* tableView,
+                                                           const IndexPath& indexPath)
 {
     auto* cell = static_cast<GradeChooseClassCell*>(tableView->dequeueReusableCell(kCell));
     cell->setTeacherGradeStatisticsModel(m_dataSource.value(indexPath.row));

@@ -29,12 +29,11 @@ TeacherGradeStatisticsViewController::TeacherGradeStatisticsViewController(QWidg
 
 QStringList TeacherGradeStatisticsViewController::titleArr()
 {
-    return {QStringLiteral("应参考人数"), QStringLiteral("及格人数"),
-            QStringLiteral("实际参考人数"), QStringLiteral("及格率"),
-            QStringLiteral("缺考人数"),     QStringLiteral("不及格人数"),
-            QStringLiteral("满分人数"),     QStringLiteral("不及格率"),
-            QStringLiteral("0分人数"),      QStringLiteral("平均分"),
-            QStringLiteral("最高分"),       QStringLiteral("最低分")};
+    return {
+        QStringLiteral("应参考人数"), QStringLiteral("及格人数"), QStringLiteral("实际参考人数"),
+        QStringLiteral("及格率"),     QStringLiteral("缺考人数"), QStringLiteral("不及格人数"),
+        QStringLiteral("满分人数"),   QStringLiteral("不及格率"), QStringLiteral("0分人数"),
+        QStringLiteral("平均分"),     QStringLiteral("最高分"),   QStringLiteral("最低分")};
 }
 
 QStringList
@@ -80,7 +79,8 @@ TeacherGradeStatisticsViewController::statisticsTexts(const QList<TeacherGradeSt
 void TeacherGradeStatisticsViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setStyleSheet(QStringLiteral("TeacherGradeStatisticsViewController { background: rgb(243,243,243); }"));
+    setStyleSheet(
+        QStringLiteral("TeacherGradeStatisticsViewController { background: rgb(243,243,243); }"));
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 16);
@@ -124,7 +124,8 @@ void TeacherGradeStatisticsViewController::viewDidLoad()
             }
             m_gradeStatisticsArray =
                 TeacherGradeStatisticsArrayModel::fromDictionary(reply.context().toMap());
-            const auto& classes = m_gradeStatisticsArray->examTeacherAskForStatisticsInfoEntityResult;
+            const auto& classes =
+                m_gradeStatisticsArray->examTeacherAskForStatisticsInfoEntityResult;
             if (classes.size() < 2) {
                 m_statisticsType = 0;
                 if (!classes.isEmpty()) {
@@ -132,10 +133,10 @@ void TeacherGradeStatisticsViewController::viewDidLoad()
                 }
             } else {
                 m_statisticsType = 1;
-                m_examNameLbl->setText(QStringLiteral("%1%2等%3个班")
-                                           .arg(classes.first().exam_name,
-                                                classes.first().class_name)
-                                           .arg(classes.size()));
+                m_examNameLbl->setText(
+                    QStringLiteral("%1%2等%3个班")
+                        .arg(classes.first().exam_name, classes.first().class_name)
+                        .arg(classes.size()));
             }
             showStatistics(statisticsTexts(classes));
         });

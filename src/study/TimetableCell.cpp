@@ -13,7 +13,8 @@ const QString kLessonColour = QStringLiteral("color: rgb(86,86,86);");
 } // namespace
 
 TimetableCell::TimetableCell(QWidget* parent)
-    : BaseCell(parent), m_iconImg(new QLabel(this)), m_noInfoView(new QLabel(QStringLiteral("今日无课程"), this)),
+    : BaseCell(parent), m_iconImg(new QLabel(this)),
+      m_noInfoView(new QLabel(QStringLiteral("今日无课程"), this)),
       m_showClassNameLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("TimetableCell"));
@@ -44,7 +45,7 @@ void TimetableCell::setParentResultModel(const CGParentGetTimeTableResultModel& 
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     m_showClassNameLabel->setText(
-        identity ? identity->grade_name() + identity->class_name() + QStringLiteral("班")
+        identity ? ExamValue::classLabel(identity->grade_name(), identity->class_name())
                  : QString());
     setModelArr(model.context);
 }

@@ -85,11 +85,8 @@ void TimetableViewController::viewDidLoad()
     showWeekLabel();
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (identity && identity->user_type().toInt() == 1 && identity->user_type().isValid()) {
-        QString name = identity->grade_name() + identity->class_name();
-        if (!name.endsWith(QStringLiteral("班"))) {
-            name += QStringLiteral("班");
-        }
-        m_classNameLabel->setText(name);
+        m_classNameLabel->setText(
+            ExamValue::classLabel(identity->grade_name(), identity->class_name()));
     } else {
         m_classNameLabel->setText(m_class_name);
     }
@@ -185,9 +182,9 @@ void TimetableViewController::netWork(QObject*)
         if (m_class_id.isEmpty()) {
             return;
         }
-        request = Request::make(8, 2,
-                                {{QStringLiteral("uid"), identity->uid()},
-                                 {QStringLiteral("class_id"), m_class_id}});
+        request = Request::make(
+            8, 2,
+            {{QStringLiteral("uid"), identity->uid()}, {QStringLiteral("class_id"), m_class_id}});
     } else {
         return;
     }

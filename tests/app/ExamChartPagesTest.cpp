@@ -47,7 +47,10 @@ struct ProbingDelegate : WebViewDelegate {
     }
     void webViewDidStartLoad(WebView* v) override { screen->webViewDidStartLoad(v); }
     void webViewDidFinishLoad(WebView* v) override { screen->webViewDidFinishLoad(v); }
-    void webViewDidFailLoad(WebView* v, const QString& e) override { screen->webViewDidFailLoad(v, e); }
+    void webViewDidFailLoad(WebView* v, const QString& e) override
+    {
+        screen->webViewDidFailLoad(v, e);
+    }
     void webViewBridgeCall(WebView* v, const QString& function, const QVariantList& args) override
     {
         const QString url = args.value(0).toMap().value("url").toString();
@@ -105,9 +108,12 @@ protected:
     // Waits for the screen's page to load, then probes it through a delegate in front of it.
     void attach(ExamChartWebViewController* screen)
     {
-        ASSERT_TRUE(waitUntil([screen] { return screen->webView() && !screen->webView()->isLoading() &&
-                                                screen->webView()->url().isValid(); },
-                              60000));
+        ASSERT_TRUE(waitUntil(
+            [screen] {
+                return screen->webView() && !screen->webView()->isLoading() &&
+                       screen->webView()->url().isValid();
+            },
+            60000));
         delete probe;
         probe = new ProbingDelegate(screen);
         screen->webView()->setDelegate(probe);
@@ -146,23 +152,31 @@ protected:
 
 TEST_F(ExamChartPagesTest, TrendChartDrawsAHistoryWhoseTextsCarryQuotesAndScriptEnds)
 {
-    const QString name = QStringLiteral(R"(O'Neil "小明" \ </script><script>window.pwned=1</script>)");
+    const QString name =
+        QStringLiteral(R"(O'Neil "小明" \ </script><script>window.pwned=1</script>)");
     const auto history = ExamResultsConnector::historyFromContext(
         {{"ExamType", 1},
          {"examGetAllResultForCoursesEntityResult",
-          QVariantList{QVariantMap{{"real_name", name}, {"study_name", "数学"}, {"result", 95.5},
-                                   {"max_score", 120}, {"exam_start", "2016-05-12T08:00:00"}},
-                       QVariantMap{{"real_name", name}, {"study_name", "数学"}, {"result", 101},
-                                   {"max_score", 120}, {"exam_start", "2016-06-20"}}}}});
+          QVariantList{QVariantMap{{"real_name", name},
+                                   {"study_name", "数学"},
+                                   {"result", 95.5},
+                                   {"max_score", 120},
+                                   {"exam_start", "2016-05-12T08:00:00"}},
+                       QVariantMap{{"real_name", name},
+                                   {"study_name", "数学"},
+                                   {"result", 101},
+                                   {"max_score", 120},
+                                   {"exam_start", "2016-06-20"}}}}});
     auto* chart = new ChartViewController(engine());
     chart->setCharInfoStr(history->getExamChartInfo());
     nav->pushViewController(chart, false);
     ASSERT_NO_FATAL_FAILURE(attach(chart));
-    const QString drawn = ask(chart,
-                              "document.body.getAttribute('data-drawn') + '|' + "
-                              "document.getElementById('title').textContent + '|' + "
-                              "(window.pwned ? 'ran' : 'safe') + '|' + Chart.getChart('trend').data.labels.join(',')",
-                              [](const QString& a) { return !a.startsWith("null"); });
+    const QString drawn =
+        ask(chart,
+            "document.body.getAttribute('data-drawn') + '|' + "
+            "document.getElementById('title').textContent + '|' + "
+            "(window.pwned ? 'ran' : 'safe') + '|' + Chart.getChart('trend').data.labels.join(',')",
+            [](const QString& a) { return !a.startsWith("null"); });
     EXPECT_EQ(drawn, QStringLiteral("2|%1 数学|safe|2016-05-12,2016-06-20").arg(name));
     look(chart, "exam_trend_chart");
 
@@ -187,10 +201,11 @@ TEST_F(ExamChartPagesTest, TeacherClassPageOpensAStudentsPageAndRefusesOtherRefe
     ASSERT_NO_FATAL_FAILURE(attach(page));
     EXPECT_EQ(page->webView()->url().toString(),
               "qrc:/exam/class.html?examid=300&classid=101&sourcetype=1");
-    const QString rows = ask(page,
-                             "document.querySelectorAll('#students tr.link').length + '|' + "
-                             "(Chart.getChart('averages') ? Chart.getChart('averages').data.labels.length : 0)",
-                             [](const QString& a) { return !a.startsWith("0|"); });
+    const QString rows =
+        ask(page,
+            "document.querySelectorAll('#students tr.link').length + '|' + "
+            "(Chart.getChart('averages') ? Chart.getChart('averages').data.labels.length : 0)",
+            [](const QString& a) { return !a.startsWith("0|"); });
     EXPECT_TRUE(rows.endsWith("|4")) << rows.toStdString(); // four subjects charted
     look(page, "exam_class_page");
 
@@ -207,10 +222,13 @@ TEST_F(ExamChartPagesTest, TeacherClassPageOpensAStudentsPageAndRefusesOtherRefe
     // A student's row opens the student page on a new screen.
     page->webView()->runJavaScript("document.querySelector('#students tr.link').click()");
     CGGradeJumpWebViewController* next = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        return (next = qobject_cast<CGGradeJumpWebViewController*>(nav->topViewController()));
-    }, 10000));
-    EXPECT_TRUE(next->urlStr().startsWith("student.html?examid=300&uid=")) << next->urlStr().toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (next = qobject_cast<CGGradeJumpWebViewController*>(nav->topViewController()));
+        },
+        10000));
+    EXPECT_TRUE(next->urlStr().startsWith("student.html?examid=300&uid="))
+        << next->urlStr().toStdString();
     ASSERT_NO_FATAL_FAILURE(attach(next));
     const QString subjects = ask(next, "document.querySelectorAll('#subjects tr.link').length",
                                  [](const QString& a) { return a != "0"; });
@@ -229,8 +247,9 @@ TEST_F(ExamChartPagesTest, ParentSeesTheChildsPageAndItsTrend)
     page->setParentGetStudentExamModel(exam);
     nav->pushViewController(page, false);
     ASSERT_NO_FATAL_FAILURE(attach(page));
-    EXPECT_EQ(page->webView()->url().query(),
-              QStringLiteral("examid=300&uid=%1&sourcetype=1").arg(identity->uid_child().toLongLong()));
+    EXPECT_EQ(
+        page->webView()->url().query(),
+        QStringLiteral("examid=300&uid=%1&sourcetype=1").arg(identity->uid_child().toLongLong()));
     EXPECT_EQ(ask(page, "document.querySelectorAll('#subjects tr.link').length",
                   [](const QString& a) { return a != "0"; }),
               "4");
@@ -238,12 +257,15 @@ TEST_F(ExamChartPagesTest, ParentSeesTheChildsPageAndItsTrend)
 
     page->webView()->runJavaScript("document.querySelector('#subjects tr.link').click()");
     CGGradeJumpWebViewController* trend = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        return (trend = qobject_cast<CGGradeJumpWebViewController*>(nav->topViewController()));
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (trend = qobject_cast<CGGradeJumpWebViewController*>(nav->topViewController()));
+        },
+        10000));
     ASSERT_NO_FATAL_FAILURE(attach(trend));
-    const QString points = ask(trend, "Chart.getChart('trend') ? Chart.getChart('trend').data.labels.length : 0",
-                               [](const QString& a) { return a != "0"; });
+    const QString points =
+        ask(trend, "Chart.getChart('trend') ? Chart.getChart('trend').data.labels.length : 0",
+            [](const QString& a) { return a != "0"; });
     EXPECT_GE(points.toInt(), 3);
     look(trend, "exam_student_trend_page");
 }

@@ -1,12 +1,12 @@
 // The exam models and the pieces the exam screens compute without the service: chart texts,
 // history kinds, request parameters, statistics figures, the table's columns, the exam search
 // and the chart pages' file-name rule.
+#include "study/ExamResultsConnector.h"
 #include "study/ExamResultsViewController.h"
 #include "study/ExamWebPages.h"
 #include "study/GetStudentAllExamInfoOfOneStudyParam.h"
 #include "study/GetStudentAllExamInfoOfOneStudyResultModel.h"
 #include "study/GetStudentExamResultAllSumResultModel.h"
-#include "study/ExamResultsConnector.h"
 #include "study/GradeDetailCells.h"
 #include "study/MainGradeModel.h"
 #include "study/TeacherGradeStatisticsViewController.h"
@@ -20,8 +20,11 @@ namespace
 {
 QVariantMap entry(const QString& start, const QVariant& result, const QVariant& maxScore)
 {
-    return {{"real_name", "学生甲"}, {"study_name", "数学"}, {"exam_start", start},
-            {"result", result},     {"max_score", maxScore}};
+    return {{"real_name", "学生甲"},
+            {"study_name", "数学"},
+            {"exam_start", start},
+            {"result", result},
+            {"max_score", maxScore}};
 }
 
 QString subjectChart(const QVariantMap& context)
@@ -44,11 +47,11 @@ TEST(ExamChartText, SubjectHistoryIsTheObjectLiteralThePageDraws)
 TEST(ExamChartText, ScaleScoresAndDatesAsTheReplyGivesThem)
 {
     // Without "type" the scale is the greatest full marks; half points keep their decimal.
-    const QString text = subjectChart(
-        {{"ExamType", 1},
-         {"examGetAllResultForCoursesEntityResult",
-          QVariantList{entry("2016-05-12T08:00:00", 95.5, 100), entry("2016-06-20", 100, 150),
-                       entry("2016-07", 90, 120)}}});
+    const QString text =
+        subjectChart({{"ExamType", 1},
+                      {"examGetAllResultForCoursesEntityResult",
+                       QVariantList{entry("2016-05-12T08:00:00", 95.5, 100),
+                                    entry("2016-06-20", 100, 150), entry("2016-07", 90, 120)}}});
     EXPECT_TRUE(text.contains(R"("Type": 150,)")) << text.toStdString();
     EXPECT_TRUE(text.contains(R"('score':95.5})"));
     // A start shorter than a date is read as far as it goes.
@@ -78,11 +81,12 @@ TEST(ExamChartText, ServiceTextsBecomeEscapedLiteralsAndMissingValuesStayValid)
 
 TEST(ExamChartText, HistoryKindFollowsExamTypeAndEmptyHistoriesGiveNoText)
 {
-    const QVariantMap totals{
-        {"max_score", 540},
-        {"examResultAllSumEntityResult",
-         QVariantList{QVariantMap{{"real_name", "学生乙"}, {"study_name", "总分"},
-                                  {"exam_start", "2016-07-01T08:30:00"}, {"total", 480}}}}};
+    const QVariantMap totals{{"max_score", 540},
+                             {"examResultAllSumEntityResult",
+                              QVariantList{QVariantMap{{"real_name", "学生乙"},
+                                                       {"study_name", "总分"},
+                                                       {"exam_start", "2016-07-01T08:30:00"},
+                                                       {"total", 480}}}}};
     for (const QVariant& kind : {QVariant(0), QVariant()}) {
         QVariantMap context = totals;
         if (kind.isValid()) {
@@ -97,9 +101,10 @@ TEST(ExamChartText, HistoryKindFollowsExamTypeAndEmptyHistoriesGiveNoText)
     EXPECT_TRUE(dynamic_cast<GetStudentAllExamInfoOfOneStudyResultModel*>(
         ExamResultsConnector::historyFromContext({{"ExamType", 2}}).get()));
     EXPECT_EQ(subjectChart({{"ExamType", 2}}), QString());
-    EXPECT_EQ(ExamResultsConnector::historyFromContext({{"examResultAllSumEntityResult", QVariantList{}}})
-                  ->getExamChartInfo(),
-              QString());
+    EXPECT_EQ(
+        ExamResultsConnector::historyFromContext({{"examResultAllSumEntityResult", QVariantList{}}})
+            ->getExamChartInfo(),
+        QString());
 }
 
 TEST(ExamModels, ListEntriesWithoutTextsReadEmpty)
@@ -122,9 +127,9 @@ TEST(ExamHistoryParam, FieldsFollowIdentityStatisticsAndDetailType)
         QVariant published;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, 1},  // a teacher's keeps ispublished 1 from creation
-        {1, 0, 0, 1, 0},  // a parent's keeps 0
-        {0, 1, 2, 0, 0},  {1, 1, 1, 0, 1},
+        {0, 0, 0, 1, 1}, // a teacher's keeps ispublished 1 from creation
+        {1, 0, 0, 1, 0}, // a parent's keeps 0
+        {0, 1, 2, 0, 0},   {1, 1, 1, 0, 1},
         {2, 5, 0, {}, {}}, // neither teacher nor parent, no statistics kind: both unset
     };
     for (const Case& c : cases) {
@@ -186,9 +191,9 @@ TEST(ExamSearch, NamesMatchAnywhereCaseSensitivelyWithWildcards)
         const char* text;
         bool matches;
     } cases[] = {
-        {"第三次月考", "三次", true},   {"Midterm", "term", true}, {"Midterm", "TERM", false},
-        {"期中考试", "期*试", true},    {"期中考试", "期?考", true}, {"期中考试", "期末", false},
-        {"a.b(c)", ".b(", true},        {"abc", "a.c", false},
+        {"第三次月考", "三次", true}, {"Midterm", "term", true},   {"Midterm", "TERM", false},
+        {"期中考试", "期*试", true},  {"期中考试", "期?考", true}, {"期中考试", "期末", false},
+        {"a.b(c)", ".b(", true},      {"abc", "a.c", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExamResultsViewController::nameMatches(QString::fromUtf8(c.name),

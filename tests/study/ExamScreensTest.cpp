@@ -17,10 +17,10 @@
 
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
+#include "study/StudySession.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "study/StudySession.h"
 
 using testsupport::waitUntil;
 
@@ -146,8 +146,8 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     auto* statistics = top<TeacherGradeStatisticsViewController>();
     ASSERT_TRUE(statistics);
     EXPECT_EQ(statistics->gradeModel().exam_id, chosen.exam_id);
-    ASSERT_TRUE(waitUntil([statistics] { return statistics->gradeStatisticsArray().has_value(); },
-                          5000));
+    ASSERT_TRUE(
+        waitUntil([statistics] { return statistics->gradeStatisticsArray().has_value(); }, 5000));
     // The teacher has two classes: the label names the first and the count.
     EXPECT_TRUE(statistics->examNameLbl()->text().endsWith("等2个班"));
     ASSERT_EQ(statistics->tiles().size(), 12);
@@ -184,8 +184,8 @@ TEST_F(ExamScreensTest, StatisticsOpenedByAPushUseItsExamAndOneClassOpensThePage
     statistics->setUserinfo({{"original_id", "306"}, {"msg_type", 4}});
     statistics->checkDetailInfoBtnClicked(); // nothing yet: asks for a refresh
     nav->pushViewController(statistics, false);
-    ASSERT_TRUE(waitUntil([statistics] { return statistics->gradeStatisticsArray().has_value(); },
-                          5000));
+    ASSERT_TRUE(
+        waitUntil([statistics] { return statistics->gradeStatisticsArray().has_value(); }, 5000));
     EXPECT_EQ(studysession::contexts(server, 6, 10).last().value("exam_id").toInt(), 306);
     EXPECT_EQ(statistics->statisticsType(), 0);
     EXPECT_EQ(statistics->examNameLbl()->text(), "上学期期末考试一年级(2)班");
@@ -218,8 +218,8 @@ TEST_F(ExamScreensTest, ClassTableOpensAStudentAndChartsAskTheRightHistory)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].value("ExamType").toInt(), 0);
     EXPECT_EQ(history[0].value("ispublished").toInt(), 1);
-    EXPECT_TRUE(chart->charInfoStr().startsWith(QStringLiteral("{ \"Name\": \"%1\"")
-                                                    .arg(first.real_name)))
+    EXPECT_TRUE(
+        chart->charInfoStr().startsWith(QStringLiteral("{ \"Name\": \"%1\"").arg(first.real_name)))
         << chart->charInfoStr().toStdString();
     nav->popViewController(false);
 
@@ -269,8 +269,8 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
     const auto identity = BaseUser::shareInstance().userIdentity();
     auto* list = new ParentGetStudentExamListViewController;
     nav->pushViewController(list, false);
-    ASSERT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty() && !list->isLoading(); },
-                          5000));
+    ASSERT_TRUE(
+        waitUntil([list] { return !list->dataSource().isEmpty() && !list->isLoading(); }, 5000));
     int unpublished = -1;
     for (int i = 0; i < list->dataSource().size(); ++i) {
         if (list->dataSource()[i].result_published.toInt() == 0) {
@@ -295,10 +295,13 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
     auto* detail = new GradeDetailViewController;
     detail->setUserinfo({{"original_id", 300}, {"msg_type", 4}});
     nav->pushViewController(detail, false);
-    ASSERT_TRUE(waitUntil([detail] { return detail->detailType() == 2 && !detail->studentRows().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [detail] { return detail->detailType() == 2 && !detail->studentRows().isEmpty(); }, 5000));
     const QVariantMap asked = studysession::contexts(server, 6, 2).last();
     EXPECT_EQ(asked.value("uid"), identity->uid_child());
     EXPECT_EQ(asked.value("exam_id").toInt(), 300);
-    EXPECT_EQ(detail->examNameLbl()->text(),
-              identity->grade_name() + identity->class_name() + QStringLiteral("班"));
+    // The seed's class names already hold the grade and "班": neither comes twice.
+    EXPECT_EQ(detail->examNameLbl()->text(), identity->class_name());
+    EXPECT_TRUE(identity->class_name().startsWith(identity->grade_name()));
+    EXPECT_EQ(ExamValue::classLabel("三年级", "(2)"), "三年级(2)班");
 }

@@ -6,9 +6,9 @@
 
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
+#include "study/StudySession.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
-#include "study/StudySession.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -40,7 +40,8 @@ int badges(Timetable_OneDayView& view)
 TEST(TimetableDays, SundayIsFiledUnderZeroAndEmptyDaysAreMarked)
 {
     const auto table = TimetableViewController::dayTableFromEntries(
-        {lesson(7, 1, "周日课"), lesson(1, 1, "语文"), lesson(1, 2, "数学"), lesson(0, 3, "旧周日")});
+        {lesson(7, 1, "周日课"), lesson(1, 1, "语文"), lesson(1, 2, "数学"),
+         lesson(0, 3, "旧周日")});
     ASSERT_EQ(table.size(), 7);
     ASSERT_EQ(table.value("0").size(), 1);
     EXPECT_EQ(table.value("0").first().name, "周日课"); // day 7 replaces what came under 0
@@ -74,7 +75,8 @@ TEST(TimetableCard, ShowsUpToThreeOfTodaysLessonsInReplyOrder)
 {
     QList<CGClassModel> week;
     for (int hour : {5, 1, 3, 2, 4}) {
-        week.append(CGClassModel::fromDictionary(lesson(1, hour, QStringLiteral("课%1").arg(hour))));
+        week.append(
+            CGClassModel::fromDictionary(lesson(1, hour, QStringLiteral("课%1").arg(hour))));
     }
     week.append(CGClassModel::fromDictionary(lesson(7, 1, QStringLiteral("周日课"))));
     TimetableCell card;
@@ -120,7 +122,7 @@ TEST_F(TimetableScreenTest, ParentSeesTheChildsWeekAndStepsRoundTheRing)
     ASSERT_TRUE(waitUntil([vc] { return vc->dataSource().has_value(); }, 5000));
     const auto identity = BaseUser::shareInstance().userIdentity();
     EXPECT_EQ(vc->classNameLabel()->text().count(QStringLiteral("班")), 1);
-    EXPECT_TRUE(vc->classNameLabel()->text().startsWith(identity->grade_name()));
+    EXPECT_EQ(vc->classNameLabel()->text().count(identity->grade_name()), 1);
     EXPECT_EQ(studysession::contexts(server, 8, 1).size(), 1);
 
     vc->setToday_week(6);
@@ -136,7 +138,8 @@ TEST_F(TimetableScreenTest, ParentSeesTheChildsWeekAndStepsRoundTheRing)
         vc->lastDate();
     }
     EXPECT_EQ(vc->weekLabel()->text(), "星期六");
-    EXPECT_EQ(vc->scrollView()->horizontalScrollBar()->value(), vc->scrollView()->viewport()->width());
+    EXPECT_EQ(vc->scrollView()->horizontalScrollBar()->value(),
+              vc->scrollView()->viewport()->width());
 
     // A swipe that ends on the right page turns to the next day and recentres.
     vc->scrollView()->horizontalScrollBar()->setValue(2 * vc->scrollView()->viewport()->width());
