@@ -16,6 +16,7 @@
 #include "app/SeedSession.h"
 
 #include <QDir>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -87,8 +88,14 @@ protected:
 
     void TearDown() override
     {
-        delete probe;
-        probe = nullptr;
+        // Screens still alive (popped ones are deleted later) get their own delegate back
+        // before the probes go.
+        for (const QPointer<ExamChartWebViewController>& screen : probed) {
+            if (screen && screen->webView()) {
+                screen->webView()->setDelegate(screen);
+            }
+        }
+        probes.clear();
         window.setRootViewController(nullptr);
         Connector::setWebHost(QString());
         stopSandbox();
@@ -114,8 +121,9 @@ protected:
                        screen->webView()->url().isValid();
             },
             60000));
-        delete probe;
-        probe = new ProbingDelegate(screen);
+        probes.push_back(std::make_unique<ProbingDelegate>(screen));
+        probed.append(screen);
+        probe = probes.back().get();
         screen->webView()->setDelegate(probe);
     }
 
@@ -147,6 +155,8 @@ protected:
 
     AppWindow window;
     NavigationController* nav = nullptr;
+    std::vector<std::unique_ptr<ProbingDelegate>> probes;
+    QList<QPointer<ExamChartWebViewController>> probed;
     ProbingDelegate* probe = nullptr;
 };
 

@@ -116,7 +116,7 @@ TEST(HandlerRegistryTest, TheSeedTablesAgree)
 {
     const HandlerRegistry registry = sandbox::seedHandlerRegistry();
     EXPECT_TRUE(registry.isValid()) << registry.conflicts().join('\n').toStdString();
-    EXPECT_EQ(registry.size(), 28);
+    EXPECT_EQ(registry.size(), 33);
 }
 
 } // namespace
