@@ -53,6 +53,8 @@ void ExamResultsViewController::viewDidLoad()
     delete icon;
     connect(m_searchBar, &QLineEdit::textChanged, this, [this] { changeSearchText(); });
     m_kit->tableView()->registerCell(kCell, [] { return new ExamResultsCell(kCell); });
+    // Moving the list puts the keyboard away.
+    connect(m_kit->tableView(), &TableView::didScroll, this, [this] { endEditing(); });
 
     const auto identity = BaseUser::shareInstance().userIdentity();
     ExamResultsConnector::requestExamResultsWithUserIdentity(

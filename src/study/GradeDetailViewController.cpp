@@ -54,6 +54,8 @@ void GradeDetailViewController::viewDidLoad()
     table->registerCell(kClassCell, [] { return new GradeDetailCell; });
     table->registerCell(kStudentCell, [] { return new GradeDetailTeacherClassCell; });
     table->registerCell(kCountCell, [] { return new GradeDetailCountCell; });
+    // Moving the list puts the keyboard away.
+    connect(table, &TableView::didScroll, this, [this] { endEditing(); });
 
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!userinfo().isEmpty() && identity && identity->user_type().isValid() &&

@@ -41,6 +41,8 @@ void ParentGetStudentExamListViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     m_kit = new ListScreenKit(this, this, this);
     m_kit->tableView()->registerCell(kCell, [] { return new ParentGetStudentExamListCell; });
+    // Moving the list puts the keyboard away.
+    connect(m_kit->tableView(), &TableView::didScroll, this, [this] { endEditing(); });
     m_kit->setLoadFirstPage([this] { requsetData(); });
     m_kit->beginRefreshing();
 }
