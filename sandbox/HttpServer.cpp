@@ -199,6 +199,22 @@ QVariantMap HttpState::versionReply() const
     return versionReply_;
 }
 
+void HttpState::setCommandLookup(CommandLookup lookup)
+{
+    std::lock_guard lock(mutex_);
+    commandLookup_ = std::move(lookup);
+}
+
+HttpState::CommandHandler HttpState::commandHandler(int command, int command2) const
+{
+    CommandLookup lookup;
+    {
+        std::lock_guard lock(mutex_);
+        lookup = commandLookup_;
+    }
+    return lookup ? lookup(command, command2) : CommandHandler();
+}
+
 void HttpState::record(RecordedHttpRequest request)
 {
     std::lock_guard lock(mutex_);
@@ -421,6 +437,27 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
             return {200, stored->contentType, stored->bytes};
         }
     }
+    // The exam pages' data: a read-only exam pair (command 6) with the query as its context.
+    if (isGet && pathIs(request, "/api/Exam/Query")) {
+        const int command2 = queryValue(request, QStringLiteral("command2")).toInt();
+        const auto handler = command2 == 2 || command2 == 4 || command2 == 5 || command2 == 10
+                                 ? state_.commandHandler(6, command2)
+                                 : HttpState::CommandHandler();
+        if (!handler) {
+            return refusal(404, QStringLiteral("no such exam query"));
+        }
+        QVariantMap context;
+        const QUrlQuery query(QString::fromUtf8(request.query));
+        for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+            if (key != QLatin1String("command2")) {
+                context.insert(key, value);
+            }
+        }
+        HttpServer::Response response =
+            json(200, handler({{"command", 6}, {"command2", command2}, {"context", context}}));
+        response.allowAnyOrigin = true;
+        return response;
+    }
     if (isGet) {
         if (auto page = webPage(request.path)) {
             return *page;
@@ -435,6 +472,9 @@ void HttpServer::send(int fd, const Response& response) const
         "HTTP/1.1 " + QByteArray::number(response.status) + " " + reason(response.status) + "\r\n";
     if (!response.contentType.isEmpty()) {
         bytes += "Content-Type: " + response.contentType + "\r\n";
+    }
+    if (response.allowAnyOrigin) {
+        bytes += "Access-Control-Allow-Origin: *\r\n";
     }
     bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     bytes += "Connection: close\r\n\r\n";

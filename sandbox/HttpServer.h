@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QVariantMap>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -53,6 +54,13 @@ public:
     void setVersionReply(const QVariantMap& reply);
     QVariantMap versionReply() const; // empty: the default one
 
+    // How the web side reaches the work server's handlers, so that pages read the same data
+    // the client's requests do: the handler of a command pair, empty when none.
+    using CommandHandler = std::function<QVariantMap(const QVariantMap& request)>;
+    using CommandLookup = std::function<CommandHandler(int command, int command2)>;
+    void setCommandLookup(CommandLookup lookup);
+    CommandHandler commandHandler(int command, int command2) const;
+
     void record(RecordedHttpRequest request);
     QList<RecordedHttpRequest> requests() const;
     void clearRecords();
@@ -62,6 +70,7 @@ private:
     QHash<QByteArray, StoredFile> files_;
     QHash<qint64, QByteArray> avatars_;
     QVariantMap versionReply_;
+    CommandLookup commandLookup_;
     QList<RecordedHttpRequest> requests_;
     int nextFile_ = 1;
 };
@@ -76,6 +85,7 @@ public:
         int status = 200;
         QByteArray contentType;
         QByteArray body;
+        bool allowAnyOrigin = false; // pages of any origin may read it (the app's local pages)
     };
 
     explicit HttpServer(HttpState& state) : state_(state) {}

@@ -48,7 +48,12 @@ struct SandboxServer::Impl {
     }
 };
 
-SandboxServer::SandboxServer() : d(std::make_unique<Impl>()) {}
+SandboxServer::SandboxServer() : d(std::make_unique<Impl>())
+{
+    SandboxState* state = &d->state;
+    d->httpState.setCommandLookup(
+        [state](int command, int command2) { return state->handler(command, command2); });
+}
 
 SandboxServer::~SandboxServer()
 {

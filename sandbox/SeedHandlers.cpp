@@ -13,6 +13,7 @@
 #include "sandbox/handlers/MessageHandlers.h"
 #include "sandbox/handlers/NoticeHandlers.h"
 #include "sandbox/handlers/SettingsHandlers.h"
+#include "sandbox/handlers/StudyHandlers.h"
 #include "sandbox/handlers/SummaryHandlers.h"
 
 #include <memory>
@@ -38,6 +39,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("leave"), leaveHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
+    registry.add(QStringLiteral("study"), studyHandlers(seed));
     return registry;
 }
 

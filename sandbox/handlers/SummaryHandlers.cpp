@@ -78,32 +78,6 @@ QVariantMap latestMessage(const SeedData& seed, const SummaryTexts& texts,
             {QStringLiteral("record_count"), message.value(QLatin1String("recordCount")).toInt()}};
 }
 
-// 6/1 and 6/3: the exams of the last weeks.
-QVariantMap examList(const SeedData& seed, const SummaryTexts& texts, const QVariantMap& request,
-                     bool teacherList)
-{
-    const QVariantMap context = contextOf(request);
-    if (!seed.accountById(idOf(context, "uid")) && !seed.teacher(idOf(context, "uid")) &&
-        !seed.parent(idOf(context, "uid"))) {
-        return {};
-    }
-    const QDate today = QDate::currentDate();
-    QVariantList exams;
-    const QJsonArray rows = texts.array("exams");
-    for (int i = 0; i < rows.size(); ++i) {
-        const QJsonObject exam = rows.at(i).toObject();
-        exams.append(
-            QVariantMap{{QStringLiteral("exam_id"), exam.value(QLatin1String("id")).toInt()},
-                        {QStringLiteral("name"), textIn(exam, "name")},
-                        {QStringLiteral("exam_start"),
-                         today.addDays(-7 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd")) +
-                             QStringLiteral("T08:30:00")}});
-    }
-    return {{teacherList ? QStringLiteral("examTeacherGetListEntityResult")
-                         : QStringLiteral("examParentGetListEntityResult"),
-             exams}};
-}
-
 // 5/2: the homework of a class for the day asked.
 QVariantMap dayHomework(const SeedData& seed, const SummaryTexts& texts, const QVariantMap& request)
 {
@@ -134,28 +108,6 @@ QVariantMap latestHomework(const SeedData& seed, const SummaryTexts& texts,
         {QStringLiteral("plan_time"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}};
 }
 
-// 8/2: a class's lessons, four a day from Monday to Friday.
-QVariantMap classTimetable(const SeedData& seed, const SummaryTexts& texts,
-                           const QVariantMap& request)
-{
-    QVariantList lessons;
-    QStringList subjects;
-    for (const QJsonValue& v : texts.array("timetableSubjects")) {
-        subjects.append(v.toString());
-    }
-    if (seed.schoolClass(idOf(contextOf(request), "class_id")) && !subjects.isEmpty()) {
-        for (int day = 1; day <= 5; ++day) {
-            for (int lesson = 1; lesson <= 4; ++lesson) {
-                lessons.append(QVariantMap{
-                    {QStringLiteral("week_day"), day},
-                    {QStringLiteral("lesson"), lesson},
-                    {QStringLiteral("study_name"), subjects.at((day + lesson) % subjects.size())}});
-            }
-        }
-    }
-    return {{QStringLiteral("GetSyllabusByTeacherEntityResultList"), lessons}};
-}
-
 } // namespace
 
 HandlerTable summaryHandlers(const std::shared_ptr<SeedData>& seed)
@@ -165,11 +117,8 @@ HandlerTable summaryHandlers(const std::shared_ptr<SeedData>& seed)
     return {
         {4, 17, [seed](const QVariantMap& r) { return latestAttendance(*seed, r); }},
         {3, 31, [seed, texts](const QVariantMap& r) { return latestMessage(*seed, *texts, r); }},
-        {6, 1, [seed, texts](const QVariantMap& r) { return examList(*seed, *texts, r, false); }},
-        {6, 3, [seed, texts](const QVariantMap& r) { return examList(*seed, *texts, r, true); }},
         {5, 2, [seed, texts](const QVariantMap& r) { return dayHomework(*seed, *texts, r); }},
         {5, 9, [seed, texts](const QVariantMap& r) { return latestHomework(*seed, *texts, r); }},
-        {8, 2, [seed, texts](const QVariantMap& r) { return classTimetable(*seed, *texts, r); }},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "app/me/MeScenes.h"
 #include "app/settings/SettingsScenes.h"
 #include "app/summary/SummaryScenes.h"
+#include "app/web/WebViewLoader.h"
 #include "attendance/AttendanceScenes.h"
 #include "growth/GrowthScenes.h"
 #include "location/LocationScenes.h"
@@ -25,7 +26,7 @@ void registerAppScenes()
     registerAboutScenes();
     registerAttendanceScenes();
     registerMessagesScenes();
-    registerStudyScenes();
+    registerStudyScenes([] { return WebViewLoader::factory(); });
     registerGrowthScenes();
     registerTerminalScenes();
     registerLocationScenes();

@@ -7,9 +7,23 @@ void CGTimeTableConnector::requestWithTimetableWithClassId(QObject* owner, const
                                                            ReplyBlock block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("class_id"), classId.isValid() ? classId : QVariant::fromValue(nullptr)},
-        {QStringLiteral("uid"),
-         identity ? QVariant(identity->uid()) : QVariant::fromValue(nullptr)}};
-    Request::send(owner, Request::make(8, 2, context), std::move(block));
+    if (!identity) {
+        return;
+    }
+    auto orNull = [](const QVariant& v) { return v.isValid() ? v : QVariant::fromValue(nullptr); };
+    bool known = false;
+    const int userType = identity->user_type().toInt(&known);
+    if (known && userType == 1) {
+        Request::send(owner,
+                      Request::make(8, 1,
+                                    {{QStringLiteral("class_id"), orNull(identity->class_id())},
+                                     {QStringLiteral("uid"), identity->uid()}}),
+                      std::move(block));
+    } else if (known && userType == 0) {
+        Request::send(owner,
+                      Request::make(8, 2,
+                                    {{QStringLiteral("class_id"), orNull(classId)},
+                                     {QStringLiteral("uid"), identity->uid()}}),
+                      std::move(block));
+    }
 }

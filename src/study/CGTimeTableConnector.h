@@ -1,5 +1,5 @@
 #pragma once
-// The timetable request of a class.
+// The timetable request of the summary card.
 #include "net/Reply.h"
 
 #include <QObject>
@@ -9,8 +9,10 @@ class CGTimeTableConnector
 public:
     CGTimeTableConnector() = delete;
 
-    // Sends 8/2 with {"class_id", "uid"} for the session's identity (overlay and error alert
-    // on); the block gets the reply, once, on the main thread, while owner (if any) lives.
+    // A parent sends 8/1 with the identity's class and uid, a teacher 8/2 with the given class
+    // and the uid (overlay and error alert on); other identities send nothing and get no call.
+    // The block gets the reply, once, on the main thread, while owner (if any) lives; a
+    // parent's reply maps with CGParentGetTimeTableResultModel::fromDictionary.
     static void requestWithTimetableWithClassId(QObject* owner, const QVariant& classId,
                                                 ReplyBlock block);
 };

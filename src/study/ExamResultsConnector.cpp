@@ -1,6 +1,8 @@
 #include "study/ExamResultsConnector.h"
 
 #include "net/Request.h"
+#include "study/GetStudentAllExamInfoOfOneStudyResultModel.h"
+#include "study/GetStudentExamResultAllSumResultModel.h"
 
 namespace
 {
@@ -8,26 +10,121 @@ QVariant orNull(const QVariant& value)
 {
     return value.isValid() ? value : QVariant::fromValue(nullptr);
 }
+
+QVariant uidOf(const std::shared_ptr<UserIdentity>& identity)
+{
+    return identity ? QVariant(identity->uid()) : QVariant::fromValue(nullptr);
+}
+
+QVariant schoolOf(const std::shared_ptr<UserIdentity>& identity)
+{
+    return orNull(identity ? identity->school_id() : QVariant());
+}
+
+const QString kEmpty = QStringLiteral("");
 } // namespace
 
 void ExamResultsConnector::requestExamResultsWithUserIdentity(
     QObject* owner, const std::shared_ptr<UserIdentity>& identity, int userType,
     const QString& date, int page, int pageSize, ReplyBlock block)
 {
-    if (userType == 0 && identity) {
-        identity->setClass_id(0);
-    }
+    // The teacher's 0 (all classes) belongs to this request only: written into the session's
+    // identity it would be archived and send a parent's later requests to class 0.
+    const QVariant classId =
+        userType == 0 ? QVariant(0) : orNull(identity ? identity->class_id() : QVariant());
     const QVariantMap context{
-        {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())},
-        {QStringLiteral("uid"),
-         identity ? QVariant(identity->uid()) : QVariant::fromValue(nullptr)},
+        {QStringLiteral("school_id"), schoolOf(identity)},
+        {QStringLiteral("uid"), uidOf(identity)},
         {QStringLiteral("start_time"), date},
-        {QStringLiteral("search_key1"), QString(QLatin1String(""))},
-        {QStringLiteral("search_key2"), QString(QLatin1String(""))},
-        {QStringLiteral("class_id"), orNull(identity ? identity->class_id() : QVariant())},
+        {QStringLiteral("search_key1"), kEmpty},
+        {QStringLiteral("search_key2"), kEmpty},
+        {QStringLiteral("class_id"), classId},
         {QStringLiteral("user_type"), userType},
         {QStringLiteral("index"), page},
         {QStringLiteral("size"), pageSize},
     };
     Request::send(owner, Request::make(6, userType == 0 ? 3 : 1, context), std::move(block));
+}
+
+void ExamResultsConnector::requestGradeStatisticsWithUserIdentity(
+    QObject* owner, const std::shared_ptr<UserIdentity>& identity, int, const MainGradeModel& exam,
+    int, int, ReplyBlock block)
+{
+    const QVariantMap context{
+        {QStringLiteral("school_id"), schoolOf(identity)},
+        {QStringLiteral("uid"), uidOf(identity)},
+        {QStringLiteral("user_type"), 0},
+        {QStringLiteral("exam_id"), orNull(exam.exam_id)},
+        {QStringLiteral("page_index"), 0},
+        {QStringLiteral("page_size"), 100},
+    };
+    Request::send(owner, Request::make(6, 10, context), std::move(block));
+}
+
+void ExamResultsConnector::requestClassGradeDetailWithClassID(QObject* owner,
+                                                              const QVariant& classId,
+                                                              const QVariant& examId,
+                                                              int currentPage, int pageSize,
+                                                              int queryCount, ReplyBlock block)
+{
+    const QVariantMap context{
+        {QStringLiteral("class_id"), orNull(classId)}, {QStringLiteral("exam_id"), orNull(examId)},
+        {QStringLiteral("current_page"), currentPage}, {QStringLiteral("page_size"), pageSize},
+        {QStringLiteral("query_count"), queryCount},
+    };
+    Request::send(owner, Request::make(6, 4, context), std::move(block));
+}
+
+void ExamResultsConnector::requestParentGetStudentExamListWithUserIdentity(
+    QObject* owner, const std::shared_ptr<UserIdentity>& identity, ReplyBlock block)
+{
+    const QVariantMap context{
+        {QStringLiteral("school_id"), schoolOf(identity)},
+        {QStringLiteral("class_id"), orNull(identity ? identity->class_id() : QVariant())},
+        {QStringLiteral("uid"), uidOf(identity)},
+        {QStringLiteral("start_time"), QStringLiteral("2020-04-13")},
+        {QStringLiteral("search_key1"), kEmpty},
+        {QStringLiteral("search_key2"), kEmpty},
+        {QStringLiteral("user_type"), 1},
+        {QStringLiteral("index"), 0},
+        {QStringLiteral("size"), 10000},
+    };
+    Request::send(owner, Request::make(6, 1, context), std::move(block));
+}
+
+void ExamResultsConnector::requestStudentExamDetail(QObject* owner, const QVariant& studentId,
+                                                    const QVariant& examId, ReplyBlock block)
+{
+    const QVariantMap context{{QStringLiteral("uid"), orNull(studentId)},
+                              {QStringLiteral("exam_id"), orNull(examId)}};
+    Request::send(owner, Request::make(6, 2, context), std::move(block));
+}
+
+std::shared_ptr<ExamChartHistory>
+ExamResultsConnector::historyFromContext(const QVariantMap& context)
+{
+    if (context.value(QStringLiteral("ExamType")).toInt() != 0) {
+        return std::make_shared<GetStudentAllExamInfoOfOneStudyResultModel>(
+            GetStudentAllExamInfoOfOneStudyResultModel::fromDictionary(context));
+    }
+    return std::make_shared<GetStudentExamResultAllSumResultModel>(
+        GetStudentExamResultAllSumResultModel::fromDictionary(context));
+}
+
+void ExamResultsConnector::requestAllExamInfoWithParam(
+    QObject* owner, const GetStudentAllExamInfoOfOneStudyParam& param, HistoryBlock block)
+{
+    Request::send(owner, Request::make(6, 5, param.dictionary()),
+                  [block = std::move(block)](const Reply& reply) {
+                      if (!block) {
+                          return;
+                      }
+                      const QVariant context = reply.context();
+                      std::shared_ptr<ExamChartHistory> model;
+                      if (context.canConvert<QVariantMap>() &&
+                          context.typeId() == QMetaType::QVariantMap) {
+                          model = historyFromContext(context.toMap());
+                      }
+                      block(model, reply.error);
+                  });
 }

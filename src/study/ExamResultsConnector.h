@@ -1,7 +1,12 @@
 #pragma once
-// The exam list of an identity for a day, one page at a time.
+// The exam requests: the exam lists of a teacher or a parent, the statistics of one exam, the
+// results table of one class, the results of one student and a student's score history. Each
+// block runs once, on the main thread, while owner (if any) lives.
 #include "net/Reply.h"
 #include "session/UserIdentity.h"
+#include "study/ExamChartHistory.h"
+#include "study/GetStudentAllExamInfoOfOneStudyParam.h"
+#include "study/MainGradeModel.h"
 
 #include <QObject>
 #include <memory>
@@ -11,11 +16,35 @@ class ExamResultsConnector
 public:
     ExamResultsConnector() = delete;
 
-    // A teacher (user type 0) asks for the exams of all the teacher's classes: the identity's
-    // class_id is set to 0 first and 6/3 is sent; other user types send 6/1. The block gets the
-    // reply, once, on the main thread, while owner (if any) lives.
+    // A teacher (user type 0) asks for the exams of all the teacher's classes with 6/3 and
+    // "class_id" 0; other user types send 6/1 with the identity's class. The identity is only
+    // read: the 0 goes into the request, never into the session's identity.
     static void requestExamResultsWithUserIdentity(QObject* owner,
                                                    const std::shared_ptr<UserIdentity>& identity,
                                                    int userType, const QString& date, int page,
                                                    int pageSize, ReplyBlock block);
+    // 6/10 for the exam; the service's first page of 100 classes whatever is handed in.
+    static void requestGradeStatisticsWithUserIdentity(
+        QObject* owner, const std::shared_ptr<UserIdentity>& identity, int userType,
+        const MainGradeModel& gradeModel, int page, int pageSize, ReplyBlock block);
+    // 6/4: one class's results table.
+    static void requestClassGradeDetailWithClassID(QObject* owner, const QVariant& classId,
+                                                   const QVariant& examId, int currentPage,
+                                                   int pageSize, int queryCount, ReplyBlock block);
+    // 6/1 for a parent: the whole list from 2020-04-13 in one page.
+    static void requestParentGetStudentExamListWithUserIdentity(
+        QObject* owner, const std::shared_ptr<UserIdentity>& identity, ReplyBlock block);
+    // 6/2: one student's results in one exam.
+    static void requestStudentExamDetail(QObject* owner, const QVariant& studentId,
+                                         const QVariant& examId, ReplyBlock block);
+
+    // 6/5: the history model the reply's "ExamType" names (non-zero: one subject; zero or
+    // none: total scores); none when no context came, with the error.
+    using HistoryBlock = std::function<void(std::shared_ptr<ExamChartHistory> model,
+                                            const std::optional<Error>& error)>;
+    static void requestAllExamInfoWithParam(QObject* owner,
+                                            const GetStudentAllExamInfoOfOneStudyParam& param,
+                                            HistoryBlock block);
+    // The history model of a 6/5 reply context.
+    static std::shared_ptr<ExamChartHistory> historyFromContext(const QVariantMap& context);
 };

@@ -4,6 +4,7 @@
 
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 QWebEngineProfile* WebEngineViewFactory::profile()
 {
@@ -31,6 +32,20 @@ QWebEngineProfile* WebEngineViewFactory::profile()
 WebView* WebEngineViewFactory::createWebView(QWidget* parent)
 {
     return new WebEngineView(profile(), parent);
+}
+
+WebView* WebEngineViewFactory::createOffTheRecordWebView(QWidget* parent)
+{
+    if (!m_offTheRecordProfile) {
+        // Never deleted, as the shared profile. No storage name: nothing reaches the disk,
+        // and its cookies are its own, so these pages never touch the other pages' state.
+        m_offTheRecordProfile = new QWebEngineProfile();
+        m_offTheRecordProfile->setHttpCacheType(QWebEngineProfile::NoCache);
+    }
+    auto* view = new WebEngineView(m_offTheRecordProfile, parent);
+    // The local pages shown here fetch their data from the service's web host.
+    view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    return view;
 }
 
 void WebEngineViewFactory::removeAllCachedResponses()

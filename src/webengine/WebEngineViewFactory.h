@@ -17,6 +17,7 @@ public:
 
     void setStoragePath(const QString& path) override { m_storagePath = path; }
     WebView* createWebView(QWidget* parent) override;
+    WebView* createOffTheRecordWebView(QWidget* parent) override;
     void removeAllCachedResponses() override;
     void deleteAllCookies() override;
 
@@ -25,4 +26,5 @@ private:
 
     QString m_storagePath;
     QWebEngineProfile* m_profile = nullptr;
+    QWebEngineProfile* m_offTheRecordProfile = nullptr;
 };

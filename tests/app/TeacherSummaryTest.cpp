@@ -144,8 +144,17 @@ TEST_F(TeacherSummaryTest, RefreshFillsTheCardsFromTheFiveReplies)
     ASSERT_TRUE(exams);
     EXPECT_TRUE(exams->noInfoView()->isHidden());
     EXPECT_TRUE(exams->classGradeLbls().first()->text().endsWith(QStringLiteral("期中考试")));
-    // The teacher's exam list asks for every class.
-    EXPECT_EQ(BaseUser::shareInstance().userIdentity()->class_id().toInt(), 0);
+    // The teacher's exam list asks for every class (class 0) in the request only: the session's
+    // identity, which is archived, keeps its own class.
+    bool askedAllClasses = false;
+    for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+        if (request.json.value("command").toInt() == 6 &&
+            request.json.value("command2").toInt() == 3) {
+            askedAllClasses = request.json.value("context").toMap().value("class_id").toInt() == 0;
+        }
+    }
+    EXPECT_TRUE(askedAllClasses);
+    EXPECT_NE(BaseUser::shareInstance().userIdentity()->class_id().toInt(), 0);
 }
 
 TEST_F(TeacherSummaryTest, FailedRepliesStillEndTheRefreshAndEmptyTheCards)

@@ -193,3 +193,31 @@ TEST_F(HttpServerTest, DefaultAvatarsArePicturesOfTheirSize)
         EXPECT_EQ(image.pixelColor(size / 2, size * 38 / 100), QColor(0x1f, 0xa7, 0xbf)); // head
     }
 }
+
+TEST_F(HttpServerTest, ExamPagesReadOnlyTheReadingExamPairs)
+{
+    int asked = 0;
+    QVariantMap context;
+    for (int command2 : {1, 2, 3, 4, 5, 10}) {
+        server.setHandler(6, command2, [&, command2](const QVariantMap& request) {
+            ++asked;
+            context = request.value("context").toMap();
+            return QVariantMap{{"pair", command2}};
+        });
+    }
+    const QByteArray page =
+        exchange("GET /api/Exam/Query?command2=4&class_id=101&exam_id=300 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(page), 200);
+    // Local pages of the app read it from their own origin.
+    EXPECT_TRUE(page.contains("Access-Control-Allow-Origin: *\r\n"));
+    EXPECT_EQ(QJsonDocument::fromJson(bodyOf(page)).object().value("pair").toInt(), 4);
+    EXPECT_EQ(context.value("class_id").toString(), "101");
+    EXPECT_FALSE(context.contains("command2"));
+    // The lists and any other pair are not the pages' to ask.
+    for (const char* target : {"/api/Exam/Query?command2=3", "/api/Exam/Query?command2=1",
+                               "/api/Exam/Query", "/api/Exam/Query?command2=abc"}) {
+        EXPECT_EQ(statusOf(exchange(QByteArray("GET ") + target + " HTTP/1.1\r\n\r\n")), 404)
+            << target;
+    }
+    EXPECT_EQ(asked, 1);
+}

@@ -69,6 +69,10 @@ public:
     // Where the engine keeps its cache and cookies; before the first web view is made.
     virtual void setStoragePath(const QString& path) = 0;
     virtual WebView* createWebView(QWidget* parent) = 0;
+    // A view on a profile of its own that keeps nothing on disk, has no HTTP cache and shares
+    // no cookies with the other views, for pages that must leave nothing behind. Local pages
+    // it shows may read remote addresses. Engines without such profiles give a plain view.
+    virtual WebView* createOffTheRecordWebView(QWidget* parent) { return createWebView(parent); }
     // The engine's HTTP cache drops everything (an engine that keeps none has nothing to do).
     virtual void removeAllCachedResponses() = 0;
     // Every cookie of the engine's cookie store is deleted.

@@ -1,0 +1,51 @@
+#pragma once
+// The statistics of one class in one exam (an entry of 6/10), and the statistics reply.
+#include "study/ExamValue.h"
+
+#include <QList>
+
+struct TeacherGradeStatistics {
+    QVariant class_id;
+    QVariant exam_id;
+    QVariant grade_id;
+    QVariant grade_type_id;
+    QVariant rowid;
+    QString class_name;
+    QString exam_name;
+    QString exam_type_name;
+    QString grade_name;
+    QVariant totalPersonNum;     // should sit the exam
+    QVariant realPersonNum;      // sat it
+    QVariant fail;               // failed
+    QVariant excellentPersonNum; // excellent results
+    QVariant averageScore;
+    QVariant maxScore;
+    QVariant minScore;
+    QVariant fullScorePersonNum;
+    QVariant zeroScorePersonNum;
+
+    // Who should have sat the exam and did not; computed, never taken from the reply.
+    qint64 absentPersonNum() const
+    {
+        return totalPersonNum.toLongLong() - realPersonNum.toLongLong();
+    }
+
+    static TeacherGradeStatistics fromDictionary(const QVariantMap& d);
+    QVariantMap dictionary() const;
+};
+
+struct TeacherGradeStatisticsArrayModel {
+    QList<TeacherGradeStatistics> examTeacherAskForStatisticsInfoEntityResult;
+
+    static TeacherGradeStatisticsArrayModel fromDictionary(const QVariantMap& context)
+    {
+        TeacherGradeStatisticsArrayModel model;
+        for (const QVariant& v :
+             context.value(QStringLiteral("examTeacherAskForStatisticsInfoEntityResult"))
+                 .toList()) {
+            model.examTeacherAskForStatisticsInfoEntityResult.append(
+                TeacherGradeStatistics::fromDictionary(v.toMap()));
+        }
+        return model;
+    }
+};

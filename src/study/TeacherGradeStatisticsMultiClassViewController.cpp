@@ -1,0 +1,80 @@
+#include "study/TeacherGradeStatisticsMultiClassViewController.h"
+
+#include "platform/StoryboardSegue.h"
+#include "study/CGExamWebDetailViewController.h"
+#include "study/GradeChooseClassCell.h"
+#include "ui/ListScreenKit.h"
+
+namespace
+{
+const QString kCell = QStringLiteral("gradeChooseClassCell");
+}
+
+TeacherGradeStatisticsMultiClassViewController::TeacherGradeStatisticsMultiClassViewController(
+    QWidget* parent)
+    : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("TeacherGradeStatisticsMultiClassViewController"));
+    setTitle(QStringLiteral("成绩统计"));
+    addSegue(QStringLiteral("gotoWebVC"),
+             Segue{QStringLiteral("Main"), QStringLiteral("CGExamWebDetailViewController")});
+}
+
+TableView* TeacherGradeStatisticsMultiClassViewController::tableView() const
+{
+    return m_kit ? m_kit->tableView() : nullptr;
+}
+
+void TeacherGradeStatisticsMultiClassViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    m_kit = new ListScreenKit(this, this, this);
+    m_kit->tableView()->registerCell(kCell, [] { return new GradeChooseClassCell; });
+    setupDataSource();
+}
+
+void TeacherGradeStatisticsMultiClassViewController::setupDataSource()
+{
+    m_dataSource = m_gradeStatisticsArray.examTeacherAskForStatisticsInfoEntityResult;
+    if (m_kit) {
+        m_kit->reloadData();
+    }
+}
+
+int TeacherGradeStatisticsMultiClassViewController::numberOfRows(TableView*, int)
+{
+    return int(m_dataSource.size());
+}
+
+TableViewCell*
+TeacherGradeStatisticsMultiClassViewController::cellForRow(TableView* tableView,
+                                                           const IndexPath& indexPath)
+{
+    auto* cell = static_cast<GradeChooseClassCell*>(tableView->dequeueReusableCell(kCell));
+    cell->setTeacherGradeStatisticsModel(m_dataSource.value(indexPath.row));
+    return cell;
+}
+
+int TeacherGradeStatisticsMultiClassViewController::heightForRow(TableView*, const IndexPath&)
+{
+    return 40;
+}
+
+void TeacherGradeStatisticsMultiClassViewController::didSelectRow(TableView*,
+                                                                  const IndexPath& indexPath)
+{
+    if (indexPath.row >= 0 && indexPath.row < m_dataSource.size()) {
+        performSegue(QStringLiteral("gotoWebVC"), indexPath.row);
+    }
+}
+
+void TeacherGradeStatisticsMultiClassViewController::prepareForSegue(StoryboardSegue& segue,
+                                                                     const QVariant& sender)
+{
+    if (auto* page = qobject_cast<CGExamWebDetailViewController*>(segue.destination)) {
+        page->setTeacherGreadeStatistics(
+            m_gradeStatisticsArray.examTeacherAskForStatisticsInfoEntityResult.value(
+                sender.toInt()));
+        page->setType(0);
+    }
+}

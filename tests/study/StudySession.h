@@ -1,0 +1,43 @@
+#pragma once
+// What the study screen tests share: a seed account put into the session with its first
+// identity chosen, and the contexts of the requests the sandbox received.
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedData.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+
+#include <gtest/gtest.h>
+
+namespace studysession
+{
+
+inline void logIn(const QString& user, int identityIndex = 0)
+{
+    const sandbox::SeedData seed;
+    const auto account = seed.account(user);
+    ASSERT_TRUE(account) << user.toStdString();
+    BaseUser::IdentityList identities;
+    for (const QVariant& identity : seed.identities(account->userId)) {
+        identities.append(UserIdentity::fromDictionary(identity.toMap()));
+    }
+    BaseUser& session = BaseUser::shareInstance();
+    session.setTokenText(account->token);
+    session.setResText(account->userId);
+    session.setUserIndentityArr(identities);
+    session.setSelectedIndexPath(IndexPath{0, identityIndex});
+}
+
+// The contexts of the received requests of one command pair, oldest first.
+inline QList<QVariantMap> contexts(const sandbox::SandboxServer& server, int command, int command2)
+{
+    QList<QVariantMap> list;
+    for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
+        if (request.json.value("command").toInt() == command &&
+            request.json.value("command2").toInt() == command2) {
+            list.append(request.json.value("context").toMap());
+        }
+    }
+    return list;
+}
+
+} // namespace studysession
