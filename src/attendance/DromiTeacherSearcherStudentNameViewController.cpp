@@ -19,22 +19,22 @@ void DromiTeacherSearcherStudentNameViewController::search(const QString& name,
                                                            RequestSerial::Ticket ticket)
 {
     QPointer<DromiTeacherSearcherStudentNameViewController> self(this);
-    JDNetWorkRequest::requestStudenName(
-        name,
-        [self, name, ticket](const QVariantList& lists) {
-            if (!self) {
-                return;
-            }
-            QStringList texts;
-            for (const QVariant& text : lists.value(1).toList()) {
-                texts.append(text.toString());
-            }
-            if (self->isCurrent(ticket)) {
-                self->m_searchedName = name;
-            }
-            self->showResults(ticket, lists.value(0).toList(), texts);
-        },
-        {});
+    JDNetWorkRequest::requestStudenName(name,
+                                        [self, name, ticket](const QVariantList& lists) {
+                                            if (!self) {
+                                                return;
+                                            }
+                                            QStringList texts;
+                                            for (const QVariant& text : lists.value(1).toList()) {
+                                                texts.append(text.toString());
+                                            }
+                                            if (self->isCurrent(ticket)) {
+                                                self->m_searchedName = name;
+                                            }
+                                            self->showResults(ticket, lists.value(0).toList(),
+                                                              texts);
+                                        },
+                                        {});
 }
 
 void DromiTeacherSearcherStudentNameViewController::prepareForSegue(StoryboardSegue& segue,

@@ -21,8 +21,8 @@ QPushButton* actionButton(const QString& title, const QString& name, QWidget* pa
 
 TeacherSearchResultListCell::TeacherSearchResultListCell(QWidget* parent)
     : TableViewCell(kReuse, Style::Default, parent),
-      m_locationButton(actionButton(QStringLiteral("定位"), QStringLiteral("locationButton"),
-                                    contentView())),
+      m_locationButton(
+          actionButton(QStringLiteral("定位"), QStringLiteral("locationButton"), contentView())),
       m_contactsGenearButton(actionButton(QStringLiteral("联系家长"),
                                           QStringLiteral("contactsGenearButton"), contentView()))
 {
@@ -40,7 +40,8 @@ TeacherSearchResultListCell::TeacherSearchResultListCell(QWidget* parent)
     });
 }
 
-TeacherSearchResultListCell* TeacherSearchResultListCell::listCellWithTableView(TableView* tableView)
+TeacherSearchResultListCell*
+TeacherSearchResultListCell::listCellWithTableView(TableView* tableView)
 {
     tableView->registerCell(kReuse, [] { return new TeacherSearchResultListCell(); });
     return static_cast<TeacherSearchResultListCell*>(tableView->dequeueReusableCell(kReuse));
