@@ -6,6 +6,7 @@
 #include "sandbox/handlers/AttendanceHandlers.h"
 #include "sandbox/handlers/ComposeHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
+#include "sandbox/handlers/HomeworkHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/MessageHandlers.h"
 #include "sandbox/handlers/NoticeHandlers.h"
@@ -27,6 +28,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
+    registry.add(QStringLiteral("homework"), homeworkHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed));
     registry.add(QStringLiteral("notices"), noticeHandlers(seed));

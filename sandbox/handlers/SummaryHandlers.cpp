@@ -104,21 +104,6 @@ QVariantMap examList(const SeedData& seed, const SummaryTexts& texts, const QVar
              exams}};
 }
 
-// 5/2: the homework of a class for the day asked.
-QVariantMap dayHomework(const SeedData& seed, const SummaryTexts& texts, const QVariantMap& request)
-{
-    const QVariantMap context = contextOf(request);
-    QVariantList rows;
-    if (seed.schoolClass(idOf(context, "class_id"))) {
-        for (const QJsonValue& v : texts.array("dayHomework")) {
-            const QJsonObject homework = v.toObject();
-            rows.append(QVariantMap{{QStringLiteral("study_names"), textIn(homework, "subject")},
-                                    {QStringLiteral("context"), textIn(homework, "text")}});
-        }
-    }
-    return {{QStringLiteral("homeworkTeacherGetEntityResult"), rows}};
-}
-
 // 5/9: the teacher's latest homework.
 QVariantMap latestHomework(const SeedData& seed, const SummaryTexts& texts,
                            const QVariantMap& request)
@@ -167,7 +152,6 @@ HandlerTable summaryHandlers(const std::shared_ptr<SeedData>& seed)
         {3, 31, [seed, texts](const QVariantMap& r) { return latestMessage(*seed, *texts, r); }},
         {6, 1, [seed, texts](const QVariantMap& r) { return examList(*seed, *texts, r, false); }},
         {6, 3, [seed, texts](const QVariantMap& r) { return examList(*seed, *texts, r, true); }},
-        {5, 2, [seed, texts](const QVariantMap& r) { return dayHomework(*seed, *texts, r); }},
         {5, 9, [seed, texts](const QVariantMap& r) { return latestHomework(*seed, *texts, r); }},
         {8, 2, [seed, texts](const QVariantMap& r) { return classTimetable(*seed, *texts, r); }},
     };

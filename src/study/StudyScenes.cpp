@@ -1,3 +1,57 @@
 #include "study/StudyScenes.h"
 
-void registerStudyScenes() {}
+#include "messages/PublishViewController.h"
+#include "platform/Storyboard.h"
+#include "study/CGHomeworkFiltrateViewController.h"
+#include "study/CGHomeworkNetwork.h"
+#include "study/CGHomeworkViewController.h"
+#include "study/HomeworkDetailsVC.h"
+
+namespace
+{
+// The compose screen sits below this feature; its homework mode loads and sends through the
+// homework request builder handed to it here.
+HomeworkComposeRequests composeRequests()
+{
+    HomeworkComposeRequests requests;
+    requests.load = [](QObject* owner, const QString& id, HomeworkComposeRequests::Loaded block) {
+        CGHomeworkNetwork::homework_networkWithHomeworkDetailsByHomeworkID(
+            owner, id, [block](bool ok, const std::shared_ptr<CGHomeworkModel>& m) {
+                if (!ok || !m) {
+                    block(false, {});
+                    return;
+                }
+                block(true, {{QStringLiteral("obj_type"), m->obj_type},
+                             {QStringLiteral("class_ids"), m->class_ids},
+                             {QStringLiteral("study_ids"), m->study_ids},
+                             {QStringLiteral("study_names"), m->study_names},
+                             {QStringLiteral("mes"), m->mes},
+                             {QStringLiteral("title"), m->title},
+                             {QStringLiteral("context"), m->context},
+                             {QStringLiteral("mes_pic"), m->mes_pic}});
+            });
+    };
+    requests.publish = [](QObject* owner, bool modify, const QString& id, const QString& text,
+                          const QString& classIds, const QString& subjectIds, bool isMes,
+                          const QString& planTime, const QString& imageUrls,
+                          std::function<void(bool)> block) {
+        CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+            owner, modify, id, text, classIds, subjectIds, isMes, planTime, imageUrls,
+            std::move(block));
+    };
+    return requests;
+}
+} // namespace
+
+void registerStudyScenes()
+{
+    Storyboard::registerScene(CGHomeworkViewController::storyboardName(),
+                              CGHomeworkViewController::identifier(),
+                              [] { return new CGHomeworkViewController(); });
+    Storyboard::registerScene(CGHomeworkViewController::storyboardName(),
+                              QStringLiteral("CGHomeworkFiltrateViewController"),
+                              [] { return new CGHomeworkFiltrateViewController(); });
+    Storyboard::registerScene(HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier(),
+                              [] { return new HomeworkDetailsVC(); });
+    PublishViewController::setHomeworkRequests(composeRequests());
+}

@@ -1,0 +1,3 @@
+#include "study/StudyLog.h"
+
+Q_LOGGING_CATEGORY(lcStudy, "lumapost.study", QtInfoMsg)
