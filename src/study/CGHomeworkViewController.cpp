@@ -509,5 +509,12 @@ void CGHomeworkViewController::HomeworkFiltrateDidSelected(
 void CGHomeworkViewController::PublishViewController_didFinish(PublishViewController*)
 {
     m_selected_model.reset();
+    // The compose screen may have closed before it tells us, so this screen can be showing
+    // already.
+    NavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this && m_kit) {
+        m_kit->beginRefreshing();
+        return;
+    }
     m_reload = true;
 }
