@@ -202,7 +202,7 @@ void CGHomeworkFiltrateViewController::publishHomeworkSelectClass(PublishHomewor
                                                                   const QList<IndexPath>&)
 {
     m_select_model->select_classNames =
-        classNames == QLatin1String("选择班级") ? kNoClass : classNames;
+        classNames == QStringLiteral("选择班级") ? kNoClass : classNames;
     m_select_model->select_classIDs = classIDs;
     tableView()->reloadRows({IndexPath{1, 0}});
 }
@@ -241,6 +241,9 @@ void CGHomeworkFiltrateViewController::showCalendarWithDate(const QString& date,
             legend->setAttribute(Qt::WA_TransparentForMouseEvents);
             legend->setTitle(legends.at(i));
             legend->setTitleColor(QColor(85, 85, 85));
+            QFont font = legend->font();
+            font.setPixelSize(13);
+            legend->setFont(font);
             legend->setImage(imageNamed(images.at(i)));
         }
         panel->show();

@@ -19,6 +19,7 @@
 #include "uicore/XZAlertView.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSet>
 
 namespace
@@ -26,6 +27,25 @@ namespace
 constexpr int kSwipeSlop = 10;
 constexpr int kPublishFeature = 16;
 constexpr int kDeleteFeature = 17;
+
+// The "more" picture of the right button, drawn when the program ships none.
+QPixmap morePicture()
+{
+    QPixmap named = imageNamed(QStringLiteral("Notification_more"));
+    if (!named.isNull()) {
+        return named;
+    }
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) {
+        p.drawEllipse(QPointF(5 + i * 7, 12), 2.5, 2.5);
+    }
+    return pixmap;
+}
 
 QPixmap plate(const QColor& color)
 {
@@ -64,7 +84,7 @@ void CGHomeworkViewController::viewDidLoad()
     m_pageIndex = 1;
     m_pageSize = CGHomeworkNetwork::kPageSize;
     if (isTeacher()) {
-        setRightItemImage(imageNamed(QStringLiteral("Notification_more")));
+        setRightItemImage(morePicture());
     } else {
         setRightItemTitle(QStringLiteral("筛选"));
     }
@@ -113,7 +133,7 @@ void CGHomeworkViewController::networkWithList(bool reload)
     if (m_selected_model) {
         classIds = m_selected_model->select_classIDs;
         subjects = m_selected_model->select_subjectIDs;
-        if (m_selected_model->select_date != QLatin1String("选择时间")) {
+        if (m_selected_model->select_date != QStringLiteral("选择时间")) {
             date = m_selected_model->select_date;
         }
     }
@@ -183,10 +203,10 @@ QList<GGButton_Homework*> CGHomeworkViewController::makeActions(const CGHomework
         return button;
     };
     QList<GGButton_Homework*> actions;
-    if (model.status_name == QLatin1String("待审核")) {
+    if (model.status_name == QStringLiteral("待审核")) {
         actions << make(0) << make(1); // the first is the rightmost
-    } else if (model.status_name == QLatin1String("未通过") ||
-               model.status_name == QLatin1String("审核通过")) {
+    } else if (model.status_name == QStringLiteral("未通过") ||
+               model.status_name == QStringLiteral("审核通过")) {
         actions << make(0);
     }
     return actions;

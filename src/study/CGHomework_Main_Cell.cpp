@@ -119,9 +119,9 @@ void CGHomework_Main_Cell::setModel(const std::shared_ptr<CGHomeworkModel>& mode
             m_block();
         }
     });
-    m_stateLabel->setText(model->status_name == QLatin1String("待审核") ? QStringLiteral("正在审核")
+    m_stateLabel->setText(model->status_name == QStringLiteral("待审核") ? QStringLiteral("正在审核")
                                                                         : model->status_name);
-    setColor(m_stateLabel, model->status_name == QLatin1String("审核通过") ? kApproved : kOrange);
+    setColor(m_stateLabel, model->status_name == QStringLiteral("审核通过") ? kApproved : kOrange);
 
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool teacher = identity && identity->user_type().toInt() == 0;
@@ -146,7 +146,7 @@ void CGHomework_Main_Cell::setModel(const std::shared_ptr<CGHomeworkModel>& mode
             if (!self || asked.expired() || self->m_model != asked.lock()) {
                 return;
             }
-            self->m_subjectLabel->setText(names == QLatin1String("选择班级")
+            self->m_subjectLabel->setText(names == QStringLiteral("选择班级")
                                               ? QStringLiteral("查询失败")
                                               : names);
         });

@@ -28,7 +28,7 @@ CGShowDetailsClassNameView::CGShowDetailsClassNameView(QWidget* parent) : QWidge
         auto* cell = new TableViewCell(kCell);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         QFont font = cell->textLabel()->font();
-        font.setPixelSize(16);
+        font.setPixelSize(14);
         cell->textLabel()->setFont(font);
         cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(85,85,85);"));
         return cell;

@@ -501,6 +501,17 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
         EXPECT_EQ(m->classIDs, "101");
         EXPECT_EQ(m->study_names, "数学");
     }
+
+    // Opening the filter again resets it; leaving by back and pulling asks for every day.
+    list->goFiltrateHomework();
+    auto* again = qobject_cast<CGHomeworkFiltrateViewController*>(nav->topViewController());
+    ASSERT_TRUE(again);
+    again->navBarButtonItemAction(again->backBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list && requestsIdle(); }));
+    list->networkReload();
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    EXPECT_TRUE(lastContext(5, 2).value("time_begin").isNull());
+    EXPECT_EQ(lastContext(5, 2).value("class_ids").toString(), "");
 }
 
 } // namespace
