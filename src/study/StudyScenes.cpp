@@ -6,6 +6,8 @@
 #include "study/CGHomeworkNetwork.h"
 #include "study/CGHomeworkViewController.h"
 #include "study/HomeworkDetailsVC.h"
+#include "study/HomeworkViewController.h"
+#include "study/Homework_Teacher_MainVC.h"
 
 namespace
 {
@@ -53,5 +55,11 @@ void registerStudyScenes()
                               [] { return new CGHomeworkFiltrateViewController(); });
     Storyboard::registerScene(HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier(),
                               [] { return new HomeworkDetailsVC(); });
+    Storyboard::registerScene(HomeworkViewController::storyboardName(),
+                              HomeworkViewController::identifier(),
+                              [] { return new HomeworkViewController(); });
+    Storyboard::registerScene(Homework_Teacher_MainVC::storyboardName(),
+                              Homework_Teacher_MainVC::identifier(),
+                              [] { return new Homework_Teacher_MainVC(); });
     PublishViewController::setHomeworkRequests(composeRequests());
 }

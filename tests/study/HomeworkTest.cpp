@@ -19,6 +19,8 @@
 #include "study/CGHomeworkViewController.h"
 #include "study/CGHomework_Main_Cell.h"
 #include "study/HomeworkDetailsVC.h"
+#include "study/HomeworkViewController.h"
+#include "study/Homework_Teacher_MainVC.h"
 #include "study/StudyScenes.h"
 #include "messages/GGButton_Homework.h"
 #include "sandbox/SeedData.h"
@@ -512,6 +514,55 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     ASSERT_TRUE(waitUntil(requestsIdle));
     EXPECT_TRUE(lastContext(5, 2).value("time_begin").isNull());
     EXPECT_EQ(lastContext(5, 2).value("class_ids").toString(), "");
+}
+
+TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* hub = qobject_cast<Homework_Teacher_MainVC*>(Storyboard::instantiate(
+        Homework_Teacher_MainVC::storyboardName(), Homework_Teacher_MainVC::identifier()));
+    ASSERT_TRUE(hub);
+    nav->pushViewController(hub, false);
+    ASSERT_TRUE(waitUntil([hub] { return !hub->mainDataSource().isEmpty() && requestsIdle(); }));
+    ASSERT_EQ(hub->mainDataSource().size(), 2); // two grades, closed
+    EXPECT_EQ(hub->tableView()->numberOfRows(0), 0);
+    hub->openOrCloseSection(0);
+    ASSERT_EQ(hub->tableView()->numberOfRows(0), 1);
+    hub->didSelectRow(hub->tableView(), IndexPath{0, 0});
+    auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->Teacher_ClassID(), 101);
+    EXPECT_EQ(day->className(), "一年级一年级(1)班");
+    ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 6).value("class_id").toInt(), 101);
+    EXPECT_TRUE(day->calendarBackgroundView());
+
+    // Picking a marked day lists that day's homework of the class and closes the calendar.
+    const QString marked = day->homeWork_array().first();
+    day->calendarSelectDate(day->calendar(), marked);
+    ASSERT_TRUE(waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
+    EXPECT_FALSE(day->calendarBackgroundView());
+    EXPECT_EQ(day->dateLabel()->text(), marked);
+    for (const HomeworkModel& m : day->homeworkModel_array()) {
+        EXPECT_TRUE(m.plan_time.startsWith(marked));
+    }
+    const QVariantMap c = lastContext(5, 2);
+    EXPECT_EQ(c.value("class_id").toInt(), 101);
+    EXPECT_EQ(c.value("time_begin").toString(), marked + " 00:00:00");
+}
+
+TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
+{
+    logInAs(QStringLiteral("parent"), 1);
+    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
+        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
+    const QString marked = day->homeWork_array().last();
+    day->calendarSelectDate(day->calendar(), marked);
+    ASSERT_TRUE(waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 1).value("get_date").toString(), marked);
+    EXPECT_EQ(lastContext(5, 1).value("pagesize").toInt(), 1000);
 }
 
 } // namespace
