@@ -281,7 +281,7 @@ private:
         int n = 0;
         for (int back = days; back >= 0; --back) {
             const QDate day = today.addDays(-back);
-            if (day.dayOfWeek() > 5 || rotation.isEmpty()) {
+            if (rotation.isEmpty()) {
                 continue;
             }
             const QJsonArray slot = rotation.at(day.dayOfYear() % rotation.size()).toArray();
