@@ -14,6 +14,7 @@
 #include "session/UserIdentity.h"
 #include "study/HomeworkDayCell.h"
 #include "study/HomeworkDetailsVC.h"
+#include "study/PublishHomework_Main_VC.h"
 #include "study/StudyLog.h"
 #include "ui/GGButton.h"
 #include "ui/ListScreenKit.h"
@@ -457,20 +458,19 @@ void HomeworkViewController::publishHomework()
 
 void HomeworkViewController::openPublisher(const QString& homeworkId)
 {
-    ViewController* screen = Storyboard::instantiate(QStringLiteral("Homework"),
-                                                     QStringLiteral("PublishHomework_Main_VC"));
+    auto* screen = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
+        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
     if (!screen || !navigationController()) {
-        LPLOG(lcStudy) << "作业布置页尚未接入, 班级 " << m_class_id << " 作业 " << homeworkId;
         delete screen;
         return;
     }
-    screen->setProperty("delegateObject", QVariant::fromValue<QObject*>(this));
+    screen->setDelegate(this, this);
     if (homeworkId.isEmpty()) {
-        screen->setProperty("class_name", m_className);
-        screen->setProperty("class_id", m_class_id + QLatin1Char(','));
+        screen->setClass_name(m_className);
+        screen->setClass_id(m_class_id + QLatin1Char(','));
     } else {
-        screen->setProperty("homework_ID", homeworkId);
-        screen->setProperty("isModifyHomework", true);
+        screen->setHomework_ID(homeworkId);
+        screen->setIsModifyHomework(true);
     }
     navigationController()->pushViewController(screen, true);
 }

@@ -8,6 +8,7 @@
 #include "study/HomeworkDetailsVC.h"
 #include "study/HomeworkViewController.h"
 #include "study/Homework_Teacher_MainVC.h"
+#include "study/PublishHomework_Main_VC.h"
 
 namespace
 {
@@ -61,5 +62,8 @@ void registerStudyScenes()
     Storyboard::registerScene(Homework_Teacher_MainVC::storyboardName(),
                               Homework_Teacher_MainVC::identifier(),
                               [] { return new Homework_Teacher_MainVC(); });
+    Storyboard::registerScene(PublishHomework_Main_VC::storyboardName(),
+                              PublishHomework_Main_VC::identifier(),
+                              [] { return new PublishHomework_Main_VC(); });
     PublishViewController::setHomeworkRequests(composeRequests());
 }

@@ -21,12 +21,14 @@
 #include "study/HomeworkDetailsVC.h"
 #include "study/HomeworkViewController.h"
 #include "study/Homework_Teacher_MainVC.h"
+#include "study/PublishHomework_Main_VC.h"
 #include "study/StudyScenes.h"
 #include "messages/GGButton_Homework.h"
 #include "sandbox/SeedData.h"
 #include "support/SandboxScreenFixture.h"
 #include "uicore/XZAlertView.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -563,6 +565,79 @@ TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
     ASSERT_TRUE(waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
     EXPECT_EQ(lastContext(5, 1).value("get_date").toString(), marked);
     EXPECT_EQ(lastContext(5, 1).value("pagesize").toInt(), 1000);
+}
+
+TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListShowsIt)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
+        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
+    day->setClassName(QStringLiteral("一年级一年级(1)班"));
+    day->setClass_id(QStringLiteral("101"));
+    day->setTeacher_ClassID(101);
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    day->publishHomework();
+    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(nav->topViewController());
+    ASSERT_TRUE(publisher);
+    EXPECT_EQ(publisher->classids(), "101,");
+    EXPECT_EQ(publisher->classNames(), "一年级一年级(1)班");
+
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一门课程")); }));
+
+    publisher->chooseSubjects();
+    ChangeSubject* subjects = publisher->subjectView();
+    ASSERT_TRUE(subjects);
+    ASSERT_TRUE(waitUntil([subjects] { return !subjects->boxes().isEmpty(); }));
+    auto* maths = subjects->findChild<QCheckBox*>("subject_2");
+    ASSERT_TRUE(maths);
+    maths->setChecked(true);
+    publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
+    EXPECT_EQ(publisher->subjectIDs(), "2,");
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+    publisher->textView()->setPlainText(QStringLiteral("班级日程里布置的作业"));
+    // Tomorrow: the planned moment is in the future whenever the test runs.
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    server.clearRecords();
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == day; }));
+    const QVariantMap sentContext = lastContext(5, 5);
+    EXPECT_EQ(sentContext.value("class_ids").toString(), "101");
+    EXPECT_EQ(sentContext.value("study_ids").toString(), "2");
+    EXPECT_EQ(sentContext.value("plan_time").toString(), publisher->date() + " " + publisher->time());
+    ASSERT_TRUE(waitUntil([day] {
+        for (const HomeworkModel& m : day->homeworkModel_array()) {
+            if (m.context == QStringLiteral("班级日程里布置的作业")) {
+                return true;
+            }
+        }
+        return false;
+    }));
+}
+
+TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
+        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    publisher->setHomework_ID(QStringLiteral("999999")); // no such homework
+    publisher->setIsModifyHomework(true);
+    nav->pushViewController(publisher, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    publisher->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一班"),
+                                          QStringLiteral("101"), {});
+    publisher->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+    publisher->textView()->setPlainText(QStringLiteral("改不了的作业"));
+    // Tomorrow: the planned moment is in the future whenever the test runs.
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业修改失败")); }));
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    EXPECT_EQ(nav->topViewController(), publisher);
+    EXPECT_TRUE(publisher->backBtnItem()->isEnabled());
+    EXPECT_FALSE(alertShows(QStringLiteral("作业修改成功")));
+    EXPECT_EQ(lastContext(5, 4).value("id").toString(), "999999");
 }
 
 } // namespace
