@@ -599,13 +599,14 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     publisher->textView()->setPlainText(QStringLiteral("班级日程里布置的作业"));
     // Tomorrow: the planned moment is in the future whenever the test runs.
     publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    const QString planned = publisher->date() + " " + publisher->time();
     server.clearRecords();
-    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    publisher->navBarButtonItemAction(publisher->rightBtnItem()); // the screen closes and goes
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == day; }));
     const QVariantMap sentContext = lastContext(5, 5);
     EXPECT_EQ(sentContext.value("class_ids").toString(), "101");
     EXPECT_EQ(sentContext.value("study_ids").toString(), "2");
-    EXPECT_EQ(sentContext.value("plan_time").toString(), publisher->date() + " " + publisher->time());
+    EXPECT_EQ(sentContext.value("plan_time").toString(), planned);
     ASSERT_TRUE(waitUntil([day] {
         for (const HomeworkModel& m : day->homeworkModel_array()) {
             if (m.context == QStringLiteral("班级日程里布置的作业")) {
