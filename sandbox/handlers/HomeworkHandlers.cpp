@@ -402,7 +402,12 @@ private:
         if (const auto sc = seed_->schoolClass(idOf(c, "class_id"))) {
             const QString day = c.value(QStringLiteral("time_begin")).toString().left(10);
             for (const Homework* h : matching({sc->id}, day, {})) {
-                list.append(teacherRow(*h, base));
+                QVariantMap row = teacherRow(*h, base);
+                // The class's day list names a refusal in full.
+                if (h->status == QStringLiteral("未通过")) {
+                    row.insert(QStringLiteral("status_name"), QStringLiteral("未通过审核"));
+                }
+                list.append(row);
             }
         }
         return {{QStringLiteral("homeworkTeacherGetEntityResult"), list}};

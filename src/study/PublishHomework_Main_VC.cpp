@@ -88,7 +88,7 @@ void PublishHomework_Main_VC::viewDidLoad()
     m_textView->setProperty("tag", 2000);
     m_textView->setFixedHeight(140);
     m_textView->setPlaceholderText(placeholder());
-    m_textView->setStyleSheet(QStringLiteral("background: white; border: none; font-size: 15px;"));
+    m_textView->setStyleSheet(QStringLiteral("background: white; border: none; font-size: 15px; padding: 8px;"));
     if (m_detailsModel) {
         m_textView->setPlainText(m_detailsModel->context);
     }
