@@ -121,8 +121,8 @@ public:
             classes = teacher->classIds;
         }
         const QString begin = c.value(QStringLiteral("time_begin")).toString();
-        const QList<const Homework*> rows =
-            matching(classes, begin.left(10), idsIn(c.value(QStringLiteral("study_ids")).toString()));
+        const QList<const Homework*> rows = matching(
+            classes, begin.left(10), idsIn(c.value(QStringLiteral("study_ids")).toString()));
         const int size = qMax(1, c.value(QStringLiteral("size")).toInt());
         const int first = (qMax(1, c.value(QStringLiteral("index")).toInt()) - 1) * size;
         QVariantList list;
@@ -175,8 +175,9 @@ public:
                                          QStringLiteral("yyyy-MM-dd HH:mm"));
         }
         h.planTime = plan.isValid() ? plan : QDateTime::currentDateTime();
-        h.uploaded = c.value(QStringLiteral("mes_pic")).toString().split(QLatin1Char(','),
-                                                                         Qt::SkipEmptyParts);
+        h.uploaded = c.value(QStringLiteral("mes_pic"))
+                         .toString()
+                         .split(QLatin1Char(','), Qt::SkipEmptyParts);
         h.pictures = 0;
         rows_[h.id] = h;
         return res(1);
@@ -228,7 +229,8 @@ public:
         const qint64 id = getId ? getId : idOf(c, "mes_send_id");
         const auto it = rows_.find(id);
         if (it == rows_.end()) {
-            return {{QStringLiteral("res"), 0}, {QStringLiteral("msg"), QStringLiteral("作业不存在")}};
+            return {{QStringLiteral("res"), 0},
+                    {QStringLiteral("msg"), QStringLiteral("作业不存在")}};
         }
         if (getId) {
             read_.insert(id);
@@ -294,9 +296,9 @@ private:
                     h.sender = senderOf.value(sc.id, fallback);
                     h.classIds = {sc.id};
                     h.studyIds = {subject};
-                    h.text = options.isEmpty() ? QString()
-                                               : options.at((day.day() + s) % options.size())
-                                                     .toString();
+                    h.text = options.isEmpty()
+                                 ? QString()
+                                 : options.at((day.day() + s) % options.size()).toString();
                     h.planTime = QDateTime(day, QTime(16, 30 + s * 5));
                     ++n;
                     if (n % 4 == 0) {

@@ -43,9 +43,9 @@ struct HomeworkComposeRequests {
     // title, context, mes_pic); ok false when it could not be loaded.
     using Loaded = std::function<void(bool ok, const QVariantMap& homework)>;
     std::function<void(QObject* owner, const QString& homeworkId, Loaded block)> load;
-    std::function<void(QObject* owner, bool modify, const QString& homeworkId,
-                       const QString& text, const QString& classIds, const QString& subjectIds,
-                       bool isMes, const QString& planTime, const QString& imageUrls,
+    std::function<void(QObject* owner, bool modify, const QString& homeworkId, const QString& text,
+                       const QString& classIds, const QString& subjectIds, bool isMes,
+                       const QString& planTime, const QString& imageUrls,
                        std::function<void(bool done)> block)>
         publish;
 };

@@ -48,9 +48,9 @@ void CGHomeworkFiltrateViewController::viewDidLoad()
         m_select_model->select_classNames = kNoClass;
         m_select_model->select_date = kNoDate;
     }
-    m_header_text_arr = isTeacher() ? QStringList{QStringLiteral("选择科目"),
-                                                  QStringLiteral("选择班级"), kNoDate}
-                                    : QStringList{QStringLiteral("选择科目"), kNoDate};
+    m_header_text_arr =
+        isTeacher() ? QStringList{QStringLiteral("选择科目"), QStringLiteral("选择班级"), kNoDate}
+                    : QStringList{QStringLiteral("选择科目"), kNoDate};
     m_kit = new ListScreenKit(this, this, this);
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
     setRightItemTitle(QStringLiteral("完成"));
@@ -71,8 +71,7 @@ void CGHomeworkFiltrateViewController::networkWithSubject()
 
 CGHomework_SelectedSubject_View* CGHomeworkFiltrateViewController::subjectGrid() const
 {
-    auto* cell =
-        qobject_cast<CGHomework_Filtrate_Cell*>(tableView()->cellForRow(IndexPath{0, 0}));
+    auto* cell = qobject_cast<CGHomework_Filtrate_Cell*>(tableView()->cellForRow(IndexPath{0, 0}));
     return cell ? cell->subjectView() : nullptr;
 }
 
@@ -261,13 +260,13 @@ void CGHomeworkFiltrateViewController::showCalendarWithDate(const QString& date,
 void CGHomeworkFiltrateViewController::requestMarks(const QDate& date)
 {
     QPointer<CGHomeworkFiltrateViewController> self(this);
-    CGHomeworkNetwork::netWorkWithDate_Month(
-        this, date, m_select_model->select_classIDs, m_select_model->select_subjectIDs,
-        [self](bool, const QStringList& days) {
-            if (self && self->m_calendar) {
-                self->m_calendar->setDateArray(days);
-            }
-        });
+    CGHomeworkNetwork::netWorkWithDate_Month(this, date, m_select_model->select_classIDs,
+                                             m_select_model->select_subjectIDs,
+                                             [self](bool, const QStringList& days) {
+                                                 if (self && self->m_calendar) {
+                                                     self->m_calendar->setDateArray(days);
+                                                 }
+                                             });
 }
 
 void CGHomeworkFiltrateViewController::calendarChangeMonth(MyCalendarItem*, const QDate& date)
@@ -305,8 +304,7 @@ void CGHomeworkFiltrateViewController::navBarButtonItemAction(QObject* sender)
         dismiss();
         return;
     }
-    if (m_calendarBackgroundView &&
-        m_calendarBackgroundView->geometry().center().x() < width()) {
+    if (m_calendarBackgroundView && m_calendarBackgroundView->geometry().center().x() < width()) {
         closeCalendar();
         return;
     }

@@ -2,14 +2,14 @@
 // Narrows the homework list: subjects ticked on a grid, for a teacher the classes, and one day
 // picked on a month calendar that marks the days having homework under the current choice.
 // "完成" hands the edited filter model back.
-#include "ui/MyCalendarItem.h"
-#include "ui/GGButton.h"
 #include "messages/PublishHomeworkVC.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/CGHomeworkModel.h"
+#include "ui/GGButton.h"
 #include "ui/GGCalendarDelegate.h"
 #include "ui/GGViewController.h"
+#include "ui/MyCalendarItem.h"
 
 #include <QPointer>
 #include <memory>

@@ -139,38 +139,40 @@ void CGHomeworkNetwork::homework_network_listWithPageindex(QObject* owner, int p
         }
         return;
     }
-    Request::send(owner,
-                  Request::make(5, type == 1 ? 1 : 2,
-                                listContext(type, page, classIds, date, studyIds)),
-                  [block, type](const Reply& reply) {
-                      if (!block) {
-                          return;
-                      }
-                      if (!reply.reply || !reply.reply->contains(QStringLiteral("context"))) {
-                          block(false, {});
-                          return;
-                      }
-                      const QVariantMap context = reply.context().toMap();
-                      if (type == 1) {
-                          block(true, modelsOf(context.value(QStringLiteral(
-                                                   "homeworkParentGetEntityResult")).toList(),
-                                               [](QVariantMap& e) {
-                                                   e.insert(QStringLiteral("homework_id"),
-                                                            e.value(QStringLiteral("mes_get_id")));
-                                                   e.insert(QStringLiteral("study_names"),
-                                                            e.value(QStringLiteral("study_name")));
-                                               }));
-                      } else {
-                          block(true, modelsOf(context.value(QStringLiteral(
-                                                   "homeworkTeacherGetEntityResult")).toList(),
-                                               [](QVariantMap& e) {
-                                                   e.insert(QStringLiteral("homework_id"),
-                                                            e.value(QStringLiteral("id")));
-                                                   e.insert(QStringLiteral("classIDs"),
-                                                            e.value(QStringLiteral("class_ids")));
-                                               }));
-                      }
-                  });
+    Request::send(
+        owner,
+        Request::make(5, type == 1 ? 1 : 2, listContext(type, page, classIds, date, studyIds)),
+        [block, type](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            if (!reply.reply || !reply.reply->contains(QStringLiteral("context"))) {
+                block(false, {});
+                return;
+            }
+            const QVariantMap context = reply.context().toMap();
+            if (type == 1) {
+                block(true,
+                      modelsOf(
+                          context.value(QStringLiteral("homeworkParentGetEntityResult")).toList(),
+                          [](QVariantMap& e) {
+                              e.insert(QStringLiteral("homework_id"),
+                                       e.value(QStringLiteral("mes_get_id")));
+                              e.insert(QStringLiteral("study_names"),
+                                       e.value(QStringLiteral("study_name")));
+                          }));
+            } else {
+                block(true,
+                      modelsOf(
+                          context.value(QStringLiteral("homeworkTeacherGetEntityResult")).toList(),
+                          [](QVariantMap& e) {
+                              e.insert(QStringLiteral("homework_id"),
+                                       e.value(QStringLiteral("id")));
+                              e.insert(QStringLiteral("classIDs"),
+                                       e.value(QStringLiteral("class_ids")));
+                          }));
+            }
+        });
 }
 
 void CGHomeworkNetwork::homework_network_subjectWithblock(QObject* owner, ModelsBlock block)
@@ -215,8 +217,8 @@ void CGHomeworkNetwork::homework_network_subjectWithblock(QObject* owner, Models
                     seen.insert(name);
                     e.insert(QStringLiteral("subjectID"), e.value(QStringLiteral("id")));
                     e.insert(QStringLiteral("subjectName"), name);
-                    models.append(std::make_shared<CGHomeworkModel>(
-                        CGHomeworkModel::fromDictionary(e)));
+                    models.append(
+                        std::make_shared<CGHomeworkModel>(CGHomeworkModel::fromDictionary(e)));
                 }
                 block(true, models);
                 CGHomework_single::shareInstance().setQuanxia_subject(modelsAsList(models));
@@ -231,73 +233,73 @@ void CGHomeworkNetwork::homework_network_subjectWithblock(QObject* owner, Models
     }
     QPointer<QObject> guard(owner);
     const bool owned = owner != nullptr;
-    PublishHomeworkVC::networkBlackDatasource(owner, [guard, owned, block, id](
-                                                         const QVariantList& groups) {
-        if (owned && !guard) {
-            return;
-        }
-        QStringList ids;
-        for (const QVariant& g : groups) {
-            for (const QVariant& c : g.toMap().value(QStringLiteral("group")).toList()) {
-                ids << c.toMap().value(QStringLiteral("class_id")).toString();
-            }
-        }
-        const QVariantMap context{{QStringLiteral("uid"), id.uid},
-                                  {QStringLiteral("school_id"), id.schoolId},
-                                  {QStringLiteral("classids"),
-                                   QStringLiteral(",%1,").arg(ids.join(QLatin1Char(',')))}};
-        Request::send(guard, Request::make(5, 8, context), [guard, block](const Reply& reply) {
-            if (!block) {
+    PublishHomeworkVC::networkBlackDatasource(
+        owner, [guard, owned, block, id](const QVariantList& groups) {
+            if (owned && !guard) {
                 return;
             }
-            const QVariant context = reply.context();
-            if (!reply.reply || context.typeId() != QMetaType::QVariantList) {
-                block(false, {});
-                return;
-            }
-            QStringList collected;
-            for (const QVariant& e : context.toList()) {
-                for (const QString& part : e.toMap()
-                                               .value(QStringLiteral("study_ids"))
-                                               .toString()
-                                               .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                    if (!collected.contains(part)) {
-                        collected << part;
-                    }
+            QStringList ids;
+            for (const QVariant& g : groups) {
+                for (const QVariant& c : g.toMap().value(QStringLiteral("group")).toList()) {
+                    ids << c.toMap().value(QStringLiteral("class_id")).toString();
                 }
             }
-            netWorkWithSchoolSubject(guard, [block, collected](bool ok, const QVariantList& s) {
-                if (!ok) {
+            const QVariantMap context{{QStringLiteral("uid"), id.uid},
+                                      {QStringLiteral("school_id"), id.schoolId},
+                                      {QStringLiteral("classids"),
+                                       QStringLiteral(",%1,").arg(ids.join(QLatin1Char(',')))}};
+            Request::send(guard, Request::make(5, 8, context), [guard, block](const Reply& reply) {
+                if (!block) {
                     return;
                 }
-                const Models models = subjectsFrom(s, collected);
-                block(true, models);
-                CGHomework_single::shareInstance().setQuanxia_subject(modelsAsList(models));
+                const QVariant context = reply.context();
+                if (!reply.reply || context.typeId() != QMetaType::QVariantList) {
+                    block(false, {});
+                    return;
+                }
+                QStringList collected;
+                for (const QVariant& e : context.toList()) {
+                    for (const QString& part : e.toMap()
+                                                   .value(QStringLiteral("study_ids"))
+                                                   .toString()
+                                                   .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                        if (!collected.contains(part)) {
+                            collected << part;
+                        }
+                    }
+                }
+                netWorkWithSchoolSubject(guard, [block, collected](bool ok, const QVariantList& s) {
+                    if (!ok) {
+                        return;
+                    }
+                    const Models models = subjectsFrom(s, collected);
+                    block(true, models);
+                    CGHomework_single::shareInstance().setQuanxia_subject(modelsAsList(models));
+                });
             });
         });
-    });
 }
 
 void CGHomeworkNetwork::homework_networkWithGroup(QObject* owner, ModelsBlock block)
 {
     const Identity id = identity();
-    Request::send(owner,
-                  Request::make(7, 4, {{QStringLiteral("uid"), id.uid},
-                                       {QStringLiteral("school_id"), id.schoolId}}),
-                  [block](const Reply& reply) {
-                      if (!block) {
-                          return;
-                      }
-                      if (reply.context().typeId() != QMetaType::QVariantList) {
-                          block(false, {});
-                          return;
-                      }
-                      block(true, modelsOf(reply.context().toList(), [](QVariantMap& e) {
-                                e.insert(QStringLiteral("subjectID"), e.value(QStringLiteral("id")));
-                                e.insert(QStringLiteral("subjectName"),
-                                         e.value(QStringLiteral("name")));
-                            }));
-                  });
+    Request::send(
+        owner,
+        Request::make(
+            7, 4, {{QStringLiteral("uid"), id.uid}, {QStringLiteral("school_id"), id.schoolId}}),
+        [block](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            if (reply.context().typeId() != QMetaType::QVariantList) {
+                block(false, {});
+                return;
+            }
+            block(true, modelsOf(reply.context().toList(), [](QVariantMap& e) {
+                      e.insert(QStringLiteral("subjectID"), e.value(QStringLiteral("id")));
+                      e.insert(QStringLiteral("subjectName"), e.value(QStringLiteral("name")));
+                  }));
+        });
 }
 
 QStringList CGHomeworkNetwork::commonSubjectIds(const QVariantList& entries)
@@ -372,28 +374,28 @@ void CGHomeworkNetwork::netWorkWithSchoolSubject(
         return;
     }
     const Identity id = identity();
-    Request::send(owner,
-                  Request::make(3, 18, {{QStringLiteral("uid"), id.uid},
-                                              {QStringLiteral("school_id"), id.schoolId}}),
-                  [block](const Reply& reply) {
-                      if (reply.context().typeId() != QMetaType::QVariantList) {
-                          if (block) {
-                              block(false, {});
-                          }
-                          return;
-                      }
-                      CGHomework_single::shareInstance().setAll_subject(reply.context().toList());
-                      if (block) {
-                          block(true, reply.context().toList());
-                      }
-                  });
+    Request::send(
+        owner,
+        Request::make(
+            3, 18, {{QStringLiteral("uid"), id.uid}, {QStringLiteral("school_id"), id.schoolId}}),
+        [block](const Reply& reply) {
+            if (reply.context().typeId() != QMetaType::QVariantList) {
+                if (block) {
+                    block(false, {});
+                }
+                return;
+            }
+            CGHomework_single::shareInstance().setAll_subject(reply.context().toList());
+            if (block) {
+                block(true, reply.context().toList());
+            }
+        });
 }
 
 QVariantMap CGHomeworkNetwork::publishContext(bool modify, const QString& homeworkID,
                                               const QString& context, const QString& classids,
                                               const QString& subjectIDs, bool isMes,
-                                              const QString& plan_time,
-                                              const QString& imageString)
+                                              const QString& plan_time, const QString& imageString)
 {
     const Identity id = identity();
     int pictures = 0;
@@ -404,19 +406,20 @@ QVariantMap CGHomeworkNetwork::publishContext(bool modify, const QString& homewo
     while (subjects.endsWith(QLatin1Char(','))) {
         subjects.chop(1);
     }
-    QVariantMap c{
-        {QStringLiteral("context"), context},
-        {QStringLiteral("uid_send"), id.uid},
-        {QStringLiteral("school_id"), id.schoolId},
-        {QStringLiteral("class_ids"), classids},
-        {QStringLiteral("study_ids"), subjects},
-        {QStringLiteral("mes"), isMes ? 1 : 0},
-        {QStringLiteral("plan_time"), plan_time.isNull() ? Tools::formatDateToNSStringFromNSDate(
-                                                               QDateTime::currentDateTime())
-                                                         : plan_time},
-        {QStringLiteral("pic_mes"), pictures},
-        {QStringLiteral("mes_pic"), imageString.isNull() ? QString(QLatin1String("")) : imageString},
-        {QStringLiteral("source"), 1}};
+    QVariantMap c{{QStringLiteral("context"), context},
+                  {QStringLiteral("uid_send"), id.uid},
+                  {QStringLiteral("school_id"), id.schoolId},
+                  {QStringLiteral("class_ids"), classids},
+                  {QStringLiteral("study_ids"), subjects},
+                  {QStringLiteral("mes"), isMes ? 1 : 0},
+                  {QStringLiteral("plan_time"),
+                   plan_time.isNull()
+                       ? Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime())
+                       : plan_time},
+                  {QStringLiteral("pic_mes"), pictures},
+                  {QStringLiteral("mes_pic"),
+                   imageString.isNull() ? QString(QLatin1String("")) : imageString},
+                  {QStringLiteral("source"), 1}};
     if (modify) {
         c.insert(QStringLiteral("id"), homeworkID);
         c.insert(QStringLiteral("send_type"), id.userType);
@@ -472,8 +475,10 @@ void CGHomeworkNetwork::homework_networkWithHomeworkDetailsByHomeworkID(
             block(false, nullptr);
             return;
         }
-        QVariantMap e =
-            reply.context().toMap().value(QStringLiteral("homeworkGetDetailByIDEntityResult")).toMap();
+        QVariantMap e = reply.context()
+                            .toMap()
+                            .value(QStringLiteral("homeworkGetDetailByIDEntityResult"))
+                            .toMap();
         e.insert(QStringLiteral("homework_id"), e.value(QStringLiteral("id")));
         block(true, std::make_shared<CGHomeworkModel>(CGHomeworkModel::fromDictionary(e)));
     });
@@ -490,8 +495,8 @@ void CGHomeworkNetwork::homework_networkWithDeleHomeworkWithHomeworkID(QObject* 
                           return;
                       }
                       const bool done = res.toInt() == 1;
-                      XZAlertView::shareInstance().showMessage(
-                          done ? QStringLiteral("删除成功") : QStringLiteral("删除失败"));
+                      XZAlertView::shareInstance().showMessage(done ? QStringLiteral("删除成功")
+                                                                    : QStringLiteral("删除失败"));
                       if (block) {
                           block(done);
                       }
@@ -503,16 +508,15 @@ void CGHomeworkNetwork::netWorkWithDate_Month(
     std::function<void(bool ok, const QStringList& days)> block)
 {
     const Identity id = identity();
-    const QVariant classId =
-        userType() == 0 ? QVariant(classIdsOrEmpty(classIDs)) : id.classId;
-    const QVariantMap c{
-        {QStringLiteral("user_id"), id.uid},
-        {QStringLiteral("class_id"), classId},
-        {QStringLiteral("user_type"), id.userType},
-        {QStringLiteral("school_id"), id.schoolId},
-        {QStringLiteral("date"), QStringLiteral("%1-1").arg(date.toString(QStringLiteral("yyyy-MM")))},
-        {QStringLiteral("study_ids"),
-         study_ids.size() > 1 ? study_ids : QString(QLatin1String(""))}};
+    const QVariant classId = userType() == 0 ? QVariant(classIdsOrEmpty(classIDs)) : id.classId;
+    const QVariantMap c{{QStringLiteral("user_id"), id.uid},
+                        {QStringLiteral("class_id"), classId},
+                        {QStringLiteral("user_type"), id.userType},
+                        {QStringLiteral("school_id"), id.schoolId},
+                        {QStringLiteral("date"),
+                         QStringLiteral("%1-1").arg(date.toString(QStringLiteral("yyyy-MM")))},
+                        {QStringLiteral("study_ids"),
+                         study_ids.size() > 1 ? study_ids : QString(QLatin1String(""))}};
     Request::send(owner, Request::make(5, 6, c), [block](const Reply& reply) {
         if (!reply.reply || !reply.reply->contains(QStringLiteral("context"))) {
             return;
@@ -531,7 +535,7 @@ void CGHomeworkNetwork::netWorkWithDate_Month(
              context.value(QStringLiteral("homeworkParentGetMonthEntityResult")).toList()) {
             const uint day = v.toMap().value(QStringLiteral("day")).toUInt();
             days << QStringLiteral("%1-%2").arg(month, day < 10 ? QStringLiteral("0%1").arg(day)
-                                                                 : QString::number(day));
+                                                                : QString::number(day));
         }
         block(true, days);
     });

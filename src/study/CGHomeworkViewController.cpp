@@ -362,19 +362,19 @@ void CGHomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework*
         return;
     }
     QPointer<CGHomeworkViewController> self(this);
-    XZAlertView::shareInstance().showTitle(
-        QString(), QStringLiteral("删除后无法恢复，确认删除？"), QStringLiteral("取消"),
-        QStringLiteral("删除"), [self, homeworkId](XZAlertViewItem*, int index) {
-            if (!self) {
-                return;
-            }
-            if (index != 1) {
-                self->closeOpenRow(true);
-                return;
-            }
-            self->m_openRow = -1;
-            self->deleteHomework(homeworkId);
-        });
+    XZAlertView::shareInstance().showTitle(QString(), QStringLiteral("删除后无法恢复，确认删除？"),
+                                           QStringLiteral("取消"), QStringLiteral("删除"),
+                                           [self, homeworkId](XZAlertViewItem*, int index) {
+                                               if (!self) {
+                                                   return;
+                                               }
+                                               if (index != 1) {
+                                                   self->closeOpenRow(true);
+                                                   return;
+                                               }
+                                               self->m_openRow = -1;
+                                               self->deleteHomework(homeworkId);
+                                           });
 }
 
 void CGHomeworkViewController::deleteHomework(const QString& homeworkId)
@@ -424,8 +424,8 @@ void CGHomeworkViewController::didSelectRow(TableView* tableView, const IndexPat
     if (indexPath.row < 0 || indexPath.row >= m_dataSource.size()) {
         return;
     }
-    auto* detail = qobject_cast<HomeworkDetailsVC*>(
-        Storyboard::instantiate(HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
     NavigationController* nav = navigationController();
     if (!detail || !nav) {
         delete detail;

@@ -2,12 +2,12 @@
 // The paged homework list of both roles: a parent reads the child's homework; a teacher sees
 // the homework of their classes with its review state, publishes, edits and deletes their own
 // (swipe a row) and filters. A row opens the homework's detail.
-#include "study/CGHomework_Teacher_View.h"
 #include "messages/PublishViewController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/CGHomeworkFiltrateViewController.h"
 #include "study/CGHomeworkModel.h"
+#include "study/CGHomework_Teacher_View.h"
 #include "ui/GGViewController.h"
 
 #include <QPointer>

@@ -76,7 +76,8 @@ CGHomework_Main_Cell::CGHomework_Main_Cell(const QString& reuseIdentifier)
     m_noReadButton = new QWidget(m_front);
     m_noReadButton->setObjectName(QStringLiteral("noReadButton"));
     m_noReadButton->setFixedSize(8, 8);
-    m_noReadButton->setStyleSheet(QStringLiteral("background: rgb(234,101,66); border-radius: 4px;"));
+    m_noReadButton->setStyleSheet(
+        QStringLiteral("background: rgb(234,101,66); border-radius: 4px;"));
     m_noReadButton->hide();
     m_imageView = new CGHomeworkMainImageView(m_front);
     m_imageView->setVisible(reuseIdentifier.contains(QLatin1String("_Image")));
@@ -119,8 +120,9 @@ void CGHomework_Main_Cell::setModel(const std::shared_ptr<CGHomeworkModel>& mode
             m_block();
         }
     });
-    m_stateLabel->setText(model->status_name == QStringLiteral("待审核") ? QStringLiteral("正在审核")
-                                                                        : model->status_name);
+    m_stateLabel->setText(model->status_name == QStringLiteral("待审核")
+                              ? QStringLiteral("正在审核")
+                              : model->status_name);
     setColor(m_stateLabel, model->status_name == QStringLiteral("审核通过") ? kApproved : kOrange);
 
     const auto identity = BaseUser::shareInstance().userIdentity();
@@ -146,9 +148,8 @@ void CGHomework_Main_Cell::setModel(const std::shared_ptr<CGHomeworkModel>& mode
             if (!self || asked.expired() || self->m_model != asked.lock()) {
                 return;
             }
-            self->m_subjectLabel->setText(names == QStringLiteral("选择班级")
-                                              ? QStringLiteral("查询失败")
-                                              : names);
+            self->m_subjectLabel->setText(
+                names == QStringLiteral("选择班级") ? QStringLiteral("查询失败") : names);
         });
 }
 

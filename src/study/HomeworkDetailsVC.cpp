@@ -140,8 +140,8 @@ void HomeworkDetailsVC::networkWithID(int id,
     });
 }
 
-void HomeworkDetailsVC::networkWithID(
-    const QString& id, std::function<void(const HomeworkDetailsModel&)> blackDetails)
+void HomeworkDetailsVC::networkWithID(const QString& id,
+                                      std::function<void(const HomeworkDetailsModel&)> blackDetails)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool teacher = identity && identity->user_type().toInt() == 0;
@@ -171,25 +171,27 @@ void HomeworkDetailsVC::drawView()
     icon->setObjectName(QStringLiteral("voiceIcon"));
     icon->setImage(imageNamed(QStringLiteral("voice")).toImage());
     icon->setGeometry(15, 5, 20, 20);
-    QLabel* subjects = line(m_content, QStringLiteral("subjectLabel"), 17, subjectText(m.study_names));
+    QLabel* subjects =
+        line(m_content, QStringLiteral("subjectLabel"), 17, subjectText(m.study_names));
     int bottom = place(subjects, 45, 5, w - 60);
     if (isTeacher()) {
         m_classLabel = line(m_content, QStringLiteral("classLabel"), 12, QString());
         bottom = place(m_classLabel, 45, bottom, w - 60);
         QPointer<HomeworkDetailsVC> self(this);
-        PublishHomeworkVC::returnClassNamesWithClassIDs(this, m.class_ids, [self](const QString& n) {
-            if (self && self->m_classLabel) {
-                self->m_classLabel->setText(n);
-                self->m_classLabel->resize(self->m_classLabel->width(),
-                                           qMax(20, self->m_classLabel->heightForWidth(
-                                                        self->m_classLabel->width())));
-            }
-        });
+        PublishHomeworkVC::returnClassNamesWithClassIDs(
+            this, m.class_ids, [self](const QString& n) {
+                if (self && self->m_classLabel) {
+                    self->m_classLabel->setText(n);
+                    self->m_classLabel->resize(
+                        self->m_classLabel->width(),
+                        qMax(20, self->m_classLabel->heightForWidth(self->m_classLabel->width())));
+                }
+            });
     }
-    QLabel* sender = line(m_content, QStringLiteral("senderLabel"), 12,
-                          QStringLiteral("%1  %2").arg(
-                              m.sender_name,
-                              Tools::formatShortDateForMessageToNSStringWithYear(m.plan_time)));
+    QLabel* sender =
+        line(m_content, QStringLiteral("senderLabel"), 12,
+             QStringLiteral("%1  %2").arg(
+                 m.sender_name, Tools::formatShortDateForMessageToNSStringWithYear(m.plan_time)));
     bottom = place(sender, 45, bottom, w - 60);
     auto* separator = new QWidget(m_content);
     separator->setObjectName(QStringLiteral("separator"));
@@ -198,12 +200,10 @@ void HomeworkDetailsVC::drawView()
     bottom = bottom + 6;
     const QStringList pictures = m.mes_pic.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (!m.mes_pic.isEmpty()) {
-        m_topView = HomeworkDetailsTopView::create(QRect(0, bottom + 20, w, w / 2),
-                                                   QStringLiteral("HomeworkDetails_Image"),
-                                                   m_content);
+        m_topView = HomeworkDetailsTopView::create(
+            QRect(0, bottom + 20, w, w / 2), QStringLiteral("HomeworkDetails_Image"), m_content);
         if (m_topView) {
-            WebImageLoading::setImageWithURL(m_topView->imageView(),
-                                             QUrl(pictures.value(0)),
+            WebImageLoading::setImageWithURL(m_topView->imageView(), QUrl(pictures.value(0)),
                                              imageNamed(QStringLiteral("MainVC_tubiao")).toImage());
             m_topView->moreMark()->setVisible(pictures.size() >= 2);
             QPointer<HomeworkDetailsVC> self(this);
@@ -221,7 +221,8 @@ void HomeworkDetailsVC::drawView()
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bottom = place(text, 10, bottom + 10, w - 20);
     m_content->resize(w, bottom + 20);
-    for (QWidget* child : m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child :
+         m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         child->show();
     }
 }

@@ -3,8 +3,8 @@
 // picture (all of them in the photo browser) and the text; the right bar button slides in the
 // list of its classes. Opened from the list, from a class's day list or by a push message.
 #include "study/CGShowDetailsClassNameView.h"
-#include "study/HomeworkDetailsTopView.h"
 #include "study/HomeworkDetailsModel.h"
+#include "study/HomeworkDetailsTopView.h"
 #include "ui/GGViewController.h"
 
 #include <QPointer>

@@ -127,7 +127,8 @@ void HomeworkViewController::resizeEvent(QResizeEvent* event)
     const int w = width();
     m_topBackgroundView->setGeometry(0, 0, w, kTopHeight);
     const int shift = isTeacher() ? 0 : 35; // a parent has no publish button: the day centres
-    if (auto* day = m_topBackgroundView->findChild<QPushButton*>(QStringLiteral("changeDateButton"))) {
+    if (auto* day =
+            m_topBackgroundView->findChild<QPushButton*>(QStringLiteral("changeDateButton"))) {
         day->setGeometry(15 + shift, 0, w / 2, kTopHeight);
     }
     m_dateLabel->setGeometry(15 + shift, 0, w / 2, kTopHeight);
@@ -169,40 +170,41 @@ void HomeworkViewController::netWorkWithDate_Day(const QDate& date, bool first)
         return;
     }
     QPointer<HomeworkViewController> self(this);
-    Request::send(this, Request::make(5, type == 1 ? 1 : 2, context),
-                  [self, first, type](const Reply& reply) {
-                      if (!self) {
-                          return;
-                      }
-                      self->m_kit->endLoading(false);
-                      const QVariantMap c = reply.context().toMap();
-                      const QString key = type == 1 ? QStringLiteral("homeworkParentGetEntityResult")
-                                                    : QStringLiteral("homeworkTeacherGetEntityResult");
-                      if (reply.reply && c.contains(key)) {
-                          if (!first) {
-                              self->closeCalendar();
-                          }
-                          self->m_homeworkModel_array.clear();
-                          self->closeOpenRow(false);
-                          for (const QVariant& v : c.value(key).toList()) {
-                              QVariantMap e = v.toMap();
-                              if (type == 0) {
-                                  e.insert(QStringLiteral("mes_send_id"), e.value(QStringLiteral("id")));
-                              }
-                              const HomeworkModel m = HomeworkModel::fromDictionary(e);
-                              // The service may list one homework twice in a row for a parent.
-                              if (type == 1 && !self->m_homeworkModel_array.isEmpty() &&
-                                  self->m_homeworkModel_array.last().mes_send_id == m.mes_send_id) {
-                                  continue;
-                              }
-                              self->m_homeworkModel_array.append(m);
-                          }
-                          self->m_classNames = QStringList(
-                              int(self->m_homeworkModel_array.size()), kQuerying);
-                          self->m_kit->reloadData();
-                      }
-                      self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
-                  });
+    Request::send(
+        this, Request::make(5, type == 1 ? 1 : 2, context),
+        [self, first, type](const Reply& reply) {
+            if (!self) {
+                return;
+            }
+            self->m_kit->endLoading(false);
+            const QVariantMap c = reply.context().toMap();
+            const QString key = type == 1 ? QStringLiteral("homeworkParentGetEntityResult")
+                                          : QStringLiteral("homeworkTeacherGetEntityResult");
+            if (reply.reply && c.contains(key)) {
+                if (!first) {
+                    self->closeCalendar();
+                }
+                self->m_homeworkModel_array.clear();
+                self->closeOpenRow(false);
+                for (const QVariant& v : c.value(key).toList()) {
+                    QVariantMap e = v.toMap();
+                    if (type == 0) {
+                        e.insert(QStringLiteral("mes_send_id"), e.value(QStringLiteral("id")));
+                    }
+                    const HomeworkModel m = HomeworkModel::fromDictionary(e);
+                    // The service may list one homework twice in a row for a parent.
+                    if (type == 1 && !self->m_homeworkModel_array.isEmpty() &&
+                        self->m_homeworkModel_array.last().mes_send_id == m.mes_send_id) {
+                        continue;
+                    }
+                    self->m_homeworkModel_array.append(m);
+                }
+                self->m_classNames =
+                    QStringList(int(self->m_homeworkModel_array.size()), kQuerying);
+                self->m_kit->reloadData();
+            }
+            self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
+        });
 }
 
 void HomeworkViewController::netWorkWithDate_Month(const QDate& date)
@@ -213,7 +215,8 @@ void HomeworkViewController::netWorkWithDate_Month(const QDate& date)
     }
     const QVariantMap context{
         {QStringLiteral("user_id"), identity->uid()},
-        {QStringLiteral("class_id"), isTeacher() ? QVariant(m_Teacher_ClassID) : identity->class_id()},
+        {QStringLiteral("class_id"),
+         isTeacher() ? QVariant(m_Teacher_ClassID) : identity->class_id()},
         {QStringLiteral("user_type"), identity->user_type()},
         {QStringLiteral("school_id"), identity->school_id()},
         {QStringLiteral("date"), date.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("-1")}};
@@ -224,7 +227,8 @@ void HomeworkViewController::netWorkWithDate_Month(const QDate& date)
             return;
         }
         const QString month = c.value(QStringLiteral("date")).toString().left(7);
-        for (const QVariant& v : c.value(QStringLiteral("homeworkParentGetMonthEntityResult")).toList()) {
+        for (const QVariant& v :
+             c.value(QStringLiteral("homeworkParentGetMonthEntityResult")).toList()) {
             const uint day = v.toMap().value(QStringLiteral("day")).toUInt();
             const QString text = QStringLiteral("%1-%2").arg(
                 month, day < 10 ? QStringLiteral("0%1").arg(day) : QString::number(day));
@@ -439,8 +443,8 @@ void HomeworkViewController::networkWithDeleHomeworkWithHomeworkID(const QString
 
 void HomeworkViewController::lookParticularsButton(GGButton_Homework* button)
 {
-    auto* detail = qobject_cast<HomeworkDetailsVC*>(
-        Storyboard::instantiate(HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
     if (!detail || !navigationController()) {
         delete detail;
         return;

@@ -93,21 +93,22 @@ QVariantList Homework_Teacher_MainVC::groupsOf(QVariantList classes)
 {
     QCollator numeric;
     numeric.setNumericMode(true);
-    std::stable_sort(classes.begin(), classes.end(), [&numeric](const QVariant& a,
-                                                                const QVariant& b) {
-        const QVariantMap x = a.toMap();
-        const QVariantMap y = b.toMap();
-        const qint64 gx = x.value(QStringLiteral("grade_type_id")).toLongLong();
-        const qint64 gy = y.value(QStringLiteral("grade_type_id")).toLongLong();
-        if (gx != gy) {
-            return gx < gy;
-        }
-        const int names = numeric.compare(text(x, "grade_name").left(4), text(y, "grade_name").left(4));
-        if (names != 0) {
-            return names < 0;
-        }
-        return numeric.compare(text(x, "class_name"), text(y, "class_name")) < 0;
-    });
+    std::stable_sort(
+        classes.begin(), classes.end(), [&numeric](const QVariant& a, const QVariant& b) {
+            const QVariantMap x = a.toMap();
+            const QVariantMap y = b.toMap();
+            const qint64 gx = x.value(QStringLiteral("grade_type_id")).toLongLong();
+            const qint64 gy = y.value(QStringLiteral("grade_type_id")).toLongLong();
+            if (gx != gy) {
+                return gx < gy;
+            }
+            const int names =
+                numeric.compare(text(x, "grade_name").left(4), text(y, "grade_name").left(4));
+            if (names != 0) {
+                return names < 0;
+            }
+            return numeric.compare(text(x, "class_name"), text(y, "class_name")) < 0;
+        });
     QVariantList groups;
     QSet<int> taken;
     for (int i = 0; i < classes.size(); ++i) {
@@ -118,7 +119,8 @@ QVariantList Homework_Teacher_MainVC::groupsOf(QVariantList classes)
         QVariantList group;
         for (int j = i; j < classes.size(); ++j) {
             const QVariantMap c = classes.at(j).toMap();
-            if (c.value(QStringLiteral("grade_type_id")) == first.value(QStringLiteral("grade_type_id")) &&
+            if (c.value(QStringLiteral("grade_type_id")) ==
+                    first.value(QStringLiteral("grade_type_id")) &&
                 text(c, "grade_name") == text(first, "grade_name")) {
                 group.append(c);
                 taken.insert(j);
@@ -158,7 +160,8 @@ int Homework_Teacher_MainVC::numberOfRows(TableView*, int section)
     if (!m_indexArray.contains(section)) {
         return 0;
     }
-    return int(m_mainDataSource.value(section).toMap().value(QStringLiteral("group")).toList().size());
+    return int(
+        m_mainDataSource.value(section).toMap().value(QStringLiteral("group")).toList().size());
 }
 
 TableViewCell* Homework_Teacher_MainVC::cellForRow(TableView* tableView, const IndexPath& indexPath)
@@ -221,12 +224,10 @@ void Homework_Teacher_MainVC::openClass(const QVariantMap& schoolClass)
         const char* storyboard;
         const char* identifier;
     };
-    static const Route routes[] = {{"Homework", "HomeworkViewController"},
-                                   {"Timetable", "TimetableViewController"},
-                                   {"Main", "CGMainFenceViewController"},
-                                   {"Main", "CGMainTerminalListViewController"},
-                                   {"Setting", "CGSetting_TerminalVC"},
-                                   {"Setting", "CGSetting_MyAttentionPeopleVC"}};
+    static const Route routes[] = {
+        {"Homework", "HomeworkViewController"}, {"Timetable", "TimetableViewController"},
+        {"Main", "CGMainFenceViewController"},  {"Main", "CGMainTerminalListViewController"},
+        {"Setting", "CGSetting_TerminalVC"},    {"Setting", "CGSetting_MyAttentionPeopleVC"}};
     if (m_type < 0 || m_type > 5) {
         return;
     }

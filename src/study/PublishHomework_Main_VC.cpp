@@ -88,7 +88,8 @@ void PublishHomework_Main_VC::viewDidLoad()
     m_textView->setProperty("tag", 2000);
     m_textView->setFixedHeight(140);
     m_textView->setPlaceholderText(placeholder());
-    m_textView->setStyleSheet(QStringLiteral("background: white; border: none; font-size: 15px; padding: 8px;"));
+    m_textView->setStyleSheet(
+        QStringLiteral("background: white; border: none; font-size: 15px; padding: 8px;"));
     if (m_detailsModel) {
         m_textView->setPlainText(m_detailsModel->context);
     }
@@ -107,18 +108,19 @@ void PublishHomework_Main_VC::viewDidLoad()
     m_addimage->setObjectName(QStringLiteral("addimage"));
     m_addimage->setMinimumHeight(100);
     QPointer<PublishHomework_Main_VC> self(this);
-    m_addimage->setBlockHeight([self](qreal height, const QVariantList& images, const QVariantList&) {
-        if (!self) {
-            return;
-        }
-        self->m_addimage->setMinimumHeight(int(height));
-        self->m_images.clear();
-        for (const QVariant& v : images) {
-            if (v.canConvert<QImage>() && v.typeId() == QMetaType::QImage) {
-                self->m_images.append(v.value<QImage>());
+    m_addimage->setBlockHeight(
+        [self](qreal height, const QVariantList& images, const QVariantList&) {
+            if (!self) {
+                return;
             }
-        }
-    });
+            self->m_addimage->setMinimumHeight(int(height));
+            self->m_images.clear();
+            for (const QVariant& v : images) {
+                if (v.canConvert<QImage>() && v.typeId() == QMetaType::QImage) {
+                    self->m_images.append(v.value<QImage>());
+                }
+            }
+        });
     connect(camera, &QPushButton::clicked, m_addimage, &GGView_AddImage::openImagePickerOrCamera);
     layout->addWidget(m_addimage);
     auto* smsBand = new QWidget(this);
@@ -275,9 +277,7 @@ void PublishHomework_Main_VC::pressProcess()
     if (m_sending) {
         return;
     }
-    auto refuse = [](const QString& message) {
-        XZAlertView::shareInstance().showMessage(message);
-    };
+    auto refuse = [](const QString& message) { XZAlertView::shareInstance().showMessage(message); };
     const QString text = m_textView->toPlainText();
     if (m_classids.isEmpty()) {
         return refuse(QStringLiteral("请至少选择一个班级"));
@@ -299,13 +299,14 @@ void PublishHomework_Main_VC::pressProcess()
     const QString processed = filter.sensitiveWordIsInString(text);
     if (processed != text) {
         QPointer<PublishHomework_Main_VC> self(this);
-        XZAlertView::shareInstance().showTitle(
-            QStringLiteral("警告"), QStringLiteral("作业详情中存在敏感字，是否处理？"),
-            QStringLiteral("取消"), QStringLiteral("处理"), [self, processed](XZAlertViewItem*, int i) {
-                if (self && i == 1) {
-                    self->m_textView->setPlainText(processed);
-                }
-            });
+        XZAlertView::shareInstance().showTitle(QStringLiteral("警告"),
+                                               QStringLiteral("作业详情中存在敏感字，是否处理？"),
+                                               QStringLiteral("取消"), QStringLiteral("处理"),
+                                               [self, processed](XZAlertViewItem*, int i) {
+                                                   if (self && i == 1) {
+                                                       self->m_textView->setPlainText(processed);
+                                                   }
+                                               });
         return;
     }
     if (m_images.isEmpty()) {
@@ -356,46 +357,46 @@ void PublishHomework_Main_VC::netWorkWithdidFinsh(const QString& imageUrls)
         context.insert(QStringLiteral("id"), m_homework_ID);
         context.insert(QStringLiteral("send_type"), identity->user_type());
     } else {
-        const QVariantMap made =
-            CGHomeworkNetwork::publishContext(false, QString(), QString(), QString(), QString(),
-                                              false, QString(), QString());
+        const QVariantMap made = CGHomeworkNetwork::publishContext(
+            false, QString(), QString(), QString(), QString(), false, QString(), QString());
         context.insert(QStringLiteral("tempid"), made.value(QStringLiteral("tempid")));
         context.insert(QStringLiteral("audit_mes"), 1);
         context.insert(QStringLiteral("user_type"), identity->user_type());
     }
     const bool modify = m_isModifyHomework;
     QPointer<PublishHomework_Main_VC> self(this);
-    Request::send(this, Request::make(5, modify ? 4 : 5, context), [self, modify](const Reply& reply) {
-        if (!self) {
-            return;
-        }
-        self->m_sending = false;
-        self->setBackEnabled(true);
-        // Only "res" of 1 or more is an acceptance; anything else leaves the form for a retry.
-        const QVariant res = reply.res();
-        if (!res.isValid() || res.toInt() < 1) {
-            if (reply.reply) {
-                XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改失败")
-                                                                : QStringLiteral("作业布置失败"));
+    Request::send(
+        this, Request::make(5, modify ? 4 : 5, context), [self, modify](const Reply& reply) {
+            if (!self) {
+                return;
             }
-            return;
-        }
-        if (self->m_delegate && self->m_delegateObject) {
-            self->m_delegate->PublishHomeworkDidFinish(self, modify ? 0 : 1, self->m_date);
-        }
-        self->dismiss();
-        XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改成功")
-                                                        : QStringLiteral("作业布置成功"));
-    });
+            self->m_sending = false;
+            self->setBackEnabled(true);
+            // Only "res" of 1 or more is an acceptance; anything else leaves the form for a retry.
+            const QVariant res = reply.res();
+            if (!res.isValid() || res.toInt() < 1) {
+                if (reply.reply) {
+                    XZAlertView::shareInstance().showMessage(
+                        modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败"));
+                }
+                return;
+            }
+            if (self->m_delegate && self->m_delegateObject) {
+                self->m_delegate->PublishHomeworkDidFinish(self, modify ? 0 : 1, self->m_date);
+            }
+            self->dismiss();
+            XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改成功")
+                                                            : QStringLiteral("作业布置成功"));
+        });
 }
 
 void PublishHomework_Main_VC::networkWithDetails()
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{{QStringLiteral("id"), m_homework_ID},
-                              {QStringLiteral("for_modify"), 1},
-                              {QStringLiteral("school_id"),
-                               identity ? identity->school_id() : QVariant(0)}};
+    const QVariantMap context{
+        {QStringLiteral("id"), m_homework_ID},
+        {QStringLiteral("for_modify"), 1},
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
     QPointer<PublishHomework_Main_VC> self(this);
     Request::send(this, Request::make(5, 7, context), [self](const Reply& reply) {
         if (!self || !reply.reply || !reply.reply->contains(QStringLiteral("context")) ||
@@ -403,7 +404,10 @@ void PublishHomework_Main_VC::networkWithDetails()
             return;
         }
         const HomeworkDetailsModel m = HomeworkDetailsModel::fromDictionary(
-            reply.context().toMap().value(QStringLiteral("homeworkGetDetailByIDEntityResult")).toMap());
+            reply.context()
+                .toMap()
+                .value(QStringLiteral("homeworkGetDetailByIDEntityResult"))
+                .toMap());
         self->m_detailsModel = m;
         self->m_classids = m.class_ids;
         self->m_subjectIDs = m.study_ids;
@@ -418,12 +422,13 @@ void PublishHomework_Main_VC::networkWithDetails()
             self->m_addimage->setImageNames(m.mes_pic);
         }
         if (m.class_ids.size() >= 4) {
-            PublishHomeworkVC::returnClassNamesWithClassIDs(self, m.class_ids, [self](const QString& n) {
-                if (self) {
-                    self->m_classNames = n;
-                    self->refresh();
-                }
-            });
+            PublishHomeworkVC::returnClassNamesWithClassIDs(self, m.class_ids,
+                                                            [self](const QString& n) {
+                                                                if (self) {
+                                                                    self->m_classNames = n;
+                                                                    self->refresh();
+                                                                }
+                                                            });
         }
         self->refresh();
     });

@@ -45,8 +45,16 @@ public:
     QString subjectNames() const { return m_subjectNames; }
     QString date() const { return m_date; }
     QString time() const { return m_time; }
-    void setDate(const QString& date) { m_date = date; refresh(); }
-    void setTime(const QString& time) { m_time = time; refresh(); }
+    void setDate(const QString& date)
+    {
+        m_date = date;
+        refresh();
+    }
+    void setTime(const QString& time)
+    {
+        m_time = time;
+        refresh();
+    }
     QTextEdit* textView() const { return m_textView; }
     QCheckBox* pushButton() const { return m_pushButton; }
     GGView_AddImage* addimage() const { return m_addimage; }

@@ -2,5 +2,6 @@
 
 SubjectModel SubjectModel::fromDictionary(const QVariantMap& d)
 {
-    return {d.value(QStringLiteral("study_id")).toString(), d.value(QStringLiteral("study_name")).toString()};
+    return {d.value(QStringLiteral("study_id")).toString(),
+            d.value(QStringLiteral("study_name")).toString()};
 }

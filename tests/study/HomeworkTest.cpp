@@ -1,6 +1,7 @@
 // The homework request builder and screens against the in-process sandbox, as the seed teacher
 // (classes 101 and 201) and the seed parent.
 #include "messages/ComposeScenes.h"
+#include "messages/GGButton_Homework.h"
 #include "messages/PublishViewController.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
@@ -8,6 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
 #include "session/CGPermissionResultModel.h"
@@ -23,8 +25,6 @@
 #include "study/Homework_Teacher_MainVC.h"
 #include "study/PublishHomework_Main_VC.h"
 #include "study/StudyScenes.h"
-#include "messages/GGButton_Homework.h"
-#include "sandbox/SeedData.h"
 #include "support/SandboxScreenFixture.h"
 #include "uicore/XZAlertView.h"
 
@@ -165,8 +165,7 @@ protected:
         bool ok = false;
         bool done = false;
         CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-            nullptr, modify, id, text, classIds, subjects, false, QString(), pictures,
-            [&](bool d) {
+            nullptr, modify, id, text, classIds, subjects, false, QString(), pictures, [&](bool d) {
                 ok = d;
                 done = true;
             });
@@ -259,7 +258,8 @@ TEST_F(HomeworkTest, ARefusedPublishOrModifyIsReportedAsFailed)
 {
     logInAs(QStringLiteral("teacher"), 0);
     // No class: the service answers "res" 0.
-    EXPECT_FALSE(publish(false, QString(), QStringLiteral("作业"), QString(), QStringLiteral("1,")));
+    EXPECT_FALSE(
+        publish(false, QString(), QStringLiteral("作业"), QString(), QStringLiteral("1,")));
     EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业布置失败")); }));
     EXPECT_FALSE(alertShows(QStringLiteral("作业布置成功")));
     EXPECT_FALSE(publish(true, QStringLiteral("999999"), QStringLiteral("作业"),
@@ -403,9 +403,8 @@ TEST_F(HomeworkTest, AParentsRowLowersTheBadgeOnlyWhenItWasUnread)
         nav->popViewController(false);
     }
     EXPECT_EQ(list->dataSource().first()->status, "1");
-    ASSERT_TRUE(waitUntil([] {
-        return Application::sharedApplication().applicationIconBadgeNumber() == 2;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [] { return Application::sharedApplication().applicationIconBadgeNumber() == 2; }));
     QApplication::processEvents();
     EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 2);
     EXPECT_EQ(lastContext(5, 7).value("mes_send_id").toInt(), 0);
@@ -416,8 +415,8 @@ TEST_F(HomeworkTest, ATypeThreePushOpensTheDetailOfItsHomework)
     logInAs(QStringLiteral("teacher"), 0);
     CGHomeworkViewController* list = openList();
     const auto row = list->dataSource().first();
-    auto* detail = qobject_cast<HomeworkDetailsVC*>(
-        Storyboard::instantiate(HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
     detail->setUserinfo({{"type", 3}, {"original_id", row->homework_id.toInt()}});
     nav->pushViewController(detail, false);
     ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
@@ -441,12 +440,11 @@ TEST_F(HomeworkTest, ACellIgnoresClassNamesAskedForTheHomeworkItShowedBefore)
     first->classIDs = QStringLiteral("101");
     cell.setModel(first); // the class list is not loaded yet: the answer comes later
     EXPECT_EQ(cell.subjectLabel()->text(), "查询中...");
-    Homework_Single::shareInstance().setAllClass(QVariantList{QVariantMap{
-        {"group_name", "二年级"},
-        {"group",
-         QVariantList{QVariantMap{{"class_id", "201"},
-                                  {"class_name", "二年级(1)班"},
-                                  {"grade_name", "二年级"}}}}}});
+    Homework_Single::shareInstance().setAllClass(
+        QVariantList{QVariantMap{{"group_name", "二年级"},
+                                 {"group", QVariantList{QVariantMap{{"class_id", "201"},
+                                                                    {"class_name", "二年级(1)班"},
+                                                                    {"grade_name", "二年级"}}}}}});
     auto second = std::make_shared<CGHomeworkModel>();
     second->classIDs = QStringLiteral("201");
     cell.setModel(second);
@@ -542,7 +540,8 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
     // Picking a marked day lists that day's homework of the class and closes the calendar.
     const QString marked = day->homeWork_array().first();
     day->calendarSelectDate(day->calendar(), marked);
-    ASSERT_TRUE(waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
+    ASSERT_TRUE(
+        waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
     EXPECT_FALSE(day->calendarBackgroundView());
     EXPECT_EQ(day->dateLabel()->text(), marked);
     for (const HomeworkModel& m : day->homeworkModel_array()) {
@@ -562,7 +561,8 @@ TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
     ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
     const QString marked = day->homeWork_array().last();
     day->calendarSelectDate(day->calendar(), marked);
-    ASSERT_TRUE(waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
+    ASSERT_TRUE(
+        waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
     EXPECT_EQ(lastContext(5, 1).value("get_date").toString(), marked);
     EXPECT_EQ(lastContext(5, 1).value("pagesize").toInt(), 1000);
 }
