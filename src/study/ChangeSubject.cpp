@@ -83,6 +83,7 @@ void ChangeSubject::rebuild()
     for (const SubjectModel& s : std::as_const(m_dataSource)) {
         auto* box = new QCheckBox(s.study_name, this);
         box->setObjectName(QStringLiteral("subject_%1").arg(s.study_id));
+        box->setStyleSheet(QStringLiteral("font-size: 15px; padding: 6px 0;"));
         box->setChecked(m_seleStringArray.contains(s.study_id));
         connect(box, &QCheckBox::toggled, this, [this] {
             bool all = !m_boxes.isEmpty();
