@@ -53,6 +53,7 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
     const int late = missing + chances.value(QLatin1String("late")).toInt();
     const int early = late + chances.value(QLatin1String("leaveEarly")).toInt();
     const int days = description.value(QLatin1String("days")).toInt();
+    const QJsonObject fixedToday = description.value(QLatin1String("today")).toObject();
 
     for (QDate day = today.addDays(1 - days); day <= today; day = day.addDays(1)) {
         // Today always counts as a school day, so that screens opening on today's date show
@@ -80,6 +81,29 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
             } else if (draw < early) {
                 out.time = at(random, afternoon.earliest, afternoon.punctual - 1);
                 out.result = Result::LeaveEarly;
+            }
+            // The draws above stay, so that fixing a few students' day leaves everyone else's.
+            const QString fixed = day == today
+                                      ? fixedToday.value(QString::number(student.uid)).toString()
+                                      : QString();
+            if (!fixed.isEmpty()) {
+                in = {student.uid, day, morning.bucketId,
+                      QTime(0, 0).addSecs(qint64(morning.punctual - 10) * 60), Result::Normal};
+                out = {student.uid, day, afternoon.bucketId,
+                       QTime(0, 0).addSecs(qint64(afternoon.punctual + 5) * 60), Result::Normal};
+                if (fixed == QLatin1String("late")) {
+                    in.time = QTime(0, 0).addSecs(qint64(morning.punctual + 12) * 60);
+                    in.result = Result::Late;
+                } else if (fixed == QLatin1String("leaveEarly")) {
+                    out.time = QTime(0, 0).addSecs(qint64(afternoon.punctual - 20) * 60);
+                    out.result = Result::LeaveEarly;
+                } else if (fixed == QLatin1String("onLeave")) {
+                    in = {student.uid, day, morning.bucketId, QTime(), Result::OnLeave};
+                    out = {student.uid, day, afternoon.bucketId, QTime(), Result::OnLeave};
+                } else if (fixed == QLatin1String("missingCard")) {
+                    in.time = QTime();
+                    in.result = Result::MissingCard;
+                }
             }
             records.swipes.append(in);
             records.swipes.append(out);

@@ -8,6 +8,7 @@
 #include "sandbox/handlers/ComposeHandlers.h"
 #include "sandbox/handlers/ContactHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
+#include "sandbox/handlers/HomeworkHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/LeaveHandlers.h"
 #include "sandbox/handlers/MessageHandlers.h"
@@ -33,6 +34,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("contacts"), contactHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
+    registry.add(QStringLiteral("homework"), homeworkHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed));
     registry.add(QStringLiteral("notices"), noticeHandlers(seed));

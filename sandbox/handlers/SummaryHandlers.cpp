@@ -78,21 +78,6 @@ QVariantMap latestMessage(const SeedData& seed, const SummaryTexts& texts,
             {QStringLiteral("record_count"), message.value(QLatin1String("recordCount")).toInt()}};
 }
 
-// 5/2: the homework of a class for the day asked.
-QVariantMap dayHomework(const SeedData& seed, const SummaryTexts& texts, const QVariantMap& request)
-{
-    const QVariantMap context = contextOf(request);
-    QVariantList rows;
-    if (seed.schoolClass(idOf(context, "class_id"))) {
-        for (const QJsonValue& v : texts.array("dayHomework")) {
-            const QJsonObject homework = v.toObject();
-            rows.append(QVariantMap{{QStringLiteral("study_names"), textIn(homework, "subject")},
-                                    {QStringLiteral("context"), textIn(homework, "text")}});
-        }
-    }
-    return {{QStringLiteral("homeworkTeacherGetEntityResult"), rows}};
-}
-
 // 5/9: the teacher's latest homework.
 QVariantMap latestHomework(const SeedData& seed, const SummaryTexts& texts,
                            const QVariantMap& request)
@@ -117,7 +102,6 @@ HandlerTable summaryHandlers(const std::shared_ptr<SeedData>& seed)
     return {
         {4, 17, [seed](const QVariantMap& r) { return latestAttendance(*seed, r); }},
         {3, 31, [seed, texts](const QVariantMap& r) { return latestMessage(*seed, *texts, r); }},
-        {5, 2, [seed, texts](const QVariantMap& r) { return dayHomework(*seed, *texts, r); }},
         {5, 9, [seed, texts](const QVariantMap& r) { return latestHomework(*seed, *texts, r); }},
     };
 }

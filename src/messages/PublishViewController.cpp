@@ -44,6 +44,13 @@ QString nowText()
     return Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime());
 }
 
+// Installed once at start-up by the homework feature.
+HomeworkComposeRequests& homeworkRequests()
+{
+    static HomeworkComposeRequests requests;
+    return requests;
+}
+
 // obj_type 0 and 2 both reach parents.
 int getterTypeOf(int objType)
 {
@@ -59,6 +66,11 @@ void PublishViewController::setDelegate(PublishViewControllerDelegate* delegate)
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject*>(delegate);
     m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void PublishViewController::setHomeworkRequests(HomeworkComposeRequests requests)
+{
+    homeworkRequests() = std::move(requests);
 }
 
 void PublishViewController::viewDidLoad()
@@ -471,8 +483,7 @@ void PublishViewController::setPublishTime(const QDateTime& picked)
 void PublishViewController::preloadForEditing()
 {
     if (m_controllerType == 1) {
-        // The homework request builder comes with the homework screens.
-        LPLOG(lcCompose) << "作业编辑尚未接入，作业 " << m_mes_id << " 未读取";
+        requestHomeworkDetail();
         return;
     }
     QPointer<PublishViewController> self(this);
@@ -732,9 +743,9 @@ void PublishViewController::startSend()
     if (!checkSensitiveWords()) {
         return;
     }
-    if (m_controllerType != 2) {
-        // Homework and activities are sent by their own request builders, which come with
-        // their screens; until then the entries are checked and kept, and nothing is sent.
+    if (m_controllerType == 0 || (m_controllerType == 1 && !homeworkRequests().publish)) {
+        // Activities are sent by their own request builder, which comes with their screens;
+        // until then the entries are checked and kept, and nothing is sent.
         LPLOG(lcCompose) << (m_controllerType == 1 ? "作业" : "活动")
                          << "发布尚未接入，未发送: " << activityContext();
         return;
@@ -804,7 +815,95 @@ void PublishViewController::requestPublish()
     if (m_publishType != 0 && m_publishType != 1) {
         return;
     }
+    if (m_controllerType == 1) {
+        requestHomework();
+        return;
+    }
     requestNotice();
+}
+
+void PublishViewController::requestHomework()
+{
+    m_sending = true;
+    setBackEnabled(false);
+    const bool modify = m_publishType != 0;
+    QString classIds = m_chooseGradeId;
+    while (classIds.endsWith(QLatin1Char(','))) {
+        classIds.chop(1);
+    }
+    QPointer<PublishViewController> self(this);
+    homeworkRequests().publish(
+        this, modify, m_mes_id != 0 ? QString::number(m_mes_id) : QString(), m_saveInputContext,
+        classIds, m_saveChooseCustomGroups, m_saveNeedPushMessage, m_saveDateString,
+        m_saveChooseImageNames, [self](bool done) {
+            if (!self) {
+                return;
+            }
+            self->m_sending = false;
+            if (!done) {
+                // The builder has told the teacher; everything stays for another try.
+                self->setBackEnabled(true);
+                return;
+            }
+            self->dismiss();
+            if (self->m_delegate && (!self->m_delegateIsObject || self->m_delegateObject)) {
+                self->m_delegate->PublishViewController_didFinish(self);
+            }
+        });
+}
+
+void PublishViewController::requestHomeworkDetail()
+{
+    if (!homeworkRequests().load) {
+        LPLOG(lcCompose) << "作业编辑尚未接入，作业 " << m_mes_id << " 未读取";
+        return;
+    }
+    QPointer<PublishViewController> self(this);
+    homeworkRequests().load(this, QString::number(m_mes_id),
+                            [self](bool ok, const QVariantMap& homework) {
+                                if (!self) {
+                                    return;
+                                }
+                                if (!ok) {
+                                    self->preloadFailed();
+                                    return;
+                                }
+                                self->fillHomework(homework);
+                            });
+}
+
+void PublishViewController::fillHomework(const QVariantMap& homework)
+{
+    auto text = [&homework](const char* key) {
+        return homework.value(QLatin1String(key)).toString();
+    };
+    m_getterType = getterTypeOf(homework.value(QStringLiteral("obj_type")).toInt());
+    m_saveInputTitle = text("title");
+    m_saveInputContext = text("context");
+    m_saveNeedPushMessage = text("mes") == QLatin1String("1");
+    m_chooseGradeId = text("class_ids");
+    m_saveChooseCustomGroups = text("study_ids");
+    QString subjects = text("study_names");
+    while (subjects.endsWith(QLatin1Char(','))) {
+        subjects.chop(1);
+    }
+    m_filterArrays[1] = subjects.isEmpty() ? QStringLiteral("请选择科目") : subjects;
+    m_saveDateString = nowText();
+    m_filterArrays[2] = m_saveDateString;
+    if (!text("mes_pic").isEmpty() && m_addimage) {
+        m_addimage->setImageNames(text("mes_pic"));
+    }
+    QPointer<PublishViewController> self(this);
+    PublishHomeworkVC::returnClassNamesWithClassIDs(this, m_chooseGradeId,
+                                                    [self](const QString& names) {
+                                                        if (!self) {
+                                                            return;
+                                                        }
+                                                        self->m_chooseGradeName = names;
+                                                        self->m_filterArrays[0] = names;
+                                                        self->reload();
+                                                    });
+    reload();
 }
 
 void PublishViewController::requestNotice()

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 #include "ui/GGButton.h"
@@ -32,6 +33,21 @@ public:
     virtual ~PublishViewControllerDelegate() = default;
     // A homework or notice was published or changed and the screen has closed itself.
     virtual void PublishViewController_didFinish(PublishViewController* vc) { Q_UNUSED(vc) }
+};
+
+// How the homework mode loads and sends a homework. The homework feature, which sits above this
+// screen, installs its request builder when its scenes are registered; without it the homework
+// mode checks the entries and sends nothing.
+struct HomeworkComposeRequests {
+    // Fields of the homework by reply key (obj_type, class_ids, study_ids, study_names, mes,
+    // title, context, mes_pic); ok false when it could not be loaded.
+    using Loaded = std::function<void(bool ok, const QVariantMap& homework)>;
+    std::function<void(QObject* owner, const QString& homeworkId, Loaded block)> load;
+    std::function<void(QObject* owner, bool modify, const QString& homeworkId, const QString& text,
+                       const QString& classIds, const QString& subjectIds, bool isMes,
+                       const QString& planTime, const QString& imageUrls,
+                       std::function<void(bool done)> block)>
+        publish;
 };
 
 class PublishViewController : public GGViewController,
@@ -50,6 +66,7 @@ public:
     static QString identifier() { return QStringLiteral("PublishViewController"); }
     // Posted (object none) after a new activity was published.
     static QString publishSuccessNotification() { return QStringLiteral("publishSuccess"); }
+    static void setHomeworkRequests(HomeworkComposeRequests requests);
 
     explicit PublishViewController(QWidget* parent = nullptr);
 
@@ -130,6 +147,9 @@ private:
     void requestActivityDetail();
     void fillActivity();
     void requestNotificationDetail();
+    void requestHomeworkDetail();
+    void fillHomework(const QVariantMap& homework);
+    void requestHomework();
     void startSend();
     bool checkSensitiveWords();
     void jugdeNeedUploadingImage();

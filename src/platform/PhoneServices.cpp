@@ -1,7 +1,6 @@
 #include "platform/PhoneServices.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/PhoneDialer.h"
 
 namespace
 {
@@ -32,7 +31,8 @@ void PhoneServices::call(const QString& number)
         openHandler()(url);
         return;
     }
-    QDesktopServices::openUrl(QUrl(url));
+    // A desktop has no dialer for the address: it calls the way every other screen does.
+    PhoneDialer::dial(number);
 }
 
 bool PhoneServices::canSendText()

@@ -1,7 +1,7 @@
 #pragma once
 // The phone's dialer and text-message composer as the contact screens use them. The desktop
-// hands the "telprompt://" address to the system and cannot send text messages; tests replace
-// both with their own handlers.
+// has no dialer for the "telprompt://" address, so a call goes to PhoneDialer (checked, copied
+// and shown), and it cannot send text messages; tests replace both with their own handlers.
 #include <QString>
 #include <functional>
 

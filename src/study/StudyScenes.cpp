@@ -1,14 +1,58 @@
 #include "study/StudyScenes.h"
 
+#include "messages/PublishViewController.h"
 #include "platform/Storyboard.h"
 #include "study/CGExamWebDetailViewController.h"
+#include "study/CGHomeworkFiltrateViewController.h"
+#include "study/CGHomeworkNetwork.h"
+#include "study/CGHomeworkViewController.h"
 #include "study/ChartViewController.h"
 #include "study/ExamResultsViewController.h"
 #include "study/GradeDetailViewController.h"
+#include "study/HomeworkDetailsVC.h"
+#include "study/HomeworkViewController.h"
+#include "study/Homework_Teacher_MainVC.h"
 #include "study/ParentGetStudentExamListViewController.h"
+#include "study/PublishHomework_Main_VC.h"
 #include "study/TeacherGradeStatisticsMultiClassViewController.h"
 #include "study/TeacherGradeStatisticsViewController.h"
 #include "study/TimetableViewController.h"
+
+namespace
+{
+// The compose screen sits below this feature; its homework mode loads and sends through the
+// homework request builder handed to it here.
+HomeworkComposeRequests composeRequests()
+{
+    HomeworkComposeRequests requests;
+    requests.load = [](QObject* owner, const QString& id, HomeworkComposeRequests::Loaded block) {
+        CGHomeworkNetwork::homework_networkWithHomeworkDetailsByHomeworkID(
+            owner, id, [block](bool ok, const std::shared_ptr<CGHomeworkModel>& m) {
+                if (!ok || !m) {
+                    block(false, {});
+                    return;
+                }
+                block(true, {{QStringLiteral("obj_type"), m->obj_type},
+                             {QStringLiteral("class_ids"), m->class_ids},
+                             {QStringLiteral("study_ids"), m->study_ids},
+                             {QStringLiteral("study_names"), m->study_names},
+                             {QStringLiteral("mes"), m->mes},
+                             {QStringLiteral("title"), m->title},
+                             {QStringLiteral("context"), m->context},
+                             {QStringLiteral("mes_pic"), m->mes_pic}});
+            });
+    };
+    requests.publish = [](QObject* owner, bool modify, const QString& id, const QString& text,
+                          const QString& classIds, const QString& subjectIds, bool isMes,
+                          const QString& planTime, const QString& imageUrls,
+                          std::function<void(bool)> block) {
+        CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+            owner, modify, id, text, classIds, subjectIds, isMes, planTime, imageUrls,
+            std::move(block));
+    };
+    return requests;
+}
+} // namespace
 
 void registerStudyScenes(ExamWebPages::WebViewSource webViews)
 {
@@ -31,4 +75,22 @@ void registerStudyScenes(ExamWebPages::WebViewSource webViews)
     Storyboard::registerScene(QStringLiteral("Timetable"),
                               QStringLiteral("TimetableViewController"),
                               [] { return new TimetableViewController; });
+    Storyboard::registerScene(CGHomeworkViewController::storyboardName(),
+                              CGHomeworkViewController::identifier(),
+                              [] { return new CGHomeworkViewController(); });
+    Storyboard::registerScene(CGHomeworkViewController::storyboardName(),
+                              QStringLiteral("CGHomeworkFiltrateViewController"),
+                              [] { return new CGHomeworkFiltrateViewController(); });
+    Storyboard::registerScene(HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier(),
+                              [] { return new HomeworkDetailsVC(); });
+    Storyboard::registerScene(HomeworkViewController::storyboardName(),
+                              HomeworkViewController::identifier(),
+                              [] { return new HomeworkViewController(); });
+    Storyboard::registerScene(Homework_Teacher_MainVC::storyboardName(),
+                              Homework_Teacher_MainVC::identifier(),
+                              [] { return new Homework_Teacher_MainVC(); });
+    Storyboard::registerScene(PublishHomework_Main_VC::storyboardName(),
+                              PublishHomework_Main_VC::identifier(),
+                              [] { return new PublishHomework_Main_VC(); });
+    PublishViewController::setHomeworkRequests(composeRequests());
 }

@@ -4,6 +4,7 @@
 #include "app/identity/UserIdentityRowCell.h"
 #include "app/login/LoginRequest.h"
 #include "messages/CGContactsTool.h"
+#include "messages/PublishHomeworkVC.h"
 #include "platform/NavigationController.h"
 #include "session/ConfigConnector.h"
 
@@ -222,6 +223,8 @@ UserIdentityChooseViewController::getUserIdentityByIndexPath(const IndexPath& in
     BaseUser::saveBaseUser();
     getPermission();
     CGContactsTool::clearContacts();
+    // Fills the homework area's class cache for the new identity when it is not there yet.
+    PublishHomeworkVC::networkBlackDatasource(nullptr, {});
     return identity;
 }
 

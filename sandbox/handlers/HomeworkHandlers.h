@@ -1,0 +1,17 @@
+#pragma once
+// The homework area: parents' and teachers' lists (5/1, 5/2, also a class's day as the teacher
+// summary asks it), delete (5/3), modify (5/4), publish (5/5), a month's homework days (5/6),
+// one homework (5/7) and a child's subjects (6/12). Rows are generated from seed/homework.json
+// and kept in memory, so writes change what the lists then show.
+#include "sandbox/HandlerEntry.h"
+
+#include <memory>
+
+namespace sandbox
+{
+
+class SeedData;
+
+HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed);
+
+} // namespace sandbox

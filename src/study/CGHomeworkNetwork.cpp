@@ -1,0 +1,542 @@
+#include "study/CGHomeworkNetwork.h"
+
+#include "common/Tools.h"
+#include "messages/PublishHomeworkVC.h"
+#include "net/Request.h"
+#include "session/BaseUser.h"
+#include "session/CGHomework_single.h"
+#include "session/UserIdentity.h"
+#include "study/ChangeSubjectModel.h"
+#include "uicore/XZAlertView.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSet>
+
+namespace
+{
+
+struct Identity {
+    QVariant uid;
+    QVariant schoolId;
+    QVariant userType;
+    QVariant uidChild;
+    QVariant classId;
+};
+
+Identity identity()
+{
+    const auto u = BaseUser::shareInstance().userIdentity();
+    if (!u) {
+        return {QString(), 0, -1, 0, 0};
+    }
+    return {u->uid(), u->school_id(), u->user_type(), u->uid_child(), u->class_id()};
+}
+
+int userType()
+{
+    const QVariant t = identity().userType;
+    return t.isValid() && !t.isNull() ? t.toInt() : -1;
+}
+
+QVariant orNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
+}
+
+CGHomeworkNetwork::Models modelsOf(const QVariantList& entries,
+                                   const std::function<void(QVariantMap&)>& rename)
+{
+    CGHomeworkNetwork::Models models;
+    for (const QVariant& v : entries) {
+        QVariantMap entry = v.toMap();
+        rename(entry);
+        models.append(std::make_shared<CGHomeworkModel>(CGHomeworkModel::fromDictionary(entry)));
+    }
+    return models;
+}
+
+CGHomeworkNetwork::Models subjectsFrom(const QVariantList& school, const QStringList& ids)
+{
+    CGHomeworkNetwork::Models models;
+    for (const QVariant& v : school) {
+        const QVariantMap s = v.toMap();
+        const QString id = QString::number(s.value(QStringLiteral("study_id")).toLongLong());
+        if (ids.contains(id)) {
+            auto m = std::make_shared<CGHomeworkModel>();
+            m->subjectID = id;
+            m->subjectName = s.value(QStringLiteral("study_name")).toString();
+            models.append(m);
+        }
+    }
+    return models;
+}
+
+QVariantList modelsAsList(const CGHomeworkNetwork::Models& models)
+{
+    QVariantList list;
+    for (const auto& m : models) {
+        list.append(QVariantMap{{QStringLiteral("subjectID"), m->subjectID},
+                                {QStringLiteral("subjectName"), m->subjectName}});
+    }
+    return list;
+}
+
+} // namespace
+
+QString CGHomeworkNetwork::classIdsOrEmpty(const QString& classIds)
+{
+    for (const QChar c : classIds) {
+        if (c != QLatin1Char(',') && !c.isSpace()) {
+            return classIds;
+        }
+    }
+    return QString(QLatin1String(""));
+}
+
+QVariantMap CGHomeworkNetwork::listContext(int type, int page, const QString& classIds,
+                                           const QString& date, const QString& studyIds)
+{
+    const Identity id = identity();
+    const QString subjects = studyIds.isEmpty() ? QString(QLatin1String("")) : studyIds;
+    if (type == 1) {
+        return {{QStringLiteral("uid"), id.uid},
+                {QStringLiteral("uid_child"), id.uidChild},
+                {QStringLiteral("user_type"), id.userType},
+                {QStringLiteral("school_id"), id.schoolId},
+                {QStringLiteral("get_date"), orNull(date)},
+                {QStringLiteral("pageindex"), page - 1},
+                {QStringLiteral("pagesize"), kPageSize},
+                {QStringLiteral("study_ids"), subjects}};
+    }
+    return {{QStringLiteral("uid"), id.uid},
+            {QStringLiteral("school_id"), id.schoolId},
+            {QStringLiteral("user_type"), id.userType},
+            {QStringLiteral("time_begin"),
+             date.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(date + " 00:00:00")},
+            {QStringLiteral("time_end"),
+             date.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(date + " 23:59:59")},
+            {QStringLiteral("index"), page},
+            // A one-digit class ("5") is a class like any other.
+            {QStringLiteral("class_ids"), classIdsOrEmpty(classIds)},
+            {QStringLiteral("size"), kPageSize},
+            {QStringLiteral("message_type_id"), 3},
+            {QStringLiteral("study_ids"), subjects}};
+}
+
+void CGHomeworkNetwork::homework_network_listWithPageindex(QObject* owner, int page,
+                                                           const QString& classIds,
+                                                           const QString& date,
+                                                           const QString& studyIds,
+                                                           ModelsBlock block)
+{
+    block = Request::tie(owner, std::move(block));
+    const int type = userType();
+    if (type != 0 && type != 1) {
+        // Nothing can be asked for this identity; the caller must still stop waiting.
+        if (block) {
+            block(false, {});
+        }
+        return;
+    }
+    Request::send(
+        owner,
+        Request::make(5, type == 1 ? 1 : 2, listContext(type, page, classIds, date, studyIds)),
+        [block, type](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            if (!reply.reply || !reply.reply->contains(QStringLiteral("context"))) {
+                block(false, {});
+                return;
+            }
+            const QVariantMap context = reply.context().toMap();
+            if (type == 1) {
+                block(true,
+                      modelsOf(
+                          context.value(QStringLiteral("homeworkParentGetEntityResult")).toList(),
+                          [](QVariantMap& e) {
+                              e.insert(QStringLiteral("homework_id"),
+                                       e.value(QStringLiteral("mes_get_id")));
+                              e.insert(QStringLiteral("study_names"),
+                                       e.value(QStringLiteral("study_name")));
+                          }));
+            } else {
+                block(true,
+                      modelsOf(
+                          context.value(QStringLiteral("homeworkTeacherGetEntityResult")).toList(),
+                          [](QVariantMap& e) {
+                              e.insert(QStringLiteral("homework_id"),
+                                       e.value(QStringLiteral("id")));
+                              e.insert(QStringLiteral("classIDs"),
+                                       e.value(QStringLiteral("class_ids")));
+                          }));
+            }
+        });
+}
+
+void CGHomeworkNetwork::homework_network_subjectWithblock(QObject* owner, ModelsBlock block)
+{
+    block = Request::tie(owner, std::move(block));
+    CGHomework_single& cache = CGHomework_single::shareInstance();
+    if (cache.quanxia_subject() && block) {
+        Models models;
+        const QVariantList cached = *cache.quanxia_subject();
+        for (const QVariant& v : cached) {
+            models.append(
+                std::make_shared<CGHomeworkModel>(CGHomeworkModel::fromDictionary(v.toMap())));
+        }
+        block(true, models);
+        return;
+    }
+    const int type = userType();
+    const Identity id = identity();
+    if (type == 1) {
+        // A parent's subjects come from the child; the teacher's class list is never needed
+        // (and never answers for a parent).
+        Request::send(
+            owner, Request::make(6, 12, {{QStringLiteral("student_id"), id.uidChild}}),
+            [block](const Reply& reply) {
+                if (!block) {
+                    return;
+                }
+                const QVariant context = reply.context();
+                if (!reply.reply || context.typeId() != QMetaType::QVariantMap) {
+                    block(false, {});
+                    return;
+                }
+                QSet<QString> seen;
+                Models models;
+                for (const QVariant& v :
+                     context.toMap().value(QStringLiteral("teacherGetStudyResult")).toList()) {
+                    QVariantMap e = v.toMap();
+                    const QString name = e.value(QStringLiteral("name")).toString();
+                    if (seen.contains(name)) {
+                        continue;
+                    }
+                    seen.insert(name);
+                    e.insert(QStringLiteral("subjectID"), e.value(QStringLiteral("id")));
+                    e.insert(QStringLiteral("subjectName"), name);
+                    models.append(
+                        std::make_shared<CGHomeworkModel>(CGHomeworkModel::fromDictionary(e)));
+                }
+                block(true, models);
+                CGHomework_single::shareInstance().setQuanxia_subject(modelsAsList(models));
+            });
+        return;
+    }
+    if (type != 0) {
+        if (block) {
+            block(false, {});
+        }
+        return;
+    }
+    QPointer<QObject> guard(owner);
+    const bool owned = owner != nullptr;
+    PublishHomeworkVC::networkBlackDatasource(
+        owner, [guard, owned, block, id](const QVariantList& groups) {
+            if (owned && !guard) {
+                return;
+            }
+            QStringList ids;
+            for (const QVariant& g : groups) {
+                for (const QVariant& c : g.toMap().value(QStringLiteral("group")).toList()) {
+                    ids << c.toMap().value(QStringLiteral("class_id")).toString();
+                }
+            }
+            const QVariantMap context{{QStringLiteral("uid"), id.uid},
+                                      {QStringLiteral("school_id"), id.schoolId},
+                                      {QStringLiteral("classids"),
+                                       QStringLiteral(",%1,").arg(ids.join(QLatin1Char(',')))}};
+            Request::send(guard, Request::make(5, 8, context), [guard, block](const Reply& reply) {
+                if (!block) {
+                    return;
+                }
+                const QVariant context = reply.context();
+                if (!reply.reply || context.typeId() != QMetaType::QVariantList) {
+                    block(false, {});
+                    return;
+                }
+                QStringList collected;
+                for (const QVariant& e : context.toList()) {
+                    for (const QString& part : e.toMap()
+                                                   .value(QStringLiteral("study_ids"))
+                                                   .toString()
+                                                   .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                        if (!collected.contains(part)) {
+                            collected << part;
+                        }
+                    }
+                }
+                netWorkWithSchoolSubject(guard, [block, collected](bool ok, const QVariantList& s) {
+                    if (!ok) {
+                        return;
+                    }
+                    const Models models = subjectsFrom(s, collected);
+                    block(true, models);
+                    CGHomework_single::shareInstance().setQuanxia_subject(modelsAsList(models));
+                });
+            });
+        });
+}
+
+void CGHomeworkNetwork::homework_networkWithGroup(QObject* owner, ModelsBlock block)
+{
+    const Identity id = identity();
+    Request::send(
+        owner,
+        Request::make(
+            7, 4, {{QStringLiteral("uid"), id.uid}, {QStringLiteral("school_id"), id.schoolId}}),
+        [block](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            if (reply.context().typeId() != QMetaType::QVariantList) {
+                block(false, {});
+                return;
+            }
+            block(true, modelsOf(reply.context().toList(), [](QVariantMap& e) {
+                      e.insert(QStringLiteral("subjectID"), e.value(QStringLiteral("id")));
+                      e.insert(QStringLiteral("subjectName"), e.value(QStringLiteral("name")));
+                  }));
+        });
+}
+
+QStringList CGHomeworkNetwork::commonSubjectIds(const QVariantList& entries)
+{
+    if (entries.isEmpty()) {
+        return {};
+    }
+    QList<QStringList> all;
+    for (const QVariant& e : entries) {
+        all << ChangeSubjectModel::fromDictionary(e.toMap()).study_ids.split(QLatin1Char(','));
+    }
+    QStringList common;
+    for (const QString& id : all.last()) {
+        bool everywhere = true;
+        for (const QStringList& parts : all) {
+            everywhere = everywhere && parts.contains(id);
+        }
+        if (everywhere && !common.contains(id)) {
+            common << id;
+        }
+    }
+    return common;
+}
+
+void CGHomeworkNetwork::homework_network_subjectWithClassIDs(QObject* owner,
+                                                             const QString& classIds,
+                                                             ModelsBlock block)
+{
+    if (!block) {
+        return;
+    }
+    QString trimmed = classIds;
+    if (trimmed.endsWith(QLatin1Char(','))) {
+        trimmed.chop(1);
+    }
+    const Identity id = identity();
+    const QVariantMap context{{QStringLiteral("uid"), id.uid},
+                              {QStringLiteral("school_id"), id.schoolId},
+                              {QStringLiteral("classids"), QStringLiteral(",%1,").arg(trimmed)}};
+    QPointer<QObject> guard(owner);
+    Request::send(owner, Request::make(5, 8, context), [guard, block, trimmed](const Reply& r) {
+        if (r.context().typeId() != QMetaType::QVariantList) {
+            block(false, {});
+            return;
+        }
+        const QVariantList entries = r.context().toList();
+        if (entries.size() != trimmed.split(QLatin1Char(',')).size()) {
+            block(true, {});
+            return;
+        }
+        const QStringList common = commonSubjectIds(entries);
+        if (common.isEmpty()) {
+            block(true, {});
+            return;
+        }
+        netWorkWithSchoolSubject(guard, [block, common](bool ok, const QVariantList& school) {
+            if (ok) {
+                block(true, subjectsFrom(school, common));
+            }
+        });
+    });
+}
+
+void CGHomeworkNetwork::netWorkWithSchoolSubject(
+    QObject* owner, std::function<void(bool ok, const QVariantList&)> block)
+{
+    block = Request::tie(owner, std::move(block));
+    if (const auto cached = CGHomework_single::shareInstance().all_subject()) {
+        if (block) {
+            block(true, *cached);
+        }
+        return;
+    }
+    const Identity id = identity();
+    Request::send(
+        owner,
+        Request::make(
+            3, 18, {{QStringLiteral("uid"), id.uid}, {QStringLiteral("school_id"), id.schoolId}}),
+        [block](const Reply& reply) {
+            if (reply.context().typeId() != QMetaType::QVariantList) {
+                if (block) {
+                    block(false, {});
+                }
+                return;
+            }
+            CGHomework_single::shareInstance().setAll_subject(reply.context().toList());
+            if (block) {
+                block(true, reply.context().toList());
+            }
+        });
+}
+
+QVariantMap CGHomeworkNetwork::publishContext(bool modify, const QString& homeworkID,
+                                              const QString& context, const QString& classids,
+                                              const QString& subjectIDs, bool isMes,
+                                              const QString& plan_time, const QString& imageString)
+{
+    const Identity id = identity();
+    int pictures = 0;
+    for (const QString& part : imageString.split(QLatin1Char(','))) {
+        pictures += part.isEmpty() ? 0 : 1;
+    }
+    QString subjects = subjectIDs;
+    while (subjects.endsWith(QLatin1Char(','))) {
+        subjects.chop(1);
+    }
+    QVariantMap c{{QStringLiteral("context"), context},
+                  {QStringLiteral("uid_send"), id.uid},
+                  {QStringLiteral("school_id"), id.schoolId},
+                  {QStringLiteral("class_ids"), classids},
+                  {QStringLiteral("study_ids"), subjects},
+                  {QStringLiteral("mes"), isMes ? 1 : 0},
+                  {QStringLiteral("plan_time"),
+                   plan_time.isNull()
+                       ? Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime())
+                       : plan_time},
+                  {QStringLiteral("pic_mes"), pictures},
+                  {QStringLiteral("mes_pic"),
+                   imageString.isNull() ? QString(QLatin1String("")) : imageString},
+                  {QStringLiteral("source"), 1}};
+    if (modify) {
+        c.insert(QStringLiteral("id"), homeworkID);
+        c.insert(QStringLiteral("send_type"), id.userType);
+    } else {
+        c.insert(QStringLiteral("tempid"),
+                 int(QRandomGenerator::global()->generate() % 99999) + 100000);
+        c.insert(QStringLiteral("audit_mes"), 1);
+        c.insert(QStringLiteral("user_type"), id.userType);
+    }
+    return c;
+}
+
+void CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+    QObject* owner, bool modify, const QString& homeworkID, const QString& context,
+    const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
+    const QString& imageString, DoneBlock block)
+{
+    block = Request::tie(owner, std::move(block));
+    const QVariantMap c = publishContext(modify, homeworkID, context, classids, subjectIDs, isMes,
+                                         plan_time, imageString);
+    Request::send(owner, Request::make(5, modify ? 4 : 5, c), [block, modify](const Reply& reply) {
+        // A "res" below 1 is the service refusing the homework, not accepting it.
+        const QVariant res = reply.res();
+        if (res.isValid() && res.toInt() >= 1) {
+            if (block) {
+                block(true);
+            }
+            XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改成功")
+                                                            : QStringLiteral("作业布置成功"));
+            return;
+        }
+        XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改失败")
+                                                        : QStringLiteral("作业布置失败"));
+        if (block) {
+            block(false);
+        }
+    });
+}
+
+void CGHomeworkNetwork::homework_networkWithHomeworkDetailsByHomeworkID(
+    QObject* owner, const QString& homeworkID,
+    std::function<void(bool ok, std::shared_ptr<CGHomeworkModel>)> block)
+{
+    const QVariantMap c{{QStringLiteral("mes_send_id"), homeworkID},
+                        {QStringLiteral("for_modify"), 1},
+                        {QStringLiteral("school_id"), identity().schoolId}};
+    Request::send(owner, Request::make(5, 7, c), [block](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        if (!reply.reply || !reply.reply->contains(QStringLiteral("context")) ||
+            reply.context().toMap().size() == 2) {
+            block(false, nullptr);
+            return;
+        }
+        QVariantMap e = reply.context()
+                            .toMap()
+                            .value(QStringLiteral("homeworkGetDetailByIDEntityResult"))
+                            .toMap();
+        e.insert(QStringLiteral("homework_id"), e.value(QStringLiteral("id")));
+        block(true, std::make_shared<CGHomeworkModel>(CGHomeworkModel::fromDictionary(e)));
+    });
+}
+
+void CGHomeworkNetwork::homework_networkWithDeleHomeworkWithHomeworkID(QObject* owner,
+                                                                       const QString& homeworkID,
+                                                                       DoneBlock block)
+{
+    Request::send(owner, Request::make(5, 3, {{QStringLiteral("ids"), homeworkID}}),
+                  [block](const Reply& reply) {
+                      const QVariant res = reply.res();
+                      if (!res.isValid()) {
+                          return;
+                      }
+                      const bool done = res.toInt() == 1;
+                      XZAlertView::shareInstance().showMessage(done ? QStringLiteral("删除成功")
+                                                                    : QStringLiteral("删除失败"));
+                      if (block) {
+                          block(done);
+                      }
+                  });
+}
+
+void CGHomeworkNetwork::netWorkWithDate_Month(
+    QObject* owner, const QDate& date, const QString& classIDs, const QString& study_ids,
+    std::function<void(bool ok, const QStringList& days)> block)
+{
+    const Identity id = identity();
+    const QVariant classId = userType() == 0 ? QVariant(classIdsOrEmpty(classIDs)) : id.classId;
+    const QVariantMap c{{QStringLiteral("user_id"), id.uid},
+                        {QStringLiteral("class_id"), classId},
+                        {QStringLiteral("user_type"), id.userType},
+                        {QStringLiteral("school_id"), id.schoolId},
+                        {QStringLiteral("date"),
+                         QStringLiteral("%1-1").arg(date.toString(QStringLiteral("yyyy-MM")))},
+                        {QStringLiteral("study_ids"),
+                         study_ids.size() > 1 ? study_ids : QString(QLatin1String(""))}};
+    Request::send(owner, Request::make(5, 6, c), [block](const Reply& reply) {
+        if (!reply.reply || !reply.reply->contains(QStringLiteral("context"))) {
+            return;
+        }
+        const QVariantMap context = reply.context().toMap();
+        if (!block) {
+            return;
+        }
+        if (context.size() < 3) {
+            block(false, {});
+            return;
+        }
+        const QString month = context.value(QStringLiteral("date")).toString().left(7);
+        QStringList days;
+        for (const QVariant& v :
+             context.value(QStringLiteral("homeworkParentGetMonthEntityResult")).toList()) {
+            const uint day = v.toMap().value(QStringLiteral("day")).toUInt();
+            days << QStringLiteral("%1-%2").arg(month, day < 10 ? QStringLiteral("0%1").arg(day)
+                                                                : QString::number(day));
+        }
+        block(true, days);
+    });
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Builds, sends and reads back the homework requests: list pages, the subjects a user may use,
+// recipient groups, subjects common to classes, school subjects, publish and modify, a
+// homework's detail for editing, delete and a month's homework days. Blocks run on the main
+// thread at most once, and only while their owner lives.
+#include "study/CGHomeworkModel.h"
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class CGHomeworkNetwork
+{
+public:
+    using Models = QList<std::shared_ptr<CGHomeworkModel>>;
+    using ModelsBlock = std::function<void(bool ok, const Models& models)>;
+    using DoneBlock = std::function<void(bool ok)>;
+
+    CGHomeworkNetwork() = delete;
+
+    static constexpr int kPageSize = 10;
+
+    // 5/1 (parent) or 5/2 (teacher); page counts from 1. Any other identity gets ok false.
+    static void homework_network_listWithPageindex(QObject* owner, int page,
+                                                   const QString& classIds, const QString& date,
+                                                   const QString& studyIds, ModelsBlock block);
+    // The subjects the user may use: a parent's child's subjects (6/12), or the subjects of the
+    // teacher's classes (5/8) named from the school's (3/18); kept in quanxia_subject.
+    static void homework_network_subjectWithblock(QObject* owner, ModelsBlock block);
+    // 7/4: the teacher's recipient groups as subjectID/subjectName.
+    static void homework_networkWithGroup(QObject* owner, ModelsBlock block);
+    // 5/8 then 3/18: the subjects every class of classIds has; ok with no models when the reply
+    // does not match the classes or they share none.
+    static void homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
+                                                     ModelsBlock block);
+    // 3/18, kept in all_subject.
+    static void netWorkWithSchoolSubject(QObject* owner,
+                                         std::function<void(bool ok, const QVariantList&)> block);
+    // 5/5 (new) or 5/4 (modify). Done only when the service answers "res" of 1 or more; the
+    // outcome is shown to the user here.
+    static void homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+        QObject* owner, bool modify, const QString& homeworkID, const QString& context,
+        const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
+        const QString& imageString, DoneBlock block);
+    // 5/7 for editing.
+    static void homework_networkWithHomeworkDetailsByHomeworkID(
+        QObject* owner, const QString& homeworkID,
+        std::function<void(bool ok, std::shared_ptr<CGHomeworkModel>)> block);
+    // 5/3; the block runs only when the reply says "res".
+    static void homework_networkWithDeleHomeworkWithHomeworkID(QObject* owner,
+                                                               const QString& homeworkID,
+                                                               DoneBlock block);
+    // 5/6: the month's days ("yyyy-MM-dd") that have homework.
+    static void netWorkWithDate_Month(QObject* owner, const QDate& date, const QString& classIDs,
+                                      const QString& study_ids,
+                                      std::function<void(bool ok, const QStringList& days)> block);
+
+    // The request contexts, for the builder's own checks.
+    static QVariantMap listContext(int userType, int page, const QString& classIds,
+                                   const QString& date, const QString& studyIds);
+    static QVariantMap publishContext(bool modify, const QString& homeworkID,
+                                      const QString& context, const QString& classids,
+                                      const QString& subjectIDs, bool isMes,
+                                      const QString& plan_time, const QString& imageString);
+    // A class-id text that names at least one class, as it stands; "" when only blanks and
+    // commas are left.
+    static QString classIdsOrEmpty(const QString& classIds);
+    // The ids the last entry's study_ids shares with every entry's, in the last entry's order.
+    static QStringList commonSubjectIds(const QVariantList& entries);
+};

@@ -1,0 +1,540 @@
+#include "study/CGHomeworkViewController.h"
+
+#include "common/Tools.h"
+#include "messages/GGButton_Homework.h"
+#include "platform/Application.h"
+#include "platform/ImageNamed.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/CGCheckPermission.h"
+#include "session/CGHomework_single.h"
+#include "session/UserIdentity.h"
+#include "study/CGHomeworkNetwork.h"
+#include "study/CGHomework_Main_Cell.h"
+#include "study/CGHomework_Teacher_View.h"
+#include "study/HomeworkDetailsVC.h"
+#include "ui/ListScreenKit.h"
+#include "uicore/XZAlertView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
+
+namespace
+{
+constexpr int kSwipeSlop = 10;
+constexpr int kPublishFeature = 16;
+constexpr int kDeleteFeature = 17;
+
+// The "more" picture of the right button, drawn when the program ships none.
+QPixmap morePicture()
+{
+    QPixmap named = imageNamed(QStringLiteral("Notification_more"));
+    if (!named.isNull()) {
+        return named;
+    }
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) {
+        p.drawEllipse(QPointF(5 + i * 7, 12), 2.5, 2.5);
+    }
+    return pixmap;
+}
+
+QPixmap plate(const QColor& color)
+{
+    QPixmap pixmap(CGHomework_Main_Cell::kActionWidth, 149);
+    pixmap.fill(color);
+    return pixmap;
+}
+} // namespace
+
+CGHomeworkViewController::CGHomeworkViewController(QWidget* parent) : GGViewController(parent)
+{
+    setObjectName(QStringLiteral("CGHomeworkViewController"));
+}
+
+CGHomeworkViewController::~CGHomeworkViewController()
+{
+    CGHomework_single::deleDataSource_quanxiaSubject();
+}
+
+bool CGHomeworkViewController::isTeacher() const
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    return identity && identity->user_type().toInt() == 0;
+}
+
+TableView* CGHomeworkViewController::tableView() const
+{
+    return m_kit ? m_kit->tableView() : nullptr;
+}
+
+void CGHomeworkViewController::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    setTitle(QStringLiteral("家庭作业"));
+    m_dataSource.clear();
+    m_pageIndex = 1;
+    m_pageSize = CGHomeworkNetwork::kPageSize;
+    if (isTeacher()) {
+        setRightItemImage(morePicture());
+    } else {
+        setRightItemTitle(QStringLiteral("筛选"));
+    }
+    m_kit = new ListScreenKit(this, this, this);
+    TableView* table = m_kit->tableView();
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setRowHeight(isTeacher() ? 150 : 130);
+    for (bool teacher : {false, true}) {
+        for (bool image : {false, true}) {
+            const QString id = CGHomework_Main_Cell::identifierFor(teacher, image);
+            table->registerCell(id, [id] { return new CGHomework_Main_Cell(id); });
+        }
+    }
+    table->viewport()->installEventFilter(this);
+    connect(table, &TableView::didScroll, this, [this] {
+        if (!m_swiping) {
+            closeOpenRow(true);
+        }
+        if (m_teacher_search_view) {
+            m_teacher_search_view->hideAnimate();
+        }
+    });
+    m_kit->setLoadFirstPage([this] { networkReload(); });
+    m_kit->setLoadNextPage([this] { networkAdd(); });
+    m_kit->showEmpty(true);
+    m_kit->beginRefreshing();
+}
+
+void CGHomeworkViewController::viewDidAppear(bool animated)
+{
+    GGViewController::viewDidAppear(animated);
+    if (m_reload && m_kit) {
+        m_reload = false;
+        m_kit->beginRefreshing();
+    }
+}
+
+void CGHomeworkViewController::networkWithList(bool reload)
+{
+    // Pages follow from the rows held; rows already listed (a short page asked again, a row
+    // shifted by a delete) are not listed twice.
+    m_pageIndex = reload ? 1 : int(m_dataSource.size()) / m_pageSize + 1;
+    QString date;
+    QString classIds;
+    QString subjects;
+    if (m_selected_model) {
+        classIds = m_selected_model->select_classIDs;
+        subjects = m_selected_model->select_subjectIDs;
+        if (m_selected_model->select_date != QStringLiteral("选择时间")) {
+            date = m_selected_model->select_date;
+        }
+    }
+    const quint64 generation = ++m_generation;
+    QPointer<CGHomeworkViewController> self(this);
+    CGHomeworkNetwork::homework_network_listWithPageindex(
+        this, m_pageIndex, classIds, date, subjects,
+        [self, reload, generation](bool ok, const CGHomeworkNetwork::Models& models) {
+            if (!self || generation != self->m_generation) {
+                return;
+            }
+            if (!ok) {
+                self->m_kit->endLoading(!self->m_dataSource.isEmpty() &&
+                                        self->m_dataSource.size() % self->m_pageSize == 0);
+                return;
+            }
+            self->closeOpenRow(false);
+            int added = 0;
+            if (reload) {
+                self->m_dataSource.clear();
+            }
+            QSet<QString> listed;
+            for (const auto& m : std::as_const(self->m_dataSource)) {
+                listed.insert(m->homework_id);
+            }
+            for (const auto& m : models) {
+                if (!listed.contains(m->homework_id)) {
+                    listed.insert(m->homework_id);
+                    self->m_dataSource.append(m);
+                    ++added;
+                }
+            }
+            const int total = int(self->m_dataSource.size());
+            const bool more = total > 0 && total % self->m_pageSize == 0 &&
+                              (reload ? !models.isEmpty() : added > 0);
+            self->m_kit->reloadData();
+            self->m_kit->endLoading(more);
+            self->m_kit->showEmpty(self->m_dataSource.isEmpty());
+        });
+}
+
+int CGHomeworkViewController::numberOfRows(TableView*, int)
+{
+    return int(m_dataSource.size());
+}
+
+QList<GGButton_Homework*> CGHomeworkViewController::makeActions(const CGHomeworkModel& model,
+                                                                int row)
+{
+    auto make = [this, &model, row](int type) {
+        auto* button = new GGButton_Homework;
+        button->type = type;
+        button->rowIndex = row;
+        button->homework_id = model.homework_id;
+        button->setObjectName(type == 1 ? QStringLiteral("editButton")
+                                        : QStringLiteral("deleteButton"));
+        button->setProperty("tag", type == 1 ? 10 : 20);
+        button->setBackgroundImage(plate(type == 1 ? QColor(47, 186, 204) : QColor(234, 101, 66)));
+        button->setTitle(type == 1 ? QStringLiteral("编辑") : QStringLiteral("删除"));
+        button->setTitleColor(Qt::white);
+        QPointer<GGButton_Homework> guard(button);
+        connect(button, &QAbstractButton::clicked, this, [this, guard] {
+            if (guard) {
+                deleteOrEditHomeworkWithButton(guard);
+            }
+        });
+        return button;
+    };
+    QList<GGButton_Homework*> actions;
+    if (model.status_name == QStringLiteral("待审核")) {
+        actions << make(0) << make(1); // the first is the rightmost
+    } else if (model.status_name == QStringLiteral("未通过") ||
+               model.status_name == QStringLiteral("审核通过")) {
+        actions << make(0);
+    }
+    return actions;
+}
+
+TableViewCell* CGHomeworkViewController::cellForRow(TableView* tableView,
+                                                    const IndexPath& indexPath)
+{
+    const auto& model = m_dataSource.at(indexPath.row);
+    const bool teacher = isTeacher();
+    auto* cell = static_cast<CGHomework_Main_Cell*>(tableView->dequeueReusableCell(
+        CGHomework_Main_Cell::identifierFor(teacher, !model->mes_pic.isEmpty())));
+    cell->setModel(model);
+    const QString homeworkId = model->homework_id;
+    QPointer<CGHomeworkViewController> self(this);
+    cell->pressOther([self, homeworkId] {
+        if (self) {
+            const int row = self->rowOf(homeworkId);
+            if (row >= 0) {
+                self->didSelectRow(self->tableView(), IndexPath{0, row});
+            }
+        }
+    });
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    // A teacher opens the actions of their own homework only.
+    if (teacher && identity && model->uid_send == identity->uid()) {
+        cell->setActions(makeActions(*model, indexPath.row));
+    } else {
+        cell->setActions({});
+    }
+    if (indexPath.row == m_openRow) {
+        cell->setOffset(cell->openWidth());
+    }
+    return cell;
+}
+
+CGHomework_Main_Cell* CGHomeworkViewController::cellAt(int row) const
+{
+    return static_cast<CGHomework_Main_Cell*>(tableView()->cellForRow(IndexPath{0, row}));
+}
+
+int CGHomeworkViewController::rowOf(const QString& homeworkId) const
+{
+    for (int i = 0; i < m_dataSource.size(); ++i) {
+        if (m_dataSource.at(i)->homework_id == homeworkId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CGHomeworkViewController::openRow(int row)
+{
+    if (m_openRow != row) {
+        closeOpenRow(true);
+    }
+    if (CGHomework_Main_Cell* cell = cellAt(row)) {
+        cell->setOffset(cell->openWidth(), true);
+        m_openRow = row;
+    }
+}
+
+void CGHomeworkViewController::closeOpenRow(bool animated)
+{
+    if (m_openRow >= 0) {
+        if (CGHomework_Main_Cell* cell = cellAt(m_openRow)) {
+            cell->setOffset(0, animated);
+        }
+    }
+    m_openRow = -1;
+}
+
+bool CGHomeworkViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_kit || watched != tableView()->viewport()) {
+        return GGViewController::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (m_teacher_search_view) {
+            m_teacher_search_view->hideAnimate();
+        }
+        m_pressPos = e->position().toPoint();
+        const auto ip = tableView()->indexPathForRow(m_pressPos);
+        m_pressRow = ip ? ip->row : -1;
+        const CGHomework_Main_Cell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
+        m_pressOffset = cell ? cell->offset() : 0;
+        m_swiping = false;
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!(e->buttons() & Qt::LeftButton) || m_pressRow < 0) {
+            break;
+        }
+        CGHomework_Main_Cell* cell = cellAt(m_pressRow);
+        const QPoint delta = e->position().toPoint() - m_pressPos;
+        if (!m_swiping) {
+            if (!cell || cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
+                std::abs(delta.x()) <= std::abs(delta.y())) {
+                break;
+            }
+            m_swiping = true;
+            if (m_openRow != m_pressRow) {
+                closeOpenRow(true);
+            }
+        }
+        if (cell) {
+            cell->setOffset(m_pressOffset - delta.x());
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_swiping) {
+            break;
+        }
+        m_swiping = false;
+        if (CGHomework_Main_Cell* cell = cellAt(m_pressRow)) {
+            if (cell->offset() > m_pressOffset) {
+                openRow(m_pressRow);
+            } else {
+                cell->setOffset(0, true);
+                if (m_openRow == m_pressRow) {
+                    m_openRow = -1;
+                }
+            }
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return GGViewController::eventFilter(watched, event);
+}
+
+void CGHomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework* button)
+{
+    if (BaseUser::shareInstance().isFreeExperience()) {
+        closeOpenRow(true);
+        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号无法操作"));
+        return;
+    }
+    const QString homeworkId = button->homework_id;
+    if (button->type == 1) {
+        closeOpenRow(true);
+        if (CGCheckPermission::checkPermissionSetting(kPublishFeature)) {
+            pushPublish(1, homeworkId);
+        }
+        return;
+    }
+    if (!CGCheckPermission::checkPermissionSetting(kDeleteFeature)) {
+        return;
+    }
+    QPointer<CGHomeworkViewController> self(this);
+    XZAlertView::shareInstance().showTitle(QString(), QStringLiteral("删除后无法恢复，确认删除？"),
+                                           QStringLiteral("取消"), QStringLiteral("删除"),
+                                           [self, homeworkId](XZAlertViewItem*, int index) {
+                                               if (!self) {
+                                                   return;
+                                               }
+                                               if (index != 1) {
+                                                   self->closeOpenRow(true);
+                                                   return;
+                                               }
+                                               self->m_openRow = -1;
+                                               self->deleteHomework(homeworkId);
+                                           });
+}
+
+void CGHomeworkViewController::deleteHomework(const QString& homeworkId)
+{
+    QPointer<CGHomeworkViewController> self(this);
+    CGHomeworkNetwork::homework_networkWithDeleHomeworkWithHomeworkID(
+        this, homeworkId, [self, homeworkId](bool ok) {
+            if (!self || !ok) {
+                return;
+            }
+            // The list may have been reloaded meanwhile: the row goes by its homework, not by
+            // the position it had when the button was made.
+            const int row = self->rowOf(homeworkId);
+            if (row < 0) {
+                return;
+            }
+            self->closeOpenRow(false);
+            self->m_dataSource.removeAt(row);
+            self->m_kit->reloadData();
+            self->m_kit->showEmpty(self->m_dataSource.isEmpty());
+        });
+}
+
+void CGHomeworkViewController::pushPublish(int publishType, const QString& homeworkId)
+{
+    auto* compose = new PublishViewController;
+    compose->setControllerType(1);
+    compose->setPublishType(publishType);
+    compose->setDelegate(this);
+    if (publishType == 1) {
+        compose->setMes_id(homeworkId.toInt());
+    }
+    if (NavigationController* nav = navigationController()) {
+        nav->pushViewController(compose, true);
+    } else {
+        delete compose;
+    }
+}
+
+void CGHomeworkViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    if (m_teacher_search_view) {
+        m_teacher_search_view->hideAnimate();
+    }
+    closeOpenRow(true);
+    if (indexPath.row < 0 || indexPath.row >= m_dataSource.size()) {
+        return;
+    }
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    NavigationController* nav = navigationController();
+    if (!detail || !nav) {
+        delete detail;
+        return;
+    }
+    const QString homeworkId = m_dataSource.at(indexPath.row)->homework_id;
+    QPointer<CGHomeworkViewController> self(this);
+    detail->didFinishRead([self, homeworkId](bool ok) {
+        if (self && ok && !self->isTeacher()) {
+            self->markRead(homeworkId);
+        }
+    });
+    detail->setHomework_ID(homeworkId.toInt());
+    nav->pushViewController(detail, true);
+}
+
+void CGHomeworkViewController::markRead(const QString& homeworkId)
+{
+    const int row = rowOf(homeworkId);
+    // Only a row that was unread lowers the badge; one already read leaves it alone.
+    if (row < 0 || m_dataSource.at(row)->status != QLatin1String("0")) {
+        return;
+    }
+    m_dataSource.at(row)->status = QStringLiteral("1");
+    tableView()->reloadRows({IndexPath{0, row}});
+    if (Application::sharedApplication().applicationIconBadgeNumber() > 0) {
+        Tools::applicationIconBadgeNumberMinusOne();
+    }
+}
+
+void CGHomeworkViewController::navBarButtonItemAction(QObject* sender)
+{
+    GGViewController::navBarButtonItemAction(sender);
+    if (!sender || sender != rightBtnItem()) {
+        return;
+    }
+    if (!isTeacher()) {
+        goFiltrateHomework();
+        return;
+    }
+    toggleTeacherView();
+}
+
+void CGHomeworkViewController::toggleTeacherView()
+{
+    if (!m_teacher_search_view) {
+        auto* popup = new CGHomework_Teacher_View(this);
+        const int w = width() / 3;
+        popup->setGeometry(width() * 2 / 3 - 5, 0, w, 90);
+        QPointer<CGHomeworkViewController> self(this);
+        popup->didPressButton([self](int kind) {
+            if (!self) {
+                return;
+            }
+            if (kind == 0) {
+                self->goFiltrateHomework();
+                return;
+            }
+            if (BaseUser::shareInstance().isFreeExperience()) {
+                XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号无法操作"));
+                return;
+            }
+            if (CGCheckPermission::checkPermissionSetting(kPublishFeature)) {
+                self->pushPublish(0, QString());
+            }
+        });
+        m_teacher_search_view = popup;
+    }
+    if (m_teacher_search_view->isHidden()) {
+        m_teacher_search_view->showAnimate();
+    } else {
+        m_teacher_search_view->hideAnimate();
+    }
+}
+
+void CGHomeworkViewController::goFiltrateHomework()
+{
+    auto* filter = new CGHomeworkFiltrateViewController;
+    filter->setDelegate(this);
+    if (m_selected_model) {
+        m_selected_model->select_date = QStringLiteral("选择时间");
+        m_selected_model->select_classIDs.clear();
+        m_selected_model->select_classNames = QStringLiteral("请选择班级");
+        m_selected_model->select_subjectIDs.clear();
+        filter->setSelect_model(m_selected_model);
+    }
+    if (NavigationController* nav = navigationController()) {
+        nav->pushViewController(filter, true);
+    } else {
+        delete filter;
+    }
+}
+
+void CGHomeworkViewController::HomeworkFiltrateDidSelected(
+    CGHomeworkFiltrateViewController*, const std::shared_ptr<CGHomeworkModel>& model)
+{
+    m_selected_model = model;
+    m_reload = true;
+}
+
+void CGHomeworkViewController::PublishViewController_didFinish(PublishViewController*)
+{
+    m_selected_model.reset();
+    // The compose screen may have closed before it tells us, so this screen can be showing
+    // already.
+    NavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this && m_kit) {
+        m_kit->beginRefreshing();
+        return;
+    }
+    m_reload = true;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The paged homework list of both roles: a parent reads the child's homework; a teacher sees
+// the homework of their classes with its review state, publishes, edits and deletes their own
+// (swipe a row) and filters. A row opens the homework's detail.
+#include "messages/PublishViewController.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "study/CGHomeworkFiltrateViewController.h"
+#include "study/CGHomeworkModel.h"
+#include "study/CGHomework_Teacher_View.h"
+#include "ui/GGViewController.h"
+
+#include <QPointer>
+#include <memory>
+
+class CGHomework_Main_Cell;
+class GGButton_Homework;
+class ListScreenKit;
+class TableView;
+
+class CGHomeworkViewController : public GGViewController,
+                                 public TableViewDataSource,
+                                 public TableViewDelegate,
+                                 public PublishViewControllerDelegate,
+                                 public HomeworkFiltrateDelegate
+{
+    Q_OBJECT
+public:
+    static QString storyboardName() { return QStringLiteral("GGHomework"); }
+    static QString identifier() { return QStringLiteral("CGHomeworkViewController"); }
+
+    explicit CGHomeworkViewController(QWidget* parent = nullptr);
+    ~CGHomeworkViewController() override;
+
+    TableView* tableView() const;
+    QList<std::shared_ptr<CGHomeworkModel>> dataSource() const { return m_dataSource; }
+    int pageIndex() const { return m_pageIndex; }
+    std::shared_ptr<CGHomeworkModel> selected_model() const { return m_selected_model; }
+    CGHomework_Teacher_View* teacher_search_view() const { return m_teacher_search_view; }
+
+    void networkReload() { networkWithList(true); }
+    void networkAdd() { networkWithList(false); }
+    void networkWithList(bool reload);
+    void goFiltrateHomework();
+    void deleteOrEditHomeworkWithButton(GGButton_Homework* button);
+    void openRow(int row);
+    void closeOpenRow(bool animated);
+
+    void HomeworkFiltrateDidSelected(CGHomeworkFiltrateViewController* vc,
+                                     const std::shared_ptr<CGHomeworkModel>& model) override;
+    void PublishViewController_didFinish(PublishViewController* vc) override;
+    void navBarButtonItemAction(QObject* sender) override;
+
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isTeacher() const;
+    QList<GGButton_Homework*> makeActions(const CGHomeworkModel& model, int row);
+    void pushPublish(int publishType, const QString& homeworkId);
+    void deleteHomework(const QString& homeworkId);
+    void markRead(const QString& homeworkId);
+    int rowOf(const QString& homeworkId) const;
+    CGHomework_Main_Cell* cellAt(int row) const;
+    void toggleTeacherView();
+
+    ListScreenKit* m_kit = nullptr;
+    QList<std::shared_ptr<CGHomeworkModel>> m_dataSource;
+    int m_pageIndex = 1;
+    int m_pageSize = 10;
+    bool m_reload = false;
+    std::shared_ptr<CGHomeworkModel> m_selected_model;
+    QPointer<CGHomework_Teacher_View> m_teacher_search_view;
+    int m_openRow = -1;
+    QPoint m_pressPos;
+    int m_pressRow = -1;
+    int m_pressOffset = 0;
+    bool m_swiping = false;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,228 @@
+#include "study/CGHomework_Main_Cell.h"
+
+#include "messages/GGButton_Homework.h"
+#include "messages/PublishHomeworkVC.h"
+#include "platform/ViewController.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "study/CGHomeworkMainImageView.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+
+namespace
+{
+constexpr int kMargin = 15;
+const QColor kApproved(47, 186, 204);
+const QColor kOrange(255, 149, 0);
+
+void setColor(QLabel* label, const QColor& color)
+{
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
+QFont sized(QFont font, int px)
+{
+    font.setPixelSize(px);
+    return font;
+}
+} // namespace
+
+QString CGHomework_Main_Cell::identifierFor(bool teacher, bool hasImage)
+{
+    QString id = QStringLiteral("Homework_Main_Cell");
+    if (hasImage) {
+        id += QStringLiteral("_Image");
+    }
+    if (teacher) {
+        id += QStringLiteral("_Teacher");
+    }
+    return id;
+}
+
+CGHomework_Main_Cell::CGHomework_Main_Cell(const QString& reuseIdentifier)
+    : TableViewCell(reuseIdentifier)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setSeparatorVisible(false);
+    m_front = new QWidget(contentView());
+    m_front->setObjectName(QStringLiteral("rowFront"));
+    m_front->setAutoFillBackground(true);
+    QPalette palette = m_front->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_front->setPalette(palette);
+
+    m_subjectLabel = new QLabel(m_front);
+    m_subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
+    m_subjectLabel->setFont(sized(m_subjectLabel->font(), Theme::kFontTitle));
+    m_classNameLabel = new QLabel(m_front);
+    m_classNameLabel->setObjectName(QStringLiteral("classNameLabel"));
+    m_classNameLabel->setFont(sized(m_classNameLabel->font(), Theme::kFontDetail));
+    setColor(m_classNameLabel, Theme::kTextSecondary);
+    m_timeLabel = new QLabel(m_front);
+    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    m_timeLabel->setFont(sized(m_timeLabel->font(), Theme::kFontDetail));
+    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_titleLabel = new QLabel(m_front);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setWordWrap(true);
+    m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_titleLabel->setFont(sized(m_titleLabel->font(), Theme::kFontBody));
+    setColor(m_titleLabel, Theme::kTextPrimary);
+    m_stateLabel = new QLabel(m_front);
+    m_stateLabel->setObjectName(QStringLiteral("stateLabel"));
+    m_stateLabel->setFont(sized(m_stateLabel->font(), Theme::kFontDetail));
+    m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_noReadButton = new QWidget(m_front);
+    m_noReadButton->setObjectName(QStringLiteral("noReadButton"));
+    m_noReadButton->setFixedSize(8, 8);
+    m_noReadButton->setStyleSheet(
+        QStringLiteral("background: rgb(234,101,66); border-radius: 4px;"));
+    m_noReadButton->hide();
+    m_imageView = new CGHomeworkMainImageView(m_front);
+    m_imageView->setVisible(reuseIdentifier.contains(QLatin1String("_Image")));
+
+    auto* line = new QWidget(m_front);
+    line->setObjectName(QStringLiteral("rowLine"));
+    line->setStyleSheet(QStringLiteral("background: rgb(230,230,230);"));
+
+    const bool teacher = reuseIdentifier.endsWith(QLatin1String("_Teacher"));
+    m_stateLabel->setVisible(teacher);
+
+    m_slide.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_offset = value.toInt();
+        placeFront();
+    });
+}
+
+QString CGHomework_Main_Cell::shortTime(const QString& planTime)
+{
+    QString text = planTime;
+    text.replace(QLatin1Char('T'), QLatin1Char(' '));
+    // A short or missing time shows what there is rather than reading past its end.
+    return text.mid(5, 11);
+}
+
+void CGHomework_Main_Cell::setModel(const std::shared_ptr<CGHomeworkModel>& model)
+{
+    m_model = model;
+    if (!model) {
+        return;
+    }
+    m_classNameLabel->setText(model->study_names);
+    m_timeLabel->setText(shortTime(model->plan_time));
+    m_titleLabel->setText(model->context);
+    m_imageView->setImageUrls(model->mes_pic);
+    m_imageView->setImageUrls_suolue(model->mes_pic_thumbnail);
+    m_imageView->pressOther([this] {
+        if (m_block) {
+            m_block();
+        }
+    });
+    m_stateLabel->setText(model->status_name == QStringLiteral("待审核")
+                              ? QStringLiteral("正在审核")
+                              : model->status_name);
+    setColor(m_stateLabel, model->status_name == QStringLiteral("审核通过") ? kApproved : kOrange);
+
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const bool teacher = identity && identity->user_type().toInt() == 0;
+    if (!teacher) {
+        m_subjectLabel->setText(model->study_names == QLatin1String(" ") ? QStringLiteral("无科目")
+                                                                         : model->study_names);
+        const bool unread = model->status == QLatin1String("0");
+        m_noReadButton->setVisible(unread);
+        setColor(m_timeLabel, unread ? QColor(Qt::black) : QColor(Qt::gray));
+        setColor(m_subjectLabel, unread ? QColor(Qt::black) : QColor(35, 38, 40));
+        return;
+    }
+    m_noReadButton->hide();
+    setColor(m_timeLabel, Theme::kTextTertiary);
+    setColor(m_subjectLabel, Theme::kTextPrimary);
+    m_subjectLabel->setText(QStringLiteral("查询中..."));
+    QPointer<CGHomework_Main_Cell> self(this);
+    const std::weak_ptr<CGHomeworkModel> asked = model;
+    PublishHomeworkVC::returnClassNamesWithClassIDs(
+        this, model->classIDs, [self, asked](const QString& names) {
+            // A reused cell may show another homework by now: its label is not ours to set.
+            if (!self || asked.expired() || self->m_model != asked.lock()) {
+                return;
+            }
+            self->m_subjectLabel->setText(
+                names == QStringLiteral("选择班级") ? QStringLiteral("查询失败") : names);
+        });
+}
+
+void CGHomework_Main_Cell::setActions(const QList<GGButton_Homework*>& actions)
+{
+    qDeleteAll(m_actions);
+    m_actions = actions;
+    for (GGButton_Homework* button : m_actions) {
+        button->setParent(contentView());
+        button->show();
+    }
+    m_front->raise();
+    setOffset(0);
+    layoutSubviews();
+}
+
+void CGHomework_Main_Cell::setOffset(int offset, bool animated)
+{
+    offset = qBound(0, offset, openWidth());
+    m_slide.stop();
+    if (animated && ViewController::areAnimationsEnabled() && offset != m_offset) {
+        m_slide.setStartValue(m_offset);
+        m_slide.setEndValue(offset);
+        m_slide.setDuration(200);
+        m_slide.start();
+        return;
+    }
+    m_offset = offset;
+    placeFront();
+}
+
+void CGHomework_Main_Cell::prepareForReuse()
+{
+    TableViewCell::prepareForReuse();
+    setActions({});
+    m_model.reset();
+    m_block = {};
+}
+
+void CGHomework_Main_Cell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    if (!m_imageView) {
+        return; // the base lays out while the cell is still being made
+    }
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    for (int i = 0; i < m_actions.size(); ++i) {
+        m_actions.at(i)->setGeometry(w - (i + 1) * kActionWidth, 0, kActionWidth, h - 1);
+    }
+    m_front->resize(w, h);
+    const bool teacher = reuseIdentifier().endsWith(QLatin1String("_Teacher"));
+    const bool image = !m_imageView->isHidden();
+    const int left = kMargin + (teacher ? 0 : 14);
+    m_noReadButton->move(kMargin, 16);
+    m_subjectLabel->setGeometry(left, 8, w - left - 120, 24);
+    m_timeLabel->setGeometry(w - kMargin - 100, 8, 100, 24);
+    m_classNameLabel->setGeometry(left, 32, w - left - 110, 20);
+    m_stateLabel->setGeometry(w - kMargin - 90, 32, 90, 20);
+    const int textTop = 54;
+    const int stripHeight = image ? 65 : 0;
+    m_titleLabel->setGeometry(kMargin, textTop, w - 2 * kMargin, h - textTop - stripHeight - 6);
+    m_imageView->setGeometry(kMargin, h - stripHeight - 4, w - 2 * kMargin, stripHeight);
+    if (image) {
+        m_imageView->setImageUrls_suolue(m_imageView->imageUrls_suolue());
+    }
+    if (QWidget* line = m_front->findChild<QWidget*>(QStringLiteral("rowLine"))) {
+        line->setGeometry(0, h - 1, w, 1);
+    }
+    placeFront();
+}
+
+void CGHomework_Main_Cell::placeFront()
+{
+    m_front->move(-m_offset, 0);
+}

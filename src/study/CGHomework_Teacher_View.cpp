@@ -1,0 +1,44 @@
+#include "study/CGHomework_Teacher_View.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CGHomework_Teacher_View::CGHomework_Teacher_View(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("teacher_search_view"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#teacher_search_view { background: rgb(60,60,60); "
+                                 "border-radius: 4px; } QPushButton { color: white; "
+                                 "border: none; padding: 8px; font-size: 15px; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(0);
+    m_publish = new QPushButton(QStringLiteral("布置作业"), this);
+    m_publish->setObjectName(QStringLiteral("publishHomeworkButton"));
+    m_filter = new QPushButton(QStringLiteral("筛选作业"), this);
+    m_filter->setObjectName(QStringLiteral("filterHomeworkButton"));
+    layout->addWidget(m_publish);
+    layout->addWidget(m_filter);
+    connect(m_publish, &QPushButton::clicked, this, [this] { pressButton(1); });
+    connect(m_filter, &QPushButton::clicked, this, [this] { pressButton(0); });
+    hide();
+}
+
+void CGHomework_Teacher_View::pressButton(int kind)
+{
+    if (m_block) {
+        m_block(kind);
+    }
+    hideAnimate();
+}
+
+void CGHomework_Teacher_View::showAnimate()
+{
+    show();
+    raise();
+}
+
+void CGHomework_Teacher_View::hideAnimate()
+{
+    hide();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The teacher's action popup of the homework list: "布置作业" reports 1, "筛选作业" reports 0;
+// either hides the popup.
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+
+class CGHomework_Teacher_View : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CGHomework_Teacher_View(QWidget* parent = nullptr);
+
+    void didPressButton(std::function<void(int)> block) { m_block = std::move(block); }
+    void showAnimate();
+    void hideAnimate();
+    QPushButton* publishButton() const { return m_publish; }
+    QPushButton* filterButton() const { return m_filter; }
+
+private:
+    void pressButton(int kind);
+
+    QPushButton* m_publish = nullptr;
+    QPushButton* m_filter = nullptr;
+    std::function<void(int)> m_block;
+};

@@ -1,0 +1,265 @@
+#include "study/HomeworkDetailsVC.h"
+
+#include "common/Tools.h"
+#include "messages/PublishHomeworkVC.h"
+#include "net/Request.h"
+#include "platform/ImageNamed.h"
+#include "platform/ImageView.h"
+#include "platform/WebImageLoading.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "study/CGShowDetailsClassNameView.h"
+#include "study/HomeworkDetailsTopView.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace
+{
+QLabel* line(QWidget* parent, const QString& name, int px, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(px);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: rgb(85,85,85);"));
+    return label;
+}
+
+// Lays a wrapped label out at (x, y), w wide, at least 20 high.
+int place(QLabel* label, int x, int y, int w, int minHeight = 20)
+{
+    const int h = qMax(minHeight, label->heightForWidth(w));
+    label->setGeometry(x, y, w, h);
+    return y + h;
+}
+
+void requestDetail(QObject* owner, int id, bool teacher, ReplyBlock block)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap context{
+        {QStringLiteral("mes_send_id"), teacher ? id : 0},
+        {QStringLiteral("for_modify"), 1},
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+        {QStringLiteral("mes_get_id"), teacher ? 0 : id}};
+    Request::send(owner, Request::make(5, 7, context), std::move(block));
+}
+
+std::optional<HomeworkDetailsModel> modelOf(const Reply& reply)
+{
+    if (!reply.reply || !reply.reply->contains(QStringLiteral("context")) ||
+        reply.context().toMap().size() == 2) {
+        return std::nullopt;
+    }
+    return HomeworkDetailsModel::fromDictionary(
+        reply.context().toMap().value(QStringLiteral("homeworkGetDetailByIDEntityResult")).toMap());
+}
+} // namespace
+
+HomeworkDetailsVC::HomeworkDetailsVC(QWidget* parent) : GGViewController(parent)
+{
+    setObjectName(QStringLiteral("HomeworkDetailsVC"));
+}
+
+bool HomeworkDetailsVC::isTeacher() const
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    return identity && identity->user_type().toInt() == 0;
+}
+
+void HomeworkDetailsVC::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    setTitle(QStringLiteral("作业详情"));
+    setRightItemTitle(QStringLiteral("班级"));
+    m_scrollView = new QScrollArea(this);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("detailContent"));
+    m_content->setAutoFillBackground(true);
+    m_scrollView->setWidget(m_content);
+    m_scrollView->setGeometry(rect());
+    if (m_model) {
+        drawView();
+    }
+    const QVariantMap info = userinfo();
+    if (!info.isEmpty()) {
+        networkWithID(info.value(QStringLiteral("original_id")).toInt());
+    }
+}
+
+void HomeworkDetailsVC::resizeEvent(QResizeEvent* event)
+{
+    GGViewController::resizeEvent(event);
+    if (!m_scrollView) {
+        return;
+    }
+    const int oldWidth = m_scrollView->width();
+    m_scrollView->setGeometry(rect());
+    if (m_model && oldWidth != width()) {
+        drawView();
+    }
+}
+
+void HomeworkDetailsVC::setHomework_ID(int id)
+{
+    m_homework_ID = id;
+    networkWithID(id);
+}
+
+void HomeworkDetailsVC::networkWithID(int id,
+                                      std::function<void(const HomeworkDetailsModel&)> details)
+{
+    QPointer<HomeworkDetailsVC> self(this);
+    requestDetail(this, id, isTeacher(), [self, details](const Reply& reply) {
+        if (!self) {
+            return;
+        }
+        const auto model = modelOf(reply);
+        if (!model) {
+            if (self->m_block) {
+                self->m_block(false);
+            }
+            return;
+        }
+        self->m_model = model;
+        if (details) {
+            details(*model);
+            return;
+        }
+        if (self->m_block) {
+            self->m_block(true);
+        }
+        if (self->m_content) {
+            self->drawView();
+        }
+    });
+}
+
+void HomeworkDetailsVC::networkWithID(const QString& id,
+                                      std::function<void(const HomeworkDetailsModel&)> blackDetails)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const bool teacher = identity && identity->user_type().toInt() == 0;
+    requestDetail(nullptr, id.toInt(), teacher, [blackDetails](const Reply& reply) {
+        if (const auto model = modelOf(reply); model && blackDetails) {
+            blackDetails(*model);
+        }
+    });
+}
+
+QString HomeworkDetailsVC::subjectText(const QString& studyNames)
+{
+    return studyNames.endsWith(QLatin1Char(',')) ? studyNames.chopped(1) : studyNames;
+}
+
+void HomeworkDetailsVC::drawView()
+{
+    if (!m_model || !m_content) {
+        return;
+    }
+    qDeleteAll(m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    const HomeworkDetailsModel& m = *m_model;
+    const int w = m_scrollView->viewport()->width() > 0 ? m_scrollView->viewport()->width() : 375;
+    m_content->resize(w, m_content->height());
+
+    auto* icon = new ImageView(m_content);
+    icon->setObjectName(QStringLiteral("voiceIcon"));
+    icon->setImage(imageNamed(QStringLiteral("voice")).toImage());
+    icon->setGeometry(15, 5, 20, 20);
+    QLabel* subjects =
+        line(m_content, QStringLiteral("subjectLabel"), 17, subjectText(m.study_names));
+    int bottom = place(subjects, 45, 5, w - 60);
+    if (isTeacher()) {
+        m_classLabel = line(m_content, QStringLiteral("classLabel"), 12, QString());
+        bottom = place(m_classLabel, 45, bottom, w - 60);
+        QPointer<HomeworkDetailsVC> self(this);
+        PublishHomeworkVC::returnClassNamesWithClassIDs(
+            this, m.class_ids, [self](const QString& n) {
+                if (self && self->m_classLabel) {
+                    self->m_classLabel->setText(n);
+                    self->m_classLabel->resize(
+                        self->m_classLabel->width(),
+                        qMax(20, self->m_classLabel->heightForWidth(self->m_classLabel->width())));
+                }
+            });
+    }
+    QLabel* sender =
+        line(m_content, QStringLiteral("senderLabel"), 12,
+             QStringLiteral("%1  %2").arg(
+                 m.sender_name, Tools::formatShortDateForMessageToNSStringWithYear(m.plan_time)));
+    bottom = place(sender, 45, bottom, w - 60);
+    auto* separator = new QWidget(m_content);
+    separator->setObjectName(QStringLiteral("separator"));
+    separator->setGeometry(5, bottom + 5, w - 10, 1);
+    separator->setStyleSheet(QStringLiteral("background: rgba(204,204,204,204);"));
+    bottom = bottom + 6;
+    const QStringList pictures = m.mes_pic.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!m.mes_pic.isEmpty()) {
+        m_topView = HomeworkDetailsTopView::create(
+            QRect(0, bottom + 20, w, w / 2), QStringLiteral("HomeworkDetails_Image"), m_content);
+        if (m_topView) {
+            WebImageLoading::setImageWithURL(m_topView->imageView(), QUrl(pictures.value(0)),
+                                             imageNamed(QStringLiteral("MainVC_tubiao")).toImage());
+            m_topView->moreMark()->setVisible(pictures.size() >= 2);
+            QPointer<HomeworkDetailsVC> self(this);
+            const QString large = m.mes_pic;
+            const QString thumbs = m.mes_pic_thumbnail;
+            m_topView->pressShowImageButtonBlock([self, large, thumbs] {
+                if (self) {
+                    self->showPhotoBrowserWithImageNameStr(large, thumbs, 0);
+                }
+            });
+            bottom = m_topView->geometry().bottom() + 1;
+        }
+    }
+    QLabel* text = line(m_content, QStringLiteral("contextView"), 18, m.context);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bottom = place(text, 10, bottom + 10, w - 20);
+    m_content->resize(w, bottom + 20);
+    for (QWidget* child :
+         m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->show();
+    }
+}
+
+void HomeworkDetailsVC::navBarButtonItemAction(QObject* sender)
+{
+    GGViewController::navBarButtonItemAction(sender);
+    if (sender && sender == rightBtnItem()) {
+        showClassNames();
+    }
+}
+
+void HomeworkDetailsVC::showClassNames()
+{
+    if (!m_model) {
+        return;
+    }
+    QPointer<HomeworkDetailsVC> self(this);
+    PublishHomeworkVC::returnClassNamesWithClassIDs(
+        this, m_model->class_ids, [self](const QString& names) {
+            if (!self) {
+                return;
+            }
+            if (!self->m_classNameView) {
+                auto* panel = new CGShowDetailsClassNameView(self);
+                panel->setGeometry(self->width(), 0, self->width() / 2, self->height());
+                panel->setClassNames(names.split(QLatin1Char(',')));
+                QPointer<CGShowDetailsClassNameView> guard(panel);
+                panel->pressDismissButton([self, guard] {
+                    if (self && guard) {
+                        self->hideAnimateWithView(guard, 0);
+                    }
+                });
+                panel->show();
+                self->m_classNameView = panel;
+            }
+            self->m_classNameView->raise();
+            self->showAnimateWithView(self->m_classNameView, 0);
+        });
+}

@@ -1,0 +1,591 @@
+#include "study/HomeworkViewController.h"
+
+#include "common/Tools.h"
+#include "messages/GGButton_Homework.h"
+#include "net/Request.h"
+#include "platform/ImageNamed.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/CGCheckPermission.h"
+#include "session/Homework_Single.h"
+#include "session/UserIdentity.h"
+#include "study/HomeworkDayCell.h"
+#include "study/HomeworkDetailsVC.h"
+#include "study/PublishHomework_Main_VC.h"
+#include "study/StudyLog.h"
+#include "ui/GGButton.h"
+#include "ui/ListScreenKit.h"
+#include "uicore/XZAlertView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace
+{
+constexpr int kTopHeight = 44;
+constexpr int kSwipeSlop = 10;
+const QString kQuerying = QStringLiteral("查询中...");
+
+QPixmap plate(const QColor& color)
+{
+    QPixmap pixmap(HomeworkDayCell::kActionWidth, 150);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+QString dayText(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+} // namespace
+
+HomeworkViewController::HomeworkViewController(QWidget* parent) : GGViewController(parent)
+{
+    setObjectName(QStringLiteral("HomeworkViewController"));
+}
+
+int HomeworkViewController::userType() const
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    return identity ? identity->user_type().toInt() : -1;
+}
+
+bool HomeworkViewController::isTeacher() const
+{
+    return userType() == 0;
+}
+
+TableView* HomeworkViewController::tableView() const
+{
+    return m_kit ? m_kit->tableView() : nullptr;
+}
+
+void HomeworkViewController::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    setTitle(QStringLiteral("家庭作业"));
+    netWorkWithDate_Month(QDate::currentDate());
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("listBody"));
+    m_kit = new ListScreenKit(body, this, this);
+    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableView()->setRowHeight(150);
+    for (bool teacher : {false, true}) {
+        for (bool image : {false, true}) {
+            const QString id = HomeworkDayCell::identifierFor(teacher, image);
+            tableView()->registerCell(id, [id] { return new HomeworkDayCell(id); });
+        }
+    }
+    tableView()->viewport()->installEventFilter(this);
+    m_kit->setLoadFirstPage([this] { reloadHomeList(); });
+
+    m_topBackgroundView = new QWidget(this);
+    m_topBackgroundView->setObjectName(QStringLiteral("topBackgroundView"));
+    m_topBackgroundView->setAutoFillBackground(true);
+    QPalette palette = m_topBackgroundView->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_topBackgroundView->setPalette(palette);
+    auto* dayButton = new QPushButton(m_topBackgroundView);
+    dayButton->setObjectName(QStringLiteral("changeDateButton"));
+    dayButton->setProperty("tag", 11);
+    dayButton->setFlat(true);
+    connect(dayButton, &QPushButton::clicked, this, &HomeworkViewController::changeDate);
+    m_dateLabel = new QLabel(m_topBackgroundView);
+    m_dateLabel->setObjectName(QStringLiteral("dateLabel"));
+    m_dateLabel->setProperty("tag", 47896);
+    m_dateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = m_dateLabel->font();
+    font.setPixelSize(16);
+    m_dateLabel->setFont(font);
+    m_dateLabel->setStyleSheet(QStringLiteral("color: rgb(47,186,204);"));
+    auto* publish = new QPushButton(QStringLiteral("布置作业"), m_topBackgroundView);
+    publish->setObjectName(QStringLiteral("publishHomeworkButton"));
+    publish->setProperty("tag", 12);
+    connect(publish, &QPushButton::clicked, this, &HomeworkViewController::publishHomework);
+    m_teacherOnly = publish;
+    m_teacherOnly->setVisible(isTeacher());
+
+    showCalendarWithTime(0);
+    netWorkWithDate_Day(QDate::currentDate(), true);
+    m_dateLabel->setText(dayText(QDate::currentDate()));
+    resizeEvent(nullptr);
+}
+
+void HomeworkViewController::resizeEvent(QResizeEvent* event)
+{
+    if (event) {
+        GGViewController::resizeEvent(event);
+    }
+    if (!m_topBackgroundView) {
+        return;
+    }
+    const int w = width();
+    m_topBackgroundView->setGeometry(0, 0, w, kTopHeight);
+    const int shift = isTeacher() ? 0 : 35; // a parent has no publish button: the day centres
+    if (auto* day =
+            m_topBackgroundView->findChild<QPushButton*>(QStringLiteral("changeDateButton"))) {
+        day->setGeometry(15 + shift, 0, w / 2, kTopHeight);
+    }
+    m_dateLabel->setGeometry(15 + shift, 0, w / 2, kTopHeight);
+    m_teacherOnly->setGeometry(w - 100, 7, 88, 30);
+    if (QWidget* body = findChild<QWidget*>(QStringLiteral("listBody"))) {
+        body->setGeometry(0, kTopHeight, w, height() - kTopHeight);
+    }
+    if (m_calendarBackgroundView) {
+        m_calendarBackgroundView->setGeometry(0, kTopHeight, w, height() - kTopHeight);
+    }
+}
+
+void HomeworkViewController::netWorkWithDate_Day(const QDate& date, bool first)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const int type = userType();
+    QVariantMap context;
+    if (type == 1) {
+        context = {{QStringLiteral("uid"), identity->uid()},
+                   {QStringLiteral("uid_child"), identity->uid_child()},
+                   {QStringLiteral("user_type"), identity->user_type()},
+                   {QStringLiteral("school_id"), identity->school_id()},
+                   {QStringLiteral("get_date"), dayText(date)},
+                   {QStringLiteral("pageindex"), 0},
+                   {QStringLiteral("pagesize"), 1000}};
+    } else if (type == 0) {
+        context = {{QStringLiteral("uid"), identity->uid()},
+                   {QStringLiteral("school_id"), identity->school_id()},
+                   {QStringLiteral("user_type"), identity->user_type()},
+                   {QStringLiteral("time_begin"), dayText(date) + QStringLiteral(" 00:00:00")},
+                   {QStringLiteral("time_end"), dayText(date) + QStringLiteral(" 23:59:59")},
+                   {QStringLiteral("index"), 1},
+                   {QStringLiteral("class_id"), m_Teacher_ClassID},
+                   {QStringLiteral("size"), 1000},
+                   {QStringLiteral("count"), 0},
+                   {QStringLiteral("message_type_id"), 3}};
+    } else {
+        m_kit->endLoading(false);
+        return;
+    }
+    QPointer<HomeworkViewController> self(this);
+    Request::send(
+        this, Request::make(5, type == 1 ? 1 : 2, context),
+        [self, first, type](const Reply& reply) {
+            if (!self) {
+                return;
+            }
+            self->m_kit->endLoading(false);
+            const QVariantMap c = reply.context().toMap();
+            const QString key = type == 1 ? QStringLiteral("homeworkParentGetEntityResult")
+                                          : QStringLiteral("homeworkTeacherGetEntityResult");
+            if (reply.reply && c.contains(key)) {
+                if (!first) {
+                    self->closeCalendar();
+                }
+                self->m_homeworkModel_array.clear();
+                self->closeOpenRow(false);
+                for (const QVariant& v : c.value(key).toList()) {
+                    QVariantMap e = v.toMap();
+                    if (type == 0) {
+                        e.insert(QStringLiteral("mes_send_id"), e.value(QStringLiteral("id")));
+                    }
+                    const HomeworkModel m = HomeworkModel::fromDictionary(e);
+                    // The service may list one homework twice in a row for a parent.
+                    if (type == 1 && !self->m_homeworkModel_array.isEmpty() &&
+                        self->m_homeworkModel_array.last().mes_send_id == m.mes_send_id) {
+                        continue;
+                    }
+                    self->m_homeworkModel_array.append(m);
+                }
+                self->m_classNames =
+                    QStringList(int(self->m_homeworkModel_array.size()), kQuerying);
+                self->m_kit->reloadData();
+            }
+            self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
+        });
+}
+
+void HomeworkViewController::netWorkWithDate_Month(const QDate& date)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    if (!identity) {
+        return;
+    }
+    const QVariantMap context{
+        {QStringLiteral("user_id"), identity->uid()},
+        {QStringLiteral("class_id"),
+         isTeacher() ? QVariant(m_Teacher_ClassID) : identity->class_id()},
+        {QStringLiteral("user_type"), identity->user_type()},
+        {QStringLiteral("school_id"), identity->school_id()},
+        {QStringLiteral("date"), date.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("-1")}};
+    QPointer<HomeworkViewController> self(this);
+    Request::send(this, Request::make(5, 6, context), [self](const Reply& reply) {
+        const QVariantMap c = reply.context().toMap();
+        if (!self || c.size() <= 2) {
+            return;
+        }
+        const QString month = c.value(QStringLiteral("date")).toString().left(7);
+        for (const QVariant& v :
+             c.value(QStringLiteral("homeworkParentGetMonthEntityResult")).toList()) {
+            const uint day = v.toMap().value(QStringLiteral("day")).toUInt();
+            const QString text = QStringLiteral("%1-%2").arg(
+                month, day < 10 ? QStringLiteral("0%1").arg(day) : QString::number(day));
+            if (!self->m_homeWork_array.contains(text)) {
+                self->m_homeWork_array.append(text);
+            }
+        }
+        if (self->m_calendar) {
+            self->m_calendar->setDateArray(self->m_homeWork_array);
+        }
+    });
+}
+
+int HomeworkViewController::numberOfRows(TableView*, int)
+{
+    return int(m_homeworkModel_array.size());
+}
+
+QList<GGButton_Homework*> HomeworkViewController::makeActions(const HomeworkModel& model, int row)
+{
+    auto make = [this, &model, row](int type) {
+        auto* button = new GGButton_Homework;
+        button->type = type;
+        button->rowIndex = row;
+        button->homework_id = model.mes_send_id;
+        button->setObjectName(type == 1 ? QStringLiteral("editButton")
+                                        : QStringLiteral("deleteButton"));
+        button->setProperty("tag", type == 1 ? 10 : 20);
+        button->setBackgroundImage(plate(type == 1 ? QColor(47, 186, 204) : QColor(234, 101, 66)));
+        button->setTitle(type == 1 ? QStringLiteral("编辑") : QStringLiteral("删除"));
+        button->setTitleColor(Qt::white);
+        QPointer<GGButton_Homework> guard(button);
+        connect(button, &QAbstractButton::clicked, this, [this, guard] {
+            if (guard) {
+                deleteOrEditHomeworkWithButton(guard);
+            }
+        });
+        return button;
+    };
+    QList<GGButton_Homework*> actions;
+    if (model.status_name == QStringLiteral("待审核")) {
+        actions << make(0) << make(1);
+    } else if (model.status_name == QStringLiteral("未通过审核")) {
+        actions << make(0);
+    }
+    return actions;
+}
+
+TableViewCell* HomeworkViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    const HomeworkModel& model = m_homeworkModel_array.at(indexPath.row);
+    const bool teacher = isTeacher();
+    auto* cell = static_cast<HomeworkDayCell*>(tableView->dequeueReusableCell(
+        HomeworkDayCell::identifierFor(teacher, model.pic_mes.toInt() != 0)));
+    QString& classLabel = m_classNames[indexPath.row];
+    if (classLabel == kQuerying) {
+        if (teacher) {
+            classLabel = m_className;
+        } else {
+            const auto identity = BaseUser::shareInstance().userIdentity();
+            classLabel = identity ? identity->grade_name() + identity->class_name() : QString();
+            if (!classLabel.endsWith(QStringLiteral("班"))) {
+                classLabel += QStringLiteral("班");
+            }
+        }
+    }
+    cell->setModel(model, classLabel, teacher);
+    QPointer<HomeworkViewController> self(this);
+    disconnect(cell->detailButton(), nullptr, this, nullptr);
+    connect(cell->detailButton(), &QAbstractButton::clicked, this, [self, cell] {
+        if (self) {
+            self->lookParticularsButton(cell->detailButton());
+        }
+    });
+    cell->setActions(teacher && model.status_name != QStringLiteral("审核通过")
+                         ? makeActions(model, indexPath.row)
+                         : QList<GGButton_Homework*>());
+    return cell;
+}
+
+HomeworkDayCell* HomeworkViewController::cellAt(int row) const
+{
+    return static_cast<HomeworkDayCell*>(tableView()->cellForRow(IndexPath{0, row}));
+}
+
+void HomeworkViewController::closeOpenRow(bool animated)
+{
+    if (m_openRow >= 0) {
+        if (HomeworkDayCell* cell = cellAt(m_openRow)) {
+            cell->setOffset(0, animated);
+        }
+    }
+    m_openRow = -1;
+}
+
+bool HomeworkViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_kit || watched != tableView()->viewport()) {
+        return GGViewController::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        m_pressPos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const auto ip = tableView()->indexPathForRow(m_pressPos);
+        m_pressRow = ip ? ip->row : -1;
+        const HomeworkDayCell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
+        m_pressOffset = cell ? cell->offset() : 0;
+        m_swiping = false;
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        HomeworkDayCell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
+        if (!(e->buttons() & Qt::LeftButton) || !cell) {
+            break;
+        }
+        const QPoint delta = e->position().toPoint() - m_pressPos;
+        if (!m_swiping) {
+            if (cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
+                std::abs(delta.x()) <= std::abs(delta.y())) {
+                break;
+            }
+            m_swiping = true;
+            if (m_openRow != m_pressRow) {
+                closeOpenRow(true);
+            }
+        }
+        cell->setOffset(m_pressOffset - delta.x());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_swiping) {
+            break;
+        }
+        m_swiping = false;
+        if (HomeworkDayCell* cell = cellAt(m_pressRow)) {
+            if (cell->offset() > m_pressOffset) {
+                cell->setOffset(cell->openWidth(), true);
+                m_openRow = m_pressRow;
+            } else {
+                cell->setOffset(0, true);
+                if (m_openRow == m_pressRow) {
+                    m_openRow = -1;
+                }
+            }
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return GGViewController::eventFilter(watched, event);
+}
+
+void HomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework* button)
+{
+    const QString homeworkId = button->homework_id;
+    if (button->type == 1) {
+        closeOpenRow(false);
+        openPublisher(homeworkId);
+        return;
+    }
+    if (!CGCheckPermission::checkPermissionSetting(17)) {
+        return;
+    }
+    QPointer<HomeworkViewController> self(this);
+    XZAlertView::shareInstance().showTitle(
+        QString(), QStringLiteral("删除后无法恢复，确认删除？"), QStringLiteral("取消"),
+        QStringLiteral("删除"), [self, homeworkId](XZAlertViewItem*, int index) {
+            if (self && index == 1) {
+                self->networkWithDeleHomeworkWithHomeworkID(homeworkId);
+            }
+        });
+}
+
+void HomeworkViewController::networkWithDeleHomeworkWithHomeworkID(const QString& homeworkId)
+{
+    if (backBtnItem()) {
+        backBtnItem()->setEnabled(false);
+    }
+    QPointer<HomeworkViewController> self(this);
+    Request::send(this, Request::make(5, 3, {{QStringLiteral("ids"), homeworkId}}),
+                  [self, homeworkId](const Reply& reply) {
+                      if (!self) {
+                          return;
+                      }
+                      if (self->backBtnItem()) {
+                          self->backBtnItem()->setEnabled(true);
+                      }
+                      const QVariant res = reply.res();
+                      if (!res.isValid()) {
+                          return;
+                      }
+                      if (res.toInt() != 1) {
+                          XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
+                          return;
+                      }
+                      XZAlertView::shareInstance().showMessage(QStringLiteral("删除成功"));
+                      // By homework, not by the row index the button was made with.
+                      for (int i = 0; i < self->m_homeworkModel_array.size(); ++i) {
+                          if (self->m_homeworkModel_array.at(i).mes_send_id == homeworkId) {
+                              self->closeOpenRow(false);
+                              self->m_homeworkModel_array.removeAt(i);
+                              self->m_classNames.removeAt(i);
+                              break;
+                          }
+                      }
+                      self->m_kit->reloadData();
+                      self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
+                  });
+}
+
+void HomeworkViewController::lookParticularsButton(GGButton_Homework* button)
+{
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    if (!detail || !navigationController()) {
+        delete detail;
+        return;
+    }
+    detail->setHomework_ID(button->homework_id.toInt());
+    navigationController()->pushViewController(detail, true);
+}
+
+void HomeworkViewController::publishHomework()
+{
+    if (CGCheckPermission::checkPermissionSetting(16)) {
+        openPublisher(QString());
+    }
+}
+
+void HomeworkViewController::openPublisher(const QString& homeworkId)
+{
+    auto* screen = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
+        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    if (!screen || !navigationController()) {
+        delete screen;
+        return;
+    }
+    screen->setDelegate(this, this);
+    if (homeworkId.isEmpty()) {
+        screen->setClass_name(m_className);
+        screen->setClass_id(m_class_id + QLatin1Char(','));
+    } else {
+        screen->setHomework_ID(homeworkId);
+        screen->setIsModifyHomework(true);
+    }
+    navigationController()->pushViewController(screen, true);
+}
+
+void HomeworkViewController::PublishHomeworkDidFinish(QObject*, int type, const QString& date)
+{
+    if (type == 1) {
+        closeCalendar();
+    }
+    m_dateLabel->setText(date);
+    m_selectDate = date;
+    m_kit->beginRefreshing();
+}
+
+void HomeworkViewController::reloadHomeList()
+{
+    if (m_selectDate.isEmpty()) {
+        m_selectDate = dayText(QDate::currentDate());
+    }
+    netWorkWithDate_Day(QDate::fromString(m_selectDate, QStringLiteral("yyyy-MM-dd")), false);
+}
+
+void HomeworkViewController::changeDate()
+{
+    const bool wasOpen = m_calendarBackgroundView;
+    showCalendarWithTime(0.3);
+    if (!wasOpen && m_calendar) {
+        const QDate shown = Tools::formatDateToNSDateFromNSString(m_dateLabel->text()).date();
+        m_calendar->setDate(shown);
+        netWorkWithDate_Month(shown);
+    }
+}
+
+void HomeworkViewController::showCalendarWithTime(double)
+{
+    if (m_calendarBackgroundView) {
+        closeCalendar();
+        return;
+    }
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("calendarBackgroundView"));
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(243, 243, 243));
+    panel->setPalette(palette);
+    const int w = width() > 0 ? width() : 375;
+    const int h = (height() > 0 ? height() : 603) - kTopHeight;
+    panel->setGeometry(0, kTopHeight, w, h);
+    auto* calendar = new MyCalendarItem(QRect(0, 0, w, h - h / 5), panel);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setDate(QDate::currentDate());
+    calendar->setDelegate(this);
+    calendar->setDateArray(m_homeWork_array);
+    const QStringList legends{QStringLiteral("有家庭作业"), QStringLiteral("当前选中")};
+    const QStringList images{QStringLiteral("choose_on"), QStringLiteral("choose_on_line_gg")};
+    for (int i = 0; i < 2; ++i) {
+        auto* legend = new GGButton(panel);
+        legend->setGeometry(10 + i * (w / 3), calendar->geometry().bottom() + 11, w / 3, 32);
+        legend->setAttribute(Qt::WA_TransparentForMouseEvents);
+        legend->setTitle(legends.at(i));
+        legend->setTitleColor(QColor(85, 85, 85));
+        QFont font = legend->font();
+        font.setPixelSize(13);
+        legend->setFont(font);
+        legend->setImage(imageNamed(images.at(i)));
+    }
+    panel->show();
+    panel->raise();
+    m_calendarBackgroundView = panel;
+    m_calendar = calendar;
+}
+
+void HomeworkViewController::closeCalendar()
+{
+    if (m_calendarBackgroundView) {
+        m_calendarBackgroundView->deleteLater();
+        m_calendarBackgroundView->hide();
+    }
+    m_calendarBackgroundView = nullptr;
+    m_calendar = nullptr;
+}
+
+void HomeworkViewController::calendarSelectDate(MyCalendarItem*, const QString& date)
+{
+    m_dateLabel->setText(date);
+    m_selectDate = date;
+    m_kit->beginRefreshing();
+}
+
+void HomeworkViewController::calendarChangeMonth(MyCalendarItem*, const QDate& date)
+{
+    const QString month = dayText(date).left(7);
+    for (const QString& day : std::as_const(m_homeWork_array)) {
+        if (day.left(7) == month) {
+            return;
+        }
+    }
+    netWorkWithDate_Month(date);
+}
+
+void HomeworkViewController::viewWillDisappear(bool animated)
+{
+    GGViewController::viewWillDisappear(animated);
+    m_homeWork_array.clear();
+    if (m_calendar) {
+        m_calendar->setDateArray(m_homeWork_array);
+    }
+}
+
+void HomeworkViewController::viewDidDisappear(bool animated)
+{
+    GGViewController::viewDidDisappear(animated);
+    Homework_Single::deleDatasource();
+}

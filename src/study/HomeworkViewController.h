@@ -1,0 +1,108 @@
+#pragma once
+// The homework of one day under a month calendar whose days with homework are marked: a
+// class's for a teacher (who also publishes for the class, edits what awaits review and
+// deletes what awaits review or was refused), the child's for everyone else.
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "study/HomeworkModel.h"
+#include "ui/GGCalendarDelegate.h"
+#include "ui/GGViewController.h"
+#include "ui/MyCalendarItem.h"
+
+#include <QPointer>
+
+class GGButton_Homework;
+class HomeworkDayCell;
+class ListScreenKit;
+class QLabel;
+class TableView;
+
+// What the teacher's publishing screen tells its opener: type 1 a new homework, 0 a change,
+// and the homework's day as "yyyy-MM-dd".
+class ModifyHomeworkDelegate
+{
+public:
+    virtual ~ModifyHomeworkDelegate() = default;
+    virtual void PublishHomeworkDidFinish(QObject* publisher, int type, const QString& date) = 0;
+};
+
+class HomeworkViewController : public GGViewController,
+                               public TableViewDataSource,
+                               public TableViewDelegate,
+                               public GGCalendarDelegate,
+                               public ModifyHomeworkDelegate
+{
+    Q_OBJECT
+public:
+    static QString storyboardName() { return QStringLiteral("Homework"); }
+    static QString identifier() { return QStringLiteral("HomeworkViewController"); }
+
+    explicit HomeworkViewController(QWidget* parent = nullptr);
+
+    void setTeacher_ClassID(int id) { m_Teacher_ClassID = id; }
+    int Teacher_ClassID() const { return m_Teacher_ClassID; }
+    void setClassName(const QString& name) { m_className = name; }
+    QString className() const { return m_className; }
+    void setClass_id(const QString& id) { m_class_id = id; }
+    QString class_id() const { return m_class_id; }
+
+    TableView* tableView() const;
+    QLabel* dateLabel() const { return m_dateLabel; }
+    QWidget* calendarBackgroundView() const { return m_calendarBackgroundView; }
+    MyCalendarItem* calendar() const { return m_calendar; }
+    QStringList homeWork_array() const { return m_homeWork_array; }
+    QList<HomeworkModel> homeworkModel_array() const { return m_homeworkModel_array; }
+    QString selectDate() const { return m_selectDate; }
+
+    void changeDate();
+    void publishHomework();
+    void reloadHomeList();
+    void netWorkWithDate_Day(const QDate& date, bool first = false);
+    void netWorkWithDate_Month(const QDate& date);
+    void deleteOrEditHomeworkWithButton(GGButton_Homework* button);
+    void networkWithDeleHomeworkWithHomeworkID(const QString& homeworkId);
+    void showCalendarWithTime(double seconds);
+    void closeCalendar();
+    void lookParticularsButton(GGButton_Homework* button);
+
+    void calendarSelectDate(MyCalendarItem* calendar, const QString& date) override;
+    void calendarChangeMonth(MyCalendarItem* calendar, const QDate& date) override;
+    void PublishHomeworkDidFinish(QObject* publisher, int type, const QString& date) override;
+
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isTeacher() const;
+    int userType() const;
+    QList<GGButton_Homework*> makeActions(const HomeworkModel& model, int row);
+    HomeworkDayCell* cellAt(int row) const;
+    void closeOpenRow(bool animated);
+    void openPublisher(const QString& homeworkId);
+
+    int m_Teacher_ClassID = 0;
+    QString m_className;
+    QString m_class_id;
+    QWidget* m_topBackgroundView = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QWidget* m_teacherOnly = nullptr;
+    ListScreenKit* m_kit = nullptr;
+    QPointer<QWidget> m_calendarBackgroundView;
+    QPointer<MyCalendarItem> m_calendar;
+    QStringList m_homeWork_array;
+    QList<HomeworkModel> m_homeworkModel_array;
+    QStringList m_classNames;
+    QString m_selectDate;
+    int m_openRow = -1;
+    QPoint m_pressPos;
+    int m_pressRow = -1;
+    int m_pressOffset = 0;
+    bool m_swiping = false;
+};

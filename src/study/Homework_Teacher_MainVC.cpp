@@ -1,0 +1,265 @@
+#include "study/Homework_Teacher_MainVC.h"
+
+#include "messages/PublishHomeWorkCell_Header.h"
+#include "net/Request.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "study/HomeworkClassModel.h"
+#include "study/HomeworkViewController.h"
+#include "study/StudyLog.h"
+#include "ui/ListScreenKit.h"
+
+#include <QCollator>
+
+namespace
+{
+const QString kCell = QStringLiteral("Homework_Teacher_Main_Cell");
+
+QString text(const QVariantMap& m, const char* key)
+{
+    return m.value(QLatin1String(key)).toString();
+}
+} // namespace
+
+Homework_Teacher_MainVC::Homework_Teacher_MainVC(QWidget* parent) : GGViewController(parent)
+{
+    setObjectName(QStringLiteral("Homework_Teacher_MainVC"));
+}
+
+TableView* Homework_Teacher_MainVC::tableView() const
+{
+    return m_kit ? m_kit->tableView() : nullptr;
+}
+
+void Homework_Teacher_MainVC::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    setTitle(QStringLiteral("选择班级"));
+    m_kit = new ListScreenKit(this, this, this);
+    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableView()->setRowHeight(50);
+    tableView()->registerCell(kCell, [] {
+        auto* cell = new TableViewCell(kCell);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        return cell;
+    });
+    setRightItemTitle(QStringLiteral("刷新"));
+    netWorkWithClass();
+}
+
+void Homework_Teacher_MainVC::networkBlockClass(QObject* owner,
+                                                std::function<void(const QVariantList&)> block)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap context{
+        {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
+    Request::send(owner, Request::make(7, 2, context), [block](const Reply& reply) {
+        const QVariantMap c = reply.context().toMap();
+        if (!c.contains(QStringLiteral("gradeClassInfoResultList"))) {
+            return;
+        }
+        if (block) {
+            block(c.value(QStringLiteral("gradeClassInfoResultList")).toList());
+        }
+    });
+}
+
+void Homework_Teacher_MainVC::netWorkWithClass(std::function<void(const QVariantList&)> block)
+{
+    QPointer<Homework_Teacher_MainVC> self(this);
+    networkBlockClass(this, [self, block](const QVariantList& classes) {
+        if (block) {
+            block(classes);
+        }
+        if (!self || classes.isEmpty()) {
+            return;
+        }
+        self->m_mainDataSource = groupsOf(classes);
+        if (self->tableView()) {
+            self->m_kit->reloadData();
+            self->m_kit->showEmpty(self->m_mainDataSource.isEmpty());
+        }
+        self->setUseRightItem(false);
+    });
+}
+
+QVariantList Homework_Teacher_MainVC::groupsOf(QVariantList classes)
+{
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::stable_sort(
+        classes.begin(), classes.end(), [&numeric](const QVariant& a, const QVariant& b) {
+            const QVariantMap x = a.toMap();
+            const QVariantMap y = b.toMap();
+            const qint64 gx = x.value(QStringLiteral("grade_type_id")).toLongLong();
+            const qint64 gy = y.value(QStringLiteral("grade_type_id")).toLongLong();
+            if (gx != gy) {
+                return gx < gy;
+            }
+            const int names =
+                numeric.compare(text(x, "grade_name").left(4), text(y, "grade_name").left(4));
+            if (names != 0) {
+                return names < 0;
+            }
+            return numeric.compare(text(x, "class_name"), text(y, "class_name")) < 0;
+        });
+    QVariantList groups;
+    QSet<int> taken;
+    for (int i = 0; i < classes.size(); ++i) {
+        if (taken.contains(i)) {
+            continue;
+        }
+        const QVariantMap first = classes.at(i).toMap();
+        QVariantList group;
+        for (int j = i; j < classes.size(); ++j) {
+            const QVariantMap c = classes.at(j).toMap();
+            if (c.value(QStringLiteral("grade_type_id")) ==
+                    first.value(QStringLiteral("grade_type_id")) &&
+                text(c, "grade_name") == text(first, "grade_name")) {
+                group.append(c);
+                taken.insert(j);
+            }
+        }
+        groups.append(QVariantMap{{QStringLiteral("group"), group},
+                                  {QStringLiteral("group_name"), text(first, "grade_name")}});
+    }
+    return groups;
+}
+
+void Homework_Teacher_MainVC::openOrCloseSection(int section)
+{
+    if (m_indexArray.contains(section)) {
+        m_indexArray.remove(section);
+    } else {
+        m_indexArray.insert(section);
+    }
+    m_kit->reloadData();
+}
+
+void Homework_Teacher_MainVC::navBarButtonItemAction(QObject* sender)
+{
+    GGViewController::navBarButtonItemAction(sender);
+    if (sender && sender == rightBtnItem()) {
+        netWorkWithClass();
+    }
+}
+
+int Homework_Teacher_MainVC::numberOfSections(TableView*)
+{
+    return int(m_mainDataSource.size());
+}
+
+int Homework_Teacher_MainVC::numberOfRows(TableView*, int section)
+{
+    if (!m_indexArray.contains(section)) {
+        return 0;
+    }
+    return int(
+        m_mainDataSource.value(section).toMap().value(QStringLiteral("group")).toList().size());
+}
+
+TableViewCell* Homework_Teacher_MainVC::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    TableViewCell* cell = tableView->dequeueReusableCell(kCell);
+    const QVariantMap c = m_mainDataSource.value(indexPath.section)
+                              .toMap()
+                              .value(QStringLiteral("group"))
+                              .toList()
+                              .value(indexPath.row)
+                              .toMap();
+    cell->textLabel()->setText(
+        QStringLiteral("%1 %2").arg(text(c, "grade_name"), text(c, "class_name")));
+    return cell;
+}
+
+int Homework_Teacher_MainVC::heightForHeader(TableView*, int)
+{
+    return 50;
+}
+
+QWidget* Homework_Teacher_MainVC::viewForHeader(TableView*, int section)
+{
+    auto* header = new PublishHomeWorkCell_Header(
+        QRect(0, 0, width() > 0 ? width() : 375, 50),
+        m_mainDataSource.value(section).toMap().value(QStringLiteral("group_name")).toString(),
+        true);
+    header->setObjectName(QStringLiteral("gradeHeader_%1").arg(section));
+    header->setType(0);
+    header->setIsOpen(m_indexArray.contains(section));
+    QPointer<Homework_Teacher_MainVC> self(this);
+    header->setOpenBlock([self, section] {
+        if (self) {
+            self->openOrCloseSection(section);
+        }
+    });
+    return header;
+}
+
+void Homework_Teacher_MainVC::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    openClass(m_mainDataSource.value(indexPath.section)
+                  .toMap()
+                  .value(QStringLiteral("group"))
+                  .toList()
+                  .value(indexPath.row)
+                  .toMap());
+}
+
+void Homework_Teacher_MainVC::openClass(const QVariantMap& schoolClass)
+{
+    const QString className = text(schoolClass, "grade_name") + text(schoolClass, "class_name");
+    const QString classId = HomeworkClassModel::fromDictionary(schoolClass).class_id;
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    struct Route {
+        const char* storyboard;
+        const char* identifier;
+    };
+    static const Route routes[] = {
+        {"Homework", "HomeworkViewController"}, {"Timetable", "TimetableViewController"},
+        {"Main", "CGMainFenceViewController"},  {"Main", "CGMainTerminalListViewController"},
+        {"Setting", "CGSetting_TerminalVC"},    {"Setting", "CGSetting_MyAttentionPeopleVC"}};
+    if (m_type < 0 || m_type > 5) {
+        return;
+    }
+    const Route route = routes[m_type];
+    ViewController* screen = Storyboard::instantiate(QString::fromLatin1(route.storyboard),
+                                                     QString::fromLatin1(route.identifier));
+    if (!screen) {
+        // The screens of the later subsystems are not there yet.
+        LPLOG(lcStudy) << "尚未接入: " << route.identifier << " 班级 " << classId;
+        return;
+    }
+    // The class goes in before the screen loads, so its first requests already name it.
+    switch (m_type) {
+    case 0:
+        if (auto* day = qobject_cast<HomeworkViewController*>(screen)) {
+            day->setClassName(className);
+            day->setClass_id(classId);
+            day->setTeacher_ClassID(classId.toInt());
+        }
+        break;
+    case 1:
+        screen->setProperty("class_id", classId);
+        screen->setProperty("class_name", className);
+        break;
+    case 2:
+    case 3:
+        screen->setProperty("classID", classId.toLongLong());
+        break;
+    default:
+        screen->setProperty("classID", classId);
+        screen->setProperty("className", className);
+        break;
+    }
+    nav->pushViewController(screen, true);
+}

@@ -1,0 +1,470 @@
+#include "study/PublishHomework_Main_VC.h"
+
+#include "common/CGSensitiveWord.h"
+#include "common/Tools.h"
+#include "net/Request.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "study/CGHomeworkNetwork.h"
+#include "uicore/XZAlertView.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+QPushButton* row(QWidget* parent, const QString& name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setMinimumHeight(50);
+    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 15px; font-size: 16px; "
+                                         "background: white; border: none; "
+                                         "border-bottom: 1px solid rgb(230,230,230);"));
+    return button;
+}
+
+QString chopCommas(QString text)
+{
+    while (text.endsWith(QLatin1Char(','))) {
+        text.chop(1);
+    }
+    return text;
+}
+} // namespace
+
+PublishHomework_Main_VC::PublishHomework_Main_VC(QWidget* parent) : GGViewController(parent)
+{
+    setObjectName(QStringLiteral("PublishHomework_Main_VC"));
+}
+
+void PublishHomework_Main_VC::setDelegate(ModifyHomeworkDelegate* delegate, QObject* delegateObject)
+{
+    m_delegate = delegate;
+    m_delegateObject = delegateObject;
+}
+
+void PublishHomework_Main_VC::setHomework_ID(const QString& id)
+{
+    m_homework_ID = id;
+    networkWithDetails();
+}
+
+void PublishHomework_Main_VC::viewDidLoad()
+{
+    GGViewController::viewDidLoad();
+    setTitle(QStringLiteral("布置作业"));
+    setRightItemTitle(QStringLiteral("完成"));
+    const QDateTime now = QDateTime::currentDateTime();
+    m_date = Tools::formatDateToNSString(now);
+    m_time = Tools::formatDateToTimeString(now);
+    if (!m_detailsModel) {
+        m_classNames = m_class_name.isEmpty() ? QStringLiteral("选择班级") : m_class_name;
+        m_classids = m_class_id;
+        m_subjectNames = QStringLiteral("选择科目");
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(0);
+    m_dayRow = row(this, QStringLiteral("dayRow"));
+    m_classRow = row(this, QStringLiteral("classRow"));
+    m_subjectRow = row(this, QStringLiteral("subjectRow"));
+    connect(m_dayRow, &QPushButton::clicked, this, &PublishHomework_Main_VC::chooseDay);
+    connect(m_classRow, &QPushButton::clicked, this, &PublishHomework_Main_VC::chooseClasses);
+    connect(m_subjectRow, &QPushButton::clicked, this, &PublishHomework_Main_VC::chooseSubjects);
+    layout->addWidget(m_dayRow);
+    layout->addWidget(m_classRow);
+    layout->addWidget(m_subjectRow);
+    layout->addSpacing(15);
+    m_textView = new QTextEdit(this);
+    m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setProperty("tag", 2000);
+    m_textView->setFixedHeight(140);
+    m_textView->setPlaceholderText(placeholder());
+    m_textView->setStyleSheet(
+        QStringLiteral("background: white; border: none; font-size: 15px; padding: 8px;"));
+    if (m_detailsModel) {
+        m_textView->setPlainText(m_detailsModel->context);
+    }
+    layout->addWidget(m_textView);
+    auto* band = new QWidget(this);
+    auto* bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(15, 5, 10, 5);
+    auto* limit = new QLabel(QStringLiteral("最多输入400字"), band);
+    limit->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    auto* camera = new QPushButton(QStringLiteral("添加图片"), band);
+    camera->setObjectName(QStringLiteral("cameraButton"));
+    bandLayout->addWidget(limit, 1);
+    bandLayout->addWidget(camera);
+    layout->addWidget(band);
+    m_addimage = new GGView_AddImage(this);
+    m_addimage->setObjectName(QStringLiteral("addimage"));
+    m_addimage->setMinimumHeight(100);
+    QPointer<PublishHomework_Main_VC> self(this);
+    m_addimage->setBlockHeight(
+        [self](qreal height, const QVariantList& images, const QVariantList&) {
+            if (!self) {
+                return;
+            }
+            self->m_addimage->setMinimumHeight(int(height));
+            self->m_images.clear();
+            for (const QVariant& v : images) {
+                if (v.canConvert<QImage>() && v.typeId() == QMetaType::QImage) {
+                    self->m_images.append(v.value<QImage>());
+                }
+            }
+        });
+    connect(camera, &QPushButton::clicked, m_addimage, &GGView_AddImage::openImagePickerOrCamera);
+    layout->addWidget(m_addimage);
+    auto* smsBand = new QWidget(this);
+    auto* smsLayout = new QHBoxLayout(smsBand);
+    smsLayout->setContentsMargins(15, 5, 25, 5);
+    m_pushButton = new QCheckBox(QStringLiteral("推送短信"), smsBand);
+    m_pushButton->setObjectName(QStringLiteral("pushButton"));
+    m_pushButton->setChecked(m_detailsModel && m_detailsModel->mes.toInt() != 0);
+    auto* note = new QLabel(QStringLiteral("注：短信内容收不到图片信息"), smsBand);
+    note->setStyleSheet(QStringLiteral("color: rgb(246,137,40); font-size: 13px;"));
+    smsLayout->addWidget(m_pushButton);
+    smsLayout->addWidget(note, 1);
+    layout->addWidget(smsBand);
+    m_timeRow = row(this, QStringLiteral("timeRow"));
+    connect(m_timeRow, &QPushButton::clicked, this, &PublishHomework_Main_VC::chooseTime);
+    layout->addWidget(m_timeRow);
+    layout->addStretch(1);
+    refresh();
+}
+
+void PublishHomework_Main_VC::refresh()
+{
+    if (!m_dayRow) {
+        return;
+    }
+    m_dayRow->setText(m_date);
+    m_classRow->setText(m_classNames);
+    m_subjectRow->setText(m_subjectNames);
+    m_timeRow->setText(m_time);
+}
+
+bool PublishHomework_Main_VC::panelShown(QWidget* panel) const
+{
+    return panel && panel->isVisible() && panel->geometry().center().x() < width();
+}
+
+void PublishHomework_Main_VC::chooseDay()
+{
+    if (!m_dateView) {
+        m_dateView = new MyCalendarItem(QRect(width(), 0, width(), height()), this);
+        m_dateView->setObjectName(QStringLiteral("dateView"));
+        m_dateView->setDate(QDate::currentDate());
+        m_dateView->setDelegate(this);
+        m_dateView->show();
+    }
+    setUseRightItem(false);
+    m_dateView->raise();
+    showAnimateWithView(m_dateView, 0);
+}
+
+void PublishHomework_Main_VC::calendarSelectDate(MyCalendarItem*, const QString& date)
+{
+    hideAnimateWithView(m_dateView, 0);
+    setRightItemTitle(QStringLiteral("完成"));
+    m_date = date;
+    refresh();
+}
+
+void PublishHomework_Main_VC::chooseClasses()
+{
+    auto* chooser = qobject_cast<PublishHomeworkVC*>(Storyboard::instantiate(
+        PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
+    if (!chooser || !navigationController()) {
+        delete chooser;
+        return;
+    }
+    chooser->setClassIDs(m_classids);
+    chooser->setDelegate(this);
+    navigationController()->pushViewController(chooser, true);
+}
+
+void PublishHomework_Main_VC::publishHomeworkSelectClass(PublishHomeworkVC*, const QVariantList&,
+                                                         const QString& classNames,
+                                                         const QString& classIDs,
+                                                         const QList<IndexPath>&)
+{
+    m_classids = classIDs;
+    if (classNames != m_classNames) {
+        m_subjectIDs = QString(QLatin1String(""));
+        m_subjectNames = QStringLiteral("请选择科目");
+    }
+    m_classNames = classNames;
+    refresh();
+}
+
+void PublishHomework_Main_VC::chooseSubjects()
+{
+    if (m_classids.isEmpty()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("请至少选择一个班级!"));
+        return;
+    }
+    if (!m_subjectView) {
+        m_subjectView = new ChangeSubject(this);
+        m_subjectView->setGeometry(width(), 0, width(), height());
+        QPointer<PublishHomework_Main_VC> self(this);
+        m_subjectView->subjectViewSelect(
+            [self](const QList<SubjectModel>&, const QString& names, const QString& ids) {
+                if (self) {
+                    self->takeSubjects(names, ids);
+                }
+            });
+        m_subjectView->pressChooseAgain([self] {
+            if (self) {
+                self->hideAnimateWithView(self->m_subjectView, 0);
+            }
+        });
+        m_subjectView->show();
+    }
+    m_subjectView->setClassids(m_classids);
+    m_subjectView->setSubjectString(m_subjectIDs);
+    m_subjectView->raise();
+    showAnimateWithView(m_subjectView, 0);
+}
+
+void PublishHomework_Main_VC::takeSubjects(const QString& names, const QString& ids)
+{
+    if (m_subjectView) {
+        hideAnimateWithView(m_subjectView, 0);
+    }
+    m_subjectNames = names.isEmpty() ? QStringLiteral("选择科目") : names;
+    m_subjectIDs = ids;
+    refresh();
+}
+
+void PublishHomework_Main_VC::chooseTime()
+{
+    if (!m_timeView) {
+        m_timeView = new CGCustomDatePickerView(QRect(0, height(), width(), height()),
+                                                QSize(width() - 40, 200), 0, this);
+        m_timeView->setObjectName(QStringLiteral("timeView"));
+        m_timeView->setUnDismiss(true);
+        QPointer<PublishHomework_Main_VC> self(this);
+        m_timeView->dateWithBlock([self](int action, const QDateTime& picked) {
+            if (!self) {
+                return;
+            }
+            self->hideAnimateWithView(self->m_timeView, 1);
+            self->setRightItemTitle(QStringLiteral("完成"));
+            if (action == 0) {
+                self->m_time = Tools::formatDateToTimeString(picked);
+                self->refresh();
+            }
+        });
+    }
+    setUseRightItem(false);
+    m_timeView->show();
+    m_timeView->raise();
+    m_timeView->display(true);
+    showAnimateWithView(m_timeView, 1);
+}
+
+void PublishHomework_Main_VC::pressProcess()
+{
+    if (m_sending) {
+        return;
+    }
+    auto refuse = [](const QString& message) { XZAlertView::shareInstance().showMessage(message); };
+    const QString text = m_textView->toPlainText();
+    if (m_classids.isEmpty()) {
+        return refuse(QStringLiteral("请至少选择一个班级"));
+    }
+    if (m_subjectIDs.isEmpty()) {
+        return refuse(QStringLiteral("请至少选择一门课程"));
+    }
+    if (text.isEmpty() || text == placeholder()) {
+        return refuse(placeholder());
+    }
+    const QDateTime planned =
+        Tools::formatLongDateWithoutSToNSDate(QStringLiteral("%1 %2:00").arg(m_date, m_time));
+    if (planned.secsTo(QDateTime::currentDateTime()) > 200) {
+        return refuse(QStringLiteral("请选择未来某个时间"));
+    }
+    m_classids = chopCommas(m_classids);
+    m_subjectIDs = chopCommas(m_subjectIDs);
+    CGSensitiveWord filter;
+    const QString processed = filter.sensitiveWordIsInString(text);
+    if (processed != text) {
+        QPointer<PublishHomework_Main_VC> self(this);
+        XZAlertView::shareInstance().showTitle(QStringLiteral("警告"),
+                                               QStringLiteral("作业详情中存在敏感字，是否处理？"),
+                                               QStringLiteral("取消"), QStringLiteral("处理"),
+                                               [self, processed](XZAlertViewItem*, int i) {
+                                                   if (self && i == 1) {
+                                                       self->m_textView->setPlainText(processed);
+                                                   }
+                                               });
+        return;
+    }
+    if (m_images.isEmpty()) {
+        netWorkWithdidFinsh(QString());
+        return;
+    }
+    m_sending = true;
+    QPointer<PublishHomework_Main_VC> self(this);
+    updateImages(m_images, [self](bool success, const QList<QImage>&, const QStringList&,
+                                  const QVariantList&, const QString& urls) {
+        if (!self) {
+            return;
+        }
+        self->m_sending = false;
+        if (success) {
+            self->netWorkWithdidFinsh(urls);
+        }
+    });
+}
+
+void PublishHomework_Main_VC::setBackEnabled(bool enabled)
+{
+    if (backBtnItem()) {
+        backBtnItem()->setEnabled(enabled);
+    }
+}
+
+void PublishHomework_Main_VC::netWorkWithdidFinsh(const QString& imageUrls)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    if (!identity) {
+        return;
+    }
+    m_sending = true;
+    setBackEnabled(false);
+    QVariantMap context{
+        {QStringLiteral("context"), m_textView->toPlainText()},
+        {QStringLiteral("uid_send"), identity->uid()},
+        {QStringLiteral("school_id"), identity->school_id()},
+        {QStringLiteral("class_ids"), m_classids},
+        {QStringLiteral("study_ids"), m_subjectIDs},
+        {QStringLiteral("mes"), m_pushButton->isChecked() ? 1 : 0},
+        {QStringLiteral("plan_time"), QStringLiteral("%1 %2").arg(m_date, m_time)},
+        {QStringLiteral("pic_mes"), int(m_images.size())},
+        {QStringLiteral("mes_pic"), imageUrls.isNull() ? QString(QLatin1String("")) : imageUrls},
+        {QStringLiteral("source"), 1}};
+    if (m_isModifyHomework) {
+        context.insert(QStringLiteral("id"), m_homework_ID);
+        context.insert(QStringLiteral("send_type"), identity->user_type());
+    } else {
+        const QVariantMap made = CGHomeworkNetwork::publishContext(
+            false, QString(), QString(), QString(), QString(), false, QString(), QString());
+        context.insert(QStringLiteral("tempid"), made.value(QStringLiteral("tempid")));
+        context.insert(QStringLiteral("audit_mes"), 1);
+        context.insert(QStringLiteral("user_type"), identity->user_type());
+    }
+    const bool modify = m_isModifyHomework;
+    QPointer<PublishHomework_Main_VC> self(this);
+    Request::send(
+        this, Request::make(5, modify ? 4 : 5, context), [self, modify](const Reply& reply) {
+            if (!self) {
+                return;
+            }
+            self->m_sending = false;
+            self->setBackEnabled(true);
+            // Only "res" of 1 or more is an acceptance; anything else leaves the form for a retry.
+            const QVariant res = reply.res();
+            if (!res.isValid() || res.toInt() < 1) {
+                if (reply.reply) {
+                    XZAlertView::shareInstance().showMessage(
+                        modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败"));
+                }
+                return;
+            }
+            if (self->m_delegate && self->m_delegateObject) {
+                self->m_delegate->PublishHomeworkDidFinish(self, modify ? 0 : 1, self->m_date);
+            }
+            self->dismiss();
+            XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改成功")
+                                                            : QStringLiteral("作业布置成功"));
+        });
+}
+
+void PublishHomework_Main_VC::networkWithDetails()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap context{
+        {QStringLiteral("id"), m_homework_ID},
+        {QStringLiteral("for_modify"), 1},
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
+    QPointer<PublishHomework_Main_VC> self(this);
+    Request::send(this, Request::make(5, 7, context), [self](const Reply& reply) {
+        if (!self || !reply.reply || !reply.reply->contains(QStringLiteral("context")) ||
+            reply.context().toMap().size() == 2) {
+            return;
+        }
+        const HomeworkDetailsModel m = HomeworkDetailsModel::fromDictionary(
+            reply.context()
+                .toMap()
+                .value(QStringLiteral("homeworkGetDetailByIDEntityResult"))
+                .toMap());
+        self->m_detailsModel = m;
+        self->m_classids = m.class_ids;
+        self->m_subjectIDs = m.study_ids;
+        if (!m.study_names.isEmpty()) {
+            self->m_subjectNames = chopCommas(m.study_names);
+        }
+        if (self->m_textView) {
+            self->m_textView->setPlainText(m.context);
+            self->m_pushButton->setChecked(m.mes.toInt() != 0);
+        }
+        if (!m.mes_pic.isEmpty() && self->m_addimage) {
+            self->m_addimage->setImageNames(m.mes_pic);
+        }
+        if (m.class_ids.size() >= 4) {
+            PublishHomeworkVC::returnClassNamesWithClassIDs(self, m.class_ids,
+                                                            [self](const QString& n) {
+                                                                if (self) {
+                                                                    self->m_classNames = n;
+                                                                    self->refresh();
+                                                                }
+                                                            });
+        }
+        self->refresh();
+    });
+}
+
+void PublishHomework_Main_VC::navBarButtonItemAction(QObject* sender)
+{
+    if (sender && sender == rightBtnItem()) {
+        if (panelShown(m_subjectView)) {
+            m_subjectView->didFinish();
+            return;
+        }
+        pressProcess();
+        return;
+    }
+    if (panelShown(m_subjectView)) {
+        hideAnimateWithView(m_subjectView, 0);
+        return;
+    }
+    if (panelShown(m_dateView)) {
+        hideAnimateWithView(m_dateView, 0);
+        setRightItemTitle(QStringLiteral("完成"));
+        return;
+    }
+    if (m_timeView && m_timeView->isVisible() && m_timeView->opacity() > 0 &&
+        m_timeView->geometry().center().y() < height()) {
+        hideAnimateWithView(m_timeView, 1);
+        setRightItemTitle(QStringLiteral("完成"));
+        return;
+    }
+    QPointer<PublishHomework_Main_VC> self(this);
+    XZAlertView::shareInstance().showTitle(
+        QStringLiteral("提示"), QStringLiteral("尚未发布，确认退出？"), QStringLiteral("取消"),
+        QStringLiteral("退出"), [self](XZAlertViewItem*, int index) {
+            if (self && index == 1) {
+                self->dismiss();
+            }
+        });
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The teacher's own screen for publishing a homework to a class from its day list, or changing
+// one: day, classes, subjects the classes share, text, pictures, time and an SMS copy. The
+// service's acceptance is reported to the delegate and closes the screen; a refusal keeps
+// everything for another try.
+#include "messages/PublishHomeworkVC.h"
+#include "study/ChangeSubject.h"
+#include "study/HomeworkDetailsModel.h"
+#include "study/HomeworkViewController.h"
+#include "ui/CGCustomDatePickerView.h"
+#include "ui/GGCalendarDelegate.h"
+#include "ui/GGViewController.h"
+#include "ui/GGView_AddImage.h"
+#include "ui/MyCalendarItem.h"
+
+#include <QPointer>
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+class QTextEdit;
+
+class PublishHomework_Main_VC : public GGViewController,
+                                public GGCalendarDelegate,
+                                public PublishHomeworkSelectClassDelegate
+{
+    Q_OBJECT
+public:
+    static QString storyboardName() { return QStringLiteral("Homework"); }
+    static QString identifier() { return QStringLiteral("PublishHomework_Main_VC"); }
+    static QString placeholder() { return QStringLiteral("请输入作业详情"); }
+
+    explicit PublishHomework_Main_VC(QWidget* parent = nullptr);
+
+    void setDelegate(ModifyHomeworkDelegate* delegate, QObject* delegateObject);
+    void setClass_name(const QString& name) { m_class_name = name; }
+    void setClass_id(const QString& ids) { m_class_id = ids; }
+    // Stores the id and loads that homework at once.
+    void setHomework_ID(const QString& id);
+    void setIsModifyHomework(bool modify) { m_isModifyHomework = modify; }
+
+    QString classids() const { return m_classids; }
+    QString classNames() const { return m_classNames; }
+    QString subjectIDs() const { return m_subjectIDs; }
+    QString subjectNames() const { return m_subjectNames; }
+    QString date() const { return m_date; }
+    QString time() const { return m_time; }
+    void setDate(const QString& date)
+    {
+        m_date = date;
+        refresh();
+    }
+    void setTime(const QString& time)
+    {
+        m_time = time;
+        refresh();
+    }
+    QTextEdit* textView() const { return m_textView; }
+    QCheckBox* pushButton() const { return m_pushButton; }
+    GGView_AddImage* addimage() const { return m_addimage; }
+    ChangeSubject* subjectView() const { return m_subjectView; }
+    MyCalendarItem* dateView() const { return m_dateView; }
+
+    void chooseDay();
+    void chooseClasses();
+    void chooseSubjects();
+    void chooseTime();
+    void pressProcess();
+    void netWorkWithdidFinsh(const QString& imageUrls);
+    void takeSubjects(const QString& names, const QString& ids);
+
+    void navBarButtonItemAction(QObject* sender) override;
+    void calendarSelectDate(MyCalendarItem* calendar, const QString& date) override;
+    void publishHomeworkSelectClass(PublishHomeworkVC* vc, const QVariantList& classModelArray,
+                                    const QString& classNames, const QString& classIDs,
+                                    const QList<IndexPath>& selectRows) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    bool panelShown(QWidget* panel) const;
+    void refresh();
+    void networkWithDetails();
+    void setBackEnabled(bool enabled);
+
+    ModifyHomeworkDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    QString m_class_name;
+    QString m_class_id;
+    QString m_homework_ID;
+    bool m_isModifyHomework = false;
+    QString m_classids;
+    QString m_classNames;
+    QString m_subjectIDs;
+    QString m_subjectNames;
+    QString m_date;
+    QString m_time;
+    QList<QImage> m_images;
+    std::optional<HomeworkDetailsModel> m_detailsModel;
+    bool m_sending = false;
+    QPushButton* m_dayRow = nullptr;
+    QPushButton* m_classRow = nullptr;
+    QPushButton* m_subjectRow = nullptr;
+    QPushButton* m_timeRow = nullptr;
+    QTextEdit* m_textView = nullptr;
+    QCheckBox* m_pushButton = nullptr;
+    QPointer<GGView_AddImage> m_addimage;
+    QPointer<ChangeSubject> m_subjectView;
+    QPointer<MyCalendarItem> m_dateView;
+    QPointer<CGCustomDatePickerView> m_timeView;
+};

@@ -1,0 +1,644 @@
+// The homework request builder and screens against the in-process sandbox, as the seed teacher
+// (classes 101 and 201) and the seed parent.
+#include "messages/ComposeScenes.h"
+#include "messages/GGButton_Homework.h"
+#include "messages/PublishViewController.h"
+#include "net/Request.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "sandbox/SeedData.h"
+#include "session/BaseUser.h"
+#include "session/CGHomework_single.h"
+#include "session/CGPermissionResultModel.h"
+#include "session/Homework_Single.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "session/UserIdentity.h"
+#include "study/CGHomeworkFiltrateViewController.h"
+#include "study/CGHomeworkNetwork.h"
+#include "study/CGHomeworkViewController.h"
+#include "study/CGHomework_Main_Cell.h"
+#include "study/HomeworkDetailsVC.h"
+#include "study/HomeworkViewController.h"
+#include "study/Homework_Teacher_MainVC.h"
+#include "study/PublishHomework_Main_VC.h"
+#include "study/StudyScenes.h"
+#include "support/SandboxScreenFixture.h"
+#include "uicore/XZAlertView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class HomeworkTest : public SandboxScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        registerComposeScenes();
+        registerStudyScenes([] { return nullptr; });
+        clearCaches();
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        clearCaches();
+        stopSandbox();
+    }
+
+    static void clearCaches()
+    {
+        Homework_Single::deleDatasource_all();
+        CGHomework_single::deleDataSource();
+        auto& info = TeacherPermissionAllInfo::shareInstance();
+        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+            info.setNilValueForKey(key);
+        }
+    }
+
+    // The account's identity of userType (any: -1) becomes the current one, with publish and
+    // delete rights.
+    void logInAs(const QString& user, int userType)
+    {
+        const sandbox::SeedData seed;
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account);
+        BaseUser::IdentityList identities;
+        int chosen = -1;
+        for (const QVariant& row : seed.identities(account->userId)) {
+            auto identity = UserIdentity::fromDictionary(row.toMap());
+            if (chosen < 0 && (userType < 0 || identity->user_type().toInt() == userType)) {
+                chosen = int(identities.size());
+            }
+            identities.append(identity);
+        }
+        ASSERT_GE(chosen, 0);
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, chosen});
+        auto rights = std::make_shared<CGPermissionResultModel>();
+        rights->setContext(QVariantList{19, 22});
+        session.setPermissionModel(rights);
+    }
+
+    CGHomeworkViewController* openList()
+    {
+        auto* list = qobject_cast<CGHomeworkViewController*>(Storyboard::instantiate(
+            CGHomeworkViewController::storyboardName(), CGHomeworkViewController::identifier()));
+        nav->pushViewController(list, false);
+        EXPECT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty() && requestsIdle(); }));
+        return list;
+    }
+
+    static QStringList ids(const CGHomeworkViewController* list)
+    {
+        QStringList out;
+        for (const auto& m : list->dataSource()) {
+            out << m->homework_id;
+        }
+        return out;
+    }
+
+    static bool alertShows(const QString& message)
+    {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->name() == message || item->text() == message) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void tapAlertButton(const QString& message, int index)
+    {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->name() == message || item->text() == message) {
+                item->buttons().at(index)->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no alert " << message.toStdString();
+    }
+
+    // The context of the last request of a pair the sandbox received.
+    QVariantMap lastContext(int command, int command2)
+    {
+        QVariantMap found;
+        for (const sandbox::RecordedRequest& rec : server.receivedRequests()) {
+            const QVariantMap& r = rec.json;
+            if (r.value("command").toInt() == command && r.value("command2").toInt() == command2) {
+                found = r.value("context").toMap();
+            }
+        }
+        return found;
+    }
+
+    bool sent(int command, int command2)
+    {
+        for (const sandbox::RecordedRequest& rec : server.receivedRequests()) {
+            const QVariantMap& r = rec.json;
+            if (r.value("command").toInt() == command && r.value("command2").toInt() == command2) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool publish(bool modify, const QString& id, const QString& text, const QString& classIds,
+                 const QString& subjects, const QString& pictures = QString())
+    {
+        bool ok = false;
+        bool done = false;
+        CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+            nullptr, modify, id, text, classIds, subjects, false, QString(), pictures, [&](bool d) {
+                ok = d;
+                done = true;
+            });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return ok;
+    }
+
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
+
+struct ListContextCase {
+    int userType;
+    const char* classIds;
+    const char* date;
+    const char* wantClassIds; // teacher only
+    QVariant wantBegin;
+};
+
+TEST_F(HomeworkTest, ListContextKeepsOneDigitClassesAndNullsAnEmptyDay)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const ListContextCase cases[] = {
+        {0, "5", "", "5", QVariant::fromValue(nullptr)},
+        {0, " ,, ", "", "", QVariant::fromValue(nullptr)},
+        {0, "101,201,", "2016-03-04", "101,201,", QVariant("2016-03-04 00:00:00")},
+    };
+    for (const auto& c : cases) {
+        const QVariantMap context =
+            CGHomeworkNetwork::listContext(c.userType, 1, c.classIds, c.date, QString());
+        EXPECT_EQ(context.value("class_ids").toString(), c.wantClassIds) << c.classIds;
+        EXPECT_EQ(context.value("time_begin"), c.wantBegin) << c.date;
+        EXPECT_EQ(context.value("index").toInt(), 1);
+        EXPECT_EQ(context.value("size").toInt(), 10);
+    }
+    const QVariantMap parent = CGHomeworkNetwork::listContext(1, 1, "5", "", "");
+    EXPECT_EQ(parent.value("pageindex").toInt(), 0);
+    EXPECT_TRUE(parent.value("get_date").isNull());
+    EXPECT_FALSE(parent.contains("class_ids"));
+}
+
+TEST_F(HomeworkTest, AnIdentityNeitherTeacherNorParentGetsAFailedListInsteadOfSilence)
+{
+    logInAs(QStringLiteral("user"), -1);
+    const int type = BaseUser::shareInstance().userIdentity()->user_type().toInt();
+    ASSERT_TRUE(type != 0 && type != 1);
+    bool called = false;
+    bool ok = true;
+    CGHomeworkNetwork::homework_network_listWithPageindex(
+        nullptr, 1, QString(), QString(), QString(), [&](bool o, const CGHomeworkNetwork::Models&) {
+            called = true;
+            ok = o;
+        });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(HomeworkTest, AParentsSubjectsComeFromTheChildOncePerName)
+{
+    logInAs(QStringLiteral("parent"), 1);
+    server.clearRecords();
+    CGHomeworkNetwork::Models subjects;
+    bool done = false;
+    CGHomeworkNetwork::homework_network_subjectWithblock(
+        nullptr, [&](bool ok, const CGHomeworkNetwork::Models& m) {
+            EXPECT_TRUE(ok);
+            subjects = m;
+            done = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    QStringList names;
+    for (const auto& s : subjects) {
+        names << s->subjectName;
+    }
+    EXPECT_EQ(names, (QStringList{"语文", "数学", "英语", "科学"}));
+    EXPECT_FALSE(sent(7, 2)); // the teacher's classes are never asked for a parent
+    // A second ask is answered from the cache.
+    server.clearRecords();
+    done = false;
+    CGHomeworkNetwork::homework_network_subjectWithblock(
+        nullptr, [&](bool, const CGHomeworkNetwork::Models& m) {
+            EXPECT_EQ(m.size(), 4);
+            done = true;
+        });
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(sent(6, 12));
+}
+
+TEST_F(HomeworkTest, ARefusedPublishOrModifyIsReportedAsFailed)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    // No class: the service answers "res" 0.
+    EXPECT_FALSE(
+        publish(false, QString(), QStringLiteral("作业"), QString(), QStringLiteral("1,")));
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业布置失败")); }));
+    EXPECT_FALSE(alertShows(QStringLiteral("作业布置成功")));
+    EXPECT_FALSE(publish(true, QStringLiteral("999999"), QStringLiteral("作业"),
+                         QStringLiteral("101"), QStringLiteral("1")));
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业修改失败")); }));
+    const QVariantMap c = lastContext(5, 4);
+    EXPECT_EQ(c.value("study_ids").toString(), "1");
+    EXPECT_FALSE(c.contains("tempid"));
+}
+
+TEST_F(HomeworkTest, TheTeachersListPagesWithoutRepeatingRowsAndDeletesByHomework)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    CGHomeworkViewController* list = openList();
+    ASSERT_EQ(list->dataSource().size(), 10);
+    EXPECT_EQ(lastContext(5, 2).value("index").toInt(), 1);
+
+    // Deleting a row leaves 9: the next page is page 1 again, whose rows are listed already
+    // except the one that moved up into it.
+    GGButton_Homework button;
+    button.type = 0;
+    for (const auto& m : list->dataSource()) {
+        if (m->uid_send == BaseUser::shareInstance().userIdentity()->uid()) {
+            button.homework_id = m->homework_id;
+            break;
+        }
+    }
+    ASSERT_FALSE(button.homework_id.isEmpty());
+    list->deleteOrEditHomeworkWithButton(&button);
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("删除后无法恢复，确认删除？")); }));
+    tapAlertButton(QStringLiteral("删除后无法恢复，确认删除？"), 1);
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 9; }));
+    list->networkAdd();
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 10 && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 2).value("index").toInt(), 1);
+    const QStringList shown = ids(list);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
+    EXPECT_FALSE(shown.contains(button.homework_id));
+    list->networkAdd();
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 20 && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 2).value("index").toInt(), 2);
+}
+
+TEST_F(HomeworkTest, DeleteRemovesTheHomeworkAskedForEvenAfterTheListWasReloaded)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    CGHomeworkViewController* list = openList();
+    // The newest own row with a delete button.
+    int row = -1;
+    const QString uid = BaseUser::shareInstance().userIdentity()->uid();
+    for (int i = 0; i < list->dataSource().size(); ++i) {
+        if (list->dataSource().at(i)->uid_send == uid) {
+            row = i;
+            break;
+        }
+    }
+    ASSERT_GE(row, 0);
+    const QString target = list->dataSource().at(row)->homework_id;
+    GGButton_Homework button;
+    button.type = 0;
+    button.rowIndex = row;
+    button.homework_id = target;
+    list->deleteOrEditHomeworkWithButton(&button);
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("删除后无法恢复，确认删除？")); }));
+
+    // Meanwhile a publish and a reload put a new row on top: the old index names another row.
+    ASSERT_TRUE(publish(false, QString(), QStringLiteral("新作业"), QStringLiteral("101"),
+                        QStringLiteral("2,")));
+    list->networkReload();
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsIdle() && list->dataSource().first()->context == QStringLiteral("新作业");
+    }));
+    const QString shifted = list->dataSource().at(row)->homework_id;
+    ASSERT_NE(shifted, target);
+
+    tapAlertButton(QStringLiteral("删除后无法恢复，确认删除？"), 1);
+    ASSERT_TRUE(waitUntil([&] { return !ids(list).contains(target); }));
+    EXPECT_TRUE(ids(list).contains(shifted));
+    EXPECT_EQ(lastContext(5, 3).value("ids").toString(), target);
+}
+
+TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditingChangesIt)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    CGHomeworkViewController* list = openList();
+    list->navBarButtonItemAction(list->rightBtnItem());
+    ASSERT_TRUE(list->teacher_search_view() && list->teacher_search_view()->isVisible());
+    list->teacher_search_view()->publishButton()->click();
+    auto* compose = qobject_cast<PublishViewController*>(nav->topViewController());
+    ASSERT_TRUE(compose);
+    EXPECT_EQ(compose->controllerType(), 1);
+    compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("两班"),
+                                        QStringLiteral("101,201,"), {});
+    compose->takeSubjects(QStringLiteral("1,2,"), QStringLiteral("语文,数学"));
+    compose->setInputContext(QStringLiteral("两班共同的作业"));
+    server.clearRecords();
+    compose->navBarButtonItemAction(compose->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; }));
+    const QVariantMap sentContext = lastContext(5, 5);
+    EXPECT_EQ(sentContext.value("class_ids").toString(), "101,201");
+    EXPECT_EQ(sentContext.value("study_ids").toString(), "1,2");
+    const int tempid = sentContext.value("tempid").toInt();
+    EXPECT_TRUE(tempid >= 100000 && tempid <= 199998);
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsIdle() && !list->dataSource().isEmpty() &&
+               list->dataSource().first()->context == QStringLiteral("两班共同的作业");
+    }));
+    const QString id = list->dataSource().first()->homework_id;
+
+    // Edit: the compose screen loads the homework, then sends the change.
+    GGButton_Homework edit;
+    edit.type = 1;
+    edit.homework_id = id;
+    list->deleteOrEditHomeworkWithButton(&edit);
+    compose = qobject_cast<PublishViewController*>(nav->topViewController());
+    ASSERT_TRUE(compose);
+    ASSERT_TRUE(waitUntil([&] { return compose->chooseGradeId() == QStringLiteral("101,201"); }));
+    EXPECT_EQ(compose->saveChooseCustomGroups(), "1,2");
+    EXPECT_EQ(compose->saveInputContext(), "两班共同的作业");
+    compose->setInputContext(QStringLiteral("改过的作业"));
+    compose->navBarButtonItemAction(compose->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; }));
+    EXPECT_EQ(lastContext(5, 4).value("id").toString(), id);
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsIdle() && list->dataSource().first()->homework_id == id &&
+               list->dataSource().first()->context == QStringLiteral("改过的作业");
+    }));
+}
+
+TEST_F(HomeworkTest, AParentsRowLowersTheBadgeOnlyWhenItWasUnread)
+{
+    logInAs(QStringLiteral("parent"), 1);
+    CGHomeworkViewController* list = openList();
+    ASSERT_EQ(list->dataSource().first()->status, "0");
+    Application::sharedApplication().setApplicationIconBadgeNumber(3);
+    for (int round = 0; round < 2; ++round) {
+        list->didSelectRow(list->tableView(), IndexPath{0, 0});
+        auto* detail = qobject_cast<HomeworkDetailsVC*>(nav->topViewController());
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
+        nav->popViewController(false);
+    }
+    EXPECT_EQ(list->dataSource().first()->status, "1");
+    ASSERT_TRUE(waitUntil(
+        [] { return Application::sharedApplication().applicationIconBadgeNumber() == 2; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 2);
+    EXPECT_EQ(lastContext(5, 7).value("mes_send_id").toInt(), 0);
+}
+
+TEST_F(HomeworkTest, ATypeThreePushOpensTheDetailOfItsHomework)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    CGHomeworkViewController* list = openList();
+    const auto row = list->dataSource().first();
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    detail->setUserinfo({{"type", 3}, {"original_id", row->homework_id.toInt()}});
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
+    EXPECT_EQ(detail->model()->context, row->context);
+    EXPECT_EQ(lastContext(5, 7).value("mes_send_id").toInt(), row->homework_id.toInt());
+    auto* subject = detail->content()->findChild<QLabel*>("subjectLabel");
+    ASSERT_TRUE(subject);
+    EXPECT_EQ(subject->text(), HomeworkDetailsVC::subjectText(detail->model()->study_names));
+    EXPECT_FALSE(subject->text().endsWith(','));
+    ASSERT_TRUE(waitUntil([detail] {
+        auto* classes = detail->content()->findChild<QLabel*>("classLabel");
+        return classes && !classes->text().isEmpty();
+    }));
+}
+
+TEST_F(HomeworkTest, ACellIgnoresClassNamesAskedForTheHomeworkItShowedBefore)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    CGHomework_Main_Cell cell(CGHomework_Main_Cell::identifierFor(true, false));
+    auto first = std::make_shared<CGHomeworkModel>();
+    first->classIDs = QStringLiteral("101");
+    cell.setModel(first); // the class list is not loaded yet: the answer comes later
+    EXPECT_EQ(cell.subjectLabel()->text(), "查询中...");
+    Homework_Single::shareInstance().setAllClass(
+        QVariantList{QVariantMap{{"group_name", "二年级"},
+                                 {"group", QVariantList{QVariantMap{{"class_id", "201"},
+                                                                    {"class_name", "二年级(1)班"},
+                                                                    {"grade_name", "二年级"}}}}}});
+    auto second = std::make_shared<CGHomeworkModel>();
+    second->classIDs = QStringLiteral("201");
+    cell.setModel(second);
+    const QString shown = cell.subjectLabel()->text();
+    EXPECT_TRUE(shown.contains("二年级(1)班")) << shown.toStdString();
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    QApplication::processEvents();
+    EXPECT_EQ(cell.subjectLabel()->text(), shown);
+}
+
+TEST_F(HomeworkTest, ShortTimesShowWhatThereIs)
+{
+    const struct {
+        const char* plan;
+        const char* shown;
+    } cases[] = {{"2016-05-04T08:30:00", "05-04 08:30"},
+                 {"2016-05-04 08:30:00", "05-04 08:30"},
+                 {"2016-05-04T08", "05-04 08"},
+                 {"2016", ""},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CGHomework_Main_Cell::shortTime(c.plan), c.shown) << c.plan;
+    }
+}
+
+TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    CGHomeworkViewController* list = openList();
+    list->goFiltrateHomework();
+    auto* filter = qobject_cast<CGHomeworkFiltrateViewController*>(nav->topViewController());
+    ASSERT_TRUE(filter);
+    ASSERT_TRUE(waitUntil([filter] { return !filter->subjectModelArr().isEmpty(); }));
+    EXPECT_EQ(filter->header_text_arr().size(), 3);
+    filter->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+                                       QStringLiteral("101"), {});
+    filter->select_model()->select_subjectIDs = QStringLiteral("2,");
+    filter->tableView()->reloadData();
+    QApplication::processEvents();
+    filter->didSelectRow(filter->tableView(), IndexPath{2, 0});
+    ASSERT_TRUE(filter->calendar());
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    const QVariantMap month = lastContext(5, 6);
+    EXPECT_EQ(month.value("class_id").toString(), "101");
+    EXPECT_EQ(month.value("study_ids").toString(), "2,");
+    EXPECT_TRUE(month.value("date").toString().endsWith("-1"));
+    filter->navBarButtonItemAction(filter->backBtnItem()); // closes the calendar only
+    EXPECT_EQ(nav->topViewController(), filter);
+    filter->navBarButtonItemAction(filter->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; }));
+    ASSERT_TRUE(waitUntil([&] { return lastContext(5, 2).value("class_ids") == "101"; }));
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    EXPECT_EQ(lastContext(5, 2).value("study_ids").toString(), "2,");
+    ASSERT_FALSE(list->dataSource().isEmpty());
+    for (const auto& m : list->dataSource()) {
+        EXPECT_EQ(m->classIDs, "101");
+        EXPECT_EQ(m->study_names, "数学");
+    }
+
+    // Opening the filter again resets it; leaving by back and pulling asks for every day.
+    list->goFiltrateHomework();
+    auto* again = qobject_cast<CGHomeworkFiltrateViewController*>(nav->topViewController());
+    ASSERT_TRUE(again);
+    again->navBarButtonItemAction(again->backBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list && requestsIdle(); }));
+    list->networkReload();
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    EXPECT_TRUE(lastContext(5, 2).value("time_begin").isNull());
+    EXPECT_EQ(lastContext(5, 2).value("class_ids").toString(), "");
+}
+
+TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* hub = qobject_cast<Homework_Teacher_MainVC*>(Storyboard::instantiate(
+        Homework_Teacher_MainVC::storyboardName(), Homework_Teacher_MainVC::identifier()));
+    ASSERT_TRUE(hub);
+    nav->pushViewController(hub, false);
+    ASSERT_TRUE(waitUntil([hub] { return !hub->mainDataSource().isEmpty() && requestsIdle(); }));
+    ASSERT_EQ(hub->mainDataSource().size(), 2); // two grades, closed
+    EXPECT_EQ(hub->tableView()->numberOfRows(0), 0);
+    hub->openOrCloseSection(0);
+    ASSERT_EQ(hub->tableView()->numberOfRows(0), 1);
+    hub->didSelectRow(hub->tableView(), IndexPath{0, 0});
+    auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->Teacher_ClassID(), 101);
+    EXPECT_EQ(day->className(), "一年级一年级(1)班");
+    ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 6).value("class_id").toInt(), 101);
+    EXPECT_TRUE(day->calendarBackgroundView());
+
+    // Picking a marked day lists that day's homework of the class and closes the calendar.
+    const QString marked = day->homeWork_array().first();
+    day->calendarSelectDate(day->calendar(), marked);
+    ASSERT_TRUE(
+        waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
+    EXPECT_FALSE(day->calendarBackgroundView());
+    EXPECT_EQ(day->dateLabel()->text(), marked);
+    for (const HomeworkModel& m : day->homeworkModel_array()) {
+        EXPECT_TRUE(m.plan_time.startsWith(marked));
+    }
+    const QVariantMap c = lastContext(5, 2);
+    EXPECT_EQ(c.value("class_id").toInt(), 101);
+    EXPECT_EQ(c.value("time_begin").toString(), marked + " 00:00:00");
+}
+
+TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
+{
+    logInAs(QStringLiteral("parent"), 1);
+    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
+        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
+    const QString marked = day->homeWork_array().last();
+    day->calendarSelectDate(day->calendar(), marked);
+    ASSERT_TRUE(
+        waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 1).value("get_date").toString(), marked);
+    EXPECT_EQ(lastContext(5, 1).value("pagesize").toInt(), 1000);
+}
+
+TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListShowsIt)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
+        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
+    day->setClassName(QStringLiteral("一年级一年级(1)班"));
+    day->setClass_id(QStringLiteral("101"));
+    day->setTeacher_ClassID(101);
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    day->publishHomework();
+    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(nav->topViewController());
+    ASSERT_TRUE(publisher);
+    EXPECT_EQ(publisher->classids(), "101,");
+    EXPECT_EQ(publisher->classNames(), "一年级一年级(1)班");
+
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一门课程")); }));
+
+    publisher->chooseSubjects();
+    ChangeSubject* subjects = publisher->subjectView();
+    ASSERT_TRUE(subjects);
+    ASSERT_TRUE(waitUntil([subjects] { return !subjects->boxes().isEmpty(); }));
+    auto* maths = subjects->findChild<QCheckBox*>("subject_2");
+    ASSERT_TRUE(maths);
+    maths->setChecked(true);
+    publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
+    EXPECT_EQ(publisher->subjectIDs(), "2,");
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+    publisher->textView()->setPlainText(QStringLiteral("班级日程里布置的作业"));
+    // Tomorrow: the planned moment is in the future whenever the test runs.
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    const QString planned = publisher->date() + " " + publisher->time();
+    server.clearRecords();
+    publisher->navBarButtonItemAction(publisher->rightBtnItem()); // the screen closes and goes
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == day; }));
+    const QVariantMap sentContext = lastContext(5, 5);
+    EXPECT_EQ(sentContext.value("class_ids").toString(), "101");
+    EXPECT_EQ(sentContext.value("study_ids").toString(), "2");
+    EXPECT_EQ(sentContext.value("plan_time").toString(), planned);
+    ASSERT_TRUE(waitUntil([day] {
+        for (const HomeworkModel& m : day->homeworkModel_array()) {
+            if (m.context == QStringLiteral("班级日程里布置的作业")) {
+                return true;
+            }
+        }
+        return false;
+    }));
+}
+
+TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
+        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    publisher->setHomework_ID(QStringLiteral("999999")); // no such homework
+    publisher->setIsModifyHomework(true);
+    nav->pushViewController(publisher, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    publisher->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一班"),
+                                          QStringLiteral("101"), {});
+    publisher->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+    publisher->textView()->setPlainText(QStringLiteral("改不了的作业"));
+    // Tomorrow: the planned moment is in the future whenever the test runs.
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业修改失败")); }));
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    EXPECT_EQ(nav->topViewController(), publisher);
+    EXPECT_TRUE(publisher->backBtnItem()->isEnabled());
+    EXPECT_FALSE(alertShows(QStringLiteral("作业修改成功")));
+    EXPECT_EQ(lastContext(5, 4).value("id").toString(), "999999");
+}
+
+} // namespace
