@@ -44,7 +44,7 @@ class ContactScreensTest : public SandboxScreenFixture
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        ASSERT_NO_FATAL_FAILURE(startSandbox(2000));
         CGContactsTool::clearContacts();
         registerMessagesScenes();
         Storyboard::registerScene(QStringLiteral("InternalMessage"),
