@@ -253,7 +253,10 @@ void DailyAttenceResultViewController::updateShowLabel()
     m_DetailLabel->setText(QStringLiteral("%1 %2").arg(m_currentDate, bucket));
     QString classes;
     for (const auto& item : m_saveClass) {
-        classes += QStringLiteral("%1%2 ").arg(item->grade_name(), item->class_name());
+        // Some schools name their classes with the grade already ("一年级(1)班").
+        const QString grade = item->grade_name();
+        const QString name = item->class_name();
+        classes += (name.startsWith(grade) ? name : grade + name) + QLatin1Char(' ');
     }
     m_showGradeLabel->setText(classes);
 }
