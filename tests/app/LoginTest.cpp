@@ -233,6 +233,11 @@ TEST_F(LoginTest, OneIdentityLoginOpensHomeWithTheIdentitySavedAfterEachStep)
     EXPECT_EQ(home->userIdentity(), BaseUser::shareInstance().userIdentity());
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("username"), "teacher");
     EXPECT_EQ(registrations.load(), 1);
+    // The only identity's rights load at once, so the first tap on a tile is not refused.
+    EXPECT_TRUE(waitUntil([] {
+        const auto rights = BaseUser::shareInstance().permissionModel();
+        return rights && rights->context();
+    }));
 }
 
 TEST_F(LoginTest, SeveralIdentitiesOpenTheChooserWithoutASelection)

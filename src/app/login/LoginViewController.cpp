@@ -399,6 +399,9 @@ void LoginViewController::identitiesReply(const std::optional<QVariantMap>& repl
         user.setSelectedIndexPath(IndexPath{0, 0});
         user.setPermissionModel(nullptr);
         BaseUser::saveBaseUser();
+        // The rights of the only identity load now, as they do after choosing among several;
+        // otherwise the user's first tap on any tile only says they are still loading.
+        getPermission();
         performSegue(kGotoParentMainVC);
     } else {
         performSegue(kGotoUserIdentityVC);
