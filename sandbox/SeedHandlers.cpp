@@ -4,6 +4,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/AccountHandlers.h"
 #include "sandbox/handlers/AttendanceHandlers.h"
+#include "sandbox/handlers/AttendanceQueryHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/MessageHandlers.h"
@@ -24,6 +25,7 @@ HandlerRegistry seedHandlerRegistry()
     HandlerRegistry registry;
     registry.add(QStringLiteral("account"), accountHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
+    registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed));

@@ -1,5 +1,6 @@
 #include "attendance/AttendanceScenes.h"
 
+#include "attendance/AttendanceQueryScenes.h"
 #include "attendance/DailyAttenceResultViewController.h"
 #include "attendance/GenearchDateViewController.h"
 #include "platform/Storyboard.h"
@@ -12,4 +13,5 @@ void registerAttendanceScenes()
     Storyboard::registerScene(QStringLiteral("GeneAttendanceGener"),
                               QStringLiteral("GenearchDateViewController"),
                               [] { return new GenearchDateViewController; });
+    registerAttendanceQueryScenes();
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The pictures of the attendance lists and choosers. Where the program ships no picture of the
+// name, a small drawn stand-in keeps the control readable.
+#include <QPixmap>
+
+namespace AttendancePictures
+{
+// The check box of chooser rows, ticked or not.
+QPixmap checkBox(bool selected);
+// The picture laid over an empty list.
+QPixmap noData();
+// The disclosure arrow of a bucket list's header bar.
+QPixmap next();
+} // namespace AttendancePictures

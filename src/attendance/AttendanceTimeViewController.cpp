@@ -1,0 +1,7 @@
+#include "attendance/AttendanceTimeViewController.h"
+
+AttendanceTimeViewController::AttendanceTimeViewController(QWidget* parent)
+    : TimeBucketChooserBase(0, parent)
+{
+    setObjectName(QStringLiteral("AttendanceTimeViewController"));
+}

@@ -1,0 +1,57 @@
+#include "attendance/DetailListingViewController.h"
+
+#include "attendance/DetailTimeStudentViewController.h"
+#include "session/JDNetWorkRequest.h"
+
+#include <QDynamicPropertyChangeEvent>
+#include <QPointer>
+
+DetailListingViewController::DetailListingViewController(QWidget* parent)
+    : BucketPreviewBase(parent)
+{
+    setObjectName(QStringLiteral("DetailListingViewController"));
+    setTitle(QStringLiteral("日常考勤"));
+}
+
+void DetailListingViewController::initializeDataSource()
+{
+    // A single class is sent bare; grades end with a comma; the whole school has none at
+    // either end (the same rule as the state lists).
+    m_classIds = DrillDownValues::dailyClassIds(m_d);
+    gradeNameLabel()->setText(DrillDownValues::dailyLabel(m_d, m_d.firstBucketName()));
+}
+
+void DetailListingViewController::sendBucketRequest(const QVariant& attendanceId, ReplyBlock block)
+{
+    JDNetWorkRequest::requestDailyStateStudents(
+        this,
+        DrillDownValues::dailyStudentsContext(DrillDownValues::resText(), m_classIds, m_d.state,
+                                              m_d.currentDate, attendanceId, 3, 0),
+        std::move(block));
+}
+
+BucketStudentListBase* DetailListingViewController::makeStudentList(const QVariantMap& row)
+{
+    auto* list = new DetailTimeStudentViewController();
+    list->setClassIds(m_classIds);
+    list->setState(m_d.state);
+    list->setAttendacId(row.value(QStringLiteral("attendance_id")));
+    list->setTimeName(row.value(QStringLiteral("attendance_name")).toString());
+    list->setCurrentDate(m_d.currentDate);
+    QPointer<DetailListingViewController> self(this);
+    list->returnRemoveView([self] {
+        if (self) {
+            self->removeView();
+        }
+    });
+    return list;
+}
+
+bool DetailListingViewController::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        DrillDownValues::applyProperty(
+            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
+    }
+    return BucketPreviewBase::event(event);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The dormitory students of one state in one time bucket (4/12), slid up over the dormitory
+// preview; its header bar posts "removeDormiheadView".
+#include "attendance/BucketStudentListBase.h"
+
+class DormiDetailTimeStudentViewController : public BucketStudentListBase
+{
+    Q_OBJECT
+public:
+    explicit DormiDetailTimeStudentViewController(QWidget* parent = nullptr);
+    void setRoomIds(const QString& ids) { m_roomIds = ids; }
+    void tapHeaderView() override;
+
+protected:
+    void sendPage(QObject* owner, int pageIndex, ReplyBlock block) const override;
+
+private:
+    QString m_roomIds;
+};

@@ -1,0 +1,40 @@
+#include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
+
+#include "session/JDNetWorkRequest.h"
+
+#include <QDynamicPropertyChangeEvent>
+
+DormiSigleTimeIvGradeLisitingViewController::DormiSigleTimeIvGradeLisitingViewController(
+    QWidget* parent)
+    : StateStudentListBase(QStringLiteral("宿舍考勤"), parent)
+{
+    setObjectName(QStringLiteral("DormiSigleTimeIvGradeLisitingViewController"));
+}
+
+void DormiSigleTimeIvGradeLisitingViewController::initializeDataSource()
+{
+    m_classIds = DrillDownValues::dormiClassIds();
+    m_roomIds = DrillDownValues::dormiRoomIds(m_d);
+    showLabel()->setText(DrillDownValues::dormiTitle(m_d));
+    // Opened only with one bucket chosen; with any other selection the first bucket stands.
+    m_attendacId = m_d.firstBucketId();
+}
+
+void DormiSigleTimeIvGradeLisitingViewController::sendPage(QObject* owner, int pageIndex, bool,
+                                                           ReplyBlock block) const
+{
+    JDNetWorkRequest::requestDormiStateStudents(
+        owner,
+        DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_d.state, m_d.currentDate,
+                                              m_attendacId, StudentPager::kPageSize, pageIndex),
+        std::move(block));
+}
+
+bool DormiSigleTimeIvGradeLisitingViewController::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        DrillDownValues::applyProperty(
+            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
+    }
+    return StateStudentListBase::event(event);
+}

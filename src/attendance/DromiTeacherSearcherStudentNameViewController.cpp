@@ -1,0 +1,50 @@
+#include "attendance/DromiTeacherSearcherStudentNameViewController.h"
+
+#include "attendance/DromiStudentnameAttentanceListViewController.h"
+#include "session/JDNetWorkRequest.h"
+
+#include <QPointer>
+
+DromiTeacherSearcherStudentNameViewController::DromiTeacherSearcherStudentNameViewController(
+    QWidget* parent)
+    : StudentNameSearchBase(QStringLiteral("宿舍考勤"), QStringLiteral("nameTextField"), parent)
+{
+    setObjectName(QStringLiteral("DromiTeacherSearcherStudentNameViewController"));
+    addSegue(QStringLiteral("goDromoDetailListName"),
+             {QStringLiteral("DormitorySB"),
+              QStringLiteral("DromiStudentnameAttentanceListViewController")});
+}
+
+void DromiTeacherSearcherStudentNameViewController::search(const QString& name,
+                                                           RequestSerial::Ticket ticket)
+{
+    QPointer<DromiTeacherSearcherStudentNameViewController> self(this);
+    JDNetWorkRequest::requestStudenName(
+        name,
+        [self, name, ticket](const QVariantList& lists) {
+            if (!self) {
+                return;
+            }
+            QStringList texts;
+            for (const QVariant& text : lists.value(1).toList()) {
+                texts.append(text.toString());
+            }
+            if (self->isCurrent(ticket)) {
+                self->m_searchedName = name;
+            }
+            self->showResults(ticket, lists.value(0).toList(), texts);
+        },
+        {});
+}
+
+void DromiTeacherSearcherStudentNameViewController::prepareForSegue(StoryboardSegue& segue,
+                                                                    const QVariant&)
+{
+    auto* day = qobject_cast<DromiStudentnameAttentanceListViewController*>(segue.destination);
+    if (segue.identifier != daySegue() || !day) {
+        return;
+    }
+    day->setPermissionsResults({m_permissionsResults.value(m_tempRow)});
+    day->setStudentName(studentNameAt(m_tempRow));
+    day->setGradeName(m_gradeNames.value(m_tempRow));
+}

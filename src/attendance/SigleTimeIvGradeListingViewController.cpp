@@ -1,0 +1,39 @@
+#include "attendance/SigleTimeIvGradeListingViewController.h"
+
+#include "session/JDNetWorkRequest.h"
+
+#include <QDynamicPropertyChangeEvent>
+
+SigleTimeIvGradeListingViewController::SigleTimeIvGradeListingViewController(QWidget* parent)
+    : StateStudentListBase(QStringLiteral("日常考勤"), parent)
+{
+    setObjectName(QStringLiteral("SigleTimeIvGradeListingViewController"));
+}
+
+void SigleTimeIvGradeListingViewController::initializeDataSource()
+{
+    m_classIds = DrillDownValues::dailyClassIds(m_d);
+    showLabel()->setText(DrillDownValues::dailyLabel(m_d, m_d.firstBucketName()));
+    m_attendacId = m_d.firstBucketId();
+}
+
+void SigleTimeIvGradeListingViewController::sendPage(QObject* owner, int pageIndex, bool refresh,
+                                                     ReplyBlock block) const
+{
+    // Pages go out under the identity's uid, the pull-down's reload under the user's id.
+    const QString uid = refresh ? DrillDownValues::resText() : DrillDownValues::identityUid();
+    JDNetWorkRequest::requestDailyStateStudents(
+        owner,
+        DrillDownValues::dailyStudentsContext(uid, m_classIds, m_d.state, m_d.currentDate,
+                                              m_attendacId, StudentPager::kPageSize, pageIndex),
+        std::move(block));
+}
+
+bool SigleTimeIvGradeListingViewController::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        DrillDownValues::applyProperty(
+            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
+    }
+    return StateStudentListBase::event(event);
+}

@@ -1,0 +1,185 @@
+#include "attendance/StudentDayBase.h"
+
+#include "attendance/AttendancePictures.h"
+#include "attendance/DetailListingNameTableViewCell.h"
+#include "attendance/DrillDownValues.h"
+#include "attendance/StudentRowActions.h"
+#include "net/Request.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+StudentDayBase::StudentDayBase(const QString& title, QWidget* parent)
+    : BaseViewController(parent), m_title(title)
+{
+}
+
+void StudentDayBase::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(m_title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* head = new QWidget(this);
+    head->setObjectName(QStringLiteral("headView"));
+    head->setFixedHeight(44);
+    head->setAttribute(Qt::WA_StyledBackground);
+    head->setStyleSheet(QStringLiteral("#headView { background: white; }"));
+    auto* headLayout = new QHBoxLayout(head);
+    m_headLayout = headLayout;
+    headLayout->setContentsMargins(15, 0, 10, 0);
+    m_headLabel = new QLabel(head);
+    m_headLabel->setObjectName(QStringLiteral("headLabel"));
+    headLayout->addWidget(m_headLabel, 1);
+    m_calendarButton = new QPushButton(QStringLiteral("日历"), head);
+    m_calendarButton->setObjectName(QStringLiteral("calendarButton"));
+    m_calendarButton->setStyleSheet(
+        QStringLiteral("color: %1; border: none;").arg(Theme::kBrand.name()));
+    connect(m_calendarButton, &QPushButton::clicked, this, [this] { toggleCalendar(); });
+    headLayout->addWidget(m_calendarButton);
+    layout->addWidget(head);
+
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setRowHeight(60);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    layout->addWidget(m_tableView, 1);
+
+    m_currentDate = QDateTime::currentDateTime();
+    const QString today = m_currentDate.date().toString(QStringLiteral("yyyy-MM-dd"));
+    showDay(today);
+    requestDay(today);
+}
+
+void StudentDayBase::requestDay(const QString& day)
+{
+    QVariantMap context{{QStringLiteral("uid"), DrillDownValues::resText()},
+                        {QStringLiteral("school_id"), DrillDownValues::schoolId()},
+                        {QStringLiteral("student_id"), studentId()},
+                        {QStringLiteral("date"), day}};
+    addContextKeys(context);
+    // Two quickly picked days: only the reply of the day now shown may fill the list.
+    const RequestSerial::Ticket ticket = m_daySerial.next();
+    Request::send(this, Request::make(4, 5, context), [this, ticket](const Reply& reply) {
+        if (!reply.reply || !m_daySerial.isCurrent(ticket)) {
+            return;
+        }
+        m_listingNames.clear();
+        const QVariantList list = reply.context().toMap().value(QStringLiteral("list")).toList();
+        for (const QVariant& row : list) {
+            m_listingNames.append(DetailTimeListingModel::fromDictionary(row.toMap()));
+        }
+        if (m_listingNames.isEmpty() && !m_tempImageView) {
+            m_tempImageView = new ImageView(AttendancePictures::noData().toImage(), m_tableView);
+            m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
+            m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
+            m_tempImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+            placeNoData();
+            m_tempImageView->show();
+        } else if (!m_listingNames.isEmpty() && m_tempImageView) {
+            delete m_tempImageView;
+        }
+        m_tableView->reloadData();
+    });
+}
+
+void StudentDayBase::placeNoData()
+{
+    if (m_tempImageView) {
+        m_tempImageView->setGeometry(0, 0, m_tableView->width(), m_tableView->height());
+    }
+}
+
+void StudentDayBase::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    placeNoData();
+    if (m_calendarBackgroundView && m_tableView) {
+        m_calendarBackgroundView->setGeometry(m_tableView->geometry());
+    }
+}
+
+void StudentDayBase::toggleCalendar()
+{
+    if (m_calendarBackgroundView) {
+        hideCalendar();
+        return;
+    }
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("calendarBackgroundView"));
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, QColor(243, 243, 243));
+    panel->setPalette(p);
+    panel->setGeometry(m_tableView->geometry());
+    // The calendar lays its days out for the frame it is made with.
+    m_calendar = new MyCalendarItem(QRect(0, 0, width(), panel->height() - height() / 5), panel);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setDelegate(this);
+    m_calendar->setDate(m_currentDate.date());
+    m_calendar->setAutoFillBackground(true);
+    m_calendarBackgroundView = panel;
+    panel->show();
+    panel->raise();
+}
+
+void StudentDayBase::hideCalendar()
+{
+    if (m_calendar) {
+        m_calendar->setDateArray({});
+    }
+    if (m_calendarBackgroundView) {
+        m_calendarBackgroundView->hide();
+        m_calendarBackgroundView->deleteLater();
+    }
+    m_calendarBackgroundView = nullptr;
+}
+
+void StudentDayBase::calendarSelectDate(MyCalendarItem*, const QString& date)
+{
+    hideCalendar();
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid()) {
+        return;
+    }
+    m_currentDate = QDateTime(day, QTime(0, 0));
+    showDay(date);
+    requestDay(date);
+}
+
+int StudentDayBase::numberOfRows(TableView*, int)
+{
+    return int(m_listingNames.size());
+}
+
+TableViewCell* StudentDayBase::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = DetailListingNameTableViewCell::listNameCellWithTableView(tableView);
+    cell->setStatus(m_listingNames.at(indexPath.row));
+    const int row = indexPath.row;
+    cell->returnButtonType(
+        [this, row](int action, const DetailTimeListingModel&) { runAction(action, row); });
+    return cell;
+}
+
+void StudentDayBase::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+}
+
+void StudentDayBase::runAction(int action, int row)
+{
+    if (row < 0 || row >= m_listingNames.size()) {
+        return;
+    }
+    const DetailTimeListingModel& record = m_listingNames.at(row);
+    if (action == 0) {
+        StudentRowActions::locate(this, DetailListingNameTableViewCell::terminalImei(record));
+    } else {
+        StudentRowActions::call(this, record.tel, &m_telArray);
+    }
+}

@@ -1,0 +1,88 @@
+#include "attendance/StudentPager.h"
+
+StudentPager::StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send)
+    : QObject(tableView), m_tableView(tableView), m_rows(rows), m_send(std::move(send))
+{
+}
+
+void StudentPager::start()
+{
+    m_tableView->setRefreshFooter(RefreshControl::footer([this] { loadNextPage(); }));
+    m_tableView->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
+    m_tableView->refreshFooter()->beginRefreshing();
+}
+
+void StudentPager::loadNextPage()
+{
+    if (m_pageLoading || m_refreshing) {
+        // One load at a time: a page landing under a running refresh would mix the two.
+        if (!m_pageLoading && m_tableView->refreshFooter()) {
+            m_tableView->refreshFooter()->endRefreshing();
+        }
+        return;
+    }
+    m_pageLoading = true;
+    const quint64 generation = m_generation;
+    m_send(this, m_pageIndex, false, [this, generation](const Reply& reply) {
+        if (generation != m_generation) {
+            return; // a refresh has replaced the rows this page would follow
+        }
+        m_pageLoading = false;
+        if (RefreshControl* footer = m_tableView->refreshFooter()) {
+            footer->endRefreshing();
+        }
+        if (reply.reply) {
+            applyPage(*reply.reply, false);
+        }
+    });
+}
+
+void StudentPager::refresh()
+{
+    const quint64 generation = ++m_generation;
+    m_pageLoading = false;
+    m_refreshing = true;
+    m_send(this, 0, true, [this, generation](const Reply& reply) {
+        if (generation != m_generation) {
+            return;
+        }
+        m_refreshing = false;
+        if (RefreshControl* header = m_tableView->refreshHeader()) {
+            header->endRefreshing();
+        }
+        if (RefreshControl* footer = m_tableView->refreshFooter()) {
+            footer->endRefreshing();
+        }
+        if (reply.reply) {
+            applyPage(*reply.reply, true);
+        }
+    });
+}
+
+void StudentPager::applyPage(const QVariantMap& reply, bool refresh)
+{
+    QList<DetailTimeListingModel> records;
+    const QVariantList list =
+        reply.value(QStringLiteral("context")).toMap().value(QStringLiteral("list")).toList();
+    for (const QVariant& row : list) {
+        records.append(DetailTimeListingModel::fromDictionary(row.toMap()));
+    }
+    if (refresh) {
+        m_pageIndex = records.isEmpty() ? 0 : 1;
+        m_rows->setRecords(records);
+    } else if (!records.isEmpty()) {
+        ++m_pageIndex;
+        m_rows->appendRecords(records);
+    }
+    RefreshControl* footer = m_tableView->refreshFooter();
+    if (footer) {
+        if (records.size() < kPageSize) {
+            footer->endRefreshingWithNoMoreData();
+        } else {
+            footer->resetNoMoreData();
+        }
+    }
+    if (!refresh && records.isEmpty()) {
+        m_tableView->reloadData();
+    }
+}

@@ -1,0 +1,7 @@
+#include "attendance/TDormitoryChooseDateViewController.h"
+
+TDormitoryChooseDateViewController::TDormitoryChooseDateViewController(QWidget* parent)
+    : DateChooserBase(false, parent)
+{
+    setObjectName(QStringLiteral("TDormitoryChooseDateViewController"));
+}

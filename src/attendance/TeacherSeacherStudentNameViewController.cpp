@@ -1,0 +1,113 @@
+#include "attendance/TeacherSeacherStudentNameViewController.h"
+
+#include "attendance/DetailListingNameViewController.h"
+#include "attendance/DrillDownValues.h"
+#include "net/Request.h"
+#include "session/BaseUser.h"
+#include "session/JDNetWorkRequest.h"
+#include "session/JDTools.h"
+
+#include <QPointer>
+
+TeacherSeacherStudentNameViewController::TeacherSeacherStudentNameViewController(QWidget* parent)
+    : StudentNameSearchBase(QStringLiteral("日常考勤"), QStringLiteral("nameText"), parent)
+{
+    setObjectName(QStringLiteral("TeacherSeacherStudentNameViewController"));
+    addSegue(QStringLiteral("goDetailListName"),
+             {QStringLiteral("AttendanceSB"), QStringLiteral("DetailListingNameViewController")});
+}
+
+void TeacherSeacherStudentNameViewController::viewDidLoad()
+{
+    StudentNameSearchBase::viewDidLoad();
+    m_tempRow = 0;
+    // Opened from outside the attendance screens the teacher's classes may not be loaded yet:
+    // without them every student would be filtered out.
+    withClasses({});
+}
+
+void TeacherSeacherStudentNameViewController::withClasses(std::function<void()> then)
+{
+    const auto grades = TeacherPermissionAllInfo::shareInstance().TPermissionGradeOriginal();
+    if (grades) {
+        if (!m_classesKnown) {
+            m_teacherPermissionGradeArrays = JDTools::traversingArray(*grades);
+            m_classesKnown = true;
+        }
+        if (then) {
+            then();
+        }
+        return;
+    }
+    QPointer<TeacherSeacherStudentNameViewController> self(this);
+    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+        [self, then](const TeacherPermissionAllInfo::GradeList& loaded) {
+            if (!self) {
+                return;
+            }
+            self->m_teacherPermissionGradeArrays = JDTools::traversingArray(loaded);
+            self->m_classesKnown = true;
+            if (then) {
+                then();
+            }
+        },
+        {});
+}
+
+void TeacherSeacherStudentNameViewController::search(const QString& name,
+                                                     RequestSerial::Ticket ticket)
+{
+    if (m_classesKnown) {
+        sendSearch(name, ticket);
+        return;
+    }
+    QPointer<TeacherSeacherStudentNameViewController> self(this);
+    withClasses([self, name, ticket] {
+        if (self) {
+            self->sendSearch(name, ticket);
+        }
+    });
+}
+
+void TeacherSeacherStudentNameViewController::sendSearch(const QString& name,
+                                                         RequestSerial::Ticket ticket)
+{
+    QVariantMap params = Request::make(4, 4,
+                                       {{QStringLiteral("uid"), DrillDownValues::resText()},
+                                        {QStringLiteral("school_id"), DrillDownValues::schoolId()},
+                                        {QStringLiteral("student_name"), name}});
+    params.insert(QStringLiteral("token"), BaseUser::shareInstance().tokenText());
+    Request::send(this, params, [this, name, ticket](const Reply& reply) {
+        if (!reply.reply || !isCurrent(ticket)) {
+            return;
+        }
+        QVariantList kept;
+        QStringList texts;
+        const QVariantList found = reply.context().toMap().value(QStringLiteral("list")).toList();
+        for (const QVariant& entry : found) {
+            const QVariantMap student = entry.toMap();
+            const qint64 classId = student.value(QStringLiteral("class_id")).toLongLong();
+            for (const auto& item : m_teacherPermissionGradeArrays) {
+                if (item->class_id().toLongLong() == classId) {
+                    kept.append(student);
+                    texts.append(
+                        QStringLiteral("%1 %2").arg(item->grade_name(), item->class_name()));
+                }
+            }
+        }
+        m_searchedName = name;
+        showResults(ticket, kept, texts);
+    });
+}
+
+void TeacherSeacherStudentNameViewController::prepareForSegue(StoryboardSegue& segue,
+                                                              const QVariant&)
+{
+    auto* day = qobject_cast<DetailListingNameViewController*>(segue.destination);
+    if (segue.identifier != daySegue() || !day) {
+        return;
+    }
+    day->setPermissionsResults(m_permissionsResults.value(m_tempRow).toMap());
+    day->setStudentName(studentNameAt(m_tempRow));
+    day->setGradeName(m_gradeNames.value(m_tempRow));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The body of the two time-bucket choosers: one check-box row per bucket of the shared list
+// (the first row, "全部时段", stands for all). Flags are set on the shared buckets, so the
+// next opening shows the last confirmed choice; back puts back a deep copy taken on entry.
+#include "platform/ImageView.h"
+#include "platform/TableView.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "ui/BaseViewController.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class TimeBucketChooserBase : public BaseViewController,
+                              protected TableViewDataSource,
+                              protected TableViewDelegate
+{
+    Q_OBJECT
+public:
+    // No list (daily chooser without buckets), or the chosen buckets.
+    using ChooseBlock =
+        std::function<void(const std::optional<TeacherPermissionAllInfo::TimeList>& buckets)>;
+    static constexpr int kNoRow = 9999;
+
+    void returnChooseTimeIV(ChooseBlock block) { m_block = std::move(block); }
+
+    TableView* tableView() const { return m_tableView; }
+    TeacherPermissionAllInfo::TimeList trueArrays() const { return m_trueArrays; }
+    int lastRow() const { return m_lastRow; }
+    bool isEmptyPictureShown() const { return m_tempImageView != nullptr; }
+
+    void navBarButtonItemAction(QObject* sender) override;
+    std::optional<TeacherPermissionAllInfo::TimeList> saveChooseTime() const;
+
+protected:
+    // type 0 daily (TPermissionTimeIV, requested when missing), 2 dormitory.
+    TimeBucketChooserBase(qint64 type, QWidget* parent);
+
+    void viewDidLoad() override;
+
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+private:
+    bool isDaily() const { return m_type == 0; }
+    void takeRows(const TeacherPermissionAllInfo::TimeList& rows);
+    void showEmptyPicture();
+
+    qint64 m_type;
+    bool m_rowsTaken = false;
+    TableView* m_tableView = nullptr;
+    TeacherPermissionAllInfo::TimeList m_trueArrays;
+    TeacherPermissionAllInfo::TimeList m_comeIvSaveLastOriginals;
+    int m_lastRow = kNoRow;
+    QPointer<ImageView> m_tempImageView;
+    ChooseBlock m_block;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// Screen tests of the attendance query screens against the in-process sandbox, logged in as a
+// seed account, with a window and a navigation stack; the map is a stub scene.
+#include "attendance/AttendanceScenes.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "sandbox/SeedData.h"
+#include "session/BaseUser.h"
+#include "session/TeacherPermissionAllInfo.h"
+#include "session/UserIdentity.h"
+#include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
+
+class AttendanceQueryFixture : public SandboxScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        registerAttendanceScenes();
+        Storyboard::registerScene(
+            QStringLiteral("Map"), QStringLiteral("MapLocationViewController"), [] {
+                auto* map = new ViewController;
+                map->setObjectName(QStringLiteral("MapLocationViewController"));
+                return map;
+            });
+        clearSelections();
+        nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        Storyboard::registerScene(QStringLiteral("Map"),
+                                  QStringLiteral("MapLocationViewController"), {});
+        clearSelections();
+        stopSandbox();
+    }
+
+    static void clearSelections()
+    {
+        auto& info = TeacherPermissionAllInfo::shareInstance();
+        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+            info.setNilValueForKey(key);
+        }
+    }
+
+    void logIn(const QString& user)
+    {
+        const auto account = seed.account(user);
+        ASSERT_TRUE(account);
+        BaseUser::IdentityList identities;
+        for (const QVariant& identity : seed.identities(account->userId)) {
+            identities.append(UserIdentity::fromDictionary(identity.toMap()));
+        }
+        BaseUser& session = BaseUser::shareInstance();
+        session.setTokenText(account->token);
+        session.setResText(account->userId);
+        session.setUserIndentityArr(identities);
+        session.setSelectedIndexPath(IndexPath{0, 0});
+    }
+
+    template <class Screen> Screen* push(Screen* screen)
+    {
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    template <class Screen> Screen* top() const
+    {
+        return qobject_cast<Screen*>(nav->topViewController());
+    }
+
+    sandbox::SeedData seed;
+    AppWindow window;
+    NavigationController* nav = nullptr;
+};
