@@ -5,6 +5,7 @@
 #include "sandbox/handlers/AccountHandlers.h"
 #include "sandbox/handlers/AttendanceHandlers.h"
 #include "sandbox/handlers/AttendanceQueryHandlers.h"
+#include "sandbox/handlers/DormitoryHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/MessageHandlers.h"
@@ -26,6 +27,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("account"), accountHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
+    registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed));

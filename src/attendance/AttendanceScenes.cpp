@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceQueryScenes.h"
 #include "attendance/DailyAttenceResultViewController.h"
+#include "attendance/DormitoryScenes.h"
 #include "attendance/GenearchDateViewController.h"
 #include "platform/Storyboard.h"
 
@@ -14,4 +15,5 @@ void registerAttendanceScenes()
                               QStringLiteral("GenearchDateViewController"),
                               [] { return new GenearchDateViewController; });
     registerAttendanceQueryScenes();
+    registerDormitoryScenes();
 }
