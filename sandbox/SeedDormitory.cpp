@@ -65,8 +65,8 @@ SeedDormitory::SeedDormitory(const SeedData& seed, const QJsonObject& descriptio
         const qsizetype first = m_rooms.size();
         for (int k = 0; k < rooms; ++k) {
             const int number = (k / perFloor + 1) * 100 + k % perFloor + 1;
-            m_rooms.append({(b + 1) * 1000 + number, QString::number(number), b + 1,
-                            QString::number(b + 1)});
+            m_rooms.append(
+                {(b + 1) * 1000 + number, QString::number(number), b + 1, QString::number(b + 1)});
         }
         for (int i = 0; i < uids.size(); ++i) {
             const qint64 roomId = m_rooms.at(first + i % rooms).id;

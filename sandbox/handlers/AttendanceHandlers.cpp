@@ -27,8 +27,8 @@ public:
     const SeedDormitory& get() const
     {
         std::call_once(m_once, [this] {
-            m_dorm = std::make_unique<SeedDormitory>(
-                *m_seed, SeedFiles::load(QStringLiteral("dormitory")));
+            m_dorm = std::make_unique<SeedDormitory>(*m_seed,
+                                                     SeedFiles::load(QStringLiteral("dormitory")));
         });
         return *m_dorm;
     }
@@ -145,8 +145,8 @@ QString parentTels(const SeedData& seed, qint64 studentUid)
 }
 
 // 4/18: the students of one class with their swipes of the day in the bucket.
-QVariantMap classStudents(const SeedData& seed, const BucketNames& names,
-                          const LazyDormitory& dorm, const QVariantMap& request)
+QVariantMap classStudents(const SeedData& seed, const BucketNames& names, const LazyDormitory& dorm,
+                          const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     // Type 2 asks for the class's boarders and their dormitory swipes.

@@ -252,10 +252,9 @@ QVariantMap roomStudents(const DormData& d, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 roomId = idOf(context, "room_id");
-    return studentsWhere(d, context,
-                         [roomId](const SeedRoom& room, const SeedStudent&) {
-                             return room.id == roomId;
-                         });
+    return studentsWhere(d, context, [roomId](const SeedRoom& room, const SeedStudent&) {
+        return room.id == roomId;
+    });
 }
 
 // 4/15: the child's room and its building's keeper; an empty context for a day student.
@@ -266,12 +265,9 @@ QVariantMap childRoom(const DormData& d, const QVariantMap& request)
         return {};
     }
     const Keeper keeper = d.keeperOf(room->domId);
-    return {{QStringLiteral("dom_id"), room->domId},
-            {QStringLiteral("dom_name"), room->domName},
-            {QStringLiteral("room_id"), room->id},
-            {QStringLiteral("room_name"), room->name},
-            {QStringLiteral("uid"), keeper.uid},
-            {QStringLiteral("real_name"), keeper.realName},
+    return {{QStringLiteral("dom_id"), room->domId}, {QStringLiteral("dom_name"), room->domName},
+            {QStringLiteral("room_id"), room->id},   {QStringLiteral("room_name"), room->name},
+            {QStringLiteral("uid"), keeper.uid},     {QStringLiteral("real_name"), keeper.realName},
             {QStringLiteral("tel"), keeper.tel}};
 }
 
@@ -282,10 +278,11 @@ QVariantMap childDayLog(const DormData& d, const QVariantMap& request)
     QVariantList rows;
     for (const SeedSwipe& swipe :
          d.dorm().swipesOf(idOf(context, "StudentID"), dateIn(context, "Date"))) {
-        rows.append(QVariantMap{{QStringLiteral("attendance_id"), swipe.bucketId},
-                                {QStringLiteral("attendance_name"), d.bucketNames.value(swipe.bucketId)},
-                                {QStringLiteral("attendance_result"), int(swipe.result)},
-                                {QStringLiteral("swing_date"), swingDate(swipe)}});
+        rows.append(
+            QVariantMap{{QStringLiteral("attendance_id"), swipe.bucketId},
+                        {QStringLiteral("attendance_name"), d.bucketNames.value(swipe.bucketId)},
+                        {QStringLiteral("attendance_result"), int(swipe.result)},
+                        {QStringLiteral("swing_date"), swingDate(swipe)}});
     }
     return {{QStringLiteral("AttendanceLogEntityResultList"), rows}};
 }
@@ -303,8 +300,9 @@ HandlerTable dormitoryHandlers(const std::shared_ptr<SeedData>& seed)
         d->bucketNames.insert(row.value(QLatin1String("id")).toInt(),
                               row.value(QLatin1String("name")).toString());
     }
-    const QJsonArray keepers =
-        SeedFiles::load(QStringLiteral("dormitory_keepers")).value(QLatin1String("keepers")).toArray();
+    const QJsonArray keepers = SeedFiles::load(QStringLiteral("dormitory_keepers"))
+                                   .value(QLatin1String("keepers"))
+                                   .toArray();
     for (const QJsonValue& v : keepers) {
         const QJsonObject row = v.toObject();
         const Keeper keeper{row.value(QLatin1String("uid")).toInteger(),

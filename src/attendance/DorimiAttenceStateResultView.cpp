@@ -1,8 +1,8 @@
 #include "attendance/DorimiAttenceStateResultView.h"
 
 #include "attendance/AttendanceLook.h"
-#include "attendance/LookAllStudentListingStateHeadView.h"
 #include "attendance/DomiRoomShowCell.h"
+#include "attendance/LookAllStudentListingStateHeadView.h"
 #include "platform/Archive.h"
 #include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
@@ -74,7 +74,7 @@ int DorimiAttenceStateResultView::numberOfRows(TableView* tableView, int section
 }
 
 TableViewCell* DorimiAttenceStateResultView::cellForRow(TableView* tableView,
-                                                       const IndexPath& indexPath)
+                                                        const IndexPath& indexPath)
 {
     auto* cell = DomiRoomShowCell::roomShowCellWithTableView(tableView);
     const TeacherSearchDormiGroupModel& group = m_backupA.at(indexPath.section - shift());
@@ -142,7 +142,7 @@ void DorimiAttenceStateResultView::toggleGroup(int i)
 }
 
 void DorimiAttenceStateResultView::resultTableHeadView(TeacherSeacherResultTableHeadView* header,
-                                                      int section, QPushButton* button)
+                                                       int section, QPushButton* button)
 {
     Q_UNUSED(button)
     const QPointer<TeacherSeacherResultTableHeadView> guard(header);

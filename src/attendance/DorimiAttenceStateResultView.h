@@ -14,9 +14,9 @@
 #include "platform/ImageView.h"
 
 class DorimiAttenceStateResultView : public QWidget,
-                                    public TableViewDataSource,
-                                    public TableViewDelegate,
-                                    public TeacherSeacherResultTableHeadViewDelegate
+                                     public TableViewDataSource,
+                                     public TableViewDelegate,
+                                     public TeacherSeacherResultTableHeadViewDelegate
 {
     Q_OBJECT
 public:
@@ -38,12 +38,14 @@ public:
     {
         m_lookAllStudentBlock = std::move(block);
     }
-    void returnDidTableHeaderView(std::function<void(int, const TeacherSearchDormiGroupModel&)> block)
+    void
+    returnDidTableHeaderView(std::function<void(int, const TeacherSearchDormiGroupModel&)> block)
     {
         m_lookGradeBlock = std::move(block);
     }
-    void returnDidTableCell(
-        std::function<void(int, const TeacherSearchDormiGroupModel&, const TeacherSearchDormiModel&)> block)
+    void returnDidTableCell(std::function<void(int, const TeacherSearchDormiGroupModel&,
+                                               const TeacherSearchDormiModel&)>
+                                block)
     {
         m_lookClassBlock = std::move(block);
     }

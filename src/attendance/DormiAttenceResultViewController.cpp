@@ -1,11 +1,11 @@
 #include "attendance/DormiAttenceResultViewController.h"
 
+#include "attendance/AttendanceLog.h"
+#include "attendance/AttendanceLook.h"
 #include "attendance/DailyAttenceResultViewController.h"
 #include "attendance/DormiDetailListingViewController.h"
 #include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
 #include "attendance/TDormitoryAttendanceViewController.h"
-#include "attendance/AttendanceLog.h"
-#include "attendance/AttendanceLook.h"
 #include "common/TimeStr.h"
 #include "common/Tools.h"
 #include "platform/ActionSheet.h"
@@ -98,7 +98,7 @@ void DormiAttenceResultViewController::buildViews()
     m_searchLabel->setFixedHeight(32);
     m_searchLabel->setAlignment(Qt::AlignCenter);
     m_searchLabel->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:16px;")
-                                    .arg(Theme::kBackground.name(), Theme::kTextTertiary.name()));
+                                     .arg(Theme::kBackground.name(), Theme::kTextTertiary.name()));
     m_searchLabel->installEventFilter(this);
     m_DetailLabel = new QLabel(head);
     m_DetailLabel->setObjectName(QStringLiteral("DetailLabel"));
@@ -197,7 +197,8 @@ void DormiAttenceResultViewController::requestTeacherPersionAllTimeIv()
                 return;
             }
             const int now = TimeStr::stringHourAndMinute(QDateTime::currentDateTime()).toInt();
-            self->m_currentTimeIv = DailyAttenceResultViewController::defaultSelection(buckets, now);
+            self->m_currentTimeIv =
+                DailyAttenceResultViewController::defaultSelection(buckets, now);
             ++self->m_blockSuccess;
             self->requestData();
         },
@@ -286,8 +287,8 @@ void DormiAttenceResultViewController::requestData()
     const qsizetype rooms = m_saveDormi ? m_saveDormi->size() : 0;
     if (rooms == 1) {
         JDNetWorkRequest::requestSigleDormiAttenceResultRoomId(
-            QString::number(m_saveDormi->first()->id), m_saveClass, m_currentDate,
-            m_currentTimeIv, oneUnit, failed);
+            QString::number(m_saveDormi->first()->id), m_saveClass, m_currentDate, m_currentTimeIv,
+            oneUnit, failed);
     } else if (rooms >= 2) {
         JDNetWorkRequest::requestChooseDomiAttence(m_saveClass, *m_saveDormi, m_currentDate,
                                                    m_currentTimeIv, manyUnits, failed);
@@ -295,8 +296,8 @@ void DormiAttenceResultViewController::requestData()
         JDNetWorkRequest::requestAttenceResult(m_currentDate, m_currentTimeIv, m_saveClass, 2,
                                                oneUnit, failed);
     } else {
-        JDNetWorkRequest::requestDontChooseDomiAttence(m_saveClass, m_currentDate,
-                                                       m_currentTimeIv, manyUnits, failed);
+        JDNetWorkRequest::requestDontChooseDomiAttence(m_saveClass, m_currentDate, m_currentTimeIv,
+                                                       manyUnits, failed);
     }
 }
 
@@ -362,13 +363,14 @@ void DormiAttenceResultViewController::setMangyGradeScrollview(const QVariantLis
                 self->judgeGoToVC(state);
             }
         });
-        page->returnDidTableHeaderView([self](int state, const TeacherSearchDormiGroupModel& group) {
-            if (self) {
-                self->m_saveLookType = 1;
-                self->m_tempGroupModel = group;
-                self->judgeGoToVC(state);
-            }
-        });
+        page->returnDidTableHeaderView(
+            [self](int state, const TeacherSearchDormiGroupModel& group) {
+                if (self) {
+                    self->m_saveLookType = 1;
+                    self->m_tempGroupModel = group;
+                    self->judgeGoToVC(state);
+                }
+            });
         page->returnDidTableCell([self](int state, const TeacherSearchDormiGroupModel& group,
                                         const TeacherSearchDormiModel& model) {
             if (self) {

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 DormitoryCollectionViewCell::DormitoryCollectionViewCell(QWidget* parent)
-    : QWidget(parent), m_dormitorySelectBtn(new QPushButton(this)),
-      m_numberLabel(new QLabel(this)), m_dormitoryLabel(new QLabel(this))
+    : QWidget(parent), m_dormitorySelectBtn(new QPushButton(this)), m_numberLabel(new QLabel(this)),
+      m_dormitoryLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("DormitoryCollectionViewCell"));
     m_dormitorySelectBtn->setObjectName(QStringLiteral("dormitorySelectBtn"));
@@ -43,7 +43,8 @@ void DormitoryCollectionViewCell::setGroupModel(const Building& building)
     if (!building) {
         return;
     }
-    m_numberLabel->setText(QStringLiteral("%1/%2").arg(DormiBuildingList::chosenCount(building))
+    m_numberLabel->setText(QStringLiteral("%1/%2")
+                               .arg(DormiBuildingList::chosenCount(building))
                                .arg(building->groupAllDromi));
     m_dormitoryLabel->setText(building->groupName);
     m_dormitorySelectBtn->setChecked(building->choose);

@@ -20,7 +20,10 @@ public:
     void setGroupModel(const Building& building);
     Building groupModel() const { return m_groupModel; }
     // Called with the building when its select button is pressed.
-    void returnStatus(std::function<void(const Building&)> block) { m_searchBlock = std::move(block); }
+    void returnStatus(std::function<void(const Building&)> block)
+    {
+        m_searchBlock = std::move(block);
+    }
     // Called when the tile itself is tapped.
     void returnDidSelect(std::function<void()> block) { m_didSelect = std::move(block); }
 

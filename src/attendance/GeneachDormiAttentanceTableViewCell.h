@@ -25,11 +25,15 @@ public:
     static constexpr const char* kIdentifier = "geneachDormiAttentanceCell";
 
     explicit GeneachDormiAttentanceTableViewCell(QWidget* parent = nullptr);
-    static GeneachDormiAttentanceTableViewCell* dormiAttentanceCellWithTableView(TableView* tableView);
+    static GeneachDormiAttentanceTableViewCell*
+    dormiAttentanceCellWithTableView(TableView* tableView);
 
     void setStatus(const StudentInSchoolDormiInfoModel& status);
     const StudentInSchoolDormiInfoModel& status() const { return m_status; }
-    void setDelegate(GeneachDormiAttentanceTableViewCellDelegate* delegate) { m_delegate = delegate; }
+    void setDelegate(GeneachDormiAttentanceTableViewCellDelegate* delegate)
+    {
+        m_delegate = delegate;
+    }
 
     QPushButton* dialButton() const { return m_dialButton; }
     QLabel* dormitoryNumberLabel() const { return m_dormitoryNumberLabel; }

@@ -44,7 +44,8 @@ TableViewCell* GenearchDormitoryAttentanceViewController::cellForRow(TableView* 
                                                                      const IndexPath& indexPath)
 {
     if (indexPath.row == 0) {
-        auto* cell = GeneachDormiAttentanceTableViewCell::dormiAttentanceCellWithTableView(tableView);
+        auto* cell =
+            GeneachDormiAttentanceTableViewCell::dormiAttentanceCellWithTableView(tableView);
         cell->setStatus(m_dormiInfo.value_or(StudentInSchoolDormiInfoModel()));
         cell->setDelegate(this);
         return cell;
@@ -58,8 +59,8 @@ void GenearchDormitoryAttentanceViewController::dormiAttentanceCellDidDialButton
 {
     Q_UNUSED(cell)
     Q_UNUSED(button)
-    ViewController* contacts =
-        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("ParentsContactsViewController"));
+    ViewController* contacts = Storyboard::instantiate(
+        QStringLiteral("Main"), QStringLiteral("ParentsContactsViewController"));
     if (contacts && navigationController()) {
         navigationController()->pushViewController(contacts, true);
     }

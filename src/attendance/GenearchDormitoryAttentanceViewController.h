@@ -2,8 +2,8 @@
 // The parent's view of the chosen child's dormitory attendance: the child's room and keeper
 // above one day's dormitory swipes, and the month calendar panel with the abnormal days
 // marked. The room row opens the parent's contacts.
-#include "attendance/GenearchDateViewController.h"
 #include "attendance/GeneachDormiAttentanceTableViewCell.h"
+#include "attendance/GenearchDateViewController.h"
 #include "attendance/StudentInSchoolDormiInfoModel.h"
 
 #include <optional>

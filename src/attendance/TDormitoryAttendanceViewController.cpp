@@ -117,9 +117,9 @@ void TDormitoryAttendanceViewController::chooseGradeAnswered(
 {
     // Compared as sets: two different choices may have the same number of classes and the
     // same sum of ids, and the rooms loaded for one are wrong for the other.
-    m_juageEqualGrade = sameClasses(chosen, m_saveChooseGrade.value_or(
-                                                TeacherPermissionAllInfo::ClassList())) &&
-                        DormiBuildingList::isLoaded();
+    m_juageEqualGrade =
+        sameClasses(chosen, m_saveChooseGrade.value_or(TeacherPermissionAllInfo::ClassList())) &&
+        DormiBuildingList::isLoaded();
     if (m_juageEqualGrade) {
         return;
     }

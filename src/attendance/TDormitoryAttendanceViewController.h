@@ -19,9 +19,10 @@ class TDormitoryAttendanceViewController : public BaseViewController,
 {
     Q_OBJECT
 public:
-    using FilterBlock = std::function<void(
-        const QString& date, const TeacherPermissionAllInfo::TimeList& buckets,
-        const TeacherPermissionAllInfo::ClassList& classes, const JDNetWorkRequest::RoomList& rooms)>;
+    using FilterBlock =
+        std::function<void(const QString& date, const TeacherPermissionAllInfo::TimeList& buckets,
+                           const TeacherPermissionAllInfo::ClassList& classes,
+                           const JDNetWorkRequest::RoomList& rooms)>;
 
     explicit TDormitoryAttendanceViewController(QWidget* parent = nullptr);
 

@@ -38,7 +38,8 @@ void TeacherChooseDormitoryViewController::viewDidLoad()
     m_headView = DormitoryChooserHead::make(this, QStringLiteral("chooseAllBtn"), &m_chooseAllBtn);
     connect(m_chooseAllBtn, &QPushButton::clicked, this, [this] { chooseAllbtn(); });
     layout->addWidget(m_headView);
-    m_collview = new DormitoryTileGrid([](int width) { return QSize((width - 45) / 2, 130); }, this);
+    m_collview =
+        new DormitoryTileGrid([](int width) { return QSize((width - 45) / 2, 130); }, this);
     layout->addWidget(m_collview, 1);
 
     setTitle(QStringLiteral("选择宿舍"));

@@ -286,13 +286,12 @@ TEST_F(DormitoryScreensTest, RoomsKnownWithoutRoomsLoadedStillLoadsThem)
 
 TEST_F(DormitoryScreensTest, ParentSeesRoomKeeperAndAMarkedMonth)
 {
-    Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("ParentsContactsViewController"),
-                              [] {
-                                  auto* contacts = new ViewController;
-                                  contacts->setObjectName(
-                                      QStringLiteral("ParentsContactsViewController"));
-                                  return contacts;
-                              });
+    Storyboard::registerScene(
+        QStringLiteral("Main"), QStringLiteral("ParentsContactsViewController"), [] {
+            auto* contacts = new ViewController;
+            contacts->setObjectName(QStringLiteral("ParentsContactsViewController"));
+            return contacts;
+        });
     logIn(QStringLiteral("parent")); // the seed parent's child boards
     auto* screen = push(new GenearchDormitoryAttentanceViewController);
     waitForRequests();
@@ -302,11 +301,12 @@ TEST_F(DormitoryScreensTest, ParentSeesRoomKeeperAndAMarkedMonth)
     screen->calendarSelectDate(nullptr, day.toString(QStringLiteral("yyyy-MM-dd")));
     waitForRequests();
     ASSERT_EQ(screen->tableView()->numberOfRows(0), 3);
-    auto* roomRow = qobject_cast<GeneachDormiAttentanceTableViewCell*>(cellAt(screen->tableView(), 0));
+    auto* roomRow =
+        qobject_cast<GeneachDormiAttentanceTableViewCell*>(cellAt(screen->tableView(), 0));
     ASSERT_TRUE(roomRow);
     EXPECT_EQ(roomRow->dormitoryNumberLabel()->text(),
-              QStringLiteral("寝室:%1栋%2").arg(screen->dormiInfo()->dom_name,
-                                                screen->dormiInfo()->room_name));
+              QStringLiteral("寝室:%1栋%2")
+                  .arg(screen->dormiInfo()->dom_name, screen->dormiInfo()->room_name));
     EXPECT_TRUE(roomRow->teacherLabel()->text().startsWith(QStringLiteral("管理员:")));
     EXPECT_GT(roomRow->teacherLabel()->text().size(), 4);
 

@@ -1,8 +1,8 @@
 // The dormitory pairs answer from one generated dormitory: the counts of a room agree with its
 // students, and the rooms of a building are not always next to each other in a reply.
+#include "sandbox/handlers/DormitoryHandlers.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
-#include "sandbox/handlers/DormitoryHandlers.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ protected:
         for (const sandbox::HandlerEntry& entry : table) {
             if (entry.command == 4 && entry.command2 == command2) {
                 const QVariantMap reply = entry.handler({{QStringLiteral("context"), context}});
-                const QString listKey = QString::fromLatin1(sandbox::SandboxServer::kListContextKey);
+                const QString listKey =
+                    QString::fromLatin1(sandbox::SandboxServer::kListContextKey);
                 return reply.contains(listKey) ? reply.value(listKey) : QVariant(reply);
             }
         }
@@ -108,17 +109,18 @@ TEST_F(DormitoryHandlersTest, ABoardersRoomKeeperAndDayLog)
                                  .toMap();
     const QVariantList students = room.value(QStringLiteral("list")).toList();
     ASSERT_FALSE(students.isEmpty());
-    const qint64 boarder = students.first().toMap().value(QStringLiteral("student_uid")).toLongLong();
+    const qint64 boarder =
+        students.first().toMap().value(QStringLiteral("student_uid")).toLongLong();
 
     const QVariantMap place = call(15, {{QStringLiteral("student_id"), boarder}}).toMap();
     EXPECT_EQ(place.value(QStringLiteral("room_name")).toString(), QStringLiteral("101"));
     EXPECT_FALSE(place.value(QStringLiteral("real_name")).toString().isEmpty());
 
-    const QVariantList log = call(2, {{QStringLiteral("StudentID"), boarder},
-                                      {QStringLiteral("Date"), day}})
-                                 .toMap()
-                                 .value(QStringLiteral("AttendanceLogEntityResultList"))
-                                 .toList();
+    const QVariantList log =
+        call(2, {{QStringLiteral("StudentID"), boarder}, {QStringLiteral("Date"), day}})
+            .toMap()
+            .value(QStringLiteral("AttendanceLogEntityResultList"))
+            .toList();
     EXPECT_EQ(log.size(), 2); // one swipe per dormitory bucket
 }
 
