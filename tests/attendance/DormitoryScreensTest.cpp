@@ -11,9 +11,12 @@
 #include "attendance/GenearchDormitoryAttentanceViewController.h"
 #include "attendance/TDormitoryAttendanceViewController.h"
 #include "attendance/TeacherChooseDormitoryViewController.h"
+#include "platform/RefreshControl.h"
 #include "session/JDTools.h"
 
 #include <QSet>
+#include <QThread>
+#include <atomic>
 
 using testsupport::waitUntil;
 
@@ -195,6 +198,54 @@ TEST_F(DormitoryScreensTest, TeacherSeesRoomsGroupedByBuildingThenChoosesRoomsAc
                     ->text()
                     .contains(QStringLiteral("%1栋%2").arg(room->dom_name, room->name)));
     shot(screen, "dormi_one_room");
+}
+
+TEST_F(DormitoryScreensTest, LatestReplyWinsAFailureKeepsThePagesAndApartRoomsShareABuilding)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* screen = openResults();
+    ASSERT_TRUE(screen->statePage(0));
+    QPointer<DorimiAttenceStateResultView> page = screen->statePage(0);
+    const QString shown = screen->numberLabel(4)->text();
+
+    server.queueReplyText("not json");
+    screen->requestData();
+    waitForRequests();
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(screen->statePage(0), page.data());
+    EXPECT_EQ(screen->numberLabel(4)->text(), shown);
+    EXPECT_FALSE(page->tableView()->refreshHeader()->isRefreshing());
+
+    // Building 1's rooms come apart in the reply; an older day's slow reply comes last.
+    const QString older = seed.schoolDays().first().toString(QStringLiteral("yyyy-MM-dd"));
+    std::atomic<int> seen{0};
+    server.setHandler(4, 11, [&, older](const QVariantMap& request) {
+        const bool old = request.value("context").toMap().value("date").toString() == older;
+        if (old) {
+            QThread::msleep(400);
+        }
+        ++seen;
+        QVariantList rows;
+        for (const auto& [dorm, room] : {std::pair{1, 101}, {2, 101}, {1, 102}}) {
+            rows.append(QVariantMap{{"dorm_id", QString::number(dorm)},
+                                    {"room_id", dorm * 1000 + room},
+                                    {"room_name", QString::number(room)},
+                                    {"be_late", old ? 50 : 7}});
+        }
+        return sandbox::SandboxServer::listContext(rows);
+    });
+    const auto buckets = screen->currentTimeIv();
+    const auto classes = screen->saveClass();
+    screen->returnFilterResule(older, buckets, classes, {});
+    screen->returnFilterResule(QDate::currentDate().toString("yyyy-MM-dd"), buckets, classes, {});
+    ASSERT_TRUE(waitUntil([&] { return seen.load() == 2; }));
+    waitForRequests();
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(screen->numberLabel(0)->text(), QStringLiteral("21"));
+    const auto groups = screen->statePage(0)->originalA();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups.at(0).group_name, QStringLiteral("1栋"));
+    EXPECT_EQ(groups.at(0).group.size(), 2);
 }
 
 TEST_F(DormitoryScreensTest, BackFromTheRoomChooserRestoresTheSameBuildingObject)
