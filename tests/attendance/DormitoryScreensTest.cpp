@@ -130,6 +130,8 @@ TEST_F(DormitoryScreensTest, TeacherSeesRoomsGroupedByBuildingThenChoosesRoomsAc
     }
     EXPECT_GE(names.size(), 2);
     EXPECT_GT(shownTotal(screen), 0);
+    screen->selectPage(4, false);
+    screen->statePage(4)->toggleGroup(0);
     shot(screen, "dormi_results");
 
     auto* chooser = openBuildings(screen);
