@@ -50,18 +50,29 @@ SeedDormitory::SeedDormitory(const SeedData& seed, const QJsonObject& descriptio
     }
     std::sort(boarders.begin(), boarders.end(),
               [](const SeedStudent& a, const SeedStudent& b) { return a.uid < b.uid; });
+    // Boarders are dealt to the buildings in turn and then to a building's rooms in turn, so
+    // that a class's boarders live in several rooms of several buildings.
+    const int perBuilding = perFloor * floors;
+    const int roomCount = int((boarders.size() + roomSize - 1) / roomSize);
+    const int buildings = std::max(1, (roomCount + perBuilding - 1) / perBuilding);
+    QList<QList<qint64>> ofBuilding(buildings);
     for (int i = 0; i < boarders.size(); ++i) {
-        const int k = i / roomSize;
-        if (i % roomSize == 0) {
-            const int building = k / (perFloor * floors) + 1;
-            const int inBuilding = k % (perFloor * floors);
-            const int number = (inBuilding / perFloor + 1) * 100 + inBuilding % perFloor + 1;
-            m_rooms.append({building * 1000 + number, QString::number(number), building,
-                            QString::number(building)});
+        ofBuilding[i % buildings].append(boarders.at(i).uid);
+    }
+    for (int b = 0; b < buildings; ++b) {
+        const QList<qint64>& uids = ofBuilding.at(b);
+        const int rooms = int((uids.size() + roomSize - 1) / roomSize);
+        const qsizetype first = m_rooms.size();
+        for (int k = 0; k < rooms; ++k) {
+            const int number = (k / perFloor + 1) * 100 + k % perFloor + 1;
+            m_rooms.append(
+                {(b + 1) * 1000 + number, QString::number(number), b + 1, QString::number(b + 1)});
         }
-        const qint64 roomId = m_rooms.last().id;
-        m_roomOfStudent.insert(boarders.at(i).uid, roomId);
-        m_boarders[roomId].append(boarders.at(i).uid);
+        for (int i = 0; i < uids.size(); ++i) {
+            const qint64 roomId = m_rooms.at(first + i % rooms).id;
+            m_roomOfStudent.insert(uids.at(i), roomId);
+            m_boarders[roomId].append(uids.at(i));
+        }
     }
 }
 

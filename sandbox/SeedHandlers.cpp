@@ -7,6 +7,7 @@
 #include "sandbox/handlers/AttendanceQueryHandlers.h"
 #include "sandbox/handlers/ComposeHandlers.h"
 #include "sandbox/handlers/ContactHandlers.h"
+#include "sandbox/handlers/DormitoryHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/HomeworkHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
@@ -33,6 +34,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("contacts"), contactHandlers(seed));
+    registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("homework"), homeworkHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));

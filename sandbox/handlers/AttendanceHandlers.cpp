@@ -1,6 +1,7 @@
 #include "sandbox/handlers/AttendanceHandlers.h"
 
 #include "sandbox/SeedData.h"
+#include "sandbox/SeedDormitory.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <mutex>
 
 namespace sandbox
 {
@@ -16,6 +18,26 @@ namespace
 {
 
 using BucketNames = QHash<int, QString>;
+
+// The generated dormitory, for the dormitory forms of 4/18 and 4/3 (type 2); made on first use.
+class LazyDormitory
+{
+public:
+    explicit LazyDormitory(std::shared_ptr<SeedData> seed) : m_seed(std::move(seed)) {}
+    const SeedDormitory& get() const
+    {
+        std::call_once(m_once, [this] {
+            m_dorm = std::make_unique<SeedDormitory>(*m_seed,
+                                                     SeedFiles::load(QStringLiteral("dormitory")));
+        });
+        return *m_dorm;
+    }
+
+private:
+    std::shared_ptr<SeedData> m_seed;
+    mutable std::once_flag m_once;
+    mutable std::unique_ptr<SeedDormitory> m_dorm;
+};
 
 BucketNames bucketNames(const QJsonObject& identityFile)
 {
@@ -123,10 +145,12 @@ QString parentTels(const SeedData& seed, qint64 studentUid)
 }
 
 // 4/18: the students of one class with their swipes of the day in the bucket.
-QVariantMap classStudents(const SeedData& seed, const BucketNames& names,
+QVariantMap classStudents(const SeedData& seed, const BucketNames& names, const LazyDormitory& dorm,
                           const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
+    // Type 2 asks for the class's boarders and their dormitory swipes.
+    const bool dormitory = context.value(QStringLiteral("attendance_type")).toInt() == 2;
     const QDate day = dateIn(context, "date");
     const qint64 bucketId = idOf(context, "attendance_id");
     const std::optional<SeedClass> schoolClass = seed.schoolClass(idOf(context, "class_id"));
@@ -137,7 +161,15 @@ QVariantMap classStudents(const SeedData& seed, const BucketNames& names,
         for (const SeedStudent& student : seed.studentsOfClass(schoolClass->id)) {
             students.insert(student.uid, student);
         }
-        for (const SeedSwipe& swipe : seed.swipesOn(day)) {
+        QList<SeedSwipe> swipes;
+        if (dormitory) {
+            for (const SeedStudent& student : students) {
+                swipes += dorm.get().swipesOf(student.uid, day);
+            }
+        } else {
+            swipes = seed.swipesOn(day);
+        }
+        for (const SeedSwipe& swipe : swipes) {
             const auto it = students.constFind(swipe.studentUid);
             if (it == students.constEnd() || !inBucket(swipe, bucketId)) {
                 continue;
@@ -159,15 +191,25 @@ QVariantMap classStudents(const SeedData& seed, const BucketNames& names,
 }
 
 // 4/3: the school days of the month of "date", status 1 where the child had a swipe that was
-// not normal. The seed has no dormitory swipes: type 2 marks nothing.
-QVariantMap monthMarks(const SeedData& seed, const QVariantMap& request)
+// not normal; type 2 from the child's dormitory swipes.
+QVariantMap monthMarks(const SeedData& seed, const LazyDormitory& dorm, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const QDate date = dateIn(context, "date");
     const qint64 child = idOf(context, "student_id");
+    const int type = context.value(QStringLiteral("type")).toInt();
+    QList<SeedSwipe> swipes;
+    if (date.isValid() && type == 0) {
+        swipes = seed.swipesOf(child);
+    } else if (date.isValid() && type == 2) {
+        for (QDate day(date.year(), date.month(), 1); day.month() == date.month();
+             day = day.addDays(1)) {
+            swipes += dorm.get().swipesOf(child, day);
+        }
+    }
     QMap<QDate, int> status;
-    if (date.isValid() && context.value(QStringLiteral("type")).toInt() == 0) {
-        for (const SeedSwipe& swipe : seed.swipesOf(child)) {
+    {
+        for (const SeedSwipe& swipe : swipes) {
             if (swipe.day.year() != date.year() || swipe.day.month() != date.month()) {
                 continue;
             }
@@ -212,10 +254,14 @@ HandlerTable attendanceHandlers(const std::shared_ptr<SeedData>& seed)
 {
     const auto names = std::make_shared<const BucketNames>(
         bucketNames(SeedFiles::load(QStringLiteral("identity"))));
+    const auto dorm = std::make_shared<const LazyDormitory>(seed);
     return {
         {4, 7, [seed](const QVariantMap& r) { return classCounts(*seed, r); }},
-        {4, 18, [seed, names](const QVariantMap& r) { return classStudents(*seed, *names, r); }},
-        {4, 3, [seed](const QVariantMap& r) { return monthMarks(*seed, r); }},
+        {4, 18,
+         [seed, names, dorm](const QVariantMap& r) {
+             return classStudents(*seed, *names, *dorm, r);
+         }},
+        {4, 3, [seed, dorm](const QVariantMap& r) { return monthMarks(*seed, *dorm, r); }},
         {4, 1, [seed, names](const QVariantMap& r) { return dayLog(*seed, *names, r); }},
     };
 }

@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceQueryScenes.h"
 #include "attendance/DailyAttenceResultViewController.h"
+#include "attendance/DormitoryScenes.h"
 #include "attendance/GenearchDateViewController.h"
 #include "attendance/leave/LeaveScenes.h"
 #include "platform/Storyboard.h"
@@ -16,4 +17,5 @@ void registerAttendanceScenes()
                               [] { return new GenearchDateViewController; });
     registerLeaveScenes();
     registerAttendanceQueryScenes();
+    registerDormitoryScenes();
 }

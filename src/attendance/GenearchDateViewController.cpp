@@ -45,11 +45,11 @@ GenearchDateViewController::GenearchDateViewController(QWidget* parent) : BaseVi
 void GenearchDateViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    JDNetWorkRequest::requestRemoveNotiTipsNumber(6, {}, {});
+    JDNetWorkRequest::requestRemoveNotiTipsNumber(unreadMessageType(), {}, {});
     initializeDataSource(Tools::formatDateToNSString(QDateTime::currentDateTime()));
 
     m_jugeSigel = 1;
-    setTitle(QStringLiteral("日常考勤"));
+    setTitle(screenTitle());
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

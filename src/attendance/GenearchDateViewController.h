@@ -26,6 +26,9 @@ public:
 
     // The attendance type its requests ask for: 0 school day.
     virtual int attendanceType() const { return 0; }
+    // The unread count it clears on opening, and its title.
+    virtual int unreadMessageType() const { return 6; }
+    virtual QString screenTitle() const { return QStringLiteral("日常考勤"); }
 
     QDate currentDate() const { return m_currentDate; }
     QStringList dataSource() const { return m_dataSource; }

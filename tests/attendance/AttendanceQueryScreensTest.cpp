@@ -522,7 +522,7 @@ TEST_F(AttendanceQueryTest, DormitorySearchKeepsBoardersOfTheTeachersRoomsAndOpe
 {
     logIn(QStringLiteral("teacher"));
     auto* search = push(new DromiTeacherSearcherStudentNameViewController);
-    search->nameField()->setText(QStringLiteral("张小明")); // a day student
+    search->nameField()->setText(QStringLiteral("孙丽")); // a day student
     search->searchButtonAction();
     ASSERT_TRUE(waitUntil([&] { return XZAlertView::shareInstance().isVisible(); }));
     XZAlertView::shareInstance().removeAllObject();
