@@ -37,6 +37,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using testsupport::waitUntil;
@@ -294,8 +295,10 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
         server.setHandler(16, 3, [res = c.res](const QVariantMap&) {
             return res.isValid() ? QVariantMap{{"res", res}} : QVariantMap{{"other", 1}};
         });
-        auto* form = qobject_cast<WriteAskForLeaveBarController*>(
+        // A form that closes is deleted while the events run: the guard sees it go.
+        QPointer<WriteAskForLeaveBarController> form = qobject_cast<WriteAskForLeaveBarController*>(
             Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        ASSERT_TRUE(form);
         GenearchAskForLeaveListModel note;
         note.id = 5;
         note.start_time = "2026-09-07T08:00:00";
@@ -317,9 +320,11 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
         EXPECT_FALSE(form->backBtnItem()->isEnabled());
         waitForRequests();
         testsupport::processEventsFor(20);
-        EXPECT_TRUE(form->backBtnItem()->isEnabled());
+        if (form) {
+            EXPECT_TRUE(form->backBtnItem()->isEnabled());
+        }
         expectAlerts(c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        EXPECT_EQ(top() != form, c.closes);
+        EXPECT_EQ(top() != form.data(), c.closes);
         if (top() == form) {
             EXPECT_EQ(form->reason(), c.type == 0 ? QStringLiteral("请假") : note.remark);
             nav->popViewController(false);
