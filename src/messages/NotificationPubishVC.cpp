@@ -100,9 +100,9 @@ void NotificationPubishVC::viewDidLoad()
 void NotificationPubishVC::buildRows()
 {
     const int w = AppWindow::kPhoneWidth;
-    auto holder = [this, w](int height) {
+    auto holder = [this](int height) {
         auto* widget = new QWidget(this);
-        widget->resize(w, height);
+        widget->resize(AppWindow::kPhoneWidth, height);
         widget->hide();
         return widget;
     };
