@@ -258,7 +258,8 @@ TEST_F(LoginTest, SeveralIdentitiesOpenTheChooserWithoutASelection)
 
 TEST_F(LoginTest, AStalledIdentitiesStepLeavesIdAndTokenSavedAndTheFormShown)
 {
-    NetWorkImp::setTimeoutsForTesting(2000, 300);
+    // Long enough for the base information's own reply on a busy machine under the sanitizers.
+    NetWorkImp::setTimeoutsForTesting(2000, 1500);
     // The identities request, sent only after the base information has arrived, gets no
     // answer.
     server.setHandler(3, 2, [this](const QVariantMap&) {

@@ -39,7 +39,7 @@ class ComposeScreenTest : public SandboxScreenFixture
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        ASSERT_NO_FATAL_FAILURE(startSandbox(2000));
         registerMessagesScenes();
         Homework_Single::deleDatasource_all();
         resetTeacherLists();

@@ -321,6 +321,7 @@ TEST_F(ConnectorHttpTest, VersionCheckWithoutAVersionReplyStaysSilent)
     server.setVersionReply({{"Status", 0}}); // JSON, but no version in it
     bool called = false;
     Connector::checkVersionWithBlock([&](const QString&) { called = true; });
+    ASSERT_TRUE(waitUntil([&] { return server.receivedHttpRequests().size() == 1; }));
     Connector::setVersionHost("127.0.0.1:1"); // nothing listens there
     Connector::checkVersionWithBlock([&](const QString&) { called = true; });
     processEventsFor(300);

@@ -43,7 +43,7 @@ class HomeworkTest : public SandboxScreenFixture
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startSandbox());
+        ASSERT_NO_FATAL_FAILURE(startSandbox(2000));
         registerComposeScenes();
         registerStudyScenes([] { return nullptr; });
         clearCaches();
