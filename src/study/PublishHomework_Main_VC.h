@@ -55,6 +55,8 @@ public:
         m_time = time;
         refresh();
     }
+    // The base's text-view callbacks stay callable next to this accessor of the same name.
+    using GGViewController::textView;
     QTextEdit* textView() const { return m_textView; }
     QCheckBox* pushButton() const { return m_pushButton; }
     GGView_AddImage* addimage() const { return m_addimage; }
