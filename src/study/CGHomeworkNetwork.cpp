@@ -1,6 +1,7 @@
 #include "study/CGHomeworkNetwork.h"
 
 #include "common/Tools.h"
+#include "messages/ClassIdText.h"
 #include "messages/PublishHomeworkVC.h"
 #include "net/Request.h"
 #include "session/BaseUser.h"
@@ -86,12 +87,7 @@ QVariantList modelsAsList(const CGHomeworkNetwork::Models& models)
 
 QString CGHomeworkNetwork::classIdsOrEmpty(const QString& classIds)
 {
-    for (const QChar c : classIds) {
-        if (c != QLatin1Char(',') && !c.isSpace()) {
-            return classIds;
-        }
-    }
-    return QString(QLatin1String(""));
+    return ClassIdText::namesNoClass(classIds) ? QString(QLatin1String("")) : classIds;
 }
 
 QVariantMap CGHomeworkNetwork::listContext(int type, int page, const QString& classIds,
