@@ -3,6 +3,7 @@
 #include "common/Tools.h"
 #include "messages/PublishHomeworkVC.h"
 #include "net/Request.h"
+#include "net/RequestPresenter.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
@@ -121,6 +122,12 @@ void HomeworkDetailsVC::networkWithID(int id,
         }
         const auto model = modelOf(reply);
         if (!model) {
+            // The request layer has shown a failed exchange; a refusal (a homework since
+            // deleted, say) would otherwise leave an empty screen without a word.
+            const QString refusal = reply.context().toMap().value(QStringLiteral("msg")).toString();
+            if (!reply.failed() && !refusal.isEmpty()) {
+                RequestPresenter::current()->showMessage(refusal, QStringLiteral("确定"));
+            }
             if (self->m_block) {
                 self->m_block(false);
             }

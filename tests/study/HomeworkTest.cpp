@@ -432,6 +432,17 @@ TEST_F(HomeworkTest, ATypeThreePushOpensTheDetailOfItsHomework)
     }));
 }
 
+TEST_F(HomeworkTest, APushForAHomeworkSinceDeletedSaysSo)
+{
+    logInAs(QStringLiteral("parent"), 1);
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    detail->setUserinfo({{"type", 3}, {"original_id", 999999}});
+    nav->pushViewController(detail, false);
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业不存在")); }));
+    EXPECT_FALSE(detail->model().has_value());
+}
+
 TEST_F(HomeworkTest, ACellIgnoresClassNamesAskedForTheHomeworkItShowedBefore)
 {
     logInAs(QStringLiteral("teacher"), 0);
