@@ -113,25 +113,24 @@ TEST_F(IdentityChooserTest, CardsShowEachIdentityWithTheCurrentOneMarked)
 
     EXPECT_EQ(chooser->title(), "切换身份");
     EXPECT_EQ(chooser->titleLbl()->text(), "李明");
-    EXPECT_EQ(cells[0]->identityLal()->text(), "教师");
-    EXPECT_EQ(cells[0]->schoolLbl()->text(), "阳光实验小学");
-    EXPECT_TRUE(cells[0]->studentNameLbl()->isHidden());
-    EXPECT_EQ(cells[1]->identityLal()->text(), "家长");
-    EXPECT_EQ(cells[1]->studentNameLbl()->text(), "子女：李小华");
-    EXPECT_FALSE(cells[1]->studentNameLbl()->isHidden());
-    EXPECT_FALSE(cells[0]->statusBtn()->isSelected() || cells[0]->statusBtn()->isVisible());
-    EXPECT_TRUE(cells[1]->statusBtn()->isSelected() && cells[1]->statusBtn()->isVisible());
+    EXPECT_EQ(cells[0]->identityText(), "教师");
+    EXPECT_EQ(cells[0]->schoolText(), "阳光实验小学");
+    EXPECT_EQ(cells[0]->studentNameText(), "");
+    EXPECT_EQ(cells[1]->identityText(), "家长");
+    EXPECT_EQ(cells[1]->studentNameText(), "子女：李小华");
+    EXPECT_FALSE(cells[0]->isStatusSelected());
+    EXPECT_TRUE(cells[1]->isStatusSelected());
     EXPECT_EQ(cells[0]->width(), (chooser->width() - 40) / 2);
     EXPECT_EQ(cells[0]->height(), 148);
 
     // Other kinds: an ordinary user shows its kind where the school goes.
     UserIdentityCell cell;
     cell.setUserID(UserIdentity::fromDictionary({{"user_type", 4}, {"school_name", "x"}}));
-    EXPECT_EQ(cell.identityLal()->text(), "");
-    EXPECT_EQ(cell.schoolLbl()->text(), "普通用户");
+    EXPECT_EQ(cell.identityText(), "");
+    EXPECT_EQ(cell.schoolText(), "普通用户");
     for (const auto& [type, text] : {std::pair{2, "学生"}, std::pair{3, "代理商"}}) {
         cell.setUserID(UserIdentity::fromDictionary({{"user_type", type}}));
-        EXPECT_EQ(cell.identityLal()->text(), text);
+        EXPECT_EQ(cell.identityText(), text);
     }
 }
 

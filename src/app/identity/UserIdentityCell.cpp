@@ -4,37 +4,31 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace
 {
 
 constexpr int kMarkSize = 24;
+constexpr int kMargin = 8;
+constexpr int kSpacing = 6;
 
-QPixmap drawCheckMark(bool selected)
+// The check mark of the current identity: drawn once, shared by every card (pixmaps share
+// their data).
+const QPixmap& checkMark()
 {
-    QPixmap image(kMarkSize, kMarkSize);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (selected) {
+    static const QPixmap mark = [] {
+        QPixmap image(kMarkSize, kMarkSize);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(76, 175, 80));
         p.drawEllipse(QRectF(1, 1, kMarkSize - 2, kMarkSize - 2));
         p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(6.5, 12.5), QPointF(10.5, 16.5), QPointF(17.5, 8)}));
-    } else {
-        p.setPen(QPen(QColor(200, 200, 200), 1.5));
-        p.drawEllipse(QRectF(1.5, 1.5, kMarkSize - 3, kMarkSize - 3));
-    }
-    return image;
-}
-
-// Every card shows the same two marks: drawn once, shared by all (pixmaps share their data).
-const QPixmap& checkMark(bool selected)
-{
-    static const QPixmap marks[2] = {drawCheckMark(false), drawCheckMark(true)};
-    return marks[selected ? 1 : 0];
+        return image;
+    }();
+    return mark;
 }
 
 // The card's frame, antialiased: drawn once per card size rather than on every paint of
@@ -58,50 +52,30 @@ QPixmap cardFrame(const QSize& size, qreal ratio)
     return cached;
 }
 
-QLabel* label(const char* name, int pixelSize, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
-
 } // namespace
 
-UserIdentityCell::UserIdentityCell(QWidget* parent)
-    : QFrame(parent), m_statusBtn(new Button(this)),
-      m_identityLal(label("identityLal", 20, Theme::kTextPrimary, this)),
-      m_schoolLbl(label("schoolLbl", 14, Theme::kTextSecondary, this)),
-      m_studentNameLbl(label("studentNameLbl", 13, Theme::kTextSecondary, this))
+UserIdentityCell::UserIdentityCell(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("userIdentityCell"));
-    // The card draws its own frame: a style sheet per card costs more than the rest of it.
+    m_identityFont = font();
+    m_identityFont.setPixelSize(20);
+    m_schoolFont = font();
+    m_schoolFont.setPixelSize(14);
+    m_studentNameFont = font();
+    m_studentNameFont.setPixelSize(13);
+    QTextOption centred(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QStaticText* line : {&m_identityLal, &m_schoolLbl, &m_studentNameLbl}) {
+        line->setTextFormat(Qt::PlainText);
+        line->setTextOption(centred);
+    }
+}
 
-    m_statusBtn->setObjectName(QStringLiteral("statusBtn"));
-    m_statusBtn->setFixedSize(kMarkSize, kMarkSize);
-    // Cards with and without the mark keep their texts at the same height.
-    QSizePolicy policy = m_statusBtn->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    m_statusBtn->setSizePolicy(policy);
-    m_statusBtn->setImage(checkMark(false));
-    m_statusBtn->setImage(checkMark(true), Button::ControlState::Selected);
-    connect(m_statusBtn, &Button::clicked, this, [this] { selectStautsBtn(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 12);
-    layout->setSpacing(6);
-    layout->addWidget(m_statusBtn, 0, Qt::AlignRight);
-    layout->addWidget(m_identityLal);
-    layout->addWidget(m_schoolLbl);
-    layout->addWidget(m_studentNameLbl);
-    layout->addStretch();
+void UserIdentityCell::setText(QStaticText& line, const QString& text)
+{
+    if (line.text() != text) {
+        line.setText(text);
+    }
 }
 
 void UserIdentityCell::setUserID(const std::shared_ptr<UserIdentity>& identity)
@@ -110,52 +84,56 @@ void UserIdentityCell::setUserID(const std::shared_ptr<UserIdentity>& identity)
     if (!identity) {
         return;
     }
-    m_schoolLbl->setText(identity->school_name());
-    m_studentNameLbl->setHidden(true);
+    setText(m_schoolLbl, identity->school_name());
+    m_studentNameShown = false;
     const QVariant type = identity->user_type();
-    if (!type.isValid()) {
-        return;
+    if (type.isValid()) {
+        switch (type.toLongLong()) {
+        case 0:
+            setText(m_identityLal, QStringLiteral("教师"));
+            break;
+        case 1:
+            setText(m_identityLal, QStringLiteral("家长"));
+            setText(m_studentNameLbl, QStringLiteral("子女：%1").arg(identity->real_name_child()));
+            m_studentNameShown = true;
+            break;
+        case 2:
+            setText(m_identityLal, QStringLiteral("学生"));
+            break;
+        case 3:
+            setText(m_identityLal, QStringLiteral("代理商"));
+            break;
+        case 4:
+            setText(m_identityLal, QString());
+            setText(m_schoolLbl, QStringLiteral("普通用户"));
+            break;
+        default:
+            break;
+        }
     }
-    switch (type.toLongLong()) {
-    case 0:
-        m_identityLal->setText(QStringLiteral("教师"));
-        break;
-    case 1:
-        m_identityLal->setText(QStringLiteral("家长"));
-        m_studentNameLbl->setText(QStringLiteral("子女：%1").arg(identity->real_name_child()));
-        m_studentNameLbl->setHidden(false);
-        break;
-    case 2:
-        m_identityLal->setText(QStringLiteral("学生"));
-        break;
-    case 3:
-        m_identityLal->setText(QStringLiteral("代理商"));
-        break;
-    case 4:
-        m_identityLal->setText(QString());
-        m_schoolLbl->setText(QStringLiteral("普通用户"));
-        break;
-    default:
-        break;
-    }
+    update();
 }
 
 // The mark is shown only while it is selected, so a card that becomes current shows it.
 void UserIdentityCell::changeStatus()
 {
-    m_statusBtn->isSelected() ? diselectStatusBtn() : selectStatusBtn();
+    m_statusSelected ? diselectStatusBtn() : selectStatusBtn();
 }
 
 void UserIdentityCell::selectStatusBtn()
 {
-    m_statusBtn->setSelected(true);
-    m_statusBtn->setVisible(true);
+    if (!m_statusSelected) {
+        m_statusSelected = true;
+        update(statusRect());
+    }
 }
 
 void UserIdentityCell::diselectStatusBtn()
 {
-    m_statusBtn->setSelected(false);
-    m_statusBtn->setVisible(false);
+    if (m_statusSelected) {
+        m_statusSelected = false;
+        update(statusRect());
+    }
 }
 
 void UserIdentityCell::selectStautsBtn()
@@ -165,28 +143,68 @@ void UserIdentityCell::selectStautsBtn()
     }
 }
 
+QRect UserIdentityCell::statusRect() const
+{
+    return {width() - kMargin - kMarkSize, kMargin, kMarkSize, kMarkSize};
+}
+
+void UserIdentityCell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int textWidth = std::max(0, width() - 2 * kMargin);
+    for (QStaticText* line : {&m_identityLal, &m_schoolLbl, &m_studentNameLbl}) {
+        if (!qFuzzyCompare(line->textWidth(), qreal(textWidth))) {
+            line->setTextWidth(textWidth);
+        }
+    }
+}
+
 void UserIdentityCell::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, cardFrame(size(), devicePixelRatioF()));
+    if (m_statusSelected) {
+        p.drawPixmap(statusRect().topLeft(), checkMark());
+    }
+    // The texts stand under the mark's place, whether the mark shows or not, so that every
+    // card keeps them at the same height.
+    qreal y = kMargin + kMarkSize + kSpacing;
+    auto drawLine = [&](const QStaticText& line, const QFont& font, const QColor& color) {
+        p.setFont(font);
+        p.setPen(color);
+        p.drawStaticText(QPointF(kMargin, y), line);
+        const qreal height =
+            line.text().isEmpty() ? QFontMetricsF(font).height() : line.size().height();
+        y += height + kSpacing;
+    };
+    drawLine(m_identityLal, m_identityFont, Theme::kTextPrimary);
+    drawLine(m_schoolLbl, m_schoolFont, Theme::kTextSecondary);
+    if (m_studentNameShown) {
+        drawLine(m_studentNameLbl, m_studentNameFont, Theme::kTextSecondary);
+    }
 }
 
 void UserIdentityCell::mousePressEvent(QMouseEvent* event)
 {
     // Taken here, so that the release comes back to the card and not to the list around it.
     if (event->button() == Qt::LeftButton) {
+        m_pressedOnStatus = m_statusSelected && statusRect().contains(event->position().toPoint());
         event->accept();
         return;
     }
-    QFrame::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 void UserIdentityCell::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit tapped(m_indexPath);
+        const bool onStatus =
+            m_pressedOnStatus && statusRect().contains(event->position().toPoint());
+        m_pressedOnStatus = false;
+        onStatus ? selectStautsBtn() : emit tapped(m_indexPath);
         event->accept();
         return;
     }
-    QFrame::mouseReleaseEvent(event);
+    m_pressedOnStatus = false;
+    QWidget::mouseReleaseEvent(event);
 }

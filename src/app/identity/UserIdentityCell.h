@@ -1,12 +1,16 @@
 #pragma once
 // One identity card of the identity chooser: the identity's kind, school and (for parents)
 // child, with a check mark on the current identity.
-#include "platform/Button.h"
+//
+// The card paints its texts and mark itself. A screen of cards is rebuilt on every scroll of a
+// long list, and a card of child widgets (three wrapped labels and a button in a layout) cost
+// several times what painting the same texts costs.
 #include "platform/IndexPath.h"
 #include "session/UserIdentity.h"
 
-#include <QFrame>
-#include <QLabel>
+#include <QFont>
+#include <QStaticText>
+#include <QWidget>
 #include <memory>
 
 class UserIdentityCell;
@@ -19,16 +23,23 @@ public:
     virtual void userIdentityCell(UserIdentityCell* cell, const IndexPath& indexPath) = 0;
 };
 
-class UserIdentityCell : public QFrame
+class UserIdentityCell : public QWidget
 {
     Q_OBJECT
 public:
     explicit UserIdentityCell(QWidget* parent = nullptr);
 
-    Button* statusBtn() const { return m_statusBtn; }
-    QLabel* identityLal() const { return m_identityLal; }
-    QLabel* schoolLbl() const { return m_schoolLbl; }
-    QLabel* studentNameLbl() const { return m_studentNameLbl; }
+    // What the card shows: the identity's kind, its school, and its child ("" when none shows).
+    QString identityText() const { return m_identityLal.text(); }
+    QString schoolText() const { return m_schoolLbl.text(); }
+    QString studentNameText() const
+    {
+        return m_studentNameShown ? m_studentNameLbl.text() : QString();
+    }
+    // Whether the check mark shows: only on the current identity.
+    bool isStatusSelected() const { return m_statusSelected; }
+    // Where the check mark stands, in the card's coordinates.
+    QRect statusRect() const;
 
     IndexPath indexPath() const { return m_indexPath; }
     void setIndexPath(const IndexPath& indexPath) { m_indexPath = indexPath; }
@@ -36,7 +47,7 @@ public:
     void setDelegate(UserIdentityCellDelegate* delegate) { m_delegate = delegate; }
 
     std::shared_ptr<UserIdentity> userID() const { return m_userID; }
-    // Stores the identity and fills the labels by its user type.
+    // Stores the identity and sets the texts by its user type.
     void setUserID(const std::shared_ptr<UserIdentity>& identity);
 
     void changeStatus();
@@ -49,17 +60,24 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The check mark's action.
     void selectStautsBtn();
+    void setText(QStaticText& line, const QString& text);
 
-    Button* m_statusBtn;
-    QLabel* m_identityLal;
-    QLabel* m_schoolLbl;
-    QLabel* m_studentNameLbl;
+    QFont m_identityFont;
+    QFont m_schoolFont;
+    QFont m_studentNameFont;
+    QStaticText m_identityLal;
+    QStaticText m_schoolLbl;
+    QStaticText m_studentNameLbl;
+    bool m_studentNameShown = false;
+    bool m_statusSelected = false;
+    bool m_pressedOnStatus = false;
     IndexPath m_indexPath;
     std::shared_ptr<UserIdentity> m_userID;
     UserIdentityCellDelegate* m_delegate = nullptr; // not owned
