@@ -47,6 +47,7 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
     SeedRandom random(quint32(description.value(QLatin1String("randomSeed")).toInteger()));
     const Window morning = windowOf(description, "morning");
     const Window afternoon = windowOf(description, "afternoon");
+    const Window noon = windowOf(description, "noon");
     const QJsonObject chances = description.value(QLatin1String("perMille")).toObject();
     const int onLeave = chances.value(QLatin1String("onLeave")).toInt();
     const int missing = onLeave + chances.value(QLatin1String("missingCard")).toInt();
@@ -106,6 +107,21 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
                 }
             }
             records.swipes.append(in);
+            // Back from lunch: on time, or away with the day's leave. Its minute comes from the
+            // student and the day, not from the draws, so that everyone's morning and
+            // afternoon stay as they were; without it, the result screens' default bucket
+            // between lunch and the end of school would show nobody.
+            if (noon.bucketId != 0) {
+                SeedSwipe back{student.uid, day, noon.bucketId, QTime(), Result::OnLeave};
+                if (in.result != Result::OnLeave) {
+                    const int span = std::max(1, noon.punctual - noon.earliest);
+                    const int minute =
+                        noon.earliest + int((student.uid * 7 + day.dayOfYear()) % span);
+                    back.time = QTime(0, 0).addSecs(qint64(minute) * 60);
+                    back.result = Result::Normal;
+                }
+                records.swipes.append(back);
+            }
             records.swipes.append(out);
         }
     }

@@ -279,7 +279,12 @@ private:
             }
         }
         const qint64 fallback = seed_->teachers().isEmpty() ? 0 : seed_->teachers().first().uid;
-        const QDate today = QDate::currentDate();
+        // Today's homework is set in the afternoon, but never later than a minute ago (and not
+        // before today): a homework published now, whose time the client sends to the second,
+        // is the newest whatever the hour.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate today = now.date();
+        const QDateTime latest = std::max(now.addSecs(-60), today.startOfDay());
         int n = 0;
         for (int back = days; back >= 0; --back) {
             const QDate day = today.addDays(-back);
@@ -299,7 +304,7 @@ private:
                     h.text = options.isEmpty()
                                  ? QString()
                                  : options.at((day.day() + s) % options.size()).toString();
-                    h.planTime = QDateTime(day, QTime(16, 30 + s * 5));
+                    h.planTime = std::min(QDateTime(day, QTime(16, 30 + s * 5)), latest);
                     ++n;
                     if (n % 4 == 0) {
                         h.pictures = 1 + n % 3;

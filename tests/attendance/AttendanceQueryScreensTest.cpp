@@ -478,7 +478,7 @@ TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsT
     day->calendarSelectDate(nullptr, last.toString(QStringLiteral("yyyy-MM-dd")));
     ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
     testsupport::processEventsFor(50);
-    ASSERT_EQ(day->listingNames().size(), 2);
+    ASSERT_EQ(day->listingNames().size(), 3); // morning, back from lunch, afternoon
     for (const auto& record : day->listingNames()) {
         EXPECT_TRUE(record.swing_date.isEmpty() ||
                     record.swing_date.startsWith(last.toString(QStringLiteral("yyyy-MM-dd"))));

@@ -1,3 +1,4 @@
+#include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/Dispatch.h"
 #include "platform/DurableFile.h"
@@ -60,6 +61,33 @@ TEST(UserDefaults, ValuesSurviveAReopenOfTheStore)
     EXPECT_EQ(d.dataForKey("com.BaseUser"), QByteArray("\x00\x01\xff", 3));
     d.removeObjectForKey("com.BaseUser");
     EXPECT_FALSE(d.objectForKey("com.BaseUser").isValid());
+}
+
+// Launch sets flags that are nearly always set already; setting a value that is stored (as the
+// file gives it back, text) must not write the file again.
+TEST(UserDefaults, SettingWhatIsStoredWritesNothing)
+{
+    auto& d = UserDefaults::standardUserDefaults();
+    d.setBool(true, "com.isReachabilityKey");
+    d.setInteger(5, "com.count");
+    d.setObject(QStringLiteral("1.0.2"), "com.version");
+    d.synchronize();
+    d.reload(); // what the file gives back: text
+    const QString file = AppPaths::dataDir() + QStringLiteral("/userdefaults.ini");
+    ASSERT_TRUE(QFile::remove(file));
+
+    d.setBool(true, "com.isReachabilityKey");
+    d.setInteger(5, "com.count");
+    d.setObject(QStringLiteral("1.0.2"), "com.version");
+    d.removeObjectForKey("com.neverSet");
+    d.synchronize();
+    EXPECT_FALSE(QFile::exists(file));
+
+    d.setBool(false, "com.isReachabilityKey");
+    d.synchronize();
+    ASSERT_TRUE(QFile::exists(file));
+    d.reload();
+    EXPECT_FALSE(d.boolForKey("com.isReachabilityKey"));
 }
 
 TEST(Archive, RoundTripsNestedMapsAndRefusesDamagedData)

@@ -98,7 +98,7 @@ TEST_F(SeedSchoolTest, AGeneratedParentLogsInWithThePhoneNumberAsParent)
     EXPECT_EQ(identity.value("grade_name").toString(), QStringLiteral("六年级"));
 }
 
-TEST_F(SeedSchoolTest, EveryStudentHasAMorningAndAnAfternoonSwipeEachSchoolDay)
+TEST_F(SeedSchoolTest, EveryStudentHasAMorningANoonAndAnAfternoonSwipeEachSchoolDay)
 {
     const auto days = seed->schoolDays();
     // 30 days up to Wednesday 20 November: 22 October to 20 November, 22 weekdays.
@@ -109,13 +109,22 @@ TEST_F(SeedSchoolTest, EveryStudentHasAMorningAndAnAfternoonSwipeEachSchoolDay)
         EXPECT_LE(day.dayOfWeek(), 5) << day.toString().toStdString();
     }
     const auto swipes = seed->swipes();
-    ASSERT_EQ(swipes.size(), qsizetype(days.size()) * seed->students().size() * 2);
+    ASSERT_EQ(swipes.size(), qsizetype(days.size()) * seed->students().size() * 3);
 
     QHash<SeedAttendanceResult, int> results;
     for (const SeedSwipe& s : swipes) {
         ++results[s.result];
         const bool morning = s.bucketId == 1;
-        ASSERT_TRUE(morning || s.bucketId == 3) << s.bucketId;
+        const bool noon = s.bucketId == 2;
+        ASSERT_TRUE(morning || noon || s.bucketId == 3) << s.bucketId;
+        if (noon) {
+            // Back from lunch on time, or away on the day's leave.
+            EXPECT_TRUE(s.result == SeedAttendanceResult::Normal
+                            ? s.time >= QTime(12, 5) && s.time < QTime(12, 30)
+                            : s.result == SeedAttendanceResult::OnLeave && s.time.isNull())
+                << s.time.toString().toStdString();
+            continue;
+        }
         switch (s.result) {
         case SeedAttendanceResult::Normal:
             EXPECT_TRUE(morning ? s.time < QTime(7, 50) : s.time >= QTime(16, 30))
@@ -141,8 +150,8 @@ TEST_F(SeedSchoolTest, EveryStudentHasAMorningAndAnAfternoonSwipeEachSchoolDay)
     EXPECT_GT(results.value(SeedAttendanceResult::Normal), int(swipes.size()) * 8 / 10);
 
     // A day's swipes and a student's swipes are slices of the same rows.
-    EXPECT_EQ(seed->swipesOn(days.at(3)).size(), seed->students().size() * 2);
-    EXPECT_EQ(seed->swipesOf(2001).size(), days.size() * 2);
+    EXPECT_EQ(seed->swipesOn(days.at(3)).size(), seed->students().size() * 3);
+    EXPECT_EQ(seed->swipesOf(2001).size(), days.size() * 3);
     EXPECT_TRUE(seed->swipesOn(QDate(2024, 11, 16)).isEmpty()); // a Saturday
 }
 
