@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 
 // Resources of a static library are registered by hand; this must sit outside any namespace.
@@ -56,6 +57,8 @@ const QString kPopToRootKey = QStringLiteral("lumapost.popToRootRequested");
 
 constexpr qint64 kURLCacheMemory = 4 * 1024 * 1024;
 constexpr qint64 kURLCacheDisk = 20 * 1024 * 1024;
+// How long launch waits for the first frame before running the checks that follow it.
+constexpr int kAfterFirstFrameFallbackMs = 2000;
 
 std::atomic<int> g_launchWaitMs{AppDelegate::kDefaultLaunchWaitMs};
 std::atomic<bool> g_installsCrashHandlers{true};
@@ -181,8 +184,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
         defaults.synchronize();
     }
 
-    Connector::checkVersion();
-    Connector::checkNetworkStatus();
+    // Without a window drawn within a couple of seconds (no main window, or one that is never
+    // shown) the checks run anyway.
+    m_afterFirstFramePending = true;
+    QTimer::singleShot(kAfterFirstFrameFallbackMs, this, [this] { runAfterFirstFrame(); });
     if (g_installsCrashHandlers) {
         InstallCrashHandlers();
     }
@@ -385,6 +390,31 @@ void AppDelegate::showMainWindow()
     m_window = new AppWindow();
     m_window->setRootViewController(new NavigationController(first));
     m_window->makeKeyAndVisible();
+    if (m_afterFirstFramePending && m_window->windowHandle()) {
+        m_window->windowHandle()->installEventFilter(this);
+    }
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window paints its first frame while it handles its first exposure; the checks
+    // follow once that is done.
+    if (event->type() == QEvent::Expose && m_window && watched == m_window->windowHandle() &&
+        m_window->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::runAfterFirstFrame()
+{
+    if (!m_afterFirstFramePending) {
+        return;
+    }
+    m_afterFirstFramePending = false;
+    Connector::checkVersion();
+    Connector::checkNetworkStatus();
 }
 
 NavigationController* AppDelegate::rootNavigationController() const

@@ -87,8 +87,13 @@ private:
     void restoreSession();
     void observeApplicationState();
     void observePopToRoot();
+    // The version check and the network probe: run once the first screen has been drawn, so
+    // that neither the network stack nor its worker threads stand between launch and it.
+    void runAfterFirstFrame();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<AppWindow> m_window;
+    bool m_afterFirstFramePending = false;
     std::unique_ptr<MapService> m_mapService;
     std::unique_ptr<PushRouter> m_pushRouter;
     std::shared_ptr<XZReachability> m_launchReachability;
