@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     std::printf("table of 100 rows:    %.0f us, %d cells, %.0f KB heap\n", smallUs, smallCells,
                 smallKb);
     std::printf("table of 10000 rows:  %.0f us, %d cells, %.0f KB heap\n", bigUs, bigCells, bigKb);
-    std::printf("10000 / 100: time %.2fx, heap %.2fx, cells %.2fx (goal <= 1.5x); RSS %ld KB\n",
+    std::printf("10000 / 100: time %.2fx, heap %.2fx, cells %.2fx (goal <= 1.2x); RSS %ld KB\n",
                 bigUs / smallUs, bigKb / smallKb, double(bigCells) / smallCells, rssKb());
     return 0;
 }
