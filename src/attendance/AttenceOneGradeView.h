@@ -2,16 +2,12 @@
 // One state's page of the results for a single class: the students of that state, each with
 // call and locate buttons, and the pull-down refresh. The owner dials, opens the map and
 // requests again.
-#include "platform/TableView.h"
+#include "attendance/RefreshTablePage.h"
 #include "session/AttenceOneGradeStateModel.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <functional>
 
-#include "platform/ImageView.h"
-
-class AttenceOneGradeView : public QWidget, public TableViewDataSource, public TableViewDelegate
+class AttenceOneGradeView : public RefreshTablePage
 {
     Q_OBJECT
 public:
@@ -24,23 +20,14 @@ public:
     void setStatus(const QList<AttenceOneGradeStateModel>& status);
     const QList<AttenceOneGradeStateModel>& status() const { return m_status; }
     void returnDidbuttonType(Block block) { m_block = std::move(block); }
-    void ReturnRefresh(std::function<void()> block) { m_refreshblock = std::move(block); }
-    void stopRefresh();
-
-    TableView* tableView() const { return m_tableView; }
-    bool isEmptyImageShown() const { return m_tempImageView != nullptr; }
+    void ReturnRefresh(std::function<void()> block) { setPullDownBlock(std::move(block)); }
+    void stopRefresh() { endPullDown(); }
 
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QList<AttenceOneGradeStateModel> m_status;
     Block m_block;
-    std::function<void()> m_refreshblock;
-    TableView* m_tableView;
-    QPointer<ImageView> m_tempImageView;
 };
