@@ -3,11 +3,9 @@
 #include "attendance/DetailTimeStudentViewController.h"
 #include "session/JDNetWorkRequest.h"
 
-#include <QDynamicPropertyChangeEvent>
 #include <QPointer>
 
-DetailListingViewController::DetailListingViewController(QWidget* parent)
-    : BucketPreviewBase(parent)
+DetailListingViewController::DetailListingViewController(QWidget* parent) : DrillDownScreen(parent)
 {
     setObjectName(QStringLiteral("DetailListingViewController"));
     setTitle(QStringLiteral("日常考勤"));
@@ -45,13 +43,4 @@ BucketStudentListBase* DetailListingViewController::makeStudentList(const QVaria
         }
     });
     return list;
-}
-
-bool DetailListingViewController::event(QEvent* event)
-{
-    if (event->type() == QEvent::DynamicPropertyChange) {
-        DrillDownValues::applyProperty(
-            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
-    }
-    return BucketPreviewBase::event(event);
 }

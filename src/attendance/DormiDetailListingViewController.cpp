@@ -4,10 +4,8 @@
 #include "platform/NotificationCenter.h"
 #include "session/JDNetWorkRequest.h"
 
-#include <QDynamicPropertyChangeEvent>
-
 DormiDetailListingViewController::DormiDetailListingViewController(QWidget* parent)
-    : BucketPreviewBase(parent)
+    : DrillDownScreen(parent)
 {
     setObjectName(QStringLiteral("DormiDetailListingViewController"));
 }
@@ -52,13 +50,4 @@ BucketStudentListBase* DormiDetailListingViewController::makeStudentList(const Q
     list->setTimeName(row.value(QStringLiteral("attendance_name")).toString());
     list->setCurrentDate(m_d.currentDate);
     return list;
-}
-
-bool DormiDetailListingViewController::event(QEvent* event)
-{
-    if (event->type() == QEvent::DynamicPropertyChange) {
-        DrillDownValues::applyProperty(
-            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
-    }
-    return BucketPreviewBase::event(event);
 }

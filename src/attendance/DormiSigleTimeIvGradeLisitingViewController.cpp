@@ -2,11 +2,9 @@
 
 #include "session/JDNetWorkRequest.h"
 
-#include <QDynamicPropertyChangeEvent>
-
 DormiSigleTimeIvGradeLisitingViewController::DormiSigleTimeIvGradeLisitingViewController(
     QWidget* parent)
-    : StateStudentListBase(QStringLiteral("宿舍考勤"), parent)
+    : DrillDownScreen(QStringLiteral("宿舍考勤"), parent)
 {
     setObjectName(QStringLiteral("DormiSigleTimeIvGradeLisitingViewController"));
 }
@@ -28,13 +26,4 @@ void DormiSigleTimeIvGradeLisitingViewController::sendPage(QObject* owner, int p
         DrillDownValues::dormiStudentsContext(m_classIds, m_roomIds, m_d.state, m_d.currentDate,
                                               m_attendacId, StudentPager::kPageSize, pageIndex),
         std::move(block));
-}
-
-bool DormiSigleTimeIvGradeLisitingViewController::event(QEvent* event)
-{
-    if (event->type() == QEvent::DynamicPropertyChange) {
-        DrillDownValues::applyProperty(
-            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
-    }
-    return StateStudentListBase::event(event);
 }

@@ -2,10 +2,8 @@
 
 #include "session/JDNetWorkRequest.h"
 
-#include <QDynamicPropertyChangeEvent>
-
 SigleTimeIvGradeListingViewController::SigleTimeIvGradeListingViewController(QWidget* parent)
-    : StateStudentListBase(QStringLiteral("日常考勤"), parent)
+    : DrillDownScreen(QStringLiteral("日常考勤"), parent)
 {
     setObjectName(QStringLiteral("SigleTimeIvGradeListingViewController"));
 }
@@ -27,13 +25,4 @@ void SigleTimeIvGradeListingViewController::sendPage(QObject* owner, int pageInd
         DrillDownValues::dailyStudentsContext(uid, m_classIds, m_d.state, m_d.currentDate,
                                               m_attendacId, StudentPager::kPageSize, pageIndex),
         std::move(block));
-}
-
-bool SigleTimeIvGradeListingViewController::event(QEvent* event)
-{
-    if (event->type() == QEvent::DynamicPropertyChange) {
-        DrillDownValues::applyProperty(
-            m_d, this, static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName());
-    }
-    return StateStudentListBase::event(event);
 }
