@@ -18,6 +18,7 @@ class GroupedStateResultView : public RefreshTablePage,
                                public TeacherSeacherResultTableHeadViewDelegate
 {
 public:
+    using UnitModel = Unit;
     using Group = SearchGroup<Unit>;
     using GroupList = QList<Group>;
 
