@@ -7,6 +7,7 @@
 #include "messages/NotificationDetailsVC.h"
 #include "messages/NotificationListCell.h"
 #include "messages/Notification_Single.h"
+#include "messages/SwipeActionCell.h"
 #include "net/Request.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
@@ -15,20 +16,9 @@
 #include "uicore/XZAlertView.h"
 
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace
 {
-constexpr int kSwipeSlop = 10;
-
-QPixmap plate(const QColor& color)
-{
-    QPixmap pixmap(NotificationListCell::kActionWidth, 100);
-    pixmap.fill(color);
-    return pixmap;
-}
-
 // The first screen up the parent chain.
 ViewController* screenOf(QWidget* widget)
 {
@@ -61,7 +51,11 @@ NotificationListView::NotificationListView(const QRect& frame, int type, QWidget
             table->registerCell(id, [id] { return new NotificationListCell(id); });
         }
     }
-    table->viewport()->installEventFilter(this);
+    m_swipe.attach(table);
+    m_swipe.onSwipeStart([this](SwipeActionCell* cell) {
+        cell->setHighlighted(false);
+        scrolled();
+    });
     connect(table, &TableView::didScroll, this, &NotificationListView::scrolled);
     m_kit->setLoadFirstPage([this] { reloadData(); });
     if (m_type <= Mine) {
@@ -100,7 +94,7 @@ void NotificationListView::addDatasource()
 void NotificationListView::reloadListData()
 {
     m_listData.clear();
-    m_openRow = -1;
+    m_swipe.forgetOpenRow();
 }
 
 void NotificationListView::networkWithSearchString(const QString& searchString)
@@ -185,7 +179,7 @@ void NotificationListView::applyListReply(const QVariant& context, bool isArray)
         m_listData.append(NotificationListModel::fromDictionary(row));
     }
     m_endNotiID = m_listData.isEmpty() ? 0 : m_listData.last().sortid.toInt();
-    m_openRow = -1;
+    m_swipe.forgetOpenRow();
     tableView()->reloadData();
 }
 
@@ -205,7 +199,7 @@ void NotificationListView::applySearchReply(const QVariant& context)
         row.insert(dateKey, row.take(QStringLiteral("send_time")));
         m_listData.append(NotificationListModel::fromDictionary(row));
     }
-    m_openRow = -1;
+    m_swipe.forgetOpenRow();
     tableView()->reloadData();
 }
 
@@ -254,17 +248,9 @@ QList<GGButton_Homework*> NotificationListView::makeActions(const NotificationLi
                                                             int row)
 {
     auto make = [&](int kind) {
-        auto* button = new GGButton_Homework;
-        const bool edit = kind == 1;
-        button->setObjectName(edit ? QStringLiteral("editButton") : QStringLiteral("deleteButton"));
-        button->setTitle(edit ? QStringLiteral("编辑") : QStringLiteral("删除"));
-        button->setTitleColor(Qt::white);
-        button->setBackgroundImage(plate(edit ? QColor(47, 186, 204) : QColor(234, 101, 66)));
-        button->type = kind;
-        button->rowIndex = row;
+        GGButton_Homework* button = SwipeActionCell::makeAction(
+            kind, row, 100, this, [this](GGButton_Homework* tapped) { actionTapped(tapped); });
         button->noti_Model = model;
-        button->setProperty("tag", edit ? 10 : 20);
-        connect(button, &Button::clicked, this, [this, button] { actionTapped(button); });
         return button;
     };
     QList<GGButton_Homework*> actions;
@@ -426,7 +412,7 @@ void NotificationListView::removeRow(const QString& notiID)
             break;
         }
     }
-    m_openRow = -1;
+    m_swipe.forgetOpenRow();
     tableView()->reloadData();
     m_kit->showEmpty(m_listData.isEmpty());
 }
@@ -442,23 +428,12 @@ void NotificationListView::setBackEnabled(bool enabled)
 
 void NotificationListView::openRow(int row)
 {
-    if (m_openRow != row) {
-        closeOpenRow(true);
-    }
-    if (NotificationListCell* cell = cellAt(row)) {
-        cell->setOffset(cell->openWidth(), true);
-        m_openRow = cell->openWidth() > 0 ? row : -1;
-    }
+    m_swipe.openRow(row);
 }
 
 void NotificationListView::closeOpenRow(bool animated)
 {
-    if (m_openRow >= 0) {
-        if (NotificationListCell* cell = cellAt(m_openRow)) {
-            cell->setOffset(0, animated);
-        }
-    }
-    m_openRow = -1;
+    m_swipe.closeOpenRow(animated);
 }
 
 void NotificationListView::scrolled()
@@ -469,69 +444,4 @@ void NotificationListView::scrolled()
     if (ViewController* screen = screenOf(this)) {
         screen->endEditing();
     }
-}
-
-bool NotificationListView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != tableView()->viewport()) {
-        return QWidget::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        m_pressPos = e->position().toPoint();
-        const auto ip = tableView()->indexPathForRow(m_pressPos);
-        m_pressRow = ip ? ip->row : -1;
-        const NotificationListCell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
-        m_pressOffset = cell ? cell->offset() : 0;
-        m_swiping = false;
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (!(e->buttons() & Qt::LeftButton) || m_pressRow < 0) {
-            break;
-        }
-        NotificationListCell* cell = cellAt(m_pressRow);
-        const QPoint delta = e->position().toPoint() - m_pressPos;
-        if (!m_swiping) {
-            if (!cell || cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
-                std::abs(delta.x()) <= std::abs(delta.y())) {
-                break;
-            }
-            m_swiping = true;
-            if (m_openRow != m_pressRow) {
-                closeOpenRow(true);
-            }
-            cell->setHighlighted(false);
-            scrolled();
-        }
-        if (cell) {
-            cell->setOffset(m_pressOffset - delta.x());
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!m_swiping) {
-            break;
-        }
-        m_swiping = false;
-        NotificationListCell* cell = cellAt(m_pressRow);
-        if (cell) {
-            // Dragged further left than where the drag began: open; anything else closes.
-            if (cell->offset() > m_pressOffset) {
-                openRow(m_pressRow);
-            } else {
-                cell->setOffset(0, true);
-                if (m_openRow == m_pressRow) {
-                    m_openRow = -1;
-                }
-            }
-        }
-        return true;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 // or the results of a search among received or own notices. It loads ten rows at a time with
 // the last row's cursor, deletes rows on the service, and reports taps to its delegate.
 #include "messages/NotificationListModel.h"
+#include "messages/SwipeRowController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 
@@ -92,9 +93,6 @@ public:
     int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void applyListReply(const QVariant& context, bool isArray);
     void applySearchReply(const QVariant& context);
@@ -119,10 +117,5 @@ private:
     // Each reload starts a new generation; replies of an older one are stale: a page that was
     // asked for before the reload must not be appended to the fresh rows.
     quint64 m_generation = 0;
-    int m_openRow = -1;
-    // The swipe in progress on the table's viewport.
-    QPoint m_pressPos;
-    int m_pressRow = -1;
-    int m_pressOffset = 0;
-    bool m_swiping = false;
+    SwipeRowController m_swipe;
 };

@@ -3,17 +3,16 @@
 #include "messages/CGNotificationPublish_Teacher_View.h"
 #include "messages/CGNotificationSearchView.h"
 #include "messages/MessagesLog.h"
+#include "messages/MoreItemPicture.h"
 #include "messages/Notification_Single.h"
 #include "messages/PublishViewController.h"
 #include "platform/Button.h"
-#include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/CGCheckPermission.h"
 #include "session/Homework_Single.h"
 
-#include <QPainter>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -23,25 +22,6 @@ namespace
 constexpr int kPageTypes[4] = {NotificationListView::All, NotificationListView::Unread,
                                NotificationListView::Read, NotificationListView::Mine};
 constexpr int kPublishPermission = 20;
-
-// The "more" picture of the right button, drawn: the program ships no picture for it.
-QPixmap morePicture()
-{
-    QPixmap named = imageNamed(QStringLiteral("Notification_more"));
-    if (!named.isNull()) {
-        return named;
-    }
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    for (int i = 0; i < 3; ++i) {
-        p.drawEllipse(QPointF(5 + i * 7, 12), 2.5, 2.5);
-    }
-    return pixmap;
-}
 } // namespace
 
 NotificationViewController::NotificationViewController(QWidget* parent) : GGViewController(parent)
@@ -89,7 +69,7 @@ void NotificationViewController::viewDidLoad()
     if (isParent()) {
         setRightItemTitle(QStringLiteral("搜索"));
     } else {
-        setRightItemImage(morePicture());
+        setRightItemImage(MoreItemPicture::pixmap());
     }
     addSegue(QStringLiteral("goNotificationDetails"),
              {QStringLiteral("Notification"), QStringLiteral("NotificationDetailsVC")});

@@ -2,8 +2,9 @@
 
 #include "common/Tools.h"
 #include "messages/GGButton_Homework.h"
+#include "messages/MoreItemPicture.h"
+#include "messages/SwipeActionCell.h"
 #include "platform/Application.h"
-#include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -18,41 +19,12 @@
 #include "ui/ListScreenKit.h"
 #include "uicore/XZAlertView.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSet>
 
 namespace
 {
-constexpr int kSwipeSlop = 10;
 constexpr int kPublishFeature = 16;
 constexpr int kDeleteFeature = 17;
-
-// The "more" picture of the right button, drawn when the program ships none.
-QPixmap morePicture()
-{
-    QPixmap named = imageNamed(QStringLiteral("Notification_more"));
-    if (!named.isNull()) {
-        return named;
-    }
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    for (int i = 0; i < 3; ++i) {
-        p.drawEllipse(QPointF(5 + i * 7, 12), 2.5, 2.5);
-    }
-    return pixmap;
-}
-
-QPixmap plate(const QColor& color)
-{
-    QPixmap pixmap(CGHomework_Main_Cell::kActionWidth, 149);
-    pixmap.fill(color);
-    return pixmap;
-}
 } // namespace
 
 CGHomeworkViewController::CGHomeworkViewController(QWidget* parent) : GGViewController(parent)
@@ -84,7 +56,7 @@ void CGHomeworkViewController::viewDidLoad()
     m_pageIndex = 1;
     m_pageSize = CGHomeworkNetwork::kPageSize;
     if (isTeacher()) {
-        setRightItemImage(morePicture());
+        setRightItemImage(MoreItemPicture::pixmap());
     } else {
         setRightItemTitle(QStringLiteral("筛选"));
     }
@@ -98,9 +70,14 @@ void CGHomeworkViewController::viewDidLoad()
             table->registerCell(id, [id] { return new CGHomework_Main_Cell(id); });
         }
     }
-    table->viewport()->installEventFilter(this);
+    m_swipe.attach(table);
+    m_swipe.onPress([this] {
+        if (m_teacher_search_view) {
+            m_teacher_search_view->hideAnimate();
+        }
+    });
     connect(table, &TableView::didScroll, this, [this] {
-        if (!m_swiping) {
+        if (!m_swipe.isSwiping()) {
             closeOpenRow(true);
         }
         if (m_teacher_search_view) {
@@ -184,22 +161,11 @@ QList<GGButton_Homework*> CGHomeworkViewController::makeActions(const CGHomework
                                                                 int row)
 {
     auto make = [this, &model, row](int type) {
-        auto* button = new GGButton_Homework;
-        button->type = type;
-        button->rowIndex = row;
+        GGButton_Homework* button =
+            SwipeActionCell::makeAction(type, row, 149, this, [this](GGButton_Homework* tapped) {
+                deleteOrEditHomeworkWithButton(tapped);
+            });
         button->homework_id = model.homework_id;
-        button->setObjectName(type == 1 ? QStringLiteral("editButton")
-                                        : QStringLiteral("deleteButton"));
-        button->setProperty("tag", type == 1 ? 10 : 20);
-        button->setBackgroundImage(plate(type == 1 ? QColor(47, 186, 204) : QColor(234, 101, 66)));
-        button->setTitle(type == 1 ? QStringLiteral("编辑") : QStringLiteral("删除"));
-        button->setTitleColor(Qt::white);
-        QPointer<GGButton_Homework> guard(button);
-        connect(button, &QAbstractButton::clicked, this, [this, guard] {
-            if (guard) {
-                deleteOrEditHomeworkWithButton(guard);
-            }
-        });
         return button;
     };
     QList<GGButton_Homework*> actions;
@@ -237,15 +203,10 @@ TableViewCell* CGHomeworkViewController::cellForRow(TableView* tableView,
     } else {
         cell->setActions({});
     }
-    if (indexPath.row == m_openRow) {
+    if (indexPath.row == m_swipe.openedRow()) {
         cell->setOffset(cell->openWidth());
     }
     return cell;
-}
-
-CGHomework_Main_Cell* CGHomeworkViewController::cellAt(int row) const
-{
-    return static_cast<CGHomework_Main_Cell*>(tableView()->cellForRow(IndexPath{0, row}));
 }
 
 int CGHomeworkViewController::rowOf(const QString& homeworkId) const
@@ -260,87 +221,12 @@ int CGHomeworkViewController::rowOf(const QString& homeworkId) const
 
 void CGHomeworkViewController::openRow(int row)
 {
-    if (m_openRow != row) {
-        closeOpenRow(true);
-    }
-    if (CGHomework_Main_Cell* cell = cellAt(row)) {
-        cell->setOffset(cell->openWidth(), true);
-        m_openRow = row;
-    }
+    m_swipe.openRow(row);
 }
 
 void CGHomeworkViewController::closeOpenRow(bool animated)
 {
-    if (m_openRow >= 0) {
-        if (CGHomework_Main_Cell* cell = cellAt(m_openRow)) {
-            cell->setOffset(0, animated);
-        }
-    }
-    m_openRow = -1;
-}
-
-bool CGHomeworkViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_kit || watched != tableView()->viewport()) {
-        return GGViewController::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (m_teacher_search_view) {
-            m_teacher_search_view->hideAnimate();
-        }
-        m_pressPos = e->position().toPoint();
-        const auto ip = tableView()->indexPathForRow(m_pressPos);
-        m_pressRow = ip ? ip->row : -1;
-        const CGHomework_Main_Cell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
-        m_pressOffset = cell ? cell->offset() : 0;
-        m_swiping = false;
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (!(e->buttons() & Qt::LeftButton) || m_pressRow < 0) {
-            break;
-        }
-        CGHomework_Main_Cell* cell = cellAt(m_pressRow);
-        const QPoint delta = e->position().toPoint() - m_pressPos;
-        if (!m_swiping) {
-            if (!cell || cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
-                std::abs(delta.x()) <= std::abs(delta.y())) {
-                break;
-            }
-            m_swiping = true;
-            if (m_openRow != m_pressRow) {
-                closeOpenRow(true);
-            }
-        }
-        if (cell) {
-            cell->setOffset(m_pressOffset - delta.x());
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!m_swiping) {
-            break;
-        }
-        m_swiping = false;
-        if (CGHomework_Main_Cell* cell = cellAt(m_pressRow)) {
-            if (cell->offset() > m_pressOffset) {
-                openRow(m_pressRow);
-            } else {
-                cell->setOffset(0, true);
-                if (m_openRow == m_pressRow) {
-                    m_openRow = -1;
-                }
-            }
-        }
-        return true;
-    }
-    default:
-        break;
-    }
-    return GGViewController::eventFilter(watched, event);
+    m_swipe.closeOpenRow(animated);
 }
 
 void CGHomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework* button)
@@ -372,7 +258,7 @@ void CGHomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework*
                                                    self->closeOpenRow(true);
                                                    return;
                                                }
-                                               self->m_openRow = -1;
+                                               self->m_swipe.forgetOpenRow();
                                                self->deleteHomework(homeworkId);
                                            });
 }

@@ -3,6 +3,7 @@
 // the homework of their classes with its review state, publishes, edits and deletes their own
 // (swipe a row) and filters. A row opens the homework's detail.
 #include "messages/PublishViewController.h"
+#include "messages/SwipeRowController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/CGHomeworkFiltrateViewController.h"
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <memory>
 
-class CGHomework_Main_Cell;
 class GGButton_Homework;
 class ListScreenKit;
 class TableView;
@@ -58,7 +58,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool isTeacher() const;
@@ -67,7 +66,6 @@ private:
     void deleteHomework(const QString& homeworkId);
     void markRead(const QString& homeworkId);
     int rowOf(const QString& homeworkId) const;
-    CGHomework_Main_Cell* cellAt(int row) const;
     void toggleTeacherView();
 
     ListScreenKit* m_kit = nullptr;
@@ -77,10 +75,6 @@ private:
     bool m_reload = false;
     std::shared_ptr<CGHomeworkModel> m_selected_model;
     QPointer<CGHomework_Teacher_View> m_teacher_search_view;
-    int m_openRow = -1;
-    QPoint m_pressPos;
-    int m_pressRow = -1;
-    int m_pressOffset = 0;
-    bool m_swiping = false;
+    SwipeRowController m_swipe;
     quint64 m_generation = 0;
 };

@@ -1,8 +1,6 @@
 #include "study/CGHomework_Main_Cell.h"
 
-#include "messages/GGButton_Homework.h"
 #include "messages/PublishHomeworkVC.h"
-#include "platform/ViewController.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "study/CGHomeworkMainImageView.h"
@@ -41,59 +39,40 @@ QString CGHomework_Main_Cell::identifierFor(bool teacher, bool hasImage)
 }
 
 CGHomework_Main_Cell::CGHomework_Main_Cell(const QString& reuseIdentifier)
-    : TableViewCell(reuseIdentifier)
+    : SwipeActionCell(reuseIdentifier, ActionSpan::AboveLine)
 {
-    setSelectionStyle(SelectionStyle::None);
-    setSeparatorVisible(false);
-    m_front = new QWidget(contentView());
-    m_front->setObjectName(QStringLiteral("rowFront"));
-    m_front->setAutoFillBackground(true);
-    QPalette palette = m_front->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_front->setPalette(palette);
-
-    m_subjectLabel = new QLabel(m_front);
+    m_subjectLabel = new QLabel(front());
     m_subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
     m_subjectLabel->setFont(sized(m_subjectLabel->font(), Theme::kFontTitle));
-    m_classNameLabel = new QLabel(m_front);
+    m_classNameLabel = new QLabel(front());
     m_classNameLabel->setObjectName(QStringLiteral("classNameLabel"));
     m_classNameLabel->setFont(sized(m_classNameLabel->font(), Theme::kFontDetail));
     setColor(m_classNameLabel, Theme::kTextSecondary);
-    m_timeLabel = new QLabel(m_front);
+    m_timeLabel = new QLabel(front());
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->setFont(sized(m_timeLabel->font(), Theme::kFontDetail));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_titleLabel = new QLabel(m_front);
+    m_titleLabel = new QLabel(front());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_titleLabel->setFont(sized(m_titleLabel->font(), Theme::kFontBody));
     setColor(m_titleLabel, Theme::kTextPrimary);
-    m_stateLabel = new QLabel(m_front);
+    m_stateLabel = new QLabel(front());
     m_stateLabel->setObjectName(QStringLiteral("stateLabel"));
     m_stateLabel->setFont(sized(m_stateLabel->font(), Theme::kFontDetail));
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_noReadButton = new QWidget(m_front);
+    m_noReadButton = new QWidget(front());
     m_noReadButton->setObjectName(QStringLiteral("noReadButton"));
     m_noReadButton->setFixedSize(8, 8);
     m_noReadButton->setStyleSheet(
         QStringLiteral("background: rgb(234,101,66); border-radius: 4px;"));
     m_noReadButton->hide();
-    m_imageView = new CGHomeworkMainImageView(m_front);
+    m_imageView = new CGHomeworkMainImageView(front());
     m_imageView->setVisible(reuseIdentifier.contains(QLatin1String("_Image")));
-
-    auto* line = new QWidget(m_front);
-    line->setObjectName(QStringLiteral("rowLine"));
-    line->setStyleSheet(QStringLiteral("background: rgb(230,230,230);"));
 
     const bool teacher = reuseIdentifier.endsWith(QLatin1String("_Teacher"));
     m_stateLabel->setVisible(teacher);
-
-    m_slide.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_offset = value.toInt();
-        placeFront();
-    });
 }
 
 QString CGHomework_Main_Cell::shortTime(const QString& planTime)
@@ -153,54 +132,18 @@ void CGHomework_Main_Cell::setModel(const std::shared_ptr<CGHomeworkModel>& mode
         });
 }
 
-void CGHomework_Main_Cell::setActions(const QList<GGButton_Homework*>& actions)
-{
-    qDeleteAll(m_actions);
-    m_actions = actions;
-    for (GGButton_Homework* button : m_actions) {
-        button->setParent(contentView());
-        button->show();
-    }
-    m_front->raise();
-    setOffset(0);
-    layoutSubviews();
-}
-
-void CGHomework_Main_Cell::setOffset(int offset, bool animated)
-{
-    offset = qBound(0, offset, openWidth());
-    m_slide.stop();
-    if (animated && ViewController::areAnimationsEnabled() && offset != m_offset) {
-        m_slide.setStartValue(m_offset);
-        m_slide.setEndValue(offset);
-        m_slide.setDuration(200);
-        m_slide.start();
-        return;
-    }
-    m_offset = offset;
-    placeFront();
-}
-
 void CGHomework_Main_Cell::prepareForReuse()
 {
-    TableViewCell::prepareForReuse();
-    setActions({});
+    SwipeActionCell::prepareForReuse();
     m_model.reset();
     m_block = {};
 }
 
-void CGHomework_Main_Cell::layoutSubviews()
+void CGHomework_Main_Cell::layoutFront(int w, int h)
 {
-    TableViewCell::layoutSubviews();
     if (!m_imageView) {
         return; // the base lays out while the cell is still being made
     }
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    for (int i = 0; i < m_actions.size(); ++i) {
-        m_actions.at(i)->setGeometry(w - (i + 1) * kActionWidth, 0, kActionWidth, h - 1);
-    }
-    m_front->resize(w, h);
     const bool teacher = reuseIdentifier().endsWith(QLatin1String("_Teacher"));
     const bool image = !m_imageView->isHidden();
     const int left = kMargin + (teacher ? 0 : 14);
@@ -216,13 +159,4 @@ void CGHomework_Main_Cell::layoutSubviews()
     if (image) {
         m_imageView->setImageUrls_suolue(m_imageView->imageUrls_suolue());
     }
-    if (QWidget* line = m_front->findChild<QWidget*>(QStringLiteral("rowLine"))) {
-        line->setGeometry(0, h - 1, w, 1);
-    }
-    placeFront();
-}
-
-void CGHomework_Main_Cell::placeFront()
-{
-    m_front->move(-m_offset, 0);
 }

@@ -2,7 +2,6 @@
 
 #include "common/Tools.h"
 #include "messages/GGButton_Homework.h"
-#include "platform/ViewController.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -28,44 +27,29 @@ QString HomeworkDayCell::identifierFor(bool teacher, bool hasImage)
            (teacher ? QStringLiteral("_Teacher") : QString());
 }
 
-HomeworkDayCell::HomeworkDayCell(const QString& reuseIdentifier) : TableViewCell(reuseIdentifier)
+HomeworkDayCell::HomeworkDayCell(const QString& reuseIdentifier)
+    : SwipeActionCell(reuseIdentifier, ActionSpan::AboveLine)
 {
-    setSelectionStyle(SelectionStyle::None);
-    setSeparatorVisible(false);
-    m_front = new QWidget(contentView());
-    m_front->setObjectName(QStringLiteral("rowFront"));
-    m_front->setAutoFillBackground(true);
-    QPalette palette = m_front->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_front->setPalette(palette);
-    m_subject = label(m_front, "subjectLabel", 100, Theme::kFontTitle, Theme::kTextPrimary);
-    m_class = label(m_front, "classLabel", 101, Theme::kFontDetail, Theme::kTextSecondary);
-    m_text = label(m_front, "contextLabel", 200, Theme::kFontBody, Theme::kTextPrimary);
+    m_subject = label(front(), "subjectLabel", 100, Theme::kFontTitle, Theme::kTextPrimary);
+    m_class = label(front(), "classLabel", 101, Theme::kFontDetail, Theme::kTextSecondary);
+    m_text = label(front(), "contextLabel", 200, Theme::kFontBody, Theme::kTextPrimary);
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_time = label(m_front, "timeLabel", 300, Theme::kFontDetail, Theme::kTextTertiary);
-    m_state = label(m_front, "stateLabel", 400, Theme::kFontDetail, QColor(246, 137, 40));
+    m_time = label(front(), "timeLabel", 300, Theme::kFontDetail, Theme::kTextTertiary);
+    m_state = label(front(), "stateLabel", 400, Theme::kFontDetail, QColor(246, 137, 40));
     m_state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_state->setVisible(reuseIdentifier.endsWith(QLatin1String("_Teacher")));
-    m_pictureMark = label(m_front, "pictureMark", 0, Theme::kFontDetail, Qt::white);
+    m_pictureMark = label(front(), "pictureMark", 0, Theme::kFontDetail, Qt::white);
     m_pictureMark->setText(QStringLiteral("图"));
     m_pictureMark->setAlignment(Qt::AlignCenter);
     m_pictureMark->setStyleSheet(
         QStringLiteral("color: white; background: rgb(47,186,204); border-radius: 3px;"));
     m_pictureMark->setVisible(reuseIdentifier.contains(QLatin1String("_image")));
-    m_detail = new GGButton_Homework(m_front);
+    m_detail = new GGButton_Homework(front());
     m_detail->setObjectName(QStringLiteral("detailButton"));
     m_detail->setProperty("tag", 7891);
     m_detail->setTitle(QStringLiteral("查看详情"));
     m_detail->setTitleColor(QColor(47, 186, 204));
-    auto* line = new QWidget(m_front);
-    line->setObjectName(QStringLiteral("rowLine"));
-    line->setStyleSheet(QStringLiteral("background: rgb(230,230,230);"));
-    m_slide.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_offset = value.toInt();
-        m_front->move(-m_offset, 0);
-    });
 }
 
 void HomeworkDayCell::setModel(const HomeworkModel& model, const QString& classLabel, bool teacher)
@@ -87,52 +71,11 @@ void HomeworkDayCell::setModel(const HomeworkModel& model, const QString& classL
     m_state->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
-void HomeworkDayCell::setActions(const QList<GGButton_Homework*>& actions)
+void HomeworkDayCell::layoutFront(int w, int h)
 {
-    qDeleteAll(m_actions);
-    m_actions = actions;
-    for (GGButton_Homework* button : m_actions) {
-        button->setParent(contentView());
-        button->show();
-    }
-    m_front->raise();
-    setOffset(0);
-    layoutSubviews();
-}
-
-void HomeworkDayCell::setOffset(int offset, bool animated)
-{
-    offset = qBound(0, offset, openWidth());
-    m_slide.stop();
-    if (animated && ViewController::areAnimationsEnabled() && offset != m_offset) {
-        m_slide.setStartValue(m_offset);
-        m_slide.setEndValue(offset);
-        m_slide.setDuration(200);
-        m_slide.start();
-        return;
-    }
-    m_offset = offset;
-    m_front->move(-m_offset, 0);
-}
-
-void HomeworkDayCell::prepareForReuse()
-{
-    TableViewCell::prepareForReuse();
-    setActions({});
-}
-
-void HomeworkDayCell::layoutSubviews()
-{
-    TableViewCell::layoutSubviews();
     if (!m_detail) {
         return; // the base lays out while the cell is still being made
     }
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    for (int i = 0; i < m_actions.size(); ++i) {
-        m_actions.at(i)->setGeometry(w - (i + 1) * kActionWidth, 0, kActionWidth, h - 1);
-    }
-    m_front->resize(w, h);
     m_subject->setGeometry(15, 8, w - 140, 24);
     m_pictureMark->setGeometry(w - 120, 11, 22, 18);
     m_state->setGeometry(w - 95, 8, 80, 24);
@@ -140,8 +83,4 @@ void HomeworkDayCell::layoutSubviews()
     m_text->setGeometry(15, 54, w - 30, h - 54 - 30);
     m_time->setGeometry(15, h - 28, w / 2, 20);
     m_detail->setGeometry(w - 95, h - 30, 80, 24);
-    if (QWidget* line = m_front->findChild<QWidget*>(QStringLiteral("rowLine"))) {
-        line->setGeometry(0, h - 1, w, 1);
-    }
-    m_front->move(-m_offset, 0);
 }

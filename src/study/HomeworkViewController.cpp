@@ -2,6 +2,7 @@
 
 #include "common/Tools.h"
 #include "messages/GGButton_Homework.h"
+#include "messages/SwipeActionCell.h"
 #include "net/Request.h"
 #include "platform/ImageNamed.h"
 #include "platform/Log.h"
@@ -21,21 +22,12 @@
 #include "uicore/XZAlertView.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace
 {
 constexpr int kTopHeight = 44;
-constexpr int kSwipeSlop = 10;
 const QString kQuerying = QStringLiteral("查询中...");
-
-QPixmap plate(const QColor& color)
-{
-    QPixmap pixmap(HomeworkDayCell::kActionWidth, 150);
-    pixmap.fill(color);
-    return pixmap;
-}
 
 QString dayText(const QDate& date)
 {
@@ -81,7 +73,7 @@ void HomeworkViewController::viewDidLoad()
             tableView()->registerCell(id, [id] { return new HomeworkDayCell(id); });
         }
     }
-    tableView()->viewport()->installEventFilter(this);
+    m_swipe.attach(tableView());
     m_kit->setLoadFirstPage([this] { reloadHomeList(); });
 
     m_topBackgroundView = new QWidget(this);
@@ -185,7 +177,7 @@ void HomeworkViewController::netWorkWithDate_Day(const QDate& date, bool first)
                     self->closeCalendar();
                 }
                 self->m_homeworkModel_array.clear();
-                self->closeOpenRow(false);
+                self->m_swipe.closeOpenRow(false);
                 for (const QVariant& v : c.value(key).toList()) {
                     QVariantMap e = v.toMap();
                     if (type == 0) {
@@ -250,22 +242,11 @@ int HomeworkViewController::numberOfRows(TableView*, int)
 QList<GGButton_Homework*> HomeworkViewController::makeActions(const HomeworkModel& model, int row)
 {
     auto make = [this, &model, row](int type) {
-        auto* button = new GGButton_Homework;
-        button->type = type;
-        button->rowIndex = row;
+        GGButton_Homework* button =
+            SwipeActionCell::makeAction(type, row, 150, this, [this](GGButton_Homework* tapped) {
+                deleteOrEditHomeworkWithButton(tapped);
+            });
         button->homework_id = model.mes_send_id;
-        button->setObjectName(type == 1 ? QStringLiteral("editButton")
-                                        : QStringLiteral("deleteButton"));
-        button->setProperty("tag", type == 1 ? 10 : 20);
-        button->setBackgroundImage(plate(type == 1 ? QColor(47, 186, 204) : QColor(234, 101, 66)));
-        button->setTitle(type == 1 ? QStringLiteral("编辑") : QStringLiteral("删除"));
-        button->setTitleColor(Qt::white);
-        QPointer<GGButton_Homework> guard(button);
-        connect(button, &QAbstractButton::clicked, this, [this, guard] {
-            if (guard) {
-                deleteOrEditHomeworkWithButton(guard);
-            }
-        });
         return button;
     };
     QList<GGButton_Homework*> actions;
@@ -309,85 +290,11 @@ TableViewCell* HomeworkViewController::cellForRow(TableView* tableView, const In
     return cell;
 }
 
-HomeworkDayCell* HomeworkViewController::cellAt(int row) const
-{
-    return static_cast<HomeworkDayCell*>(tableView()->cellForRow(IndexPath{0, row}));
-}
-
-void HomeworkViewController::closeOpenRow(bool animated)
-{
-    if (m_openRow >= 0) {
-        if (HomeworkDayCell* cell = cellAt(m_openRow)) {
-            cell->setOffset(0, animated);
-        }
-    }
-    m_openRow = -1;
-}
-
-bool HomeworkViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_kit || watched != tableView()->viewport()) {
-        return GGViewController::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        m_pressPos = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const auto ip = tableView()->indexPathForRow(m_pressPos);
-        m_pressRow = ip ? ip->row : -1;
-        const HomeworkDayCell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
-        m_pressOffset = cell ? cell->offset() : 0;
-        m_swiping = false;
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        HomeworkDayCell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
-        if (!(e->buttons() & Qt::LeftButton) || !cell) {
-            break;
-        }
-        const QPoint delta = e->position().toPoint() - m_pressPos;
-        if (!m_swiping) {
-            if (cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
-                std::abs(delta.x()) <= std::abs(delta.y())) {
-                break;
-            }
-            m_swiping = true;
-            if (m_openRow != m_pressRow) {
-                closeOpenRow(true);
-            }
-        }
-        cell->setOffset(m_pressOffset - delta.x());
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!m_swiping) {
-            break;
-        }
-        m_swiping = false;
-        if (HomeworkDayCell* cell = cellAt(m_pressRow)) {
-            if (cell->offset() > m_pressOffset) {
-                cell->setOffset(cell->openWidth(), true);
-                m_openRow = m_pressRow;
-            } else {
-                cell->setOffset(0, true);
-                if (m_openRow == m_pressRow) {
-                    m_openRow = -1;
-                }
-            }
-        }
-        return true;
-    }
-    default:
-        break;
-    }
-    return GGViewController::eventFilter(watched, event);
-}
-
 void HomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework* button)
 {
     const QString homeworkId = button->homework_id;
     if (button->type == 1) {
-        closeOpenRow(false);
+        m_swipe.closeOpenRow(false);
         openPublisher(homeworkId);
         return;
     }
@@ -430,7 +337,7 @@ void HomeworkViewController::networkWithDeleHomeworkWithHomeworkID(const QString
                       // By homework, not by the row index the button was made with.
                       for (int i = 0; i < self->m_homeworkModel_array.size(); ++i) {
                           if (self->m_homeworkModel_array.at(i).mes_send_id == homeworkId) {
-                              self->closeOpenRow(false);
+                              self->m_swipe.closeOpenRow(false);
                               self->m_homeworkModel_array.removeAt(i);
                               self->m_classNames.removeAt(i);
                               break;

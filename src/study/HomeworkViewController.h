@@ -2,6 +2,7 @@
 // The homework of one day under a month calendar whose days with homework are marked: a
 // class's for a teacher (who also publishes for the class, edits what awaits review and
 // deletes what awaits review or was refused), the child's for everyone else.
+#include "messages/SwipeRowController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/HomeworkModel.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 
 class GGButton_Homework;
-class HomeworkDayCell;
 class ListScreenKit;
 class QLabel;
 class TableView;
@@ -77,14 +77,11 @@ protected:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool isTeacher() const;
     int userType() const;
     QList<GGButton_Homework*> makeActions(const HomeworkModel& model, int row);
-    HomeworkDayCell* cellAt(int row) const;
-    void closeOpenRow(bool animated);
     void openPublisher(const QString& homeworkId);
 
     int m_Teacher_ClassID = 0;
@@ -100,9 +97,5 @@ private:
     QList<HomeworkModel> m_homeworkModel_array;
     QStringList m_classNames;
     QString m_selectDate;
-    int m_openRow = -1;
-    QPoint m_pressPos;
-    int m_pressRow = -1;
-    int m_pressOffset = 0;
-    bool m_swiping = false;
+    SwipeRowController m_swipe;
 };
