@@ -1,15 +1,13 @@
 #include "sandbox/handlers/AttendanceHandlers.h"
 
 #include "sandbox/SeedData.h"
-#include "sandbox/SeedDormitory.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyDormitory.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/SwipeFields.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QMap>
-#include <mutex>
 
 namespace sandbox
 {
@@ -17,76 +15,10 @@ namespace sandbox
 namespace
 {
 
-using BucketNames = QHash<int, QString>;
-
-// The generated dormitory, for the dormitory forms of 4/18 and 4/3 (type 2); made on first use.
-class LazyDormitory
-{
-public:
-    explicit LazyDormitory(std::shared_ptr<SeedData> seed) : m_seed(std::move(seed)) {}
-    const SeedDormitory& get() const
-    {
-        std::call_once(m_once, [this] {
-            m_dorm = std::make_unique<SeedDormitory>(*m_seed,
-                                                     SeedFiles::load(QStringLiteral("dormitory")));
-        });
-        return *m_dorm;
-    }
-
-private:
-    std::shared_ptr<SeedData> m_seed;
-    mutable std::once_flag m_once;
-    mutable std::unique_ptr<SeedDormitory> m_dorm;
-};
-
-BucketNames bucketNames(const QJsonObject& identityFile)
-{
-    BucketNames names;
-    for (const QJsonValue& v : identityFile.value(QLatin1String("timeBuckets")).toArray()) {
-        const QJsonObject row = v.toObject();
-        names.insert(row.value(QLatin1String("id")).toInt(),
-                     row.value(QLatin1String("name")).toString());
-    }
-    return names;
-}
-
-QDate dateIn(const QVariantMap& context, const char* key)
-{
-    return QDate::fromString(context.value(QLatin1String(key)).toString().left(10),
-                             QStringLiteral("yyyy-MM-dd"));
-}
-
 // Bucket 0 is every bucket of the day.
 bool inBucket(const SeedSwipe& swipe, qint64 bucketId)
 {
     return bucketId == 0 || swipe.bucketId == bucketId;
-}
-
-// The service's time text: date and time joined by a T; empty when there was no swipe.
-QString swingDate(const SeedSwipe& swipe)
-{
-    if (swipe.time.isNull()) {
-        return QString();
-    }
-    return swipe.day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
-           swipe.time.toString(QStringLiteral("HH:mm:ss"));
-}
-
-const char* countKey(SeedAttendanceResult result)
-{
-    switch (result) {
-    case SeedAttendanceResult::Late:
-        return "be_late";
-    case SeedAttendanceResult::LeaveEarly:
-        return "leave_early";
-    case SeedAttendanceResult::OnLeave:
-        return "ask_for_leave";
-    case SeedAttendanceResult::MissingCard:
-        return "missing_card";
-    case SeedAttendanceResult::Normal:
-        break;
-    }
-    return "normal";
 }
 
 QVariantMap classFields(const SeedData& seed, const SeedClass& schoolClass)
@@ -124,24 +56,12 @@ QVariantMap classCounts(const SeedData& seed, const QVariantMap& request)
         }
         QVariantMap row = classFields(seed, *schoolClass);
         const QHash<QString, int> ofClass = counts.value(schoolClass->id);
-        for (const char* key :
-             {"normal", "be_late", "leave_early", "ask_for_leave", "missing_card"}) {
+        for (const char* key : kCountKeys) {
             row.insert(QLatin1String(key), ofClass.value(QLatin1String(key)));
         }
         rows.append(row);
     }
     return listContext(rows);
-}
-
-QString parentTels(const SeedData& seed, qint64 studentUid)
-{
-    QStringList tels;
-    for (const SeedParent& parent : seed.parentsOf(studentUid)) {
-        if (!parent.tel.isEmpty()) {
-            tels.append(parent.tel);
-        }
-    }
-    return tels.join(QLatin1Char(','));
 }
 
 // 4/18: the students of one class with their swipes of the day in the bucket.
@@ -234,18 +154,13 @@ QVariantMap dayLog(const SeedData& seed, const BucketNames& names, const QVarian
 {
     const QVariantMap context = contextOf(request);
     const QDate day = dateIn(context, "Date");
-    const qint64 child = idOf(context, "StudentID");
-    QVariantList rows;
-    for (const SeedSwipe& swipe : seed.swipesOf(child)) {
-        if (swipe.day != day) {
-            continue;
+    QList<SeedSwipe> swipes;
+    for (const SeedSwipe& swipe : seed.swipesOf(idOf(context, "StudentID"))) {
+        if (swipe.day == day) {
+            swipes.append(swipe);
         }
-        rows.append(QVariantMap{{QStringLiteral("attendance_id"), swipe.bucketId},
-                                {QStringLiteral("attendance_name"), names.value(swipe.bucketId)},
-                                {QStringLiteral("attendance_result"), int(swipe.result)},
-                                {QStringLiteral("swing_date"), swingDate(swipe)}});
     }
-    return {{QStringLiteral("AttendanceLogEntityResultList"), rows}};
+    return dayLogReply(swipes, names);
 }
 
 } // namespace
@@ -253,7 +168,7 @@ QVariantMap dayLog(const SeedData& seed, const BucketNames& names, const QVarian
 HandlerTable attendanceHandlers(const std::shared_ptr<SeedData>& seed)
 {
     const auto names = std::make_shared<const BucketNames>(
-        bucketNames(SeedFiles::load(QStringLiteral("identity"))));
+        bucketNamesOf(SeedFiles::load(QStringLiteral("identity"))));
     const auto dorm = std::make_shared<const LazyDormitory>(seed);
     return {
         {4, 7, [seed](const QVariantMap& r) { return classCounts(*seed, r); }},

@@ -1,15 +1,13 @@
 #include "sandbox/handlers/AttendanceQueryHandlers.h"
 
 #include "sandbox/SeedData.h"
-#include "sandbox/SeedDormitory.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyDormitory.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/SwipeFields.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QSet>
-#include <mutex>
 
 namespace sandbox
 {
@@ -18,77 +16,16 @@ namespace
 {
 
 struct QueryData {
-    std::shared_ptr<SeedData> seed;
-    QHash<int, QString> bucketNames;
+    explicit QueryData(std::shared_ptr<SeedData> s) : seed(s), dormitory(s) {}
 
-    // Made on first use: it reads the school days, which makes the seed's swipes, and most
-    // sandboxes never ask for these pairs.
-    const SeedDormitory& dorm() const
-    {
-        std::call_once(dormOnce, [this] {
-            dormitory = std::make_unique<SeedDormitory>(
-                *seed, SeedFiles::load(QStringLiteral("dormitory")));
-        });
-        return *dormitory;
-    }
+    std::shared_ptr<SeedData> seed;
+    BucketNames bucketNames;
+
+    const SeedDormitory& dorm() const { return dormitory.get(); }
 
 private:
-    mutable std::once_flag dormOnce;
-    mutable std::unique_ptr<SeedDormitory> dormitory;
+    LazyDormitory dormitory;
 };
-
-QHash<int, QString> bucketNamesOf(const QJsonObject& identityFile)
-{
-    QHash<int, QString> names;
-    for (const QJsonValue& v : identityFile.value(QLatin1String("timeBuckets")).toArray()) {
-        const QJsonObject row = v.toObject();
-        names.insert(row.value(QLatin1String("id")).toInt(),
-                     row.value(QLatin1String("name")).toString());
-    }
-    return names;
-}
-
-// "12,13," or "12,13": the ids named; empty texts name none.
-QSet<qint64> idsIn(const QVariantMap& context, const char* key)
-{
-    QSet<qint64> ids;
-    const QStringList parts =
-        context.value(QLatin1String(key)).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok) {
-            ids.insert(id);
-        }
-    }
-    return ids;
-}
-
-QDate dateIn(const QVariantMap& context)
-{
-    return QDate::fromString(context.value(QStringLiteral("date")).toString().left(10),
-                             QStringLiteral("yyyy-MM-dd"));
-}
-
-QString swingDate(const SeedSwipe& swipe)
-{
-    if (swipe.time.isNull()) {
-        return QString();
-    }
-    return swipe.day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
-           swipe.time.toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString telsOf(const SeedData& seed, qint64 studentUid)
-{
-    QStringList tels;
-    for (const SeedParent& parent : seed.parentsOf(studentUid)) {
-        if (!parent.tel.isEmpty()) {
-            tels.append(parent.tel);
-        }
-    }
-    return tels.join(QLatin1Char(','));
-}
 
 // One student's row of a list: the student, the class and the swipe.
 QVariantMap studentRow(const QueryData& d, const SeedStudent& student, const SeedSwipe& swipe)
@@ -107,7 +44,7 @@ QVariantMap studentRow(const QueryData& d, const SeedStudent& student, const See
                     {QStringLiteral("attendance_result"), int(swipe.result)},
                     {QStringLiteral("swing_date"), swingDate(swipe)},
                     {QStringLiteral("IMEI"), student.imei.toLongLong()},
-                    {QStringLiteral("tel"), telsOf(*d.seed, student.uid)}};
+                    {QStringLiteral("tel"), parentTels(*d.seed, student.uid)}};
     return row;
 }
 
@@ -141,7 +78,7 @@ QVariantMap dailyStudents(const QueryData& d, const QVariantMap& request)
         }
     }
     QVariantList rows;
-    for (const SeedSwipe& swipe : d.seed->swipesOn(dateIn(context))) {
+    for (const SeedSwipe& swipe : d.seed->swipesOn(dateIn(context, "date"))) {
         const auto it = students.constFind(swipe.studentUid);
         if (it == students.constEnd() || (bucketId != 0 && swipe.bucketId != bucketId) ||
             int(swipe.result) != result) {
@@ -160,7 +97,7 @@ QVariantMap dormiStudents(const QueryData& d, const QVariantMap& request)
     const QSet<qint64> classes = idsIn(context, "class_ids");
     const qint64 bucketId = idOf(context, "attendance_id");
     const int result = context.value(QStringLiteral("result")).toInt();
-    const QDate day = dateIn(context);
+    const QDate day = dateIn(context, "date");
     QVariantList rows;
     for (const SeedRoom& room : d.dorm().rooms()) {
         if (!rooms.contains(room.id)) {
@@ -186,7 +123,7 @@ QVariantMap studentDay(const QueryData& d, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 uid = idOf(context, "student_id");
-    const QDate day = dateIn(context);
+    const QDate day = dateIn(context, "date");
     const auto student = d.seed->student(uid);
     QVariantList rows;
     if (student && context.value(QStringLiteral("type")).toInt() == 2) {
@@ -258,8 +195,7 @@ QVariantMap teacherRooms(const QueryData& d, const QVariantMap& request)
 
 HandlerTable attendanceQueryHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    auto d = std::make_shared<QueryData>();
-    d->seed = seed;
+    auto d = std::make_shared<QueryData>(seed);
     d->bucketNames = bucketNamesOf(SeedFiles::load(QStringLiteral("identity")));
     return {
         {4, 8, [d](const QVariantMap& r) { return dailyStudents(*d, r); }},

@@ -1,16 +1,16 @@
 #include "sandbox/handlers/DormitoryHandlers.h"
 
 #include "sandbox/SeedData.h"
-#include "sandbox/SeedDormitory.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyDormitory.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/SwipeFields.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <algorithm>
-#include <mutex>
 
 namespace sandbox
 {
@@ -25,73 +25,19 @@ struct Keeper {
 };
 
 struct DormData {
+    explicit DormData(std::shared_ptr<SeedData> s) : seed(s), dormitory(s) {}
+
     std::shared_ptr<SeedData> seed;
-    QHash<int, QString> bucketNames;
+    BucketNames bucketNames;
     QHash<qint64, Keeper> keepers;
     Keeper firstKeeper;
 
-    // Made on first use, as generating it reads the school days and their swipes.
-    const SeedDormitory& dorm() const
-    {
-        std::call_once(once, [this] {
-            dormitory = std::make_unique<SeedDormitory>(
-                *seed, SeedFiles::load(QStringLiteral("dormitory")));
-        });
-        return *dormitory;
-    }
+    const SeedDormitory& dorm() const { return dormitory.get(); }
     Keeper keeperOf(qint64 domId) const { return keepers.value(domId, firstKeeper); }
 
 private:
-    mutable std::once_flag once;
-    mutable std::unique_ptr<SeedDormitory> dormitory;
+    LazyDormitory dormitory;
 };
-
-QSet<qint64> idsIn(const QVariantMap& context, const char* key)
-{
-    QSet<qint64> ids;
-    const QStringList parts =
-        context.value(QLatin1String(key)).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok) {
-            ids.insert(id);
-        }
-    }
-    return ids;
-}
-
-QDate dateIn(const QVariantMap& context, const char* key)
-{
-    return QDate::fromString(context.value(QLatin1String(key)).toString().left(10),
-                             QStringLiteral("yyyy-MM-dd"));
-}
-
-QString swingDate(const SeedSwipe& swipe)
-{
-    if (swipe.time.isNull()) {
-        return QString();
-    }
-    return swipe.day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
-           swipe.time.toString(QStringLiteral("HH:mm:ss"));
-}
-
-const char* countKey(SeedAttendanceResult result)
-{
-    switch (result) {
-    case SeedAttendanceResult::Late:
-        return "be_late";
-    case SeedAttendanceResult::LeaveEarly:
-        return "leave_early";
-    case SeedAttendanceResult::OnLeave:
-        return "ask_for_leave";
-    case SeedAttendanceResult::MissingCard:
-        return "missing_card";
-    case SeedAttendanceResult::Normal:
-        break;
-    }
-    return "normal";
-}
 
 QVariantMap roomFields(const SeedRoom& room)
 {
@@ -143,7 +89,7 @@ QVariantMap countRow(const DormData& d, const SeedRoom& room, const QSet<qint64>
     QVariantMap row{{QStringLiteral("dorm_id"), QString::number(room.domId)},
                     {QStringLiteral("room_id"), room.id},
                     {QStringLiteral("room_name"), room.name}};
-    for (const char* key : {"normal", "be_late", "leave_early", "ask_for_leave", "missing_card"}) {
+    for (const char* key : kCountKeys) {
         row.insert(QLatin1String(key), 0);
     }
     for (qint64 uid : d.dorm().boardersOf(room.id)) {
@@ -190,17 +136,6 @@ QVariantMap classRoomCounts(const DormData& d, const QVariantMap& request)
         }
     }
     return listContext(rows);
-}
-
-QString parentTels(const SeedData& seed, qint64 studentUid)
-{
-    QStringList tels;
-    for (const SeedParent& parent : seed.parentsOf(studentUid)) {
-        if (!parent.tel.isEmpty()) {
-            tels.append(parent.tel);
-        }
-    }
-    return tels.join(QLatin1Char(','));
 }
 
 QVariantMap studentRow(const DormData& d, const SeedStudent& student, const SeedRoom& room,
@@ -275,31 +210,16 @@ QVariantMap childRoom(const DormData& d, const QVariantMap& request)
 QVariantMap childDayLog(const DormData& d, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
-    QVariantList rows;
-    for (const SeedSwipe& swipe :
-         d.dorm().swipesOf(idOf(context, "StudentID"), dateIn(context, "Date"))) {
-        rows.append(
-            QVariantMap{{QStringLiteral("attendance_id"), swipe.bucketId},
-                        {QStringLiteral("attendance_name"), d.bucketNames.value(swipe.bucketId)},
-                        {QStringLiteral("attendance_result"), int(swipe.result)},
-                        {QStringLiteral("swing_date"), swingDate(swipe)}});
-    }
-    return {{QStringLiteral("AttendanceLogEntityResultList"), rows}};
+    return dayLogReply(d.dorm().swipesOf(idOf(context, "StudentID"), dateIn(context, "Date")),
+                       d.bucketNames);
 }
 
 } // namespace
 
 HandlerTable dormitoryHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    auto d = std::make_shared<DormData>();
-    d->seed = seed;
-    for (const QJsonValue& v : SeedFiles::load(QStringLiteral("identity"))
-                                   .value(QLatin1String("timeBuckets"))
-                                   .toArray()) {
-        const QJsonObject row = v.toObject();
-        d->bucketNames.insert(row.value(QLatin1String("id")).toInt(),
-                              row.value(QLatin1String("name")).toString());
-    }
+    auto d = std::make_shared<DormData>(seed);
+    d->bucketNames = bucketNamesOf(SeedFiles::load(QStringLiteral("identity")));
     const QJsonArray keepers = SeedFiles::load(QStringLiteral("dormitory_keepers"))
                                    .value(QLatin1String("keepers"))
                                    .toArray();

@@ -141,9 +141,7 @@ public:
         const qint64 uid = idOf(c, "uid");
         const int status = c.value(QStringLiteral("status")).toInt();
         const qint64 cursor = idOf(c, "sortid");
-        const int size = c.contains(QStringLiteral("pagesize"))
-                             ? std::max(0, c.value(QStringLiteral("pagesize")).toInt())
-                             : 10;
+        const int size = pageSizeOf(c);
         QMutexLocker lock(&mutex_);
         QVariantList rows;
         for (const Receipt& r : receiptsOf(uid)) {
@@ -173,9 +171,7 @@ public:
         const QVariantMap c = contextOf(request);
         const qint64 uid = idOf(c, "uid");
         const qint64 cursor = idOf(c, "sortid");
-        const int size = c.contains(QStringLiteral("pagesize"))
-                             ? std::max(0, c.value(QStringLiteral("pagesize")).toInt())
-                             : 10;
+        const int size = pageSizeOf(c);
         QMutexLocker lock(&mutex_);
         QVariantList rows;
         for (const Notice* n : ownOf(uid)) {
@@ -368,6 +364,14 @@ public:
     }
 
 private:
+    // The rows a page request asks for: its "pagesize", 10 when it names none.
+    static int pageSizeOf(const QVariantMap& context)
+    {
+        return context.contains(QStringLiteral("pagesize"))
+                   ? std::max(0, context.value(QStringLiteral("pagesize")).toInt())
+                   : 10;
+    }
+
     qint64 uidOfToken(const QString& token) const
     {
         if (token.isEmpty()) {

@@ -4,7 +4,10 @@
 // reply's context.
 #include "sandbox/SandboxServer.h"
 
+#include <QDate>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
@@ -33,6 +36,29 @@ inline qint64 idOf(const QVariantMap& context, const QString& key)
 inline qint64 idOf(const QVariantMap& context, const char* key)
 {
     return idOf(context, QLatin1String(key));
+}
+
+// "12,13," or "12,13": the ids named; empty texts name none.
+inline QSet<qint64> idsIn(const QVariantMap& context, const char* key)
+{
+    QSet<qint64> ids;
+    const QStringList parts =
+        context.value(QLatin1String(key)).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok) {
+            ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+// The day of a "yyyy-MM-dd" text (any time after it is ignored); invalid when missing.
+inline QDate dateIn(const QVariantMap& context, const char* key)
+{
+    return QDate::fromString(context.value(QLatin1String(key)).toString().left(10),
+                             QStringLiteral("yyyy-MM-dd"));
 }
 
 // The "uid" of the request's context.

@@ -27,26 +27,10 @@ constexpr int kNameTaken = 2;
 class SettingsState
 {
 public:
-    int getting(qint64 uid) const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_getting.value(uid, 1);
-    }
-    void setGetting(qint64 uid, int value)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_getting.insert(uid, value);
-    }
-    int telPublished(qint64 uid) const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_telPublished.value(uid, 1);
-    }
-    void setTelPublished(qint64 uid, int value)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_telPublished.insert(uid, value);
-    }
+    int getting(qint64 uid) const { return switchOf(m_getting, uid); }
+    void setGetting(qint64 uid, int value) { setSwitch(m_getting, uid, value); }
+    int telPublished(qint64 uid) const { return switchOf(m_telPublished, uid); }
+    void setTelPublished(qint64 uid, int value) { setSwitch(m_telPublished, uid, value); }
 
     void setStudentPassword(qint64 uid, const QString& pwd)
     {
@@ -55,6 +39,18 @@ public:
     }
 
 private:
+    // An account's switch: on (1) until the account sets it.
+    int switchOf(const QHash<qint64, int>& values, qint64 uid) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return values.value(uid, 1);
+    }
+    void setSwitch(QHash<qint64, int>& values, qint64 uid, int value)
+    {
+        QMutexLocker lock(&m_mutex);
+        values.insert(uid, value);
+    }
+
     mutable QMutex m_mutex;
     QHash<qint64, int> m_getting;
     QHash<qint64, int> m_telPublished;

@@ -152,6 +152,32 @@ private:
     QList<QUrl> m_thumbs;
 };
 
+// Takes the focus away once the focus event is over: the delegate refused the editing.
+void clearFocusLater(QWidget* input)
+{
+    QPointer<QWidget> guard(input);
+    dispatchMain([guard] {
+        if (guard) {
+            guard->clearFocus();
+        }
+    });
+}
+
+// Whether the delegate (allows: location, length, text) refuses the text the event would put
+// into the input; the event is then swallowed.
+template <class Allows>
+bool refusesInsertion(const QWidget* input, const QEvent* event, Allows allows)
+{
+    const auto text = TextInputGuard::insertedText(input, event);
+    if (!text) {
+        return false;
+    }
+    int location = 0;
+    int length = 0;
+    TextInputGuard::replacedRange(input, &location, &length);
+    return !allows(location, length, *text);
+}
+
 QWidget* endEditingIn(QWidget* root)
 {
     if (root == nullptr) {
@@ -264,12 +290,7 @@ bool GGViewController::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::FocusIn:
             if (!textFieldShouldBeginEditing(field)) {
-                QPointer<QLineEdit> guard(field);
-                dispatchMain([guard] {
-                    if (guard) {
-                        guard->clearFocus();
-                    }
-                });
+                clearFocusLater(field);
                 return false;
             }
             textFieldDidBeginEditing(field);
@@ -279,13 +300,10 @@ bool GGViewController::eventFilter(QObject* watched, QEvent* event)
             textFieldDidEndEditing(field);
             break;
         default:
-            if (const auto text = TextInputGuard::insertedText(field, event)) {
-                int location = 0;
-                int length = 0;
-                TextInputGuard::replacedRange(field, &location, &length);
-                if (!textField(field, location, length, *text)) {
-                    return true;
-                }
+            if (refusesInsertion(field, event, [&](int location, int length, const QString& text) {
+                    return textField(field, location, length, text);
+                })) {
+                return true;
             }
         }
         return BaseViewController::eventFilter(watched, event);
@@ -295,12 +313,7 @@ bool GGViewController::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::FocusIn:
             if (!textViewShouldBeginEditing(view)) {
-                QPointer<QTextEdit> guard(view);
-                dispatchMain([guard] {
-                    if (guard) {
-                        guard->clearFocus();
-                    }
-                });
+                clearFocusLater(view);
             }
             break;
         case QEvent::FocusOut:
@@ -308,13 +321,10 @@ bool GGViewController::eventFilter(QObject* watched, QEvent* event)
             textViewDidEndEditing(view);
             break;
         default:
-            if (const auto text = TextInputGuard::insertedText(view, event)) {
-                int location = 0;
-                int length = 0;
-                TextInputGuard::replacedRange(view, &location, &length);
-                if (!textView(view, location, length, *text)) {
-                    return true;
-                }
+            if (refusesInsertion(view, event, [&](int location, int length, const QString& text) {
+                    return textView(view, location, length, text);
+                })) {
+                return true;
             }
         }
         return BaseViewController::eventFilter(watched, event);
@@ -376,24 +386,9 @@ bool GGViewController::textFieldShouldReturn(QLineEdit* textField)
     return true;
 }
 
-bool GGViewController::textField(QLineEdit* textField, int location, int length,
-                                 const QString& string)
+bool GGViewController::textField(QLineEdit*, int, int, const QString& string)
 {
-    Q_UNUSED(textField)
-    Q_UNUSED(location)
-    Q_UNUSED(length)
     return TextInputGuard::allowsInput(string);
-}
-
-bool GGViewController::textFieldShouldEndEditing(QLineEdit* textField)
-{
-    Q_UNUSED(textField)
-    return true;
-}
-
-void GGViewController::textFieldDidEndEditing(QLineEdit* textField)
-{
-    Q_UNUSED(textField)
 }
 
 bool GGViewController::textViewShouldBeginEditing(QTextEdit* textView)
@@ -402,40 +397,23 @@ bool GGViewController::textViewShouldBeginEditing(QTextEdit* textView)
     return true;
 }
 
-bool GGViewController::textView(QTextEdit* textView, int location, int length, const QString& text)
+bool GGViewController::textView(QTextEdit*, int, int, const QString& text)
 {
-    Q_UNUSED(textView)
-    Q_UNUSED(location)
-    Q_UNUSED(length)
     return TextInputGuard::allowsInput(text);
 }
 
-bool GGViewController::textViewShouldEndEditing(QTextEdit* textView)
+void GGViewController::scrollViewWillBeginDragging(QAbstractScrollArea*)
 {
-    Q_UNUSED(textView)
-    return true;
+    endAllEditing();
 }
 
-void GGViewController::textViewDidChange(QTextEdit* textView)
+void GGViewController::TapsAction(QObject*)
 {
-    Q_UNUSED(textView)
+    endAllEditing();
 }
 
-void GGViewController::textViewDidEndEditing(QTextEdit* textView)
+void GGViewController::endAllEditing()
 {
-    Q_UNUSED(textView)
-}
-
-void GGViewController::scrollViewWillBeginDragging(QAbstractScrollArea* scrollView)
-{
-    Q_UNUSED(scrollView)
-    endEditing(true);
-    endEditingIn(window());
-}
-
-void GGViewController::TapsAction(QObject* sender)
-{
-    Q_UNUSED(sender)
     endEditing(true);
     endEditingIn(window());
 }

@@ -81,16 +81,16 @@ public:
     virtual bool textFieldShouldReturn(QLineEdit* textField);
     // shouldChangeCharactersInRange:replacementString:
     virtual bool textField(QLineEdit* textField, int location, int length, const QString& string);
-    virtual bool textFieldShouldEndEditing(QLineEdit* textField);
-    virtual void textFieldDidEndEditing(QLineEdit* textField);
+    virtual bool textFieldShouldEndEditing(QLineEdit* /*textField*/) { return true; }
+    virtual void textFieldDidEndEditing(QLineEdit* /*textField*/) {}
 
     // Text view delegate.
     virtual bool textViewShouldBeginEditing(QTextEdit* textView);
     // shouldChangeTextInRange:replacementText:
     virtual bool textView(QTextEdit* textView, int location, int length, const QString& text);
-    virtual bool textViewShouldEndEditing(QTextEdit* textView);
-    virtual void textViewDidChange(QTextEdit* textView);
-    virtual void textViewDidEndEditing(QTextEdit* textView);
+    virtual bool textViewShouldEndEditing(QTextEdit* /*textView*/) { return true; }
+    virtual void textViewDidChange(QTextEdit* /*textView*/) {}
+    virtual void textViewDidEndEditing(QTextEdit* /*textView*/) {}
 
     virtual void scrollViewWillBeginDragging(QAbstractScrollArea* scrollView);
     void TapsAction(QObject* sender = nullptr);
@@ -158,6 +158,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ends editing here and in the rest of the window, which puts the keyboard away.
+    void endAllEditing();
     int footerWidth() const;
     void moveViewCenter(QPointF center, double duration);
     void alignItem(QWidget* item, int margin, int keyboardHeight, int screenHeight,

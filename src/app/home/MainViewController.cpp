@@ -1,8 +1,6 @@
 #include "app/home/MainViewController.h"
 
-#include "app/home/FunctionGridView.h"
 #include "app/home/UnreadCountConnector.h"
-#include "platform/RefreshControl.h"
 #include "session/CGCheckPermission.h"
 
 #include <QGridLayout>
@@ -42,8 +40,7 @@ MainViewController::MainViewController(QWidget* parent) : SchoolFamilyGridViewCo
 
 void MainViewController::buildHeader(QWidget* header)
 {
-    auto* grid = new QGridLayout(header);
-    grid->setContentsMargins(15, 10, 110, 10);
+    QGridLayout* grid = headerGrid(header);
     grid->setHorizontalSpacing(12);
     m_IDNameLbl = headerLabel(header, QStringLiteral("IDNameLbl"));
     m_childNameLbl = headerLabel(header, QStringLiteral("childNameLbl"));
@@ -74,17 +71,10 @@ void MainViewController::refresh()
 {
     UnreadCountConnector::getNotReadGroupCountWithBlock(
         this, [this](const Result<UnreadCountDictionary>& result) {
-            const UnreadCountDictionary counts = result.value.value_or(UnreadCountDictionary());
-            notification = counts.value(2);
-            homework = counts.value(3);
-            grade = counts.value(4);
-            applyForLeave = counts.value(12);
-            checkLeave = counts.value(13);
+            const UnreadCountDictionary counts = takeCounts(result);
             daily = counts.value(17);
             dorm = counts.value(0);
-            activity = counts.value(8);
-            collectionView()->refreshHeader()->endRefreshing();
-            reloadGrid();
+            showCounts();
         });
 }
 

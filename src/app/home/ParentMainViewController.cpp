@@ -53,7 +53,8 @@ enum UrlType { kNewsPage = 0, kDownloadPage = 1, kMallPage = 2, kHealthPage = 3 
 constexpr int kChooserFences = 2;
 constexpr int kChooserTerminals = 3;
 
-QPixmap contactsIcon()
+// A white icon of the header on a transparent square; draw() paints its shapes.
+template <class Draw> QPixmap headerIcon(Draw draw)
 {
     QPixmap pixmap(kIconSize, kIconSize);
     pixmap.fill(Qt::transparent);
@@ -61,32 +62,34 @@ QPixmap contactsIcon()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(13, 8), 5.5, 5.5);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(3, 15, 20, 11), 5, 5);
-    p.drawPath(body);
+    draw(p);
     return pixmap;
+}
+
+QPixmap contactsIcon()
+{
+    return headerIcon([](QPainter& p) {
+        p.drawEllipse(QPointF(13, 8), 5.5, 5.5);
+        QPainterPath body;
+        body.addRoundedRect(QRectF(3, 15, 20, 11), 5, 5);
+        p.drawPath(body);
+    });
 }
 
 QPixmap messageIcon()
 {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(1, 3, 24, 16), 4, 4);
-    bubble.moveTo(6, 18);
-    bubble.lineTo(6, 25);
-    bubble.lineTo(13, 18);
-    p.drawPath(bubble.simplified());
-    p.setBrush(kHeaderColor);
-    for (int i = 0; i < 3; ++i) {
-        p.drawEllipse(QPointF(7 + 6 * i, 11), 1.6, 1.6);
-    }
-    return pixmap;
+    return headerIcon([](QPainter& p) {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(1, 3, 24, 16), 4, 4);
+        bubble.moveTo(6, 18);
+        bubble.lineTo(6, 25);
+        bubble.lineTo(13, 18);
+        p.drawPath(bubble.simplified());
+        p.setBrush(kHeaderColor);
+        for (int i = 0; i < 3; ++i) {
+            p.drawEllipse(QPointF(7 + 6 * i, 11), 1.6, 1.6);
+        }
+    });
 }
 
 QLabel* headerLine(QWidget* parent, const QString& name, int pixelSize, bool bold)
@@ -107,6 +110,13 @@ int userTypeOf(const std::shared_ptr<UserIdentity>& identity)
         return -1;
     }
     return identity->user_type().toInt();
+}
+
+// The feature a tile checks for the user type: its own for teachers and parents, "other" for
+// everyone else.
+int featureOf(int userType, int teacherFeature, int parentFeature)
+{
+    return userType == Teacher ? teacherFeature : userType == Parent ? parentFeature : kOther;
 }
 } // namespace
 
@@ -452,24 +462,11 @@ void ParentMainViewController::didSelectItem(int item)
         openLocation(type);
         break;
     case 1:
-        if (teacher) {
-            if (CGCheckPermission::checkPermissionSetting(kTeacherLocation)) {
-                pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
-                          "type", kChooserFences);
-            }
-        } else if (CGCheckPermission::checkPermissionSetting(kOther) && parent) {
-            performSegue(QStringLiteral("gotoFenceVC"));
-        }
+        openClassChooserOr(type, kTeacherLocation, kChooserFences, QStringLiteral("gotoFenceVC"));
         break;
     case 2:
-        if (teacher) {
-            if (CGCheckPermission::checkPermissionSetting(kTeacherFamilyNumbers)) {
-                pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"),
-                          "type", kChooserTerminals);
-            }
-        } else if (CGCheckPermission::checkPermissionSetting(kOther) && parent) {
-            performSegue(QStringLiteral("gotoTerminalVC"));
-        }
+        openClassChooserOr(type, kTeacherFamilyNumbers, kChooserTerminals,
+                           QStringLiteral("gotoTerminalVC"));
         break;
     case 3:
         if (teacher) {
@@ -494,16 +491,13 @@ void ParentMainViewController::didSelectItem(int item)
         }
         break;
     case 5:
-        if (CGCheckPermission::checkPermissionSetting(teacher  ? kTeacherNews
-                                                      : parent ? kParentNews
-                                                               : kOther)) {
+        if (CGCheckPermission::checkPermissionSetting(featureOf(type, kTeacherNews, kParentNews))) {
             openWebPage(kNewsPage);
         }
         break;
     case 6:
-        if (CGCheckPermission::checkPermissionSetting(teacher  ? kTeacherHealth
-                                                      : parent ? kParentHealth
-                                                               : kOther)) {
+        if (CGCheckPermission::checkPermissionSetting(
+                featureOf(type, kTeacherHealth, kParentHealth))) {
             openWebPage(kHealthPage);
         }
         break;
@@ -530,6 +524,20 @@ void ParentMainViewController::openLocation(int userType)
         lookUpTerminals();
     } else if (CGCheckPermission::checkPermissionSetting(kOther)) {
         openMap(userType);
+    }
+}
+
+void ParentMainViewController::openClassChooserOr(int userType, int teacherFeature, int chooserType,
+                                                  const QString& parentSegue)
+{
+    // A teacher first chooses the class; a parent goes straight to the child's own screen.
+    if (userType == Teacher) {
+        if (CGCheckPermission::checkPermissionSetting(teacherFeature)) {
+            pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"), "type",
+                      chooserType);
+        }
+    } else if (CGCheckPermission::checkPermissionSetting(kOther) && userType == Parent) {
+        performSegue(parentSegue);
     }
 }
 

@@ -81,6 +81,8 @@ private:
     void configureCell(BtnCell* cell, int item);
 
     void openLocation(int userType);
+    void openClassChooserOr(int userType, int teacherFeature, int chooserType,
+                            const QString& parentSegue);
     void lookUpTerminals();
     void openMap(int identityType);
     void openWebPage(int urlType);

@@ -9,6 +9,7 @@
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -135,6 +136,13 @@ void SchoolFamilyGridViewController::configureItem(FunctionCell* cell, int item)
     cell->setBadgeNumber(badgeNumberForItem(item));
 }
 
+QGridLayout* SchoolFamilyGridViewController::headerGrid(QWidget* header)
+{
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(15, 10, 110, 10);
+    return grid;
+}
+
 QLabel* SchoolFamilyGridViewController::headerLabel(QWidget* header, const QString& objectName)
 {
     auto* label = new QLabel(header);
@@ -149,4 +157,23 @@ QLabel* SchoolFamilyGridViewController::headerLabel(QWidget* header, const QStri
 void SchoolFamilyGridViewController::reloadGrid()
 {
     m_collectionView->reloadData();
+}
+
+UnreadCountDictionary
+SchoolFamilyGridViewController::takeCounts(const Result<UnreadCountDictionary>& result)
+{
+    const UnreadCountDictionary counts = result.value.value_or(UnreadCountDictionary());
+    notification = counts.value(2);
+    homework = counts.value(3);
+    grade = counts.value(4);
+    applyForLeave = counts.value(12);
+    checkLeave = counts.value(13);
+    activity = counts.value(8);
+    return counts;
+}
+
+void SchoolFamilyGridViewController::showCounts()
+{
+    m_collectionView->refreshHeader()->endRefreshing();
+    reloadGrid();
 }

@@ -2,6 +2,7 @@
 // What the parent's and the teacher's school-family grids share: eight tiles with unread
 // badges on a grid with pull-to-refresh, a header of identity lines, the counts of the tiles
 // and the way to the identity chooser.
+#include "app/home/UnreadCountConnector.h"
 #include "session/UserIdentity.h"
 #include "ui/BaseViewController.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 class FunctionCell;
+class QGridLayout;
 class QLabel;
 class FunctionGridView;
 class QPushButton;
@@ -58,8 +60,15 @@ protected:
     virtual void refresh() = 0;
     virtual void didSelectItem(int item) = 0;
 
+    // The layout of the header's lines; its right side stays free for the identity button.
+    static QGridLayout* headerGrid(QWidget* header);
     // A label of the header, named as the outlet.
     static QLabel* headerLabel(QWidget* header, const QString& objectName);
+    // Keeps the counts of the tiles both grids have from a count reply (all 0 when it failed)
+    // and returns every count of the reply.
+    UnreadCountDictionary takeCounts(const Result<UnreadCountDictionary>& result);
+    // Ends the pull-to-refresh and shows the counts.
+    void showCounts();
     // Makes the scene and pushes it, animated; nullptr (nothing pushed) when it is missing.
     void reloadGrid();
 

@@ -1,8 +1,6 @@
 #include "app/home/TeacherMainViewController.h"
 
-#include "app/home/FunctionGridView.h"
 #include "app/home/UnreadCountConnector.h"
-#include "platform/RefreshControl.h"
 #include "session/CGCheckPermission.h"
 
 #include <QGridLayout>
@@ -44,8 +42,7 @@ TeacherMainViewController::TeacherMainViewController(QWidget* parent)
 
 void TeacherMainViewController::buildHeader(QWidget* header)
 {
-    auto* grid = new QGridLayout(header);
-    grid->setContentsMargins(15, 10, 110, 10);
+    QGridLayout* grid = headerGrid(header);
     m_titleLbl = headerLabel(header, QStringLiteral("titleLbl"));
     m_telLbl = headerLabel(header, QStringLiteral("telLbl"));
     m_schoolLbl = headerLabel(header, QStringLiteral("schoolLbl"));
@@ -70,17 +67,10 @@ void TeacherMainViewController::refresh()
     runingRequest = 1;
     UnreadCountConnector::getNotReadGroupCountWithBlock(
         this, [this](const Result<UnreadCountDictionary>& result) {
-            const UnreadCountDictionary counts = result.value.value_or(UnreadCountDictionary());
-            notification = counts.value(2);
-            homework = counts.value(3);
-            grade = counts.value(4);
-            applyForLeave = counts.value(12);
-            checkLeave = counts.value(13);
-            activity = counts.value(8);
+            takeCounts(result);
             // A reply of an earlier refresh leaves the display to the next one.
             if (runingRequest-- == 1) {
-                collectionView()->refreshHeader()->endRefreshing();
-                reloadGrid();
+                showCounts();
             }
         });
 }
