@@ -94,10 +94,10 @@ protected:
         return outcome;
     }
 
-    OutcomePtr sendAndWait(const QVariantMap& params)
+    OutcomePtr sendAndWait(const QVariantMap& params, int timeoutMs = 5000)
     {
         OutcomePtr outcome = send(params);
-        EXPECT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }, timeoutMs));
         return outcome;
     }
 
@@ -203,7 +203,8 @@ TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
     }
     twentyMegabytes += R"({}]}"})";
 
-    OutcomePtr big = sendAndWait(request(3, 2));
+    // Generous waits: under the sanitizers on a busy machine a megabyte takes seconds.
+    OutcomePtr big = sendAndWait(request(3, 2), 30000);
     ASSERT_TRUE(big->reply.has_value());
     EXPECT_FALSE(big->error.has_value());
     const QVariantList received = big->reply->value("context").toMap().value("list").toList();
@@ -220,7 +221,7 @@ TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
 
     // A gzip bomb: a small frame inflating past the bound.
     server.queueMisbehaviour(sandbox::Misbehaviour::OverlongGzip);
-    OutcomePtr bomb = sendAndWait(request(3, 1));
+    OutcomePtr bomb = sendAndWait(request(3, 1), 30000);
     EXPECT_FALSE(bomb->reply.has_value());
     ASSERT_TRUE(bomb->error.has_value());
     EXPECT_EQ(bomb->error->code, -4);
