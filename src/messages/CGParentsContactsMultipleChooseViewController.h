@@ -2,9 +2,8 @@
 // A parent's choice of the child's teachers as recipients of a new internal message. "完成"
 // opens the chat with the one teacher chosen, or as a group send. It shares the request and
 // cache files of the parent's contacts.
+#include "messages/ParentTeachersList.h"
 #include "ui/BaseViewController.h"
-
-class TeacherSectionsTable;
 
 class CGParentsContactsMultipleChooseViewController : public BaseViewController
 {
@@ -16,7 +15,7 @@ public:
 
     explicit CGParentsContactsMultipleChooseViewController(QWidget* parent = nullptr);
 
-    TeacherSectionsTable* teacherTableView() const { return m_table; }
+    TeacherSectionsTable* teacherTableView() const { return m_list.table(); }
     void navBarButtonItemAction(QObject* sender) override;
     void refresh();
 
@@ -27,5 +26,5 @@ protected:
 private:
     void createDataSource();
 
-    TeacherSectionsTable* m_table = nullptr;
+    ParentTeachersList m_list;
 };

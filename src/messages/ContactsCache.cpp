@@ -69,6 +69,32 @@ template <class T> QVariantList archivesOf(const QList<T>& models)
     }
     return rows;
 }
+
+// A list of lists (the parents of every class, the teachers of every letter): one unreadable
+// list makes the whole file unreadable.
+template <class T> std::optional<QList<QList<T>>> listsOf(const QVariantList& root)
+{
+    QList<QList<T>> lists;
+    lists.reserve(root.size());
+    for (const QVariant& entry : root) {
+        const auto models = modelsOf<T>(entry);
+        if (!models) {
+            return std::nullopt;
+        }
+        lists.append(*models);
+    }
+    return lists;
+}
+
+template <class T> QVariantList listArchivesOf(const QList<QList<T>>& lists)
+{
+    QVariantList root;
+    root.reserve(lists.size());
+    for (const auto& list : lists) {
+        root.append(QVariant(archivesOf(list)));
+    }
+    return root;
+}
 } // namespace
 
 QString ContactsCache::pathOf(const QString& name)
@@ -94,26 +120,12 @@ std::optional<ParentLists> ContactsCache::readParentPhoneCallBaseDataSource()
     if (!root || !classes || root->size() != classes->size()) {
         return std::nullopt;
     }
-    ParentLists lists;
-    lists.reserve(root->size());
-    for (const QVariant& entry : *root) {
-        const auto parents = modelsOf<ParentContactsInfoModel>(entry);
-        if (!parents) {
-            return std::nullopt;
-        }
-        lists.append(*parents);
-    }
-    return lists;
+    return listsOf<ParentContactsInfoModel>(*root);
 }
 
 bool ContactsCache::writeParentPhoneCallBaseDataSource(const ParentLists& parents)
 {
-    QVariantList root;
-    root.reserve(parents.size());
-    for (const auto& list : parents) {
-        root.append(QVariant(archivesOf(list)));
-    }
-    return writeRoot(kParentPhoneCallBaseDataSource, root);
+    return writeRoot(kParentPhoneCallBaseDataSource, listArchivesOf(parents));
 }
 
 std::optional<QList<int>> ContactsCache::readErrorClassInfoList()
@@ -150,27 +162,12 @@ bool ContactsCache::writeErrorClassInfoList(const QList<int>& positions)
 std::optional<TeacherSections> ContactsCache::readTeacherSections(const QString& name)
 {
     const auto root = readRoot(name);
-    if (!root) {
-        return std::nullopt;
-    }
-    TeacherSections sections;
-    for (const QVariant& entry : *root) {
-        const auto teachers = modelsOf<TeacherContactsInfo>(entry);
-        if (!teachers) {
-            return std::nullopt;
-        }
-        sections.append(*teachers);
-    }
-    return sections;
+    return root ? listsOf<TeacherContactsInfo>(*root) : std::nullopt;
 }
 
 bool ContactsCache::writeTeacherSections(const QString& name, const TeacherSections& sections)
 {
-    QVariantList root;
-    for (const auto& section : sections) {
-        root.append(QVariant(archivesOf(section)));
-    }
-    return writeRoot(name, root);
+    return writeRoot(name, listArchivesOf(sections));
 }
 
 std::optional<QStringList> ContactsCache::readNaviLetters()

@@ -59,6 +59,15 @@ bool classOrder(const ContactsClassInfoModel& a, const ContactsClassInfoModel& b
     return byClass && a.class_number() < b.class_number();
 }
 
+QList<ContactsClassInfoModel> inClassOrder(QList<ContactsClassInfoModel> classes, bool byClass)
+{
+    std::stable_sort(classes.begin(), classes.end(),
+                     [byClass](const ContactsClassInfoModel& a, const ContactsClassInfoModel& b) {
+                         return classOrder(a, b, byClass);
+                     });
+    return classes;
+}
+
 bool isAsciiLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
@@ -189,11 +198,7 @@ void ContactsConnector::requestParentGetTeachersContactsWithUserIdentity(
 QList<ContactsClassInfoModel>
 ContactsConnector::sortClassInfo(QList<ContactsClassInfoModel> classes)
 {
-    std::stable_sort(classes.begin(), classes.end(),
-                     [](const ContactsClassInfoModel& a, const ContactsClassInfoModel& b) {
-                         return classOrder(a, b, true);
-                     });
-    return classes;
+    return inClassOrder(std::move(classes), true);
 }
 
 QList<ContactsClassInfoModel>
@@ -204,11 +209,7 @@ ContactsConnector::sortClassInfoForGradeList(QList<ContactsClassInfoModel> class
 
 QList<ContactsClassInfoModel> ContactsConnector::sortGradeInfo(QList<ContactsClassInfoModel> grades)
 {
-    std::stable_sort(grades.begin(), grades.end(),
-                     [](const ContactsClassInfoModel& a, const ContactsClassInfoModel& b) {
-                         return classOrder(a, b, false);
-                     });
-    return grades;
+    return inClassOrder(std::move(grades), false);
 }
 
 QList<ParentContactsInfoModel>

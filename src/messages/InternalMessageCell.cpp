@@ -1,5 +1,6 @@
 #include "messages/InternalMessageCell.h"
 
+#include "messages/CellLabel.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
 #include "ui/Theme.h"
@@ -10,19 +11,6 @@
 namespace
 {
 constexpr int kIcon = 40;
-
-QLabel* makeLabel(QWidget* parent, const char* name, int pixelSize, const QColor& color)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 } // namespace
 
 InternalMessageCell::InternalMessageCell(QWidget* parent)
@@ -31,10 +19,10 @@ InternalMessageCell::InternalMessageCell(QWidget* parent)
     m_statusIconImgView = new ImageView(contentView());
     m_statusIconImgView->setObjectName(QStringLiteral("statusIconImgView"));
     m_statusIconImgView->setContentMode(ImageView::ContentMode::AspectFit);
-    m_nameLbl = makeLabel(contentView(), "nameLbl", Theme::kFontBody, Theme::kTextPrimary);
+    m_nameLbl = CellLabel::make(contentView(), "nameLbl", Theme::kFontBody, Theme::kTextPrimary);
     m_postionLbl =
-        makeLabel(contentView(), "postionLbl", Theme::kFontDetail, Theme::kTextSecondary);
-    m_timeLbl = makeLabel(contentView(), "timeLbl", Theme::kFontDetail, Theme::kTextTertiary);
+        CellLabel::make(contentView(), "postionLbl", Theme::kFontDetail, Theme::kTextSecondary);
+    m_timeLbl = CellLabel::make(contentView(), "timeLbl", Theme::kFontDetail, Theme::kTextTertiary);
     m_timeLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

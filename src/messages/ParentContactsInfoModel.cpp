@@ -1,6 +1,6 @@
 #include "messages/ParentContactsInfoModel.h"
 
-#include "common/PinYin.h"
+#include "messages/ContactArchiveWriter.h"
 #include "session/ReplyValue.h"
 
 #include <QJsonDocument>
@@ -36,11 +36,7 @@ ParentContactsInfoModel ParentContactsInfoModel::fromDictionary(const QVariantMa
 QVariantMap ParentContactsInfoModel::toArchive() const
 {
     QVariantMap a;
-    const auto put = [&a](const char* key, const QVariant& value) {
-        if (value.isValid() && !(value.typeId() == QMetaType::QString && value.isNull())) {
-            a.insert(QLatin1String(key), value);
-        }
-    };
+    const ContactArchiveWriter put(a);
     put("child_name", child_name);
     put("grade_name", grade_name);
     put("genearch_name", genearch_name);
@@ -56,19 +52,14 @@ QVariantMap ParentContactsInfoModel::toArchive() const
     put("img", img);
     put("img_thumbnail", img_thumbnail);
     put("gen_id", gen_id);
-    if (m_hasPinYin) {
-        put("pinYin", m_pinYin);
-    }
+    m_pinYin.archiveInto(put);
     return a;
 }
 
 ParentContactsInfoModel ParentContactsInfoModel::fromArchive(const QVariantMap& a)
 {
     ParentContactsInfoModel p = fromDictionary(a);
-    const auto it = a.constFind(QStringLiteral("pinYin"));
-    if (it != a.cend() && it->typeId() == QMetaType::QString) {
-        p.setPinYin(it->toString());
-    }
+    p.m_pinYin.readFrom(a);
     return p;
 }
 
@@ -80,15 +71,10 @@ QString ParentContactsInfoModel::description() const
 
 QString ParentContactsInfoModel::pinYin() const
 {
-    if (!m_hasPinYin) {
-        m_pinYin = ::pinYin(child_name);
-        m_hasPinYin = true;
-    }
-    return m_pinYin;
+    return m_pinYin.of(child_name);
 }
 
 void ParentContactsInfoModel::setPinYin(const QString& value)
 {
-    m_pinYin = value;
-    m_hasPinYin = true;
+    m_pinYin.set(value);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One parent of one class (reply 11/2), with the child the parent is listed for. Its pinyin,
 // which the search matches, is that of the child's name, worked out on first read and kept.
+#include "messages/ContactPinYin.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -36,8 +38,7 @@ public:
     void setPinYin(const QString& value);
 
 private:
-    mutable QString m_pinYin;
-    mutable bool m_hasPinYin = false;
+    ContactPinYin m_pinYin;
 };
 
 Q_DECLARE_METATYPE(ParentContactsInfoModel)

@@ -1,5 +1,7 @@
 #include "messages/ParentsContactsCell.h"
 
+#include "messages/CellLabel.h"
+#include "messages/DrawnPicture.h"
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
@@ -16,33 +18,16 @@ namespace
 {
 constexpr int kHead = 50;
 
-QLabel* makeLabel(QWidget* parent, const char* name, int pixelSize, const QColor& color)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 QPixmap arrowPicture(bool open)
 {
-    QPixmap pixmap(QSize(20, 20) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Theme::kTextTertiary, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (open) {
-        p.drawPolyline(QPolygonF({QPointF(5, 8), QPointF(10, 13), QPointF(15, 8)}));
-    } else {
-        p.drawPolyline(QPolygonF({QPointF(8, 5), QPointF(13, 10), QPointF(8, 15)}));
-    }
-    return pixmap;
+    return DrawnPicture::make(QSize(20, 20), [open](QPainter& p) {
+        p.setPen(QPen(Theme::kTextTertiary, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (open) {
+            p.drawPolyline(QPolygonF({QPointF(5, 8), QPointF(10, 13), QPointF(15, 8)}));
+        } else {
+            p.drawPolyline(QPolygonF({QPointF(8, 5), QPointF(13, 10), QPointF(8, 15)}));
+        }
+    });
 }
 } // namespace
 
@@ -56,10 +41,13 @@ ParentsContactsCell::ParentsContactsCell(QWidget* parent)
     m_icomImg->setCornerRadius(kHead / 2.0);
     m_icomImg->setCursor(Qt::PointingHandCursor);
     m_icomImg->installEventFilter(this);
-    m_nameLbl = makeLabel(content, "nameLbl", Theme::kFontBody, Theme::kTextPrimary);
-    m_teacherNameLbl = makeLabel(content, "teacherNameLbl", Theme::kFontBody, Theme::kTextPrimary);
-    m_positionLbl = makeLabel(content, "positionLbl", Theme::kFontDetail, Theme::kTextSecondary);
-    m_phoneNumLbl = makeLabel(content, "phoneNumLbl", Theme::kFontDetail, Theme::kTextTertiary);
+    m_nameLbl = CellLabel::make(content, "nameLbl", Theme::kFontBody, Theme::kTextPrimary);
+    m_teacherNameLbl =
+        CellLabel::make(content, "teacherNameLbl", Theme::kFontBody, Theme::kTextPrimary);
+    m_positionLbl =
+        CellLabel::make(content, "positionLbl", Theme::kFontDetail, Theme::kTextSecondary);
+    m_phoneNumLbl =
+        CellLabel::make(content, "phoneNumLbl", Theme::kFontDetail, Theme::kTextTertiary);
     m_statusBtn = new Button(content);
     m_statusBtn->setObjectName(QStringLiteral("statusBtn"));
     m_statusBtn->setImage(arrowPicture(false));

@@ -1,9 +1,6 @@
 #include "messages/ParentsContactsViewController.h"
 
-#include "messages/CGContactsTool.h"
-#include "messages/TeacherSectionsLoader.h"
 #include "messages/TeacherSectionsTable.h"
-#include "platform/RefreshControl.h"
 
 ParentsContactsViewController::ParentsContactsViewController(QWidget* parent)
     : ContactListScreen(parent)
@@ -17,35 +14,21 @@ void ParentsContactsViewController::viewDidLoad()
     ContactListScreen::viewDidLoad();
     setTitle(QStringLiteral("联系人"));
     setRightItemTitle(QStringLiteral("搜索"));
-    m_table = new TeacherSectionsTable(QStringLiteral("tableView"), this);
-    m_table->setShowType(1);
-    m_table->setPhoneCallDelegate(this);
-    m_table->tableView()->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
-    load();
+    m_list.build(this, QStringLiteral("tableView"), [this] { refresh(); });
+    teacherTable()->setShowType(1);
+    teacherTable()->setPhoneCallDelegate(this);
+    m_list.load();
 }
 
 void ParentsContactsViewController::resizeEvent(QResizeEvent* event)
 {
     ContactListScreen::resizeEvent(event);
-    if (m_table) {
-        m_table->setGeometry(rect());
-    }
-}
-
-void ParentsContactsViewController::load()
-{
-    TeacherSectionsLoader::loadParentTeachers(
-        this, [this](const TeacherSections& sections, const QStringList& letters, bool) {
-            // A failure shows the empty table; nothing was stored, so the next opening asks.
-            m_table->setSections(sections, letters);
-            m_table->tableView()->refreshHeader()->endRefreshing();
-        });
+    m_list.layout(rect());
 }
 
 void ParentsContactsViewController::refresh()
 {
-    CGContactsTool::clearParentGetTeacherContacts();
-    load();
+    m_list.reload();
 }
 
 void ParentsContactsViewController::navBarButtonItemAction(QObject* sender)
@@ -54,7 +37,8 @@ void ParentsContactsViewController::navBarButtonItemAction(QObject* sender)
         ContactListScreen::navBarButtonItemAction(sender);
         return;
     }
-    performSegue(QStringLiteral("gotoSearchContactsVC"), QVariant::fromValue(m_table->sections()));
+    performSegue(QStringLiteral("gotoSearchContactsVC"),
+                 QVariant::fromValue(teacherTable()->sections()));
 }
 
 void ParentsContactsViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)

@@ -3,8 +3,7 @@
 // each with the action row. The list comes from its cache file, else from the service; a pull
 // always asks the service.
 #include "messages/ContactListScreen.h"
-
-class TeacherSectionsTable;
+#include "messages/ParentTeachersList.h"
 
 class ParentsContactsViewController : public ContactListScreen
 {
@@ -15,7 +14,7 @@ public:
 
     explicit ParentsContactsViewController(QWidget* parent = nullptr);
 
-    TeacherSectionsTable* teacherTable() const { return m_table; }
+    TeacherSectionsTable* teacherTable() const { return m_list.table(); }
     void navBarButtonItemAction(QObject* sender) override;
     void refresh();
 
@@ -25,7 +24,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void load();
-
-    TeacherSectionsTable* m_table = nullptr;
+    ParentTeachersList m_list;
 };

@@ -1,5 +1,6 @@
 #include "messages/ParentsHeader.h"
 
+#include "messages/DrawnPicture.h"
 #include "platform/Button.h"
 #include "ui/Theme.h"
 
@@ -10,19 +11,15 @@ namespace
 {
 QPixmap arrow(bool open)
 {
-    QPixmap pixmap(QSize(20, 20) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::kTextTertiary);
-    if (open) {
-        p.drawPolygon(QPolygonF({QPointF(4, 7), QPointF(16, 7), QPointF(10, 14)}));
-    } else {
-        p.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(14, 10), QPointF(7, 16)}));
-    }
-    return pixmap;
+    return DrawnPicture::make(QSize(20, 20), [open](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::kTextTertiary);
+        if (open) {
+            p.drawPolygon(QPolygonF({QPointF(4, 7), QPointF(16, 7), QPointF(10, 14)}));
+        } else {
+            p.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(14, 10), QPointF(7, 16)}));
+        }
+    });
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "messages/SearchContactsViewController.h"
 
 #include "messages/ContactSearchMatcher.h"
+#include "messages/DrawnPicture.h"
 #include "messages/ParentsContactsCell.h"
 #include "messages/PhoneCallCell.h"
 #include "platform/ImageNamed.h"
@@ -20,15 +21,11 @@ QIcon searchIcon()
     if (!named.isNull()) {
         return QIcon(named);
     }
-    QPixmap pixmap(QSize(18, 18) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Theme::kTextTertiary, 2));
-    p.drawEllipse(QPointF(7.5, 7.5), 5, 5);
-    p.drawLine(QPointF(11, 11), QPointF(16, 16));
-    return QIcon(pixmap);
+    return QIcon(DrawnPicture::make(QSize(18, 18), [](QPainter& p) {
+        p.setPen(QPen(Theme::kTextTertiary, 2));
+        p.drawEllipse(QPointF(7.5, 7.5), 5, 5);
+        p.drawLine(QPointF(11, 11), QPointF(16, 16));
+    }));
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "messages/TeacherContactsInfo.h"
 
-#include "common/PinYin.h"
+#include "messages/ContactArchiveWriter.h"
 #include "session/ReplyValue.h"
 
 TeacherContactsInfo TeacherContactsInfo::fromDictionary(const QVariantMap& d)
@@ -21,11 +21,7 @@ TeacherContactsInfo TeacherContactsInfo::fromDictionary(const QVariantMap& d)
 QVariantMap TeacherContactsInfo::toArchive() const
 {
     QVariantMap a;
-    const auto put = [&a](const char* key, const QVariant& value) {
-        if (value.isValid() && !(value.typeId() == QMetaType::QString && value.isNull())) {
-            a.insert(QLatin1String(key), value);
-        }
-    };
+    const ContactArchiveWriter put(a);
     put("real_name", real_name);
     put("tel", tel);
     put("pager", pager);
@@ -35,33 +31,23 @@ QVariantMap TeacherContactsInfo::toArchive() const
     put("is_class_teacher", is_class_teacher);
     put("img", img);
     put("img_thumbnail", img_thumbnail);
-    if (m_hasPinYin) {
-        put("pinYin", m_pinYin);
-    }
+    m_pinYin.archiveInto(put);
     return a;
 }
 
 TeacherContactsInfo TeacherContactsInfo::fromArchive(const QVariantMap& a)
 {
     TeacherContactsInfo t = fromDictionary(a);
-    const auto it = a.constFind(QStringLiteral("pinYin"));
-    if (it != a.cend() && it->typeId() == QMetaType::QString) {
-        t.setPinYin(it->toString());
-    }
+    t.m_pinYin.readFrom(a);
     return t;
 }
 
 QString TeacherContactsInfo::pinYin() const
 {
-    if (!m_hasPinYin) {
-        m_pinYin = ::pinYin(real_name);
-        m_hasPinYin = true;
-    }
-    return m_pinYin;
+    return m_pinYin.of(real_name);
 }
 
 void TeacherContactsInfo::setPinYin(const QString& value)
 {
-    m_pinYin = value;
-    m_hasPinYin = true;
+    m_pinYin.set(value);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One teacher of a contact list (replies 11/3 and 11/1). Its pinyin, which the letter sections
 // and the search use, is worked out from the name on first read and then kept (and archived).
+#include "messages/ContactPinYin.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -29,8 +31,7 @@ public:
     void setPinYin(const QString& value);
 
 private:
-    mutable QString m_pinYin;
-    mutable bool m_hasPinYin = false;
+    ContactPinYin m_pinYin;
 };
 
 Q_DECLARE_METATYPE(TeacherContactsInfo)

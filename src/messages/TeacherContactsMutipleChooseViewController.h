@@ -3,12 +3,8 @@
 // classes (checked one by one or a whole class at a time) and teachers of the school. "完成"
 // opens the chat with the one contact chosen, or as a group send to all of them. It shares the
 // requests and cache files of the teacher's contacts.
-#include "messages/SegmentPages.h"
+#include "messages/TeacherContactsPages.h"
 #include "ui/BaseViewController.h"
-
-class ClassParentsTable;
-class TeacherParentsLoader;
-class TeacherSectionsTable;
 
 class TeacherContactsMutipleChooseViewController : public BaseViewController
 {
@@ -20,10 +16,10 @@ public:
 
     explicit TeacherContactsMutipleChooseViewController(QWidget* parent = nullptr);
 
-    ClassParentsTable* parentsTableView() const { return m_parentsTable; }
-    TeacherSectionsTable* teacherTableView() const { return m_teacherTable; }
-    WKSegmentControl* segmentControl() const { return m_segment; }
-    QWidget* showTableView() const { return m_showTableView; }
+    ClassParentsTable* parentsTableView() const { return m_pages.parentsTable(); }
+    TeacherSectionsTable* teacherTableView() const { return m_pages.teacherTable(); }
+    WKSegmentControl* segmentControl() const { return m_pages.segment(); }
+    QWidget* showTableView() const { return m_pages.shownTable(); }
 
     void segmentSelected(int index);
     void navBarButtonItemAction(QObject* sender) override;
@@ -38,10 +34,5 @@ private:
     void setupParentDataSource();
     void setupTeacherDataSource();
 
-    WKSegmentControl* m_segment = nullptr;
-    ClassParentsTable* m_parentsTable = nullptr;
-    TeacherSectionsTable* m_teacherTable = nullptr;
-    QWidget* m_showTableView = nullptr;
-    TeacherParentsLoader* m_loader = nullptr;
-    SegmentPages m_pages;
+    TeacherContactsPages m_pages;
 };

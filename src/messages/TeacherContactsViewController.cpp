@@ -1,24 +1,12 @@
 #include "messages/TeacherContactsViewController.h"
 
-#include "messages/CGContactsTool.h"
 #include "messages/ClassParentsTable.h"
-#include "messages/TeacherParentsLoader.h"
-#include "messages/TeacherSectionsLoader.h"
 #include "messages/TeacherSectionsTable.h"
-#include "platform/RefreshControl.h"
 
-#include <QPointer>
 #include <QTimer>
 
-namespace
-{
-constexpr int kSegmentTop = 10;
-constexpr int kSegmentHeight = 30;
-} // namespace
-
 TeacherContactsViewController::TeacherContactsViewController(QWidget* parent)
-    : ContactListScreen(parent), m_pages({QStringLiteral("家长"), QStringLiteral("老师")},
-                                         [this](int index) { segmentSelected(index); })
+    : ContactListScreen(parent), m_pages([this](int index) { segmentSelected(index); })
 {
     addSegue(QStringLiteral("gotoSearchContactsVC"),
              Segue{QStringLiteral("Main"), QStringLiteral("SearchContactsViewController")});
@@ -29,92 +17,36 @@ void TeacherContactsViewController::viewDidLoad()
     ContactListScreen::viewDidLoad();
     setTitle(QStringLiteral("联系人"));
     setRightItemTitle(QStringLiteral("搜索"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(243, 243, 243));
-    setPalette(palette);
-
-    m_segment = new WKSegmentControl(this);
-    m_segment->setObjectName(QStringLiteral("segmentControl"));
-    m_pages.attach(m_segment);
-
-    m_parentsTable = new ClassParentsTable(QStringLiteral("parentsTableView"), this);
-    m_parentsTable->setProperty("tag", 100);
-    m_parentsTable->setPhoneCallDelegate(this);
-    m_parentsTable->setRefreshHeader(
-        RefreshControl::header([this] { parentContactsRefreshData(); }));
-
-    m_teacherTable = new TeacherSectionsTable(QStringLiteral("teacherTableView"), this);
-    m_teacherTable->setProperty("tag", 101);
-    m_teacherTable->setShowType(0);
-    m_teacherTable->setPhoneCallDelegate(this);
-    m_teacherTable->tableView()->setRefreshHeader(
-        RefreshControl::header([this] { teacherContactsRefreshData(); }));
-    m_teacherTable->hide();
-    m_showTableView = m_parentsTable;
-
-    m_loader = new TeacherParentsLoader(this);
+    m_pages.build(
+        this, [this] { parentContactsRefreshData(); }, [this] { teacherContactsRefreshData(); });
+    parentsTable()->setPhoneCallDelegate(this);
+    teacherTable()->setShowType(0);
+    teacherTable()->setPhoneCallDelegate(this);
     QTimer::singleShot(50, this, [this] {
-        loadParents();
-        loadTeachers();
+        m_pages.loadParents();
+        m_pages.loadTeachers();
     });
 }
 
 void TeacherContactsViewController::resizeEvent(QResizeEvent* event)
 {
     ContactListScreen::resizeEvent(event);
-    if (!m_segment) {
-        return;
-    }
-    m_segment->setGeometry(40, kSegmentTop, width() - 80, kSegmentHeight);
-    const QRect tables(0, kSegmentTop * 2 + kSegmentHeight, width(),
-                       height() - kSegmentTop * 2 - kSegmentHeight);
-    m_parentsTable->setGeometry(tables);
-    m_teacherTable->setGeometry(tables);
-}
-
-void TeacherContactsViewController::loadParents()
-{
-    m_loader->load([self = QPointer(this)] {
-        if (!self) {
-            return;
-        }
-        self->m_parentsTable->setClasses(self->m_loader->classes(), self->m_loader->parents());
-        self->m_parentsTable->refreshHeader()->endRefreshing();
-    });
-}
-
-void TeacherContactsViewController::loadTeachers()
-{
-    TeacherSectionsLoader::loadColleagues(
-        this, [this](const TeacherSections& sections, const QStringList& letters, bool failed) {
-            if (!failed) {
-                m_teacherTable->setSections(sections, letters);
-            }
-            m_teacherTable->tableView()->refreshHeader()->endRefreshing();
-        });
+    m_pages.layout(width(), height());
 }
 
 void TeacherContactsViewController::parentContactsRefreshData()
 {
-    loadParents();
+    m_pages.loadParents();
 }
 
 void TeacherContactsViewController::teacherContactsRefreshData()
 {
-    CGContactsTool::clearTeacherContacts();
-    loadTeachers();
+    m_pages.reloadTeachers();
 }
 
 void TeacherContactsViewController::segmentSelected(int selectedIndex)
 {
-    QWidget* target = selectedIndex == 0 ? static_cast<QWidget*>(m_parentsTable)
-                                         : static_cast<QWidget*>(m_teacherTable);
-    if (target == m_showTableView) {
-        return;
-    }
-    m_showTableView->hide();
-    target->show();
-    m_showTableView = target;
+    m_pages.select(selectedIndex);
 }
 
 void TeacherContactsViewController::navBarButtonItemAction(QObject* sender)
@@ -123,19 +55,19 @@ void TeacherContactsViewController::navBarButtonItemAction(QObject* sender)
         ContactListScreen::navBarButtonItemAction(sender);
         return;
     }
-    if (m_showTableView == m_parentsTable) {
+    if (showTableView() == parentsTable()) {
         performSegue(QStringLiteral("gotoSearchContactsVC"),
-                     QVariant::fromValue(m_parentsTable->parents()));
+                     QVariant::fromValue(parentsTable()->parents()));
     } else {
         performSegue(QStringLiteral("gotoSearchContactsVC"),
-                     QVariant::fromValue(m_teacherTable->sections()));
+                     QVariant::fromValue(teacherTable()->sections()));
     }
 }
 
 void TeacherContactsViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)
 {
     if (segue.identifier == QLatin1String("gotoSearchContactsVC") && segue.destination) {
-        segue.destination->setProperty("showType", m_showTableView == m_parentsTable ? 2 : 0);
+        segue.destination->setProperty("showType", showTableView() == parentsTable() ? 2 : 0);
         segue.destination->setProperty("teacherDataSource", sender);
     }
 }

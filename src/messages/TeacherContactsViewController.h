@@ -3,12 +3,7 @@
 // and the school's teachers (letter sections with an index) on two pages; a tapped contact opens
 // its action row. Both lists come from the contact caches when they hold them.
 #include "messages/ContactListScreen.h"
-#include "messages/SegmentPages.h"
-
-class ClassParentsTable;
-class TeacherParentsLoader;
-class TeacherSectionsTable;
-class WKSegmentControl;
+#include "messages/TeacherContactsPages.h"
 
 class TeacherContactsViewController : public ContactListScreen
 {
@@ -19,10 +14,10 @@ public:
 
     explicit TeacherContactsViewController(QWidget* parent = nullptr);
 
-    ClassParentsTable* parentsTable() const { return m_parentsTable; }
-    TeacherSectionsTable* teacherTable() const { return m_teacherTable; }
-    WKSegmentControl* segment() const { return m_segment; }
-    QWidget* showTableView() const { return m_showTableView; }
+    ClassParentsTable* parentsTable() const { return m_pages.parentsTable(); }
+    TeacherSectionsTable* teacherTable() const { return m_pages.teacherTable(); }
+    WKSegmentControl* segment() const { return m_pages.segment(); }
+    QWidget* showTableView() const { return m_pages.shownTable(); }
 
     // Shows page 0 (parents) or 1 (teachers).
     void segmentSelected(int selectedIndex);
@@ -37,13 +32,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void loadParents();
-    void loadTeachers();
-
-    WKSegmentControl* m_segment = nullptr;
-    ClassParentsTable* m_parentsTable = nullptr;
-    TeacherSectionsTable* m_teacherTable = nullptr;
-    QWidget* m_showTableView = nullptr;
-    TeacherParentsLoader* m_loader = nullptr;
-    SegmentPages m_pages;
+    TeacherContactsPages m_pages;
 };

@@ -1,0 +1,37 @@
+#include "messages/ParentTeachersList.h"
+
+#include "messages/CGContactsTool.h"
+#include "messages/TeacherSectionsLoader.h"
+#include "messages/TeacherSectionsTable.h"
+#include "platform/RefreshControl.h"
+
+void ParentTeachersList::build(QWidget* screen, const QString& tableName,
+                               std::function<void()> refresh)
+{
+    m_screen = screen;
+    m_table = new TeacherSectionsTable(tableName, screen);
+    m_table->tableView()->setRefreshHeader(RefreshControl::header(std::move(refresh)));
+}
+
+void ParentTeachersList::layout(const QRect& rect)
+{
+    if (m_table) {
+        m_table->setGeometry(rect);
+    }
+}
+
+void ParentTeachersList::load()
+{
+    TeacherSectionsLoader::loadParentTeachers(
+        m_screen, [this](const TeacherSections& sections, const QStringList& letters, bool) {
+            // A failure shows the empty table; nothing was stored, so the next opening asks.
+            m_table->setSections(sections, letters);
+            m_table->tableView()->refreshHeader()->endRefreshing();
+        });
+}
+
+void ParentTeachersList::reload()
+{
+    CGContactsTool::clearParentGetTeacherContacts();
+    load();
+}

@@ -1,0 +1,103 @@
+#include "messages/TeacherContactsPages.h"
+
+#include "messages/CGContactsTool.h"
+#include "messages/ClassParentsTable.h"
+#include "messages/TeacherParentsLoader.h"
+#include "messages/TeacherSectionsLoader.h"
+#include "messages/TeacherSectionsTable.h"
+#include "platform/RefreshControl.h"
+
+namespace
+{
+constexpr int kSegmentTop = 10;
+constexpr int kSegmentHeight = 30;
+} // namespace
+
+TeacherContactsPages::TeacherContactsPages(std::function<void(int index)> chosen)
+    : m_pages({QStringLiteral("家长"), QStringLiteral("老师")}, std::move(chosen))
+{
+}
+
+void TeacherContactsPages::build(QWidget* screen, std::function<void()> refreshParents,
+                                 std::function<void()> refreshTeachers)
+{
+    m_screen = screen;
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, QColor(243, 243, 243));
+    screen->setPalette(palette);
+
+    m_segment = new WKSegmentControl(screen);
+    m_segment->setObjectName(QStringLiteral("segmentControl"));
+    m_pages.attach(m_segment);
+
+    m_parentsTable = new ClassParentsTable(QStringLiteral("parentsTableView"), screen);
+    m_parentsTable->setProperty("tag", 100);
+    m_parentsTable->setRefreshHeader(RefreshControl::header(std::move(refreshParents)));
+
+    m_teacherTable = new TeacherSectionsTable(QStringLiteral("teacherTableView"), screen);
+    m_teacherTable->setProperty("tag", 101);
+    m_teacherTable->tableView()->setRefreshHeader(
+        RefreshControl::header(std::move(refreshTeachers)));
+    m_teacherTable->hide();
+    m_shownPage = 0;
+
+    m_loader = new TeacherParentsLoader(screen);
+}
+
+void TeacherContactsPages::layout(int width, int height)
+{
+    if (!m_segment) {
+        return;
+    }
+    m_segment->setGeometry(40, kSegmentTop, width - 80, kSegmentHeight);
+    const QRect tables(0, kSegmentTop * 2 + kSegmentHeight, width,
+                       height - kSegmentTop * 2 - kSegmentHeight);
+    m_parentsTable->setGeometry(tables);
+    m_teacherTable->setGeometry(tables);
+}
+
+void TeacherContactsPages::loadParents()
+{
+    // The screen owns the loader and this object; a load finishing after it closed is dropped.
+    m_loader->load([screen = m_screen, this] {
+        if (!screen) {
+            return;
+        }
+        m_parentsTable->setClasses(m_loader->classes(), m_loader->parents());
+        m_parentsTable->refreshHeader()->endRefreshing();
+    });
+}
+
+void TeacherContactsPages::loadTeachers()
+{
+    TeacherSectionsLoader::loadColleagues(
+        m_screen, [this](const TeacherSections& sections, const QStringList& letters, bool failed) {
+            if (!failed) {
+                m_teacherTable->setSections(sections, letters);
+            }
+            m_teacherTable->tableView()->refreshHeader()->endRefreshing();
+        });
+}
+
+void TeacherContactsPages::reloadTeachers()
+{
+    CGContactsTool::clearTeacherContacts();
+    loadTeachers();
+}
+
+QWidget* TeacherContactsPages::shownTable() const
+{
+    return m_shownPage == 0 ? static_cast<QWidget*>(m_parentsTable)
+                            : static_cast<QWidget*>(m_teacherTable);
+}
+
+void TeacherContactsPages::select(int index)
+{
+    const int page = index == 0 ? 0 : 1;
+    if (page == m_shownPage) {
+        return;
+    }
+    shownTable()->hide();
+    m_shownPage = page;
+    shownTable()->show();
+}
