@@ -77,13 +77,15 @@ QVariantMap classStudents(const SeedData& seed, const BucketNames& names, const 
     QVariantList list;
     if (schoolClass) {
         const QVariantMap fields = classFields(seed, *schoolClass);
+        const QList<SeedStudent> members = seed.studentsOfClass(schoolClass->id);
         QHash<qint64, SeedStudent> students;
-        for (const SeedStudent& student : seed.studentsOfClass(schoolClass->id)) {
+        for (const SeedStudent& student : members) {
             students.insert(student.uid, student);
         }
         QList<SeedSwipe> swipes;
         if (dormitory) {
-            for (const SeedStudent& student : students) {
+            // In the class's own order, so that the rows come in the same order every run.
+            for (const SeedStudent& student : members) {
                 swipes += dorm.get().swipesOf(student.uid, day);
             }
         } else {
