@@ -7,6 +7,7 @@
 #include "sandbox/handlers/AttendanceQueryHandlers.h"
 #include "sandbox/handlers/ComposeHandlers.h"
 #include "sandbox/handlers/ContactHandlers.h"
+#include "sandbox/handlers/ConversationLog.h"
 #include "sandbox/handlers/DormitoryHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/HomeworkHandlers.h"
@@ -28,17 +29,19 @@ HandlerRegistry seedHandlerRegistry()
     // One seed shared by every feature's handlers; it locks inside, since handlers run on the
     // server's threads and some of them change it (registration, password reset).
     const auto seed = std::make_shared<SeedData>();
+    // The message table notes each send; the conversation list reads the notes.
+    const auto conversations = std::make_shared<ConversationLog>();
     HandlerRegistry registry;
     registry.add(QStringLiteral("account"), accountHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
-    registry.add(QStringLiteral("contacts"), contactHandlers(seed));
+    registry.add(QStringLiteral("contacts"), contactHandlers(seed, conversations));
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("homework"), homeworkHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
-    registry.add(QStringLiteral("messages"), messageHandlers(seed));
+    registry.add(QStringLiteral("messages"), messageHandlers(seed, conversations));
     registry.add(QStringLiteral("notices"), noticeHandlers(seed));
     registry.add(QStringLiteral("leave"), leaveHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));

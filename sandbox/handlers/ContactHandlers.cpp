@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/ConversationLog.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QJsonArray>
@@ -166,7 +167,7 @@ QString conversationTime(const ContactSeed& contacts, int i)
 // 12/1: a teacher talks with the parents of her classes and one colleague; a parent with the
 // teachers of the child's class, and (when asked for) sees the children's terminals.
 QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
-                          const QVariantMap& request)
+                          const ConversationLog& log, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 uid = idOf(context, "uid");
@@ -235,6 +236,31 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
             }
         }
     }
+    // Conversations written in since the seed show their last message's time and come first,
+    // the latest on top, as the service lists them.
+    QList<std::pair<QString, QVariant>> written;
+    QVariantList seeded;
+    for (const QVariant& row : std::as_const(rows)) {
+        QVariantMap fields = row.toMap();
+        const std::optional<QDateTime> last =
+            log.latest(uid, fields.value(QStringLiteral("uid_get")).toLongLong());
+        if (!last) {
+            seeded.append(row);
+            continue;
+        }
+        const QString time = last->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        fields.insert(QStringLiteral("last_mes_time"), time);
+        written.append({time, fields});
+    }
+    if (!written.isEmpty()) {
+        std::stable_sort(written.begin(), written.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        rows.clear();
+        for (const auto& entry : std::as_const(written)) {
+            rows.append(entry.second);
+        }
+        rows += seeded;
+    }
     const PageRequest page = pageOf(context, "pageindex", "pagesize", 20);
     return {{QStringLiteral("pageindex"), page.index},
             {QStringLiteral("messageGetListEntity"), pageRows(rows, page)},
@@ -243,7 +269,8 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
 
 } // namespace
 
-HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
+                             const std::shared_ptr<ConversationLog>& log)
 {
     const std::shared_ptr<ContactSeed> contacts = loadContactSeed();
     return {
@@ -254,7 +281,9 @@ HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed)
         {11, 3,
          [seed, contacts](const QVariantMap& r) { return schoolTeachers(*seed, *contacts, r); }},
         {12, 1,
-         [seed, contacts](const QVariantMap& r) { return conversations(*seed, *contacts, r); }},
+         [seed, contacts, log](const QVariantMap& r) {
+             return conversations(*seed, *contacts, *log, r);
+         }},
     };
 }
 

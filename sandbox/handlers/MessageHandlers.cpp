@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/ConversationLog.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -86,7 +87,11 @@ QList<qint64> idList(const QString& text)
 class MessageStore
 {
 public:
-    explicit MessageStore(std::shared_ptr<SeedData> seed) : m_seed(std::move(seed)) { load(); }
+    MessageStore(std::shared_ptr<SeedData> seed, std::shared_ptr<ConversationLog> log)
+        : m_seed(std::move(seed)), m_log(std::move(log))
+    {
+        load();
+    }
 
     QVariantMap page(const QVariantMap& context) const
     {
@@ -178,6 +183,7 @@ public:
             if (!pic.isEmpty()) {
                 m.pic = pic + QLatin1Char(',');
             }
+            m_log->note(m.uidSend, m.uidGet, m.time);
             add(std::move(m));
             if (first == 0) {
                 first = m_messages.last().id;
@@ -336,6 +342,7 @@ private:
     }
 
     std::shared_ptr<SeedData> m_seed;
+    std::shared_ptr<ConversationLog> m_log;
     mutable QMutex m_mutex;
     QList<StoredMessage> m_messages;
     QHash<qint64, int> m_byId;
@@ -346,7 +353,8 @@ private:
 
 } // namespace
 
-HandlerTable messageHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable messageHandlers(const std::shared_ptr<SeedData>& seed,
+                             const std::shared_ptr<ConversationLog>& log)
 {
     // Loaded on first use: most sandbox users never open a chat.
     struct Lazy {
@@ -354,10 +362,10 @@ HandlerTable messageHandlers(const std::shared_ptr<SeedData>& seed)
         std::unique_ptr<MessageStore> store;
     };
     auto lazy = std::make_shared<Lazy>();
-    auto store = [lazy, seed]() -> MessageStore& {
+    auto store = [lazy, seed, log]() -> MessageStore& {
         QMutexLocker lock(&lazy->mutex);
         if (!lazy->store) {
-            lazy->store = std::make_unique<MessageStore>(seed);
+            lazy->store = std::make_unique<MessageStore>(seed, log);
         }
         return *lazy->store;
     };

@@ -4,6 +4,7 @@
 #include "common/FileTool.h"
 #include "messages/InternalMessageChatViewController.h"
 #include "messages/InternalMessageConnector.h"
+#include "messages/InternalMessageListViewController.h"
 #include "messages/MessageCell.h"
 #include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
@@ -265,6 +266,22 @@ TEST_F(InternalMessageChatTest, SentTextIsShownFromTheServiceAndReachesTheOtherS
     EXPECT_EQ(sends[0].value("receiver_child_id").toLongLong(), 2001);
     EXPECT_EQ(sends[0].value("uids_student"), "");
     EXPECT_EQ(sends[0].value("picurls"), "");
+
+    // The teacher's conversation list now starts with this parent, at the message's time.
+    waitForRequests();
+    auto* list = qobject_cast<InternalMessageListViewController*>(
+        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
+                                InternalMessageListViewController::kIdentifier));
+    ASSERT_TRUE(list);
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(waitUntil([&] { return list->page() == 1; }));
+    ASSERT_FALSE(list->dataSource().isEmpty());
+    const auto* first = std::get_if<InternalMessageModel>(&list->dataSource().first());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->uid_get, 1002);
+    EXPECT_TRUE(first->last_mes_time.startsWith(
+        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
+        << first->last_mes_time.toStdString();
 
     waitForRequests();
     logIn("parent");
