@@ -1,5 +1,6 @@
 #include "attendance/DailyAttenceResultViewController.h"
 
+#include "session/ClassLabel.h"
 #include "session/JDTools.h"
 
 DailyAttenceResultViewController::DailyAttenceResultViewController(QWidget* parent)
@@ -39,10 +40,7 @@ QString DailyAttenceResultViewController::unitsText() const
 {
     QString classes;
     for (const auto& item : m_saveClass) {
-        // Some schools name their classes with the grade already ("一年级(1)班").
-        const QString grade = item->grade_name();
-        const QString name = item->class_name();
-        classes += (name.startsWith(grade) ? name : grade + name) + QLatin1Char(' ');
+        classes += ClassLabel::of(item->grade_name(), item->class_name()) + QLatin1Char(' ');
     }
     return classes;
 }

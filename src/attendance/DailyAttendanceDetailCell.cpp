@@ -2,6 +2,7 @@
 
 #include "attendance/AttendancePictures.h"
 #include "platform/TableView.h"
+#include "session/ClassLabel.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ void DailyAttendanceDetailCell::setStatus(std::shared_ptr<DetailClassModel> stat
     if (!m_status) {
         return;
     }
-    m_detailLabel->setText(m_status->grade_name() + m_status->class_name());
+    m_detailLabel->setText(ClassLabel::of(m_status->grade_name(), m_status->class_name()));
     m_checkBtn->setSelected(m_status->isChoose());
 }
 

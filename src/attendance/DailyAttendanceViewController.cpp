@@ -6,6 +6,7 @@
 #include "attendance/DailyAttendanceHomeCell.h"
 #include "attendance/SelectionCopies.h"
 #include "platform/NavigationController.h"
+#include "session/ClassLabel.h"
 #include "session/JDTools.h"
 #include "ui/Theme.h"
 
@@ -29,7 +30,7 @@ QString DailyAttendanceViewController::classText(const TeacherPermissionAllInfo:
 {
     QString text;
     for (const auto& item : classes) {
-        text += QStringLiteral("%1%2 ").arg(item->grade_name(), item->class_name());
+        text += ClassLabel::of(item->grade_name(), item->class_name()) + QLatin1Char(' ');
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "attendance/DetailListingNameHeaderView.h"
 
+#include "session/ClassLabel.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/Theme.h"
 
@@ -48,7 +49,7 @@ void DetailListingNameHeaderView::setStatus(const DetailTimeListingModel& status
             TeacherPermissionAllInfo::ClassList());
         for (const auto& item : classes) {
             if (item->grade_id() == status.grade_id) {
-                m_classLabel->setText(item->grade_name() + status.class_name);
+                m_classLabel->setText(ClassLabel::of(item->grade_name(), status.class_name));
                 break;
             }
         }

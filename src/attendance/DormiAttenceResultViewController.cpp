@@ -3,6 +3,7 @@
 #include "attendance/DormiDetailListingViewController.h"
 #include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
 #include "attendance/TDormitoryAttendanceViewController.h"
+#include "session/ClassLabel.h"
 #include "session/JDTools.h"
 
 DormiAttenceResultViewController::DormiAttenceResultViewController(QWidget* parent)
@@ -47,7 +48,7 @@ QString DormiAttenceResultViewController::classesText() const
 {
     QString text;
     for (const auto& item : m_saveClass) {
-        text += QStringLiteral("%1%2,").arg(item->grade_name(), item->class_name());
+        text += ClassLabel::of(item->grade_name(), item->class_name()) + QLatin1Char(',');
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include "attendance/TDormitoryChooseTimeViewController.h"
 #include "attendance/TeacherChooseDormitoryViewController.h"
 #include "platform/NavigationController.h"
+#include "session/ClassLabel.h"
 #include "session/JDTools.h"
 #include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
@@ -21,7 +22,7 @@ QString classText(const TeacherPermissionAllInfo::ClassList& classes, const QStr
 {
     QString text;
     for (const auto& item : classes) {
-        text += item->grade_name() + item->class_name() + separator;
+        text += ClassLabel::of(item->grade_name(), item->class_name()) + separator;
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "attendance/DrillDownValues.h"
 #include "net/Request.h"
 #include "session/BaseUser.h"
+#include "session/ClassLabel.h"
 #include "session/JDNetWorkRequest.h"
 #include "session/JDTools.h"
 
@@ -90,8 +91,8 @@ void TeacherSeacherStudentNameViewController::sendSearch(const QString& name,
             for (const auto& item : m_teacherPermissionGradeArrays) {
                 if (item->class_id().toLongLong() == classId) {
                     kept.append(student);
-                    texts.append(
-                        QStringLiteral("%1 %2").arg(item->grade_name(), item->class_name()));
+                    texts.append(ClassLabel::of(item->grade_name(), item->class_name(),
+                                                QStringLiteral(" ")));
                 }
             }
         }

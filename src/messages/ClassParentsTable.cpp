@@ -2,6 +2,7 @@
 
 #include "messages/PhoneCallCell.h"
 #include "platform/Button.h"
+#include "session/ClassLabel.h"
 
 #include <QLabel>
 
@@ -129,7 +130,8 @@ QWidget* ClassParentsTable::viewForHeader(TableView*, int section)
     }
     header->setObjectName(QStringLiteral("classHeader%1").arg(section));
     const ContactsClassInfoModel& c = m_classes.at(section);
-    header->setTitleString(QStringLiteral("%1 %2 ").arg(c.grade_name(), c.class_name()));
+    header->setTitleString(ClassLabel::of(c.grade_name(), c.class_name(), QStringLiteral(" ")) +
+                           QLatin1Char(' '));
     header->setNumString(QStringLiteral(" (%1)").arg(m_parents.at(section).size()));
     header->setArrowOpen(!isCollapsed(section));
     connect(header->clickBtn(), &Button::clicked, this,

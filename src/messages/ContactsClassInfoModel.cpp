@@ -1,5 +1,6 @@
 #include "messages/ContactsClassInfoModel.h"
 
+#include "session/ClassLabel.h"
 #include "session/ReplyValue.h"
 
 namespace
@@ -90,7 +91,7 @@ void ContactsClassInfoModel::setGrade_name(const QString& value)
 
 QString ContactsClassInfoModel::real_name() const
 {
-    return m_grade_name + QLatin1Char(' ') + m_class_name;
+    return ClassLabel::of(m_grade_name, m_class_name, QStringLiteral(" "));
 }
 
 qint64 ContactsClassInfoModel::classNumberFromName(const QString& name)

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "session/ClassLabel.h"
 #include "session/JDNetWorkRequest.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
@@ -209,7 +210,7 @@ TableViewCell* PublishChooseGradeViewController::cellForRow(TableView* tableView
     auto* cell = static_cast<ClassCheckCell*>(tableView->dequeueReusableCell(kCell));
     const auto model = m_backupArrays.at(indexPath.section)->group().value(indexPath.row);
     if (model) {
-        cell->label->setText(model->grade_name() + model->class_name());
+        cell->label->setText(ClassLabel::of(model->grade_name(), model->class_name()));
         cell->checkBtn->setSelected(model->isChoose());
     }
     return cell;

@@ -9,6 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
+#include "session/ClassLabel.h"
 #include "session/Homework_Single.h"
 #include "session/JDNetWorkRequest.h"
 #include "ui/ListScreenKit.h"
@@ -70,8 +71,9 @@ PublishHomeworkVC::PublishHomeworkVC(QWidget* parent) : BaseViewController(paren
 
 QString PublishHomeworkVC::displayName(const QVariantMap& classEntry)
 {
-    return QStringLiteral("%1 %2").arg(classEntry.value(QStringLiteral("grade_name")).toString(),
-                                       classEntry.value(QStringLiteral("class_name")).toString());
+    return ClassLabel::of(classEntry.value(QStringLiteral("grade_name")).toString(),
+                          classEntry.value(QStringLiteral("class_name")).toString(),
+                          QStringLiteral(" "));
 }
 
 QVariantList PublishHomeworkVC::groupsFromClasses(const QVariantList& classRows)

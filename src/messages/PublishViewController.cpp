@@ -18,6 +18,7 @@
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
+#include "session/ClassLabel.h"
 #include "session/JDNetWorkRequest.h"
 #include "session/JDTools.h"
 #include "session/PerssionAllClassText.h"
@@ -366,7 +367,7 @@ void PublishViewController::takeActivityClasses(const TeacherPermissionAllInfo::
         QString names;
         QString ids;
         for (const auto& c : classes) {
-            names += QStringLiteral("%1%2,").arg(c->grade_name(), c->class_name());
+            names += ClassLabel::of(c->grade_name(), c->class_name()) + QLatin1Char(',');
             ids += c->class_id() + QLatin1Char(',');
         }
         names.chop(1);

@@ -1,6 +1,7 @@
 #pragma once
 // How the exam models read reply values: texts and numbers as the session reads them, and the
 // date part of the service's time texts.
+#include "session/ClassLabel.h"
 #include "session/ReplyValue.h"
 
 #include <QVariantMap>
@@ -24,7 +25,7 @@ inline QString dateOf(const QString& examStart)
 // may send the class's name with the grade and "班" already in it).
 inline QString classLabel(const QString& gradeName, const QString& className)
 {
-    QString label = className.startsWith(gradeName) ? className : gradeName + className;
+    QString label = ClassLabel::of(gradeName, className);
     if (!label.endsWith(QStringLiteral("班"))) {
         label += QStringLiteral("班");
     }

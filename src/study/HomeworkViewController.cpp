@@ -11,6 +11,7 @@
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/CGCheckPermission.h"
+#include "session/ClassLabel.h"
 #include "session/Homework_Single.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkDayCell.h"
@@ -270,7 +271,8 @@ TableViewCell* HomeworkViewController::cellForRow(TableView* tableView, const In
             classLabel = m_className;
         } else {
             const auto identity = BaseUser::shareInstance().userIdentity();
-            classLabel = identity ? identity->grade_name() + identity->class_name() : QString();
+            classLabel = identity ? ClassLabel::of(identity->grade_name(), identity->class_name())
+                                  : QString();
             if (!classLabel.endsWith(QStringLiteral("班"))) {
                 classLabel += QStringLiteral("班");
             }

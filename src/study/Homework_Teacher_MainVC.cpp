@@ -8,6 +8,7 @@
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "session/BaseUser.h"
+#include "session/ClassLabel.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkClassModel.h"
 #include "study/HomeworkViewController.h"
@@ -174,7 +175,7 @@ TableViewCell* Homework_Teacher_MainVC::cellForRow(TableView* tableView, const I
                               .value(indexPath.row)
                               .toMap();
     cell->textLabel()->setText(
-        QStringLiteral("%1 %2").arg(text(c, "grade_name"), text(c, "class_name")));
+        ClassLabel::of(text(c, "grade_name"), text(c, "class_name"), QStringLiteral(" ")));
     return cell;
 }
 
@@ -214,7 +215,8 @@ void Homework_Teacher_MainVC::didSelectRow(TableView* tableView, const IndexPath
 
 void Homework_Teacher_MainVC::openClass(const QVariantMap& schoolClass)
 {
-    const QString className = text(schoolClass, "grade_name") + text(schoolClass, "class_name");
+    const QString className =
+        ClassLabel::of(text(schoolClass, "grade_name"), text(schoolClass, "class_name"));
     const QString classId = HomeworkClassModel::fromDictionary(schoolClass).class_id;
     NavigationController* nav = navigationController();
     if (!nav) {

@@ -495,7 +495,7 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(top());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitUntil([detail] { return !detail->classNameLabel()->text().isEmpty(); }));
-    EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级 一年级(1)班"));
+    EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级(1)班"));
     EXPECT_EQ(detail->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
     auto* agree = detail->findChild<Button*>("agreeButton");
     ASSERT_TRUE(agree && agree->isVisible());

@@ -206,7 +206,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     classes->navBarButtonItemAction(classes->rightBtnItem());
     ASSERT_EQ(top(), vc);
     EXPECT_EQ(vc->chooseGradeId(), " ");
-    EXPECT_EQ(vc->filterArrays().at(0), "一年级 一年级(1)班,二年级 二年级(1)班");
+    EXPECT_EQ(vc->filterArrays().at(0), "一年级(1)班,二年级(1)班");
 
     // Recipients: parents and the first custom group.
     vc->ActivityJumpObject();
@@ -265,7 +265,7 @@ TEST_F(ComposeScreenTest, TheNoticeListOpensTheComposeScreenAndShowsThePublished
     EXPECT_EQ(vc->controllerType(), 2);
     EXPECT_EQ(vc->publishType(), 0);
 
-    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                    QStringLiteral("101"), {});
     vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
     QApplication::processEvents();
@@ -328,7 +328,7 @@ TEST_F(ComposeScreenTest, AChangeDownToOneClassReachesOnlyThatClass)
 TEST_F(ComposeScreenTest, AFailedPublishKeepsEverythingAndIsNotRetried)
 {
     auto* vc = openCompose(2);
-    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                    QStringLiteral("101"), {});
     vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
     QApplication::processEvents();
@@ -473,7 +473,7 @@ TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitId
     chooser->navBarButtonItemAction(chooser->rightBtnItem());
     ASSERT_EQ(listener.reports.size(), 2);
     EXPECT_EQ(listener.reports.at(1).ids, "201");
-    EXPECT_EQ(listener.reports.at(1).names, "二年级 二年级(1)班");
+    EXPECT_EQ(listener.reports.at(1).names, "二年级(1)班");
 }
 
 TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
@@ -483,7 +483,7 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
     ASSERT_TRUE(vc);
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
-    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                    QStringLiteral("101"), {});
     vc->titleField()->setText(QStringLiteral("旧版通知"));
 

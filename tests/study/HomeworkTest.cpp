@@ -490,7 +490,7 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     ASSERT_TRUE(filter);
     ASSERT_TRUE(waitUntil([filter] { return !filter->subjectModelArr().isEmpty(); }));
     EXPECT_EQ(filter->header_text_arr().size(), 3);
-    filter->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级 一年级(1)班"),
+    filter->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                        QStringLiteral("101"), {});
     filter->select_model()->select_subjectIDs = QStringLiteral("2,");
     filter->tableView()->reloadData();
@@ -543,7 +543,7 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
     auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
     ASSERT_TRUE(day);
     EXPECT_EQ(day->Teacher_ClassID(), 101);
-    EXPECT_EQ(day->className(), "一年级一年级(1)班");
+    EXPECT_EQ(day->className(), "一年级(1)班");
     ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
     EXPECT_EQ(lastContext(5, 6).value("class_id").toInt(), 101);
     EXPECT_TRUE(day->calendarBackgroundView());
@@ -583,7 +583,7 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     logInAs(QStringLiteral("teacher"), 0);
     auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
         HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
-    day->setClassName(QStringLiteral("一年级一年级(1)班"));
+    day->setClassName(QStringLiteral("一年级(1)班"));
     day->setClass_id(QStringLiteral("101"));
     day->setTeacher_ClassID(101);
     nav->pushViewController(day, false);
@@ -592,7 +592,7 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     auto* publisher = qobject_cast<PublishHomework_Main_VC*>(nav->topViewController());
     ASSERT_TRUE(publisher);
     EXPECT_EQ(publisher->classids(), "101,");
-    EXPECT_EQ(publisher->classNames(), "一年级一年级(1)班");
+    EXPECT_EQ(publisher->classNames(), "一年级(1)班");
 
     publisher->navBarButtonItemAction(publisher->rightBtnItem());
     ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一门课程")); }));

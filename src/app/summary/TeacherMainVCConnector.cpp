@@ -4,6 +4,7 @@
 #include "messages/ContactsConnector.h"
 #include "net/Request.h"
 #include "session/BaseUser.h"
+#include "session/ClassLabel.h"
 #include "study/CGTimeTableConnector.h"
 
 #include <QDate>
@@ -103,7 +104,7 @@ void TeacherMainVCConnector::requestTimeTableWithBlock(
                 owner, first.class_id, [block, first](const Reply& reply) {
                     CGTeacherGetTimeTableResultModel model =
                         CGTeacherGetTimeTableResultModel::fromDictionary(contextOf(reply));
-                    model.className = first.grade_name() + first.class_name();
+                    model.className = ClassLabel::of(first.grade_name(), first.class_name());
                     if (block) {
                         block({model, reply.error});
                     }

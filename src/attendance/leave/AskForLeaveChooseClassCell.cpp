@@ -1,6 +1,7 @@
 #include "attendance/leave/AskForLeaveChooseClassCell.h"
 
 #include "platform/TableView.h"
+#include "session/ClassLabel.h"
 #include "ui/Theme.h"
 
 AskForLeaveChooseClassCell::AskForLeaveChooseClassCell(QWidget* parent)
@@ -25,7 +26,7 @@ AskForLeaveChooseClassCell::askForLeaveChooseClassCellWithTableView(TableView* t
 void AskForLeaveChooseClassCell::setStatus(std::shared_ptr<DetailClassModel> status)
 {
     m_status = std::move(status);
-    textLabel()->setText(
-        m_status ? QStringLiteral("    %1%2").arg(m_status->grade_name(), m_status->class_name())
-                 : QString());
+    textLabel()->setText(m_status ? QStringLiteral("    ") + ClassLabel::of(m_status->grade_name(),
+                                                                            m_status->class_name())
+                                  : QString());
 }

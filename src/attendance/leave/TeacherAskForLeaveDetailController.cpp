@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
+#include "session/ClassLabel.h"
 #include "session/JDNetWorkRequest.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/Theme.h"
@@ -227,8 +228,8 @@ void TeacherAskForLeaveDetailController::fillClassName()
     }
     for (const auto& schoolClass : *classes) {
         if (schoolClass && schoolClass->class_id().toInt() == m_modelStatus->class_id) {
-            m_classNameLabel->setText(
-                QStringLiteral("%1 %2").arg(schoolClass->grade_name(), schoolClass->class_name()));
+            m_classNameLabel->setText(ClassLabel::of(
+                schoolClass->grade_name(), schoolClass->class_name(), QStringLiteral(" ")));
             return;
         }
     }
