@@ -7,6 +7,9 @@
 #include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "session/BaseUser.h"
+#include "session/JDNetWorkRequest.h"
+#include "session/UserIdentity.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/JDTextView.h"
 #include "ui/PulishChooseDateTimeTableViewCell.h"
@@ -131,6 +134,47 @@ void LeaveFormController::showDatePanel(int row)
 void LeaveFormController::showCheck(const QString& message)
 {
     XZAlertView::shareInstance().showMessage(message, QStringLiteral("确定"));
+}
+
+bool LeaveFormController::checkTimesAndReason() const
+{
+    // A chosen time is a date and a time of day; the placeholders are shorter.
+    constexpr int kShortestTimeText = 10;
+    if (m_saveBeginTime.size() < kShortestTimeText) {
+        showCheck(QStringLiteral("请选择开始时间"));
+    } else if (m_saveEndTime.size() < kShortestTimeText) {
+        showCheck(QStringLiteral("请选择结束时间"));
+    } else if (m_tempSaveTextViewString.isEmpty()) {
+        showCheck(QStringLiteral("请输入请假原因"));
+    } else {
+        return true;
+    }
+    return false;
+}
+
+void LeaveFormController::sendLeave(QVariantMap fields)
+{
+    if (BaseUser::shareInstance().isFreeExperience()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号不支持发布假条"));
+        return;
+    }
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    fields.insert(
+        QVariantMap{{QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+                    {QStringLiteral("start_time"), m_saveBeginTime},
+                    {QStringLiteral("end_time"), m_saveEndTime},
+                    {QStringLiteral("remark"), m_tempSaveTextViewString},
+                    {QStringLiteral("leave_date"),
+                     Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
+                    {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()},
+                    {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}});
+    setSending(true);
+    QPointer<LeaveFormController> self(this);
+    JDNetWorkRequest::requestWriteLeave(this, fields, [self](const Reply& reply) {
+        if (self) {
+            self->replied(reply);
+        }
+    });
 }
 
 bool LeaveFormController::askAboutSensitiveWords()

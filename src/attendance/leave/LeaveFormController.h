@@ -2,11 +2,13 @@
 // What the parent's and the teacher's leave forms share: the name row, the start and end rows
 // with their date-time panel, the reason row under "最多输入100字", the table lifted over the
 // keyboard, the sensitive-word question and the check alerts.
+#include "net/Reply.h"
 #include "platform/TableView.h"
 #include "ui/BaseViewController.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QVariantMap>
 #include <optional>
 
 #include "ui/CGCustomDatePickerView.h"
@@ -48,6 +50,14 @@ protected:
 
     // A failed check: its message with the one button "确定".
     static void showCheck(const QString& message);
+    // The checks both forms end with: both times chosen and a reason written. Shows the first
+    // that fails.
+    bool checkTimesAndReason() const;
+    // Sends the note: `fields` (who it is for, its status and kind) with what every note
+    // carries (school, times, reason, today's date, writer, user type). The reply goes to
+    // replied() while the form is there. The demo account is told it cannot write notes.
+    void sendLeave(QVariantMap fields);
+    virtual void replied(const Reply& reply) = 0;
     // True when the reason holds a listed word; the user is then asked whether to process it,
     // and "确定" puts the processed reason in the form without sending it.
     bool askAboutSensitiveWords();

@@ -11,11 +11,6 @@
 
 #include <QPointer>
 
-namespace
-{
-constexpr int kShortestTimeText = 10;
-}
-
 TeacherWriteAskForLeaveBarController::TeacherWriteAskForLeaveBarController(QWidget* parent)
     : LeaveFormController(parent)
 {
@@ -84,46 +79,20 @@ void TeacherWriteAskForLeaveBarController::submit()
         showCheck(QStringLiteral("假条结束时间不能在假条开始时间之前 请重新选择时间"));
     } else if (!m_saveChooseStudenInfo) {
         showCheck(QStringLiteral("请选择学生"));
-    } else if (saveBeginTime().size() < kShortestTimeText) {
-        showCheck(QStringLiteral("请选择开始时间"));
-    } else if (saveEndTime().size() < kShortestTimeText) {
-        showCheck(QStringLiteral("请选择结束时间"));
-    } else if (reason().isEmpty()) {
-        showCheck(QStringLiteral("请输入请假原因"));
-    } else if (!askAboutSensitiveWords()) {
+    } else if (checkTimesAndReason() && !askAboutSensitiveWords()) {
         send();
     }
 }
 
 void TeacherWriteAskForLeaveBarController::send()
 {
-    if (BaseUser::shareInstance().isFreeExperience()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号不支持发布假条"));
-        return;
-    }
     const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
-        {QStringLiteral("uid_student"), m_saveChooseStudenInfo->uid},
-        {QStringLiteral("class_id"), m_saveChooseStudenInfo->class_id},
-        {QStringLiteral("status"), 1},
-        {QStringLiteral("uid_auditing"), identity ? identity->uid() : QString()},
-        {QStringLiteral("start_time"), saveBeginTime()},
-        {QStringLiteral("end_time"), saveEndTime()},
-        {QStringLiteral("remark"), reason()},
-        {QStringLiteral("leave_date"),
-         Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
-        {QStringLiteral("id"), 1},
-        {QStringLiteral("type"), 0},
-        {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()},
-        {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()}};
-    setSending(true);
-    QPointer<TeacherWriteAskForLeaveBarController> self(this);
-    JDNetWorkRequest::requestWriteLeave(this, context, [self](const Reply& reply) {
-        if (self) {
-            self->replied(reply);
-        }
-    });
+    sendLeave({{QStringLiteral("uid_student"), m_saveChooseStudenInfo->uid},
+               {QStringLiteral("class_id"), m_saveChooseStudenInfo->class_id},
+               {QStringLiteral("status"), 1},
+               {QStringLiteral("uid_auditing"), identity ? identity->uid() : QString()},
+               {QStringLiteral("id"), 1},
+               {QStringLiteral("type"), 0}});
 }
 
 void TeacherWriteAskForLeaveBarController::replied(const Reply& reply)

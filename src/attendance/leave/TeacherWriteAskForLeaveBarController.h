@@ -36,7 +36,7 @@ protected:
 
 private:
     void send();
-    void replied(const Reply& reply);
+    void replied(const Reply& reply) override;
 
     std::function<void()> m_block;
     std::optional<ClassInStudentInfoModel> m_saveChooseStudenInfo;

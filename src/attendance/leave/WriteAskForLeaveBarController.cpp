@@ -7,14 +7,6 @@
 #include "session/UserIdentity.h"
 #include "uicore/XZAlertView.h"
 
-#include <QPointer>
-
-namespace
-{
-// A chosen time is a date and a time of day; the placeholders are shorter.
-constexpr int kShortestTimeText = 10;
-} // namespace
-
 WriteAskForLeaveBarController::WriteAskForLeaveBarController(QWidget* parent)
     : LeaveFormController(parent)
 {
@@ -71,47 +63,21 @@ void WriteAskForLeaveBarController::submit()
     const QDateTime end = endDate().value_or(QDateTime());
     if (!(end > begin)) {
         showCheck(QStringLiteral("假条结束时间不能在假条开始时间之前 请重新选择时间"));
-    } else if (saveBeginTime().size() < kShortestTimeText) {
-        showCheck(QStringLiteral("请选择开始时间"));
-    } else if (saveEndTime().size() < kShortestTimeText) {
-        showCheck(QStringLiteral("请选择结束时间"));
-    } else if (reason().isEmpty()) {
-        showCheck(QStringLiteral("请输入请假原因"));
-    } else if (!askAboutSensitiveWords()) {
+    } else if (checkTimesAndReason() && !askAboutSensitiveWords()) {
         send();
     }
 }
 
 void WriteAskForLeaveBarController::send()
 {
-    if (BaseUser::shareInstance().isFreeExperience()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号不支持发布假条"));
-        return;
-    }
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool parent = identity && identity->user_type().toInt() == 1;
-    const QVariantMap context{
-        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
-        {QStringLiteral("uid_student"), parent ? identity->uid_child().toInt() : 0},
-        {QStringLiteral("class_id"), parent ? identity->class_id().toInt() : 0},
-        {QStringLiteral("status"), 0},
-        {QStringLiteral("uid_auditing"), 0},
-        {QStringLiteral("start_time"), saveBeginTime()},
-        {QStringLiteral("end_time"), saveEndTime()},
-        {QStringLiteral("remark"), reason()},
-        {QStringLiteral("leave_date"),
-         Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
-        {QStringLiteral("id"), m_flag == 1 ? m_modelStatus.id : 1},
-        {QStringLiteral("type"), m_flag == 1 ? 1 : 0},
-        {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()},
-        {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}};
-    setSending(true);
-    QPointer<WriteAskForLeaveBarController> self(this);
-    JDNetWorkRequest::requestWriteLeave(this, context, [self](const Reply& reply) {
-        if (self) {
-            self->replied(reply);
-        }
-    });
+    sendLeave({{QStringLiteral("uid_student"), parent ? identity->uid_child().toInt() : 0},
+               {QStringLiteral("class_id"), parent ? identity->class_id().toInt() : 0},
+               {QStringLiteral("status"), 0},
+               {QStringLiteral("uid_auditing"), 0},
+               {QStringLiteral("id"), m_flag == 1 ? m_modelStatus.id : 1},
+               {QStringLiteral("type"), m_flag == 1 ? 1 : 0}});
 }
 
 void WriteAskForLeaveBarController::replied(const Reply& reply)

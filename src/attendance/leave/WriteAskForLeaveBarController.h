@@ -28,7 +28,7 @@ protected:
 
 private:
     void send();
-    void replied(const Reply& reply);
+    void replied(const Reply& reply) override;
 
     GenearchAskForLeaveListModel m_modelStatus;
     int m_askForeLeaveType = 0;
