@@ -223,17 +223,20 @@ void GradeDetailViewController::chartBtnClicked(int tag)
     const auto alert = [] {
         XZAlertView::shareInstance().showMessage(QStringLiteral("无该类型成绩统计"));
     };
-    if (m_detailType == 1) {
-        if (tag < 0 || tag >= m_classRows.size()) {
-            return;
-        }
-        const StudentGradeDetail& row = m_classRows[tag];
+    // A subject's row: a joint exam's history, none for the combined subjects, else the
+    // subject's own history. Class rows and student rows carry the same fields.
+    const auto openRow = [&](const auto& row) {
         if (row.exam_type_name == kJointExam) {
             askHistory(row.uid, row.study_id, true);
         } else if (row.study_name == kCombinedSubjects) {
             alert();
         } else {
             askHistory(row.uid, row.study_id, false);
+        }
+    };
+    if (m_detailType == 1) {
+        if (tag >= 0 && tag < m_classRows.size()) {
+            openRow(m_classRows[tag]);
         }
         return;
     }
@@ -249,16 +252,8 @@ void GradeDetailViewController::chartBtnClicked(int tag)
         }
         return;
     }
-    if (tag < 0 || tag >= m_studentRows.size()) {
-        return;
-    }
-    const StudentExamDetailModel& row = m_studentRows[tag];
-    if (row.exam_type_name == kJointExam) {
-        askHistory(row.uid, row.study_id, true);
-    } else if (row.study_name == kCombinedSubjects) {
-        alert();
-    } else {
-        askHistory(row.uid, row.study_id, false);
+    if (tag >= 0 && tag < m_studentRows.size()) {
+        openRow(m_studentRows[tag]);
     }
 }
 
