@@ -11,6 +11,7 @@
 #include "session/TeacherPermissionAllInfo.h"
 #include "session/UserIdentity.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/SeedLogIn.h"
 
 class AttendanceScreenFixture : public SandboxScreenFixture
 {
@@ -50,16 +51,8 @@ protected:
     // Logs the seed account in with its identity of the given role chosen.
     void logIn(const QString& user, int role = 0)
     {
-        const auto account = seed.account(user);
-        ASSERT_TRUE(account);
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
+        ASSERT_TRUE(testsupport::logInSeedAccount(seed, user));
         BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(account->userId);
-        session.setUserIndentityArr(identities);
         session.setSelectedIndexPath(IndexPath{0, role});
     }
 

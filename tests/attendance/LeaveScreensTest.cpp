@@ -30,6 +30,7 @@
 #include "session/UserIdentity.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SeedLogIn.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/ListScreenKit.h"
 #include "ui/XZDatePicker.h"
@@ -123,16 +124,8 @@ protected:
 
     void logIn(const QString& user)
     {
-        const auto account = seed.account(user);
-        ASSERT_TRUE(account);
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
+        ASSERT_TRUE(testsupport::logInSeedAccount(seed, user));
         BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(account->userId);
-        session.setUserIndentityArr(identities);
         session.setSelectedIndexPath(IndexPath{0, 0});
         session.setIsFreeExperience(user == sandbox::SeedData::demoUser());
     }

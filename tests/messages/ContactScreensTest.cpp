@@ -26,6 +26,7 @@
 #include "session/UserIdentity.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SeedLogIn.h"
 #include "uicore/ProgressOverlay.h"
 
 #include <QDir>
@@ -71,18 +72,8 @@ protected:
 
     void logIn(const QString& user)
     {
-        const sandbox::SeedData seed;
-        const auto account = seed.account(user);
-        ASSERT_TRUE(account);
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
-        BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(account->userId);
-        session.setUserIndentityArr(identities);
-        session.setSelectedIndexPath(IndexPath{0, 0});
+        ASSERT_TRUE(testsupport::logInSeedAccount(sandbox::SeedData(), user));
+        BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
     }
 
     template <class T> T* open(const QString& identifier)

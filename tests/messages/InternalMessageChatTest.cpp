@@ -21,6 +21,7 @@
 #include "session/UserIdentity.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
+#include "support/SeedLogIn.h"
 #include "support/TestSupport.h"
 #include "ui/CGStatusBtn.h"
 #include "ui/CopyButton.h"
@@ -86,16 +87,9 @@ protected:
 
     static void logIn(const QString& name)
     {
-        const auto account = seed.account(name);
+        const auto account = testsupport::logInSeedAccount(seed, name);
         ASSERT_TRUE(account.has_value());
-        BaseUser::IdentityList identities;
-        for (const QVariant& identity : seed.identities(account->userId)) {
-            identities.append(UserIdentity::fromDictionary(identity.toMap()));
-        }
         BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(QString::number(account->userId));
-        session.setUserIndentityArr(identities);
         session.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
         session.setSelectedIndexPath(IndexPath{0, 0});
     }

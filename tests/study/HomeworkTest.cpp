@@ -26,6 +26,7 @@
 #include "study/PublishHomework_Main_VC.h"
 #include "study/StudyScenes.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/SeedLogIn.h"
 #include "uicore/XZAlertView.h"
 
 #include <QCheckBox>
@@ -73,24 +74,8 @@ protected:
     // delete rights.
     void logInAs(const QString& user, int userType)
     {
-        const sandbox::SeedData seed;
-        const auto account = seed.account(user);
-        ASSERT_TRUE(account);
-        BaseUser::IdentityList identities;
-        int chosen = -1;
-        for (const QVariant& row : seed.identities(account->userId)) {
-            auto identity = UserIdentity::fromDictionary(row.toMap());
-            if (chosen < 0 && (userType < 0 || identity->user_type().toInt() == userType)) {
-                chosen = int(identities.size());
-            }
-            identities.append(identity);
-        }
-        ASSERT_GE(chosen, 0);
+        ASSERT_TRUE(testsupport::logInSeedIdentity(sandbox::SeedData(), user, userType));
         BaseUser& session = BaseUser::shareInstance();
-        session.setTokenText(account->token);
-        session.setResText(account->userId);
-        session.setUserIndentityArr(identities);
-        session.setSelectedIndexPath(IndexPath{0, chosen});
         auto rights = std::make_shared<CGPermissionResultModel>();
         rights->setContext(QVariantList{19, 22});
         session.setPermissionModel(rights);

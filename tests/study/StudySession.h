@@ -5,6 +5,7 @@
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/SeedLogIn.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,8 @@ namespace studysession
 inline void logIn(const QString& user, int identityIndex = 0)
 {
     const sandbox::SeedData seed;
-    const auto account = seed.account(user);
-    ASSERT_TRUE(account) << user.toStdString();
-    BaseUser::IdentityList identities;
-    for (const QVariant& identity : seed.identities(account->userId)) {
-        identities.append(UserIdentity::fromDictionary(identity.toMap()));
-    }
-    BaseUser& session = BaseUser::shareInstance();
-    session.setTokenText(account->token);
-    session.setResText(account->userId);
-    session.setUserIndentityArr(identities);
-    session.setSelectedIndexPath(IndexPath{0, identityIndex});
+    ASSERT_TRUE(testsupport::logInSeedAccount(seed, user)) << user.toStdString();
+    BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, identityIndex});
 }
 
 // The contexts of the received requests of one command pair, oldest first.
