@@ -1,0 +1,41 @@
+#include "write/WriteResult.h"
+
+namespace {
+const QString kNoNetworkDomain = QStringLiteral("com.connection");
+}
+
+WriteResult WriteResult::judge(const Reply& reply,
+                               const std::function<WriteResult(const QVariantMap& context)>& judgeContext)
+{
+    if (reply.error) {
+        if (reply.error->domain == kNoNetworkDomain) {
+            return refused();
+        }
+        return uncertain();
+    }
+    const QVariant context = reply.context();
+    if (context.typeId() != QMetaType::QVariantMap) {
+        return uncertain();
+    }
+    return judgeContext(context.toMap());
+}
+
+WriteResult WriteResult::judgeRes(const Reply& reply, const QString& doneMessage,
+                                  const QString& failMessage)
+{
+    return judge(reply, [&](const QVariantMap& context) {
+        const QVariant res = context.value(QStringLiteral("res"));
+        bool isNumber = false;
+        const qlonglong code = res.toLongLong(&isNumber);
+        // A null or a dictionary in place of the code says nothing about what happened.
+        if (!isNumber || res.typeId() == QMetaType::QVariantMap ||
+            res.typeId() == QMetaType::QVariantList) {
+            return uncertain();
+        }
+        if (code == 1) {
+            return done(doneMessage, context);
+        }
+        const QString message = context.value(QStringLiteral("message")).toString();
+        return refused(message.isEmpty() ? failMessage : message);
+    });
+}

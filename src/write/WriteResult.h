@@ -1,0 +1,46 @@
+#pragma once
+// How a write ended, as the request builder that sent it judges its pair's result codes: done,
+// refused (nothing changed; keep everything for another try) or uncertain (the service may or
+// may not have done it; refresh what shows it). Writes are never retried automatically.
+#include "net/Reply.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+enum class WriteOutcome { Done, Refused, Uncertain };
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::Uncertain;
+    // What the user is told; empty: nothing (the request layer may have shown its own alert).
+    QString message;
+    // The pair's answer when done (a new record's id, the reply context...).
+    QVariant value;
+
+    bool done() const { return outcome == WriteOutcome::Done; }
+
+    static WriteResult done(QString message = {}, QVariant value = {})
+    {
+        return {WriteOutcome::Done, std::move(message), std::move(value)};
+    }
+    static WriteResult refused(QString message = {})
+    {
+        return {WriteOutcome::Refused, std::move(message), {}};
+    }
+    static WriteResult uncertain(QString message = {})
+    {
+        return {WriteOutcome::Uncertain, std::move(message), {}};
+    }
+
+    // The judgement shared by every builder before it reads its own codes: no network at send
+    // time (nothing left the device) is refused; any other error or a reply without a context
+    // dictionary is uncertain; otherwise `judgeContext` reads the pair's codes.
+    static WriteResult judge(const Reply& reply,
+                             const std::function<WriteResult(const QVariantMap& context)>& judgeContext);
+    // The most common codes: "res" 1 is done with doneMessage; any other number is refused with
+    // the reply's "message" (or failMessage when it has none); no number is uncertain.
+    static WriteResult judgeRes(const Reply& reply, const QString& doneMessage,
+                                const QString& failMessage);
+};
+
+using WriteBlock = std::function<void(const WriteResult& result)>;
