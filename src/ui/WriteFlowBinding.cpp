@@ -6,7 +6,8 @@
 #include "write/WriteFlow.h"
 
 void WriteFlowBinding::bind(WriteFlow* flow, BaseViewController* screen,
-                            const QList<QWidget*>& controls, const QList<BarButtonItem*>& barButtons)
+                            const QList<QWidget*>& controls,
+                            const QList<BarButtonItem*>& barButtons)
 {
     if (!flow) {
         return;

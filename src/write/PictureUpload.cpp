@@ -6,8 +6,8 @@
 
 struct PictureUpload::Run {
     QList<QImage> images;
-    QStringList names;     // one slot per image, empty until uploaded
-    QList<int> waiting;    // indexes of this round still unanswered
+    QStringList names;  // one slot per image, empty until uploaded
+    QList<int> waiting; // indexes of this round still unanswered
     QList<int> failed;
     Done done;
 };
@@ -125,8 +125,7 @@ void PictureUpload::finish(const std::shared_ptr<Run>& run)
     QPointer<PictureUpload> self(this);
     RequestPresenter::current()->showTitle(
         QStringLiteral("提示"), QStringLiteral("你有%1张图片上传失败").arg(run->failed.size()),
-        QStringLiteral("取消"), QStringLiteral("重新上传"), false,
-        [self, run](int buttonIndex) {
+        QStringLiteral("取消"), QStringLiteral("重新上传"), false, [self, run](int buttonIndex) {
             if (!self || self->m_current != run) {
                 return;
             }

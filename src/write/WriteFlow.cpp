@@ -181,12 +181,12 @@ void WriteFlow::finish(const WriteResult& result)
     }
     if (result.outcome == WriteOutcome::Done && m_autoDismissDone) {
         QPointer<WriteFlow> self(this);
-        RequestPresenter::current()->showMessageAutoDismiss(
-            result.message, [self, handler, result](int) {
-                if (self && handler) {
-                    handler(result);
-                }
-            });
+        RequestPresenter::current()->showMessageAutoDismiss(result.message,
+                                                            [self, handler, result](int) {
+                                                                if (self && handler) {
+                                                                    handler(result);
+                                                                }
+                                                            });
         return;
     }
     tell(result.message);

@@ -1,11 +1,13 @@
 #include "write/WriteResult.h"
 
-namespace {
+namespace
+{
 const QString kNoNetworkDomain = QStringLiteral("com.connection");
 }
 
-WriteResult WriteResult::judge(const Reply& reply,
-                               const std::function<WriteResult(const QVariantMap& context)>& judgeContext)
+WriteResult
+WriteResult::judge(const Reply& reply,
+                   const std::function<WriteResult(const QVariantMap& context)>& judgeContext)
 {
     if (reply.error) {
         if (reply.error->domain == kNoNetworkDomain) {

@@ -35,8 +35,9 @@ struct WriteResult {
     // The judgement shared by every builder before it reads its own codes: no network at send
     // time (nothing left the device) is refused; any other error or a reply without a context
     // dictionary is uncertain; otherwise `judgeContext` reads the pair's codes.
-    static WriteResult judge(const Reply& reply,
-                             const std::function<WriteResult(const QVariantMap& context)>& judgeContext);
+    static WriteResult
+    judge(const Reply& reply,
+          const std::function<WriteResult(const QVariantMap& context)>& judgeContext);
     // The most common codes: "res" 1 is done with doneMessage; any other number is refused with
     // the reply's "message" (or failMessage when it has none); no number is uncertain.
     static WriteResult judgeRes(const Reply& reply, const QString& doneMessage,
