@@ -256,8 +256,17 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     }
     if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("com.isReachabilityKey"))) {
         RequestPresenter::current()->showMessage(kUnstableNetworkText, kOkButton);
-        block(std::nullopt,
-              Error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}});
+        // Answered later, where a reply would arrive: callers build what the block touches
+        // after sending, and a block run inside the call would find it missing.
+        auto refuse = [block = std::move(block)] {
+            block(std::nullopt,
+                  Error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}});
+        };
+        if (asynchronous) {
+            dispatchMain(std::move(refuse));
+        } else {
+            Client::shareInstance().operationQueue().addOperationWithBlock(std::move(refuse));
+        }
         return;
     }
     if (!isValidJSONObject(params)) {

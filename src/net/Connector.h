@@ -32,7 +32,8 @@ public:
                                                                 bool useIndicator,
                                                                 bool asynchronous,
                                                                 ResponseBlock block);
-    // The core every other send operation ends in.
+    // The core every other send operation ends in. The block never runs inside the call, also
+    // when the request is refused at once (no network): always later, as a reply would.
     static void writeDataWithParameter(const QVariantMap& params, bool useIndicator,
                                        bool asynchronous, bool useErrorAlertView,
                                        ResponseBlock block);

@@ -75,8 +75,8 @@ Error noNetworkError()
     return Error{QStringLiteral("com.connection"), -1, QStringLiteral("无网络！"), {}};
 }
 
-// The post core refuses on the caller's thread; uploads call it on a worker, and their callers
-// expect every answer on the main queue.
+// Uploads call the post core on a worker, and their callers expect every answer on the main
+// queue.
 Connector::ResponseBlock onMainQueue(Connector::ResponseBlock block)
 {
     if (!block) {
@@ -196,7 +196,8 @@ void Connector::postDataWithPath(const URLRequest& request, bool useIndicator, c
         RequestPresenter::current()->showMessage(
             QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"), QStringLiteral("确定"));
         if (block) {
-            block(std::nullopt, noNetworkError());
+            // Later, as every answer is: the caller may not be ready for it inside the call.
+            dispatchMain([block = std::move(block)] { block(std::nullopt, noNetworkError()); });
         }
         return;
     }

@@ -124,7 +124,8 @@ void Connector::uploadImageWithURLPath(const QString& url, const QList<QImage>& 
             all << image;
         }
         if (failureBlock) {
-            failureBlock(all, error);
+            // Later, as every answer is: the caller may not be ready for it inside the call.
+            dispatchMain([failureBlock, all, error] { failureBlock(all, error); });
         }
         return;
     }

@@ -1,12 +1,26 @@
 #include "net/Request.h"
 
 #include "net/Connector.h"
+#include "platform/Dispatch.h"
+
+Error Request::invalidParametersError()
+{
+    return Error{QStringLiteral("com.request.parameters"), -1, QStringLiteral("请求参数无效"), {}};
+}
 
 void Request::send(QObject* owner, const QVariantMap& params, RequestOptions options,
                    ReplyBlock block)
 {
     Q_ASSERT(!owner || options.asynchronous);
     ReplyBlock tied = tie(options.asynchronous ? owner : nullptr, std::move(block));
+    if (!Connector::isValidJSONObject(params)) {
+        // The request layer drops such a request without a word; its caller, often a write
+        // holding its screen's button, still needs an answer.
+        if (tied && options.asynchronous) {
+            dispatchMain([tied] { tied(Reply{std::nullopt, invalidParametersError()}); });
+        }
+        return;
+    }
     Connector::writeDataWithParameter(
         params, options.useIndicator, options.asynchronous, options.useErrorAlertView,
         [tied = std::move(tied)](std::optional<QVariantMap> reply, std::optional<Error> error) {

@@ -12,8 +12,10 @@ class Request
 public:
     Request() = delete;
 
-    // owner nullptr: no tie, the block always runs. The block runs at most once; a cancelled
-    // request or invalid parameters get no call, as with Connector. Synchronous requests
+    // owner nullptr: no tie, the block always runs. The block runs at most once and never
+    // inside this call, so the caller may build what it touches after sending; a cancelled
+    // request gets no call, parameters that are not JSON get invalidParametersError() and
+    // are not sent. Synchronous requests
     // (options.asynchronous false) take no owner: their block runs on a worker thread, where
     // the owner's lifetime cannot be checked safely.
     static void send(QObject* owner, const QVariantMap& params, RequestOptions options,
@@ -22,6 +24,9 @@ public:
     {
         send(owner, params, RequestOptions(), std::move(block));
     }
+
+    // The error of a request whose parameters are not JSON: nothing was sent.
+    static Error invalidParametersError();
 
     // The request dictionary of a command pair.
     static QVariantMap make(int command, int command2, const QVariantMap& context);

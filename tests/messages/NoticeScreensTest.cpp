@@ -18,6 +18,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "platform/UserDefaults.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/NoticeHandlers.h"
 #include "support/SandboxScreenFixture.h"
@@ -453,6 +454,42 @@ TEST_F(NoticeScreensTest, APushOpensItsNoticeWhoseReadStatusAsksByItsOwnId)
     nav->pushViewController(empty, false);
     waitForRequests();
     EXPECT_TRUE(sent(8).isEmpty());
+}
+
+// Offline, the read status's pages send before they build their tables: the request layer's
+// refusal must reach them afterwards, as an alert over an empty page.
+TEST_F(NoticeScreensTest, TheReadStatusOpenedOfflineShowsTheAlertOverAnEmptyPage)
+{
+    ASSERT_TRUE(noticesession::logInAs(seed, QStringLiteral("teacher"), 0));
+    auto* detail = qobject_cast<NotificationDetailsVC*>(Storyboard::instantiate(
+        QStringLiteral("Notification"), QStringLiteral("NotificationDetailsVC")));
+    detail->setUserinfo({{QStringLiteral("original_id"), QStringLiteral("5003")}});
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(waitUntil([detail] { return detail->detailsModel().has_value(); }));
+    waitForRequests();
+    server.clearRecords();
+
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    detail->goReadStatusVC();
+    auto* status = qobject_cast<NotificationReadStatusVC*>(nav->topViewController());
+    ASSERT_TRUE(status);
+    const QString unstable = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
+    ASSERT_TRUE(waitUntil([&] {
+        for (XZAlertViewItem* alert : XZAlertView::shareInstance().alertViews()) {
+            if (alert->text() == unstable) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    QCoreApplication::processEvents();
+    auto* page = status->findChild<NotificationStatusView*>(QStringLiteral("unReadView"));
+    ASSERT_TRUE(page);
+    auto* table = page->findChild<TableView*>(QStringLiteral("tableView"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfRows(0), 0);
+    EXPECT_TRUE(sent(8).isEmpty());
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
 }
 
 } // namespace

@@ -392,12 +392,13 @@ TEST_F(ConnectorTest, LoggedInElsewhereClearsTheSessionAfterTheNotice)
     EXPECT_EQ(session->sessionLostCount(), 1);
 }
 
-TEST_F(ConnectorTest, NoNetworkRefusesAtOnceWithAnAlertEvenWithoutAlerts)
+TEST_F(ConnectorTest, NoNetworkRefusesLaterWithAnAlertEvenWithoutAlerts)
 {
     UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
     auto outcome = std::make_shared<Outcome>();
     Connector::writeDataAndDonotUseErrorAlertViewWithParameter(request(3, 1), recordInto(outcome));
-    ASSERT_EQ(outcome->calls.load(), 1); // before the call returned
+    EXPECT_EQ(outcome->calls.load(), 0); // never inside the call
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
     EXPECT_FALSE(outcome->reply.has_value());
     ASSERT_TRUE(outcome->error.has_value());
     EXPECT_EQ(*outcome->error, (Error{"com.connection", -1, "无网络！", QString()}));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QObject>
 
 #include <memory>
@@ -114,6 +115,43 @@ TEST_F(RequestTest, FailureReachesTheOwnersBlockAsAnError)
     EXPECT_FALSE(seen->reply.reply.has_value());
     EXPECT_EQ(seen->reply.error->domain, "com.network.error");
     EXPECT_FALSE(seen->reply.res().isValid());
+}
+
+// A screen sends before it builds what its block touches: the refusal of a request made while
+// the network is down must wait for the event loop, and an owner gone by then hears nothing.
+TEST_F(RequestTest, NoNetworkAnswersOnTheEventLoopNeverInsideSend)
+{
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    QObject owner;
+    auto gone = std::make_unique<QObject>();
+    auto seen = std::make_shared<Seen>();
+    auto toGone = std::make_shared<Seen>();
+    Request::send(&owner, Request::make(3, 1, {{"n", 1}}), quiet(), recordInto(seen));
+    Request::send(gone.get(), Request::make(3, 1, {{"n", 2}}), quiet(), recordInto(toGone));
+    EXPECT_EQ(seen->calls, 0);
+    gone.reset();
+
+    ASSERT_TRUE(waitUntil([&] { return seen->calls == 1; }));
+    settle();
+    EXPECT_EQ(seen->calls, 1);
+    EXPECT_EQ(toGone->calls, 0);
+    ASSERT_TRUE(seen->reply.failed());
+    EXPECT_EQ(seen->reply.error->domain, "com.connection");
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
+}
+
+TEST_F(RequestTest, ParametersThatAreNotJSONAreAnsweredLaterWithoutBeingSent)
+{
+    QObject owner;
+    auto seen = std::make_shared<Seen>();
+    Request::send(&owner, Request::make(3, 1, {{"when", QDateTime::currentDateTime()}}), quiet(),
+                  recordInto(seen));
+    EXPECT_EQ(seen->calls, 0);
+    ASSERT_TRUE(waitUntil([&] { return seen->calls == 1; }));
+    ASSERT_TRUE(seen->reply.failed());
+    EXPECT_EQ(*seen->reply.error, Request::invalidParametersError());
+    settle();
+    EXPECT_TRUE(server.receivedRequests().isEmpty());
 }
 
 TEST_F(RequestTest, TieDropsABuildersBlockOnceItsOwnerHasGone)
