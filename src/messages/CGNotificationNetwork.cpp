@@ -3,7 +3,6 @@
 #include "messages/MessagesLog.h"
 #include "net/Request.h"
 #include "session/BaseUser.h"
-#include "uicore/XZAlertView.h"
 
 namespace
 {
@@ -78,22 +77,30 @@ bool CGNotificationNetwork::isPublishDone(const QVariant& context)
 void CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
     QObject* owner, bool isModify, const QString& notificationID, const QString& context,
     const QString& classids, const QString& group_ids, bool isMes, const QString& plan_time,
-    const QString& imageString, bool isStudent, const QString& title, DoneBlock block)
+    const QString& imageString, bool isStudent, const QString& title, WriteBlock block)
 {
-    const QVariantMap c = publishContext(isModify, notificationID, context, classids, group_ids,
-                                         isMes, plan_time, imageString, isStudent, title);
-    const bool hasId = !notificationID.isNull();
-    Request::send(owner, Request::make(10, isModify ? 5 : 4, c),
+    publishContextWith(owner, isModify, !notificationID.isNull(),
+                       publishContext(isModify, notificationID, context, classids, group_ids, isMes,
+                                      plan_time, imageString, isStudent, title),
+                       std::move(block));
+}
+
+void CGNotificationNetwork::publishContextWith(QObject* owner, bool isModify, bool hasId,
+                                               const QVariantMap& context, WriteBlock block)
+{
+    Request::send(owner, Request::make(10, isModify ? 5 : 4, context),
                   [hasId, block = std::move(block)](const Reply& reply) {
-                      const bool done = isPublishDone(reply.context());
-                      if (done) {
-                          XZAlertView::shareInstance().showMessage(
-                              hasId ? QStringLiteral("修改成功") : QStringLiteral("发布成功"));
-                      } else {
-                          LPLOG(lcMessages) << "通知发布失败: " << reply.context().toString();
-                      }
+                      const WriteResult result =
+                          WriteResult::judge(reply, [hasId](const QVariant& answer) {
+                              if (!isPublishDone(answer)) {
+                                  LPLOG(lcMessages) << "通知发布失败: " << answer.toString();
+                                  return WriteResult::refused();
+                              }
+                              return WriteResult::done(hasId ? QStringLiteral("修改成功")
+                                                             : QStringLiteral("发布成功"));
+                          });
                       if (block) {
-                          block(done);
+                          block(result);
                       }
                   });
 }

@@ -2,6 +2,7 @@
 // Requests of the compose screen's notice mode: publish a notice (10/4), change one (10/5) and
 // fetch one for editing (10/3). The identity's uid, school and user type come from the session.
 #include "messages/NotificationDetailsModel.h"
+#include "write/WriteResult.h"
 
 #include <QObject>
 #include <QString>
@@ -12,20 +13,22 @@
 class CGNotificationNetwork
 {
 public:
-    using DoneBlock = std::function<void(bool done)>;
     using EditBlock = std::function<void(bool done, const NotificationDetailsModel& model)>;
 
     CGNotificationNetwork() = delete;
 
     // Sends 10/5 for notificationID when isModify, else 10/4 (null texts for notificationID,
-    // group_ids and imageString mean none). A reply whose context is a text with an integer
-    // value above 0 shows "修改成功" (an id given) or "发布成功" and gives block(true); every
-    // other outcome gives block(false) without a message of its own. The block runs once, on
-    // the main thread, while owner (if any) lives.
+    // group_ids and imageString mean none), and judges the answer (publishContextWith).
     static void notification_networkByPublishWith_isModifyNotification(
         QObject* owner, bool isModify, const QString& notificationID, const QString& context,
         const QString& classids, const QString& group_ids, bool isMes, const QString& plan_time,
-        const QString& imageString, bool isStudent, const QString& title, DoneBlock block);
+        const QString& imageString, bool isStudent, const QString& title, WriteBlock block);
+    // Sends a publish context as 10/5 (isModify) or 10/4. A reply whose context is a text with
+    // an integer value above 0 is done with "修改成功" (hasId) or "发布成功"; any other reply is
+    // refused without a message; no network is refused and a failed exchange uncertain. The
+    // block runs once, later, while owner (if any) lives.
+    static void publishContextWith(QObject* owner, bool isModify, bool hasId,
+                                   const QVariantMap& context, WriteBlock block);
 
     // Sends 10/3 for the notice; a dictionary context gives finish(true, model) with "notiID"
     // set to the reply's "id", anything else finish(false, empty model). A missing finish is

@@ -1,12 +1,11 @@
 #include "messages/NotificationPubishVC.h"
 
-#include "common/CGSensitiveWord.h"
 #include "common/Tools.h"
 #include "messages/CGNotificationNetwork.h"
 #include "messages/CheckPicture.h"
 #include "messages/ClassIdText.h"
+#include "messages/ComposeConnector.h"
 #include "messages/ComposeLog.h"
-#include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/ImageNamed.h"
 #include "platform/Log.h"
@@ -18,6 +17,7 @@
 #include "ui/JDTextView.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
 
 namespace
@@ -63,6 +63,7 @@ QString kindName(int tag)
 NotificationPubishVC::NotificationPubishVC(QWidget* parent) : GGViewController(parent)
 {
     setTitle(QStringLiteral("发布通知"));
+    setUpWriteFlow();
 }
 
 void NotificationPubishVC::setDelegate(NotificationPubishDelegate* delegate)
@@ -406,22 +407,20 @@ void NotificationPubishVC::GGView_AddImageHeight(GGView_AddImage*, qreal height,
 
 void NotificationPubishVC::loadGroups()
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
     QPointer<NotificationPubishVC> self(this);
-    Request::send(
-        this,
-        Request::make(
-            7, 4,
-            {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
-             {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}}),
-        [self](const Reply& reply) {
-            if (!self || !self->m_groupView) {
-                return;
-            }
-            self->m_groupView->setDataSource(reply.context().toList());
-            self->m_groupsLoaded = true;
-            self->selectNoticeGroups();
-        });
+    ComposeConnector::homework_networkWithGroup(this, [self](bool, const SubjectEntries& groups) {
+        if (!self || !self->m_groupView) {
+            return;
+        }
+        QVariantList list;
+        for (const SubjectEntry& group : groups) {
+            list.append(QVariantMap{{QStringLiteral("id"), group.subjectID},
+                                    {QStringLiteral("name"), group.subjectName}});
+        }
+        self->m_groupView->setDataSource(list);
+        self->m_groupsLoaded = true;
+        self->selectNoticeGroups();
+    });
 }
 
 void NotificationPubishVC::loadNotice()
@@ -545,120 +544,81 @@ void NotificationPubishVC::navBarButtonItemAction(QObject* sender)
     }
 }
 
-bool NotificationPubishVC::checkSensitive(const QString& text, const QString& message, bool title)
+QString NotificationPubishVC::recipientKinds() const
 {
-    CGSensitiveWord filter;
-    const QString processed = filter.sensitiveWordIsInString(text);
-    if (processed == text) {
-        return true;
-    }
-    QPointer<NotificationPubishVC> self(this);
-    XZAlertView::shareInstance().showTitle(QStringLiteral("警告"), message, QStringLiteral("取消"),
-                                           QStringLiteral("处理"),
-                                           [self, processed, title](XZAlertViewItem*, int index) {
-                                               if (!self || index != 1) {
-                                                   return;
-                                               }
-                                               if (title) {
-                                                   self->m_titleField->setText(processed);
-                                               } else {
-                                                   self->m_contentView->setText(processed);
-                                               }
-                                           });
-    return false;
-}
-
-void NotificationPubishVC::publish()
-{
-    if (m_sending) {
-        return;
-    }
     QString kinds;
-    QString groups;
     for (int tag : std::as_const(m_ggButtonsArray)) {
-        if (tag >= 200) {
-            if (m_groupView && tag - 200 < m_groupView->buttons().size()) {
-                groups += m_groupView->buttons().at(tag - 200)->buttonID() + QLatin1Char(',');
-            }
-        } else if (!kindName(tag).isEmpty()) {
+        if (tag < 200 && !kindName(tag).isEmpty()) {
             kinds += kindName(tag) + QLatin1Char(',');
         }
-    }
-    auto say = [](const QString& message) {
-        XZAlertView::shareInstance().showMessageAutoDismiss(message, {});
-    };
-    if (kinds.isEmpty() && groups.isEmpty()) {
-        say(QStringLiteral("请至少选择一个发布对象!"));
-        return;
-    }
-    const QString title = m_titleField->text();
-    const QString content = m_contentView->text();
-    if (title.isEmpty()) {
-        say(QStringLiteral("请输入通知标题!"));
-        return;
-    }
-    if (content == QString::fromUtf8(kContentPlaceholder)) {
-        say(QStringLiteral("请输入通知内容!"));
-        return;
     }
     while (kinds.endsWith(QLatin1Char(','))) {
         kinds.chop(1);
     }
-    if (!checkSensitive(title, QStringLiteral("您输入的标题中存在敏感字，是否处理？"), true) ||
-        !checkSensitive(content, QStringLiteral("您输入的内容中存在敏感字，是否处理？"), false)) {
-        return;
-    }
-    if (m_images.isEmpty()) {
-        send(kinds, groups, QString());
-        return;
-    }
-    m_sending = true;
-    QPointer<NotificationPubishVC> self(this);
-    updateImages(m_images,
-                 [self, kinds, groups](bool success, const QList<QImage>&, const QStringList&,
-                                       const QVariantList&, const QString& urls) {
-                     if (!self) {
-                         return;
-                     }
-                     self->m_sending = false;
-                     if (success) {
-                         self->send(kinds, groups, urls);
-                     }
-                 });
+    return kinds;
 }
 
-void NotificationPubishVC::send(const QString& kinds, const QString& groups,
-                                const QString& pictures)
+QString NotificationPubishVC::recipientGroups() const
 {
-    const bool edit = !m_notiID.isEmpty();
-    QVariantMap context = CGNotificationNetwork::publishContext(
-        edit, m_notiID, m_contentView->text(), m_classIDs, groups, m_pushSelected, m_timeStr,
-        pictures, false, m_titleField->text());
-    context.insert(QStringLiteral("string_sender"), kinds);
-    context.insert(QStringLiteral("pic_mes"), int(m_images.size()));
-    setUseBackItem(true);
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(false);
+    QString groups;
+    for (int tag : std::as_const(m_ggButtonsArray)) {
+        if (tag >= 200 && m_groupView && tag - 200 < m_groupView->buttons().size()) {
+            groups += m_groupView->buttons().at(tag - 200)->buttonID() + QLatin1Char(',');
+        }
     }
-    m_sending = true;
-    LPLOG(lcCompose) << "发布通知 " << context;
-    QPointer<NotificationPubishVC> self(this);
-    Request::send(this, Request::make(10, edit ? 5 : 4, context), [self, edit](const Reply& reply) {
-        if (!self) {
-            return;
-        }
-        self->m_sending = false;
-        if (self->backBtnItem()) {
-            self->backBtnItem()->setEnabled(true);
-        }
-        if (!CGNotificationNetwork::isPublishDone(reply.context())) {
-            return;
-        }
-        XZAlertView::shareInstance().showMessageAutoDismiss(
-            edit ? QStringLiteral("修改成功") : QStringLiteral("发布成功"), {});
-        if (self->m_delegate && (!self->m_delegateIsObject || self->m_delegateObject)) {
-            self->m_delegate->notificationPubishDidFinish(self);
-        }
-        self->dismiss();
-    });
+    return groups;
+}
+
+void NotificationPubishVC::setUpWriteFlow()
+{
+    m_flow = new WriteFlow(this);
+    const WriteFlow::SensitiveQuestion titleQuestion{
+        QStringLiteral("警告"), QStringLiteral("您输入的标题中存在敏感字，是否处理？"),
+        QStringLiteral("处理")};
+    const WriteFlow::SensitiveQuestion contentQuestion{
+        QStringLiteral("警告"), QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
+        QStringLiteral("处理")};
+    m_flow->checkNotice(WriteFlow::Notice::DismissItself)
+        .check([this] {
+            return recipientKinds().isEmpty() && recipientGroups().isEmpty()
+                       ? QStringLiteral("请至少选择一个发布对象!")
+                       : QString();
+        })
+        .check([this] {
+            return m_titleField->text().isEmpty() ? QStringLiteral("请输入通知标题!") : QString();
+        })
+        .check([this] {
+            return m_contentView->text() == QString::fromUtf8(kContentPlaceholder)
+                       ? QStringLiteral("请输入通知内容!")
+                       : QString();
+        })
+        .sensitiveText([this] { return m_titleField->text(); },
+                       [this](const QString& text) { m_titleField->setText(text); }, titleQuestion)
+        .sensitiveText([this] { return m_contentView->text(); },
+                       [this](const QString& text) { m_contentView->setText(text); },
+                       contentQuestion)
+        .pictures([this] { return m_images; })
+        .write([this](const UploadedPictures& pictures, WriteBlock done) {
+            const bool edit = !m_notiID.isEmpty();
+            QVariantMap context = CGNotificationNetwork::publishContext(
+                edit, m_notiID, m_contentView->text(), m_classIDs, recipientGroups(),
+                m_pushSelected, m_timeStr, pictures.urlText(), false, m_titleField->text());
+            context.insert(QStringLiteral("string_sender"), recipientKinds());
+            context.insert(QStringLiteral("pic_mes"), int(m_images.size()));
+            setUseBackItem(true);
+            LPLOG(lcCompose) << "发布通知 " << context;
+            CGNotificationNetwork::publishContextWith(this, edit, edit, context, std::move(done));
+        })
+        .onDone([this](const WriteResult&) {
+            if (m_delegate && (!m_delegateIsObject || m_delegateObject)) {
+                m_delegate->notificationPubishDidFinish(this);
+            }
+            dismiss();
+        });
+    WriteFlowBinding::bind(m_flow, this);
+}
+
+void NotificationPubishVC::publish()
+{
+    m_flow->submit();
 }

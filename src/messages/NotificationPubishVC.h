@@ -11,6 +11,7 @@
 #include "ui/GGButton.h"
 #include "ui/GGViewController.h"
 #include "ui/GGView_AddImage.h"
+#include "write/WriteFlow.h"
 
 #include <QImage>
 #include <QLabel>
@@ -92,8 +93,10 @@ private:
     void applyNotice(const NotificationDetailsModel& model);
     void selectNoticeGroups();
     void showTimePanel();
-    bool checkSensitive(const QString& text, const QString& message, bool title);
-    void send(const QString& kinds, const QString& groups, const QString& pictures);
+    void setUpWriteFlow();
+    // The chosen recipient kinds ("genearch,student"...) and custom groups ("31,32,").
+    QString recipientKinds() const;
+    QString recipientGroups() const;
 
     NotificationPubishDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
@@ -120,5 +123,5 @@ private:
     std::optional<NotificationDetailsModel> m_notice;
     bool m_groupsLoaded = false;
     bool m_pushSelected = false;
-    bool m_sending = false;
+    WriteFlow* m_flow = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "messages/PublishViewController.h"
 
-#include "common/CGSensitiveWord.h"
 #include "common/Tools.h"
 #include "messages/CGHomework_Subject_ViewController.h"
 #include "messages/CGNotificationNetwork.h"
 #include "messages/CheckPicture.h"
 #include "messages/ClassIdText.h"
 #include "messages/ComposeConnector.h"
+#include "messages/ComposeKinds.h"
 #include "messages/ComposeLog.h"
 #include "messages/PublishChooseGradeViewController.h"
 #include "messages/PulishHeaderView.h"
@@ -28,6 +28,7 @@
 #include "ui/ListScreenKit.h"
 #include "ui/PulishChooseDateTimeTableViewCell.h"
 #include "ui/Theme.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
 
 #include <QLabel>
@@ -45,13 +46,6 @@ QString nowText()
     return Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime());
 }
 
-// Installed once at start-up by the homework feature.
-HomeworkComposeRequests& homeworkRequests()
-{
-    static HomeworkComposeRequests requests;
-    return requests;
-}
-
 // obj_type 0 and 2 both reach parents.
 int getterTypeOf(int objType)
 {
@@ -67,11 +61,6 @@ void PublishViewController::setDelegate(PublishViewControllerDelegate* delegate)
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject*>(delegate);
     m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-void PublishViewController::setHomeworkRequests(HomeworkComposeRequests requests)
-{
-    homeworkRequests() = std::move(requests);
 }
 
 void PublishViewController::viewDidLoad()
@@ -105,6 +94,7 @@ void PublishViewController::viewDidLoad()
         m_modify = 0;
     }
     m_blockSuccess = 0;
+    setUpWriteFlow();
     if (m_publishType != 0) {
         preloadForEditing();
     }
@@ -541,18 +531,31 @@ void PublishViewController::preloadFailed()
     reload();
 }
 
-void PublishViewController::requestActivityDetail()
+void PublishViewController::loadRecord(std::function<void(const QVariantMap& fields)> fill)
 {
+    const ComposeKinds::Load load = ComposeKinds::load(ComposeKinds::nameOf(m_controllerType));
+    if (!load) {
+        LPLOG(lcCompose) << "编辑尚未接入，" << m_mes_id << " 未读取";
+        preloadFailed();
+        return;
+    }
     QPointer<PublishViewController> self(this);
-    ComposeConnector::requestActivityDetail(this, m_mes_id, [self](const Reply& reply) {
+    load(this, QString::number(m_mes_id), [self, fill](bool ok, const QVariantMap& fields) {
         if (!self) {
             return;
         }
-        if (reply.failed() || !reply.reply) {
+        if (!ok) {
             self->preloadFailed();
             return;
         }
-        const QVariantMap context = reply.context().toMap();
+        fill(fields);
+    });
+}
+
+void PublishViewController::requestActivityDetail()
+{
+    QPointer<PublishViewController> self(this);
+    loadRecord([self](const QVariantMap& context) {
         self->m_getterType = getterTypeOf(context.value(QStringLiteral("obj_type")).toInt());
         self->m_detailModel = DetailActivityModel::fromDictionary(context);
         const auto model = self->m_detailModel;
@@ -602,78 +605,74 @@ void PublishViewController::fillActivity()
 void PublishViewController::requestNotificationDetail()
 {
     QPointer<PublishViewController> self(this);
-    CGNotificationNetwork::notification_networkWithEdit(
-        this, QString::number(m_mes_id), [self](bool done, const NotificationDetailsModel& model) {
-            if (!self) {
-                return;
-            }
-            if (!done) {
-                self->preloadFailed();
-                return;
-            }
-            self->m_getterType = getterTypeOf(model.obj_type.toInt());
-            // The class names may come at once (cached) or later.
-            auto answered = std::make_shared<bool>(false);
-            // Only a text that names no class at all means every class: "5," is class 5.
-            if (!ClassIdText::namesNoClass(model.class_ids)) {
-                const QString ids = model.class_ids;
-                PublishHomeworkVC::returnClassNamesWithClassIDs(
-                    self, ids, [self, ids, answered](const QString& names) {
-                        *answered = true;
-                        if (!self) {
-                            return;
-                        }
-                        self->m_chooseGradeName = names;
-                        self->m_filterArrays[0] = names;
-                        self->m_chooseGradeId = ids;
-                        self->reload();
-                    });
-            } else {
-                PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(
-                    [self, answered](const QString& names, const QString& ids) {
-                        *answered = true;
-                        if (!self) {
-                            return;
-                        }
-                        self->m_chooseGradeName = names;
-                        self->m_filterArrays[0] = names;
-                        self->m_chooseGradeId = ids;
-                        self->reload();
-                    },
-                    [self](const Error&) {
-                        if (self) {
-                            self->preloadFailed();
-                        }
-                    });
-            }
-            if (!*answered) {
-                self->m_chooseGradeName = QStringLiteral("查询中...");
-            }
-            self->m_saveDateString = nowText();
-            self->m_saveChooseCustomGroups = model.group_ids;
-            self->m_saveInputTitle = model.title;
-            self->m_saveInputContext = model.context;
-            self->m_saveNeedPushMessage = model.mes.toInt() != 0;
-            if (model.mes_pic.size() > 5 && self->m_addimage) {
-                self->m_addimage->setImageNames(model.mes_pic);
-            }
-            self->m_filterArrays = {self->m_chooseGradeName,
-                                    CustomGroupModel::namesForIds(model.group_ids,
-                                                                  self->m_customGroupModels,
-                                                                  self->m_getterType == 2),
-                                    self->m_saveDateString};
-            self->reload();
-        });
+    loadRecord([self](const QVariantMap& fields) {
+        NotificationDetailsModel model;
+        model.obj_type = fields.value(QStringLiteral("obj_type")).toString();
+        model.class_ids = fields.value(QStringLiteral("class_ids")).toString();
+        model.group_ids = fields.value(QStringLiteral("group_ids")).toString();
+        model.title = fields.value(QStringLiteral("title")).toString();
+        model.context = fields.value(QStringLiteral("context")).toString();
+        model.mes = fields.value(QStringLiteral("mes")).toString();
+        model.mes_pic = fields.value(QStringLiteral("mes_pic")).toString();
+        self->m_getterType = getterTypeOf(model.obj_type.toInt());
+        // The class names may come at once (cached) or later.
+        auto answered = std::make_shared<bool>(false);
+        // Only a text that names no class at all means every class: "5," is class 5.
+        if (!ClassIdText::namesNoClass(model.class_ids)) {
+            const QString ids = model.class_ids;
+            PublishHomeworkVC::returnClassNamesWithClassIDs(
+                self, ids, [self, ids, answered](const QString& names) {
+                    *answered = true;
+                    if (!self) {
+                        return;
+                    }
+                    self->m_chooseGradeName = names;
+                    self->m_filterArrays[0] = names;
+                    self->m_chooseGradeId = ids;
+                    self->reload();
+                });
+        } else {
+            PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(
+                [self, answered](const QString& names, const QString& ids) {
+                    *answered = true;
+                    if (!self) {
+                        return;
+                    }
+                    self->m_chooseGradeName = names;
+                    self->m_filterArrays[0] = names;
+                    self->m_chooseGradeId = ids;
+                    self->reload();
+                },
+                [self](const Error&) {
+                    if (self) {
+                        self->preloadFailed();
+                    }
+                });
+        }
+        if (!*answered) {
+            self->m_chooseGradeName = QStringLiteral("查询中...");
+        }
+        self->m_saveDateString = nowText();
+        self->m_saveChooseCustomGroups = model.group_ids;
+        self->m_saveInputTitle = model.title;
+        self->m_saveInputContext = model.context;
+        self->m_saveNeedPushMessage = model.mes.toInt() != 0;
+        if (model.mes_pic.size() > 5 && self->m_addimage) {
+            self->m_addimage->setImageNames(model.mes_pic);
+        }
+        self->m_filterArrays = {self->m_chooseGradeName,
+                                CustomGroupModel::namesForIds(model.group_ids,
+                                                              self->m_customGroupModels,
+                                                              self->m_getterType == 2),
+                                self->m_saveDateString};
+        self->reload();
+    });
 }
 
 // ---- sending ----
 
-bool PublishViewController::jugdeTeacherChooseCorrect()
+QString PublishViewController::teacherChoiceProblem()
 {
-    auto refuse = [](const QString& message) {
-        XZAlertView::shareInstance().showMessage(message, QStringLiteral("确定"));
-        return false;
-    };
     const int mode = m_controllerType;
     if (mode == 1) {
         m_saveInputTitle = QStringLiteral("aaa");
@@ -685,28 +684,28 @@ bool PublishViewController::jugdeTeacherChooseCorrect()
                                              QStringLiteral("请输入作业内容"),
                                              QStringLiteral("请输入通知内容")};
     if (m_saveInputTitle.isEmpty()) {
-        return mode >= 0 && mode <= 2 ? refuse(titleMessages.at(mode)) : false;
+        return titleMessages.value(mode);
     }
     if (m_saveInputContext.isEmpty()) {
-        return mode >= 0 && mode <= 2 ? refuse(contentMessages.at(mode)) : false;
+        return contentMessages.value(mode);
     }
     if (m_chooseGradeId.isEmpty()) {
-        return refuse(QStringLiteral("请选择班级"));
+        return QStringLiteral("请选择班级");
     }
     if (mode == 1 && m_saveChooseCustomGroups.isEmpty()) {
-        return refuse(QStringLiteral("请选择科目"));
+        return QStringLiteral("请选择科目");
     }
     if (mode != 1 && m_getterType == 0 && m_saveChooseCustomGroups.isEmpty()) {
-        return refuse(QStringLiteral("请选择通知对象"));
+        return QStringLiteral("请选择通知对象");
     }
     if (m_saveDateString.size() <= 9) {
-        return refuse(QStringLiteral("请选择发布时间"));
+        return QStringLiteral("请选择发布时间");
     }
     if (m_dontChooseDatePubliesh && m_saveChooseDate &&
         *m_saveChooseDate < QDateTime::currentDateTime()) {
-        return refuse(QStringLiteral("选择的时间不能比当前时间晚"));
+        return QStringLiteral("选择的时间不能比当前时间晚");
     }
-    return true;
+    return {};
 }
 
 void PublishViewController::navBarButtonItemAction(QObject* sender)
@@ -725,152 +724,95 @@ void PublishViewController::navBarButtonItemAction(QObject* sender)
     }
     GGViewController::navBarButtonItemAction(sender);
     if (sender && sender == rightBtnItem()) {
-        startSend();
+        m_flow->submit();
     }
 }
 
-void PublishViewController::startSend()
+void PublishViewController::setUpWriteFlow()
 {
-    // A write is never sent twice by accident: taps while one is on its way are ignored.
-    if (m_sending) {
-        return;
-    }
-    if (m_saveDateString.isNull()) {
-        m_saveDateString = nowText();
-    }
-    if (!jugdeTeacherChooseCorrect()) {
-        return;
-    }
-    if (!checkSensitiveWords()) {
-        return;
-    }
-    if (m_controllerType == 0 || (m_controllerType == 1 && !homeworkRequests().publish)) {
-        // Activities are sent by their own request builder, which comes with their screens;
-        // until then the entries are checked and kept, and nothing is sent.
-        LPLOG(lcCompose) << (m_controllerType == 1 ? "作业" : "活动")
-                         << "发布尚未接入，未发送: " << activityContext();
-        return;
-    }
-    jugdeNeedUploadingImage();
-}
-
-bool PublishViewController::checkSensitiveWords()
-{
-    QPointer<PublishViewController> self(this);
-    CGSensitiveWord titleFilter;
-    const QString title = titleFilter.sensitiveWordIsInString(m_saveInputTitle);
-    if (titleFilter.isExsit()) {
-        XZAlertView::shareInstance().showTitle(
-            QStringLiteral("提示"), QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
-            QStringLiteral("取消"), QStringLiteral("确定"), [self, title](XZAlertViewItem*, int i) {
-                if (self && i == 1) {
-                    self->m_saveInputTitle = title;
-                    self->reload();
-                }
-            });
-        return false;
-    }
-    CGSensitiveWord contentFilter;
-    const QString content = contentFilter.sensitiveWordIsInString(m_saveInputContext);
-    if (contentFilter.isExsit()) {
-        XZAlertView::shareInstance().showTitle(
-            QStringLiteral("提示"), QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
-            QStringLiteral("取消"), QStringLiteral("确定"),
-            [self, content](XZAlertViewItem*, int i) {
-                if (self && i == 1) {
-                    self->m_saveInputContext = content.left(kContentLimit);
-                    self->reload();
-                }
-            });
-        return false;
-    }
-    return true;
-}
-
-void PublishViewController::jugdeNeedUploadingImage()
-{
-    if (m_saveChooseImages.isEmpty()) {
-        m_saveChooseImageNames.clear();
-        requestPublish();
-        return;
-    }
-    m_sending = true;
-    QPointer<PublishViewController> self(this);
-    updateImages(m_saveChooseImages, [self](bool success, const QList<QImage>&, const QStringList&,
-                                            const QVariantList&, const QString& urls) {
-        if (!self) {
-            return;
-        }
-        self->m_sending = false;
-        if (!success) {
-            self->setBackEnabled(true);
-            return;
-        }
-        self->m_saveChooseImageNames = urls;
-        self->requestPublish();
-    });
-}
-
-void PublishViewController::requestPublish()
-{
-    if (m_publishType != 0 && m_publishType != 1) {
-        return;
-    }
-    if (m_controllerType == 1) {
-        requestHomework();
-        return;
-    }
-    requestNotice();
-}
-
-void PublishViewController::requestHomework()
-{
-    m_sending = true;
-    setBackEnabled(false);
-    const bool modify = m_publishType != 0;
-    QString classIds = m_chooseGradeId;
-    while (classIds.endsWith(QLatin1Char(','))) {
-        classIds.chop(1);
-    }
-    QPointer<PublishViewController> self(this);
-    homeworkRequests().publish(
-        this, modify, m_mes_id != 0 ? QString::number(m_mes_id) : QString(), m_saveInputContext,
-        classIds, m_saveChooseCustomGroups, m_saveNeedPushMessage, m_saveDateString,
-        m_saveChooseImageNames, [self](bool done) {
-            if (!self) {
-                return;
+    m_flow = new WriteFlow(this);
+    m_flow
+        ->check([this] {
+            if (m_saveDateString.isNull()) {
+                m_saveDateString = nowText();
             }
-            self->m_sending = false;
-            if (!done) {
-                // The builder has told the teacher; everything stays for another try.
-                self->setBackEnabled(true);
-                return;
+            return teacherChoiceProblem();
+        })
+        .sensitiveText([this] { return m_saveInputTitle; },
+                       [this](const QString& title) {
+                           m_saveInputTitle = title;
+                           reload();
+                       })
+        .sensitiveText([this] { return m_saveInputContext; },
+                       [this](const QString& content) {
+                           m_saveInputContext = content.left(kContentLimit);
+                           reload();
+                       })
+        .pictures([this] {
+            // A kind that cannot send yet uploads nothing either.
+            return canSend() ? m_saveChooseImages : QList<QImage>();
+        })
+        .write([this](const UploadedPictures& pictures, WriteBlock done) {
+            writeDraft(pictures, std::move(done));
+        })
+        .onDone([this](const WriteResult&) { published(); })
+        .onRefused([this](const WriteResult& result) {
+            // A refusal with the service's own words has been told; a bare one gets the
+            // screen's. Either way everything stays for another try.
+            if (result.message.isEmpty() && canSend()) {
+                sendFailed();
             }
-            self->dismiss();
-            if (self->m_delegate && (!self->m_delegateIsObject || self->m_delegateObject)) {
-                self->m_delegate->PublishViewController_didFinish(self);
-            }
-        });
+        })
+        .onUncertain([this](const WriteResult&) { sendFailed(); });
+    WriteFlowBinding::bind(m_flow, this);
+}
+
+void PublishViewController::writeDraft(const UploadedPictures& pictures, WriteBlock done)
+{
+    const QString kind = ComposeKinds::nameOf(m_controllerType);
+    const ComposeKinds::Write write = ComposeKinds::write(kind);
+    if (!canSend()) {
+        LPLOG(lcCompose) << kind << " 发布尚未接入，未发送: " << activityContext();
+        // Nothing left the device: the entries stay, and nothing is said.
+        done(WriteResult::refused());
+        return;
+    }
+    m_saveChooseImageNames = pictures.urlText();
+    ComposeDraft draft;
+    draft.modify = m_publishType == 1;
+    draft.id = m_mes_id != 0 ? QString::number(m_mes_id) : QString();
+    draft.title = m_saveInputTitle;
+    draft.text = m_saveInputContext;
+    draft.classIds = m_chooseGradeId;
+    draft.groupIds = m_saveChooseCustomGroups;
+    draft.getterType = m_getterType;
+    draft.sms = m_saveNeedPushMessage;
+    draft.planTime = m_saveDateString;
+    draft.pictures = pictures;
+    if (m_controllerType == 0) {
+        draft.activityContext = activityContext();
+    }
+    write(this, draft, std::move(done));
+}
+
+bool PublishViewController::canSend() const
+{
+    return (m_publishType == 0 || m_publishType == 1) &&
+           ComposeKinds::write(ComposeKinds::nameOf(m_controllerType));
+}
+
+void PublishViewController::published()
+{
+    dismiss();
+    if (m_delegate && (!m_delegateIsObject || m_delegateObject)) {
+        m_delegate->PublishViewController_didFinish(this);
+    }
 }
 
 void PublishViewController::requestHomeworkDetail()
 {
-    if (!homeworkRequests().load) {
-        LPLOG(lcCompose) << "作业编辑尚未接入，作业 " << m_mes_id << " 未读取";
-        return;
-    }
     QPointer<PublishViewController> self(this);
-    homeworkRequests().load(this, QString::number(m_mes_id),
-                            [self](bool ok, const QVariantMap& homework) {
-                                if (!self) {
-                                    return;
-                                }
-                                if (!ok) {
-                                    self->preloadFailed();
-                                    return;
-                                }
-                                self->fillHomework(homework);
-                            });
+    loadRecord([self](const QVariantMap& homework) { self->fillHomework(homework); });
 }
 
 void PublishViewController::fillHomework(const QVariantMap& homework)
@@ -907,35 +849,10 @@ void PublishViewController::fillHomework(const QVariantMap& homework)
     reload();
 }
 
-void PublishViewController::requestNotice()
-{
-    m_sending = true;
-    const bool modify = m_publishType == 1;
-    QPointer<PublishViewController> self(this);
-    CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
-        this, modify, modify ? QString::number(m_mes_id) : QString(), m_saveInputContext,
-        m_chooseGradeId, m_saveChooseCustomGroups, m_saveNeedPushMessage, m_saveDateString,
-        m_saveChooseImageNames, m_getterType != 0, m_saveInputTitle, [self](bool done) {
-            if (!self) {
-                return;
-            }
-            self->m_sending = false;
-            if (!done) {
-                self->sendFailed();
-                return;
-            }
-            self->dismiss();
-            if (self->m_delegate && (!self->m_delegateIsObject || self->m_delegateObject)) {
-                self->m_delegate->PublishViewController_didFinish(self);
-            }
-        });
-}
-
 void PublishViewController::sendFailed()
 {
     // Everything typed and chosen stays; the teacher may try again.
     XZAlertView::shareInstance().showMessageAutoDismiss(QStringLiteral("网络错误，操作失败"), {});
-    setBackEnabled(true);
 }
 
 void PublishViewController::setBackEnabled(bool enabled)

@@ -3,7 +3,8 @@
 // notice, new or as a change to one already published: title and content, up to five
 // pictures, classes, subject or recipients, planned publish time and an SMS copy. "完成" checks
 // the entries, offers to defuse sensitive words, uploads the pictures and sends; a failed send
-// keeps everything the teacher typed and chose for another try.
+// keeps everything the teacher typed and chose for another try. Each kind (messages/ComposeKinds)
+// sends and loads its own posts.
 #include "messages/CustomGroupModel.h"
 #include "messages/DetailActivityModel.h"
 #include "messages/PublishHomeworkVC.h"
@@ -13,6 +14,7 @@
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/GGViewController.h"
 #include "ui/GGView_AddImage.h"
+#include "write/WriteFlow.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -35,21 +37,6 @@ public:
     virtual void PublishViewController_didFinish(PublishViewController* vc) { Q_UNUSED(vc) }
 };
 
-// How the homework mode loads and sends a homework. The homework feature, which sits above this
-// screen, installs its request builder when its scenes are registered; without it the homework
-// mode checks the entries and sends nothing.
-struct HomeworkComposeRequests {
-    // Fields of the homework by reply key (obj_type, class_ids, study_ids, study_names, mes,
-    // title, context, mes_pic); ok false when it could not be loaded.
-    using Loaded = std::function<void(bool ok, const QVariantMap& homework)>;
-    std::function<void(QObject* owner, const QString& homeworkId, Loaded block)> load;
-    std::function<void(QObject* owner, bool modify, const QString& homeworkId, const QString& text,
-                       const QString& classIds, const QString& subjectIds, bool isMes,
-                       const QString& planTime, const QString& imageUrls,
-                       std::function<void(bool done)> block)>
-        publish;
-};
-
 class PublishViewController : public GGViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
@@ -66,7 +53,6 @@ public:
     static QString identifier() { return QStringLiteral("PublishViewController"); }
     // Posted (object none) after a new activity was published.
     static QString publishSuccessNotification() { return QStringLiteral("publishSuccess"); }
-    static void setHomeworkRequests(HomeworkComposeRequests requests);
 
     explicit PublishViewController(QWidget* parent = nullptr);
 
@@ -109,8 +95,10 @@ public:
     void takeRecipients(const QString& ids, const QString& text, bool parents);
     void takeActivityClasses(const TeacherPermissionAllInfo::ClassList& classes, int flag);
 
-    // The checks before a send; the first failing one shows its message and answers false.
-    bool jugdeTeacherChooseCorrect();
+    // The checks before a send: the first failing one's message, empty when all pass.
+    QString teacherChoiceProblem();
+    // The write flow "完成" runs: checks, sensitive words, pictures, one send at a time.
+    WriteFlow* writeFlow() const { return m_flow; }
     // The activity request's context (9/6, or 9/7 with "id" for a change), with the rule that
     // a choice of exactly the teacher's classes goes out as "" (every class).
     QVariantMap activityContext();
@@ -144,17 +132,18 @@ private:
     void preloadForEditing();
     void preloadFinished();
     void preloadFailed();
+    // Loads the record of mes_id through the kind's loader; a failure says so on the screen.
+    void loadRecord(std::function<void(const QVariantMap& fields)> fill);
     void requestActivityDetail();
     void fillActivity();
     void requestNotificationDetail();
     void requestHomeworkDetail();
     void fillHomework(const QVariantMap& homework);
-    void requestHomework();
-    void startSend();
-    bool checkSensitiveWords();
-    void jugdeNeedUploadingImage();
-    void requestPublish();
-    void requestNotice();
+    void setUpWriteFlow();
+    // The kind can send, and this is a new post or a change.
+    bool canSend() const;
+    void writeDraft(const UploadedPictures& pictures, WriteBlock done);
+    void published();
     void sendFailed();
     void setBackEnabled(bool enabled);
     void reload();
@@ -193,5 +182,5 @@ private:
     int m_blockSuccess = 0;
     QStringList m_teacherPerssionAllGrade;
     bool m_loadFailed = false;
-    bool m_sending = false;
+    WriteFlow* m_flow = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "study/CGHomeworkNetwork.h"
 
+#include "messages/ComposeConnector.h"
+
 #include "common/Tools.h"
 #include "messages/ClassIdText.h"
 #include "messages/PublishHomeworkVC.h"
@@ -298,28 +300,6 @@ void CGHomeworkNetwork::homework_networkWithGroup(QObject* owner, ModelsBlock bl
         });
 }
 
-QStringList CGHomeworkNetwork::commonSubjectIds(const QVariantList& entries)
-{
-    if (entries.isEmpty()) {
-        return {};
-    }
-    QList<QStringList> all;
-    for (const QVariant& e : entries) {
-        all << ChangeSubjectModel::fromDictionary(e.toMap()).study_ids.split(QLatin1Char(','));
-    }
-    QStringList common;
-    for (const QString& id : all.last()) {
-        bool everywhere = true;
-        for (const QStringList& parts : all) {
-            everywhere = everywhere && parts.contains(id);
-        }
-        if (everywhere && !common.contains(id)) {
-            common << id;
-        }
-    }
-    return common;
-}
-
 void CGHomeworkNetwork::homework_network_subjectWithClassIDs(QObject* owner,
                                                              const QString& classIds,
                                                              ModelsBlock block)
@@ -327,36 +307,19 @@ void CGHomeworkNetwork::homework_network_subjectWithClassIDs(QObject* owner,
     if (!block) {
         return;
     }
-    QString trimmed = classIds;
-    if (trimmed.endsWith(QLatin1Char(','))) {
-        trimmed.chop(1);
-    }
-    const Identity id = identity();
-    const QVariantMap context{{QStringLiteral("uid"), id.uid},
-                              {QStringLiteral("school_id"), id.schoolId},
-                              {QStringLiteral("classids"), QStringLiteral(",%1,").arg(trimmed)}};
-    QPointer<QObject> guard(owner);
-    Request::send(owner, Request::make(5, 8, context), [guard, block, trimmed](const Reply& r) {
-        if (r.context().typeId() != QMetaType::QVariantList) {
-            block(false, {});
-            return;
-        }
-        const QVariantList entries = r.context().toList();
-        if (entries.size() != trimmed.split(QLatin1Char(',')).size()) {
-            block(true, {});
-            return;
-        }
-        const QStringList common = commonSubjectIds(entries);
-        if (common.isEmpty()) {
-            block(true, {});
-            return;
-        }
-        netWorkWithSchoolSubject(guard, [block, common](bool ok, const QVariantList& school) {
-            if (ok) {
-                block(true, subjectsFrom(school, common));
+    // The compose screen's rule and loader: both publishers offer the same subjects, and a
+    // failed step answers a failure.
+    ComposeConnector::homework_network_subjectWithClassIDs(
+        owner, classIds, [block](bool ok, const SubjectEntries& entries) {
+            Models models;
+            for (const SubjectEntry& entry : entries) {
+                auto model = std::make_shared<CGHomeworkModel>();
+                model->subjectID = entry.subjectID;
+                model->subjectName = entry.subjectName;
+                models.append(model);
             }
+            block(ok, models);
         });
-    });
 }
 
 void CGHomeworkNetwork::netWorkWithSchoolSubject(
@@ -431,27 +394,58 @@ QVariantMap CGHomeworkNetwork::publishContext(bool modify, const QString& homewo
 void CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
     QObject* owner, bool modify, const QString& homeworkID, const QString& context,
     const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
-    const QString& imageString, DoneBlock block)
+    const QString& imageString, WriteBlock block)
 {
-    block = Request::tie(owner, std::move(block));
-    const QVariantMap c = publishContext(modify, homeworkID, context, classids, subjectIDs, isMes,
-                                         plan_time, imageString);
-    Request::send(owner, Request::make(5, modify ? 4 : 5, c), [block, modify](const Reply& reply) {
-        // A "res" below 1 is the service refusing the homework, not accepting it.
-        const QVariant res = reply.res();
-        if (res.isValid() && res.toInt() >= 1) {
-            if (block) {
-                block(true);
-            }
-            XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改成功")
-                                                            : QStringLiteral("作业布置成功"));
+    publishContextWith(owner, modify,
+                       publishContext(modify, homeworkID, context, classids, subjectIDs, isMes,
+                                      plan_time, imageString),
+                       std::move(block));
+}
+
+void CGHomeworkNetwork::publishContextWith(QObject* owner, bool modify, const QVariantMap& context,
+                                           WriteBlock block)
+{
+    Request::send(owner, Request::make(5, modify ? 4 : 5, context),
+                  [block = std::move(block), modify](const Reply& reply) {
+                      const WriteResult result =
+                          WriteResult::judge(reply, [modify](const QVariant& answer) {
+                              // A "res" below 1 is the service refusing the homework.
+                              const QVariant res = answer.toMap().value(QStringLiteral("res"));
+                              if (res.isValid() && res.toInt() >= 1) {
+                                  return WriteResult::done(modify ? QStringLiteral("作业修改成功")
+                                                                  : QStringLiteral("作业布置成功"));
+                              }
+                              return WriteResult::refused(modify ? QStringLiteral("作业修改失败")
+                                                                 : QStringLiteral("作业布置失败"));
+                          });
+                      if (block) {
+                          block(result);
+                      }
+                  });
+}
+
+void CGHomeworkNetwork::homeworkForChange(QObject* owner, const QString& homeworkID,
+                                          ResultBlock<HomeworkDetailsModel> block)
+{
+    const QVariantMap context{{QStringLiteral("id"), homeworkID},
+                              {QStringLiteral("for_modify"), 1},
+                              {QStringLiteral("school_id"), identity().schoolId}};
+    Request::send(owner, Request::make(5, 7, context), [block](const Reply& reply) {
+        if (!block) {
             return;
         }
-        XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改失败")
-                                                        : QStringLiteral("作业布置失败"));
-        if (block) {
-            block(false);
+        Result<HomeworkDetailsModel> result;
+        result.error = reply.error;
+        // A bare two-key context is the service's "no such homework".
+        if (reply.reply && reply.reply->contains(QStringLiteral("context")) &&
+            reply.context().toMap().size() != 2) {
+            result.value = HomeworkDetailsModel::fromDictionary(
+                reply.context()
+                    .toMap()
+                    .value(QStringLiteral("homeworkGetDetailByIDEntityResult"))
+                    .toMap());
         }
+        block(result);
     });
 }
 

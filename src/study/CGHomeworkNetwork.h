@@ -3,7 +3,10 @@
 // recipient groups, subjects common to classes, school subjects, publish and modify, a
 // homework's detail for editing, delete and a month's homework days. Blocks run on the main
 // thread at most once, and only while their owner lives.
+#include "net/Reply.h"
 #include "study/CGHomeworkModel.h"
+#include "study/HomeworkDetailsModel.h"
+#include "write/WriteResult.h"
 
 #include <QDate>
 #include <QObject>
@@ -32,19 +35,29 @@ public:
     static void homework_network_subjectWithblock(QObject* owner, ModelsBlock block);
     // 7/4: the teacher's recipient groups as subjectID/subjectName.
     static void homework_networkWithGroup(QObject* owner, ModelsBlock block);
-    // 5/8 then 3/18: the subjects every class of classIds has; ok with no models when the reply
-    // does not match the classes or they share none.
+    // 5/8 then 3/18 as the compose screen asks them (ComposeConnector): the subjects every
+    // class of classIds has; ok with no models when the reply does not match the classes or
+    // they share none, ok false when either step fails.
     static void homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
                                                      ModelsBlock block);
     // 3/18, kept in all_subject.
     static void netWorkWithSchoolSubject(QObject* owner,
                                          std::function<void(bool ok, const QVariantList&)> block);
-    // 5/5 (new) or 5/4 (modify). Done only when the service answers "res" of 1 or more; the
-    // outcome is shown to the user here.
+    // 5/5 (new) or 5/4 (modify) with publishContext, judged as publishContextWith.
     static void homework_netWorkWithPublishHomeworkBy_isModifyHomework(
         QObject* owner, bool modify, const QString& homeworkID, const QString& context,
         const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
-        const QString& imageString, DoneBlock block);
+        const QString& imageString, WriteBlock block);
+    // Sends a publish context as 5/4 (modify) or 5/5. Done with "作业修改成功"/"作业布置成功"
+    // when the service answers "res" of 1 or more; any other reply is refused with
+    // "作业修改失败"/"作业布置失败"; no network is refused and a failed exchange uncertain,
+    // without a message (the request layer has told the user).
+    static void publishContextWith(QObject* owner, bool modify, const QVariantMap& context,
+                                   WriteBlock block);
+    // 5/7 {"id", "for_modify": 1, "school_id"} as the day screen's publisher loads a homework
+    // to change; no value when the reply holds none.
+    static void homeworkForChange(QObject* owner, const QString& homeworkID,
+                                  ResultBlock<HomeworkDetailsModel> block);
     // 5/7 for editing.
     static void homework_networkWithHomeworkDetailsByHomeworkID(
         QObject* owner, const QString& homeworkID,
@@ -68,6 +81,4 @@ public:
     // A class-id text that names at least one class, as it stands; "" when only blanks and
     // commas are left.
     static QString classIdsOrEmpty(const QString& classIds);
-    // The ids the last entry's study_ids shares with every entry's, in the last entry's order.
-    static QStringList commonSubjectIds(const QVariantList& entries);
 };

@@ -1,13 +1,12 @@
 #include "study/PublishHomework_Main_VC.h"
 
-#include "common/CGSensitiveWord.h"
 #include "common/Tools.h"
-#include "net/Request.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "study/CGHomeworkNetwork.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
 
 #include <QCheckBox>
@@ -42,6 +41,7 @@ QString chopCommas(QString text)
 PublishHomework_Main_VC::PublishHomework_Main_VC(QWidget* parent) : GGViewController(parent)
 {
     setObjectName(QStringLiteral("PublishHomework_Main_VC"));
+    setUpWriteFlow();
 }
 
 void PublishHomework_Main_VC::setDelegate(ModifyHomeworkDelegate* delegate, QObject* delegateObject)
@@ -272,76 +272,60 @@ void PublishHomework_Main_VC::chooseTime()
     showAnimateWithView(m_timeView, 1);
 }
 
+void PublishHomework_Main_VC::setUpWriteFlow()
+{
+    m_flow = new WriteFlow(this);
+    m_flow->checkNotice(WriteFlow::Notice::DismissItself)
+        .check([this] {
+            return m_classids.isEmpty() ? QStringLiteral("请至少选择一个班级") : QString();
+        })
+        .check([this] {
+            return m_subjectIDs.isEmpty() ? QStringLiteral("请至少选择一门课程") : QString();
+        })
+        .check([this] {
+            const QString text = m_textView->toPlainText();
+            return text.isEmpty() || text == placeholder() ? placeholder() : QString();
+        })
+        .check([this] {
+            const QDateTime planned = Tools::formatLongDateWithoutSToNSDate(
+                QStringLiteral("%1 %2:00").arg(m_date, m_time));
+            if (planned.secsTo(QDateTime::currentDateTime()) > 200) {
+                return QStringLiteral("请选择未来某个时间");
+            }
+            m_classids = chopCommas(m_classids);
+            m_subjectIDs = chopCommas(m_subjectIDs);
+            return QString();
+        })
+        .sensitiveText([this] { return m_textView->toPlainText(); },
+                       [this](const QString& text) { m_textView->setPlainText(text); },
+                       {QStringLiteral("警告"), QStringLiteral("作业详情中存在敏感字，是否处理？"),
+                        QStringLiteral("处理")})
+        .pictures([this] { return m_images; })
+        .write([this](const UploadedPictures& pictures, WriteBlock done) {
+            writeHomework(pictures, std::move(done));
+        })
+        .onDone([this](const WriteResult&) {
+            if (m_delegate && m_delegateObject) {
+                m_delegate->PublishHomeworkDidFinish(this, m_isModifyHomework ? 0 : 1, m_date);
+            }
+            dismiss();
+        });
+    WriteFlowBinding::bind(m_flow, this);
+}
+
 void PublishHomework_Main_VC::pressProcess()
 {
-    if (m_sending) {
-        return;
-    }
-    auto refuse = [](const QString& message) { XZAlertView::shareInstance().showMessage(message); };
-    const QString text = m_textView->toPlainText();
-    if (m_classids.isEmpty()) {
-        return refuse(QStringLiteral("请至少选择一个班级"));
-    }
-    if (m_subjectIDs.isEmpty()) {
-        return refuse(QStringLiteral("请至少选择一门课程"));
-    }
-    if (text.isEmpty() || text == placeholder()) {
-        return refuse(placeholder());
-    }
-    const QDateTime planned =
-        Tools::formatLongDateWithoutSToNSDate(QStringLiteral("%1 %2:00").arg(m_date, m_time));
-    if (planned.secsTo(QDateTime::currentDateTime()) > 200) {
-        return refuse(QStringLiteral("请选择未来某个时间"));
-    }
-    m_classids = chopCommas(m_classids);
-    m_subjectIDs = chopCommas(m_subjectIDs);
-    CGSensitiveWord filter;
-    const QString processed = filter.sensitiveWordIsInString(text);
-    if (processed != text) {
-        QPointer<PublishHomework_Main_VC> self(this);
-        XZAlertView::shareInstance().showTitle(QStringLiteral("警告"),
-                                               QStringLiteral("作业详情中存在敏感字，是否处理？"),
-                                               QStringLiteral("取消"), QStringLiteral("处理"),
-                                               [self, processed](XZAlertViewItem*, int i) {
-                                                   if (self && i == 1) {
-                                                       self->m_textView->setPlainText(processed);
-                                                   }
-                                               });
-        return;
-    }
-    if (m_images.isEmpty()) {
-        netWorkWithdidFinsh(QString());
-        return;
-    }
-    m_sending = true;
-    QPointer<PublishHomework_Main_VC> self(this);
-    updateImages(m_images, [self](bool success, const QList<QImage>&, const QStringList&,
-                                  const QVariantList&, const QString& urls) {
-        if (!self) {
-            return;
-        }
-        self->m_sending = false;
-        if (success) {
-            self->netWorkWithdidFinsh(urls);
-        }
-    });
+    m_flow->submit();
 }
 
-void PublishHomework_Main_VC::setBackEnabled(bool enabled)
-{
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(enabled);
-    }
-}
-
-void PublishHomework_Main_VC::netWorkWithdidFinsh(const QString& imageUrls)
+void PublishHomework_Main_VC::writeHomework(const UploadedPictures& pictures, WriteBlock done)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!identity) {
+        done(WriteResult::refused());
         return;
     }
-    m_sending = true;
-    setBackEnabled(false);
+    const QString imageUrls = pictures.urlText();
     QVariantMap context{
         {QStringLiteral("context"), m_textView->toPlainText()},
         {QStringLiteral("uid_send"), identity->uid()},
@@ -363,75 +347,42 @@ void PublishHomework_Main_VC::netWorkWithdidFinsh(const QString& imageUrls)
         context.insert(QStringLiteral("audit_mes"), 1);
         context.insert(QStringLiteral("user_type"), identity->user_type());
     }
-    const bool modify = m_isModifyHomework;
-    QPointer<PublishHomework_Main_VC> self(this);
-    Request::send(
-        this, Request::make(5, modify ? 4 : 5, context), [self, modify](const Reply& reply) {
-            if (!self) {
-                return;
-            }
-            self->m_sending = false;
-            self->setBackEnabled(true);
-            // Only "res" of 1 or more is an acceptance; anything else leaves the form for a retry.
-            const QVariant res = reply.res();
-            if (!res.isValid() || res.toInt() < 1) {
-                if (reply.reply) {
-                    XZAlertView::shareInstance().showMessage(
-                        modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败"));
-                }
-                return;
-            }
-            if (self->m_delegate && self->m_delegateObject) {
-                self->m_delegate->PublishHomeworkDidFinish(self, modify ? 0 : 1, self->m_date);
-            }
-            self->dismiss();
-            XZAlertView::shareInstance().showMessage(modify ? QStringLiteral("作业修改成功")
-                                                            : QStringLiteral("作业布置成功"));
-        });
+    CGHomeworkNetwork::publishContextWith(this, m_isModifyHomework, context, std::move(done));
 }
 
 void PublishHomework_Main_VC::networkWithDetails()
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("id"), m_homework_ID},
-        {QStringLiteral("for_modify"), 1},
-        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
     QPointer<PublishHomework_Main_VC> self(this);
-    Request::send(this, Request::make(5, 7, context), [self](const Reply& reply) {
-        if (!self || !reply.reply || !reply.reply->contains(QStringLiteral("context")) ||
-            reply.context().toMap().size() == 2) {
-            return;
-        }
-        const HomeworkDetailsModel m = HomeworkDetailsModel::fromDictionary(
-            reply.context()
-                .toMap()
-                .value(QStringLiteral("homeworkGetDetailByIDEntityResult"))
-                .toMap());
-        self->m_detailsModel = m;
-        self->m_classids = m.class_ids;
-        self->m_subjectIDs = m.study_ids;
-        if (!m.study_names.isEmpty()) {
-            self->m_subjectNames = chopCommas(m.study_names);
-        }
-        if (self->m_textView) {
-            self->m_textView->setPlainText(m.context);
-            self->m_pushButton->setChecked(m.mes.toInt() != 0);
-        }
-        if (!m.mes_pic.isEmpty() && self->m_addimage) {
-            self->m_addimage->setImageNames(m.mes_pic);
-        }
-        if (m.class_ids.size() >= 4) {
-            PublishHomeworkVC::returnClassNamesWithClassIDs(self, m.class_ids,
-                                                            [self](const QString& n) {
-                                                                if (self) {
-                                                                    self->m_classNames = n;
-                                                                    self->refresh();
-                                                                }
-                                                            });
-        }
-        self->refresh();
-    });
+    CGHomeworkNetwork::homeworkForChange(this, m_homework_ID,
+                                         [self](const Result<HomeworkDetailsModel>& result) {
+                                             if (!self || !result.value) {
+                                                 return;
+                                             }
+                                             const HomeworkDetailsModel& m = *result.value;
+                                             self->m_detailsModel = m;
+                                             self->m_classids = m.class_ids;
+                                             self->m_subjectIDs = m.study_ids;
+                                             if (!m.study_names.isEmpty()) {
+                                                 self->m_subjectNames = chopCommas(m.study_names);
+                                             }
+                                             if (self->m_textView) {
+                                                 self->m_textView->setPlainText(m.context);
+                                                 self->m_pushButton->setChecked(m.mes.toInt() != 0);
+                                             }
+                                             if (!m.mes_pic.isEmpty() && self->m_addimage) {
+                                                 self->m_addimage->setImageNames(m.mes_pic);
+                                             }
+                                             if (m.class_ids.size() >= 4) {
+                                                 PublishHomeworkVC::returnClassNamesWithClassIDs(
+                                                     self, m.class_ids, [self](const QString& n) {
+                                                         if (self) {
+                                                             self->m_classNames = n;
+                                                             self->refresh();
+                                                         }
+                                                     });
+                                             }
+                                             self->refresh();
+                                         });
 }
 
 void PublishHomework_Main_VC::navBarButtonItemAction(QObject* sender)

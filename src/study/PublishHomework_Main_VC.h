@@ -12,6 +12,7 @@
 #include "ui/GGViewController.h"
 #include "ui/GGView_AddImage.h"
 #include "ui/MyCalendarItem.h"
+#include "write/WriteFlow.h"
 
 #include <QPointer>
 #include <optional>
@@ -67,8 +68,9 @@ public:
     void chooseClasses();
     void chooseSubjects();
     void chooseTime();
+    // "完成": the write flow's checks, sensitive words, pictures and one send at a time.
     void pressProcess();
-    void netWorkWithdidFinsh(const QString& imageUrls);
+    WriteFlow* writeFlow() const { return m_flow; }
     void takeSubjects(const QString& names, const QString& ids);
 
     void navBarButtonItemAction(QObject* sender) override;
@@ -84,7 +86,8 @@ private:
     bool panelShown(QWidget* panel) const;
     void refresh();
     void networkWithDetails();
-    void setBackEnabled(bool enabled);
+    void setUpWriteFlow();
+    void writeHomework(const UploadedPictures& pictures, WriteBlock done);
 
     ModifyHomeworkDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
@@ -100,7 +103,7 @@ private:
     QString m_time;
     QList<QImage> m_images;
     std::optional<HomeworkDetailsModel> m_detailsModel;
-    bool m_sending = false;
+    WriteFlow* m_flow = nullptr;
     QPushButton* m_dayRow = nullptr;
     QPushButton* m_classRow = nullptr;
     QPushButton* m_subjectRow = nullptr;

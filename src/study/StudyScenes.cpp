@@ -1,6 +1,6 @@
 #include "study/StudyScenes.h"
 
-#include "messages/PublishViewController.h"
+#include "messages/ComposeKinds.h"
 #include "platform/Storyboard.h"
 #include "study/CGExamWebDetailViewController.h"
 #include "study/CGHomeworkFiltrateViewController.h"
@@ -20,38 +20,41 @@
 
 namespace
 {
-// The compose screen sits below this feature; its homework mode loads and sends through the
-// homework request builder handed to it here.
-HomeworkComposeRequests composeRequests()
+
+// The compose screen sits below this feature; its homework kind loads and sends through the
+// homework request builder.
+void registerHomeworkKind()
 {
-    HomeworkComposeRequests requests;
-    requests.load = [](QObject* owner, const QString& id, HomeworkComposeRequests::Loaded block) {
+    ComposeKinds::setLoad(QStringLiteral("homework"), [](QObject* owner, const QString& id,
+                                                         ComposeKinds::Loaded loaded) {
         CGHomeworkNetwork::homework_networkWithHomeworkDetailsByHomeworkID(
-            owner, id, [block](bool ok, const std::shared_ptr<CGHomeworkModel>& m) {
+            owner, id, [loaded](bool ok, const std::shared_ptr<CGHomeworkModel>& m) {
                 if (!ok || !m) {
-                    block(false, {});
+                    loaded(false, {});
                     return;
                 }
-                block(true, {{QStringLiteral("obj_type"), m->obj_type},
-                             {QStringLiteral("class_ids"), m->class_ids},
-                             {QStringLiteral("study_ids"), m->study_ids},
-                             {QStringLiteral("study_names"), m->study_names},
-                             {QStringLiteral("mes"), m->mes},
-                             {QStringLiteral("title"), m->title},
-                             {QStringLiteral("context"), m->context},
-                             {QStringLiteral("mes_pic"), m->mes_pic}});
+                loaded(true, {{QStringLiteral("obj_type"), m->obj_type},
+                              {QStringLiteral("class_ids"), m->class_ids},
+                              {QStringLiteral("study_ids"), m->study_ids},
+                              {QStringLiteral("study_names"), m->study_names},
+                              {QStringLiteral("mes"), m->mes},
+                              {QStringLiteral("title"), m->title},
+                              {QStringLiteral("context"), m->context},
+                              {QStringLiteral("mes_pic"), m->mes_pic}});
             });
-    };
-    requests.publish = [](QObject* owner, bool modify, const QString& id, const QString& text,
-                          const QString& classIds, const QString& subjectIds, bool isMes,
-                          const QString& planTime, const QString& imageUrls,
-                          std::function<void(bool)> block) {
-        CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-            owner, modify, id, text, classIds, subjectIds, isMes, planTime, imageUrls,
-            std::move(block));
-    };
-    return requests;
+    });
+    ComposeKinds::setWrite(
+        QStringLiteral("homework"), [](QObject* owner, const ComposeDraft& d, WriteBlock done) {
+            QString classIds = d.classIds;
+            while (classIds.endsWith(QLatin1Char(','))) {
+                classIds.chop(1);
+            }
+            CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+                owner, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
+                d.pictures.urlText(), std::move(done));
+        });
 }
+
 } // namespace
 
 void registerStudyScenes(ExamWebPages::WebViewSource webViews)
@@ -92,5 +95,5 @@ void registerStudyScenes(ExamWebPages::WebViewSource webViews)
     Storyboard::registerScene(PublishHomework_Main_VC::storyboardName(),
                               PublishHomework_Main_VC::identifier(),
                               [] { return new PublishHomework_Main_VC(); });
-    PublishViewController::setHomeworkRequests(composeRequests());
+    registerHomeworkKind();
 }

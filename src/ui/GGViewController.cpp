@@ -215,7 +215,6 @@ void GGViewController::viewDidLoad()
                        [this](const Notification& n) { keyboardWillShow(n); });
     center.addObserver(KeyboardMonitor::keyboardWillHideNotification(), this,
                        [this](const Notification& n) { keyboardWillHide(n); });
-    m_imageNames.clear();
     m_index_first = 0;
 }
 
@@ -551,105 +550,6 @@ void GGViewController::downTextView()
 void GGViewController::removeTextView()
 {
     putAwayBars(true);
-}
-
-// ---- upload ----
-
-void GGViewController::updateImages(const QList<QImage>& images, UploadBlock block)
-{
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(false);
-    }
-    struct Batch {
-        QList<QImage> failed;
-        QStringList succeeded;
-        int replies = 0;
-        qsizetype total = 0;
-    };
-    auto batch = std::make_shared<Batch>();
-    batch->total = images.size();
-    if (images.isEmpty()) {
-        // Nothing to upload is a complete upload: the post goes on at once.
-        finishUpload({}, std::move(block));
-        return;
-    }
-    QPointer<GGViewController> self(this);
-    auto reply = [self, batch, block](const QImage& image, std::optional<QVariantMap> answer) {
-        if (!self) {
-            return;
-        }
-        if (answer && answer->value(QStringLiteral("Status")).toInt() == 1) {
-            const QString name = answer->value(QStringLiteral("Message")).toString();
-            self->m_imageNames.append(name);
-            batch->succeeded.append(name);
-        } else {
-            batch->failed.append(image);
-        }
-        ++batch->replies;
-        if (batch->replies == batch->total) {
-            self->finishUpload(batch->failed, block);
-        }
-    };
-    for (const QImage& image : images) {
-        if (image.isNull()) {
-            // The request layer sends nothing for an empty picture and never replies; it
-            // counts as a failure of the batch instead of holding the batch open.
-            dispatchMain([reply, image] { reply(image, std::nullopt); });
-            continue;
-        }
-        Connector::uploadImageWithImage(
-            image, [reply, image](std::optional<QVariantMap> answer, std::optional<Error> error) {
-                Q_UNUSED(error)
-                reply(image, std::move(answer));
-            });
-    }
-}
-
-void GGViewController::finishUpload(const QList<QImage>& failed, UploadBlock block)
-{
-    if (failed.isEmpty()) {
-        QVariantList pictures;
-        QString urls;
-        for (int i = 0; i < m_imageNames.size(); ++i) {
-            const QString& name = m_imageNames.at(i);
-            const qsizetype cut = name.indexOf(QLatin1Char(';'));
-            const QString url = cut < 0 ? name : name.left(cut);
-            pictures.append(QVariantMap{{QStringLiteral("pic_url"), url},
-                                        {QStringLiteral("pic_index"), i + 1}});
-            urls += url + QLatin1Char(',');
-        }
-        if (backBtnItem()) {
-            backBtnItem()->setEnabled(true);
-        }
-        const QStringList names = m_imageNames;
-        m_imageNames.clear();
-        if (block) {
-            block(true, failed, names, pictures, urls);
-        }
-        return;
-    }
-    QPointer<GGViewController> self(this);
-    XZAlertView::shareInstance().showTitle(
-        QStringLiteral("提示"), QStringLiteral("你有%1张图片上传失败").arg(failed.size()),
-        QStringLiteral("取消"), QStringLiteral("重新上传"),
-        [self, failed, block](XZAlertViewItem*, int buttonIndex) {
-            if (!self) {
-                return;
-            }
-            if (buttonIndex == 1) {
-                self->updateImages(failed, block);
-                return;
-            }
-            if (self->backBtnItem()) {
-                self->backBtnItem()->setEnabled(true);
-            }
-            // The names of this attempt end with it; the next post starts with none.
-            const QStringList names = self->m_imageNames;
-            self->m_imageNames.clear();
-            if (block) {
-                block(false, failed, names, QVariantList(), QString());
-            }
-        });
 }
 
 // ---- footers ----

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the form-like screens: it keeps the edited field above the keyboard, refuses
 // emoji input, opens the comment bar over the keyboard, and offers the services those screens
-// share (picture upload with retry, table footers, photo browsing, slides, toast, password rule).
+// share (table footers, photo browsing, slides, toast, password rule).
 #include "platform/NotificationCenter.h"
 #include "ui/BaseViewController.h"
 #include "ui/GGAlertView.h"
@@ -25,12 +25,6 @@ class GGViewController : public BaseViewController, public GGView_keyboardDelega
 {
     Q_OBJECT
 public:
-    // success, the images that failed in the last batch, imageNames, the picture list
-    // ({"pic_url", "pic_index"} per name) and the address text ("a,b,"); the last two are
-    // null on failure.
-    using UploadBlock =
-        std::function<void(bool success, const QList<QImage>& failed, const QStringList& names,
-                           const QVariantList& pictures, const QString& urls)>;
     using ButtonTagBlock = std::function<void(int index)>;
     // The rest centre of the view and the keyboard's animation duration in seconds.
     using KeyboardHideBlock = std::function<void(QPointF center, double duration)>;
@@ -98,10 +92,6 @@ public:
 
     // ---- screen services ----
 
-    // Uploads the pictures one by one side by side; asks to retry the failed ones.
-    void updateImages(const QList<QImage>& images, UploadBlock block);
-    QStringList imageNames() const { return m_imageNames; }
-
     QWidget* makeTableViewFooterViewWithName(const QString& name, const QString& imageName,
                                              int height, int fontSize,
                                              std::function<void()> buttonAction);
@@ -168,7 +158,6 @@ private:
     void putAwayBars(bool remove);
     int screenHeight() const;
     QWidget* hostWindow() const;
-    void finishUpload(const QList<QImage>& failed, UploadBlock block);
     QWidget* footerWithButton(const QRect& footerFrame, Button* button);
 
     QPointer<QLineEdit> m_tempTextFiled;
@@ -183,7 +172,6 @@ private:
     KeyboardHideBlock m_keyboard_hide_;
     QList<QPointer<QObject>> m_tapTargets;
 
-    QStringList m_imageNames;
     ButtonTagBlock m_buttonBlock;
     QList<QUrl> m_photos;
     QList<QUrl> m_thumbs;

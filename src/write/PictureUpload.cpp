@@ -62,8 +62,9 @@ void PictureUpload::start(const QList<QImage>& images, Done done)
     uploadSome(run, all);
 }
 
-void PictureUpload::uploadSome(const std::shared_ptr<Run>& run, const QList<int>& indexes)
+void PictureUpload::uploadSome(const std::shared_ptr<Run>& run, QList<int> indexes)
 {
+    // By value: a retry passes the run's own failed list, which is cleared here.
     run->failed.clear();
     run->waiting = indexes;
     if (indexes.isEmpty()) {

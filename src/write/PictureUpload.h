@@ -41,7 +41,7 @@ public:
 
 private:
     struct Run;
-    void uploadSome(const std::shared_ptr<Run>& run, const QList<int>& indexes);
+    void uploadSome(const std::shared_ptr<Run>& run, QList<int> indexes);
     void finish(const std::shared_ptr<Run>& run);
 
     Uploader m_uploader;

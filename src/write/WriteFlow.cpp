@@ -22,10 +22,10 @@ WriteFlow& WriteFlow::refuseDemo(QString message)
 }
 
 WriteFlow& WriteFlow::sensitiveText(std::function<QString()> get,
-                                    std::function<void(const QString&)> put)
+                                    std::function<void(const QString&)> put,
+                                    SensitiveQuestion question)
 {
-    m_getText = std::move(get);
-    m_putText = std::move(put);
+    m_texts.push_back({std::move(get), std::move(put), std::move(question)});
     return *this;
 }
 
@@ -41,36 +41,44 @@ WriteFlow& WriteFlow::write(Write write)
     return *this;
 }
 
-WriteFlow& WriteFlow::onDone(std::function<void(const WriteResult&)> handler)
+WriteFlow& WriteFlow::onDone(Handler handler)
 {
     m_onDone = std::move(handler);
     return *this;
 }
 
-WriteFlow& WriteFlow::onRefused(std::function<void(const WriteResult&)> handler)
+WriteFlow& WriteFlow::onRefused(Handler handler)
 {
     m_onRefused = std::move(handler);
     return *this;
 }
 
-WriteFlow& WriteFlow::onUncertain(std::function<void(const WriteResult&)> handler)
+WriteFlow& WriteFlow::onUncertain(Handler handler)
 {
     m_onUncertain = std::move(handler);
     return *this;
 }
 
-WriteFlow& WriteFlow::autoDismissDone(bool on)
+WriteFlow& WriteFlow::checkNotice(Notice notice)
 {
-    m_autoDismissDone = on;
+    m_checkNotice = notice;
+    return *this;
+}
+
+WriteFlow& WriteFlow::resultNotice(Notice notice)
+{
+    m_resultNotice = notice;
     return *this;
 }
 
 void WriteFlow::load(Load load)
 {
-    m_loaded = false;
-    emit loadedChanged(false);
     if (!load) {
         return;
+    }
+    if (m_loaded) {
+        m_loaded = false;
+        emit loadedChanged(false);
     }
     QPointer<WriteFlow> self(this);
     load([self](bool loaded) {
@@ -82,9 +90,52 @@ void WriteFlow::load(Load load)
     });
 }
 
-void WriteFlow::tell(const QString& message)
+void WriteFlow::tell(const QString& message, Notice notice)
 {
-    RequestPresenter::current()->showMessage(message, QStringLiteral("确定"));
+    if (notice == Notice::DismissItself) {
+        RequestPresenter::current()->showMessageAutoDismiss(message, {});
+    } else {
+        RequestPresenter::current()->showMessage(message, QStringLiteral("确定"));
+    }
+}
+
+bool WriteFlow::passesChecks()
+{
+    for (const auto& check : m_checks) {
+        const QString failure = check ? check() : QString();
+        if (!failure.isEmpty()) {
+            tell(failure, m_checkNotice);
+            return false;
+        }
+    }
+    if (m_refuseDemo && BaseUser::shareInstance().isFreeExperience()) {
+        tell(m_demoMessage, Notice::Alert);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFlow::asksAboutSensitiveWords()
+{
+    for (const SensitiveText& text : m_texts) {
+        // A filter of its own reads the list as configured now.
+        CGSensitiveWord filter;
+        const QString processed = filter.sensitiveWordIsInString(text.get());
+        if (!filter.isExsit()) {
+            continue;
+        }
+        QPointer<WriteFlow> self(this);
+        const auto put = text.put;
+        RequestPresenter::current()->showTitle(text.question.title, text.question.message,
+                                               QStringLiteral("取消"), text.question.process, false,
+                                               [self, put, processed](int buttonIndex) {
+                                                   if (self && buttonIndex == 1 && put) {
+                                                       put(processed);
+                                                   }
+                                               });
+        return true;
+    }
+    return false;
 }
 
 bool WriteFlow::submit()
@@ -92,33 +143,8 @@ bool WriteFlow::submit()
     if (m_inFlight || !m_loaded) {
         return false;
     }
-    if (m_refuseDemo && BaseUser::shareInstance().isFreeExperience()) {
-        tell(m_demoMessage);
+    if (!passesChecks() || asksAboutSensitiveWords()) {
         return false;
-    }
-    for (const auto& check : m_checks) {
-        const QString failure = check ? check() : QString();
-        if (!failure.isEmpty()) {
-            tell(failure);
-            return false;
-        }
-    }
-    if (m_getText) {
-        CGSensitiveWord& filter = CGSensitiveWord::shareInstance();
-        const QString text = m_getText();
-        const QString processed = filter.sensitiveWordIsInString(text);
-        if (filter.isExsit()) {
-            QPointer<WriteFlow> self(this);
-            RequestPresenter::current()->showTitle(
-                QStringLiteral("提示"), QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
-                QStringLiteral("取消"), QStringLiteral("确定"), false,
-                [self, processed](int buttonIndex) {
-                    if (self && buttonIndex == 1 && self->m_putText) {
-                        self->m_putText(processed);
-                    }
-                });
-            return false;
-        }
     }
     setInFlight(true);
     const QList<QImage> images = m_pictures ? m_pictures() : QList<QImage>();
@@ -161,7 +187,10 @@ void WriteFlow::send(const UploadedPictures& pictures)
 void WriteFlow::finish(const WriteResult& result)
 {
     setInFlight(false);
-    std::function<void(const WriteResult&)> handler;
+    if (!result.message.isEmpty()) {
+        tell(result.message, m_resultNotice);
+    }
+    Handler handler;
     switch (result.outcome) {
     case WriteOutcome::Done:
         handler = m_onDone;
@@ -173,23 +202,6 @@ void WriteFlow::finish(const WriteResult& result)
         handler = m_onUncertain;
         break;
     }
-    if (result.message.isEmpty()) {
-        if (handler) {
-            handler(result);
-        }
-        return;
-    }
-    if (result.outcome == WriteOutcome::Done && m_autoDismissDone) {
-        QPointer<WriteFlow> self(this);
-        RequestPresenter::current()->showMessageAutoDismiss(result.message,
-                                                            [self, handler, result](int) {
-                                                                if (self && handler) {
-                                                                    handler(result);
-                                                                }
-                                                            });
-        return;
-    }
-    tell(result.message);
     if (handler) {
         handler(result);
     }

@@ -14,42 +14,62 @@
 #include <functional>
 #include <vector>
 
+// The question asked when a text holds listed words. "处理"/"确定" puts the processed text back;
+// either answer stops this write so the user sees the text before writing again.
+struct SensitiveWordQuestion {
+    QString title = QStringLiteral("提示");
+    QString message = QStringLiteral("您输入的内容中存在敏感字，是否处理？");
+    QString process = QStringLiteral("确定");
+};
+
 class WriteFlow : public QObject
 {
     Q_OBJECT
 public:
     // Sends the write with the uploaded pictures (empty when there were none) and answers the
-    // builder's judged result exactly once.
+    // builder's judged result once; the builder ties its request to an owner, so a screen that
+    // has gone gets no answer.
     using Write = std::function<void(const UploadedPictures& pictures, WriteBlock done)>;
     // Loads the record an edit starts from; answers whether it loaded.
     using Load = std::function<void(std::function<void(bool loaded)> loaded)>;
+    using Handler = std::function<void(const WriteResult& result)>;
+
+    // How a message reaches the user: an alert that waits for "确定", or a notice that closes
+    // by itself.
+    enum class Notice { Alert, DismissItself };
+
+    using SensitiveQuestion = SensitiveWordQuestion;
 
     // The flow's parent is the screen: it goes with it, and so do its answers.
     explicit WriteFlow(QObject* parent = nullptr);
 
     // Checks, run in the order added; each answers an empty text to pass, or its message.
     WriteFlow& check(std::function<QString()> check);
-    // Refuses the demo account with this message (before any other check).
+    // After the checks: refuses the demo account with this message.
     WriteFlow& refuseDemo(QString message);
-    // The text the sensitive-word question looks at, and where "确定" puts the processed text.
-    // Either answer stops this write; the user looks at the text and writes again.
-    WriteFlow& sensitiveText(std::function<QString()> get, std::function<void(const QString&)> put);
+    // A text the sensitive-word question looks at, and where the processed text goes. Several
+    // texts are looked at in the order added; the first that holds a word asks.
+    WriteFlow& sensitiveText(std::function<QString()> get, std::function<void(const QString&)> put,
+                             SensitiveQuestion question = {});
     // The pictures to upload before the write.
     WriteFlow& pictures(std::function<QList<QImage>()> pictures);
     WriteFlow& write(Write write);
-    // What follows each outcome; the result's message is shown first when it has one.
-    WriteFlow& onDone(std::function<void(const WriteResult&)> handler);
-    WriteFlow& onRefused(std::function<void(const WriteResult&)> handler);
-    WriteFlow& onUncertain(std::function<void(const WriteResult&)> handler);
-    // Done messages close by themselves and the handler runs after; refusals wait for "确定".
-    WriteFlow& autoDismissDone(bool on);
+    // What follows each outcome, run as the result's message (when it has one) is shown.
+    WriteFlow& onDone(Handler handler);
+    WriteFlow& onRefused(Handler handler);
+    WriteFlow& onUncertain(Handler handler);
+    // How a failed check is told (default: alert).
+    WriteFlow& checkNotice(Notice notice);
+    // How the result's message is told (default: a notice that closes by itself).
+    WriteFlow& resultNotice(Notice notice);
 
     // Loads the record for an edit; submit() refuses until it has loaded.
     void load(Load load);
     bool isLoaded() const { return m_loaded; }
 
-    // Runs the flow. False when a write is already in flight (the press is ignored) or it
-    // stopped before sending (a check, the demo refusal, sensitive words).
+    // Runs the flow. False when a write is already in flight or the record has not loaded
+    // (the press is ignored), or it stopped before sending (a check, the demo refusal,
+    // sensitive words).
     bool submit();
     bool isInFlight() const { return m_inFlight; }
 
@@ -61,23 +81,31 @@ signals:
     void loadedChanged(bool loaded);
 
 private:
+    struct SensitiveText {
+        std::function<QString()> get;
+        std::function<void(const QString&)> put;
+        SensitiveQuestion question;
+    };
+
+    bool passesChecks();
+    bool asksAboutSensitiveWords();
     void setInFlight(bool inFlight);
     void send(const UploadedPictures& pictures);
     void finish(const WriteResult& result);
-    static void tell(const QString& message);
+    static void tell(const QString& message, Notice notice);
 
     std::vector<std::function<QString()>> m_checks;
     QString m_demoMessage;
     bool m_refuseDemo = false;
-    std::function<QString()> m_getText;
-    std::function<void(const QString&)> m_putText;
+    std::vector<SensitiveText> m_texts;
     std::function<QList<QImage>()> m_pictures;
     Write m_write;
-    std::function<void(const WriteResult&)> m_onDone;
-    std::function<void(const WriteResult&)> m_onRefused;
-    std::function<void(const WriteResult&)> m_onUncertain;
+    Handler m_onDone;
+    Handler m_onRefused;
+    Handler m_onUncertain;
     PictureUpload* m_upload = nullptr;
-    bool m_autoDismissDone = true;
+    Notice m_checkNotice = Notice::Alert;
+    Notice m_resultNotice = Notice::DismissItself;
     bool m_inFlight = false;
     bool m_loaded = true;
     quint64 m_attempt = 0;

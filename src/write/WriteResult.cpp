@@ -1,5 +1,7 @@
 #include "write/WriteResult.h"
 
+#include "net/Request.h"
+
 namespace
 {
 const QString kNoNetworkDomain = QStringLiteral("com.connection");
@@ -7,25 +9,29 @@ const QString kNoNetworkDomain = QStringLiteral("com.connection");
 
 WriteResult
 WriteResult::judge(const Reply& reply,
-                   const std::function<WriteResult(const QVariantMap& context)>& judgeContext)
+                   const std::function<WriteResult(const QVariant& context)>& judgeContext)
 {
     if (reply.error) {
-        if (reply.error->domain == kNoNetworkDomain) {
+        if (reply.error->domain == kNoNetworkDomain ||
+            reply.error->domain == Request::invalidParametersError().domain) {
             return refused();
         }
         return uncertain();
     }
-    const QVariant context = reply.context();
-    if (context.typeId() != QMetaType::QVariantMap) {
+    if (!reply.reply) {
         return uncertain();
     }
-    return judgeContext(context.toMap());
+    return judgeContext(reply.context());
 }
 
 WriteResult WriteResult::judgeRes(const Reply& reply, const QString& doneMessage,
                                   const QString& failMessage)
 {
-    return judge(reply, [&](const QVariantMap& context) {
+    return judge(reply, [&](const QVariant& reply) {
+        if (reply.typeId() != QMetaType::QVariantMap) {
+            return uncertain();
+        }
+        const QVariantMap context = reply.toMap();
         const QVariant res = context.value(QStringLiteral("res"));
         bool isNumber = false;
         const qlonglong code = res.toLongLong(&isNumber);

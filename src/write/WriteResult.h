@@ -17,7 +17,7 @@ struct WriteResult {
     // The pair's answer when done (a new record's id, the reply context...).
     QVariant value;
 
-    bool done() const { return outcome == WriteOutcome::Done; }
+    bool isDone() const { return outcome == WriteOutcome::Done; }
 
     static WriteResult done(QString message = {}, QVariant value = {})
     {
@@ -33,11 +33,12 @@ struct WriteResult {
     }
 
     // The judgement shared by every builder before it reads its own codes: no network at send
-    // time (nothing left the device) is refused; any other error or a reply without a context
-    // dictionary is uncertain; otherwise `judgeContext` reads the pair's codes.
+    // time or parameters that could not be sent (nothing left the device) is refused; any other
+    // failure or a missing reply is uncertain; otherwise `judgeContext` reads the reply's
+    // "context".
     static WriteResult
     judge(const Reply& reply,
-          const std::function<WriteResult(const QVariantMap& context)>& judgeContext);
+          const std::function<WriteResult(const QVariant& context)>& judgeContext);
     // The most common codes: "res" 1 is done with doneMessage; any other number is refused with
     // the reply's "message" (or failMessage when it has none); no number is uncertain.
     static WriteResult judgeRes(const Reply& reply, const QString& doneMessage,

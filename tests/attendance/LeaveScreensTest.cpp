@@ -659,6 +659,65 @@ TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)
     EXPECT_EQ(context.value("start_time").toString(), QStringLiteral("2026-09-07 08:00:00"));
 }
 
+// A second press while a write is on its way sends nothing more: the parent's note, the
+// teacher's note and a decision each go out once, and back stays off meanwhile.
+TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
+{
+    logIn("parent");
+    auto* form =
+        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    pickTime(form, 1, kMonday);
+    pickTime(form, 2, kMonday.addSecs(3600));
+    typeReason(form, QStringLiteral("请假"));
+    server.clearRecords();
+    form->navBarButtonItemAction(form->rightBtnItem());
+    EXPECT_FALSE(form->backBtnItem()->isEnabled());
+    form->navBarButtonItemAction(form->rightBtnItem());
+    ASSERT_TRUE(waitUntil([this, form] { return top() != form; }));
+    waitForRequests();
+    EXPECT_EQ(sent(16, 3).size(), 1);
+    nav->popToRootViewController(false);
+    clearAlerts();
+
+    logIn("teacher");
+    auto* teacherForm = open<TeacherWriteAskForLeaveBarController>(
+        "TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController");
+    ClassInStudentInfoModel student;
+    student.uid = 2001;
+    student.class_id = 101;
+    student.real_name = QStringLiteral("学生");
+    teacherForm->chooseStudent(student);
+    pickTime(teacherForm, 1, kMonday);
+    pickTime(teacherForm, 2, kMonday.addDays(1));
+    typeReason(teacherForm, QStringLiteral("参加比赛"));
+    server.clearRecords();
+    teacherForm->submit();
+    teacherForm->submit();
+    ASSERT_TRUE(waitUntil([this, teacherForm] { return top() != teacherForm; }));
+    waitForRequests();
+    EXPECT_EQ(sent(16, 3).size(), 1);
+    nav->popToRootViewController(false);
+
+    auto* detail = open<TeacherAskForLeaveDetailController>(
+        "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
+        {{"msgtype", 12}, {"original_id", "3"}});
+    ASSERT_TRUE(waitUntil([detail] { return detail->modelStatus() != nullptr; }));
+    waitForRequests();
+    server.clearRecords();
+    auto* agree = detail->findChild<Button*>("agreeButton");
+    agree->click();
+    EXPECT_FALSE(agree->isEnabled());
+    EXPECT_FALSE(detail->backBtnItem()->isEnabled());
+    detail->agreeButton();
+    detail->noAgreeButton();
+    ASSERT_TRUE(alertShown(QStringLiteral("操作成功")));
+    waitForRequests();
+    EXPECT_EQ(sent(16, 2).size(), 1);
+    EXPECT_EQ(sent(16, 2).value(0).value("status").toInt(), 1);
+    EXPECT_EQ(detail->askForLeaveStateLabel()->text(), QStringLiteral("同意"));
+    EXPECT_TRUE(detail->backBtnItem()->isEnabled());
+}
+
 TEST_F(LeaveScreensTest, TeacherPagesStopPagingAfterAShortPage)
 {
     logIn("teacher");

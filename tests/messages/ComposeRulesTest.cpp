@@ -56,15 +56,30 @@ TEST(ClassIdTextTest, PlanTimeIsReadAsFarAsItGoes)
     EXPECT_EQ(ClassIdText::planTimeText(""), "");
 }
 
+// The one rule both homework publishers use for the subjects chosen classes share.
 TEST(ComposeConnectorTest, CommonSubjectsNeedOneEntryPerClassAndKeepTheFirstOrder)
 {
-    const QVariantList entries{QVariantMap{{"class_id", "101"}, {"study_ids", "1,2,3,6,8,"}},
-                               QVariantMap{{"class_id", "201"}, {"study_ids", "3,1,2,4,"}}};
-    EXPECT_EQ(ComposeConnector::commonSubjectIds(entries, 2), (QStringList{"1", "2", "3"}));
-    EXPECT_TRUE(ComposeConnector::commonSubjectIds(entries, 3).isEmpty());
-    EXPECT_TRUE(ComposeConnector::commonSubjectIds(
-                    {QVariantMap{{"study_ids", "1,"}}, QVariantMap{{"study_ids", "2,"}}}, 2)
-                    .isEmpty());
+    struct Case {
+        QStringList studyIds; // one per class
+        int classCount;
+        QStringList common;
+    };
+    const Case cases[] = {
+        {{"1,2,3,", "2,3,4,"}, 2, {"2", "3"}},            // no empty id from the last comma
+        {{"1,2,3,6,8,", "3,1,2,4,"}, 2, {"1", "2", "3"}}, // the first class's order
+        {{"1,2,3,6,8,", "3,1,2,4,"}, 3, {}},              // a class without its entry
+        {{"1,", "2,"}, 2, {}},                            // nothing shared
+        {{"5,5,7", " 7,5,"}, 2, {"5", "7"}},              // repeats and blanks
+        {{}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        QVariantList entries;
+        for (const QString& ids : c.studyIds) {
+            entries << QVariantMap{{"study_ids", ids}};
+        }
+        EXPECT_EQ(ComposeConnector::commonSubjectIds(entries, c.classCount), c.common)
+            << c.studyIds.join('|').toStdString();
+    }
 }
 
 SubjectEntries entries(int count)

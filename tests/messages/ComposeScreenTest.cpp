@@ -130,8 +130,9 @@ protected:
         bool done = false;
         CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
             nullptr, false, QString(), QStringLiteral("内容"), classIds, QStringLiteral("31,"),
-            false, QStringLiteral("2030-01-01 08:00:00"), QString(), true, title, [&](bool d) {
-                ok = d;
+            false, QStringLiteral("2030-01-01 08:00:00"), QString(), true, title,
+            [&](const WriteResult& r) {
+                ok = r.isDone();
                 done = true;
             });
         EXPECT_TRUE(waitUntil([&] { return done; }));
@@ -352,6 +353,30 @@ TEST_F(ComposeScreenTest, AFailedPublishKeepsEverythingAndIsNotRetried)
     EXPECT_EQ(publishes, 1);
 }
 
+// Back is off while a notice is on its way, as for every kind, and a second "完成" in the
+// meantime sends nothing more.
+TEST_F(ComposeScreenTest, ANoticeOnItsWayLocksBackAndADoublePressSendsOnce)
+{
+    auto* vc = openCompose(2);
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                   QStringLiteral("101"), {});
+    vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+    QApplication::processEvents();
+    type(vc->titleField(), QStringLiteral("只发一次"));
+    vc->contextView()->setPlainText(QStringLiteral("正文"));
+    server.clearRecords();
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    EXPECT_FALSE(vc->backBtnItem()->isEnabled());
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return top() != vc; }));
+    waitForRequests();
+    int publishes = 0;
+    for (const auto& r : server.receivedRequests()) {
+        publishes += r.json.value("command").toInt() == 10 && r.json.value("command2").toInt() == 4;
+    }
+    EXPECT_EQ(publishes, 1);
+}
+
 TEST_F(ComposeScreenTest, AFailedEditPreloadSaysSoInsteadOfWaiting)
 {
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
@@ -497,13 +522,19 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
     vc->contentView()->setText(QStringLiteral("正文"));
     server.clearRecords();
     vc->publish();
+    EXPECT_FALSE(vc->backBtnItem()->isEnabled());
+    vc->publish(); // a second press while the first is on its way
     ASSERT_TRUE(waitUntil([&] { return top() != vc; }));
+    waitForRequests();
     QVariantMap sent;
+    int publishes = 0;
     for (const auto& r : server.receivedRequests()) {
         if (r.json.value("command").toInt() == 10 && r.json.value("command2").toInt() == 4) {
             sent = r.json.value("context").toMap();
+            ++publishes;
         }
     }
+    EXPECT_EQ(publishes, 1);
     EXPECT_EQ(sent.value("string_sender").toString(), "");
     EXPECT_EQ(sent.value("group_ids").toString(), "32,");
     EXPECT_EQ(sent.value("class_ids").toString(), "101");

@@ -58,14 +58,14 @@ TEST_F(NotificationNetworkTest, PublishSendsEveryKeyAndReadsACountAsDone)
     server.setHandler(10, 4, [](const QVariantMap&) {
         return sandbox::SandboxServer::textContext(QStringLiteral("12"));
     });
-    std::optional<bool> done;
+    std::optional<WriteResult> done;
     CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
         nullptr, false, QString(), QStringLiteral("正文"), QStringLiteral("3,4"), QString(), true,
         QStringLiteral("2026-12-01 08:00:00"), QStringLiteral("http://a/1.jpg,http://a/2.jpg,"),
-        true, QStringLiteral("标题"), [&](bool ok) { done = ok; });
+        true, QStringLiteral("标题"), [&](const WriteResult& r) { done = r; });
     ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
-    EXPECT_TRUE(*done);
-    EXPECT_TRUE(waitUntil([] { return alertNames().contains(QStringLiteral("发布成功")); }));
+    EXPECT_TRUE(done->isDone());
+    EXPECT_EQ(done->message, QStringLiteral("发布成功"));
 
     const QVariantMap c = sentContext(4);
     const auto identity = BaseUser::shareInstance().userIdentity();
@@ -93,14 +93,14 @@ TEST_F(NotificationNetworkTest, ChangeSendsTheIdInsteadOfTheSource)
     server.setHandler(10, 5, [](const QVariantMap&) {
         return sandbox::SandboxServer::textContext(QStringLiteral("1"));
     });
-    std::optional<bool> done;
+    std::optional<WriteResult> done;
     CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
         nullptr, true, QStringLiteral("55"), QStringLiteral("正文"), QStringLiteral(" "),
         QStringLiteral("7,"), false, QStringLiteral("2026-12-01 08:00:00"), QString(), false,
-        QStringLiteral("标题"), [&](bool ok) { done = ok; });
+        QStringLiteral("标题"), [&](const WriteResult& r) { done = r; });
     ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
-    EXPECT_TRUE(*done);
-    EXPECT_TRUE(waitUntil([] { return alertNames().contains(QStringLiteral("修改成功")); }));
+    EXPECT_TRUE(done->isDone());
+    EXPECT_EQ(done->message, QStringLiteral("修改成功"));
 
     const QVariantMap c = sentContext(5);
     EXPECT_EQ(c.size(), 14);
@@ -136,14 +136,14 @@ TEST_F(NotificationNetworkTest, OnlyATextAboveZeroCountsAsDone)
         if (c.failure) {
             server.queueMisbehaviour(*c.failure);
         }
-        std::optional<bool> done;
+        std::optional<WriteResult> done;
         CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
             nullptr, false, QString(), QStringLiteral("t"), QStringLiteral("3"), QString(), false,
             QStringLiteral("2026-12-01 08:00:00"), QString(), false, QStringLiteral("t"),
-            [&](bool ok) { done = ok; });
+            [&](const WriteResult& r) { done = r; });
         ASSERT_TRUE(waitUntil([&] { return done.has_value(); }, 15000));
-        EXPECT_FALSE(*done);
-        EXPECT_FALSE(alertNames().contains(QStringLiteral("发布成功")));
+        EXPECT_FALSE(done->isDone());
+        EXPECT_TRUE(done->message.isEmpty());
         XZAlertView::shareInstance().removeAllObject();
     }
 }
@@ -188,13 +188,13 @@ TEST_F(NotificationNetworkTest, EditFetchMapsTheNoticeWithItsId)
 
 TEST_F(NotificationNetworkTest, APublishedNoticeHeadsTheSentByMePageAndCanBeChanged)
 {
-    std::optional<bool> done;
+    std::optional<WriteResult> done;
     CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
         nullptr, false, QString(), QStringLiteral("明天停水一天。"), QStringLiteral(" "), QString(),
         false, QStringLiteral("2026-12-01 08:00:00"), QString(), true, QStringLiteral("停水通知"),
-        [&](bool ok) { done = ok; });
+        [&](const WriteResult& r) { done = r; });
     ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
-    ASSERT_TRUE(*done);
+    ASSERT_TRUE(done->isDone());
 
     NotificationListView mine(QRect(0, 0, 375, 600), NotificationListView::Mine);
     ASSERT_TRUE(waitUntil([&] { return !mine.listData().isEmpty() && requestsIdle(); }));
@@ -217,9 +217,9 @@ TEST_F(NotificationNetworkTest, APublishedNoticeHeadsTheSentByMePageAndCanBeChan
     CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
         nullptr, true, top.notiID, fetched->context, QStringLiteral(" "), QString(), false,
         QStringLiteral("2026-12-01 08:00:00"), QString(), true, QStringLiteral("停水通知（更正）"),
-        [&](bool ok) { done = ok; });
+        [&](const WriteResult& r) { done = r; });
     ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
-    EXPECT_TRUE(*done);
+    EXPECT_TRUE(done->isDone());
     mine.reloadData();
     ASSERT_TRUE(waitUntil([&] {
         return requestsIdle() &&

@@ -133,6 +133,16 @@ protected:
         return found;
     }
 
+    int count(int command, int command2)
+    {
+        int n = 0;
+        for (const sandbox::RecordedRequest& rec : server.receivedRequests()) {
+            n += rec.json.value("command").toInt() == command &&
+                 rec.json.value("command2").toInt() == command2;
+        }
+        return n;
+    }
+
     bool sent(int command, int command2)
     {
         for (const sandbox::RecordedRequest& rec : server.receivedRequests()) {
@@ -144,18 +154,16 @@ protected:
         return false;
     }
 
-    bool publish(bool modify, const QString& id, const QString& text, const QString& classIds,
-                 const QString& subjects, const QString& pictures = QString())
+    WriteResult publish(bool modify, const QString& id, const QString& text,
+                        const QString& classIds, const QString& subjects,
+                        const QString& pictures = QString())
     {
-        bool ok = false;
-        bool done = false;
+        std::optional<WriteResult> result;
         CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-            nullptr, modify, id, text, classIds, subjects, false, QString(), pictures, [&](bool d) {
-                ok = d;
-                done = true;
-            });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return ok;
+            nullptr, modify, id, text, classIds, subjects, false, QString(), pictures,
+            [&](const WriteResult& r) { result = r; });
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+        return result.value_or(WriteResult());
     }
 
     AppWindow window;
@@ -243,13 +251,14 @@ TEST_F(HomeworkTest, ARefusedPublishOrModifyIsReportedAsFailed)
 {
     logInAs(QStringLiteral("teacher"), 0);
     // No class: the service answers "res" 0.
-    EXPECT_FALSE(
-        publish(false, QString(), QStringLiteral("作业"), QString(), QStringLiteral("1,")));
-    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业布置失败")); }));
-    EXPECT_FALSE(alertShows(QStringLiteral("作业布置成功")));
-    EXPECT_FALSE(publish(true, QStringLiteral("999999"), QStringLiteral("作业"),
-                         QStringLiteral("101"), QStringLiteral("1")));
-    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业修改失败")); }));
+    const WriteResult published =
+        publish(false, QString(), QStringLiteral("作业"), QString(), QStringLiteral("1,"));
+    EXPECT_EQ(published.outcome, WriteOutcome::Refused);
+    EXPECT_EQ(published.message, QStringLiteral("作业布置失败"));
+    const WriteResult changed = publish(true, QStringLiteral("999999"), QStringLiteral("作业"),
+                                        QStringLiteral("101"), QStringLiteral("1"));
+    EXPECT_EQ(changed.outcome, WriteOutcome::Refused);
+    EXPECT_EQ(changed.message, QStringLiteral("作业修改失败"));
     const QVariantMap c = lastContext(5, 4);
     EXPECT_EQ(c.value("study_ids").toString(), "1");
     EXPECT_FALSE(c.contains("tempid"));
@@ -312,7 +321,8 @@ TEST_F(HomeworkTest, DeleteRemovesTheHomeworkAskedForEvenAfterTheListWasReloaded
 
     // Meanwhile a publish and a reload put a new row on top: the old index names another row.
     ASSERT_TRUE(publish(false, QString(), QStringLiteral("新作业"), QStringLiteral("101"),
-                        QStringLiteral("2,")));
+                        QStringLiteral("2,"))
+                    .isDone());
     list->networkReload();
     ASSERT_TRUE(waitUntil([&] {
         return requestsIdle() && list->dataSource().first()->context == QStringLiteral("新作业");
@@ -342,7 +352,12 @@ TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditing
     compose->setInputContext(QStringLiteral("两班共同的作业"));
     server.clearRecords();
     compose->navBarButtonItemAction(compose->rightBtnItem());
+    // Back is off while the homework is on its way, and a second press sends nothing more.
+    EXPECT_FALSE(compose->backBtnItem()->isEnabled());
+    compose->navBarButtonItemAction(compose->rightBtnItem());
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; }));
+    waitForRequests();
+    EXPECT_EQ(count(5, 5), 1);
     const QVariantMap sentContext = lastContext(5, 5);
     EXPECT_EQ(sentContext.value("class_ids").toString(), "101,201");
     EXPECT_EQ(sentContext.value("study_ids").toString(), "1,2");
@@ -598,7 +613,11 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     const QString planned = publisher->date() + " " + publisher->time();
     server.clearRecords();
     publisher->navBarButtonItemAction(publisher->rightBtnItem()); // the screen closes and goes
+    EXPECT_FALSE(publisher->backBtnItem()->isEnabled());
+    publisher->pressProcess(); // a second press while the first is on its way
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == day; }));
+    waitForRequests();
+    EXPECT_EQ(count(5, 5), 1);
     const QVariantMap sentContext = lastContext(5, 5);
     EXPECT_EQ(sentContext.value("class_ids").toString(), "101");
     EXPECT_EQ(sentContext.value("study_ids").toString(), "2");
@@ -611,6 +630,24 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
         }
         return false;
     }));
+}
+
+// Both publishers share the compose screen's loader: a failed school-subject list answers a
+// failure instead of leaving the chooser waiting.
+TEST_F(HomeworkTest, CommonSubjectsAnswerAFailureWhenTheSchoolsSubjectsFail)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    server.setHandler(3, 18, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    bool answered = false;
+    bool ok = true;
+    CGHomeworkNetwork::homework_network_subjectWithClassIDs(
+        nullptr, QStringLiteral("101,"), [&](bool loaded, const CGHomeworkNetwork::Models&) {
+            answered = true;
+            ok = loaded;
+        });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_TRUE(sent(3, 18));
+    EXPECT_FALSE(ok);
 }
 
 TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)

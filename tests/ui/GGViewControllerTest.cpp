@@ -1,6 +1,6 @@
 // The form screen base on a real navigation stack: keeping the edited field above the keyboard,
-// the comment bar and its reply marker, emoji refusal, the picture upload with its retry
-// question against real HTTP, footers, the photo browser, slides, the toast and the password rule.
+// the comment bar and its reply marker, emoji refusal, footers, the photo browser, slides, the
+// toast and the password rule.
 #include "ui/GGViewController.h"
 
 #include "net/Client.h"
@@ -10,7 +10,6 @@
 #include "platform/Application.h"
 #include "platform/KeyboardMonitor.h"
 #include "platform/UserDefaults.h"
-#include "sandbox/SandboxServer.h"
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
 #include "ui/CGBaseNavigationViewController.h"
@@ -26,8 +25,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
@@ -50,68 +47,6 @@ public:
     QStringList sent;
 };
 
-// Answers each upload with the next scripted verdict: Status 1 with a stored name, or Status 0.
-class ScriptedUploadServer : public QObject
-{
-public:
-    ScriptedUploadServer()
-    {
-        server.listen(QHostAddress::LocalHost);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            }
-        });
-    }
-    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
-
-    QList<bool> verdicts; // taken in arrival order; a missing verdict accepts
-    int served = 0;
-
-private:
-    void read(QTcpSocket* socket)
-    {
-        QByteArray& buffer = buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0) {
-            return;
-        }
-        qsizetype length = 0;
-        for (const QByteArray& line : buffer.left(headEnd).split('\n')) {
-            if (line.toLower().startsWith("content-length:")) {
-                length = line.mid(15).trimmed().toLongLong();
-            }
-        }
-        if (buffer.size() < headEnd + 4 + length) {
-            return;
-        }
-        const bool ok = verdicts.isEmpty() ? true : verdicts.takeFirst();
-        ++served;
-        const QByteArray body =
-            ok ? QStringLiteral(R"({"Status":1,"Message":"http://pics/%1.jpg;640;480"})")
-                     .arg(served)
-                     .toUtf8()
-               : QByteArray(R"({"Status":0,"Message":"refused"})");
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-        buffers.remove(socket);
-    }
-
-    QTcpServer server;
-    QHash<QTcpSocket*, QByteArray> buffers;
-};
-
-struct UploadResult {
-    int calls = 0;
-    bool success = false;
-    QList<QImage> failed;
-    QStringList names;
-    QVariantList pictures;
-    QString urls;
-};
-
 // Types text into w as key presses, one character (or surrogate pair) at a time.
 void typeText(QWidget* w, const QString& text)
 {
@@ -122,13 +57,6 @@ void typeText(QWidget* w, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
         QApplication::sendEvent(w, &release);
     }
-}
-
-QImage picture(int shade)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(QColor(shade, 100, 200));
-    return image;
 }
 
 class GGViewControllerTest : public ::testing::Test
@@ -213,19 +141,6 @@ protected:
             }
         }
         return nullptr;
-    }
-
-    GGViewController::UploadBlock recordInto(UploadResult& result)
-    {
-        return [&result](bool success, const QList<QImage>& failed, const QStringList& names,
-                         const QVariantList& pictures, const QString& urls) {
-            ++result.calls;
-            result.success = success;
-            result.failed = failed;
-            result.names = names;
-            result.pictures = pictures;
-            result.urls = urls;
-        };
     }
 
     AppWindow window;
@@ -365,108 +280,6 @@ TEST_F(GGViewControllerTest, EmojiInputIsRefusedInFieldsAndInTheBar)
     typeText(text, QStringLiteral("👍"));
     EXPECT_TRUE(text->toPlainText().isEmpty());
     EXPECT_NE(alertWithText(QStringLiteral("暂不支持表情输入")), nullptr);
-}
-
-TEST_F(GGViewControllerTest, CompleteUploadReportsNamesInReplyOrderAndEmptiesThem)
-{
-    sandbox::SandboxServer server;
-    ASSERT_TRUE(server.start());
-    Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
-    UploadResult result;
-    screen->updateImages({picture(10), picture(20), picture(30)}, recordInto(result));
-    EXPECT_FALSE(screen->backBtnItem()->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return result.calls == 1; }, 10000));
-    EXPECT_TRUE(result.success);
-    EXPECT_TRUE(result.failed.isEmpty());
-    ASSERT_EQ(result.names.size(), 3);
-    QString urls;
-    for (int i = 0; i < 3; ++i) {
-        const QVariantMap pic = result.pictures.at(i).toMap();
-        EXPECT_EQ(pic.value("pic_index").toInt(), i + 1);
-        EXPECT_EQ(pic.value("pic_url").toString(), result.names.at(i).section(';', 0, 0));
-        urls += pic.value("pic_url").toString() + ",";
-    }
-    EXPECT_EQ(result.urls, urls);
-    EXPECT_TRUE(screen->imageNames().isEmpty());
-    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
-
-    // No picture at all is a complete upload at once.
-    UploadResult none;
-    screen->updateImages({}, recordInto(none));
-    EXPECT_EQ(none.calls, 1);
-    EXPECT_TRUE(none.success);
-    EXPECT_TRUE(none.names.isEmpty());
-    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
-    server.stop();
-}
-
-TEST_F(GGViewControllerTest, FailedUploadAsksAndRetriesOnlyTheFailedPictures)
-{
-    ScriptedUploadServer server;
-    Connector::setWebHost(server.host());
-    server.verdicts = {true, false, true};
-    UploadResult result;
-    screen->updateImages({picture(10), picture(20), picture(30)}, recordInto(result));
-    XZAlertViewItem* question = alertWithText(QStringLiteral("你有1张图片上传失败"));
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(result.calls, 0);
-    EXPECT_EQ(screen->imageNames().size(), 2);
-    EXPECT_FALSE(screen->backBtnItem()->isEnabled());
-    question->findChild<QAbstractButton*>("otherButton")->click(); // "重新上传"
-    ASSERT_TRUE(waitUntil([&] { return result.calls == 1; }, 10000));
-    EXPECT_EQ(server.served, 4);
-    EXPECT_TRUE(result.success);
-    EXPECT_EQ(result.names.size(), 3);
-    EXPECT_EQ(result.urls.count(','), 3);
-    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
-}
-
-TEST_F(GGViewControllerTest, CancelAfterFailureReportsTheFailuresAndLeaksNoNamesIntoTheNextPost)
-{
-    ScriptedUploadServer server;
-    Connector::setWebHost(server.host());
-    server.verdicts = {false, true};
-    UploadResult result;
-    // An empty picture never reaches the server; it fails instead of holding the batch open.
-    screen->updateImages({picture(10), picture(20), QImage()}, recordInto(result));
-    XZAlertViewItem* question = alertWithText(QStringLiteral("你有2张图片上传失败"));
-    ASSERT_NE(question, nullptr);
-    question->findChild<QAbstractButton*>("cancelButton")->click(); // "取消"
-    ASSERT_EQ(result.calls, 1);
-    EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.failed.size(), 2);
-    EXPECT_EQ(result.names.size(), 1);
-    EXPECT_TRUE(result.pictures.isEmpty());
-    EXPECT_TRUE(result.urls.isNull());
-    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
-    EXPECT_TRUE(screen->imageNames().isEmpty());
-
-    UploadResult next;
-    screen->updateImages({picture(40)}, recordInto(next));
-    ASSERT_TRUE(waitUntil([&] { return next.calls == 1; }, 10000));
-    EXPECT_EQ(next.names.size(), 1);
-}
-
-TEST_F(GGViewControllerTest, UploadWithoutNetworkFailsEveryPictureAndRetriesOnceItIsBack)
-{
-    ScriptedUploadServer server;
-    Connector::setWebHost(server.host());
-    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
-    UploadResult result;
-    screen->updateImages({picture(10), picture(20)}, recordInto(result));
-    XZAlertViewItem* question = alertWithText(QStringLiteral("你有2张图片上传失败"));
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(server.served, 0);
-    EXPECT_EQ(result.calls, 0);
-    EXPECT_FALSE(screen->backBtnItem()->isEnabled());
-
-    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-    question->findChild<QAbstractButton*>("otherButton")->click(); // "重新上传"
-    ASSERT_TRUE(waitUntil([&] { return result.calls == 1; }, 10000));
-    EXPECT_TRUE(result.success);
-    EXPECT_EQ(server.served, 2);
-    EXPECT_EQ(result.names.size(), 2);
-    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
 }
 
 TEST_F(GGViewControllerTest, FootersPlaceTheirButtonsAndReportTheTappedOne)

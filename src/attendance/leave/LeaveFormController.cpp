@@ -1,18 +1,18 @@
 #include "attendance/leave/LeaveFormController.h"
 
 #include "attendance/leave/AskGenearchInStudentNameTableViewCell.h"
+#include "attendance/leave/LeaveWriteRequest.h"
 #include "attendance/leave/WriteAskforLeaveContextCell.h"
-#include "common/CGSensitiveWord.h"
 #include "common/Tools.h"
 #include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "session/BaseUser.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/UserIdentity.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/JDTextView.h"
 #include "ui/PulishChooseDateTimeTableViewCell.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
 
 #include <QVBoxLayout>
@@ -28,7 +28,21 @@ constexpr int kDesignedHeight = 718;
 constexpr int kDateAndTimeMode = 2;
 } // namespace
 
-LeaveFormController::LeaveFormController(QWidget* parent) : BaseViewController(parent) {}
+LeaveFormController::LeaveFormController(QWidget* parent)
+    : BaseViewController(parent), m_flow(new WriteFlow(this))
+{
+    m_flow->check([this] { return formProblem(); })
+        .check([this] { return timesAndReasonProblem(); })
+        .refuseDemo(QStringLiteral("体验账号不支持发布假条"))
+        .sensitiveText([this] { return m_tempSaveTextViewString; },
+                       [this](const QString& text) {
+                           m_tempSaveTextViewString = text;
+                           m_tableView->reloadData();
+                       })
+        .write([this](const UploadedPictures&, WriteBlock done) { writeNote(std::move(done)); })
+        .onDone([this](const WriteResult&) { noteWritten(); });
+    WriteFlowBinding::bind(m_flow, this);
+}
 
 LeaveFormController::~LeaveFormController()
 {
@@ -131,35 +145,33 @@ void LeaveFormController::showDatePanel(int row)
     panel->display(true);
 }
 
-void LeaveFormController::showCheck(const QString& message)
-{
-    XZAlertView::shareInstance().showMessage(message, QStringLiteral("确定"));
-}
-
-bool LeaveFormController::checkTimesAndReason() const
+QString LeaveFormController::timesAndReasonProblem() const
 {
     // A chosen time is a date and a time of day; the placeholders are shorter.
     constexpr int kShortestTimeText = 10;
     if (m_saveBeginTime.size() < kShortestTimeText) {
-        showCheck(QStringLiteral("请选择开始时间"));
-    } else if (m_saveEndTime.size() < kShortestTimeText) {
-        showCheck(QStringLiteral("请选择结束时间"));
-    } else if (m_tempSaveTextViewString.isEmpty()) {
-        showCheck(QStringLiteral("请输入请假原因"));
-    } else {
-        return true;
+        return QStringLiteral("请选择开始时间");
     }
-    return false;
+    if (m_saveEndTime.size() < kShortestTimeText) {
+        return QStringLiteral("请选择结束时间");
+    }
+    if (m_tempSaveTextViewString.isEmpty()) {
+        return QStringLiteral("请输入请假原因");
+    }
+    return {};
 }
 
-void LeaveFormController::sendLeave(QVariantMap fields)
+void LeaveFormController::submit()
 {
-    if (BaseUser::shareInstance().isFreeExperience()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号不支持发布假条"));
-        return;
-    }
+    endEditing(true);
+    m_flow->submit();
+}
+
+void LeaveFormController::writeNote(WriteBlock done)
+{
+    QVariantMap context = noteFields();
     const auto identity = BaseUser::shareInstance().userIdentity();
-    fields.insert(
+    context.insert(
         QVariantMap{{QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
                     {QStringLiteral("start_time"), m_saveBeginTime},
                     {QStringLiteral("end_time"), m_saveEndTime},
@@ -168,36 +180,7 @@ void LeaveFormController::sendLeave(QVariantMap fields)
                      Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
                     {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()},
                     {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}});
-    setSending(true);
-    QPointer<LeaveFormController> self(this);
-    JDNetWorkRequest::requestWriteLeave(this, fields, [self](const Reply& reply) {
-        if (self) {
-            self->replied(reply);
-        }
-    });
-}
-
-bool LeaveFormController::askAboutSensitiveWords()
-{
-    CGSensitiveWord& filter = CGSensitiveWord::shareInstance();
-    QPointer<LeaveFormController> self(this);
-    filter.sensitiveWordIsInString(m_tempSaveTextViewString,
-                                   [self](bool cancelled, const QString& text) {
-                                       if (!self || cancelled) {
-                                           return;
-                                       }
-                                       self->m_tempSaveTextViewString = text;
-                                       self->m_tableView->reloadData();
-                                   });
-    return filter.isExsit();
-}
-
-void LeaveFormController::setSending(bool sending)
-{
-    m_sending = sending;
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(!sending);
-    }
+    LeaveWriteRequest::writeNote(this, context, noteKind(), std::move(done));
 }
 
 void LeaveFormController::closeForm()

@@ -1,8 +1,8 @@
 #pragma once
 // What the parent's and the teacher's leave forms share: the name row, the start and end rows
 // with their date-time panel, the reason row under "最多输入100字", the table lifted over the
-// keyboard, the sensitive-word question and the check alerts.
-#include "net/Reply.h"
+// keyboard, and the write flow that checks and sends the note.
+#include "attendance/leave/LeaveWriteRequest.h"
 #include "platform/TableView.h"
 #include "ui/BaseViewController.h"
 
@@ -13,6 +13,7 @@
 
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/JDTextView.h"
+#include "write/WriteFlow.h"
 
 class LeaveFormController : public BaseViewController,
                             private TableViewDataSource,
@@ -32,10 +33,13 @@ public:
     JDTextView* jdTextView() const { return m_jdTextView; }
     // The date-time panel while it is shown.
     CGCustomDatePickerView* datePanel() const { return m_datePanel; }
-    bool isSending() const { return m_sending; }
+    WriteFlow* writeFlow() const { return m_flow; }
 
     // A tap on a row of the first section (0 name, 1 start, 2 end).
     void chooseRow(int row);
+    // "完成": the form's checks, the times and reason, the demo refusal and sensitive words,
+    // then the note; presses while it is on its way are ignored.
+    void submit();
 
 protected:
     void viewDidLoad() override;
@@ -48,21 +52,14 @@ protected:
     void setDates(std::optional<QDateTime> begin, std::optional<QDateTime> end);
     void setReason(const QString& reason) { m_tempSaveTextViewString = reason; }
 
-    // A failed check: its message with the one button "确定".
-    static void showCheck(const QString& message);
-    // The checks both forms end with: both times chosen and a reason written. Shows the first
-    // that fails.
-    bool checkTimesAndReason() const;
-    // Sends the note: `fields` (who it is for, its status and kind) with what every note
-    // carries (school, times, reason, today's date, writer, user type). The reply goes to
-    // replied() while the form is there. The demo account is told it cannot write notes.
-    void sendLeave(QVariantMap fields);
-    virtual void replied(const Reply& reply) = 0;
-    // True when the reason holds a listed word; the user is then asked whether to process it,
-    // and "确定" puts the processed reason in the form without sending it.
-    bool askAboutSensitiveWords();
-    // While a write runs the back button is off and "完成" sends nothing more.
-    void setSending(bool sending);
+    // The form's own check before the times and reason: its message, or empty.
+    virtual QString formProblem() const { return {}; }
+    // Who the note is for, its status and kind; the form adds what every note carries
+    // (school, times, reason, today's date, writer, user type).
+    virtual QVariantMap noteFields() const = 0;
+    virtual LeaveWriteRequest::Note noteKind() const = 0;
+    // The service took the note.
+    virtual void noteWritten() { closeForm(); }
     // Closes the form, unless the user has already left it.
     void closeForm();
 
@@ -77,6 +74,8 @@ private:
     int heightForFooter(TableView* tableView, int section) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
+    QString timesAndReasonProblem() const;
+    void writeNote(WriteBlock done);
     void showDatePanel(int row);
     void keyboardWillShow(bool show);
 
@@ -88,5 +87,5 @@ private:
     QString m_tempSaveTextViewString;
     QPointer<JDTextView> m_jdTextView;
     QPointer<CGCustomDatePickerView> m_datePanel;
-    bool m_sending = false;
+    WriteFlow* m_flow = nullptr;
 };

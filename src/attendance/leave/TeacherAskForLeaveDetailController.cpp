@@ -2,6 +2,7 @@
 
 #include "attendance/leave/LeaveLog.h"
 #include "attendance/leave/LeaveNoteText.h"
+#include "attendance/leave/LeaveWriteRequest.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -11,6 +12,7 @@
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/Theme.h"
 #include "ui/UiPictures.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
 
 #include <QGridLayout>
@@ -52,9 +54,15 @@ void setColour(QLabel* label, const QColor& colour)
 } // namespace
 
 TeacherAskForLeaveDetailController::TeacherAskForLeaveDetailController(QWidget* parent)
-    : BaseViewController(parent)
+    : BaseViewController(parent), m_flow(new WriteFlow(this))
 {
     setObjectName(QStringLiteral("TeacherAskForLeaveDetailController"));
+    m_flow
+        ->write([this](const UploadedPictures&, WriteBlock done) {
+            LeaveWriteRequest::decide(this, m_modelStatus->id, m_status, std::move(done));
+        })
+        .onDone([this](const WriteResult& result) { decided(result); })
+        .onRefused([this](const WriteResult&) { m_actionType = 0; });
 }
 
 void TeacherAskForLeaveDetailController::viewDidLoad()
@@ -132,6 +140,7 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
     layout->addWidget(m_judgeHiddenView);
     layout->addStretch();
 
+    WriteFlowBinding::bind(m_flow, this, {m_agreeButton, m_noAgreeButton});
     connect(m_agreeButton, &Button::clicked, this, [this] { agreeButton(); });
     connect(m_noAgreeButton, &Button::clicked, this, [this] { noAgreeButton(); });
     connect(m_contackButton, &Button::clicked, this, [this] { callPhoneNumber(); });
@@ -245,44 +254,23 @@ void TeacherAskForLeaveDetailController::hiddenThreeButton()
 
 void TeacherAskForLeaveDetailController::decide(int status)
 {
-    if (!m_modelStatus || m_deciding) {
+    // A decision on its way keeps its status: a second press is ignored by the flow.
+    if (!m_modelStatus || m_flow->isInFlight()) {
         return;
     }
-    m_deciding = true;
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(false);
-    }
-    QPointer<TeacherAskForLeaveDetailController> self(this);
-    JDNetWorkRequest::requestLeaveDecision(this, m_modelStatus->id, status,
-                                           [self, status](const Reply& reply) {
-                                               if (!self) {
-                                                   return;
-                                               }
-                                               self->m_deciding = false;
-                                               if (self->backBtnItem()) {
-                                                   self->backBtnItem()->setEnabled(true);
-                                               }
-                                               if (reply.reply) {
-                                                   self->didButtonSuccess(reply, status);
-                                               }
-                                           });
+    m_status = status;
+    m_flow->submit();
 }
 
-void TeacherAskForLeaveDetailController::didButtonSuccess(const Reply& reply, int status)
+void TeacherAskForLeaveDetailController::decided(const WriteResult& result)
 {
-    if (reply.res().toInt() != 1) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("操作失败"));
-        m_actionType = 0;
-        return;
-    }
-    if (status == 1) {
+    if (result.value.toInt() == 1) {
         m_askForLeaveStateLabel->setText(QStringLiteral("同意"));
         setColour(m_askForLeaveStateLabel, {0, 209, 126});
     } else {
         m_askForLeaveStateLabel->setText(QStringLiteral("不同意"));
         setColour(m_askForLeaveStateLabel, {234, 101, 66});
     }
-    XZAlertView::shareInstance().showMessage(QStringLiteral("操作成功"));
     hiddenThreeButton();
     m_actionType = 1;
 }

@@ -5,6 +5,7 @@
 #include "attendance/GenearchAskForLeaveListModel.h"
 #include "net/Reply.h"
 #include "ui/BaseViewController.h"
+#include "write/WriteFlow.h"
 
 #include <QStringList>
 #include <functional>
@@ -55,14 +56,15 @@ private:
     void fillClassName();
     void hiddenThreeButton();
     void decide(int status);
-    void didButtonSuccess(const Reply& reply, int status);
+    void decided(const WriteResult& result);
     void dial(const QString& number);
 
     std::shared_ptr<GenearchAskForLeaveListModel> m_modelStatus;
     int m_saveStateGoInView = 0;
     int m_initType = 0;
     int m_actionType = 0;
-    bool m_deciding = false;
+    WriteFlow* m_flow = nullptr;
+    int m_status = 0; // of the decision on its way
     NoteBlock m_block;
     QStringList m_telArray;
 

@@ -69,42 +69,30 @@ void TeacherWriteAskForLeaveBarController::navBarButtonItemAction(QObject* sende
     }
 }
 
-void TeacherWriteAskForLeaveBarController::submit()
+QString TeacherWriteAskForLeaveBarController::formProblem() const
 {
-    if (isSending()) {
-        return;
-    }
-    endEditing(true);
     if (beginDate() && endDate() && !(*endDate() > *beginDate())) {
-        showCheck(QStringLiteral("假条结束时间不能在假条开始时间之前 请重新选择时间"));
-    } else if (!m_saveChooseStudenInfo) {
-        showCheck(QStringLiteral("请选择学生"));
-    } else if (checkTimesAndReason() && !askAboutSensitiveWords()) {
-        send();
+        return QStringLiteral("假条结束时间不能在假条开始时间之前 请重新选择时间");
     }
+    if (!m_saveChooseStudenInfo) {
+        return QStringLiteral("请选择学生");
+    }
+    return {};
 }
 
-void TeacherWriteAskForLeaveBarController::send()
+QVariantMap TeacherWriteAskForLeaveBarController::noteFields() const
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
-    sendLeave({{QStringLiteral("uid_student"), m_saveChooseStudenInfo->uid},
-               {QStringLiteral("class_id"), m_saveChooseStudenInfo->class_id},
-               {QStringLiteral("status"), 1},
-               {QStringLiteral("uid_auditing"), identity ? identity->uid() : QString()},
-               {QStringLiteral("id"), 1},
-               {QStringLiteral("type"), 0}});
+    return {{QStringLiteral("uid_student"), m_saveChooseStudenInfo->uid},
+            {QStringLiteral("class_id"), m_saveChooseStudenInfo->class_id},
+            {QStringLiteral("status"), 1},
+            {QStringLiteral("uid_auditing"), identity ? identity->uid() : QString()},
+            {QStringLiteral("id"), 1},
+            {QStringLiteral("type"), 0}};
 }
 
-void TeacherWriteAskForLeaveBarController::replied(const Reply& reply)
+void TeacherWriteAskForLeaveBarController::noteWritten()
 {
-    setSending(false);
-    if (!reply.reply) {
-        return;
-    }
-    if (reply.res().toInt() < 1) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("发送失败，请重新发送"));
-        return;
-    }
     if (m_block) {
         m_block();
     }

@@ -24,7 +24,6 @@ public:
     // The chooser's answer.
     void chooseStudent(const ClassInStudentInfoModel& student);
 
-    void submit();
     void navBarButtonItemAction(QObject* sender) override;
 
 protected:
@@ -34,10 +33,15 @@ protected:
     bool nameRowArrowHidden() const override { return false; }
     void nameRowTapped() override;
 
-private:
-    void send();
-    void replied(const Reply& reply) override;
+    QString formProblem() const override;
+    QVariantMap noteFields() const override;
+    LeaveWriteRequest::Note noteKind() const override
+    {
+        return LeaveWriteRequest::Note::TeacherNew;
+    }
+    void noteWritten() override;
 
+private:
     std::function<void()> m_block;
     std::optional<ClassInStudentInfoModel> m_saveChooseStudenInfo;
     QString m_saveChooseName;

@@ -3,9 +3,7 @@
 #include "attendance/leave/LeaveNoteText.h"
 #include "common/Tools.h"
 #include "session/BaseUser.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/UserIdentity.h"
-#include "uicore/XZAlertView.h"
 
 WriteAskForLeaveBarController::WriteAskForLeaveBarController(QWidget* parent)
     : LeaveFormController(parent)
@@ -53,72 +51,30 @@ void WriteAskForLeaveBarController::navBarButtonItemAction(QObject* sender)
     LeaveFormController::navBarButtonItemAction(sender);
 }
 
-void WriteAskForLeaveBarController::submit()
+QString WriteAskForLeaveBarController::formProblem() const
 {
-    if (isSending()) {
-        return;
-    }
-    endEditing(true);
     const QDateTime begin = beginDate().value_or(QDateTime());
     const QDateTime end = endDate().value_or(QDateTime());
     if (!(end > begin)) {
-        showCheck(QStringLiteral("假条结束时间不能在假条开始时间之前 请重新选择时间"));
-    } else if (checkTimesAndReason() && !askAboutSensitiveWords()) {
-        send();
+        return QStringLiteral("假条结束时间不能在假条开始时间之前 请重新选择时间");
     }
+    return {};
 }
 
-void WriteAskForLeaveBarController::send()
+QVariantMap WriteAskForLeaveBarController::noteFields() const
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool parent = identity && identity->user_type().toInt() == 1;
-    sendLeave({{QStringLiteral("uid_student"), parent ? identity->uid_child().toInt() : 0},
-               {QStringLiteral("class_id"), parent ? identity->class_id().toInt() : 0},
-               {QStringLiteral("status"), 0},
-               {QStringLiteral("uid_auditing"), 0},
-               {QStringLiteral("id"), m_flag == 1 ? m_modelStatus.id : 1},
-               {QStringLiteral("type"), m_flag == 1 ? 1 : 0}});
+    return {{QStringLiteral("uid_student"), parent ? identity->uid_child().toInt() : 0},
+            {QStringLiteral("class_id"), parent ? identity->class_id().toInt() : 0},
+            {QStringLiteral("status"), 0},
+            {QStringLiteral("uid_auditing"), 0},
+            {QStringLiteral("id"), m_flag == 1 ? m_modelStatus.id : 1},
+            {QStringLiteral("type"), m_flag == 1 ? 1 : 0}};
 }
 
-void WriteAskForLeaveBarController::replied(const Reply& reply)
+LeaveWriteRequest::Note WriteAskForLeaveBarController::noteKind() const
 {
-    setSending(false);
-    if (!reply.reply) {
-        return; // the request layer has said why; the inputs stay for another try
-    }
-    XZAlertView& alert = XZAlertView::shareInstance();
-    const QVariant res = reply.res();
-    if (m_askForeLeaveType == 0) {
-        if (res.toInt() >= 1) {
-            alert.showMessage(QStringLiteral("发布成功"));
-            closeForm();
-        } else {
-            alert.showMessage(QStringLiteral("发布失败"));
-        }
-        return;
-    }
-    // A change that did not go through keeps the form, and the parent's edits, open.
-    if (!res.isValid()) {
-        alert.showMessage(QStringLiteral("修改失败"));
-        return;
-    }
-    switch (res.toInt()) {
-    case 0:
-        alert.showMessage(QStringLiteral("请假条可能已经被删除"));
-        closeForm();
-        break;
-    case 1:
-        alert.showMessage(QStringLiteral("修改成功"));
-        closeForm();
-        break;
-    case 2:
-        alert.showMessage(QStringLiteral("修改失败"));
-        break;
-    case 3:
-        alert.showMessage(QStringLiteral("请假条已被审核不能修改"));
-        closeForm();
-        break;
-    default:
-        break;
-    }
+    return m_askForeLeaveType == 0 ? LeaveWriteRequest::Note::ParentNew
+                                   : LeaveWriteRequest::Note::ParentChange;
 }

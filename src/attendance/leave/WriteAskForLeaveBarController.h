@@ -17,8 +17,6 @@ public:
     void setAskForeLeaveType(int type) { m_askForeLeaveType = type; }
     int flag() const { return m_flag; }
 
-    // "完成": the checks in order, then the request.
-    void submit();
     void navBarButtonItemAction(QObject* sender) override;
 
 protected:
@@ -26,10 +24,11 @@ protected:
     QString nameRowText() const override;
     bool nameRowArrowHidden() const override { return true; }
 
-private:
-    void send();
-    void replied(const Reply& reply) override;
+    QString formProblem() const override;
+    QVariantMap noteFields() const override;
+    LeaveWriteRequest::Note noteKind() const override;
 
+private:
     GenearchAskForLeaveListModel m_modelStatus;
     int m_askForeLeaveType = 0;
     int m_flag = 0;

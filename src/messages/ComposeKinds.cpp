@@ -1,0 +1,54 @@
+#include "messages/ComposeKinds.h"
+
+#include <QHash>
+
+namespace
+{
+
+struct Kind {
+    ComposeKinds::Write write;
+    ComposeKinds::Load load;
+};
+
+// Filled at start-up by the features that own the kinds' requests; main thread only.
+QHash<QString, Kind>& kinds()
+{
+    static QHash<QString, Kind> registered;
+    return registered;
+}
+
+} // namespace
+
+QString ComposeKinds::nameOf(int controllerType)
+{
+    switch (controllerType) {
+    case 0:
+        return QStringLiteral("activity");
+    case 1:
+        return QStringLiteral("homework");
+    case 2:
+        return QStringLiteral("notice");
+    default:
+        return {};
+    }
+}
+
+void ComposeKinds::setWrite(const QString& kind, Write write)
+{
+    kinds()[kind].write = std::move(write);
+}
+
+void ComposeKinds::setLoad(const QString& kind, Load load)
+{
+    kinds()[kind].load = std::move(load);
+}
+
+ComposeKinds::Write ComposeKinds::write(const QString& kind)
+{
+    return kinds().value(kind).write;
+}
+
+ComposeKinds::Load ComposeKinds::load(const QString& kind)
+{
+    return kinds().value(kind).load;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The kinds of post the compose screen writes ("notice", "homework", "activity"): each kind
+// registers how it sends a post and how it loads one for an edit. A kind without a sender is
+// checked and kept on the screen but not sent. The feature that owns a kind's requests
+// registers them when its scenes are registered, e.g.
+//   ComposeKinds::setWrite(QStringLiteral("activity"), &ActivityRequests::publish);
+#include "write/PictureUpload.h"
+#include "write/WriteResult.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+// What the compose screen hands a kind's sender.
+struct ComposeDraft {
+    bool modify = false;
+    QString id; // the record changed (modify)
+    QString title;
+    QString text;
+    QString classIds;
+    // The recipients' groups (notice, activity) or the subjects (homework).
+    QString groupIds;
+    int getterType = 0;
+    bool sms = false;
+    QString planTime;
+    UploadedPictures pictures;
+    // The activity request's context (9/6, or 9/7 with "id") as the screen builds it.
+    QVariantMap activityContext;
+};
+
+class ComposeKinds
+{
+public:
+    // Judges the write and answers once, later, while owner lives.
+    using Write = std::function<void(QObject* owner, const ComposeDraft& draft, WriteBlock done)>;
+    // The record's fields by reply key; ok false when it could not be loaded.
+    using Loaded = std::function<void(bool ok, const QVariantMap& fields)>;
+    using Load = std::function<void(QObject* owner, const QString& id, Loaded loaded)>;
+
+    ComposeKinds() = delete;
+
+    // The kind the screen's controllerType names (0 activity, 1 homework, 2 notice).
+    static QString nameOf(int controllerType);
+
+    // A later registration of a kind replaces the earlier one.
+    static void setWrite(const QString& kind, Write write);
+    static void setLoad(const QString& kind, Load load);
+    // Empty when the kind has none.
+    static Write write(const QString& kind);
+    static Load load(const QString& kind);
+};

@@ -1,0 +1,316 @@
+// The write flow without a window, against a recording presenter and fake uploads and writes:
+// the order of its steps, one write in flight, what each outcome does, picture upload with
+// retry, and answers that arrive after their screen has gone.
+#include "write/WriteFlow.h"
+#include "common/CGSensitiveWord.h"
+#include "net/Request.h"
+#include "platform/Dispatch.h"
+#include "session/BaseUser.h"
+#include "support/RecordingPresenter.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::processEventsFor;
+using testsupport::RecordingPresenter;
+using testsupport::waitUntil;
+
+namespace
+{
+
+QImage picture(int shade)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(shade, shade, shade));
+    return image;
+}
+
+// Writes that wait for the test to answer them.
+struct FakeWrites {
+    QList<UploadedPictures> sent;
+    QList<WriteBlock> pending;
+
+    WriteFlow::Write write()
+    {
+        return [this](const UploadedPictures& pictures, WriteBlock done) {
+            sent << pictures;
+            pending << std::move(done);
+        };
+    }
+    // Answers the oldest write still waiting, later as a reply would come.
+    void answer(const WriteResult& result)
+    {
+        ASSERT_FALSE(pending.isEmpty());
+        WriteBlock done = pending.takeFirst();
+        dispatchMain([done, result] { done(result); });
+        processEventsFor(10);
+    }
+};
+
+// Uploads that answer on the event loop: a name per picture, or failure for the shades listed.
+struct FakeUploader {
+    QList<int> failing;
+    QList<int> uploaded; // shades, in the order asked
+
+    PictureUpload::Uploader uploader()
+    {
+        return [this](const QImage& image, std::function<void(QString)> answer) {
+            const int shade = qRed(image.pixel(0, 0));
+            uploaded << shade;
+            const QString name =
+                failing.contains(shade) ? QString() : QStringLiteral("p%1.jpg;meta").arg(shade);
+            dispatchMain([answer, name] { answer(name); });
+        };
+    }
+};
+
+class WriteFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        presenter = RecordingPresenter::install();
+        presenter->setAutoDismissDelay(5000); // messages stay while a test reads them
+        BaseUser::shareInstance().setIsFreeExperience(false);
+        QFile words(dir.filePath("words.txt"));
+        ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+        words.write("坏话\n");
+        words.close();
+        CGSensitiveWord::setWordListFile(words.fileName());
+        screen = std::make_unique<QObject>();
+        flow = new WriteFlow(screen.get());
+        flow->write(writes.write());
+        flow->upload()->setUploader(uploads.uploader());
+        flow->onDone([this](const WriteResult& r) { outcomes << "done:" + r.message; });
+        flow->onRefused([this](const WriteResult& r) { outcomes << "refused:" + r.message; });
+        flow->onUncertain([this](const WriteResult&) { outcomes << "refresh"; });
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        processEventsFor(20);
+        CGSensitiveWord::setWordListFile(QString());
+        BaseUser::shareInstance().setIsFreeExperience(false);
+        RecordingPresenter::uninstall();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingPresenter> presenter;
+    std::unique_ptr<QObject> screen;
+    WriteFlow* flow = nullptr;
+    FakeWrites writes;
+    FakeUploader uploads;
+    QStringList outcomes;
+};
+
+TEST_F(WriteFlowTest, ChecksRunInOrderThenTheDemoRefusalThenTheSensitiveQuestion)
+{
+    QString title;
+    QString body = QStringLiteral("正文");
+    QStringList ran;
+    flow->check([&] {
+            ran << "title";
+            return title.isEmpty() ? QStringLiteral("请输入标题") : QString();
+        })
+        .check([&] {
+            ran << "body";
+            return body.isEmpty() ? QStringLiteral("请输入内容") : QString();
+        })
+        .refuseDemo(QStringLiteral("体验账号不支持发布"))
+        .sensitiveText([&] { return title; }, [&](const QString& t) { title = t; })
+        .sensitiveText(
+            [&] { return body; }, [&](const QString& t) { body = t; },
+            {QStringLiteral("警告"), QStringLiteral("内容中存在敏感字"), QStringLiteral("处理")});
+
+    body.clear();
+    EXPECT_FALSE(flow->submit());
+    // The first failure's message wins and the later checks do not run.
+    EXPECT_EQ(presenter->alertTexts(), QStringList{"请输入标题"});
+    EXPECT_EQ(ran, QStringList{"title"});
+    presenter->removeAll();
+
+    title = QStringLiteral("标题");
+    body = QStringLiteral("一句坏话");
+    BaseUser::shareInstance().setIsFreeExperience(true);
+    EXPECT_FALSE(flow->submit());
+    EXPECT_EQ(presenter->alertTexts(), QStringList{"体验账号不支持发布"});
+    presenter->removeAll();
+    BaseUser::shareInstance().setIsFreeExperience(false);
+
+    // The body's question, with its own words; "取消" keeps the text and sends nothing.
+    EXPECT_FALSE(flow->submit());
+    ASSERT_EQ(presenter->alerts().size(), 1);
+    EXPECT_EQ(presenter->alerts().first().title, "警告");
+    EXPECT_EQ(presenter->alerts().first().buttons(), (QStringList{"取消", "处理"}));
+    ASSERT_TRUE(presenter->tap(0));
+    EXPECT_EQ(body, "一句坏话");
+    // "处理" puts the processed text back and still sends nothing: the user sees it first.
+    EXPECT_FALSE(flow->submit());
+    ASSERT_TRUE(presenter->tap(1));
+    EXPECT_NE(body, "一句坏话");
+    EXPECT_FALSE(body.contains("坏话"));
+    processEventsFor(10);
+    EXPECT_TRUE(writes.sent.isEmpty());
+    EXPECT_FALSE(flow->isInFlight());
+
+    EXPECT_TRUE(flow->submit());
+    EXPECT_EQ(writes.sent.size(), 1);
+}
+
+TEST_F(WriteFlowTest, OneWriteInFlightAndEachOutcomeDoesItsOwnThing)
+{
+    QList<bool> inFlight;
+    QObject::connect(flow, &WriteFlow::inFlightChanged, [&](bool on) { inFlight << on; });
+
+    // A double press sends once.
+    EXPECT_TRUE(flow->submit());
+    EXPECT_FALSE(flow->submit());
+    EXPECT_EQ(writes.sent.size(), 1);
+    EXPECT_TRUE(flow->isInFlight());
+
+    // Refused: its message, the screen keeps its draft for another try.
+    writes.answer(WriteResult::refused(QStringLiteral("发布失败")));
+    EXPECT_EQ(outcomes, QStringList{"refused:发布失败"});
+    EXPECT_EQ(presenter->alertTexts(), QStringList{"发布失败"});
+    EXPECT_FALSE(flow->isInFlight());
+    presenter->removeAll();
+
+    // Uncertain: the screen refreshes what shows the record.
+    EXPECT_TRUE(flow->submit());
+    writes.answer(WriteResult::uncertain());
+    EXPECT_EQ(outcomes.last(), "refresh");
+    EXPECT_TRUE(presenter->alertTexts().isEmpty());
+
+    // Done: the message closes by itself while the screen closes.
+    EXPECT_TRUE(flow->submit());
+    writes.answer(WriteResult::done(QStringLiteral("发布成功")));
+    EXPECT_EQ(outcomes.last(), "done:发布成功");
+    ASSERT_EQ(presenter->alerts().size(), 1);
+    EXPECT_TRUE(presenter->alerts().first().autoDismiss);
+
+    EXPECT_EQ(writes.sent.size(), 3);
+    EXPECT_EQ(inFlight, (QList<bool>{true, false, true, false, true, false}));
+}
+
+TEST_F(WriteFlowTest, ASecondAnswerOrOneAfterTheScreenHasGoneIsDropped)
+{
+    EXPECT_TRUE(flow->submit());
+    WriteBlock done = writes.pending.first();
+    writes.answer(WriteResult::refused());
+    done(WriteResult::done()); // a builder that answers twice
+    EXPECT_EQ(outcomes, QStringList{"refused:"});
+
+    EXPECT_TRUE(flow->submit());
+    done = writes.pending.last();
+    screen.reset(); // the screen, and with it its flow, goes
+    done(WriteResult::done(QStringLiteral("发布成功")));
+    processEventsFor(20);
+    EXPECT_EQ(outcomes, QStringList{"refused:"});
+    EXPECT_TRUE(presenter->alertTexts().isEmpty());
+}
+
+TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)
+{
+    QList<QImage> images{picture(10), picture(20), picture(30)};
+    flow->pictures([&] { return images; });
+    uploads.failing = {20, 30};
+
+    EXPECT_TRUE(flow->submit());
+    EXPECT_FALSE(flow->submit());
+    ASSERT_TRUE(waitUntil([&] { return presenter->isVisible(); }));
+    EXPECT_EQ(presenter->alertTexts(), QStringList{"你有2张图片上传失败"});
+    EXPECT_TRUE(flow->isInFlight());
+
+    // "重新上传" asks again for the failed ones only; the names keep the pictures' order.
+    uploads.failing = {30};
+    ASSERT_TRUE(presenter->tap(1));
+    ASSERT_TRUE(waitUntil([&] { return presenter->isVisible(); }));
+    EXPECT_EQ(presenter->alertTexts(), QStringList{"你有1张图片上传失败"});
+    EXPECT_EQ(uploads.uploaded, (QList<int>{10, 20, 30, 20, 30}));
+    uploads.failing.clear();
+    ASSERT_TRUE(presenter->tap(1));
+    ASSERT_TRUE(waitUntil([&] { return writes.sent.size() == 1; }));
+    const UploadedPictures sent = writes.sent.first();
+    EXPECT_EQ(sent.names, (QStringList{"p10.jpg;meta", "p20.jpg;meta", "p30.jpg;meta"}));
+    EXPECT_EQ(sent.urlText(), "p10.jpg,p20.jpg,p30.jpg,");
+    ASSERT_EQ(sent.pictureList().size(), 3);
+    EXPECT_EQ(sent.pictureList().at(2).toMap().value("pic_index").toInt(), 3);
+    writes.answer(WriteResult::refused());
+
+    // "取消" ends the run with nothing written; the next run starts empty and uploads all.
+    uploads.uploaded.clear();
+    uploads.failing = {10};
+    EXPECT_TRUE(flow->submit());
+    ASSERT_TRUE(waitUntil([&] { return presenter->isVisible(); }));
+    ASSERT_TRUE(presenter->tap(0));
+    EXPECT_FALSE(flow->isInFlight());
+    EXPECT_EQ(writes.sent.size(), 1);
+    uploads.failing.clear();
+    images = {picture(40)};
+    EXPECT_TRUE(flow->submit());
+    ASSERT_TRUE(waitUntil([&] { return writes.sent.size() == 2; }));
+    EXPECT_EQ(writes.sent.last().names, QStringList{"p40.jpg;meta"});
+
+    // An empty picture is a failed one, not a run that never ends.
+    writes.answer(WriteResult::refused());
+    images = {QImage()};
+    EXPECT_TRUE(flow->submit());
+    ASSERT_TRUE(waitUntil([&] { return presenter->isVisible(); }));
+    EXPECT_EQ(presenter->alertTexts(), QStringList{"你有1张图片上传失败"});
+}
+
+TEST_F(WriteFlowTest, AnEditWaitsForItsRecord)
+{
+    std::function<void(bool)> loaded;
+    flow->load([&](std::function<void(bool)> answer) { loaded = std::move(answer); });
+    EXPECT_FALSE(flow->isLoaded());
+    EXPECT_FALSE(flow->submit());
+    loaded(false);
+    EXPECT_FALSE(flow->submit());
+    loaded(true);
+    EXPECT_TRUE(flow->submit());
+    EXPECT_EQ(writes.sent.size(), 1);
+}
+
+// The shared judgement of a pair's answer: no network is refused, anything unreadable is
+// uncertain, then "res" decides.
+TEST(WriteResultTest, JudgesTheCommonResultCode)
+{
+    const auto reply = [](const QVariant& context) {
+        return Reply{QVariantMap{{"context", context}}, std::nullopt};
+    };
+    struct Case {
+        const char* name;
+        Reply reply;
+        WriteOutcome outcome;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no network", Reply{std::nullopt, Error{"com.connection", -1, "无网络！", {}}},
+         WriteOutcome::Refused, QString()},
+        {"not sent", Reply{std::nullopt, Request::invalidParametersError()}, WriteOutcome::Refused,
+         QString()},
+        {"broken exchange", Reply{std::nullopt, Error{"com.network.error", -6, "x", {}}},
+         WriteOutcome::Uncertain, QString()},
+        {"no context", reply(QVariant()), WriteOutcome::Uncertain, QString()},
+        {"done", reply(QVariantMap{{"res", 1}}), WriteOutcome::Done, "成功"},
+        {"refused with its text", reply(QVariantMap{{"res", 0}, {"message", "已满"}}),
+         WriteOutcome::Refused, "已满"},
+        {"refused", reply(QVariantMap{{"res", "2"}}), WriteOutcome::Refused, "失败"},
+        {"null code", reply(QVariantMap{{"res", QVariant()}}), WriteOutcome::Uncertain, QString()},
+        {"code as a map", reply(QVariantMap{{"res", QVariantMap{}}}), WriteOutcome::Uncertain,
+         QString()},
+    };
+    for (const Case& c : cases) {
+        const WriteResult r = WriteResult::judgeRes(c.reply, "成功", "失败");
+        EXPECT_EQ(r.outcome, c.outcome) << c.name;
+        EXPECT_EQ(r.message, c.message) << c.name;
+    }
+}
+
+} // namespace
