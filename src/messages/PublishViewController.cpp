@@ -618,32 +618,23 @@ void PublishViewController::requestNotificationDetail()
         // The class names may come at once (cached) or later.
         auto answered = std::make_shared<bool>(false);
         // Only a text that names no class at all means every class: "5," is class 5.
+        auto showClasses = [self, answered](const QString& names, const QString& ids) {
+            *answered = true;
+            if (!self) {
+                return;
+            }
+            self->m_chooseGradeName = names;
+            self->m_filterArrays[0] = names;
+            self->m_chooseGradeId = ids;
+            self->reload();
+        };
         if (!ClassIdText::namesNoClass(model.class_ids)) {
             const QString ids = model.class_ids;
             PublishHomeworkVC::returnClassNamesWithClassIDs(
-                self, ids, [self, ids, answered](const QString& names) {
-                    *answered = true;
-                    if (!self) {
-                        return;
-                    }
-                    self->m_chooseGradeName = names;
-                    self->m_filterArrays[0] = names;
-                    self->m_chooseGradeId = ids;
-                    self->reload();
-                });
+                self, ids, [showClasses, ids](const QString& names) { showClasses(names, ids); });
         } else {
             PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(
-                [self, answered](const QString& names, const QString& ids) {
-                    *answered = true;
-                    if (!self) {
-                        return;
-                    }
-                    self->m_chooseGradeName = names;
-                    self->m_filterArrays[0] = names;
-                    self->m_chooseGradeId = ids;
-                    self->reload();
-                },
-                [self](const Error&) {
+                showClasses, [self](const Error&) {
                     if (self) {
                         self->preloadFailed();
                     }
