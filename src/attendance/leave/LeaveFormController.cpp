@@ -1,5 +1,6 @@
 #include "attendance/leave/LeaveFormController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/AskGenearchInStudentNameTableViewCell.h"
 #include "attendance/leave/WriteAskforLeaveContextCell.h"
 #include "common/CGSensitiveWord.h"
@@ -8,7 +9,6 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "session/BaseUser.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/UserIdentity.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/JDTextView.h"

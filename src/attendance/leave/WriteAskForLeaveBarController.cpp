@@ -1,9 +1,9 @@
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "common/Tools.h"
 #include "session/BaseUser.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/UserIdentity.h"
 #include "uicore/XZAlertView.h"
 
