@@ -3,6 +3,7 @@
 // by result for one) and the five pages built, laid out and painted in a phone-sized window.
 // Goal: 24 classes at most 2x one class.
 #include "attendance/DailyAttenceResultViewController.h"
+#include "attendance/JDNetWorkRequest.h"
 #include "net/Connector.h"
 #include "net/NetWorkImp.h"
 #include "platform/AppWindow.h"
@@ -10,7 +11,6 @@
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "session/BaseUser.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/UserIdentity.h"
 
 #include <benchmark/benchmark.h>

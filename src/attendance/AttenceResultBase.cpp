@@ -8,6 +8,7 @@
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
 #include "session/JDTools.h"
+#include "session/TeacherSelectionRequest.h"
 #include "ui/MapLocationEntry.h"
 #include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
@@ -182,7 +183,7 @@ void AttenceResultBase::requestTeacherPerssionAllGrade()
         return;
     }
     const QPointer<AttenceResultBase> self(this);
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
         [self](const TeacherPermissionAllInfo::GradeList&) {
             if (self) {
                 self->classesLoaded(true);
@@ -212,7 +213,7 @@ void AttenceResultBase::requestTeacherPersionAllTimeIv()
         return;
     }
     const QPointer<AttenceResultBase> self(this);
-    JDNetWorkRequest::netWorkRequestTimeBucket(
+    TeacherSelectionRequest::netWorkRequestTimeBucket(
         m_setup.bucketType,
         [self](const TeacherPermissionAllInfo::TimeList& buckets) {
             if (!self) {

@@ -7,8 +7,8 @@
 #include "attendance/AttenceOneGradeView.h"
 #include "attendance/AttendancePagingView.h"
 #include "attendance/DailyResultButton.h"
+#include "attendance/JDNetWorkRequest.h"
 #include "net/RequestSerial.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/BaseViewController.h"
 

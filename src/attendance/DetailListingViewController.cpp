@@ -1,7 +1,7 @@
 #include "attendance/DetailListingViewController.h"
 
 #include "attendance/DetailTimeStudentViewController.h"
-#include "session/JDNetWorkRequest.h"
+#include "attendance/JDNetWorkRequest.h"
 
 #include <QPointer>
 

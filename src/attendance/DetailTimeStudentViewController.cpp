@@ -1,7 +1,7 @@
 #include "attendance/DetailTimeStudentViewController.h"
 
 #include "attendance/DrillDownValues.h"
-#include "session/JDNetWorkRequest.h"
+#include "attendance/JDNetWorkRequest.h"
 
 DetailTimeStudentViewController::DetailTimeStudentViewController(QWidget* parent)
     : BucketStudentListBase(parent)

@@ -2,7 +2,7 @@
 // The teacher's buildings and rooms kept in the selection holder (permissionInDormi), which
 // the dormitory query form loads and the room choosers mark in place; plus the copies and
 // restores those choosers need to undo a visit.
-#include "session/JDNetWorkRequest.h"
+#include "attendance/JDNetWorkRequest.h"
 
 namespace DormiBuildingList
 {

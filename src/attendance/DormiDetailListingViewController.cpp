@@ -1,8 +1,8 @@
 #include "attendance/DormiDetailListingViewController.h"
 
 #include "attendance/DormiDetailTimeStudentViewController.h"
+#include "attendance/JDNetWorkRequest.h"
 #include "platform/NotificationCenter.h"
-#include "session/JDNetWorkRequest.h"
 
 DormiDetailListingViewController::DormiDetailListingViewController(QWidget* parent)
     : DrillDownScreen(parent)

@@ -1,8 +1,8 @@
 #include "attendance/DormiDetailTimeStudentViewController.h"
 
 #include "attendance/DrillDownValues.h"
+#include "attendance/JDNetWorkRequest.h"
 #include "platform/NotificationCenter.h"
-#include "session/JDNetWorkRequest.h"
 
 DormiDetailTimeStudentViewController::DormiDetailTimeStudentViewController(QWidget* parent)
     : BucketStudentListBase(parent)

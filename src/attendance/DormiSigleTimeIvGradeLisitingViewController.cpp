@@ -1,6 +1,6 @@
 #include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
 
-#include "session/JDNetWorkRequest.h"
+#include "attendance/JDNetWorkRequest.h"
 
 DormiSigleTimeIvGradeLisitingViewController::DormiSigleTimeIvGradeLisitingViewController(
     QWidget* parent)

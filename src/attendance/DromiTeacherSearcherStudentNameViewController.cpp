@@ -1,7 +1,7 @@
 #include "attendance/DromiTeacherSearcherStudentNameViewController.h"
 
 #include "attendance/DromiStudentnameAttentanceListViewController.h"
-#include "session/JDNetWorkRequest.h"
+#include "attendance/JDNetWorkRequest.h"
 
 #include <QPointer>
 

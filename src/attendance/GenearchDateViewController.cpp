@@ -2,10 +2,10 @@
 
 #include "attendance/AttendanceLook.h"
 #include "attendance/GenearchCheckDateCell.h"
+#include "attendance/JDNetWorkRequest.h"
 #include "common/Tools.h"
 #include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
-#include "session/JDNetWorkRequest.h"
 #include "ui/MapLocationEntry.h"
 #include "ui/MyCalendarItem.h"
 #include "ui/Theme.h"

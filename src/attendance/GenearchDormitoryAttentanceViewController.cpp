@@ -1,8 +1,8 @@
 #include "attendance/GenearchDormitoryAttentanceViewController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
-#include "session/JDNetWorkRequest.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "attendance/DailyAttendanceDetailCell.h"
 #include "attendance/SelectionCopies.h"
 #include "platform/NavigationController.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/TeacherSelectionRequest.h"
 #include "ui/ListScreenKit.h"
 
 #include <QPointer>
@@ -30,7 +30,7 @@ void GradeClassChooserBase::viewDidLoad()
         return;
     }
     QPointer<GradeClassChooserBase> self(this);
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
         [self](const TeacherPermissionAllInfo::GradeList&) {
             if (self) {
                 self->takeLists();

@@ -1,6 +1,6 @@
 #include "attendance/SigleTimeIvGradeListingViewController.h"
 
-#include "session/JDNetWorkRequest.h"
+#include "attendance/JDNetWorkRequest.h"
 
 SigleTimeIvGradeListingViewController::SigleTimeIvGradeListingViewController(QWidget* parent)
     : DrillDownScreen(QStringLiteral("日常考勤"), parent)

@@ -3,8 +3,8 @@
 // picked on its own chooser. The rooms offered are those of the chosen classes, loaded into
 // the selection holder before the room chooser opens; a new class choice drops them. The
 // search button hands the four back to the results screen and closes.
+#include "attendance/JDNetWorkRequest.h"
 #include "platform/TableView.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/BaseViewController.h"
 

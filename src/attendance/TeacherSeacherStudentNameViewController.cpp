@@ -5,8 +5,8 @@
 #include "net/Request.h"
 #include "session/BaseUser.h"
 #include "session/ClassLabel.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/JDTools.h"
+#include "session/TeacherSelectionRequest.h"
 
 #include <QPointer>
 
@@ -41,7 +41,7 @@ void TeacherSeacherStudentNameViewController::withClasses(std::function<void()> 
         return;
     }
     QPointer<TeacherSeacherStudentNameViewController> self(this);
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
         [self, then](const TeacherPermissionAllInfo::GradeList& loaded) {
             if (!self) {
                 return;

@@ -4,7 +4,7 @@
 #include "attendance/DailyAttendanceDetailCell.h"
 #include "attendance/SelectionCopies.h"
 #include "platform/NavigationController.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/TeacherSelectionRequest.h"
 #include "ui/ListScreenKit.h"
 
 TimeBucketChooserBase::TimeBucketChooserBase(qint64 type, QWidget* parent)
@@ -29,7 +29,7 @@ void TimeBucketChooserBase::viewDidLoad()
         return;
     }
     QPointer<TimeBucketChooserBase> self(this);
-    JDNetWorkRequest::netWorkRequestTimeBucket(
+    TeacherSelectionRequest::netWorkRequestTimeBucket(
         0,
         [self](const TeacherPermissionAllInfo::TimeList& rows) {
             if (self) {

@@ -1,12 +1,12 @@
 #include "messages/CGHomework_Subject_ViewController.h"
 
 #include "messages/CGHomework_SelectedSubject_View.h"
-#include "messages/CheckPicture.h"
 #include "messages/ComposeConnector.h"
 #include "messages/Process_studentButton.h"
 #include "platform/AppWindow.h"
 #include "platform/Storyboard.h"
 #include "session/PerssionAllClassText.h"
+#include "ui/CheckPicture.h"
 #include "ui/GGButton.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"

@@ -1,11 +1,11 @@
 #include "messages/ComposeConnector.h"
 
-#include "messages/ClassIdText.h"
 #include "messages/ComposeLog.h"
 #include "net/Request.h"
 #include "platform/Log.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
+#include "session/ClassIdText.h"
 
 #include <QSet>
 

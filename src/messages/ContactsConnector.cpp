@@ -2,6 +2,7 @@
 
 #include "common/PinYin.h"
 #include "net/Request.h"
+#include "session/ClassListRequest.h"
 
 #include <QSet>
 #include <algorithm>
@@ -24,10 +25,10 @@ QVariantList rowsOf(const Reply& reply, const char* key)
     return reply.context().toMap().value(QLatin1String(key)).toList();
 }
 
-QList<ContactsClassInfoModel> classesOf(const Reply& reply)
+QList<ContactsClassInfoModel> classesOf(const Result<QVariantList>& result)
 {
     QList<ContactsClassInfoModel> classes;
-    for (const QVariant& row : rowsOf(reply, "gradeClassInfoResultList")) {
+    for (const QVariant& row : result.value.value_or(QVariantList())) {
         if (row.typeId() == QMetaType::QVariantMap) {
             classes.append(ContactsClassInfoModel::fromDictionary(row.toMap()));
         }
@@ -84,50 +85,50 @@ QString readingOf(const TeacherContactsInfo& teacher)
 void ContactsConnector::requestClassAndGradeWithUserIdentity(
     QObject* owner, const std::shared_ptr<UserIdentity>& identity, ClassListBlock block)
 {
-    Request::send(owner, Request::make(7, 2, identityContext(identity)),
-                  [block = std::move(block)](const Reply& reply) {
-                      if (!block) {
-                          return;
-                      }
-                      if (!reply.reply) {
-                          block({std::nullopt, reply.error});
-                          return;
-                      }
-                      block({classesOf(reply), reply.error});
-                  });
+    ClassListRequest::send(owner, identity,
+                           [block = std::move(block)](const Result<QVariantList>& result) {
+                               if (!block) {
+                                   return;
+                               }
+                               if (!result.value) {
+                                   block({std::nullopt, result.error});
+                                   return;
+                               }
+                               block({classesOf(result), result.error});
+                           });
 }
 
 void ContactsConnector::requestClassAndGradeGroupByGradeWithUserIdentity(
     QObject* owner, const std::shared_ptr<UserIdentity>& identity, GradeGroupsBlock block)
 {
-    Request::send(owner, Request::make(7, 2, identityContext(identity)),
-                  [block = std::move(block)](const Reply& reply) {
-                      if (!block) {
-                          return;
-                      }
-                      GradeGroups groups;
-                      const QList<ContactsClassInfoModel> classes = classesOf(reply);
-                      QList<ContactsClassInfoModel> representatives;
-                      QSet<QString> seen;
-                      for (const ContactsClassInfoModel& c : classes) {
-                          if (!seen.contains(c.grade_name())) {
-                              seen.insert(c.grade_name());
-                              representatives.append(c);
-                          }
-                      }
-                      for (const ContactsClassInfoModel& grade : sortGradeInfo(representatives)) {
-                          groups.gradeNames.append(grade.grade_name());
-                          QList<ContactsClassInfoModel> ofGrade;
-                          for (const ContactsClassInfoModel& c : classes) {
-                              if (c.grade_id.toLongLong() == grade.grade_id.toLongLong()) {
-                                  ofGrade.append(c);
-                              }
-                          }
-                          groups.classesByGrade.insert(grade.grade_name(),
-                                                       sortClassInfoForGradeList(ofGrade));
-                      }
-                      block(groups, reply.error);
-                  });
+    ClassListRequest::send(
+        owner, identity, [block = std::move(block)](const Result<QVariantList>& result) {
+            if (!block) {
+                return;
+            }
+            GradeGroups groups;
+            const QList<ContactsClassInfoModel> classes = classesOf(result);
+            QList<ContactsClassInfoModel> representatives;
+            QSet<QString> seen;
+            for (const ContactsClassInfoModel& c : classes) {
+                if (!seen.contains(c.grade_name())) {
+                    seen.insert(c.grade_name());
+                    representatives.append(c);
+                }
+            }
+            for (const ContactsClassInfoModel& grade : sortGradeInfo(representatives)) {
+                groups.gradeNames.append(grade.grade_name());
+                QList<ContactsClassInfoModel> ofGrade;
+                for (const ContactsClassInfoModel& c : classes) {
+                    if (c.grade_id.toLongLong() == grade.grade_id.toLongLong()) {
+                        ofGrade.append(c);
+                    }
+                }
+                groups.classesByGrade.insert(grade.grade_name(),
+                                             sortClassInfoForGradeList(ofGrade));
+            }
+            block(groups, result.error);
+        });
 }
 
 void ContactsConnector::requestTeacherGetParentsContactsWithUserIdentity(

@@ -1,8 +1,8 @@
 #include "messages/CustomGroupTableViewCell.h"
 
-#include "messages/CheckPicture.h"
 #include "messages/CustomGroupButton.h"
 #include "platform/TableView.h"
+#include "ui/CheckPicture.h"
 
 #include <QFont>
 

@@ -1,8 +1,8 @@
 #include "messages/InternalMessageCell.h"
 
-#include "messages/CellLabel.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
+#include "ui/CellLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>

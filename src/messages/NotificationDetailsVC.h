@@ -4,8 +4,8 @@
 // list, also reached by swiping. Opened from a list through the notice list holder or by a
 // type 2 push message with its "original_id".
 #include "messages/NotificationDetailsModel.h"
-#include "messages/NotificationListModel.h"
 #include "net/RequestSerial.h"
+#include "session/NotificationListModel.h"
 #include "ui/GGViewController.h"
 
 #include <QPointer>

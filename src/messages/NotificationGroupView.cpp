@@ -1,6 +1,6 @@
 #include "messages/NotificationGroupView.h"
 
-#include "messages/CheckPicture.h"
+#include "ui/CheckPicture.h"
 #include "ui/GGButton.h"
 
 NotificationGroupView::NotificationGroupView(QWidget* parent) : QWidget(parent) {}

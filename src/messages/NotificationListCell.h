@@ -2,7 +2,7 @@
 // One row of a notice list page: date, title, the unread marker or the review state, a mark
 // for notices with pictures, and action buttons under the row's front that a horizontal swipe
 // reveals (80 points each, pinned to the right edge).
-#include "messages/SwipeActionCell.h"
+#include "ui/SwipeActionCell.h"
 
 class QLabel;
 

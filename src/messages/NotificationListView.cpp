@@ -2,17 +2,17 @@
 
 #include "common/Tools.h"
 #include "messages/CGNotificationNetwork.h"
-#include "messages/GGButton_Homework.h"
 #include "messages/MessagesLog.h"
 #include "messages/NotificationDetailsVC.h"
 #include "messages/NotificationListCell.h"
 #include "messages/Notification_Single.h"
-#include "messages/SwipeActionCell.h"
 #include "net/Request.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
 #include "ui/BaseViewController.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
+#include "ui/SwipeActionCell.h"
 #include "uicore/XZAlertView.h"
 
 #include <QLabel>

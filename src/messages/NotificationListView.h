@@ -2,10 +2,10 @@
 // One scrolling page of school notices of one kind: received (all, read, unread), sent by me,
 // or the results of a search among received or own notices. It loads ten rows at a time with
 // the last row's cursor, deletes rows on the service, and reports taps to its delegate.
-#include "messages/NotificationListModel.h"
-#include "messages/SwipeRowController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
+#include "session/NotificationListModel.h"
+#include "ui/SwipeRowController.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,8 +2,6 @@
 
 #include "common/Tools.h"
 #include "messages/CGNotificationNetwork.h"
-#include "messages/CheckPicture.h"
-#include "messages/ClassIdText.h"
 #include "messages/ComposeConnector.h"
 #include "messages/ComposeLog.h"
 #include "platform/AppWindow.h"
@@ -13,7 +11,9 @@
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
+#include "session/ClassIdText.h"
 #include "session/PerssionAllClassText.h"
+#include "ui/CheckPicture.h"
 #include "ui/JDTextView.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"

@@ -3,7 +3,6 @@
 #include "messages/CGNotificationPublish_Teacher_View.h"
 #include "messages/CGNotificationSearchView.h"
 #include "messages/MessagesLog.h"
-#include "messages/MoreItemPicture.h"
 #include "messages/Notification_Single.h"
 #include "messages/PublishViewController.h"
 #include "platform/Button.h"
@@ -12,6 +11,7 @@
 #include "session/BaseUser.h"
 #include "session/CGCheckPermission.h"
 #include "session/Homework_Single.h"
+#include "ui/MoreItemPicture.h"
 
 #include <QTabBar>
 #include <QVBoxLayout>

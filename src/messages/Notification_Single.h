@@ -2,7 +2,7 @@
 // The notice list holder: the rows of the page (or search) a notice was opened from, the
 // shown row's index and the page's list type, read by the detail and the read-status screen.
 // It also remembers which notices already lowered the icon badge. Main thread only.
-#include "messages/NotificationListModel.h"
+#include "session/NotificationListModel.h"
 
 #include <QList>
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "messages/ParentsContactsCell.h"
 
-#include "messages/CellLabel.h"
-#include "messages/DrawnPicture.h"
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
 #include "ui/CGShowHeaderImageView.h"
+#include "ui/CellLabel.h"
+#include "ui/DrawnPicture.h"
 #include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 

@@ -1,7 +1,7 @@
 #include "messages/ParentsHeader.h"
 
-#include "messages/DrawnPicture.h"
 #include "platform/Button.h"
+#include "ui/DrawnPicture.h"
 #include "ui/Theme.h"
 
 #include <QLabel>

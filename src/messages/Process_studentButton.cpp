@@ -1,6 +1,6 @@
 #include "messages/Process_studentButton.h"
 
-#include "messages/CheckPicture.h"
+#include "ui/CheckPicture.h"
 
 #include <QFont>
 

@@ -1,13 +1,13 @@
 #include "messages/PublishChooseGradeViewController.h"
 
-#include "messages/CheckPicture.h"
-#include "messages/ClassIdText.h"
 #include "messages/ComposeLog.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "session/ClassIdText.h"
 #include "session/ClassLabel.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/TeacherSelectionRequest.h"
+#include "ui/CheckPicture.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
 
@@ -102,7 +102,7 @@ void PublishChooseGradeViewController::viewDidLoad()
         return;
     }
     QPointer<PublishChooseGradeViewController> self(this);
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
         [self](const TeacherPermissionAllInfo::GradeList&) {
             if (self) {
                 self->takeLists(self->m_jugdeGoHere == 1);

@@ -1,8 +1,8 @@
 #include "messages/PublishHomeWorkCell_Header.h"
 
-#include "messages/CheckPicture.h"
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
+#include "ui/CheckPicture.h"
 #include "ui/Theme.h"
 
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "messages/PublishHomeworkVC.h"
 
-#include "messages/CheckPicture.h"
 #include "messages/ComposeLog.h"
 #include "messages/PublishHomeWorkCell_Header.h"
 #include "net/Request.h"
@@ -8,10 +7,11 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
-#include "session/BaseUser.h"
 #include "session/ClassLabel.h"
+#include "session/ClassListRequest.h"
 #include "session/Homework_Single.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/TeacherSelectionRequest.h"
+#include "ui/CheckPicture.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
 
@@ -78,7 +78,7 @@ QString PublishHomeworkVC::displayName(const QVariantMap& classEntry)
 
 QVariantList PublishHomeworkVC::groupsFromClasses(const QVariantList& classRows)
 {
-    QVariantList groups = JDNetWorkRequest::groupClasses(classRows);
+    QVariantList groups = TeacherSelectionRequest::groupClasses(classRows);
     // The shared grouping puts an empty all-grades entry first; this chooser has its own.
     if (classRows.size() >= 2 && !groups.isEmpty() &&
         groupClasses(groups.first().toMap()).isEmpty()) {
@@ -95,27 +95,21 @@ void PublishHomeworkVC::networkBlackDatasource(QObject* owner, GroupsBlock block
         }
         return;
     }
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
-        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
-    Request::send(
-        nullptr, Request::make(7, 2, context),
-        [block = Request::tie(owner, std::move(block))](const Reply& reply) {
-            const QVariantList classes =
-                reply.context().toMap().value(QStringLiteral("gradeClassInfoResultList")).toList();
-            if (classes.isEmpty()) {
-                if (block) {
-                    block({});
-                }
-                return;
-            }
-            const QVariantList groups = groupsFromClasses(classes);
-            Homework_Single::shareInstance().setAllClass(groups);
+    ClassListRequest::send(nullptr, [block = Request::tie(owner, std::move(block))](
+                                        const Result<QVariantList>& result) {
+        const QVariantList classes = result.value.value_or(QVariantList());
+        if (classes.isEmpty()) {
             if (block) {
-                block(groups);
+                block({});
             }
-        });
+            return;
+        }
+        const QVariantList groups = groupsFromClasses(classes);
+        Homework_Single::shareInstance().setAllClass(groups);
+        if (block) {
+            block(groups);
+        }
+    });
 }
 
 QList<IndexPath> PublishHomeworkVC::positionsForIds(const QVariantList& groups, const QString& ids)
@@ -182,19 +176,17 @@ void PublishHomeworkVC::viewDidLoad()
         self->buildRows();
     };
     if (m_classIDs == QStringLiteral(" ")) {
-        JDNetWorkRequest::requestPerssionAllGrade(
-            [self, withGroups](const QVariantList& classes) {
-                if (!self) {
-                    return;
-                }
-                QStringList ids;
-                for (const QVariant& c : classes) {
-                    ids.append(c.toMap().value(QStringLiteral("class_id")).toString());
-                }
-                self->m_classIDs = ids.join(QLatin1Char(','));
-                networkBlackDatasource(self, withGroups);
-            },
-            {});
+        ClassListRequest::send(this, [self, withGroups](const Result<QVariantList>& result) {
+            if (!self || !result.value) {
+                return;
+            }
+            QStringList ids;
+            for (const QVariant& c : *result.value) {
+                ids.append(c.toMap().value(QStringLiteral("class_id")).toString());
+            }
+            self->m_classIDs = ids.join(QLatin1Char(','));
+            networkBlackDatasource(self, withGroups);
+        });
     } else {
         networkBlackDatasource(this, withGroups);
     }

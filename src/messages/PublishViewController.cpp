@@ -3,8 +3,6 @@
 #include "common/Tools.h"
 #include "messages/CGHomework_Subject_ViewController.h"
 #include "messages/CGNotificationNetwork.h"
-#include "messages/CheckPicture.h"
-#include "messages/ClassIdText.h"
 #include "messages/ComposeConnector.h"
 #include "messages/ComposeKinds.h"
 #include "messages/ComposeLog.h"
@@ -18,11 +16,13 @@
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
+#include "session/ClassIdText.h"
 #include "session/ClassLabel.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/ClassListRequest.h"
 #include "session/JDTools.h"
 #include "session/PerssionAllClassText.h"
 #include "ui/CGCustomDatePickerView.h"
+#include "ui/CheckPicture.h"
 #include "ui/GGButton.h"
 #include "ui/JDTextView.h"
 #include "ui/ListScreenKit.h"
@@ -488,23 +488,24 @@ void PublishViewController::preloadForEditing()
                 result.value.value_or(QList<std::shared_ptr<CustomGroupModel>>());
             self->preloadFinished();
         });
-    JDNetWorkRequest::requestPerssionAllGrade(
-        [self](const QVariantList& classes) {
-            if (!self) {
-                return;
-            }
-            self->m_teacherPerssionAllGrade.clear();
-            for (const QVariant& c : classes) {
-                self->m_teacherPerssionAllGrade.append(
-                    c.toMap().value(QStringLiteral("class_id")).toString());
-            }
-            self->preloadFinished();
-        },
-        [self](const Error&) {
-            if (self) {
-                self->preloadFailed();
-            }
-        });
+    ClassListRequest::send(this, [self](const Result<QVariantList>& result) {
+        if (!self) {
+            return;
+        }
+        if (result.failed()) {
+            self->preloadFailed();
+            return;
+        }
+        if (!result.value) {
+            return;
+        }
+        self->m_teacherPerssionAllGrade.clear();
+        for (const QVariant& c : *result.value) {
+            self->m_teacherPerssionAllGrade.append(
+                c.toMap().value(QStringLiteral("class_id")).toString());
+        }
+        self->preloadFinished();
+    });
 }
 
 void PublishViewController::preloadFinished()

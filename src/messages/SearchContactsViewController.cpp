@@ -1,10 +1,10 @@
 #include "messages/SearchContactsViewController.h"
 
 #include "messages/ContactSearchMatcher.h"
-#include "messages/DrawnPicture.h"
 #include "messages/ParentsContactsCell.h"
 #include "messages/PhoneCallCell.h"
 #include "platform/ImageNamed.h"
+#include "ui/DrawnPicture.h"
 #include "ui/Theme.h"
 
 #include <QLineEdit>

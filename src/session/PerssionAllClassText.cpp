@@ -1,6 +1,6 @@
 #include "session/PerssionAllClassText.h"
 
-#include "session/JDNetWorkRequest.h"
+#include "session/TeacherSelectionRequest.h"
 
 std::pair<QString, QString>
 PerssionAllClassText::namesAndIds(const TeacherPermissionAllInfo::GradeList& grades)
@@ -32,5 +32,5 @@ void PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(TextBlock succ
         deliver(*grades);
         return;
     }
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(deliver, std::move(failure));
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(deliver, std::move(failure));
 }

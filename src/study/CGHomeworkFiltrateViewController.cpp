@@ -1,7 +1,6 @@
 #include "study/CGHomeworkFiltrateViewController.h"
 
 #include "common/Tools.h"
-#include "messages/CGHomework_Filtrate_Cell.h"
 #include "messages/CGHomework_SelectedSubject_View.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
@@ -10,6 +9,7 @@
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "study/CGHomeworkNetwork.h"
+#include "study/CGHomework_Filtrate_Cell.h"
 #include "ui/GGButton.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MyCalendarItem.h"

@@ -3,11 +3,11 @@
 #include "messages/ComposeConnector.h"
 
 #include "common/Tools.h"
-#include "messages/ClassIdText.h"
 #include "messages/PublishHomeworkVC.h"
 #include "net/Request.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
+#include "session/ClassIdText.h"
 #include "session/UserIdentity.h"
 #include "study/ChangeSubjectModel.h"
 #include "uicore/XZAlertView.h"

@@ -1,9 +1,6 @@
 #include "study/CGHomeworkViewController.h"
 
 #include "common/Tools.h"
-#include "messages/GGButton_Homework.h"
-#include "messages/MoreItemPicture.h"
-#include "messages/SwipeActionCell.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -16,7 +13,10 @@
 #include "study/CGHomework_Main_Cell.h"
 #include "study/CGHomework_Teacher_View.h"
 #include "study/HomeworkDetailsVC.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
+#include "ui/MoreItemPicture.h"
+#include "ui/SwipeActionCell.h"
 #include "uicore/XZAlertView.h"
 
 #include <QSet>

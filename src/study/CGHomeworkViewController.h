@@ -3,13 +3,13 @@
 // the homework of their classes with its review state, publishes, edits and deletes their own
 // (swipe a row) and filters. A row opens the homework's detail.
 #include "messages/PublishViewController.h"
-#include "messages/SwipeRowController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/CGHomeworkFiltrateViewController.h"
 #include "study/CGHomeworkModel.h"
 #include "study/CGHomework_Teacher_View.h"
 #include "ui/GGViewController.h"
+#include "ui/SwipeRowController.h"
 
 #include <QPointer>
 #include <memory>

@@ -2,8 +2,8 @@
 // One row of the homework list: subjects, time, text, picture strip, and the review state
 // (teacher) or the unread dot (parent). A teacher's own rows carry edit and delete buttons
 // under the row's front that a horizontal swipe reveals (80 points each).
-#include "messages/SwipeActionCell.h"
 #include "study/CGHomeworkModel.h"
+#include "ui/SwipeActionCell.h"
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,9 @@
 // What the exam chart screens share: a web view on a private profile that shows one chart
 // page, hands it the service's web host once loaded, and answers its "jsredirect" calls by
 // opening the next chart page on a new screen.
-#include "app/web/WebView.h"
 #include "study/ExamWebPages.h"
 #include "ui/BaseViewController.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 

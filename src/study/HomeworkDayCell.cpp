@@ -1,7 +1,7 @@
 #include "study/HomeworkDayCell.h"
 
 #include "common/Tools.h"
-#include "messages/GGButton_Homework.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/Theme.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 // One row of a class's or child's homework day: subject, class, text, planned time, for a
 // teacher the review state, and a detail control; a teacher's rows awaiting review or refused
 // carry edit and delete buttons under the row's front that a horizontal swipe reveals.
-#include "messages/SwipeActionCell.h"
 #include "study/HomeworkModel.h"
+#include "ui/SwipeActionCell.h"
 
 class GGButton_Homework;
 class QLabel;

@@ -1,8 +1,6 @@
 #include "study/HomeworkViewController.h"
 
 #include "common/Tools.h"
-#include "messages/GGButton_Homework.h"
-#include "messages/SwipeActionCell.h"
 #include "net/Request.h"
 #include "platform/ImageNamed.h"
 #include "platform/Log.h"
@@ -19,7 +17,9 @@
 #include "study/PublishHomework_Main_VC.h"
 #include "study/StudyLog.h"
 #include "ui/GGButton.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
+#include "ui/SwipeActionCell.h"
 #include "uicore/XZAlertView.h"
 
 #include <QLabel>

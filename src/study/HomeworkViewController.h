@@ -2,13 +2,13 @@
 // The homework of one day under a month calendar whose days with homework are marked: a
 // class's for a teacher (who also publishes for the class, edits what awaits review and
 // deletes what awaits review or was refused), the child's for everyone else.
-#include "messages/SwipeRowController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/HomeworkModel.h"
 #include "ui/GGCalendarDelegate.h"
 #include "ui/GGViewController.h"
 #include "ui/MyCalendarItem.h"
+#include "ui/SwipeRowController.h"
 
 #include <QPointer>
 

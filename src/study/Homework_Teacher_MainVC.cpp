@@ -1,15 +1,13 @@
 #include "study/Homework_Teacher_MainVC.h"
 
 #include "messages/PublishHomeWorkCell_Header.h"
-#include "net/Request.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
-#include "session/BaseUser.h"
 #include "session/ClassLabel.h"
-#include "session/UserIdentity.h"
+#include "session/ClassListRequest.h"
 #include "study/HomeworkClassModel.h"
 #include "study/HomeworkViewController.h"
 #include "study/StudyLog.h"
@@ -56,17 +54,9 @@ void Homework_Teacher_MainVC::viewDidLoad()
 void Homework_Teacher_MainVC::networkBlockClass(QObject* owner,
                                                 std::function<void(const QVariantList&)> block)
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
-        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
-    Request::send(owner, Request::make(7, 2, context), [block](const Reply& reply) {
-        const QVariantMap c = reply.context().toMap();
-        if (!c.contains(QStringLiteral("gradeClassInfoResultList"))) {
-            return;
-        }
-        if (block) {
-            block(c.value(QStringLiteral("gradeClassInfoResultList")).toList());
+    ClassListRequest::send(owner, [block](const Result<QVariantList>& result) {
+        if (result.value && block) {
+            block(*result.value);
         }
     });
 }

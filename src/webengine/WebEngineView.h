@@ -2,7 +2,7 @@
 // The web view on the web engine: a QWebEngineView whose page asks the owner before each
 // main-document navigation, reports load start and end, bounds each load in time and carries
 // the page's bridge calls over a QWebChannel.
-#include "app/web/WebView.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 #include <QTimer>

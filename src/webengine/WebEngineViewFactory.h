@@ -1,7 +1,7 @@
 #pragma once
 // The plugin's root object: makes web views on one engine profile (its cookies and storage
 // under the storage path; its HTTP cache in memory) and clears that profile's cookies.
-#include "app/web/WebView.h"
+#include "ui/WebView.h"
 
 #include <QObject>
 

@@ -10,7 +10,6 @@
 #include "app/about/ServicePackageVC.h"
 #include "app/about/Setting_AboutViewController.h"
 #include "app/web/WebSystemOpener.h"
-#include "app/web/WebView.h"
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -19,6 +18,7 @@
 #include "session/BaseUser.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "ui/WebView.h"
 #include "uicore/XZAlertView.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 // The exam chart pages in the real web engine against the sandbox's web side: the trend chart
 // drawn from an escaped chart text, a teacher's class page with its follow-on page, a parent's
 // student page, and page references that are not chart pages opening nothing.
-#include "app/web/WebView.h"
 #include "app/web/WebViewLoader.h"
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
@@ -12,6 +11,7 @@
 #include "study/ExamResultsConnector.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
+#include "ui/WebView.h"
 
 #include "app/SeedSession.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A web view and factory that record what the screens ask of them, for tests that check the
 // screens' own behaviour without starting the web engine.
-#include "app/web/WebView.h"
+#include "ui/WebView.h"
 
 #include <QStringList>
 #include <QUrl>

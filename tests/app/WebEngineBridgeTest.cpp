@@ -4,7 +4,6 @@
 #include "app/login/CGAuthorizationViewController.h"
 #include "app/web/CGWebViewController.h"
 #include "app/web/CGWebViewDetailViewController.h"
-#include "app/web/WebView.h"
 #include "app/web/WebViewLoader.h"
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
@@ -12,6 +11,7 @@
 #include "sandbox/SandboxServer.h"
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
+#include "ui/WebView.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Grouping of count rows by class, grade and building, the room buildings, the five result
 // groups and the deep copies the screens make through keyed archives.
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/TeacherSearchDormiGroupModel.h"
 #include "attendance/TeacherSearchGroupModel.h"
 #include "platform/Archive.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/JDTools.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The attendance and leave request builder against an in-process service: what each pair
 // sends, what the caller gets back, and that a request it cannot build is not sent.
+#include "attendance/JDNetWorkRequest.h"
 #include "session/IdentityServerFixture.h"
-#include "session/JDNetWorkRequest.h"
 
 #include <atomic>
 

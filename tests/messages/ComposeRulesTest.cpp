@@ -1,11 +1,11 @@
 // The rules the compose screen and its choosers apply to class ids, subjects and groups, and
 // the geometry of the check grid and the custom-group row.
 #include "messages/CGHomework_SelectedSubject_View.h"
-#include "messages/ClassIdText.h"
 #include "messages/ComposeConnector.h"
 #include "messages/CustomGroupButton.h"
 #include "messages/CustomGroupTableViewCell.h"
 #include "messages/Process_studentButton.h"
+#include "session/ClassIdText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // the icon badge rule, deleting received and own notices, search, a push-opened detail and
 // the read status it opens.
 #include "messages/CGNotificationSearchView.h"
-#include "messages/GGButton_Homework.h"
 #include "messages/MessagesScenes.h"
 #include "messages/NoticeSession.h"
 #include "messages/NotificationDetailsVC.h"
@@ -24,6 +23,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/XZAlertView.h"
 

@@ -1,13 +1,15 @@
-// The teacher's shared selections: natural order, grouping by grade, the class loader's
-// stored lists, the names-and-ids texts, the time buckets and the choice reset.
+// The teacher's shared selections: natural order, grouping by grade, the class list and the
+// class loader's stored lists, the names-and-ids texts, the time buckets and the choice reset.
 #include "IdentityServerFixture.h"
 
-#include "session/JDNetWorkRequest.h"
+#include "session/ClassListRequest.h"
 #include "session/JDTools.h"
 #include "session/NaturalCompare.h"
 #include "session/PerssionAllClassText.h"
+#include "session/TeacherSelectionRequest.h"
 
 #include <atomic>
+#include <optional>
 
 using testsupport::waitUntil;
 
@@ -94,7 +96,7 @@ TEST(GroupClasses, SortsGroupsAndKeepsRepeatedGradeNamesOfOtherTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shape(JDNetWorkRequest::groupClasses(c.classes)), c.expected);
+        EXPECT_EQ(shape(TeacherSelectionRequest::groupClasses(c.classes)), c.expected);
     }
 }
 
@@ -113,10 +115,10 @@ TEST(TimeBuckets, KeepTheTypeAskedForWithTheAllBucketsEntryInFront)
         }
         return out;
     };
-    EXPECT_EQ(names(JDNetWorkRequest::bucketsFrom(rows, 0)),
+    EXPECT_EQ(names(TeacherSelectionRequest::bucketsFrom(rows, 0)),
               (QStringList{"全部时段#0", "b3#3", "b1#1", "b4#4"}));
-    EXPECT_EQ(names(JDNetWorkRequest::bucketsFrom(rows, 2)), (QStringList{"b2#2"}));
-    EXPECT_TRUE(JDNetWorkRequest::bucketsFrom(rows, 1).isEmpty());
+    EXPECT_EQ(names(TeacherSelectionRequest::bucketsFrom(rows, 2)), (QStringList{"b2#2"}));
+    EXPECT_TRUE(TeacherSelectionRequest::bucketsFrom(rows, 1).isEmpty());
 }
 
 class TeacherSelectionTest : public IdentityServerFixture
@@ -133,6 +135,38 @@ protected:
     }
 };
 
+TEST_F(TeacherSelectionTest, ClassListGivesTheRowsAnEmptyListOrTheError)
+{
+    signIn({kTeacher});
+    serveClasses({schoolClass(12, "2班", "一年级", 1), schoolClass(11, "1班", "一年级", 1)});
+    std::optional<Result<QVariantList>> got;
+    const auto ask = [&] {
+        got.reset();
+        ClassListRequest::send(nullptr, [&](const Result<QVariantList>& result) { got = result; });
+        return waitUntil([&] { return got.has_value(); });
+    };
+
+    ASSERT_TRUE(ask());
+    ASSERT_TRUE(got->value);
+    ASSERT_EQ(got->value->size(), 2);
+    EXPECT_EQ(got->value->at(0).toMap().value("class_id").toInt(), 12); // the reply's order
+    EXPECT_EQ(contextsOf(7, 2).value(0).value("uid").toString(), "1003");
+    EXPECT_EQ(contextsOf(7, 2).value(0).value("school_id").toInt(), 5);
+
+    // A reply that names no classes is an empty list, not a failure.
+    server.setHandler(7, 2, [](const QVariantMap&) { return QVariantMap(); });
+    ASSERT_TRUE(ask());
+    EXPECT_FALSE(got->failed());
+    ASSERT_TRUE(got->value);
+    EXPECT_TRUE(got->value->isEmpty());
+
+    // No reply: no list, and the error.
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    ASSERT_TRUE(ask());
+    EXPECT_TRUE(got->failed());
+    EXPECT_FALSE(got->value);
+}
+
 TEST_F(TeacherSelectionTest, ClassLoaderStoresIndependentGradeListsAndTheSchoolClasses)
 {
     signIn({kTeacher});
@@ -140,7 +174,7 @@ TEST_F(TeacherSelectionTest, ClassLoaderStoresIndependentGradeListsAndTheSchoolC
 
     std::atomic<int> calls{0};
     TeacherPermissionAllInfo::GradeList delivered;
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
         [&](const TeacherPermissionAllInfo::GradeList& grades) {
             delivered = grades;
             ++calls;
@@ -193,7 +227,7 @@ TEST_F(TeacherSelectionTest, TeacherWithoutClassesKeepsTheGradeListsAndHearsNoth
         TeacherPermissionAllInfo::GradeList{kept});
 
     std::atomic<int> calls{0};
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
         [&](const TeacherPermissionAllInfo::GradeList&) { ++calls; }, {});
     ASSERT_TRUE(waitUntil(
         [] { return TeacherPermissionAllInfo::shareInstance().persionInGrade().has_value(); }));
@@ -223,7 +257,7 @@ TEST_F(TeacherSelectionTest, TimeBucketRequestStoresTheListOfItsType)
              QVariantMap{{"id", 8}, {"name", "晚归"}, {"type", 2}, {"time_end", "2130"}}});
     });
     std::atomic<int> calls{0};
-    JDNetWorkRequest::netWorkRequestTimeBucket(
+    TeacherSelectionRequest::netWorkRequestTimeBucket(
         2, [&](const TeacherPermissionAllInfo::TimeList&) { ++calls; }, {});
     ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
 

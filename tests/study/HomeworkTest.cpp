@@ -1,7 +1,6 @@
 // The homework request builder and screens against the in-process sandbox, as the seed teacher
 // (classes 101 and 201) and the seed parent.
 #include "messages/ComposeScenes.h"
-#include "messages/GGButton_Homework.h"
 #include "messages/PublishViewController.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
@@ -27,6 +26,7 @@
 #include "study/StudyScenes.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
+#include "ui/GGButton_Homework.h"
 #include "uicore/XZAlertView.h"
 
 #include <QCheckBox>

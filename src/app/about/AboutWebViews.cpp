@@ -1,8 +1,8 @@
 #include "app/about/AboutWebViews.h"
 
 #include "app/AppLog.h"
-#include "app/web/WebView.h"
 #include "app/web/WebViewLoader.h"
+#include "ui/WebView.h"
 
 namespace
 {

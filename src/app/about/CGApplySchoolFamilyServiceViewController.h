@@ -2,9 +2,9 @@
 // The service application page of the web host for an identity without the school-family
 // section; when the page sends the user to the web host's root, the application is done:
 // "申请成功", then back.
-#include "app/web/WebView.h"
 #include "platform/Button.h"
 #include "ui/BaseViewController.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,9 +1,9 @@
 #pragma once
 // The feedback screen: shows the web host's feedback page. Its own form (one text view with a
 // placeholder and a confirm footer) stays hidden; it is kept for the page's fallback.
-#include "app/web/WebView.h"
 #include "platform/TableView.h"
 #include "ui/GGViewController.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 #include <QTextEdit>

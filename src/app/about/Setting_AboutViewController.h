@@ -2,9 +2,9 @@
 // One page of the about section by its type: the about page and the service agreement from
 // files shipped with the program, the function introduction and the system notices from the
 // web host. Links to the company's own site open outside the program.
-#include "app/web/WebView.h"
 #include "platform/ActivityIndicatorView.h"
 #include "ui/GGViewController.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -2,8 +2,8 @@
 // The authorization page a login answered with -203 names: the page in a web view, closing
 // itself when the page arrives at "blank.html". Without a web engine the page's address is
 // shown with a button that opens it in the system's browser.
-#include "app/web/WebView.h"
 #include "ui/BaseViewController.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 #include <QUrl>

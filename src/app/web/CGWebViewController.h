@@ -3,8 +3,8 @@
 // from the type and the chosen identity, loads it, applies the type's load rules and opens
 // detail screens for the pages' "jsredirect" calls. Callers create it, set urlType and push.
 #include "app/web/CGWebViewItem.h"
-#include "app/web/WebView.h"
 #include "ui/BaseViewController.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 #include <memory>

@@ -4,8 +4,8 @@
 // the logged-out, app download, cashier and mall rules hold along the whole chain.
 #include "app/web/CGWebViewItem.h"
 #include "app/web/WebBridgeRules.h"
-#include "app/web/WebView.h"
 #include "ui/BaseViewController.h"
+#include "ui/WebView.h"
 
 #include <QMutex>
 #include <QPointer>

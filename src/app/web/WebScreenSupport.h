@@ -3,7 +3,7 @@
 // the loading rule, the navigation bar, the stack as the bridge rules see it, and the
 // engine's cache and cookies when a screen goes.
 #include "app/web/WebBridgeRules.h"
-#include "app/web/WebView.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 #include <QString>

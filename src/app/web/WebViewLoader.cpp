@@ -1,8 +1,8 @@
 #include "app/web/WebViewLoader.h"
 
 #include "app/AppLog.h"
-#include "app/web/WebView.h"
 #include "platform/AppPaths.h"
+#include "ui/WebView.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,12 @@
 #include "attendance/leave/AskForLeaveChooseClassController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/AskChooseStudentView.h"
 #include "attendance/leave/AskForLeaveCHhooseClassHeadView.h"
 #include "attendance/leave/AskForLeaveChooseClassCell.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/TeacherSelectionRequest.h"
 
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
@@ -49,7 +50,7 @@ void AskForLeaveChooseClassController::viewDidLoad()
         return;
     }
     QPointer<AskForLeaveChooseClassController> self(this);
-    JDNetWorkRequest::requestPerssionInAllClassSuccess(
+    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
         [self](const TeacherPermissionAllInfo::GradeList&) {
             if (self) {
                 self->takeSharedLists();

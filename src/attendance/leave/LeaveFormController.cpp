@@ -1,5 +1,6 @@
 #include "attendance/leave/LeaveFormController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/AskGenearchInStudentNameTableViewCell.h"
 #include "attendance/leave/LeaveWriteRequest.h"
 #include "attendance/leave/WriteAskforLeaveContextCell.h"

@@ -3,8 +3,8 @@
 // the page after the rows shown. Each load is numbered, so the reply of a load that a newer one
 // superseded is dropped rather than mixed in; a failed load stops the spinners and keeps the
 // rows and the page index.
+#include "attendance/JDNetWorkRequest.h"
 #include "net/RequestSerial.h"
-#include "session/JDNetWorkRequest.h"
 
 #include <QObject>
 #include <functional>

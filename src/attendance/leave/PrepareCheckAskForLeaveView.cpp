@@ -1,7 +1,7 @@
 #include "attendance/leave/PrepareCheckAskForLeaveView.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveLog.h"
-#include "session/JDNetWorkRequest.h"
 #include "ui/ListScreenKit.h"
 
 PrepareCheckAskForLeaveView::PrepareCheckAskForLeaveView(QWidget* parent)

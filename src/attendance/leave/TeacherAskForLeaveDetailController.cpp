@@ -1,5 +1,6 @@
 #include "attendance/leave/TeacherAskForLeaveDetailController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveLog.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "attendance/leave/LeaveWriteRequest.h"
@@ -8,7 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
 #include "session/ClassLabel.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/ClassListRequest.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/Theme.h"
 #include "ui/UiPictures.h"
@@ -197,20 +198,18 @@ void TeacherAskForLeaveDetailController::initializeAppearance()
         return;
     }
     QPointer<TeacherAskForLeaveDetailController> self(this);
-    JDNetWorkRequest::requestPerssionAllGrade(
-        [self](const QVariantList& classes) {
-            if (!self) {
-                return;
-            }
-            TeacherPermissionAllInfo::ClassList list;
-            for (const QVariant& row : classes) {
-                list.append(DetailClassModel::fromDictionary(row.toMap()));
-            }
-            TeacherPermissionAllInfo::shareInstance().setPersionInGrade(list);
-            self->setUIlabelText();
-            self->fillClassName();
-        },
-        {});
+    ClassListRequest::send(this, [self](const Result<QVariantList>& result) {
+        if (!self || !result.value) {
+            return;
+        }
+        TeacherPermissionAllInfo::ClassList list;
+        for (const QVariant& row : *result.value) {
+            list.append(DetailClassModel::fromDictionary(row.toMap()));
+        }
+        TeacherPermissionAllInfo::shareInstance().setPersionInGrade(list);
+        self->setUIlabelText();
+        self->fillClassName();
+    });
 }
 
 void TeacherAskForLeaveDetailController::setUIlabelText()

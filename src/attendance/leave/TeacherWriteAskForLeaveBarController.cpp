@@ -1,10 +1,10 @@
 #include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/AskForLeaveChooseClassController.h"
 #include "common/Tools.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
-#include "session/JDNetWorkRequest.h"
 #include "session/JDTools.h"
 #include "session/UserIdentity.h"
 #include "uicore/XZAlertView.h"

@@ -1,5 +1,6 @@
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "common/Tools.h"
 #include "session/BaseUser.h"

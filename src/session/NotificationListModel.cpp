@@ -1,4 +1,4 @@
-#include "messages/NotificationListModel.h"
+#include "session/NotificationListModel.h"
 
 #include "session/ReplyValue.h"
 

@@ -2,8 +2,8 @@
 // A row action button (edit, delete) of the swipeable homework and notice rows: it only carries
 // the data of the row it acts on, so that one action serves every row. Layout, pictures and
 // the action are set by the list that makes it.
-#include "messages/NotificationListModel.h"
 #include "platform/Button.h"
+#include "session/NotificationListModel.h"
 
 #include <QString>
 #include <QVariantMap>

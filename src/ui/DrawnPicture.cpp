@@ -1,4 +1,4 @@
-#include "messages/DrawnPicture.h"
+#include "ui/DrawnPicture.h"
 
 #include <QPainter>
 

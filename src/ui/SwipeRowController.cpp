@@ -1,7 +1,7 @@
-#include "messages/SwipeRowController.h"
+#include "ui/SwipeRowController.h"
 
-#include "messages/SwipeActionCell.h"
 #include "platform/TableView.h"
+#include "ui/SwipeActionCell.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "messages/CheckPicture.h"
+#include "ui/CheckPicture.h"
 
 #include "platform/ImageNamed.h"
 #include "ui/Theme.h"

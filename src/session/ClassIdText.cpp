@@ -1,4 +1,4 @@
-#include "messages/ClassIdText.h"
+#include "session/ClassIdText.h"
 
 QStringList ClassIdText::ids(const QString& text)
 {

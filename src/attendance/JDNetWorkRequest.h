@@ -1,9 +1,7 @@
 #pragma once
 // Builds the attendance and leave requests and turns their replies into the lists the screens
-// show; also the requests behind the teacher's shared selections: the teacher's classes (7/2)
-// grouped by grade together with the school's classes (7/1), and the attendance time buckets
-// (4/6), stored in TeacherPermissionAllInfo. Replies that arrive after the current identity
-// changed are dropped: the holder then belongs to another identity. Main thread only.
+// show. The teacher's classes and the time buckets these requests default to are loaded by the
+// session's TeacherSelectionRequest. Main thread only.
 //
 // Success blocks are not tied to a screen: callers that touch one wrap them with
 // Request::tie. The failure block runs once when no reply arrived (the request layer has
@@ -24,10 +22,8 @@ class JDNetWorkRequest
 {
 public:
     using ListBlock = std::function<void(const QVariantList& list)>;
-    using GradeBlock = std::function<void(const TeacherPermissionAllInfo::GradeList& grades)>;
-    using TimeBlock = std::function<void(const TeacherPermissionAllInfo::TimeList& buckets)>;
-    // Called by the two class loaders when an exchange fails (the request layer has shown its
-    // alert), so a screen waiting on them can stop waiting; the bucket request never calls it.
+    // Called when an exchange fails (the request layer has shown its alert) or when there is
+    // nothing to ask, so a screen waiting on the answer can stop waiting.
     using FailureBlock = std::function<void(const Error& error)>;
 
     using MapBlock = std::function<void(const QVariantMap& reply)>;
@@ -49,16 +45,6 @@ public:
     enum ErrorCode { NoReply = 1, NothingToAsk = 2 };
 
     JDNetWorkRequest() = delete;
-
-    // 7/2: the success block gets the raw class dictionaries ("gradeClassInfoResultList").
-    static void requestPerssionAllGrade(ListBlock success, FailureBlock failure);
-    // The class loader: fills persionInGrade, the two grade lists and schoolAllClass, then
-    // hands the success block TPermissionGradeOriginal. A teacher without classes gets no
-    // call.
-    static void requestPerssionInAllClassSuccess(GradeBlock success, FailureBlock failure);
-    // 4/6: the buckets of type (0 daily, 2 dormitory), with "全部时段" (id 0) in front when
-    // there are two or more, ordered by time_end; stored for types 0 and 2.
-    static void netWorkRequestTimeBucket(qint64 type, TimeBlock success, FailureBlock failure);
 
     // 4/7: per-class counts of the classes (none: all of the holder's) in the first bucket
     // (none: the holder's daily buckets), sorted by grade type, grade name and class name.
@@ -143,12 +129,4 @@ public:
     static StateList statesFrom(const QVariantList& rows, bool byResultField);
     // "12,13," from class ids.
     static QString classIdsText(const TeacherPermissionAllInfo::ClassList& classes);
-
-    // The class dictionaries sorted by grade type, grade name, class name (digit runs by
-    // value) and grouped into {"group": [...], "group_name": grade name} per grade type and
-    // grade name; two grade types with one grade name stay two groups. With two or more classes the
-    // empty all-grades group "全部年级" comes first.
-    static QVariantList groupClasses(const QVariantList& classes);
-    // The buckets of a 4/6 reply context as the request hands them on (see above).
-    static TeacherPermissionAllInfo::TimeList bucketsFrom(const QVariantList& rows, qint64 type);
 };

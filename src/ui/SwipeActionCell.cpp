@@ -1,7 +1,7 @@
-#include "messages/SwipeActionCell.h"
+#include "ui/SwipeActionCell.h"
 
-#include "messages/GGButton_Homework.h"
 #include "platform/ViewController.h"
+#include "ui/GGButton_Homework.h"
 
 #include <QPixmap>
 #include <QPointer>

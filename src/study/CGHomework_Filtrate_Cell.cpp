@@ -1,4 +1,4 @@
-#include "messages/CGHomework_Filtrate_Cell.h"
+#include "study/CGHomework_Filtrate_Cell.h"
 
 #include "messages/CGHomework_SelectedSubject_View.h"
 #include "platform/ImageNamed.h"

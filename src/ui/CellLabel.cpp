@@ -1,4 +1,4 @@
-#include "messages/CellLabel.h"
+#include "ui/CellLabel.h"
 
 #include <QLabel>
 

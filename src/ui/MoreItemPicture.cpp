@@ -1,4 +1,4 @@
-#include "messages/MoreItemPicture.h"
+#include "ui/MoreItemPicture.h"
 
 #include "platform/ImageNamed.h"
 
