@@ -6,9 +6,14 @@
 // original_id, alert; unset fields address the sandbox's "parent" account. --opened delivers
 // it as a notification the user opened from outside the program, which the client routes to
 // its screens even while its window is in front.
+// lumapost-sandbox video [--port N] [--no-heartbeats]: runs only the video platform server
+// (login "12"/"12"); with --no-heartbeats it never answers a heartbeat, so a client logged in
+// to it gives the connection up and logs in again. Run the client with
+// LUMAPOST_VIDEO=127.0.0.1:<port>.
 #include "sandbox/PushSender.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
+#include "sandbox/VideoPlatformServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +49,8 @@ int usage()
                          "       lumapost-sandbox push [--profile DIR] [--opened] [TYPE] "
                          "[KEY=VALUE ...]\n"
                          "       lumapost-sandbox push [--profile DIR] [--opened] --json "
-                         "NOTIFICATION\n");
+                         "NOTIFICATION\n"
+                         "       lumapost-sandbox video [--port N] [--no-heartbeats]\n");
     return 2;
 }
 
@@ -135,12 +141,60 @@ int sendPushCommand(int argc, char** argv)
     return 0;
 }
 
+sigset_t blockStopSignals()
+{
+    // Blocked before any server thread starts, so only sigwait ever sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    return stopSignals;
+}
+
+int runVideoServer(int argc, char** argv)
+{
+    quint16 port = 9901;
+    bool answerHeartbeats = true;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            const auto value = parsePort(argv[++i]);
+            if (!value) {
+                return usage();
+            }
+            port = *value;
+        } else if (arg == "--no-heartbeats") {
+            answerHeartbeats = false;
+        } else {
+            return usage();
+        }
+    }
+    sigset_t stopSignals = blockStopSignals();
+    sandbox::VideoPlatformServer server;
+    server.setAnswerHeartbeats(answerHeartbeats);
+    if (!server.start(port)) {
+        std::fprintf(stderr, "lumapost-sandbox: cannot listen on port %u\n", unsigned(port));
+        return 1;
+    }
+    std::printf("video 127.0.0.1:%u%s\n", unsigned(server.port()),
+                answerHeartbeats ? "" : " (heartbeats not answered)");
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "push") == 0) {
         return sendPushCommand(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "video") == 0) {
+        return runVideoServer(argc, argv);
     }
     std::optional<quint16> gatePort;
     quint16 workPort = 0;
@@ -161,12 +215,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // Blocked before any server thread starts, so only sigwait below ever sees them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t stopSignals = blockStopSignals();
 
     sandbox::SandboxServer server;
     if (!sandbox::registerSeedHandlers(server)) {

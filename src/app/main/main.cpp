@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
+#include "sandbox/VideoPlatformServer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
     }
 
     std::unique_ptr<sandbox::SandboxServer> sandboxServer;
+    std::unique_ptr<sandbox::VideoPlatformServer> videoServer;
     if (parser.isSet(sandboxMode)) {
         useSandboxProfile();
         sandboxServer = std::make_unique<sandbox::SandboxServer>();
@@ -130,6 +132,13 @@ int main(int argc, char** argv)
         Connector::setWebHost(httpHost);
         Connector::setVersionHost(httpHost);
         LoginViewController::setWebRootURL(QStringLiteral("http://") + httpHost);
+        // The video player logs in to the sandbox's own video platform, unless told otherwise
+        // (a standalone "lumapost-sandbox video" shows the reconnection).
+        videoServer = std::make_unique<sandbox::VideoPlatformServer>();
+        if (qEnvironmentVariableIsEmpty("LUMAPOST_VIDEO") && videoServer->start()) {
+            qputenv("LUMAPOST_VIDEO",
+                    QByteArray("127.0.0.1:") + QByteArray::number(videoServer->port()));
+        }
         std::fprintf(stderr, "lumapost: sandbox gate 127.0.0.1:%u work 127.0.0.1:%u http %s\n",
                      unsigned(sandboxServer->gatePort()), unsigned(sandboxServer->workPort()),
                      qPrintable(httpHost));

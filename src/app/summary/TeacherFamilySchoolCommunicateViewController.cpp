@@ -411,7 +411,10 @@ void TeacherFamilySchoolCommunicateViewController::didSelectButton(int item)
                   "identityType", userType);
         return;
     case 7:
+        return;
     case 14:
+        // The video tile did nothing in the layout; it opens the camera grid.
+        pushScene(QStringLiteral("VideoMonitoring"), QStringLiteral("CGVideoListViewController"));
         return;
     case 8: {
         pushScene(QStringLiteral("Homework"), QStringLiteral("Homework_Teacher_MainVC"));

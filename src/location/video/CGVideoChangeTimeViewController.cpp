@@ -1,0 +1,148 @@
+#include "location/video/CGVideoChangeTimeViewController.h"
+
+#include "common/Tools.h"
+#include "location/LocationLog.h"
+#include "platform/Button.h"
+#include "ui/CGCustomDatePickerView.h"
+#include "uicore/XZAlertView.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace
+{
+constexpr qint64 kDaySeconds = 86400;
+const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+
+QIcon chooseFlag()
+{
+    QPixmap picture(20, 20);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(61, 171, 194), 2));
+    p.drawEllipse(QRectF(3, 3, 14, 14));
+    p.drawLine(QPointF(10, 10), QPointF(10, 6));
+    p.drawLine(QPointF(10, 10), QPointF(13, 12));
+    return QIcon(picture);
+}
+} // namespace
+
+CGVideoChangeTimeViewController::CGVideoChangeTimeViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("CGVideoChangeTimeViewController"));
+    addSegue(QStringLiteral("goVCR"),
+             Segue{QStringLiteral("VideoMonitoring"), QStringLiteral("CGVCRViewController")});
+}
+
+QLineEdit* CGVideoChangeTimeViewController::makeField(const QString& objectName,
+                                                      const QDateTime& time)
+{
+    auto* field = new QLineEdit(this);
+    field->setObjectName(objectName);
+    field->setReadOnly(true);
+    field->setText(Tools::formatLongDateWithoutSToNSString(time));
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(61,171,194); "
+                                        "border-radius: 5px; padding-left: 10px; "
+                                        "background: white; }"));
+    field->addAction(chooseFlag(), QLineEdit::TrailingPosition);
+    field->setCursor(Qt::PointingHandCursor);
+    field->installEventFilter(this);
+    return field;
+}
+
+void CGVideoChangeTimeViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    navigationItem()->setTitle(QStringLiteral("选择时间段"));
+    const QDateTime now = QDateTime::currentDateTime();
+    m_startDateTF = makeField(QStringLiteral("startDateTF"), now.addSecs(-kDaySeconds));
+    m_endDateTF = makeField(QStringLiteral("endDateTF"), now);
+    m_confirmBtn = new Button(this);
+    m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
+    m_confirmBtn->setTitle(QStringLiteral("确定"));
+    m_confirmBtn->setTitleColor(Qt::white);
+    m_confirmBtn->setStyleSheet(QStringLiteral("background: rgb(61,171,194); border-radius: 5px;"));
+    connect(m_confirmBtn, &Button::clicked, this, [this] { buttonAction(); });
+
+    m_datePicker = new CGCustomDatePickerView(rect(), QSize(), 1, this);
+    m_datePicker->setObjectName(QStringLiteral("datePicker"));
+    m_datePicker->setDate(now);
+    m_datePicker->display(false);
+    m_datePicker->dateWithBlock([this](int action, const QDateTime& date) {
+        LPLOG(lcLocation) << "dateWithBlock:" << date.toString(QLatin1String(kTimeFormat));
+        if (action == 0 && m_editingField) {
+            m_editingField->setText(Tools::formatLongDateWithoutSToNSString(date));
+        }
+    });
+}
+
+void CGVideoChangeTimeViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    if (!m_startDateTF) {
+        return;
+    }
+    const int w = width();
+    m_startDateTF->setGeometry(20, 30, w - 40, 40);
+    m_endDateTF->setGeometry(20, 90, w - 40, 40);
+    m_confirmBtn->setGeometry(20, 160, w - 40, 44);
+    m_datePicker->setGeometry(rect());
+    m_datePicker->raise();
+}
+
+bool CGVideoChangeTimeViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && (field == m_startDateTF || field == m_endDateTF)) {
+        const bool clicked = event->type() == QEvent::MouseButtonRelease;
+        const bool keyed = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+        if (clicked || keyed) {
+            textFieldShouldBeginEditing(field);
+            return true;
+        }
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void CGVideoChangeTimeViewController::textFieldShouldBeginEditing(QLineEdit* field)
+{
+    m_editingField = field;
+    const QDateTime time = QDateTime::fromString(field->text(), QLatin1String(kTimeFormat));
+    m_datePicker->setDate(time);
+    m_datePicker->raise();
+    m_datePicker->display(true);
+}
+
+QString CGVideoChangeTimeViewController::checkPeriod(const QString& start, const QString& end)
+{
+    if (start.isEmpty() || end.isEmpty()) {
+        return QStringLiteral("请选择时间段!");
+    }
+    const QDateTime from = QDateTime::fromString(start, QLatin1String(kTimeFormat));
+    const QDateTime to = QDateTime::fromString(end, QLatin1String(kTimeFormat));
+    const qint64 interval = from.secsTo(to);
+    LPLOG(lcLocation) << "timeInterval :" << interval;
+    if (interval > kDaySeconds) {
+        return QStringLiteral("请选择24小时内的时间段进行查询！");
+    }
+    if (interval <= 0) {
+        return QStringLiteral("开始时间必须小于终止时间！");
+    }
+    return {};
+}
+
+void CGVideoChangeTimeViewController::buttonAction()
+{
+    const QString failure = checkPeriod(m_startDateTF->text(), m_endDateTF->text());
+    if (!failure.isEmpty()) {
+        XZAlertView::shareInstance().showMessage(failure);
+        return;
+    }
+    performSegue(QStringLiteral("goVCR"));
+}
