@@ -34,10 +34,8 @@ const QString kImageCell = QStringLiteral("image_cell");
 QWidget* headerBase()
 {
     auto* view = new QWidget;
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, QColor(240, 240, 240));
-    view->setPalette(palette);
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet(QStringLiteral("background: rgb(240, 240, 240);"));
     return view;
 }
 
@@ -84,6 +82,8 @@ void ActivityFormViewController::viewDidLoad()
     m_addimage->setDelegate(this);
     m_addimage->setGeometry(10, 0, width() - 20, 100);
     m_addimage->hide();
+    // An empty strip reports the height of its add button: the row shows it from the start.
+    m_addimage->setImageData({});
     buildFlow();
 }
 
@@ -327,6 +327,10 @@ void ActivityFormViewController::loadCustomGroups(std::function<void()> then)
             }
             if (result.value) {
                 self->m_customGroupModels = *result.value;
+                // The row's height is asked before its cell is built: measure the buttons now.
+                CustomGroupTableViewCell measure;
+                measure.setCustomGroupModels(self->m_customGroupModels);
+                self->m_xxx = measure.maxHeight();
             }
             self->reload();
             if (then) {
@@ -404,8 +408,8 @@ QWidget* ActivityFormViewController::viewForHeader(TableView* tableView, int sec
         label->setGeometry(15, 3, w - 100, 30);
         auto* camera = new Button(view);
         camera->setObjectName(QStringLiteral("cameraButton"));
-        camera->setTitle(QStringLiteral("📷"));
-        camera->setGeometry(w - 60, 3, 40, 30);
+        camera->setTitle(QStringLiteral("+图片"));
+        camera->setGeometry(w - 60, 3, 50, 30);
         connect(camera, &QAbstractButton::clicked, this, [this] {
             if (m_addimage) {
                 m_addimage->openImagePickerOrCamera();
