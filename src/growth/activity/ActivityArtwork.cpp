@@ -1,5 +1,6 @@
 #include "growth/activity/ActivityArtwork.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -64,6 +65,20 @@ QImage defaultHead()
     p.drawEllipse(QPointF(30, 24), 11, 11);
     p.drawEllipse(QPointF(30, 58), 21, 18);
     return image;
+}
+
+QLabel* label(QWidget* parent, const QString& name, int pixelSize, const QColor& colour)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    QFont font = l->font();
+    font.setPixelSize(pixelSize);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
+    return l;
 }
 
 QPixmap titleMark()

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPixmap>
 
+class QLabel;
+class QWidget;
+
 namespace ActivityArtwork
 {
 // Accent of approved states, counters and names: RGB 47/186/204.
@@ -24,6 +27,8 @@ QImage loading(const QSize& size = QSize(345, 180));
 QImage defaultPicture(const QSize& size = QSize(345, 180));
 // A round head-and-shoulders avatar for a commenter without a picture.
 QImage defaultHead();
+// A plain-text label of the activity screens: its object name, pixel size and text colour.
+QLabel* label(QWidget* parent, const QString& name, int pixelSize, const QColor& colour);
 // "voice": the small mark in front of an activity's title.
 QPixmap titleMark();
 } // namespace ActivityArtwork

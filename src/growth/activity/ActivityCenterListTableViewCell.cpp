@@ -50,20 +50,6 @@ StateLook lookOf(int status)
     }
 }
 
-QLabel* plainLabel(QWidget* parent, const QString& name, int pixelSize, const QColor& colour)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 ActivityCenterListTableViewCell::ActivityCenterListTableViewCell(QWidget* parent)
@@ -78,11 +64,12 @@ ActivityCenterListTableViewCell::ActivityCenterListTableViewCell(QWidget* parent
     m_showImageView = new ImageView(m_slide);
     m_showImageView->setObjectName(QStringLiteral("showImageView"));
     m_showImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_titleLabel =
-        plainLabel(m_slide, QStringLiteral("titleLabel"), 15, ActivityArtwork::textGrey());
-    m_timeLabel = plainLabel(m_slide, QStringLiteral("timeLabel"), 13, QColor(142, 142, 147));
-    m_statusLabel =
-        plainLabel(m_slide, QStringLiteral("statusLabel"), 15, ActivityArtwork::textGrey());
+    m_titleLabel = ActivityArtwork::label(m_slide, QStringLiteral("titleLabel"), 15,
+                                          ActivityArtwork::textGrey());
+    m_timeLabel =
+        ActivityArtwork::label(m_slide, QStringLiteral("timeLabel"), 13, QColor(142, 142, 147));
+    m_statusLabel = ActivityArtwork::label(m_slide, QStringLiteral("statusLabel"), 15,
+                                           ActivityArtwork::textGrey());
 }
 
 ActivityCenterListTableViewCell*

@@ -10,13 +10,7 @@ namespace
 
 QLabel* countLabel(QWidget* parent, const QString& name)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ActivityArtwork::accent());
-    label->setPalette(palette);
-    return label;
+    return ActivityArtwork::label(parent, name, 15, ActivityArtwork::accent());
 }
 
 } // namespace

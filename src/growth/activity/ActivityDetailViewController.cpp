@@ -38,20 +38,6 @@ void tell(const QString& message)
     RequestPresenter::current()->showMessage(message, QStringLiteral("确定"));
 }
 
-QLabel* headerLabel(QWidget* parent, const QString& name, int pixelSize, const QColor& colour)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 QSize measured(const QString& text, const QFont& font, int width)
 {
     const QSizeF size = sizeWithFont(text, font, QSizeF(width, 1e6));
@@ -274,21 +260,23 @@ QWidget* ActivityDetailViewController::buildHeader()
     auto* icon = new ImageView(ActivityArtwork::titleMark().toImage(), header);
     icon->setGeometry(15, 15, 21, 21);
 
-    QLabel* title =
-        headerLabel(header, QStringLiteral("titleLabel"), 17, ActivityArtwork::textGrey());
+    QLabel* title = ActivityArtwork::label(header, QStringLiteral("titleLabel"), 17,
+                                           ActivityArtwork::textGrey());
     title->setWordWrap(true);
     title->setText(model.title());
     const QSize titleSize = measured(model.title(), title->font(), W - 78);
     title->setGeometry(46, 15, W - 78, std::max(21, titleSize.height()));
     const int belowTitle = title->geometry().bottom() + 1 + 2;
 
-    QLabel* publisher = headerLabel(header, QStringLiteral("publisher"), 14, QColor(142, 142, 147));
+    QLabel* publisher =
+        ActivityArtwork::label(header, QStringLiteral("publisher"), 14, QColor(142, 142, 147));
     publisher->setText(m_detail->real_name);
     const int nameWidth =
         std::min(100, measured(m_detail->real_name, publisher->font(), 100).width());
     publisher->setGeometry(46, belowTitle, nameWidth, 21);
 
-    QLabel* time = headerLabel(header, QStringLiteral("timeLabel"), 14, QColor(142, 142, 147));
+    QLabel* time =
+        ActivityArtwork::label(header, QStringLiteral("timeLabel"), 14, QColor(142, 142, 147));
     time->setText(TimeStr::stringDeleteTStringAndOnlySecends(m_detail->pub_time));
     time->setGeometry(46 + nameWidth + 5, belowTitle, 250, 21);
 
@@ -302,8 +290,8 @@ QWidget* ActivityDetailViewController::buildHeader()
         m_photoView = strip;
         y += 230 + 10;
     }
-    QLabel* text =
-        headerLabel(header, QStringLiteral("contextLable"), 15, ActivityArtwork::textGrey());
+    QLabel* text = ActivityArtwork::label(header, QStringLiteral("contextLable"), 15,
+                                          ActivityArtwork::textGrey());
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setContentsMargins(0, 8, 0, 0);

@@ -41,14 +41,8 @@ QWidget* headerBase()
 
 QLabel* headerText(QWidget* parent, const QString& text, const QColor& colour, int pixelSize = 15)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    QLabel* label = ActivityArtwork::label(parent, QString(), pixelSize, colour);
+    label->setText(text);
     return label;
 }
 

@@ -10,25 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace
-{
-
-QLabel* label(QWidget* parent, const QString& name, int pixelSize, const QColor& colour)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
-    return l;
-}
-
-} // namespace
-
 CommentActivityCell::CommentActivityCell(QWidget* parent)
     : TableViewCell(identifier(), Style::Default, parent)
 {
@@ -38,14 +19,16 @@ CommentActivityCell::CommentActivityCell(QWidget* parent)
     m_headImageView->setCornerRadius(15);
     m_headImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headImageView->installEventFilter(this);
-    m_nameLabel = label(contentView(), QStringLiteral("nameLabel"), 14, ActivityArtwork::accent());
-    m_contextLabel =
-        label(contentView(), QStringLiteral("contextLabel"), 14, ActivityArtwork::textGrey());
+    m_nameLabel = ActivityArtwork::label(contentView(), QStringLiteral("nameLabel"), 14,
+                                         ActivityArtwork::accent());
+    m_contextLabel = ActivityArtwork::label(contentView(), QStringLiteral("contextLabel"), 14,
+                                            ActivityArtwork::textGrey());
     m_contextLabel->setFont(CommentActivityCellFrame::textFont());
     m_contextLabel->setWordWrap(true);
     m_contextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_contextLabel->setContentsMargins(3, 8, 0, 0);
-    m_timeLabel = label(contentView(), QStringLiteral("timeLabel"), 12, QColor(137, 137, 137));
+    m_timeLabel = ActivityArtwork::label(contentView(), QStringLiteral("timeLabel"), 12,
+                                         QColor(137, 137, 137));
 }
 
 CommentActivityCell* CommentActivityCell::tableViewCell(TableView* tableView)
