@@ -287,3 +287,36 @@ TEST_F(ActivityFormViewControllerTest, ChooserClosedBeforeTheClassesArriveChange
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ActivityFormViewControllerTest, EditSendsPicturesNotLoadedYetByTheirAddresses)
+{
+    auto* list = open<ActivityCenterViewController>(QStringLiteral("ActivityCenterViewController"));
+    ASSERT_TRUE(list);
+    std::optional<int> underReview;
+    for (int i = 0; i < list->modelFrames().size() && !underReview; ++i) {
+        const ActivityListModel& row = list->modelFrames().at(i)->state();
+        if (row.isOwn() && row.status == 0) {
+            underReview = i;
+        }
+    }
+    ASSERT_TRUE(underReview);
+    list->swipeButtonTapped(*underReview, 0);
+    auto* edit = dynamic_cast<EditerActivityViewController*>(nav->topViewController());
+    ASSERT_TRUE(edit && waitUntil([edit] { return edit->flow()->isLoaded(); }));
+    settle();
+    const QString address = QStringLiteral("http://127.0.0.1:1/not-loaded.png");
+    edit->addimage()->setImageData({address, picture(Qt::red)});
+    edit->flow()->upload()->setUploader([](const QImage&, std::function<void(QString)> answer) {
+        answer(QStringLiteral("http://pictures/new.png;x"));
+    });
+    ASSERT_NO_FATAL_FAILURE(submitAndWait(edit));
+    ASSERT_EQ(sent(9, 7).size(), 1);
+    EXPECT_EQ(sent(9, 7).first().value("original_pic_str").toString(),
+              address + QStringLiteral(",http://pictures/new.png,"));
+    EXPECT_EQ(sent(9, 7).first().value("has_pic").toInt(), 1);
+}
+
+} // namespace
