@@ -3,6 +3,7 @@
 #include "sandbox/HandlerRegistry.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/AccountHandlers.h"
+#include "sandbox/handlers/ActivityHandlers.h"
 #include "sandbox/handlers/AttendanceHandlers.h"
 #include "sandbox/handlers/AttendanceQueryHandlers.h"
 #include "sandbox/handlers/ComposeHandlers.h"
@@ -33,6 +34,7 @@ HandlerRegistry seedHandlerRegistry()
     const auto conversations = std::make_shared<ConversationLog>();
     HandlerRegistry registry;
     registry.add(QStringLiteral("account"), accountHandlers(seed));
+    registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));

@@ -1,3 +1,8 @@
 #include "growth/GrowthScenes.h"
 
-void registerGrowthScenes() {}
+#include "growth/activity/ActivityScenes.h"
+
+void registerGrowthScenes()
+{
+    registerActivityScenes();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The comment input of an activity's detail: a text view that grows with its text up to
+// about three lines and a send button. Emoji input is refused; the Return key sends instead of
+// breaking the line. The bar sends nothing itself: it hands the text to its owner.
+#include <QWidget>
+#include <functional>
+
+class Button;
+class JDTextView;
+
+class ActivityInputBarView : public QWidget
+{
+    Q_OBJECT
+public:
+    using SendBlock = std::function<void(JDTextView* textView, const QString& text)>;
+    using HeightBlock = std::function<void(qreal height)>;
+
+    explicit ActivityInputBarView(const QRect& frame, QWidget* parent = nullptr);
+
+    void retuenSendString(SendBlock block) { m_sendBlock = std::move(block); }
+    void returnHeight(HeightBlock block) { m_block = std::move(block); }
+    void returnButtonType(std::function<void(int)> block) { m_buttonBlock = std::move(block); }
+
+    // Puts the cursor into the text view, or takes it out.
+    void becomeShowResponseFirst();
+    void registerShowResponsFirst();
+    void sendButtonText();
+
+    JDTextView* textView() const { return m_textView; }
+    Button* buttonView() const { return m_buttonView; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void textViewDidChange();
+
+    JDTextView* m_textView;
+    Button* m_buttonView;
+    SendBlock m_sendBlock;
+    HeightBlock m_block;
+    std::function<void(int)> m_buttonBlock;
+    int m_textHeight = 30;
+};

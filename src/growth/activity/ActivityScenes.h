@@ -1,0 +1,3 @@
+#pragma once
+// Registers the class-activity scenes of storyboard "ActivityCenterSB".
+void registerActivityScenes();

@@ -1,0 +1,126 @@
+#include "growth/activity/EditerActivityViewController.h"
+
+#include "common/TimeStr.h"
+#include "growth/activity/ActivityChooseGradeViewController.h"
+#include "platform/NavigationController.h"
+#include "session/JDTools.h"
+#include "session/PerssionAllClassText.h"
+#include "write/WriteFlow.h"
+
+#include <QPointer>
+
+EditerActivityViewController::EditerActivityViewController(QWidget* parent)
+    : ActivityFormViewController(parent)
+{
+}
+
+void EditerActivityViewController::viewDidLoad()
+{
+    ActivityFormViewController::viewDidLoad();
+    // The groups first, so the loaded group ids find them; the form takes no "完成" until the
+    // activity is in.
+    QPointer<EditerActivityViewController> self(this);
+    flow()->load([self](std::function<void(bool)> loaded) {
+        if (!self) {
+            return;
+        }
+        self->loadCustomGroups([self, loaded] {
+            if (self) {
+                self->initializeDataSource(loaded);
+            }
+        });
+    });
+}
+
+void EditerActivityViewController::initializeDataSource(std::function<void(bool)> loaded)
+{
+    QPointer<EditerActivityViewController> self(this);
+    ActivityConnector::requestDetail(this, m_mes_id, 1,
+                                     [self, loaded](const Result<ActivityDetail>& result) {
+                                         if (!self) {
+                                             return;
+                                         }
+                                         if (result.failed() || !result.value) {
+                                             loaded(false);
+                                             return;
+                                         }
+                                         self->fill(*result.value);
+                                         loaded(true);
+                                     });
+}
+
+void EditerActivityViewController::reloadIndentityChoose(int objType)
+{
+    struct Flags {
+        bool students, parents, teachers;
+        int value;
+    };
+    static const QHash<int, Flags> kTable = {
+        {-1, {false, false, false, 0}}, {0, {true, true, true, 7}},   {1, {false, false, true, 1}},
+        {2, {false, true, false, 2}},   {3, {true, false, false, 4}}, {4, {false, true, true, 3}},
+        {5, {true, false, true, 5}},    {6, {true, true, false, 6}}};
+    const auto it = kTable.constFind(objType);
+    if (it == kTable.cend()) {
+        setVisibility(false, false, false, objType);
+        return;
+    }
+    setVisibility(it->students, it->parents, it->teachers, it->value);
+}
+
+void EditerActivityViewController::fill(const ActivityDetail& detail)
+{
+    m_detail = detail;
+    const DetailActivityModel& model = *detail.model;
+    reloadIndentityChoose(model.obj_type());
+    const auto rest = [this] {
+        const DetailActivityModel& m = *m_detail->model;
+        setDateString(TimeStr::stringDeleteTStringAndOnlySecends(m.plan_time()));
+        setGroupsFromIds(m.group_ids());
+        setTexts(m.title(), m.context());
+        setPushMessage(m.mes() == 1);
+        reload();
+        if (m.mes_pic().size() > 5) {
+            setPictureAddresses(m.mes_pic());
+        }
+        reload();
+    };
+    if (!model.class_ids().isNull()) {
+        setChooseClass(model.class_names(), model.class_ids());
+        rest();
+        return;
+    }
+    // An activity for all of the teacher's classes names none: name them all.
+    QPointer<EditerActivityViewController> self(this);
+    PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(
+        [self, rest](const QString& names, const QString& ids) {
+            if (!self || !self->m_detail) {
+                return;
+            }
+            self->m_detail->model->setClass_ids(ids);
+            self->m_detail->model->setClass_names(names);
+            self->setChooseClass(names, ids);
+            rest();
+        },
+        {});
+}
+
+void EditerActivityViewController::prepareChooser(ActivityChooseGradeViewController* chooser)
+{
+    chooser->setJugdeGoHere(1);
+    if (m_detail) {
+        chooser->setStatus(m_detail->model);
+    }
+}
+
+void EditerActivityViewController::sendWrite(const ActivityDraft& draft, WriteBlock done)
+{
+    ActivityConnector::change(this, m_mes_id, draft, std::move(done));
+}
+
+void EditerActivityViewController::afterDone()
+{
+    JDTools::recoverInitialState();
+    if (NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}
