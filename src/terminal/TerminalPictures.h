@@ -1,0 +1,14 @@
+#pragma once
+// The pictures of the terminal screens by the names the screens use: the kinds of terminal,
+// the battery levels "setting_10" to "setting_100" and the profile's row icons. Where the
+// program ships no picture of a name, a small drawn stand-in keeps the row readable.
+#include <QPixmap>
+#include <QString>
+
+namespace TerminalPictures
+{
+QPixmap named(const QString& name);
+// The battery picture's name for a level text: one character "setting_10", otherwise
+// "setting_<n>0" with n = (level - 1) / 10 + 1, kept within 1 to 10.
+QString batteryImageName(const QString& level);
+} // namespace TerminalPictures
