@@ -1,7 +1,9 @@
 #include "terminal/TerminalPictures.h"
 
+#include "platform/Button.h"
 #include "platform/ImageNamed.h"
 #include "terminal/net/TerminalConstants.h"
+#include "ui/UiPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -84,4 +86,20 @@ QString TerminalPictures::batteryImageName(const QString& level)
     // Levels outside 1 to 100 would name pictures that do not exist: the picture range holds.
     const int n = std::clamp((level.toInt() - 1) / 10 + 1, 1, 10);
     return QStringLiteral("setting_%1").arg(n * 10);
+}
+
+void TerminalPictures::fill(Button* button, const QColor& colour, const QColor& titleColour)
+{
+    button->setBackgroundImage(namedOrDrawnPlate(QString(), QSize(120, 40), colour));
+    button->setTitleColor(titleColour);
+}
+
+void TerminalPictures::toggle(Button* button)
+{
+    button->setBackgroundImage(namedOrDrawnPlate(QString(), QSize(120, 40), QColor(238, 238, 238)));
+    button->setBackgroundImage(
+        namedOrDrawnPlate(QString(), QSize(120, 40), TerminalConstants::accent()),
+        Button::ControlState::Selected);
+    button->setTitleColor(QColor(60, 60, 60));
+    button->setTitleColor(Qt::white, Button::ControlState::Selected);
 }

@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/binding/BarcodeReaderView.h"
 #include "terminal/binding/MyTerminalVC.h"
 #include "terminal/net/TerminalConstants.h"
@@ -78,9 +79,10 @@ void CGAddTerminalViewController::addLayer()
     m_torchButton = new Button(this);
     m_torchButton->setObjectName(QStringLiteral("torchButton"));
     m_torchButton->setTitle(QStringLiteral("开启闪光灯"));
-    m_torchButton->setTitleColor(Qt::white);
-    m_torchButton->setStyleSheet(
-        QStringLiteral("background: %1; font-size: 22px;").arg(TerminalConstants::accent().name()));
+    TerminalPictures::fill(m_torchButton, TerminalConstants::accent());
+    QFont torchFont = m_torchButton->font();
+    torchFont.setPixelSize(22);
+    m_torchButton->setFont(torchFont);
     connect(m_torchButton, &Button::clicked, this, [this] { openLight(); });
     m_QrCodeline = new QWidget(this);
     m_QrCodeline->setObjectName(QStringLiteral("QrCodeline"));

@@ -2,6 +2,7 @@
 
 #include "platform/Button.h"
 #include "terminal/TerminalNavigation.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/binding/CameraCheck.h"
 #include "terminal/net/TerminalConstants.h"
 
@@ -37,14 +38,11 @@ void CGNotHaveTerminalViewController::viewDidLoad()
         button->setObjectName(name);
         button->setTitle(title);
         button->setMinimumHeight(44);
-        const QString accent = TerminalConstants::accent().name();
-        button->setTitleColor(filled ? QColor(Qt::white) : TerminalConstants::accent());
-        button->setStyleSheet(filled ? QStringLiteral("background: %1; border-radius: 5px; "
-                                                      "font-size: 17px;")
-                                           .arg(accent)
-                                     : QStringLiteral("border: 1px solid %1; border-radius: 5px; "
-                                                      "font-size: 17px; background: white;")
-                                           .arg(accent));
+        if (filled) {
+            TerminalPictures::fill(button, TerminalConstants::accent());
+        } else {
+            TerminalPictures::fill(button, QColor(238, 238, 238), TerminalConstants::accent());
+        }
         connect(button, &Button::clicked, this, [this, button] { buttonAction(button); });
         layout->addWidget(button);
         return button;

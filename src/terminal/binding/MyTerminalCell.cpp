@@ -1,6 +1,7 @@
 #include "terminal/binding/MyTerminalCell.h"
 
 #include "platform/Button.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/net/TerminalConstants.h"
 
 #include <QHBoxLayout>
@@ -46,10 +47,8 @@ MyTerminalCell::MyTerminalCell(const QString& reuseIdentifier) : TableViewCell(r
             m_button = new Button(contentView());
             m_button->setObjectName(QStringLiteral("mapButton"));
             m_button->setTitle(QStringLiteral("地图"));
-            m_button->setTitleColor(Qt::white);
             m_button->setFixedSize(56, 30);
-            m_button->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;")
-                                        .arg(TerminalConstants::accent().name()));
+            TerminalPictures::fill(m_button, TerminalConstants::accent());
             row->addWidget(m_button);
         }
     }

@@ -1,6 +1,7 @@
 #include "terminal/list/TerminalActionCell.h"
 
 #include "platform/Button.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/net/TerminalConstants.h"
 
 #include <QHBoxLayout>
@@ -36,14 +37,11 @@ TerminalActionCell::TerminalActionCell(const QString& identifier) : TableViewCel
     auto* layout = new QHBoxLayout(contentView());
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(8);
-    const QString accent = TerminalConstants::accent().name();
     for (const auto& [tag, title] : buttonsOf(identifier)) {
         auto* button = new Button(contentView());
         button->setObjectName(QStringLiteral("button%1").arg(tag));
         button->setTitle(title);
-        button->setTitleColor(Qt::white);
-        button->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 5px; font-size: 14px;").arg(accent));
+        TerminalPictures::fill(button, TerminalConstants::accent());
         button->setMinimumHeight(36);
         connect(button, &Button::clicked, this, [this, tag = tag] {
             if (m_onPress) {

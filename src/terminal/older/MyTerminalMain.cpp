@@ -3,6 +3,7 @@
 #include "common/Tools.h"
 #include "platform/Button.h"
 #include "terminal/TerminalNavigation.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/binding/MyTerminalCell.h"
 #include "terminal/net/TerminalConnector.h"
 #include "terminal/net/TerminalConstants.h"
@@ -162,11 +163,7 @@ void MyTerminalMain::initUserInterface()
         auto* tab = new Button(m_tabHost);
         tab->setObjectName(QStringLiteral("tab%1").arg(i));
         tab->setTitle(m_midLabelArray.at(i).name);
-        tab->setCheckable(true);
-        tab->setStyleSheet(
-            QStringLiteral("QAbstractButton { color: rgb(90,90,90); font-size: 13px; }"
-                           "QAbstractButton:checked { color: %1; }")
-                .arg(TerminalConstants::accent().name()));
+        TerminalPictures::toggle(tab);
         connect(tab, &Button::clicked, this, [this, i] { changeTerminal(i); });
         tab->show();
         page.tab = tab;
@@ -239,11 +236,8 @@ QWidget* MyTerminalMain::makePage(int index, Page& slot)
         button->setObjectName(b == 0 ? QStringLiteral("deleteButton")
                                      : QStringLiteral("saveButton"));
         button->setTitle(titles.at(b));
-        button->setTitleColor(Qt::white);
         button->setMinimumHeight(50);
-        button->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px; font-size: 18px;")
-                                  .arg(b == 0 ? QStringLiteral("rgb(230,110,90)")
-                                              : TerminalConstants::accent().name()));
+        TerminalPictures::fill(button, b == 0 ? QColor(230, 110, 90) : TerminalConstants::accent());
         // Each page's buttons act on their own page.
         connect(button, &Button::clicked, this,
                 [this, index, b] { b == 0 ? deleteIMEI(index) : editIMEI(index); });
@@ -306,7 +300,7 @@ void MyTerminalMain::changeTerminal(int page)
     m_selected = page;
     for (int i = 0; i < m_pages.size(); ++i) {
         if (m_pages[i].tab) {
-            m_pages[i].tab->setChecked(i == page);
+            m_pages[i].tab->setSelected(i == page);
         }
     }
     const QSignalBlocker blocker(m_scrollView->horizontalScrollBar());
@@ -323,7 +317,7 @@ void MyTerminalMain::pageScrolled(int offset)
         m_selected = page;
         for (int i = 0; i < m_pages.size(); ++i) {
             if (m_pages[i].tab) {
-                m_pages[i].tab->setChecked(i == page);
+                m_pages[i].tab->setSelected(i == page);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/RefreshControl.h"
 #include "platform/StoryboardSegue.h"
 #include "terminal/TerminalNavigation.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/list/CGSetting_TerminalVC.h"
 #include "terminal/net/TerminalConnector.h"
 #include "terminal/net/TerminalConstants.h"
@@ -34,13 +35,8 @@ public:
         layout->setContentsMargins(15, 0, 10, 0);
         mark = new Button(contentView());
         mark->setObjectName(QStringLiteral("mark"));
-        mark->setCheckable(true);
         mark->setFixedSize(22, 22);
-        mark->setStyleSheet(QStringLiteral("QAbstractButton { border: 1px solid #bbb; "
-                                           "border-radius: 11px; background: white; }"
-                                           "QAbstractButton:checked { background: %1; "
-                                           "border-color: %1; }")
-                                .arg(TerminalConstants::accent().name()));
+        TerminalPictures::toggle(mark);
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         name = new QLabel(contentView());
         name->setObjectName(QStringLiteral("nameLabel"));
@@ -48,8 +44,7 @@ public:
         remove = new Button(contentView());
         remove->setObjectName(QStringLiteral("deleteButton"));
         remove->setTitle(QStringLiteral("删除"));
-        remove->setTitleColor(Qt::white);
-        remove->setStyleSheet(QStringLiteral("background: rgb(230,70,60); border-radius: 4px;"));
+        TerminalPictures::fill(remove, QColor(230, 70, 60));
         remove->setFixedSize(56, 30);
         layout->addWidget(mark);
         layout->addSpacing(6);
@@ -110,10 +105,8 @@ void CGSetting_MyAttentionPeopleVC::viewDidLoad()
     m_addButton = new Button(m_unAttentionView);
     m_addButton->setObjectName(QStringLiteral("addAttentionPeopleButton"));
     m_addButton->setTitle(QStringLiteral("添加关爱的人"));
-    m_addButton->setTitleColor(Qt::white);
     m_addButton->setFixedSize(200, 40);
-    m_addButton->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;")
-                                   .arg(TerminalConstants::accent().name()));
+    TerminalPictures::fill(m_addButton, TerminalConstants::accent());
     connect(m_addButton, &Button::clicked, this,
             [this] { performSegue(QStringLiteral("goAddAttention")); });
     empty->addWidget(m_addButton, 0, Qt::AlignHCenter);
@@ -198,7 +191,7 @@ TableViewCell* CGSetting_MyAttentionPeopleVC::cellForRow(TableView* tableView,
     const int row = indexPath.row;
     cell->name->setText(m_dataSource.value(row).real_name);
     cell->mark->setVisible(m_type != Browsing);
-    cell->mark->setChecked(row == m_markedRow);
+    cell->mark->setSelected(row == m_markedRow);
     cell->remove->setVisible(canDelete(row));
     cell->onDelete = [this, row] { deleteMyAttentionPeople(row); };
     return cell;

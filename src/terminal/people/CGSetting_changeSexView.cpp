@@ -1,6 +1,7 @@
 #include "terminal/people/CGSetting_changeSexView.h"
 
 #include "platform/Button.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/net/TerminalConstants.h"
 
 #include <QMouseEvent>
@@ -14,13 +15,8 @@ Button* option(QWidget* parent, const QString& title, int tag)
     auto* button = new Button(parent);
     button->setObjectName(QStringLiteral("option%1").arg(tag));
     button->setTitle(title);
-    button->setCheckable(true);
     button->setMinimumHeight(44);
-    button->setStyleSheet(QStringLiteral("QAbstractButton { border: 1px solid #ddd; border-radius: "
-                                         "5px; font-size: 17px; background: white; }"
-                                         "QAbstractButton:checked { border: 2px solid %1; "
-                                         "color: %1; }")
-                              .arg(TerminalConstants::accent().name()));
+    TerminalPictures::toggle(button);
     return button;
 }
 } // namespace
@@ -44,7 +40,7 @@ CGSetting_changeSexView::CGSetting_changeSexView(QWidget* parent, const QString&
     m_female = option(m_backView, QStringLiteral("女"), 10);
     layout->addWidget(m_male);
     layout->addWidget(m_female);
-    (defaultSex == QStringLiteral("男") ? m_male : m_female)->setChecked(true);
+    (defaultSex == QStringLiteral("男") ? m_male : m_female)->setSelected(true);
     connect(m_male, &Button::clicked, this, [this] { choose(20); });
     connect(m_female, &Button::clicked, this, [this] { choose(10); });
     show();
@@ -62,8 +58,8 @@ void CGSetting_changeSexView::choose(int tag)
     if (!chosen) {
         return;
     }
-    m_male->setChecked(chosen == m_male);
-    m_female->setChecked(chosen == m_female);
+    m_male->setSelected(chosen == m_male);
+    m_female->setSelected(chosen == m_female);
     if (m_chosen) {
         m_chosen(chosen->titleForState(Button::ControlState::Normal));
     }
