@@ -38,7 +38,7 @@ void MyTerminalVC::viewDidLoad()
     layout->addWidget(m_tableView);
     setTableView_touch(true);
     QWidget* footer = makeTableViewFooterViewWithName(QStringLiteral("去绑定我关爱的人"),
-                                                      QStringLiteral("header"), 40, 15,
+                                                      TerminalConstants::accent(), 40, 15,
                                                       [this] { pressButton(); });
     footer->setObjectName(QStringLiteral("bindFooter"));
     m_tableView->setTableFooterView(footer);

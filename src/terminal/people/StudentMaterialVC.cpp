@@ -5,6 +5,7 @@
 #include "terminal/TerminalNavigation.h"
 #include "terminal/TerminalPictures.h"
 #include "terminal/net/TerminalConnector.h"
+#include "terminal/net/TerminalConstants.h"
 #include "terminal/people/CGSetting_changeSexView.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/WriteFlowBinding.h"
@@ -74,7 +75,7 @@ void StudentMaterialVC::viewDidLoad()
     if (TerminalConnector::currentIsParent() && c.school_id.size() >= 3 &&
         !TerminalNavigation::isDemo()) {
         QWidget* footer = makeTableViewFooterViewWithName(
-            QStringLiteral("管理学生账号"), QStringLiteral("header"), 40, 20,
+            QStringLiteral("管理学生账号"), TerminalConstants::accent(), 40, 20,
             [this] { performSegue(QStringLiteral("goManageStudentMaterial")); });
         footer->setObjectName(QStringLiteral("manageFooter"));
         m_tableView->setTableFooterView(footer);
@@ -218,6 +219,10 @@ void StudentMaterialVC::showDatePanel()
                                                 {});
             }
         });
+    }
+    const QDate shown = QDate::fromString(valueText(0, 1), QStringLiteral("yyyy-MM-dd"));
+    if (shown.isValid()) {
+        m_dateView->setDate(shown.startOfDay());
     }
     m_dateView->setGeometry(0, h, w, h - 64);
     m_dateView->show();
