@@ -19,6 +19,7 @@
 #include "sandbox/handlers/SettingsHandlers.h"
 #include "sandbox/handlers/StudyHandlers.h"
 #include "sandbox/handlers/SummaryHandlers.h"
+#include "sandbox/handlers/TerminalHandlers.h"
 
 #include <memory>
 
@@ -49,6 +50,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed));
+    registry.add(QStringLiteral("terminals"), terminalHandlers(seed));
     return registry;
 }
 

@@ -85,68 +85,15 @@ QVariantMap clearUnread(UnreadCounts& counts, const QVariantMap& request)
     return res(1);
 }
 
-// Students whose card has not been bound to the family yet: their parents have no terminal.
-QSet<qint64> unboundStudents(const QJsonObject& file)
-{
-    QSet<qint64> unbound;
-    for (const QJsonValue& v : file.value(QLatin1String("unboundStudents")).toArray()) {
-        unbound.insert(v.toInteger());
-    }
-    return unbound;
-}
-
-QVariantMap terminalOf(const SeedStudent& student)
-{
-    return {{QStringLiteral("imei"), student.imei},
-            {QStringLiteral("student_uid"), student.uid},
-            {QStringLiteral("student_name"), student.realName},
-            {QStringLiteral("class_id"), student.classId}};
-}
-
-// 7/45: the terminals bound to the children of a parent (or to the students of a teacher's
-// classes, "class_id" 0 meaning all of them).
-QVariantMap terminals(const SeedData& seed, const QSet<qint64>& unbound, const QVariantMap& request)
-{
-    const QVariantMap context = contextOf(request);
-    const qint64 uid = idOf(context, "uid");
-    QList<SeedStudent> students;
-    if (context.value(QStringLiteral("user_type")).toInt() == 1) {
-        if (const auto parent = seed.parent(uid)) {
-            for (qint64 child : parent->childUids) {
-                if (const auto student = seed.student(child)) {
-                    students.append(*student);
-                }
-            }
-        }
-    } else if (const auto teacher = seed.teacher(uid)) {
-        const qint64 classId = idOf(context, "class_id");
-        for (const SeedStudent& student : seed.students()) {
-            if (teacher->classIds.contains(student.classId) &&
-                (classId == 0 || classId == student.classId)) {
-                students.append(student);
-            }
-        }
-    }
-    QVariantList list;
-    for (const SeedStudent& student : students) {
-        if (!student.imei.isEmpty() && !unbound.contains(student.uid)) {
-            list.append(terminalOf(student));
-        }
-    }
-    return {{QStringLiteral("allTerminalSelResult"), list}};
-}
-
 } // namespace
 
-HandlerTable homeHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable homeHandlers(const std::shared_ptr<SeedData>& /*seed*/)
 {
     const QJsonObject file = SeedFiles::load(QStringLiteral("home"));
     const auto counts = std::make_shared<UnreadCounts>(file);
-    const QSet<qint64> unbound = unboundStudents(file);
     return {
         {7, 48, [counts](const QVariantMap& r) { return unreadCounts(*counts, r); }},
         {18, 14, [counts](const QVariantMap& r) { return clearUnread(*counts, r); }},
-        {7, 45, [seed, unbound](const QVariantMap& r) { return terminals(*seed, unbound, r); }},
     };
 }
 

@@ -7,11 +7,13 @@
 #include "app/me/MeScenes.h"
 #include "app/settings/SettingsScenes.h"
 #include "app/summary/SummaryScenes.h"
+#include "app/web/CGWebViewController.h"
 #include "app/web/WebViewLoader.h"
 #include "attendance/AttendanceScenes.h"
 #include "growth/GrowthScenes.h"
 #include "location/LocationScenes.h"
 #include "messages/MessagesScenes.h"
+#include "platform/Storyboard.h"
 #include "study/StudyScenes.h"
 #include "terminal/TerminalScenes.h"
 
@@ -30,4 +32,7 @@ void registerAppScenes()
     registerGrowthScenes();
     registerTerminalScenes();
     registerLocationScenes();
+    // Features below the app open the web pages by name, with their page type as a property.
+    Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("CGWebViewController"),
+                              [] { return new CGWebViewController; });
 }

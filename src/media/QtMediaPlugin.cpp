@@ -6,8 +6,12 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QCamera>
 #include <QCameraDevice>
+#include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QWidget>
 
 bool QtMediaPlugin::hasCamera()
@@ -55,4 +59,51 @@ QObject* QtMediaPlugin::playSamples(const QByteArray& samples, int sampleRate, Q
         return nullptr;
     }
     return new SamplesPlayback(device, samples, sampleRate, parent);
+}
+
+namespace
+{
+// The camera's live picture for a reader: the camera, its session and the sink whose frames
+// go to the reader; stops the camera when deleted.
+class FrameStream : public QObject
+{
+public:
+    FrameStream(QObject* parent, MediaPlugin::FrameArrived frameArrived)
+        : QObject(parent), m_camera(new QCamera(this)), m_sink(new QVideoSink(this))
+    {
+        m_session.setCamera(m_camera);
+        m_session.setVideoSink(m_sink);
+        connect(m_sink, &QVideoSink::videoFrameChanged, this,
+                [frameArrived = std::move(frameArrived)](const QVideoFrame& frame) {
+                    frameArrived(frame.toImage());
+                });
+        m_camera->start();
+    }
+    ~FrameStream() override { m_camera->stop(); }
+
+    QCamera* camera() const { return m_camera; }
+
+private:
+    QMediaCaptureSession m_session;
+    QCamera* m_camera = nullptr;
+    QVideoSink* m_sink = nullptr;
+};
+} // namespace
+
+QObject* QtMediaPlugin::startFrames(QObject* parent, FrameArrived frameArrived)
+{
+    if (!hasCamera()) {
+        return nullptr;
+    }
+    return new FrameStream(parent, std::move(frameArrived));
+}
+
+bool QtMediaPlugin::setTorch(QObject* stream, bool on)
+{
+    auto* frames = dynamic_cast<FrameStream*>(stream);
+    if (!frames || !frames->camera()->isTorchModeSupported(QCamera::TorchOn)) {
+        return false;
+    }
+    frames->camera()->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    return true;
 }

@@ -13,4 +13,6 @@ public:
     bool hasCamera() override;
     void takePhoto(QWidget* parent, PhotoDone done) override;
     QObject* playSamples(const QByteArray& samples, int sampleRate, QObject* parent) override;
+    QObject* startFrames(QObject* parent, FrameArrived frameArrived) override;
+    bool setTorch(QObject* stream, bool on) override;
 };

@@ -15,6 +15,7 @@ class MediaPlugin
 {
 public:
     using PhotoDone = std::function<void(std::optional<QImage> image)>;
+    using FrameArrived = std::function<void(const QImage& frame)>;
 
     virtual ~MediaPlugin() = default;
 
@@ -25,6 +26,12 @@ public:
     // Plays 16-bit mono samples on the default sound output. The returned object is the sound:
     // deleting it stops it. nullptr when the device has no sound output.
     virtual QObject* playSamples(const QByteArray& samples, int sampleRate, QObject* parent) = 0;
+    // Starts the default camera's live picture; each frame goes to frameArrived on the main
+    // thread. The returned object is the stream: deleting it stops the camera. nullptr when
+    // the device has no camera.
+    virtual QObject* startFrames(QObject* parent, FrameArrived frameArrived) = 0;
+    // Switches the torch of a stream's camera; false when it has none.
+    virtual bool setTorch(QObject* stream, bool on) = 0;
 };
 
 #define LumapostMediaPlugin_iid "net.lumapost.MediaPlugin/1"

@@ -2,7 +2,7 @@
 
 #include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
-#include "session/ConfigConnector.h"
+#include "session/PermissionConnector.h"
 
 #include <QHash>
 
@@ -69,6 +69,6 @@ bool CGCheckPermission::isLoadedPermissionInfo()
         return true;
     }
     RequestPresenter::current()->showMessage(QStringLiteral("正在加载配置信息"), kOkButton);
-    ConfigConnector::getPermissionForCurrentIdentity(nullptr, {});
+    PermissionConnector::getPermissionForCurrentIdentity(nullptr, {});
     return false;
 }

@@ -3,7 +3,7 @@
 #include "IdentityServerFixture.h"
 
 #include "session/CGCheckPermission.h"
-#include "session/ConfigConnector.h"
+#include "session/PermissionConnector.h"
 
 #include <QSemaphore>
 #include <atomic>
@@ -34,7 +34,7 @@ struct Outcome {
     std::optional<Error> error;
 };
 
-ConfigConnector::PermissionBlock recordInto(const std::shared_ptr<Outcome>& outcome)
+PermissionConnector::PermissionBlock recordInto(const std::shared_ptr<Outcome>& outcome)
 {
     return [outcome](const Result<std::shared_ptr<CGPermissionResultModel>>& result) {
         outcome->model = result.value.value_or(nullptr);
@@ -163,7 +163,7 @@ TEST_F(PermissionTest, LoadClearsRightsFirstAndAFailedLoadLeavesThemUnloaded)
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
 
     auto outcome = std::make_shared<Outcome>();
-    ConfigConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
+    PermissionConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
     EXPECT_EQ(BaseUser::shareInstance().permissionModel(), nullptr);
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_TRUE(saved);
@@ -182,7 +182,7 @@ TEST_F(PermissionTest, ContextThatIsNotAListCountsAsLoadedAndGrantsNothing)
     server.setHandler(7, 3, [](const QVariantMap&) { return QVariantMap{}; });
     signIn({kTeacher});
     auto outcome = std::make_shared<Outcome>();
-    ConfigConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
+    PermissionConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
     ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
 
     EXPECT_TRUE(CGCheckPermission::isLoadedPermissionInfo());
@@ -203,12 +203,12 @@ TEST_F(PermissionTest, LateReplyForAnEarlierIdentityIsDropped)
     signIn({kTeacher, kParent}, 0);
 
     auto teacherLoad = std::make_shared<Outcome>();
-    ConfigConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(teacherLoad));
+    PermissionConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(teacherLoad));
     ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 3).size() == 1; }));
 
     BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 1});
     auto parentLoad = std::make_shared<Outcome>();
-    ConfigConnector::parentGetPermissionWithBlock(nullptr, recordInto(parentLoad));
+    PermissionConnector::parentGetPermissionWithBlock(nullptr, recordInto(parentLoad));
     ASSERT_TRUE(waitUntil([&] { return parentLoad->calls.load() == 1; }));
 
     release->release();

@@ -6,7 +6,7 @@
 #include "messages/CGContactsTool.h"
 #include "messages/PublishHomeworkVC.h"
 #include "platform/NavigationController.h"
-#include "session/ConfigConnector.h"
+#include "session/PermissionConnector.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -230,7 +230,7 @@ UserIdentityChooseViewController::getUserIdentityByIndexPath(const IndexPath& in
 
 void UserIdentityChooseViewController::getPermission()
 {
-    ConfigConnector::getPermissionForCurrentIdentity(nullptr, {});
+    PermissionConnector::getPermissionForCurrentIdentity(nullptr, {});
 }
 
 QStringList UserIdentityChooseViewController::propertyKeys()

@@ -9,7 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
 #include "platform/UserDefaults.h"
-#include "session/ConfigConnector.h"
+#include "session/PermissionConnector.h"
 #include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
@@ -249,10 +249,10 @@ void LoginViewController::getPermission()
     }
     switch (identity->user_type().toInt()) {
     case kTeacher:
-        ConfigConnector::TeacherGetPermissionWithBlock(nullptr, {});
+        PermissionConnector::TeacherGetPermissionWithBlock(nullptr, {});
         break;
     case kParent:
-        ConfigConnector::parentGetPermissionWithBlock(nullptr, {});
+        PermissionConnector::parentGetPermissionWithBlock(nullptr, {});
         break;
     default:
         break;

@@ -17,15 +17,13 @@
 #include "session/CGHomework_single.h"
 #include "session/Homework_Single.h"
 #include "session/UserBaseInfo.h"
+#include "terminal/binding/CameraCheck.h"
 #include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QUrl>
 #include <cerrno>
-#include <unistd.h>
 
 namespace
 {
@@ -41,8 +39,6 @@ constexpr int kOrdersPage = 4;
 // The class chooser's types that lead to cared people and terminal settings.
 constexpr int kChooserCaredPeople = 5;
 constexpr int kChooserTerminals = 4;
-
-std::optional<bool> g_cameraDeniedForTesting;
 
 int userTypeOf(const std::shared_ptr<UserIdentity>& identity)
 {
@@ -324,44 +320,14 @@ void CGMainMeViewController::openWebPage(int urlType)
     CGWebViewController::pushWebPage(navigationController(), urlType);
 }
 
-bool CGMainMeViewController::isCameraAccessDenied()
-{
-    if (g_cameraDeniedForTesting) {
-        return *g_cameraDeniedForTesting;
-    }
-    // The platform's refusal of the camera: video devices exist and none may be opened.
-    const QFileInfoList devices =
-        QDir(QStringLiteral("/dev")).entryInfoList({QStringLiteral("video*")}, QDir::System);
-    if (devices.isEmpty()) {
-        return false; // nothing to refuse: the scanner reads picture files then
-    }
-    for (const QFileInfo& device : devices) {
-        if (::access(QFile::encodeName(device.absoluteFilePath()).constData(), R_OK | W_OK) == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void CGMainMeViewController::setCameraAccessDeniedForTesting(std::optional<bool> denied)
 {
-    g_cameraDeniedForTesting = denied;
+    CameraCheck::setDeniedForTesting(denied);
 }
 
 void CGMainMeViewController::openScanner()
 {
-    if (isCameraAccessDenied()) {
-        XZAlertView::shareInstance().showTitle(
-            QStringLiteral("提示"),
-            QStringLiteral(
-                "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!"),
-            QStringLiteral("去设置"), QStringLiteral("取消"), false,
-            [](XZAlertViewItem*, int buttonIndex) {
-                if (buttonIndex == 0) {
-                    // No per-program settings page on this platform: the way to it is logged.
-                    LPLOG(lcApp) << "camera refused: allow this user to open /dev/video*";
-                }
-            });
+    if (!CameraCheck::passes()) {
         return;
     }
     // The scanner belongs to the terminal feature, which registers it under its class name.

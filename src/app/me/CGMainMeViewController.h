@@ -56,9 +56,7 @@ public:
     // the session (saved) and the picture cache under both; false when nothing changed.
     static bool storeAvatarReply(const QImage& edited, const QVariantMap& reply);
 
-    // Whether the camera may be used: false when a video device exists that this user may
-    // not open. Tests force the answer; std::nullopt asks the devices again.
-    static bool isCameraAccessDenied();
+    // Tests force the camera's refusal; std::nullopt asks the devices again.
     static void setCameraAccessDeniedForTesting(std::optional<bool> denied);
 
 protected:

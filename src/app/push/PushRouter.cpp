@@ -10,8 +10,8 @@
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
-#include "session/ConfigConnector.h"
 #include "session/Homework_Single.h"
+#include "session/PermissionConnector.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/BaseViewController.h"
 #include "uicore/XZAlertView.h"
@@ -60,7 +60,7 @@ void forgetPreviousIdentityState()
     for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
         selections.setNilValueForKey(key);
     }
-    ConfigConnector::getPermissionForCurrentIdentity(nullptr, {});
+    PermissionConnector::getPermissionForCurrentIdentity(nullptr, {});
 }
 
 } // namespace

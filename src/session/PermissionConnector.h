@@ -10,13 +10,13 @@
 #include <memory>
 #include <optional>
 
-class ConfigConnector
+class PermissionConnector
 {
 public:
     // The record stored (none when the reply was dropped) and the request's error.
     using PermissionBlock = ResultBlock<std::shared_ptr<CGPermissionResultModel>>;
 
-    ConfigConnector() = delete;
+    PermissionConnector() = delete;
 
     // Both clear the session's rights and save it, then send the request; the block runs
     // once, on the main thread, after the reply (or failure) has been handled, unless owner

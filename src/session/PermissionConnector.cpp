@@ -1,4 +1,4 @@
-#include "session/ConfigConnector.h"
+#include "session/PermissionConnector.h"
 
 #include "net/Request.h"
 #include "session/BaseUser.h"
@@ -35,7 +35,7 @@ std::shared_ptr<CGPermissionResultModel> recordFrom(const std::optional<QVariant
     return model;
 }
 
-void load(Kind kind, QObject* owner, ConfigConnector::PermissionBlock block)
+void load(Kind kind, QObject* owner, PermissionConnector::PermissionBlock block)
 {
     BaseUser& user = BaseUser::shareInstance();
     user.setPermissionModel(nullptr);
@@ -65,17 +65,17 @@ void load(Kind kind, QObject* owner, ConfigConnector::PermissionBlock block)
 
 } // namespace
 
-void ConfigConnector::TeacherGetPermissionWithBlock(QObject* owner, PermissionBlock block)
+void PermissionConnector::TeacherGetPermissionWithBlock(QObject* owner, PermissionBlock block)
 {
     load(Kind::Teacher, owner, std::move(block));
 }
 
-void ConfigConnector::parentGetPermissionWithBlock(QObject* owner, PermissionBlock block)
+void PermissionConnector::parentGetPermissionWithBlock(QObject* owner, PermissionBlock block)
 {
     load(Kind::Parent, owner, std::move(block));
 }
 
-bool ConfigConnector::getPermissionForCurrentIdentity(QObject* owner, PermissionBlock block)
+bool PermissionConnector::getPermissionForCurrentIdentity(QObject* owner, PermissionBlock block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!identity) {

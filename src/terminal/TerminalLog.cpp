@@ -1,0 +1,3 @@
+#include "terminal/TerminalLog.h"
+
+Q_LOGGING_CATEGORY(lcTerminal, "lumapost.terminal", QtInfoMsg)

@@ -1,0 +1,403 @@
+#include "terminal/net/ConfigConnector.h"
+
+#include "net/Request.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "terminal/net/TerminalWriteJudge.h"
+
+namespace
+{
+constexpr bool kIndicatorOn = true;
+constexpr bool kIndicatorOff = false;
+
+void send(QObject* owner, int group, int operation, const QVariantMap& context, bool indicator,
+          ReplyBlock block)
+{
+    RequestOptions options;
+    options.useIndicator = indicator;
+    Request::send(owner, Request::make(group, operation, context), options, std::move(block));
+}
+
+QVariantMap imeiContext(const QString& imei)
+{
+    return {{QStringLiteral("imei"), imei}};
+}
+
+// Model kind: the model from the context, given even when nothing usable came.
+template <class M> ReplyBlock modelKind(ResultBlock<M> block)
+{
+    return [block = std::move(block)](const Reply& reply) {
+        block(Result<M>{M::fromReply(reply.context()), reply.error});
+    };
+}
+
+// List kind: the array is the context itself, or the context's key when one is named.
+template <class M> ReplyBlock listKind(ResultBlock<QList<M>> block, const QString& key = {})
+{
+    return [block = std::move(block), key](const Reply& reply) {
+        const QVariant array = key.isEmpty() ? reply.context() : reply.context().toMap().value(key);
+        block(Result<QList<M>>{M::listFromReply(array), reply.error});
+    };
+}
+
+// Phone-list kind: the list exists before the reply is looked at, so a failure gives it empty.
+ReplyBlock phoneListKind(ConfigConnector::PhoneListBlock block)
+{
+    return [block = std::move(block)](const Reply& reply) {
+        block(Result<QList<PhoneModel>>{
+            PhoneModel::listFromReply(reply.context()).value_or(QList<PhoneModel>()), reply.error});
+    };
+}
+
+// A value read from the context's key, given only when a reply came.
+ReplyBlock contextText(ResultBlock<QString> block, const QString& key)
+{
+    return [block = std::move(block), key](const Reply& reply) {
+        Result<QString> result{std::nullopt, reply.error};
+        if (reply.reply) {
+            result.value = reply.context().toMap().value(key).toString();
+        }
+        block(result);
+    };
+}
+
+using Judge = std::function<WriteResult(const Reply&)>;
+
+ReplyBlock writeKind(WriteBlock block, Judge judge)
+{
+    return [block = std::move(block), judge = std::move(judge)](const Reply& reply) {
+        block(judge(reply));
+    };
+}
+
+// The code "res" of a context dictionary, or the bare code the context is; 1 is done.
+WriteResult judgeOne(const Reply& reply)
+{
+    const auto codes = TerminalWriteJudge::doneFor({1});
+    return reply.context().typeId() == QMetaType::QVariantMap
+               ? TerminalWriteJudge::res(reply, codes)
+               : TerminalWriteJudge::bare(reply, codes);
+}
+
+// The phone-list saves answer "res" 2 when saved.
+WriteResult judgePhoneSave(const Reply& reply)
+{
+    return TerminalWriteJudge::res(
+        reply,
+        TerminalWriteJudge::doneFor({2}, QStringLiteral("保存成功"), QStringLiteral("保存失败")));
+}
+
+// A drop-alert period's add and change: the reply's context is the answer; a write must end,
+// so a missing reply is uncertain rather than silence.
+WriteResult judgeContext(const Reply& reply)
+{
+    if (!reply.reply) {
+        return TerminalWriteJudge::bare(reply, TerminalWriteJudge::doneFor({}));
+    }
+    WriteResult result = judgeOne(reply);
+    result.value = reply.context();
+    return result;
+}
+
+void savePhones(QObject* owner, int operation, const PhoneSettingUploadModel& model,
+                WriteBlock block)
+{
+    send(owner, 7, operation, model.context(), kIndicatorOn,
+         writeKind(std::move(block), judgePhoneSave));
+}
+
+// Digits of a typed number as a 64-bit integer; "+86..." loses only its "+".
+qint64 telNumber(const QString& tel)
+{
+    QString digits = tel.trimmed();
+    if (digits.startsWith(QLatin1Char('+'))) {
+        digits.remove(0, 1);
+    }
+    return digits.toLongLong();
+}
+} // namespace
+
+void ConfigConnector::requestFamilyPhoneNumberWithImei(QObject* owner, const QString& imei,
+                                                       ResultBlock<PhoneSettingResultModel> block)
+{
+    send(owner, 7, 5, imeiContext(imei), kIndicatorOn,
+         [block = std::move(block)](const Reply& reply) {
+             Result<PhoneSettingResultModel> result{std::nullopt, reply.error};
+             if (reply.reply) {
+                 result.value = PhoneSettingResultModel::fromReply(reply.context());
+             }
+             block(result);
+         });
+}
+
+void ConfigConnector::upLoadFamilyPhoneNumberWithImei(QObject* owner,
+                                                      const PhoneSettingUploadModel& model,
+                                                      WriteBlock block)
+{
+    savePhones(owner, 14, model, std::move(block));
+}
+
+void ConfigConnector::getFamilyTelWithIMEI(QObject* owner, const QString& imei,
+                                           PhoneListBlock block)
+{
+    send(owner, 7, 5, imeiContext(imei), kIndicatorOn, phoneListKind(std::move(block)));
+}
+
+void ConfigConnector::getWhiteTelWithIMEI(QObject* owner, const QString& imei, PhoneListBlock block)
+{
+    send(owner, 7, 6, imeiContext(imei), kIndicatorOn, phoneListKind(std::move(block)));
+}
+
+void ConfigConnector::getSOSTelWithIMEI(QObject* owner, const QString& imei, PhoneListBlock block)
+{
+    send(owner, 7, 7, imeiContext(imei), kIndicatorOn, phoneListKind(std::move(block)));
+}
+
+void ConfigConnector::getCareTelWithIMEI(QObject* owner, const QString& imei, PhoneListBlock block)
+{
+    send(owner, 7, 8, imeiContext(imei), kIndicatorOn, phoneListKind(std::move(block)));
+}
+
+void ConfigConnector::saveFamilyTelWithUploadModel(QObject* owner,
+                                                   const PhoneSettingUploadModel& model,
+                                                   WriteBlock block)
+{
+    savePhones(owner, 14, model, std::move(block));
+}
+
+void ConfigConnector::saveWhiteTelWithUploadModel(QObject* owner,
+                                                  const PhoneSettingUploadModel& model,
+                                                  WriteBlock block)
+{
+    savePhones(owner, 15, model, std::move(block));
+}
+
+void ConfigConnector::saveSOSTelWithUploadModel(QObject* owner,
+                                                const PhoneSettingUploadModel& model,
+                                                WriteBlock block)
+{
+    savePhones(owner, 16, model, std::move(block));
+}
+
+void ConfigConnector::saveCareTelWithUploadModel(QObject* owner,
+                                                 const PhoneSettingUploadModel& model,
+                                                 WriteBlock block)
+{
+    savePhones(owner, 17, model, std::move(block));
+}
+
+void ConfigConnector::savaFreeHandStatus(QObject* owner, const PhoneSettingStatusHF& model,
+                                         WriteBlock block)
+{
+    send(owner, 7, 19, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::getFamilyCommunicateInfoCountWith(
+    QObject* owner, const QString& imei, ResultBlock<CGFamilyCommunicateSettingModel> block)
+{
+    send(owner, 7, 49, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+}
+
+void ConfigConnector::requestSilenceConfigInfoWithImei(QObject* owner, const QString& imei,
+                                                       ResultBlock<SilentSettingResultModel> block)
+{
+    send(owner, 7, 25, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+}
+
+void ConfigConnector::addImeiSilenceWithSilenceModel(QObject* owner,
+                                                     const SilentSettingUploadModel& model,
+                                                     ResultBlock<SilentSettingResultModel> block)
+{
+    send(owner, 7, 26, model.context(), kIndicatorOn, modelKind(std::move(block)));
+}
+
+void ConfigConnector::requestAlarmConfigInfoWithImei(QObject* owner, const QString& imei,
+                                                     ResultBlock<AlarmSettingResultModel> block)
+{
+    send(owner, 7, 21, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+}
+
+void ConfigConnector::addImeiAlarmWithSilenceModel(QObject* owner, const AddAlarmParamModel& model,
+                                                   WriteBlock block)
+{
+    send(owner, 7, 22, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::changeImeiAlarmOrSilenceWithParam(
+    QObject* owner, const EditAlarmOrSilentStatusParamModel& model, WriteBlock block)
+{
+    send(owner, 7, 34, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::requestDropConfigInfoWithImei(QObject* owner, const QString& imei,
+                                                    ResultBlock<QList<CGDetachModel>> block)
+{
+    send(owner, 7, 55, imeiContext(imei), kIndicatorOn,
+         listKind<CGDetachModel>(std::move(block), QStringLiteral("detachs")));
+}
+
+void ConfigConnector::addDropSettingWithDetachModel(QObject* owner, const CGDetachModel& model,
+                                                    WriteBlock block)
+{
+    send(owner, 7, 54, model.context(), kIndicatorOn, writeKind(std::move(block), judgeContext));
+}
+
+void ConfigConnector::updateDropSettingWithDetachModel(QObject* owner, const CGDetachModel& model,
+                                                       WriteBlock block)
+{
+    send(owner, 7, 56, model.context(), kIndicatorOn, writeKind(std::move(block), judgeContext));
+}
+
+void ConfigConnector::deleteDropDetachWithImei(QObject* owner, const QString& imei,
+                                               const QString& detachID, WriteBlock block)
+{
+    QVariantMap context = imeiContext(imei);
+    context.insert(QStringLiteral("detach_id"), detachID);
+    send(owner, 7, 57, context, kIndicatorOff, writeKind(std::move(block), [](const Reply& reply) {
+             return TerminalWriteJudge::bare(
+                 reply, TerminalWriteJudge::doneFor({0}, QStringLiteral("删除成功"),
+                                                    QStringLiteral("删除失败，请重试")));
+         }));
+}
+
+void ConfigConnector::requestFenceConfigInfoWithImei(QObject* owner, const QString& imei,
+                                                     ResultBlock<FenceSettingResultModel> block)
+{
+    send(owner, 7, 29, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+}
+
+void ConfigConnector::requestFenceConfigInfoWithImei(QObject* owner, const QString& imei, int index,
+                                                     FenceIndexBlock block)
+{
+    send(owner, 7, 29, imeiContext(imei), kIndicatorOn,
+         [block = std::move(block), index](const Reply& reply) {
+             block(
+                 Result<FenceSettingResultModel>{
+                     FenceSettingResultModel::fromReply(reply.context()), reply.error},
+                 index);
+         });
+}
+
+void ConfigConnector::addImeiFenceWithSilenceModel(QObject* owner,
+                                                   const FenceSettingParamModel& model,
+                                                   WriteBlock block)
+{
+    send(owner, 7, 30, model.context(), kIndicatorOn,
+         writeKind(std::move(block), [](const Reply& reply) {
+             return TerminalWriteJudge::res(reply, [](qint64 code) {
+                 return code >= 1 ? WriteResult::done(QString()) : WriteResult::refused();
+             });
+         }));
+}
+
+void ConfigConnector::parentGetChildImeiWithBlock(QObject* owner,
+                                                  ResultBlock<CGParentGetIMEIResult> block)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    QVariantMap context{{QStringLiteral("class_id"), 0}};
+    if (identity) {
+        context.insert(QStringLiteral("uid"), identity->uid());
+        context.insert(QStringLiteral("school_id"), identity->school_id());
+        context.insert(QStringLiteral("user_type"), identity->user_type());
+    }
+    send(owner, 7, 45, context, kIndicatorOn, modelKind(std::move(block)));
+}
+
+void ConfigConnector::teacherGetIMEIListWithSchoolID(QObject* owner, const QVariant& schoolID,
+                                                     const QVariant& classID,
+                                                     ResultBlock<CGParentGetIMEIResult> block)
+{
+    send(owner, 7, 37,
+         {{QStringLiteral("school_id"), schoolID}, {QStringLiteral("class_id"), classID}},
+         kIndicatorOn, modelKind(std::move(block)));
+}
+
+void ConfigConnector::getFriendsTelWithIMEI(QObject* owner, const QString& imei,
+                                            ResultBlock<QList<CGWatchPartner>> block)
+{
+    send(owner, 7, 50, imeiContext(imei), kIndicatorOn,
+         [block = std::move(block)](const Reply& reply) {
+             Result<QList<CGWatchPartner>> result{std::nullopt, reply.error};
+             if (reply.reply && reply.reply->value(QStringLiteral("res")).toLongLong() == 0) {
+                 result.value = CGWatchPartner::listFromReply(
+                                    reply.context().toMap().value(QStringLiteral("friends")))
+                                    .value_or(QList<CGWatchPartner>());
+             }
+             block(result);
+         });
+}
+
+void ConfigConnector::editPartnerWithPartner(QObject* owner, const CGWatchPartner& partner,
+                                             WriteBlock block)
+{
+    send(owner, 7, 66, partner.context(), kIndicatorOff, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::deletePartnerWithImei(QObject* owner, const QString& imei,
+                                            const QString& partnerID, WriteBlock block)
+{
+    QVariantMap context = imeiContext(imei);
+    context.insert(QStringLiteral("friendid"), partnerID);
+    send(owner, 7, 53, context, kIndicatorOff, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::editImeiTelWithImei(QObject* owner, const QString& imei, const QString& tel,
+                                          WriteBlock block)
+{
+    QVariantMap context = imeiContext(imei);
+    context.insert(QStringLiteral("tel"), telNumber(tel));
+    send(owner, 7, 63, context, kIndicatorOff, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::getCNetWatchBellPatternWithImei(QObject* owner, const QString& imei,
+                                                      ResultBlock<QString> block)
+{
+    send(owner, 7, 67, imeiContext(imei), kIndicatorOff,
+         contextText(std::move(block), QStringLiteral("pattern")));
+}
+
+void ConfigConnector::editCNetWatchBellPatternWithImei(QObject* owner, const QString& imei,
+                                                       const QString& pattern, WriteBlock block)
+{
+    QVariantMap context = imeiContext(imei);
+    context.insert(QStringLiteral("pattern"), pattern);
+    send(owner, 7, 58, context, kIndicatorOff, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::getCNetGetWatchAlertListWithImei(QObject* owner, const QString& imei,
+                                                       ResultBlock<QList<CGAlertModel>> block)
+{
+    send(owner, 7, 59, imeiContext(imei), kIndicatorOff, listKind<CGAlertModel>(std::move(block)));
+}
+
+void ConfigConnector::addCNetWatchAlertWithAlertModel(QObject* owner, const CGAlertModel& model,
+                                                      WriteBlock block)
+{
+    send(owner, 7, 61, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::editCNetWatchAlertWithAlertModel(QObject* owner, const CGAlertModel& model,
+                                                       WriteBlock block)
+{
+    send(owner, 7, 60, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::deleteCNetWatchAlertWithAlertModel(QObject* owner, const CGAlertModel& model,
+                                                         WriteBlock block)
+{
+    send(owner, 7, 62, model.context(), kIndicatorOn,
+         writeKind(std::move(block), [](const Reply& reply) {
+             return TerminalWriteJudge::bare(reply, [](qint64 code) {
+                 if (code == 1) {
+                     return WriteResult::done(QStringLiteral("删除成功"));
+                 }
+                 return WriteResult::refused(code == -1 ? QStringLiteral("删除失败") : QString());
+             });
+         }));
+}
+
+void ConfigConnector::getServerTimeWithBlock(QObject* owner, ResultBlock<QString> block)
+{
+    send(owner, 3, 35, {}, kIndicatorOff,
+         contextText(std::move(block), QStringLiteral("sever_time")));
+}

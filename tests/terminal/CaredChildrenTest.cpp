@@ -1,0 +1,186 @@
+// The cared-for children, the add screen and the child profile against the sandbox: what each
+// identity asks for, deleting and adding a child, and correcting the sex and the birthday.
+#include "TerminalTestSupport.h"
+#include "platform/Button.h"
+#include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
+#include "terminal/people/CGSetting_addAttentionPeopleVC.h"
+#include "terminal/people/StudentMaterialVC.h"
+#include "ui/CGCustomDatePickerView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using testsupport::waitUntil;
+
+namespace
+{
+class CaredChildrenTest : public TerminalFixture
+{
+protected:
+    CGSetting_MyAttentionPeopleVC* openChildren(const QVariantMap& properties = {})
+    {
+        auto* people = push<CGSetting_MyAttentionPeopleVC>(
+            "Setting", "CGSetting_MyAttentionPeopleVC", properties);
+        EXPECT_TRUE(waitUntil([&] { return !contextsOf(7, 43).isEmpty(); }));
+        waitForRequests();
+        testsupport::processEventsFor(20);
+        return people;
+    }
+
+    static int rowOf(CGSetting_MyAttentionPeopleVC* people, const QString& name)
+    {
+        for (int i = 0; i < people->dataSource().size(); ++i) {
+            if (people->dataSource().at(i).real_name == name) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    StudentMaterialVC* openProfile(const QVariantMap& child)
+    {
+        auto* profile = qobject_cast<StudentMaterialVC*>(
+            Storyboard::instantiate("Setting", "StudentMaterialVC"));
+        profile->setStudentModel(CGAttentionPeopleModel::fromReply(child));
+        if (!nav) {
+            showWindow();
+        }
+        nav->pushViewController(profile, false);
+        return profile;
+    }
+};
+
+TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
+{
+    logIn("parent", 1);
+    CGSetting_MyAttentionPeopleVC* people = openChildren();
+    EXPECT_EQ(contextsOf(7, 43).at(0).value("user_type").toInt(), 1);
+    EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id").toInt(), 0);
+    EXPECT_EQ(people->dataSource().size(), 4);
+    EXPECT_FALSE(people->canDelete(rowOf(people, "张小明"))) << "a child at a school stays";
+    EXPECT_TRUE(people->canDelete(rowOf(people, "张小宝")));
+    shoot("cared-children-parent");
+    nav->popToRootViewController(false);
+
+    server.clearRecords();
+    logIn("teacher", 0);
+    people = openChildren({{"classID", "101"}, {"className", "一年级1班"}});
+    EXPECT_EQ(contextsOf(7, 43).at(0).value("user_type").toInt(), 0);
+    EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id").toInt(), 101);
+    EXPECT_FALSE(people->dataSource().isEmpty());
+    EXPECT_FALSE(people->canDelete(0));
+    shoot("cared-children-teacher");
+}
+
+TEST_F(CaredChildrenTest, DeletingAChildWithoutASchool)
+{
+    logIn("parent", 1);
+    CGSetting_MyAttentionPeopleVC* people = openChildren();
+    const int row = rowOf(people, "张小米");
+    people->deleteMyAttentionPeople(row);
+    ASSERT_TRUE(alertShows(QStringLiteral("确认删除 ？")));
+    answerAlert(1);
+    ASSERT_TRUE(waitUntil([&] { return rowOf(people, "张小米") < 0; }));
+
+    // The service refuses a child of the school family even when asked directly.
+    server.setHandler(7, 46,
+                      [](const QVariantMap&) { return sandbox::SandboxServer::textContext("-2"); });
+    people->deleteMyAttentionPeople(rowOf(people, "张小宝"));
+    ASSERT_TRUE(waitUntil([&] { return alertTexts().size() == 1; }));
+    answerAlert(1);
+    EXPECT_TRUE(alertShows(QStringLiteral("有家校身份的学生不允许删除")));
+    EXPECT_GE(rowOf(people, "张小宝"), 0);
+}
+
+TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)
+{
+    logIn("parent", 1);
+    CGSetting_MyAttentionPeopleVC* people = openChildren();
+    const qsizetype before = people->dataSource().size();
+    auto* add = push<CGSetting_addAttentionPeopleVC>("Setting", "CGSetting_addAttentionPeopleVC");
+    add->networkWithAdd();
+    EXPECT_TRUE(alertShows(QStringLiteral("请输入姓名")));
+    add->nameField()->setText("张小新");
+    add->networkWithAdd();
+    EXPECT_TRUE(alertShows(QStringLiteral("请选择生日")));
+    add->genderLabel()->setText("女");
+    add->birthdayLabel()->setText("2010-03-15");
+    shoot("add-child");
+    add->networkWithAdd();
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == people; }));
+    const QVariantMap sent = contextsOf(7, 38).value(0);
+    EXPECT_EQ(sent.value("birth").toLongLong(), 20100315);
+    EXPECT_EQ(sent.value("gender").toInt(), 0);
+    EXPECT_EQ(sent.value("child_name").toString(), QStringLiteral("张小新"));
+    ASSERT_TRUE(waitUntil([&] { return people->dataSource().size() == before + 1; }));
+}
+
+TEST_F(CaredChildrenTest, TheProfileShowsBirthdaysItCannotSplitAsReceived)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"20180315", "2018-03-15"}, {"2019", "2019"},     {"", "没有生日数据"},
+        {"0", "没有生日数据"},      {"201803", "201803"},
+    };
+    for (const auto& [birth, shown] : cases) {
+        EXPECT_EQ(StudentMaterialVC::birthdayText(birth), QString::fromUtf8(shown)) << birth;
+    }
+}
+
+TEST_F(CaredChildrenTest, ChangingTheSexSendsTheBirthdayAsShown)
+{
+    logIn("parent", 1);
+    StudentMaterialVC* profile = openProfile(
+        {{"real_name", "张小米"}, {"uid_child", "5102"}, {"birth", "2019"}, {"gender", 0}});
+    EXPECT_EQ(profile->tableView()->numberOfSections(), 1) << "no school: basic data only";
+    EXPECT_EQ(profile->valueText(0, 1), QStringLiteral("2019"));
+    shoot("child-profile-short-birthday");
+    profile->networkWithChangeMaterial({}, QStringLiteral("男"));
+    ASSERT_TRUE(alertShows(QStringLiteral("修改成功")));
+    const QVariantMap sent = contextsOf(7, 42).value(0);
+    EXPECT_EQ(sent.value("birth").toLongLong(), 2019) << "sent back unchanged";
+    EXPECT_EQ(sent.value("gender").toInt(), 1);
+    ASSERT_TRUE(waitUntil([&] { return profile->valueText(0, 0) == QStringLiteral("男"); }));
+}
+
+TEST_F(CaredChildrenTest, AParentChangesTheBirthdayThroughTheDatePanel)
+{
+    logIn("parent", 1);
+    StudentMaterialVC* profile = openProfile({{"real_name", "张小明"},
+                                              {"uid_child", "2001"},
+                                              {"birth", "20170305"},
+                                              {"gender", "1"},
+                                              {"school_id", "1001"},
+                                              {"school_name", "示范小学"},
+                                              {"grade_name", "一年级"},
+                                              {"class_name", "1"}});
+    EXPECT_EQ(profile->tableView()->numberOfSections(), 2);
+    EXPECT_EQ(profile->valueText(0, 1), QStringLiteral("2017-03-05"));
+    EXPECT_EQ(profile->valueText(1, 1), QStringLiteral("一年级1班"));
+    EXPECT_TRUE(profile->tableView()->tableFooterView()) << "管理学生账号";
+    profile->selectRow(0, 1);
+    ASSERT_TRUE(profile->dateView());
+    ASSERT_TRUE(waitUntil([profile] { return profile->isDateViewShowing(); }));
+    shoot("child-profile-date");
+    profile->navBarButtonItemAction(profile->backBtnItem());
+    EXPECT_EQ(nav->topViewController(), profile) << "back closes the panel first";
+    ASSERT_TRUE(waitUntil([profile] { return !profile->isDateViewShowing(); }));
+
+    server.setHandler(7, 42,
+                      [](const QVariantMap&) { return sandbox::SandboxServer::textContext("1"); });
+    profile->networkWithChangeMaterial(QStringLiteral("2016-01-02"), {});
+    EXPECT_TRUE(alertShows(QStringLiteral("修改失败")));
+    EXPECT_EQ(contextsOf(7, 42).value(0).value("birth").toLongLong(), 20160102);
+    EXPECT_EQ(profile->valueText(0, 1), QStringLiteral("2017-03-05"));
+}
+
+TEST_F(CaredChildrenTest, ATeacherOnlyLooks)
+{
+    logIn("teacher", 0);
+    StudentMaterialVC* profile =
+        openProfile({{"real_name", "张小明"}, {"uid_child", "2001"}, {"school_id", "1001"}});
+    profile->selectRow(0, 1);
+    EXPECT_FALSE(profile->dateView());
+    EXPECT_FALSE(profile->tableView()->tableFooterView());
+}
+
+} // namespace

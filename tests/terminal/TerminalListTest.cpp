@@ -1,0 +1,185 @@
+// The terminal list against the sandbox: kinds and batteries, the open section's actions for a
+// parent and a teacher, and the writes (unbind, delete, bind a listed terminal) that change what
+// the list then shows.
+#include "TerminalTestSupport.h"
+#include "platform/Button.h"
+#include "platform/PhoneDialer.h"
+#include "platform/RefreshControl.h"
+#include "terminal/TerminalPictures.h"
+#include "terminal/list/CGSetting_TerminalHeaderView.h"
+#include "terminal/list/CGSetting_TerminalVC.h"
+#include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
+#include "ui/ListScreenKit.h"
+
+using testsupport::waitUntil;
+
+namespace
+{
+class TerminalListTest : public TerminalFixture
+{
+protected:
+    CGSetting_TerminalVC* openList(const QVariantMap& properties = {})
+    {
+        auto* list = push<CGSetting_TerminalVC>("Setting", "CGSetting_TerminalVC", properties);
+        EXPECT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
+        return list;
+    }
+
+    static int indexOf(CGSetting_TerminalVC* list, const QString& imei)
+    {
+        for (int i = 0; i < list->dataSource().size(); ++i) {
+            if (list->dataSource().at(i).imei == imei) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST(TerminalPicturesTest, BatteryLevelsNameTheirPicture)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"7", "setting_10"}, {"10", "setting_10"}, {"55", "setting_60"},   {"100", "setting_100"},
+        {"", "setting_10"},  {"0", "setting_10"},  {"120", "setting_100"}, {"-40", "setting_10"},
+    };
+    for (const auto& [level, name] : cases) {
+        EXPECT_EQ(TerminalPictures::batteryImageName(level), QString(name)) << level;
+    }
+}
+
+TEST_F(TerminalListTest, AParentSeesKindsAndBatteriesOfEveryTerminal)
+{
+    logIn("parent", 1);
+    CGSetting_TerminalVC* list = openList();
+    ASSERT_EQ(list->dataSource().size(), 3);
+    EXPECT_EQ(list->rightBtnItem()->titleForState(Button::ControlState::Normal),
+              QStringLiteral("添加终端"));
+    QStringList kinds;
+    QStringList batteries;
+    for (int s = 0; s < 3; ++s) {
+        auto* header =
+            qobject_cast<CGSetting_TerminalHeaderView*>(list->viewForHeader(list->tableView(), s));
+        ASSERT_TRUE(header);
+        kinds.append(header->terminalImageName());
+        batteries.append(header->batteryImageName());
+        delete header;
+    }
+    kinds.sort();
+    batteries.sort();
+    EXPECT_EQ(kinds, QStringList({"setting_mobile", "setting_shoes", "setting_watch"}));
+    // 7 %, 87 % and a level of 120 held to the picture range.
+    EXPECT_EQ(batteries, QStringList({"setting_10", "setting_100", "setting_90"}));
+    shoot("terminal-list-parent");
+}
+
+TEST_F(TerminalListTest, OpenSectionsFollowTheHeaderTapsAndAFailedLoadCollapses)
+{
+    logIn("parent", 1);
+    CGSetting_TerminalVC* list = openList();
+    list->headerPressed(1);
+    EXPECT_EQ(list->signSection(), 1);
+    EXPECT_EQ(list->tableView()->numberOfRows(1), 1);
+    list->headerPressed(0);
+    EXPECT_EQ(list->signSection(), 0);
+    EXPECT_EQ(list->tableView()->numberOfRows(1), 0);
+    shoot("terminal-list-open");
+    list->headerPressed(0);
+    EXPECT_EQ(list->signSection(), -1);
+
+    list->headerPressed(2);
+    server.setHandler(7, 45, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    list->reloadData();
+    ASSERT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
+    EXPECT_EQ(list->signSection(), -1);
+    EXPECT_EQ(list->dataSource().size(), 3) << "a failed load keeps the list";
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(list->tableView()->numberOfRows(s), 0) << "the table shows the collapsed state";
+    }
+}
+
+TEST_F(TerminalListTest, CallsOfferEveryNumberOfTheTerminal)
+{
+    logIn("parent", 1);
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    CGSetting_TerminalVC* list = openList();
+    MyTerminalModel one;
+    one.tel = ",13900002002,";
+    list->callWithPhoneNumber(one);
+    ASSERT_TRUE(alertShows(QStringLiteral("确认拨打: 13900002002 ?")));
+    answerAlert(1);
+    EXPECT_EQ(dialled, QStringList({"13900002002"}));
+    MyTerminalModel none;
+    list->callWithPhoneNumber(none);
+    EXPECT_TRUE(alertShows(QStringLiteral("暂无绑定的手机号!")));
+    PhoneDialer::setRecorderForTesting({});
+}
+
+TEST_F(TerminalListTest, AConfirmedDeleteRemovesTheTerminalItWasConfirmedFor)
+{
+    logIn("parent", 1);
+    CGSetting_TerminalVC* list = openList();
+    const QString watch = QStringLiteral("860000000000001");
+    const int at = indexOf(list, watch);
+    ASSERT_GE(at, 0);
+    list->headerPressed(at);
+    list->pressButton(500);
+    ASSERT_TRUE(alertShows(QStringLiteral("确认删除当前终端？")));
+    // The list is reloaded and another section opened before the answer arrives.
+    list->reloadData();
+    list->headerPressed((at + 1) % 3);
+    answerAlert(1);
+    ASSERT_TRUE(waitUntil([&] { return indexOf(list, watch) < 0; }));
+    EXPECT_EQ(list->dataSource().size(), 2);
+    list->reloadData();
+    ASSERT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
+    EXPECT_EQ(indexOf(list, watch), -1) << "the service no longer lists it";
+}
+
+TEST_F(TerminalListTest, UnbindThenBindTheListedTerminalToAChild)
+{
+    logIn("parent", 1);
+    CGSetting_TerminalVC* list = openList();
+    const QString card = QStringLiteral("860000000000002");
+    list->headerPressed(indexOf(list, card));
+    list->pressButton(400);
+    ASSERT_TRUE(alertShows(QStringLiteral("确认解除绑定？解除绑定后可以再次绑定！")));
+    answerAlert(1);
+    ASSERT_TRUE(waitUntil([&] {
+        const int i = indexOf(list, card);
+        return i >= 0 && !list->dataSource().at(i).isBound();
+    }));
+
+    list->headerPressed(indexOf(list, card));
+    list->pressButton(100);
+    auto* people = qobject_cast<CGSetting_MyAttentionPeopleVC*>(nav->topViewController());
+    ASSERT_TRUE(people);
+    EXPECT_EQ(people->type(), 2);
+    ASSERT_TRUE(waitUntil([people] { return !people->dataSource().isEmpty(); }));
+    shoot("cared-children-selection");
+    people->selectChild(1);
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const int i = indexOf(list, card);
+        return i >= 0 && list->dataSource().at(i).isBound();
+    }));
+    EXPECT_EQ(contextsOf(7, 40).value(0).value("imei").toString(), card);
+}
+
+TEST_F(TerminalListTest, ATeacherSeesTheChosenClassAndItsOwnActions)
+{
+    logIn("teacher", 0);
+    CGSetting_TerminalVC* list =
+        openList({{"classID", QStringLiteral("101")}, {"className", QStringLiteral("一年级1班")}});
+    EXPECT_EQ(contextsOf(7, 45).value(0).value("class_id").toString(), QStringLiteral("101"));
+    EXPECT_EQ(list->title(), QStringLiteral("一年级1班"));
+    ASSERT_FALSE(list->dataSource().isEmpty());
+    EXPECT_FALSE(list->rightBtnItem() && list->rightBtnItem()->isEnabled() &&
+                 !list->rightBtnItem()->titleForState(Button::ControlState::Normal).isEmpty());
+    list->headerPressed(0);
+    shoot("terminal-list-teacher");
+    list->pressButton(200);
+    EXPECT_TRUE(alertShows(QStringLiteral("该功能即将开放")) || nav->topViewController() != list);
+}
+
+} // namespace
