@@ -1,4 +1,5 @@
 #include "attendance/JDNetWorkRequest.h"
+#include "session/NotiTipsRequest.h"
 
 #include "attendance/AttendanceLog.h"
 #include "net/Request.h"
@@ -453,13 +454,19 @@ void JDNetWorkRequest::requestAskForLeaveStatus(qint64 status, const QVariantMap
 void JDNetWorkRequest::requestRemoveNotiTipsNumber(qint64 messageType, MapBlock success,
                                                    FailureBlock failure)
 {
-    QVariantMap context = identityFields();
-    context.insert(QStringLiteral("message_type_id"), messageType);
-    sendOrFail(18, 14, context, std::move(failure), [success = std::move(success)](const Reply& r) {
-        if (success) {
-            success(r.map());
-        }
-    });
+    NotiTipsRequest::requestRemoveNotiTipsNumber(
+        messageType, [success = std::move(success), failure = std::move(failure)](const Reply& r) {
+            if (!r.reply) {
+                if (failure) {
+                    failure(r.error.value_or(
+                        builderError(JDNetWorkRequest::NoReply, QStringLiteral("没有回复"))));
+                }
+                return;
+            }
+            if (success) {
+                success(r.map());
+            }
+        });
 }
 
 void JDNetWorkRequest::requestParentMonth(QObject* owner, qint64 type, const QString& date,

@@ -13,7 +13,7 @@
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/TeacherSelectionRequest.h"
 #include "ui/JDTextView.h"
 #include "write/WriteFlow.h"
 
@@ -41,7 +41,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ActivityScreenFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("teacher"), 0));
         bool loaded = false;
-        JDNetWorkRequest::requestPerssionInAllClassSuccess(
+        TeacherSelectionRequest::requestPerssionInAllClassSuccess(
             [&loaded](const TeacherPermissionAllInfo::GradeList&) { loaded = true; }, {});
         ASSERT_TRUE(waitUntil([&loaded] { return loaded; }));
         settle();

@@ -6,7 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
-#include "session/JDNetWorkRequest.h"
+#include "session/NotiTipsRequest.h"
 #include "session/UserIdentity.h"
 #include "ui/ListScreenKit.h"
 #include "ui/WriteFlowBinding.h"
@@ -85,7 +85,7 @@ void ActivityCenterViewController::viewDidLoad()
         });
     WriteFlowBinding::bind(m_deleteFlow, this);
 
-    JDNetWorkRequest::requestRemoveNotiTipsNumber(8, {}, {});
+    NotiTipsRequest::requestRemoveNotiTipsNumber(8);
     m_kit->setLoadFirstPage([this] { initializeDataSource(Refresh); });
     m_kit->setLoadNextPage([this] { initializeDataSource(LoadMore); });
     m_kit->beginRefreshing();
