@@ -111,7 +111,7 @@ TEST(ChatTimelineTest, SendsEndDoneOrFailedAndOnlyATapResendsThatRow)
     // Nothing to resend while a row is on its way.
     EXPECT_FALSE(outbox.resend(a));
 
-    service.answer("a", WriteResult::done());
+    service.answer("a", WriteResult::done(QString()));
     service.answer("b", WriteResult::refused());
     service.answer("c", WriteResult::uncertain());
     EXPECT_EQ(outbox.state(a), ChatOutbox::Sent);
@@ -133,7 +133,7 @@ TEST(ChatTimelineTest, SendsEndDoneOrFailedAndOnlyATapResendsThatRow)
     EXPECT_EQ(service.sends["b"], 2);
     EXPECT_EQ(service.sends["c"], 1);
     EXPECT_EQ(service.sends["a"], 1);
-    service.answer("b", WriteResult::done());
+    service.answer("b", WriteResult::done(QString()));
     EXPECT_EQ(outbox.state(b), ChatOutbox::Sent);
     EXPECT_EQ(outbox.state(c), ChatOutbox::Failed);
     EXPECT_EQ(outbox.count(), 1);

@@ -551,7 +551,7 @@ TEST_F(InternalMessageChatTest, AlbumIsTheProgramsOwnAndItsPictureIsSent)
     auto* album = chat->functionToolBar()->findChild<QAbstractButton*>("albumBtn");
     ASSERT_NE(album, nullptr);
     screentest::click(album);
-    auto* picker = qobject_cast<TKJAssetPickerController*>(chat->presentedViewController());
+    auto* picker = window->findChild<TKJAssetPickerController*>();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(window->findChild<QFileDialog*>(), nullptr);
     auto* groups = qobject_cast<TKJAssetGroupViewController*>(picker->viewControllers()[0]);

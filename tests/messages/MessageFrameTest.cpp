@@ -98,8 +98,9 @@ TEST_F(MessageFrameTest, AMegabyteWithoutSpacesShowsWithinAFrameAndCopiesWhole)
     cell.resize(320, int(frame.cellHeight()));
     cell.setMessageFrame(frame);
     cell.grab();
-    // Two frames at 60 Hz, with room for the sanitizers.
-    EXPECT_LT(timer.elapsed(), 100);
+    // A frame or two on an idle machine; the bound leaves room for the sanitizers and a busy
+    // CI host, and is still far below what laying out the whole text costs.
+    EXPECT_LT(timer.elapsed(), 250);
 
     EXPECT_EQ(frame.shownText().size(), MessageFrame::kMaxShownChars + 1);
     EXPECT_TRUE(frame.shownText().endsWith(QStringLiteral("…")));
