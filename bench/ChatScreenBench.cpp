@@ -1,9 +1,11 @@
 // The chat screen with a conversation of 5,000 messages against one of 50, served by an
-// in-process service: opening it to the first paint as the app does (its newest page of 10
-// arriving, laid out and painted), opening it with the whole conversation in one page (every
-// message received and measured), and scrolling one screenful up with every message loaded.
-// Rows keep their measured heights and cells are reused, so once the data is in, the long
-// conversation costs about what the short one does.
+// in-process service that pages each conversation as the service does: opening it to the
+// first paint as the user does (the newest page of that conversation asked for, received,
+// laid out and painted), opening it with the whole conversation in one page (every message
+// received and measured), and scrolling screenfuls up and down among the newest messages
+// with every message loaded. Rows keep their measured heights and cells are reused, so once
+// the data is in, the long conversation costs about what the short one does. The summary runs
+// both sizes in turn, round after round, and prints medians with their spread.
 #include "messages/InternalMessageChatViewController.h"
 #include "messages/MessageCell.h"
 #include "messages/MessagesScenes.h"
@@ -27,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -37,27 +40,59 @@ namespace
 constexpr int kShort = 50;
 constexpr int kLong = 5000;
 
-// One page holding the whole conversation: the service decides how many rows a page has.
-QVariantMap conversationPage(int count)
-{
+constexpr auto kTimeFormat = "yyyy-MM-ddTHH:mm:ss.zzz";
+// What the chat asks for when it opens: the newest page.
+constexpr auto kOpeningBound = "2020-08-31 12:11:22";
+
+// A whole conversation, oldest first, with each message's time for paging.
+struct Conversation {
     QVariantList rows;
+    std::vector<QDateTime> times;
+};
+
+Conversation conversation(int count)
+{
+    Conversation c;
+    QVariantList& rows = c.rows;
     const QDateTime newest = QDateTime::currentDateTime().addSecs(-3600);
     for (int i = 0; i < count; ++i) {
         const bool own = i % 2 == 0;
         const int id = i + 1;
-        rows.append(QVariantMap{
-            {"send_id", own ? id : 0},
-            {"get_id", own ? 0 : id},
-            {"uid_send", own ? 1001 : 1005},
-            {"uid_get", own ? 1005 : 1001},
-            {"sendtime", newest.addSecs(-420 * (count - i)).toString("yyyy-MM-ddTHH:mm:ss.zzz")},
-            // Counted from the newest, so both conversations end in the same rows.
-            {"context", QStringLiteral("第%1条消息，%2")
-                            .arg(id)
-                            .arg(QString(10 + (count - i) % 40, QChar(0x5B57)))},
-            {"img_thumbnail", QString()}});
+        rows.append(
+            QVariantMap{{"send_id", own ? id : 0},
+                        {"get_id", own ? 0 : id},
+                        {"uid_send", own ? 1001 : 1005},
+                        {"uid_get", own ? 1005 : 1001},
+                        {"sendtime", newest.addSecs(-420 * (count - i)).toString(kTimeFormat)},
+                        // Counted from the newest, so both conversations end in the same rows.
+                        {"context", QStringLiteral("第%1条消息，%2")
+                                        .arg(id)
+                                        .arg(QString(10 + (count - i) % 40, QChar(0x5B57)))},
+                        {"img_thumbnail", QString()}});
+        c.times.push_back(newest.addSecs(-420 * (count - i)));
     }
-    return {{"messageGetDetialEntityResult", rows}};
+    return c;
+}
+
+// The service's page of a conversation: up to pagesize messages older (isforward 1) or newer
+// than begintime, found by time as an indexed store would.
+QVariantList pageOf(const Conversation& c, const QVariantMap& context)
+{
+    const int size = context.value("pagesize").toInt();
+    const bool older = context.value("isforward").toInt() == 1;
+    const QString boundText = context.value("begintime").toString();
+    QString bound = boundText.left(19);
+    bound.replace(QLatin1Char(' '), QLatin1Char('T'));
+    const QDateTime time = boundText == QLatin1String(kOpeningBound)
+                               ? QDateTime::currentDateTime()
+                               : QDateTime::fromString(bound, "yyyy-MM-ddTHH:mm:ss");
+    if (older) {
+        const auto end = std::lower_bound(c.times.begin(), c.times.end(), time) - c.times.begin();
+        const qsizetype from = std::max<qsizetype>(0, end - size);
+        return c.rows.mid(from, end - from);
+    }
+    const auto from = std::upper_bound(c.times.begin(), c.times.end(), time) - c.times.begin();
+    return c.rows.mid(from, size);
 }
 
 struct Service {
@@ -67,16 +102,12 @@ struct Service {
     bool paged = false;
     Service()
     {
-        const QVariantMap shortPage = conversationPage(kShort);
-        const QVariantMap longPage = conversationPage(kLong);
-        server.setHandler(12, 2, [this, shortPage, longPage](const QVariantMap& request) {
-            QVariantMap page = count == kLong ? longPage : shortPage;
-            if (paged) {
-                const int size = request.value("context").toMap().value("pagesize").toInt();
-                const QVariantList rows = page.value("messageGetDetialEntityResult").toList();
-                page.insert("messageGetDetialEntityResult", rows.mid(rows.size() - size));
-            }
-            return page;
+        const auto shortOne = std::make_shared<Conversation>(conversation(kShort));
+        const auto longOne = std::make_shared<Conversation>(conversation(kLong));
+        server.setHandler(12, 2, [this, shortOne, longOne](const QVariantMap& request) {
+            const Conversation& c = count == kLong ? *longOne : *shortOne;
+            const QVariantList rows = paged ? pageOf(c, request.value("context").toMap()) : c.rows;
+            return QVariantMap{{"messageGetDetialEntityResult", rows}};
         });
         server.start();
         NetWorkImp::resetForTesting();
@@ -126,14 +157,15 @@ void closeChat(Opened& opened)
     }
 }
 
-// One screenful up (the first five of every ten calls) or down from where the chat stands,
-// painted: the same rows near the newest message in both conversations.
+// One screenful up (the first two of every four calls) or down from where the chat stands,
+// painted: the same rows near the newest message in both conversations, never reaching the
+// top of the short one (where a scroll would stop short and cost less).
 void scrollPage(Opened& opened, int step)
 {
     TableView* table = opened.chat->tableView();
     const int page = table->viewport()->height();
     const int offset = table->contentOffset();
-    table->setContentOffset(step % 10 < 5 ? offset - page : offset + page, false);
+    table->setContentOffset(step % 4 < 2 ? offset - page : offset + page, false);
     opened.window->repaint();
 }
 
@@ -186,10 +218,15 @@ void BM_ScrollPage(benchmark::State& state)
     closeChat(opened);
 }
 
-double median(std::vector<double> values)
+double quantile(std::vector<double> values, double q)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[size_t(q * double(values.size() - 1) + 0.5)];
+}
+
+double median(const std::vector<double>& values)
+{
+    return quantile(values, 0.5);
 }
 
 } // namespace
@@ -220,12 +257,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // The goal in three lines: 5,000 messages against 50, interleaved.
+    // The goal in three lines: 5,000 messages against 50, in turn, round after round.
     constexpr int kRounds = 15;
-    constexpr int kScrolls = 20;
+    constexpr int kScrolls = 40;
     std::vector<double> openShort, openLong, wholeShort, wholeLong, scrollShort, scrollLong;
     for (int round = 0; round < kRounds; ++round) {
-        for (int count : {kShort, kLong}) {
+        // Which size goes first alternates, so neither always runs on a warmer cache.
+        const std::array<int, 2> order =
+            round % 2 == 0 ? std::array<int, 2>{kShort, kLong} : std::array<int, 2>{kLong, kShort};
+        for (int count : order) {
             service.count = count;
             usePages(true);
             QElapsedTimer timer;
@@ -247,10 +287,18 @@ int main(int argc, char** argv)
             closeChat(opened);
         }
     }
+    // Medians with the middle half of the runs, and the ratio of each round's pair.
     auto line = [](const char* what, const char* unit, const std::vector<double>& few,
                    const std::vector<double>& many) {
-        std::printf("%s: %d messages %.1f %s, %d messages %.1f %s, ratio %.2f\n", what, kShort,
-                    median(few), unit, kLong, median(many), unit, median(many) / median(few));
+        std::vector<double> ratios;
+        for (size_t i = 0; i < few.size(); ++i) {
+            ratios.push_back(many[i] / few[i]);
+        }
+        std::printf("%s: %d messages %.1f %s (%.1f-%.1f), %d messages %.1f %s (%.1f-%.1f), "
+                    "ratio %.2f (rounds %.2f-%.2f)\n",
+                    what, kShort, median(few), unit, quantile(few, 0.25), quantile(few, 0.75),
+                    kLong, median(many), unit, quantile(many, 0.25), quantile(many, 0.75),
+                    median(many) / median(few), quantile(ratios, 0.25), quantile(ratios, 0.75));
     };
     line("open to first paint", "ms", openShort, openLong);
     line("scroll a page, all loaded", "us", scrollShort, scrollLong);

@@ -7,23 +7,23 @@
 #include "messages/MessageUrl.h"
 #include "messages/VoicePlayer.h"
 #include "net/Connector.h"
+#include "net/RequestPresenter.h"
 #include "platform/Button.h"
 #include "platform/CameraPicker.h"
-#include "platform/KeyboardMonitor.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PhotoLibrary.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
+#include "ui/AlbumChoice.h"
 #include "ui/CopyButton.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/Theme.h"
 #include "uicore/ProgressOverlay.h"
 #include "uicore/XZAlertView.h"
 
-#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -37,6 +37,28 @@ namespace
 {
 
 const QString kSendFailed = QStringLiteral("发送失败");
+const QString kMessageGone = QStringLiteral("该消息不存在或已被删除");
+
+// A page of the service as timeline rows, in its order: the first message of the page and each
+// one of another minute than the message before it show a time row.
+std::vector<ChatTimeline::Stored> storedRows(QList<MessageDetailModel> page)
+{
+    std::vector<ChatTimeline::Stored> rows;
+    rows.reserve(size_t(page.size()));
+    QString previous;
+    for (int i = 0; i < page.size(); ++i) {
+        MessageDetailModel& m = page[i];
+        const QString minute = m.compareTime();
+        m.showTime = i == 0 || minute != previous;
+        previous = minute;
+        ChatTimeline::Stored row;
+        // The service names a message by its two ids together.
+        row.id = QStringLiteral("%1:%2").arg(m.send_id).arg(m.get_id);
+        row.frame.setMessageDetail(m);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 qint64 identityNumber(const QVariant& value)
 {
@@ -68,32 +90,27 @@ public:
 
 } // namespace
 
-// A message sent from this screen: what to send again when the user asks.
-struct InternalMessageChatViewController::Pending {
-    quint64 localId = 0;
-    SendMessageParamModel param;
-};
-
 InternalMessageChatViewController::InternalMessageChatViewController(QWidget* parent)
     : BaseViewController(parent)
 {
     setObjectName(kIdentifier);
 }
 
-InternalMessageChatViewController::~InternalMessageChatViewController()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+InternalMessageChatViewController::~InternalMessageChatViewController() = default;
 
 void InternalMessageChatViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_isFirstRequest = true;
     const QVariant pushed = userinfo().value(QStringLiteral("original_id"));
+    m_outbox = new ChatOutbox(m_timeline, this);
     setupViews();
-    m_rows.clear();
-    m_localIds.clear();
-    m_shownIds.clear();
+    connect(m_outbox, &ChatOutbox::rowChanged, this, [this](int row) {
+        m_tableView->reloadRows({IndexPath{0, row}});
+    });
+    connect(m_outbox, &ChatOutbox::finished, this,
+            [this](quint64 localId, const WriteResult& result) { sendFinished(localId, result); });
+    m_timeline.clear();
     m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
     if (pushed.isValid() && m_chatType == 0) {
         openFromPush(pushed);
@@ -117,6 +134,10 @@ void InternalMessageChatViewController::openFromPush(const QVariant& messageId)
                 m_conversation.send_type = m.get_type;
                 m_conversation.gen_id = m.send_gen_id.value_or(0);
                 setTitle(m.to_name);
+            } else if (!result.error) {
+                // The service answered without the message: there is no conversation to page.
+                RequestPresenter::current()->showMessage(kMessageGone, QStringLiteral("确定"));
+                return;
             }
             m_tableView->refreshHeader()->beginRefreshing();
         });
@@ -203,18 +224,10 @@ void InternalMessageChatViewController::setupViews()
         }
     }
 
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(
-        KeyboardMonitor::keyboardWillShowNotification(), this, [this](const Notification& note) {
-            const QVariant frame = note.userInfo.value(KeyboardMonitor::frameEndUserInfoKey());
-            m_keyboardHeight = frame.toRect().height();
-            layoutBars();
-        });
-    center.addObserver(KeyboardMonitor::keyboardWillHideNotification(), this,
-                       [this](const Notification&) {
-                           m_keyboardHeight = 0;
-                           layoutBars();
-                       });
+    // Only a real on-screen keyboard lifts the bars; the desktop's stand-in for one does not,
+    // so clicking into the input moves nothing.
+    connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this,
+            [this] { layoutBars(); });
     connect(m_tableView, &TableView::didScroll, this, [this] {
         // Dragging the table puts the keyboard and the function bar away.
         if (m_functionShown && m_tableView->underMouse()) {
@@ -238,14 +251,25 @@ void InternalMessageChatViewController::layoutBars()
         return;
     }
     const int w = width();
-    const int lift = (m_functionShown ? kFunctionBarHeight : 0) + m_keyboardHeight;
+    const int lift = (m_functionShown ? kFunctionBarHeight : 0) + keyboardHeight();
     const int barTop = height() - m_barHeight - lift;
     m_bottomToolBar->setGeometry(0, barTop, w, m_barHeight);
     m_functionToolBar->setGeometry(0, barTop + m_barHeight, w, kFunctionBarHeight);
     m_tableView->setGeometry(0, 0, w, std::max(0, barTop));
-    m_plusBtn->setGeometry(5, (m_barHeight - 30) / 2, 30, 30);
+    // The buttons keep to the bar's bottom line, so a growing input does not move them away
+    // from the pointer.
+    const int buttonTop = m_barHeight - 35;
+    m_plusBtn->setGeometry(5, buttonTop, 30, 30);
     m_inputTextView->setGeometry(40, 3, std::max(0, w - 40 - 60), m_barHeight - 6);
-    m_sendBtn->setGeometry(w - 55, (m_barHeight - 30) / 2, 50, 30);
+    m_sendBtn->setGeometry(w - 55, buttonTop, 50, 30);
+}
+
+int InternalMessageChatViewController::keyboardHeight() const
+{
+    if (!m_inputTextView || !m_inputTextView->hasFocus()) {
+        return 0;
+    }
+    return int(QGuiApplication::inputMethod()->keyboardRectangle().height());
 }
 
 QString InternalMessageChatViewController::groupTitle(const QVariantList& parents,
@@ -288,21 +312,6 @@ GetChatMessageListParamModel InternalMessageChatViewController::pageParam() cons
     return p;
 }
 
-bool InternalMessageChatViewController::isShown(const MessageDetailModel& message) const
-{
-    return m_shownIds.contains({message.send_id, message.get_id});
-}
-
-int InternalMessageChatViewController::lastStoredRow() const
-{
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        if (m_localIds[size_t(i)] == 0 && m_rows[size_t(i)].messageDetail()) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void InternalMessageChatViewController::loadMore()
 {
     GetChatMessageListParamModel p = pageParam();
@@ -315,41 +324,16 @@ void InternalMessageChatViewController::loadMore()
             if (!result.value || result.value->messageGetDetialEntityResult.isEmpty()) {
                 return;
             }
-            QList<MessageDetailModel> page = result.value->messageGetDetialEntityResult;
-            std::vector<MessageFrame> frames;
-            frames.reserve(size_t(page.size()));
-            QString previous;
-            for (int i = 0; i < page.size(); ++i) {
-                MessageDetailModel& m = page[i];
-                m.showTime = i == 0 || m.compareTime() != previous;
-                previous = m.compareTime();
-                // The page bound is inclusive on the service's side: the row it was taken
-                // from comes again.
-                if (isShown(m)) {
-                    continue;
-                }
-                m_shownIds.insert({m.send_id, m.get_id});
-                MessageFrame frame;
-                frame.setMessageDetail(m);
-                frames.push_back(std::move(frame));
-            }
+            const QList<MessageDetailModel>& page = result.value->messageGetDetialEntityResult;
             const bool first = m_isFirstRequest;
-            if (first) {
-                m_rows.reserve(m_rows.size() + frames.size());
-                for (MessageFrame& f : frames) {
-                    m_rows.push_back(std::move(f));
-                    m_localIds.push_back(0);
-                }
-            } else {
-                m_rows.insert(m_rows.begin(), std::make_move_iterator(frames.begin()),
-                              std::make_move_iterator(frames.end()));
-                m_localIds.insert(m_localIds.begin(), frames.size(), 0);
-            }
+            // The page bound is inclusive on the service's side: the row it was taken from
+            // comes again, and the timeline drops it.
+            m_timeline.prependOlder(storedRows(page));
             m_isFirstRequest = false;
-            m_lastTimeStr = page.first().getRealSendTime();
+            m_lastTimeStr = MessageDetailModel(page.first()).getRealSendTime();
             m_tableView->reloadData();
-            if (!m_rows.empty()) {
-                const int target = first ? int(m_rows.size()) - 1 : 0;
+            if (!m_timeline.isEmpty()) {
+                const int target = first ? m_timeline.size() - 1 : 0;
                 m_tableView->scrollToRow(IndexPath{0, target}, TableView::ScrollPosition::Bottom,
                                          true);
             }
@@ -361,9 +345,11 @@ void InternalMessageChatViewController::refresh()
     GetChatMessageListParamModel p = pageParam();
     p.pagesize = kNewerPageSize;
     p.isforward = 0;
-    const int last = lastStoredRow();
-    if (last >= 0) {
-        p.begintime = m_rows[size_t(last)].mutableMessageDetail()->getRealSendTime();
+    const int last = m_timeline.lastStoredRow();
+    MessageDetailModel* lastMessage =
+        last >= 0 ? m_timeline.frame(last).mutableMessageDetail() : nullptr;
+    if (lastMessage) {
+        p.begintime = lastMessage->getRealSendTime();
     } else {
         // On the 24-hour clock; from when the send began, so that the message just sent is
         // newer than the bound.
@@ -379,24 +365,8 @@ void InternalMessageChatViewController::refresh()
             if (!result.value || result.value->messageGetDetialEntityResult.isEmpty()) {
                 return;
             }
-            QList<MessageDetailModel> page = result.value->messageGetDetialEntityResult;
-            QString previous;
             // New rows go after the stored ones, before messages still on their way.
-            int insertAt = lastStoredRow() + 1;
-            for (int i = 0; i < page.size(); ++i) {
-                MessageDetailModel& m = page[i];
-                m.showTime = i == 0 || m.compareTime() != previous;
-                previous = m.compareTime();
-                if (isShown(m)) {
-                    continue;
-                }
-                m_shownIds.insert({m.send_id, m.get_id});
-                MessageFrame frame;
-                frame.setMessageDetail(m);
-                m_rows.insert(m_rows.begin() + insertAt, std::move(frame));
-                m_localIds.insert(m_localIds.begin() + insertAt, 0);
-                ++insertAt;
-            }
+            m_timeline.mergeNewer(storedRows(result.value->messageGetDetialEntityResult));
             reloadAndScrollToBottom(true);
         });
 }
@@ -404,8 +374,8 @@ void InternalMessageChatViewController::refresh()
 void InternalMessageChatViewController::reloadAndScrollToBottom(bool animated)
 {
     m_tableView->reloadData();
-    if (!m_rows.empty()) {
-        m_tableView->scrollToRow(IndexPath{0, int(m_rows.size()) - 1},
+    if (!m_timeline.isEmpty()) {
+        m_tableView->scrollToRow(IndexPath{0, m_timeline.size() - 1},
                                  TableView::ScrollPosition::Bottom, animated);
     }
 }
@@ -428,8 +398,8 @@ void InternalMessageChatViewController::textChanged()
     m_barHeight = contentHeight < 40 ? contentHeight + 10 : contentHeight;
     m_barHeight = std::max(m_barHeight, int(kInputBarHeight));
     layoutBars();
-    if (!m_rows.empty()) {
-        m_tableView->scrollToRow(IndexPath{0, int(m_rows.size()) - 1},
+    if (!m_timeline.isEmpty()) {
+        m_tableView->scrollToRow(IndexPath{0, m_timeline.size() - 1},
                                  TableView::ScrollPosition::Bottom, false);
     }
 }
@@ -525,90 +495,54 @@ void InternalMessageChatViewController::sendMessage(const QString& text, const Q
     m.setSendtime(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     MessageFrame frame;
     frame.setMessageDetail(m);
-    frame.setSendState(1);
-    const quint64 localId = m_nextLocalId++;
-    m_rows.push_back(std::move(frame));
-    m_localIds.push_back(localId);
-    m_pending.push_back(
-        {localId, m_chatType == 1 ? groupParam(text, picture) : singleParam(text, picture)});
+    const SendMessageParamModel param =
+        m_chatType == 1 ? groupParam(text, picture) : singleParam(text, picture);
+    m_outbox->post(std::move(frame), [this, param](QObject* owner, WriteBlock done) {
+        // The newer page of an empty conversation starts from here.
+        m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1);
+        InternalMessageConnector::sendMessageWithParam(owner, param, std::move(done));
+    });
     reloadAndScrollToBottom(true);
-    sendRow(localId);
 }
 
-int InternalMessageChatViewController::rowOfLocal(quint64 localId) const
+void InternalMessageChatViewController::sendFinished(quint64 localId, const WriteResult& result)
 {
-    for (size_t i = 0; i < m_localIds.size(); ++i) {
-        if (m_localIds[i] == localId) {
-            return int(i);
-        }
-    }
-    return -1;
-}
-
-void InternalMessageChatViewController::sendRow(quint64 localId)
-{
-    auto it = std::find_if(m_pending.begin(), m_pending.end(),
-                           [localId](const Pending& p) { return p.localId == localId; });
-    if (it == m_pending.end()) {
-        return;
-    }
-    const SendMessageParamModel param = it->param;
-    const int row = rowOfLocal(localId);
-    if (row >= 0) {
-        m_rows[size_t(row)].setSendState(1);
-        m_tableView->reloadRows({IndexPath{0, row}});
-    }
-    m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1);
-    const bool isText = param.picurls.isEmpty();
-    InternalMessageConnector::sendMessageWithParam(
-        this, param, [this, localId, isText, text = param.context](const Reply& reply) {
-            // Only a positive "res" is a stored message.
-            const bool accepted = reply.reply && reply.res().toLongLong() > 0;
-            if (!accepted && (isText || m_chatType == 1)) {
-                XZAlertView::shareInstance().showMessage(kSendFailed);
-            }
-            if (accepted && isText && m_inputTextView->toPlainText() == text) {
-                m_inputTextView->clear();
-                m_barHeight = kInputBarHeight;
-                layoutBars();
-            }
-            settleRow(localId, accepted);
-        });
-}
-
-void InternalMessageChatViewController::settleRow(quint64 localId, bool accepted)
-{
-    const int row = rowOfLocal(localId);
+    const int row = m_timeline.rowOfLocal(localId);
     if (row < 0) {
         return;
     }
-    if (!accepted) {
-        m_rows[size_t(row)].setSendState(2);
-        m_tableView->reloadRows({IndexPath{0, row}});
+    const MessageDetailModel* message = m_timeline.frame(row).mutableMessageDetail();
+    const bool isText = message && !message->isPicture();
+    if (result.outcome != WriteOutcome::Done) {
+        if (isText || m_chatType == 1) {
+            XZAlertView::shareInstance().showMessage(kSendFailed);
+        }
+        // The send may have been stored even without an answer.
         if (m_chatType == 0) {
-            // The send may have been stored even without an answer.
-            if (RefreshControl* footer = m_tableView->refreshFooter()) {
-                footer->setVisible(true);
-                footer->beginRefreshing();
-                footer->setVisible(false);
-            }
+            loadNewerPage();
         }
         return;
     }
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [localId](const Pending& p) { return p.localId == localId; }),
-                    m_pending.end());
+    // The draft goes only once the service has its text, and only if it is still that text.
+    if (isText && m_inputTextView->toPlainText() == message->context) {
+        m_inputTextView->clear();
+        m_barHeight = kInputBarHeight;
+        layoutBars();
+    }
     if (m_chatType == 1) {
         // A group send has no conversation to reload: its row stays, now sent.
-        m_rows[size_t(row)].setSendState(0);
-        m_localIds[size_t(row)] = 0;
+        m_timeline.keepLocal(localId);
         m_tableView->reloadData();
         return;
     }
     // The service's copy replaces the row.
-    m_rows.erase(m_rows.begin() + row);
-    m_localIds.erase(m_localIds.begin() + row);
+    m_timeline.removeLocal(localId);
     m_tableView->reloadData();
+    loadNewerPage();
+}
+
+void InternalMessageChatViewController::loadNewerPage()
+{
     if (RefreshControl* footer = m_tableView->refreshFooter()) {
         footer->setVisible(true);
         footer->beginRefreshing();
@@ -630,19 +564,18 @@ void InternalMessageChatViewController::setFunctionBarShown(bool shown)
 
 void InternalMessageChatViewController::getImageFromAlbum()
 {
-    auto* dialog = new QFileDialog(this, QString(), PhotoLibrary::shared().rootPath(),
-                                   QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
-    dialog->setObjectName("imagePicker");
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& path) { didPickImage(QUrl::fromLocalFile(path), QImage(path)); });
-    dialog->open();
+    QPointer<InternalMessageChatViewController> self(this);
+    AlbumChoice::pickOne(this, [self](const Asset& asset) {
+        if (self) {
+            self->didPickImage(asset.url, asset.fullImage());
+        }
+    });
 }
 
 void InternalMessageChatViewController::getImageFromCamera()
 {
-    if (!CameraPicker::isSourceTypeAvailable()) {
+    // Without a camera there is nothing to take a picture with; the album is the other button.
+    if (!CameraPicker::hasCamera()) {
         LPLOG(lcInternalMessage) << "没有摄像头";
         return;
     }
@@ -705,7 +638,7 @@ void InternalMessageChatViewController::uploadPicture(const QImage& image)
 
 int InternalMessageChatViewController::numberOfRows(TableView*, int)
 {
-    return int(m_rows.size());
+    return m_timeline.size();
 }
 
 TableViewCell* InternalMessageChatViewController::cellForRow(TableView* tableView,
@@ -713,13 +646,13 @@ TableViewCell* InternalMessageChatViewController::cellForRow(TableView* tableVie
 {
     auto* cell =
         static_cast<MessageCell*>(tableView->dequeueReusableCell(MessageCell::kReuseIdentifier));
-    cell->setMessageFrame(m_rows[size_t(indexPath.row)]);
+    cell->setMessageFrame(m_timeline.frame(indexPath.row));
     return cell;
 }
 
 int InternalMessageChatViewController::heightForRow(TableView*, const IndexPath& indexPath)
 {
-    return int(std::ceil(m_rows[size_t(indexPath.row)].cellHeight()));
+    return int(std::ceil(m_timeline.frame(indexPath.row).cellHeight()));
 }
 
 void InternalMessageChatViewController::messageCellContentBtnClicked(MessageCell* cell, CopyButton*)
@@ -740,7 +673,7 @@ void InternalMessageChatViewController::messageCellContentBtnClicked(MessageCell
     auto* source = new ChatPhotoSource;
     const QString tapped = *cell->messageFrame().messageDetail()->picurls();
     int start = 0;
-    for (const MessageFrame& frame : m_rows) {
+    for (const MessageFrame& frame : m_timeline.frames()) {
         const auto& m = frame.messageDetail();
         if (!m || !m->isPicture()) {
             continue;
@@ -767,8 +700,8 @@ void InternalMessageChatViewController::messageCellStatusBtnClick(MessageCell* c
         return;
     }
     const auto row = m_tableView->indexPathForCell(cell);
-    if (!row || row->row >= int(m_localIds.size()) || m_localIds[size_t(row->row)] == 0) {
-        return;
+    if (row) {
+        // That row only; the others keep their marks until tapped.
+        m_outbox->resend(m_timeline.localIdOfRow(row->row));
     }
-    sendRow(m_localIds[size_t(row->row)]);
 }

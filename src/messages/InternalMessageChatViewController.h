@@ -1,8 +1,11 @@
 #pragma once
 // The chat: one conversation paged from the service (older pages by pulling down, the newer
 // page after each send), or a group send to chosen contacts that shows only what it sent.
-// Texts and pictures are sent with 12/5; a message being sent shows a spinner, a failed one
-// the failed mark, which the user taps to send it again.
+// Texts and pictures are sent with 12/5 through the outgoing queue: a message being sent shows
+// a spinner, a failed one the failed mark, which the user taps to send it again. The rows and
+// the queue are windowless (ChatTimeline, ChatOutbox); this screen pages, lays out and draws.
+#include "messages/ChatOutbox.h"
+#include "messages/ChatTimeline.h"
 #include "messages/GetChatMessageListParamModel.h"
 #include "messages/InternalMessageModel.h"
 #include "messages/MessageCellDelegate.h"
@@ -71,7 +74,8 @@ public:
     Button* plusBtn() const { return m_plusBtn; }
     QWidget* bottomToolBar() const { return m_bottomToolBar; }
     QWidget* functionToolBar() const { return m_functionToolBar; }
-    const std::vector<MessageFrame>& rows() const { return m_rows; }
+    const std::vector<MessageFrame>& rows() const { return m_timeline.frames(); }
+    const ChatOutbox* outbox() const { return m_outbox; }
     QString lastTimeStr() const { return m_lastTimeStr; }
     int bottomToolBarHeight() const { return m_barHeight; }
     VoicePlayer* voicePlayer() const { return m_voicePlayer; }
@@ -98,8 +102,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Pending;
-
     void setupViews();
     void layoutBars();
     void openFromPush(const QVariant& messageId);
@@ -116,33 +118,24 @@ private:
     SendMessageParamModel groupParam(const QString& text, const QString& picture) const;
     // Adds a row in the sending state and sends it; the reply settles the row.
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
-    void sendRow(quint64 localId);
-    void settleRow(quint64 localId, bool accepted);
-    int rowOfLocal(quint64 localId) const;
-    void appendLocalRow(MessageFrame frame);
+    void sendFinished(quint64 localId, const WriteResult& result);
+    void loadNewerPage();
     void reloadAndScrollToBottom(bool animated);
-    // The ids that identify a stored row; local rows have none.
-    bool isShown(const MessageDetailModel& message) const;
-    int lastStoredRow() const;
+    // The on-screen keyboard's height; 0 on a desktop, where typing moves nothing.
+    int keyboardHeight() const;
 
     InternalMessageModel m_conversation;
     int m_chatType = 0;
     QVariantList m_teachers;
     QVariantList m_parents;
-    std::vector<MessageFrame> m_rows;
-    // Per row: 0 for a message from the service, else the id of a message sent from here.
-    std::vector<quint64> m_localIds;
-    // send_id and get_id of every row from the service.
-    QSet<QPair<qint64, qint64>> m_shownIds;
-    std::vector<Pending> m_pending;
-    quint64 m_nextLocalId = 1;
+    ChatTimeline m_timeline;
+    ChatOutbox* m_outbox = nullptr;
     QString m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
     bool m_isFirstRequest = true;
     QUrl m_mutipleChatImgUrl;
     QDateTime m_lastSendStarted;
     int m_barHeight = kInputBarHeight;
     bool m_functionShown = false;
-    int m_keyboardHeight = 0;
 
     TableView* m_tableView = nullptr;
     QWidget* m_bottomToolBar = nullptr;

@@ -39,14 +39,39 @@ void InternalMessageConnector::getMessageDetailWithParam(
 
 void InternalMessageConnector::sendMessageWithParam(QObject* owner,
                                                     const SendMessageParamModel& param,
-                                                    ReplyBlock block)
+                                                    WriteBlock block)
 {
-    Request::send(owner, Request::make(12, 5, param.toDictionary()), std::move(block));
+    Request::send(owner, Request::make(12, 5, param.toDictionary()),
+                  [block = std::move(block)](const Reply& reply) {
+                      const WriteResult result =
+                          WriteResult::judge(reply, [](const QVariantMap& context) {
+                              // Any positive number is the stored message's id.
+                              return context.value(QStringLiteral("res")).toLongLong() > 0
+                                         ? WriteResult::done({}, context)
+                                         : WriteResult::refused();
+                          });
+                      if (block) {
+                          block(result);
+                      }
+                  });
 }
 
 void InternalMessageConnector::getMEssageDetailWithMessageID(QObject* owner,
                                                              const QVariant& messageId,
                                                              ResultBlock<MessageDetailModel> block)
 {
-    sendMapped(owner, 6, {{QStringLiteral("mes_id"), messageId}}, std::move(block));
+    Request::send(owner, Request::make(12, 6, {{QStringLiteral("mes_id"), messageId}}),
+                  [block = std::move(block)](const Reply& reply) {
+                      Result<MessageDetailModel> result;
+                      result.error = reply.error;
+                      const QVariantMap context = reply.context().toMap();
+                      // A message the service does not have comes back without its sides.
+                      if (reply.reply && (context.contains(QStringLiteral("uid_send")) ||
+                                          context.contains(QStringLiteral("uid_get")))) {
+                          result.value = MessageDetailModel::fromDictionary(context);
+                      }
+                      if (block) {
+                          block(result);
+                      }
+                  });
 }

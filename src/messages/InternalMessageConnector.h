@@ -9,6 +9,7 @@
 #include "messages/MessageDetailModel.h"
 #include "messages/SendMessageParamModel.h"
 #include "net/Reply.h"
+#include "write/WriteResult.h"
 
 #include <QObject>
 
@@ -22,9 +23,11 @@ public:
                                                 ResultBlock<GetInterMsgListResutlModel> block);
     static void getMessageDetailWithParam(QObject* owner, const GetChatMessageListParamModel& param,
                                           ResultBlock<GetChatMessageListResultModel> block);
-    // The whole reply; callers read "context"."res".
+    // Done when the service stored the message (a positive "res"), refused when it answered
+    // otherwise or nothing left the device, uncertain when no answer came.
     static void sendMessageWithParam(QObject* owner, const SendMessageParamModel& param,
-                                     ReplyBlock block);
+                                     WriteBlock block);
+    // No model and no error: the service does not have the message.
     static void getMEssageDetailWithMessageID(QObject* owner, const QVariant& messageId,
                                               ResultBlock<MessageDetailModel> block);
 };

@@ -183,6 +183,7 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
     m_bubbleText->text.clear();
     m_bubbleText->hide();
     m_contentBtn->setTitleColor(Qt::black);
+    m_contentBtn->setCopyText(QString());
     m_secondLbl->clear();
     const bool own = m.send_id != 0;
     if (m.isPicture()) {
@@ -217,10 +218,12 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
         m_type = Text;
         WebImageLoading::beginLoad(m_contentBtn, QUrl()); // drops a picture still loading
         m_contentBtn->setImage(QPixmap());
-        // The title stays for copying; the wrapped text shows instead of it.
-        m_contentBtn->setTitle(m.context);
+        // The wrapped text shows instead of the one-line title; a copy takes the whole text,
+        // also of a message too long to show in full.
+        m_contentBtn->setTitle(m_frame.shownText());
+        m_contentBtn->setCopyText(m.context);
         m_contentBtn->setTitleColor(Qt::transparent);
-        m_bubbleText->text = m.context;
+        m_bubbleText->text = m_frame.shownText();
         m_bubbleText->setGeometry(m_contentBtn->rect().adjusted(15, 10, -13, -10));
         m_bubbleText->show();
         m_bubbleText->update();
@@ -240,6 +243,7 @@ void MessageCell::setupVoiceDetail(const CGWatchVoiceModel& v)
 {
     m_type = Voice;
     m_bubbleText->hide();
+    m_contentBtn->setCopyText(QString());
     m_contentBtn->setTitleColor(Qt::black);
     m_timeBtn->setTitle(v.voice_date());
     m_timeBtn->setVisible(v.showTime);

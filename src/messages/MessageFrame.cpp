@@ -56,9 +56,11 @@ void MessageFrame::setMessageDetail(const MessageDetailModel& message)
     const bool own = message.send_id != 0;
     layoutCommon(message.showTime, own);
     QSizeF bubble(kPicture, kPicture);
+    m_shownText.clear();
     if (!message.isPicture()) {
+        m_shownText = boundedText(message.context);
         const qreal maxWidth = screenWidth() - kIcon - 75;
-        const QSizeF text = sizeWithFont(message.context, textFont(),
+        const QSizeF text = sizeWithFont(m_shownText, textFont(),
                                          {maxWidth, std::numeric_limits<qreal>::max() / 4});
         bubble = QSizeF(text.width() + 30, text.height() + 20);
     }
@@ -68,10 +70,31 @@ void MessageFrame::setMessageDetail(const MessageDetailModel& message)
     setSendState(m_sendState);
 }
 
+QString MessageFrame::boundedText(const QString& text)
+{
+    qsizetype end = std::min<qsizetype>(text.size(), kMaxShownChars);
+    int lines = 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text.at(i) == QLatin1Char('\n') && ++lines > kMaxShownLines) {
+            end = i;
+            break;
+        }
+    }
+    if (end == text.size()) {
+        return text;
+    }
+    // Never half a character outside the basic plane.
+    if (end > 0 && text.at(end - 1).isHighSurrogate()) {
+        --end;
+    }
+    return text.left(end) + QStringLiteral("…");
+}
+
 void MessageFrame::setVoiceModel(const CGWatchVoiceModel& voice)
 {
     m_voice = voice;
     m_message.reset();
+    m_shownText.clear();
     m_sendState = 0;
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool own = identity && voice.uid == identity->uid().toLongLong();
@@ -92,6 +115,11 @@ void MessageFrame::setVoiceModel(const CGWatchVoiceModel& voice)
 void MessageFrame::setSendState(int state)
 {
     m_sendState = state;
+    if (m_voice) {
+        // A voice row shows the state of its message.
+        m_voice->state = state;
+        return;
+    }
     if (!m_message) {
         return;
     }

@@ -34,6 +34,14 @@ public:
 
     QString description() const;
 
+    // The text a text row lays out and draws: the message's text, cut after kMaxShownChars
+    // characters or kMaxShownLines lines with "…", so that any message lays out within a
+    // frame. The whole text stays in the message (copying takes it from there).
+    const QString& shownText() const { return m_shownText; }
+    static QString boundedText(const QString& text);
+    static constexpr int kMaxShownChars = 2000;
+    static constexpr int kMaxShownLines = 100;
+
     // The send state of a text or picture row sent from this device (0 sent, 1 sending,
     // 2 failed); rows from the service are 0. A non-zero state puts the state button beside
     // the bubble.
@@ -53,4 +61,5 @@ private:
     QRectF m_statusBtnF;
     qreal m_cellHeight = 0;
     int m_sendState = 0;
+    QString m_shownText;
 };

@@ -83,6 +83,13 @@ bool hasCamera()
 
 } // namespace
 
+bool CameraPicker::hasCamera()
+{
+    if (cameraOverride())
+        return *cameraOverride();
+    return testImage() || ::hasCamera();
+}
+
 bool CameraPicker::isSourceTypeAvailable()
 {
     if (cameraOverride())

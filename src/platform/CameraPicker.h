@@ -15,6 +15,9 @@ public:
     // Whether a photo can be taken: a camera, or else the image file chooser that stands in for
     // it (not on a headless display, where nobody could answer it).
     static bool isSourceTypeAvailable();
+    // Whether a real camera can take the photo (the testing hooks count as one); screens that
+    // have an album button of their own offer nothing in its place.
+    static bool hasCamera();
     // Opens the camera over parent's window (or an image file chooser without a camera).
     static void pickImage(QWidget* parent, Done done);
     // Lets the user choose one picture of the photo library (an image file chooser that

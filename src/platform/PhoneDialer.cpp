@@ -39,7 +39,9 @@ bool PhoneDialer::dial(const QString& number, QWidget* parent)
     QApplication::clipboard()->setText(trimmed);
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("拨打电话"),
                                 QStringLiteral("%1\n号码已复制，请用手机拨打").arg(trimmed),
-                                QMessageBox::Ok, parent);
+                                QMessageBox::NoButton, parent);
+    // The program speaks Chinese; the box's standard button would say "OK".
+    box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box->setObjectName(QStringLiteral("phoneDialerBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

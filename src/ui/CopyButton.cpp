@@ -26,7 +26,7 @@ void CopyButton::copy()
     if (!picture.isNull()) {
         clipboard->setImage(picture.toImage());
     } else {
-        clipboard->setText(currentTitle());
+        clipboard->setText(m_copyText.isNull() ? currentTitle() : m_copyText);
     }
 }
 

@@ -17,8 +17,11 @@ public:
     int type() const { return m_type; }
     void setType(int type);
 
-    // Copies the picture, else the title, to the clipboard.
+    // Copies the picture, else the copy text, else the title, to the clipboard.
     void copy();
+    // What copying puts on the clipboard when the title shows only part of a long text; a
+    // null text copies the title.
+    void setCopyText(const QString& text) { m_copyText = text; }
     // Opens the copy menu at the button (what the long press does).
     void showCopyMenu();
     QMenu* copyMenu() const { return m_menu; }
@@ -35,4 +38,5 @@ private:
     int m_type = 0;
     QTimer m_longPress;
     QMenu* m_menu = nullptr;
+    QString m_copyText;
 };

@@ -149,7 +149,8 @@ void GGView_AddImage::assetPickerController(TKJAssetPickerController* picker,
 
 void GGView_AddImage::openCamera()
 {
-    if (!CameraPicker::isSourceTypeAvailable()) {
+    // Without a camera the album above is the way to add a picture.
+    if (!CameraPicker::hasCamera()) {
         XZAlertView::shareInstance().showMessage(QStringLiteral("未检测到摄像头"));
         return;
     }

@@ -1,6 +1,8 @@
 // The chat screen against the in-process sandbox: paging older pages without repeating the
-// boundary message, opening from a push, texts and pictures sent and seen by the other side,
-// the send states with their failures and the user's resend, group sends, and voice playback.
+// boundary message, opening from a push (and from a push of a message gone), texts and
+// pictures sent and seen by the other side, the send states with their failures and the
+// user's resend, group sends, voice playback, the input bar that typing does not move, and the
+// program's own album.
 #include "common/FileTool.h"
 #include "messages/InternalMessageChatViewController.h"
 #include "messages/InternalMessageConnector.h"
@@ -11,6 +13,7 @@
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
+#include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
@@ -26,9 +29,14 @@
 #include "ui/CGStatusBtn.h"
 #include "ui/CopyButton.h"
 #include "ui/PhotoBrowser.h"
+#include "ui/TKJAssetGroupViewController.h"
+#include "ui/TKJAssetPickerController.h"
+#include "ui/TKJAssetViewController.h"
 #include "uicore/XZAlertView.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTemporaryDir>
@@ -473,4 +481,93 @@ TEST_F(InternalMessageChatTest, VoiceBubbleDownloadsConvertsAndPlays)
     EXPECT_TRUE(QFile::exists(chat->voicePlayer()->lastStartedFile()));
     chat->voicePlayer()->stop();
     EXPECT_FALSE(cell.isAnimating());
+}
+
+TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsTheText)
+{
+    // A desktop's focus brings up the stand-in keyboard, as after any form screen was opened.
+    KeyboardMonitor::shared().start();
+    logIn("parent");
+    // A teacher this parent has never written to: an empty chat.
+    auto* chat = openConversation(conversation(1002, 1, 50009, 0, 0, QStringLiteral("新老师")));
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(2).size() == 1 && requestsIdle(); }));
+    const auto bottomOf = [](const QWidget* w) { return w->geometry().bottom() + 1; };
+    const QPoint sendAt = chat->sendBtn()->mapTo(window, QPoint());
+
+    screentest::click(chat->inputTextView()->viewport());
+    chat->inputTextView()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return KeyboardMonitor::shared().isKeyboardVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bottomOf(chat->bottomToolBar()), chat->height());
+    EXPECT_EQ(chat->sendBtn()->mapTo(window, QPoint()), sendAt);
+
+    // The album panel opens right below the bar and reaches the window's bottom.
+    screentest::click(chat->plusBtn());
+    EXPECT_EQ(bottomOf(chat->bottomToolBar()), chat->functionToolBar()->y());
+    EXPECT_EQ(bottomOf(chat->functionToolBar()), chat->height());
+    screentest::click(chat->plusBtn());
+    EXPECT_EQ(bottomOf(chat->bottomToolBar()), chat->height());
+
+    // Three lines grow the bar upwards; 发送 stays on its bottom line.
+    type(chat, QStringLiteral("第一行\n第二行\n第三行"));
+    EXPECT_GT(chat->bottomToolBarHeight(), InternalMessageChatViewController::kInputBarHeight);
+    EXPECT_EQ(chat->sendBtn()->mapTo(window, QPoint()), sendAt);
+
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    screentest::click(chat->sendBtn());
+    ASSERT_TRUE(waitUntil([&] {
+        return !chat->rows().empty() && chat->rows().back().sendState() == CGStatusBtn::Failed;
+    }));
+    EXPECT_EQ(chat->inputTextView()->toPlainText(), QStringLiteral("第一行\n第二行\n第三行"));
+    chat->inputTextView()->clearFocus();
+}
+
+TEST_F(InternalMessageChatTest, PushOfAMessageTheServiceDoesNotHaveSaysSo)
+{
+    logIn("teacher");
+    auto* chat = open([](InternalMessageChatViewController* c) {
+        c->setUserinfo({{"original_id", 987654321}});
+    });
+    EXPECT_TRUE(alertShown(QStringLiteral("该消息不存在或已被删除")));
+    waitForRequests();
+    EXPECT_TRUE(chat->rows().empty());
+    // No conversation to page.
+    EXPECT_TRUE(contextsOf(2).isEmpty());
+}
+
+TEST_F(InternalMessageChatTest, AlbumIsTheProgramsOwnAndItsPictureIsSent)
+{
+    QTemporaryDir pictures;
+    qputenv("LUMAPOST_PICTURES", pictures.path().toUtf8());
+    QDir(pictures.path()).mkpath("Album");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QDir(pictures.path()).filePath("Album/p.png")));
+
+    logIn("teacher");
+    auto* chat = openConversation(teacherToParent());
+    ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+    screentest::click(chat->plusBtn());
+    auto* album = chat->functionToolBar()->findChild<QAbstractButton*>("albumBtn");
+    ASSERT_NE(album, nullptr);
+    screentest::click(album);
+    auto* picker = window->findChild<TKJAssetPickerController*>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(window->findChild<QFileDialog*>(), nullptr);
+    auto* groups = qobject_cast<TKJAssetGroupViewController*>(picker->viewControllers()[0]);
+    groups->reloadGroups();
+    groups->openGroup(0);
+    auto* grid = qobject_cast<TKJAssetViewController*>(picker->topViewController());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->unFirst; }));
+    ASSERT_EQ(grid->assets.size(), 1);
+    grid->didSelectAsset(grid->assets[0]);
+    const size_t before = chat->rows().size();
+    grid->finishPickingAssets();
+    ASSERT_TRUE(waitUntil([&] {
+        return chat->rows().size() == before + 1 && chat->rows().back().sendState() == 0 &&
+               chat->rows().back().messageDetail()->isPicture();
+    }));
+    EXPECT_TRUE(contextsOf(5).value(0).value("picurls").toString().startsWith("http://"));
+    qunsetenv("LUMAPOST_PICTURES");
 }

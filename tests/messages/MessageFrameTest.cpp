@@ -1,7 +1,13 @@
 // Row geometry of chat messages on a 320-point screen: sides, time rows, text wrapping,
-// pictures, and voice bubbles before and after their file is local.
+// pictures, voice bubbles before and after their file is local, and a message too long to
+// lay out whole.
 #include "messages/MessageFrame.h"
+#include "messages/MessageCell.h"
+#include "ui/CopyButton.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace
@@ -72,4 +78,43 @@ TEST_F(MessageFrameTest, SendStatePutsTheStateButtonBesideTheBubble)
     EXPECT_DOUBLE_EQ(frame.statusBtnF().right(), frame.contentBtnF().x() - 5);
     frame.setSendState(0);
     EXPECT_EQ(frame.statusBtnF(), QRectF());
+}
+
+TEST_F(MessageFrameTest, AMegabyteWithoutSpacesShowsWithinAFrameAndCopiesWhole)
+{
+    // Fonts and caches warm up on a first, short message.
+    MessageCell warm;
+    MessageFrame first;
+    first.setMessageDetail(message(0, false, QStringLiteral("好")));
+    warm.setMessageFrame(first);
+    warm.grab();
+
+    const QString huge(1024 * 1024, QLatin1Char('x'));
+    QElapsedTimer timer;
+    timer.start();
+    MessageFrame frame;
+    frame.setMessageDetail(message(0, false, huge));
+    MessageCell cell;
+    cell.resize(320, int(frame.cellHeight()));
+    cell.setMessageFrame(frame);
+    cell.grab();
+    // A frame or two on an idle machine; the bound leaves room for the sanitizers and a busy
+    // CI host, and is still far below what laying out the whole text costs.
+    EXPECT_LT(timer.elapsed(), 250);
+
+    EXPECT_EQ(frame.shownText().size(), MessageFrame::kMaxShownChars + 1);
+    EXPECT_TRUE(frame.shownText().endsWith(QStringLiteral("…")));
+    EXPECT_LE(frame.contentBtnF().width(), 320 - 85);
+    EXPECT_EQ(frame.messageDetail()->context.size(), huge.size());
+    cell.contentBtn()->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), huge.size());
+
+    // Lines count as well as characters; short texts and whole characters stay as they are.
+    const QString lines = QString(QStringLiteral("行\n")).repeated(500);
+    EXPECT_EQ(MessageFrame::boundedText(lines).count(QLatin1Char('\n')),
+              MessageFrame::kMaxShownLines - 1);
+    EXPECT_EQ(MessageFrame::boundedText(QStringLiteral("短")), QStringLiteral("短"));
+    const QString emoji =
+        QString(MessageFrame::kMaxShownChars - 1, QLatin1Char('a')) + QString::fromUtf8("😀😀");
+    EXPECT_FALSE(MessageFrame::boundedText(emoji).chopped(1).back().isHighSurrogate());
 }

@@ -1,0 +1,53 @@
+#pragma once
+// Messages sent from this device until the service has judged them. Each is a row of the
+// timeline: sending, then either done (the screen says what replaces the row) or failed with
+// the failed mark, until the user taps the mark, which sends that row again and only that row.
+// Writes are never retried by themselves. A chat lets several messages be on their way at
+// once, each judged on its own; the forms' WriteFlow, with one write and one draft, does not
+// fit that, so the chat's sends go through this queue instead.
+#include "messages/ChatTimeline.h"
+#include "write/WriteResult.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class ChatOutbox : public QObject
+{
+    Q_OBJECT
+public:
+    enum State { Sent = 0, Sending = 1, Failed = 2 };
+    // Sends one message and answers its judged result once; replies are tied to owner.
+    using Send = std::function<void(QObject* owner, WriteBlock done)>;
+
+    // The queue's parent is the screen: replies after it is gone are dropped.
+    ChatOutbox(ChatTimeline& timeline, QObject* parent = nullptr);
+
+    // Appends frame as a row in the sending state and sends it. Answers the row's local id.
+    quint64 post(MessageFrame frame, Send send);
+    // The user's tap on a failed row's mark. False when the row is not a failed one of ours.
+    bool resend(quint64 localId);
+    State state(quint64 localId) const;
+    int count() const { return int(m_entries.size()); }
+
+signals:
+    // The row's frame shows its new state.
+    void rowChanged(int row);
+    // A send ended; a done row stays until the screen settles it in the timeline, a failed
+    // one stays with its mark.
+    void finished(quint64 localId, const WriteResult& result);
+
+private:
+    struct Entry {
+        quint64 localId = 0;
+        State state = Sending;
+        Send send;
+    };
+    Entry* entry(quint64 localId);
+    void start(Entry& entry);
+    void setState(quint64 localId, State state);
+
+    ChatTimeline& m_timeline;
+    std::vector<Entry> m_entries;
+    quint64 m_nextLocalId = 1;
+};

@@ -1,0 +1,48 @@
+#include "ui/AlbumChoice.h"
+
+#include "ui/TKJAssetPickerController.h"
+
+#include <QObject>
+
+namespace
+{
+
+// Lives as a child of its picker, so it goes when the picker closes.
+class SinglePictureDelegate : public QObject, public TKJAssetPickerControllerDelegate
+{
+public:
+    SinglePictureDelegate(TKJAssetPickerController* picker,
+                          std::function<void(const Asset&)> picked)
+        : QObject(picker), m_picked(std::move(picked))
+    {
+    }
+    void assetPickerController(TKJAssetPickerController*, const QList<Asset>& assets) override
+    {
+        if (!assets.isEmpty() && m_picked) {
+            // Once: the picker may be finished again while it animates away.
+            auto picked = std::move(m_picked);
+            m_picked = nullptr;
+            picked(assets.first());
+        }
+    }
+
+private:
+    std::function<void(const Asset&)> m_picked;
+};
+
+} // namespace
+
+ViewController* AlbumChoice::pickOne(ViewController* screen,
+                                     std::function<void(const Asset& asset)> picked)
+{
+    if (!screen) {
+        return nullptr;
+    }
+    auto* picker = new TKJAssetPickerController;
+    picker->maximumNumberOfSelection = 1;
+    picker->assetsFilter = AssetsFilter::AllPhotos;
+    picker->showEmptyGroups = false;
+    picker->delegate = new SinglePictureDelegate(picker, std::move(picked));
+    screen->presentViewController(picker, true);
+    return picker;
+}

@@ -1,0 +1,140 @@
+// The chat's rows and outgoing queue without a window: pages from both ends merged by id with
+// nothing shown twice, rows on their way kept below stored ones, and sends that end done or
+// failed, where only the user's tap on a failed row sends that row again.
+#include "messages/ChatTimeline.h"
+#include "messages/ChatOutbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <map>
+
+namespace
+{
+
+MessageFrame textFrame(const QString& text)
+{
+    MessageDetailModel m;
+    m.context = text;
+    MessageFrame frame;
+    frame.setMessageDetail(m);
+    return frame;
+}
+
+// Rows named by their text; the id is the text too.
+std::vector<ChatTimeline::Stored> page(const QStringList& texts)
+{
+    std::vector<ChatTimeline::Stored> rows;
+    for (const QString& text : texts) {
+        rows.push_back({textFrame(text), text});
+    }
+    return rows;
+}
+
+QStringList texts(const ChatTimeline& timeline)
+{
+    QStringList out;
+    for (const MessageFrame& f : timeline.frames()) {
+        out << f.messageDetail()->context;
+    }
+    return out;
+}
+
+// Sends that wait for the test to answer them, counted per message.
+struct FakeService {
+    std::map<QString, WriteBlock> waiting;
+    std::map<QString, int> sends;
+
+    ChatOutbox::Send sender(const QString& text)
+    {
+        return [this, text](QObject*, WriteBlock done) {
+            ++sends[text];
+            waiting[text] = std::move(done);
+        };
+    }
+    void answer(const QString& text, const WriteResult& result)
+    {
+        WriteBlock done = std::move(waiting.at(text));
+        waiting.erase(text);
+        done(result);
+    }
+};
+
+} // namespace
+
+TEST(ChatTimelineTest, PagesFromBothEndsMergeByIdWithoutRepeats)
+{
+    ChatTimeline timeline;
+    EXPECT_EQ(timeline.prependOlder(page({"c", "d", "e"})), 3);
+    // The older page repeats its bound ("c"), and a newer one overlaps the end and itself.
+    EXPECT_EQ(timeline.prependOlder(page({"a", "b", "c"})), 2);
+    EXPECT_EQ(timeline.mergeNewer(page({"e", "f", "f", "g"})), 2);
+    EXPECT_EQ(texts(timeline), QStringList({"a", "b", "c", "d", "e", "f", "g"}));
+    EXPECT_TRUE(timeline.contains("a"));
+    EXPECT_EQ(timeline.lastStoredRow(), 6);
+
+    // A row on its way stays at the bottom while newer stored rows arrive above it.
+    timeline.appendLocal(textFrame("mine"), 7);
+    timeline.mergeNewer(page({"h"}));
+    EXPECT_EQ(texts(timeline).mid(6), QStringList({"g", "h", "mine"}));
+    EXPECT_EQ(timeline.rowOfLocal(7), 8);
+    EXPECT_EQ(timeline.lastStoredRow(), 7);
+    timeline.removeLocal(7);
+    EXPECT_EQ(timeline.rowOfLocal(7), -1);
+
+    // A kept row (a group send, with no page to bring it back) counts as stored.
+    timeline.appendLocal(textFrame("group"), 8);
+    timeline.appendLocal(textFrame("later"), 9);
+    timeline.keepLocal(8);
+    EXPECT_EQ(timeline.lastStoredRow(), timeline.rowOfLocal(9) - 1);
+    EXPECT_EQ(timeline.localIdOfRow(timeline.lastStoredRow()), 0u);
+}
+
+TEST(ChatTimelineTest, SendsEndDoneOrFailedAndOnlyATapResendsThatRow)
+{
+    ChatTimeline timeline;
+    ChatOutbox outbox(timeline);
+    FakeService service;
+    std::vector<std::pair<quint64, WriteOutcome>> finished;
+    QObject::connect(&outbox, &ChatOutbox::finished, [&](quint64 id, const WriteResult& r) {
+        finished.push_back({id, r.outcome});
+    });
+
+    const quint64 a = outbox.post(textFrame("a"), service.sender("a"));
+    const quint64 b = outbox.post(textFrame("b"), service.sender("b"));
+    const quint64 c = outbox.post(textFrame("c"), service.sender("c"));
+    ASSERT_EQ(timeline.size(), 3);
+    for (const MessageFrame& f : timeline.frames()) {
+        EXPECT_EQ(f.sendState(), ChatOutbox::Sending);
+    }
+    // Nothing to resend while a row is on its way.
+    EXPECT_FALSE(outbox.resend(a));
+
+    service.answer("a", WriteResult::done(QString()));
+    service.answer("b", WriteResult::refused());
+    service.answer("c", WriteResult::uncertain());
+    EXPECT_EQ(outbox.state(a), ChatOutbox::Sent);
+    EXPECT_EQ(timeline.frame(timeline.rowOfLocal(a)).sendState(), ChatOutbox::Sent);
+    EXPECT_EQ(timeline.frame(timeline.rowOfLocal(b)).sendState(), ChatOutbox::Failed);
+    EXPECT_EQ(timeline.frame(timeline.rowOfLocal(c)).sendState(), ChatOutbox::Failed);
+    ASSERT_EQ(finished.size(), 3u);
+    EXPECT_EQ(finished[1], std::make_pair(b, WriteOutcome::Refused));
+
+    // Writes are never retried by themselves.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.sends["b"], 1);
+    EXPECT_EQ(service.sends["c"], 1);
+
+    // A tap on b's mark sends b again and nothing else; a sent row cannot be resent.
+    EXPECT_FALSE(outbox.resend(a));
+    EXPECT_TRUE(outbox.resend(b));
+    EXPECT_EQ(timeline.frame(timeline.rowOfLocal(b)).sendState(), ChatOutbox::Sending);
+    EXPECT_EQ(service.sends["b"], 2);
+    EXPECT_EQ(service.sends["c"], 1);
+    EXPECT_EQ(service.sends["a"], 1);
+    service.answer("b", WriteResult::done(QString()));
+    EXPECT_EQ(outbox.state(b), ChatOutbox::Sent);
+    EXPECT_EQ(outbox.state(c), ChatOutbox::Failed);
+    EXPECT_EQ(outbox.count(), 1);
+}
