@@ -11,9 +11,11 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
 #include "support/TestSupport.h"
+#include "ui/CGCustomDatePickerView.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>

@@ -90,7 +90,8 @@ TEST(LibInstanceTest, HeartbeatsKeepTheSessionAndFourFailuresReconnect)
     server.setAnswerHeartbeats(false);
     // Four unanswered heartbeats: logout, close, and a new login on a new connection.
     EXPECT_TRUE(waitUntil([&] { return server.logins() >= 2; }, 10000));
-    EXPECT_GE(server.logouts(), 1);
+    // The logout comes on the old connection, which the server may read after the new login.
+    EXPECT_TRUE(waitUntil([&] { return server.logouts() >= 1; }, 5000));
     server.setAnswerHeartbeats(true);
     EXPECT_TRUE(waitUntil([&] { return Lib_IsLoggedIn(session.instance); }, 5000));
 }

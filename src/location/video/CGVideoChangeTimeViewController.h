@@ -5,11 +5,11 @@
 #include "ui/BaseViewController.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPointer>
 
 class Button;
 class CGCustomDatePickerView;
-class QLineEdit;
 
 class CGVideoChangeTimeViewController : public BaseViewController
 {
