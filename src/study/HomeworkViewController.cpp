@@ -4,7 +4,6 @@
 #include "messages/GGButton_Homework.h"
 #include "messages/SwipeActionCell.h"
 #include "net/Request.h"
-#include "platform/ImageNamed.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -18,6 +17,7 @@
 #include "study/HomeworkDetailsVC.h"
 #include "study/PublishHomework_Main_VC.h"
 #include "study/StudyLog.h"
+#include "ui/CalendarImages.h"
 #include "ui/GGButton.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/XZAlertView.h"
@@ -448,7 +448,7 @@ void HomeworkViewController::showCalendarWithTime(double)
         QFont font = legend->font();
         font.setPixelSize(13);
         legend->setFont(font);
-        legend->setImage(imageNamed(images.at(i)));
+        legend->setImage(calendarimages::image(images.at(i), 16));
     }
     panel->show();
     panel->raise();
