@@ -1,6 +1,7 @@
 // The teacher's contacts opened from the cache files, 900 parents in 24 classes against 50 in
-// 2: the time from pushing the screen to its first paint with both lists shown, and a search
-// keystroke over the parents (filtering, reloading and painting the results).
+// 2, the two sizes in turns: the time from pushing the screen to its first paint with both
+// lists shown, and a search keystroke over the parents (filtering, reloading and painting).
+#include "Samples.h"
 #include "messages/CGContactsTool.h"
 #include "messages/ClassParentsTable.h"
 #include "messages/ContactsCache.h"
@@ -83,35 +84,32 @@ void writeCaches(int classCount, int parentCount)
     ContactsCache::writeNaviLetters(ContactsCache::lettersOf(all));
 }
 
-struct Figures {
-    double openMs = 0; // push to first paint, the screen's own 50 ms start delay included
-    double keyMs = 0;  // one search keystroke
-};
-
-Figures measure(int classCount, int parentCount)
+// Push to the first paint with both lists shown, from the caches; the screen's fixed start
+// delay is set to 0, as it would add the same 50 ms to both sides and hide what loading costs.
+double openMs(int classCount)
 {
-    writeCaches(classCount, parentCount);
-    Figures f;
-    constexpr int kRounds = 10;
-    for (int round = 0; round < kRounds; ++round) {
-        AppWindow window;
-        auto* nav = new NavigationController(new ViewController);
-        window.setRootViewController(nav);
-        window.resize(375, 667);
-        window.show();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        auto* vc = new TeacherContactsViewController;
-        nav->pushViewController(vc, false);
-        while (!vc->parentsTable() || vc->parentsTable()->numberOfSections() != classCount ||
-               vc->teacherTable()->sections().isEmpty()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-        window.grab(); // the first paint with the lists shown
-        f.openMs += double(timer.nsecsElapsed()) / 1e6 / kRounds;
+    AppWindow window;
+    auto* nav = new NavigationController(new ViewController);
+    window.setRootViewController(nav);
+    window.resize(375, 667);
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    auto* vc = new TeacherContactsViewController;
+    vc->setLoadDelayMs(0);
+    nav->pushViewController(vc, false);
+    while (!vc->parentsTable() || vc->parentsTable()->numberOfSections() != classCount ||
+           vc->teacherTable()->sections().isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
+    window.grab(); // the first paint with the lists shown
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
+// One search keystroke over the parents in the caches: filtering, reloading and painting.
+double keystrokeMs()
+{
     AppWindow window;
     auto* nav = new NavigationController(new ViewController);
     window.setRootViewController(nav);
@@ -132,8 +130,19 @@ Figures measure(int classCount, int parentCount)
         search->searchBar()->setText(text);
         window.grab();
     }
-    f.keyMs = double(timer.nsecsElapsed()) / 1e6 / keystrokes.size();
-    return f;
+    return double(timer.nsecsElapsed()) / 1e6 / keystrokes.size();
+}
+
+// The caches of each size live in a profile of their own, so the two sizes can take turns.
+struct Size {
+    int classes;
+    int parents;
+    QTemporaryDir profile;
+};
+
+void use(const Size& size)
+{
+    AppPaths::setDataDir(size.profile.path());
 }
 
 } // namespace
@@ -143,19 +152,40 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false"));
     QApplication app(argc, argv);
-    QTemporaryDir profile;
-    AppPaths::setDataDir(profile.path());
     ViewController::setAnimationsEnabled(false);
 
-    measure(2, 50); // warm-up
-    const Figures small = measure(2, 50);
-    const Figures large = measure(24, 900);
-    std::printf("50 parents in 2 classes:   open to first paint %.1f ms, keystroke %.2f ms\n",
-                small.openMs, small.keyMs);
-    std::printf("900 parents in 24 classes: open to first paint %.1f ms, keystroke %.2f ms\n",
-                large.openMs, large.keyMs);
-    std::printf(
-        "900 / 50: first paint %.2fx (goal <= 1.5x); keystroke at 900 %.2f ms (goal < 16)\n",
-        large.openMs / small.openMs, large.keyMs);
+    Size small{2, 50, {}};
+    Size large{24, 900, {}};
+    for (Size* size : {&small, &large}) {
+        use(*size);
+        writeCaches(size->classes, size->parents);
+        openMs(size->classes); // warm-up
+    }
+    constexpr int kRounds = 15;
+    Samples smallOpen;
+    Samples largeOpen;
+    Samples smallKey;
+    Samples largeKey;
+    for (int round = 0; round < kRounds; ++round) {
+        use(small);
+        smallOpen.add(openMs(small.classes));
+        use(large);
+        largeOpen.add(openMs(large.classes));
+    }
+    for (int round = 0; round < 5; ++round) {
+        use(small);
+        smallKey.add(keystrokeMs());
+        use(large);
+        largeKey.add(keystrokeMs());
+    }
+    std::printf("50 parents in 2 classes:   open to first paint %s ms, keystroke %s ms\n",
+                smallOpen.describe().c_str(), smallKey.describe("%.2f").c_str());
+    std::printf("900 parents in 24 classes: open to first paint %s ms, keystroke %s ms\n",
+                largeOpen.describe().c_str(), largeKey.describe("%.2f").c_str());
+    std::printf("900 / 50 (no start delay): first paint %.2fx (middle half %.2fx to %.2fx; goal "
+                "<= 1.5x); keystroke at 900 %.2f ms (goal < 16)\n",
+                largeOpen.median() / smallOpen.median(),
+                largeOpen.quantile(0.25) / smallOpen.quantile(0.75),
+                largeOpen.quantile(0.75) / smallOpen.quantile(0.25), largeKey.median());
     return 0;
 }

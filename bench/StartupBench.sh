@@ -4,7 +4,8 @@
 # first under QT_QPA_PLATFORM=offscreen, then under an X server (Xvfb, when installed). The two
 # programs run in turns (interleaved), so both see the same machine load. Prints per platform
 # the medians of the in-process time to the first paint, of the wall time of the whole process
-# and of the peak resident memory (/usr/bin/time -v), the ratios and their goal (1.5x).
+# and of the peak resident memory (/usr/bin/time -v), the ratios and their goal (1.5x). It runs
+# offline: the gate named is a closed loopback port.
 #   bench/StartupBench.sh [build-dir] [runs]     (defaults: build, 11)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,13 @@ cleanup() {
 }
 trap cleanup EXIT
 export LUMAPOST_HOME="$work/profile"
+# Offline: the gate is a loopback port that nothing listens on, so no run reaches for the
+# compiled-in public gate (or waits on a network) while it is timed.
+closed_port=
+for port in $(seq 47001 47100); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then closed_port=$port; break; fi
+done
+export LUMAPOST_GATE="127.0.0.1:${closed_port:-47001}"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -1,6 +1,7 @@
 // Showing a table of 10,000 rows against one of 100 rows in a phone-sized window: the time
 // to build, lay out and paint it, the cell widgets alive, and the heap it holds. The table
 // only makes cells for rows in view, so the two should cost about the same.
+#include "Samples.h"
 #include "platform/TableView.h"
 
 #include <benchmark/benchmark.h>
@@ -118,32 +119,43 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // The goal in one line: 10,000 rows against 100 rows, same run.
-    auto measure = [](int rows, double* us, double* heapKb, int* cells) {
-        constexpr int kRounds = 30;
-        showTable(rows); // warm-up
+    // The goal in one line: 10,000 rows against 100 rows, the two sizes shown in turns.
+    constexpr int kRounds = 31;
+    showTable(100); // warm-up
+    showTable(10000);
+    Samples smallUs;
+    Samples bigUs;
+    int smallCells = 0;
+    int bigCells = 0;
+    auto timed = [](int rows, int* cells) {
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < kRounds; ++i) {
-            Shown shown = showTable(rows);
-            *cells = shown.table->liveCellCount();
-        }
-        *us = double(timer.nsecsElapsed()) / 1000.0 / kRounds;
+        Shown shown = showTable(rows);
+        *cells = shown.table->liveCellCount();
+        return double(timer.nsecsElapsed()) / 1000.0;
+    };
+    for (int i = 0; i < kRounds; ++i) {
+        smallUs.add(timed(100, &smallCells));
+        bigUs.add(timed(10000, &bigCells));
+    }
+    auto heapOf = [](int rows) {
         const size_t before = heapInUse();
         std::vector<Shown> held;
         for (int i = 0; i < 10; ++i) {
             held.push_back(showTable(rows));
         }
-        *heapKb = double(heapInUse() - before) / 1024.0 / 10;
+        return double(heapInUse() - before) / 1024.0 / 10;
     };
-    double smallUs = 0, bigUs = 0, smallKb = 0, bigKb = 0;
-    int smallCells = 0, bigCells = 0;
-    measure(100, &smallUs, &smallKb, &smallCells);
-    measure(10000, &bigUs, &bigKb, &bigCells);
-    std::printf("table of 100 rows:    %.0f us, %d cells, %.0f KB heap\n", smallUs, smallCells,
-                smallKb);
-    std::printf("table of 10000 rows:  %.0f us, %d cells, %.0f KB heap\n", bigUs, bigCells, bigKb);
-    std::printf("10000 / 100: time %.2fx, heap %.2fx, cells %.2fx (goal <= 1.2x); RSS %ld KB\n",
-                bigUs / smallUs, bigKb / smallKb, double(bigCells) / smallCells, rssKb());
+    const double smallKb = heapOf(100);
+    const double bigKb = heapOf(10000);
+    std::printf("table of 100 rows:    %s us, %d cells, %.0f KB heap\n",
+                smallUs.describe("%.0f").c_str(), smallCells, smallKb);
+    std::printf("table of 10000 rows:  %s us, %d cells, %.0f KB heap\n",
+                bigUs.describe("%.0f").c_str(), bigCells, bigKb);
+    std::printf("10000 / 100: time %.2fx (middle half %.2fx to %.2fx), heap %.2fx, cells %.2fx "
+                "(goal <= 1.2x); RSS %ld KB\n",
+                bigUs.median() / smallUs.median(), bigUs.quantile(0.25) / smallUs.quantile(0.75),
+                bigUs.quantile(0.75) / smallUs.quantile(0.25), bigKb / smallKb,
+                double(bigCells) / smallCells, rssKb());
     return 0;
 }

@@ -8,6 +8,7 @@ DormiDetailListingViewController::DormiDetailListingViewController(QWidget* pare
     : DrillDownScreen(parent)
 {
     setObjectName(QStringLiteral("DormiDetailListingViewController"));
+    setTitle(QStringLiteral("宿舍考勤"));
 }
 
 DormiDetailListingViewController::~DormiDetailListingViewController()

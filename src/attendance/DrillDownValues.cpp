@@ -1,6 +1,7 @@
 #include "attendance/DrillDownValues.h"
 
 #include "session/BaseUser.h"
+#include "session/ClassLabel.h"
 #include "session/UserIdentity.h"
 
 QString DrillDownValues::dailyClassIds(const DailyDrillDown& d)
@@ -28,8 +29,8 @@ QString DrillDownValues::dailyLabel(const DailyDrillDown& d, const QString& buck
 {
     switch (d.lookType) {
     case 2:
-        return QStringLiteral("%1%2 %3").arg(d.groupModel.group_name, d.model.class_name,
-                                             bucketName);
+        return QStringLiteral("%1 %2").arg(
+            ClassLabel::of(d.groupModel.group_name, d.model.class_name), bucketName);
     case 1:
         return QStringLiteral("%1 %2").arg(d.groupModel.group_name, bucketName);
     default:

@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceLook.h"
 #include "platform/TableView.h"
+#include "session/ClassLabel.h"
 
 #include <QHBoxLayout>
 
@@ -51,7 +52,8 @@ void TeacherSearchResultTableViewCell::setStudentStatus(int state)
     }
     m_stuteName = QString::number(counts[state]);
     AttendanceLook::setColouredFromFirstSpace(
-        m_classLabel, QStringLiteral("%1%2%3 ( %4 )")
-                          .arg(gradePrefix(m_status.grade_type_id), m_status.grade_name,
-                               m_status.class_name, m_stuteName));
+        m_classLabel,
+        QStringLiteral("%1%2 ( %3 )")
+            .arg(gradePrefix(m_status.grade_type_id),
+                 ClassLabel::of(m_status.grade_name, m_status.class_name), m_stuteName));
 }

@@ -13,6 +13,7 @@
 #include "session/BaseUser.h"
 #include "ui/Theme.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,6 +24,26 @@
 
 namespace
 {
+// The title wraps at its spaces; a run too long for a line (a number, an address, a word typed
+// without spaces) may break anywhere rather than run off the edge.
+QString breakableTitle(const QString& title)
+{
+    constexpr int kLongRun = 12;
+    QString out;
+    out.reserve(title.size() * 2);
+    int run = 0;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title.at(i);
+        run = c.isSpace() ? 0 : run + 1;
+        out += c;
+        const bool splitsPair = c.isHighSurrogate();
+        if (run >= kLongRun && !splitsPair) {
+            out += QChar(0x200B); // zero-width space: a place to break, drawn as nothing
+        }
+    }
+    return out;
+}
+
 constexpr int kSwipeDistance = 60;
 const QColor kLinkColor(47, 186, 204);
 
@@ -225,7 +246,7 @@ void NotificationDetailsVC::buildScreen()
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("detailContent"));
 
-    m_titleLabel->setText(model.title);
+    m_titleLabel->setText(breakableTitle(model.title));
     const QString time = isOwnType(type) ? model.plan_time : model.get_date;
     m_dateLabel->setText(QStringLiteral("%1  %2").arg(
         model.send_name, Tools::formatShortDateForMessageToNSStringWithYear(time)));
@@ -298,7 +319,8 @@ void NotificationDetailsVC::buildScreen()
     const int index = holder.selectIndex;
     const int count = int(holder.allNoti->size());
     auto addLink = [&](int tag, const QString& caption, int y) {
-        auto* link = new QPushButton(caption, links);
+        // One line each: a long title ends in "…" rather than running off the box.
+        auto* link = new QPushButton(links);
         link->setObjectName(tag == 100 ? QStringLiteral("previousLink")
                                        : QStringLiteral("nextLink"));
         link->setProperty("tag", tag);
@@ -307,6 +329,8 @@ void NotificationDetailsVC::buildScreen()
         QFont f = link->font();
         f.setPixelSize(12);
         link->setFont(f);
+        link->setText(QFontMetrics(f).elidedText(caption, Qt::ElideRight, w - 48));
+        link->setToolTip(caption);
         link->setStyleSheet(
             QStringLiteral("text-align: left; border: none; color: %1;").arg(kLinkColor.name()));
         connect(link, &QPushButton::clicked, this, [this, link] { showOtherNoti(link, 0); });

@@ -1,5 +1,6 @@
 #include "messages/NotificationListCell.h"
 
+#include "ui/ElidedLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ NotificationListCell::NotificationListCell(const QString& reuseIdentifier)
     m_marker->setStyleSheet(QStringLiteral("background: rgb(234,101,66); border-radius: 4px;"));
     m_marker->hide();
 
-    m_titleLabel = new QLabel(front());
+    m_titleLabel = new ElidedLabel(front());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_dateLabel = new QLabel(front());
     m_dateLabel->setObjectName(QStringLiteral("dateLabel"));

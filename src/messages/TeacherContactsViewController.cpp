@@ -22,7 +22,7 @@ void TeacherContactsViewController::viewDidLoad()
     parentsTable()->setPhoneCallDelegate(this);
     teacherTable()->setShowType(0);
     teacherTable()->setPhoneCallDelegate(this);
-    QTimer::singleShot(50, this, [this] {
+    QTimer::singleShot(m_loadDelayMs, this, [this] {
         m_pages.loadParents();
         m_pages.loadTeachers();
     });

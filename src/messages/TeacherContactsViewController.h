@@ -26,6 +26,10 @@ public:
     void parentContactsRefreshData();
     void teacherContactsRefreshData();
 
+    // The lists load this long after the screen opens (so that it shows before they are read);
+    // a timing of the loading itself sets 0 before the screen loads.
+    void setLoadDelayMs(int ms) { m_loadDelayMs = ms; }
+
 protected:
     void viewDidLoad() override;
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
@@ -33,4 +37,5 @@ protected:
 
 private:
     TeacherContactsPages m_pages;
+    int m_loadDelayMs = 50;
 };

@@ -3,6 +3,8 @@
 #include "platform/PlatformLog.h"
 #include "platform/RefreshControl.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,8 +20,135 @@ constexpr int kWheelStep = 100; // pixels per wheel notch
 constexpr int kPoolLimit = 48;  // kept cells per identifier beyond which extras are deleted
 } // namespace
 
+// Watches presses on the widgets inside tables (rows, headers, their buttons). A press that
+// turns into a vertical drag belongs to the table: the control lets go of it, so that a full
+// width header button, for example, still lets the user scroll and pull the list.
+class TableChildDrag : public QObject
+{
+public:
+    static void install()
+    {
+        static QPointer<TableChildDrag> filter;
+        if (!filter && QCoreApplication::instance()) {
+            filter = new TableChildDrag(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            press(watched, static_cast<QMouseEvent*>(event));
+            return false;
+        case QEvent::MouseMove:
+            return move(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return release(static_cast<QMouseEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+
+    // The table whose rows hold w (not the viewport itself, which the table serves directly).
+    static TableView* tableAround(QWidget* w)
+    {
+        for (QWidget* child = w; child && !child->isWindow(); child = child->parentWidget()) {
+            QWidget* parent = child->parentWidget();
+            if (!parent) {
+                return nullptr;
+            }
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+                area && area->viewport() == parent) {
+                return qobject_cast<TableView*>(area);
+            }
+            if (qobject_cast<QAbstractScrollArea*>(parent)) {
+                return nullptr; // a scroll bar or the corner of another area
+            }
+        }
+        return nullptr;
+    }
+
+    void press(QObject* watched, QMouseEvent* event)
+    {
+        m_table = nullptr;
+        m_taken = false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || event->button() != Qt::LeftButton || w->inherits("QLineEdit") ||
+            w->inherits("QAbstractSlider")) {
+            return;
+        }
+        TableView* table = tableAround(w);
+        if (!table || w == table->viewport()) {
+            return;
+        }
+        m_table = table;
+        m_pressed = w;
+        m_pressGlobal = event->globalPosition().toPoint();
+        m_decided = false;
+    }
+
+    bool move(QObject* watched, QMouseEvent* event)
+    {
+        if (!m_table || watched != m_pressed || !(event->buttons() & Qt::LeftButton)) {
+            return false;
+        }
+        const QPoint at = event->globalPosition().toPoint();
+        const int y = m_table->viewport()->mapFromGlobal(at).y();
+        if (m_taken) {
+            m_table->continueDrag(y);
+            return true;
+        }
+        if (m_decided) {
+            return false;
+        }
+        const QPoint d = at - m_pressGlobal;
+        if (std::max(std::abs(d.x()), std::abs(d.y())) < kDragSlop) {
+            return false;
+        }
+        m_decided = true; // a sideways move (a row's swipe) stays with the control
+        if (std::abs(d.y()) <= std::abs(d.x())) {
+            return false;
+        }
+        if (!m_table->takeOverDrag(m_table->viewport()->mapFromGlobal(m_pressGlobal), y)) {
+            return false;
+        }
+        m_taken = true;
+        if (auto* button = qobject_cast<QAbstractButton*>(m_pressed)) {
+            button->setDown(false); // no click on the release
+        }
+        return true;
+    }
+
+    bool release(QMouseEvent* event)
+    {
+        if (event->button() != Qt::LeftButton) {
+            return false;
+        }
+        const bool taken = m_taken && m_table;
+        if (taken) {
+            m_table->endDrag();
+        }
+        m_table = nullptr;
+        m_pressed = nullptr;
+        m_taken = false;
+        return taken;
+    }
+
+    QPointer<TableView> m_table;
+    QPointer<QWidget> m_pressed;
+    QPoint m_pressGlobal;
+    bool m_decided = false;
+    bool m_taken = false;
+};
+
 TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    TableChildDrag::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -728,7 +857,13 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
             m_pressedCell = nullptr;
         }
     }
-    const int wanted = m_pressOffset - dy;
+    dragTo(event->position().toPoint().y());
+    event->accept();
+}
+
+void TableView::dragTo(int y)
+{
+    const int wanted = m_pressOffset - (y - m_pressPos.y());
     const int max = maxOffset();
     if (wanted < 0) {
         verticalScrollBar()->setValue(0);
@@ -740,7 +875,6 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
         setPull(0);
         verticalScrollBar()->setValue(wanted);
     }
-    event->accept();
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
@@ -764,6 +898,36 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+bool TableView::takeOverDrag(const QPoint& pressPos, int y)
+{
+    if (m_pressed) {
+        return false; // the table has the press itself
+    }
+    m_scrollAnimation.stop();
+    m_pressed = true;
+    m_dragging = true;
+    m_pressPos = pressPos;
+    m_pressOffset = verticalScrollBar()->value();
+    dragTo(y);
+    return true;
+}
+
+void TableView::continueDrag(int y)
+{
+    if (m_pressed && m_dragging) {
+        dragTo(y);
+    }
+}
+
+void TableView::endDrag()
+{
+    if (m_pressed && m_dragging) {
+        m_pressed = false;
+        m_dragging = false;
+        releasePull();
+    }
+}
+
 void TableView::wheelEvent(QWheelEvent* event)
 {
     int delta = event->pixelDelta().y();
@@ -778,7 +942,8 @@ void TableView::wheelEvent(QWheelEvent* event)
     const bool idle = m_scrollAnimation.state() != QAbstractAnimation::Running;
     // At an end (and not still gliding toward it), the wheel pulls like a drag would.
     if (idle && ((delta > 0 && value == 0) || (delta < 0 && value == maxOffset()))) {
-        setPull(m_pull + delta / 2);
+        // A whole notch pulls far enough to start the control; a touchpad's small steps add up.
+        setPull(m_pull + delta);
         if (m_pull != 0) {
             m_wheelRelease.start();
         }

@@ -107,6 +107,13 @@ protected:
 
 private:
     friend class RefreshControl;
+    friend class TableChildDrag;
+
+    // A vertical drag that began on a control inside a row or header (a button takes the
+    // press, so the table never sees it) is handed over once it is clearly a drag.
+    bool takeOverDrag(const QPoint& pressPos, int y);
+    void continueDrag(int y);
+    void endDrag();
 
     struct Section {
         int top = 0;
@@ -128,6 +135,7 @@ private:
     std::optional<IndexPath> neighbour(const IndexPath& from, int step) const;
     void setPull(int pull);
     void releasePull();
+    void dragTo(int y);
     void refreshControlChanged();
     void animateTo(int target);
 

@@ -119,6 +119,9 @@ void TableViewCell::setSeparatorVisible(bool visible)
 void TableViewCell::setBackgroundColor(const QColor& color)
 {
     m_background = color;
+    // Only an opaque cell paints every pixel; a see-through one must let Qt paint what lies
+    // under it, or what was there before (a moved row, a closed panel) stays on screen.
+    setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
     update();
 }
 

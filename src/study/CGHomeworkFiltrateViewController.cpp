@@ -2,7 +2,7 @@
 
 #include "common/Tools.h"
 #include "messages/CGHomework_SelectedSubject_View.h"
-#include "platform/ImageNamed.h"
+#include "messages/CheckPicture.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -10,6 +10,7 @@
 #include "session/UserIdentity.h"
 #include "study/CGHomeworkNetwork.h"
 #include "study/CGHomework_Filtrate_Cell.h"
+#include "ui/CalendarImages.h"
 #include "ui/GGButton.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MyCalendarItem.h"
@@ -152,8 +153,9 @@ QWidget* CGHomeworkFiltrateViewController::viewForHeader(TableView*, int section
         box->setTitle(QStringLiteral("全选"));
         box->setTitleColor(QColor(85, 85, 85));
         box->setTitleColor(QColor(47, 186, 204), Button::ControlState::Selected);
-        box->setImage(imageNamed(QStringLiteral("checkbox-off")));
-        box->setImage(imageNamed(QStringLiteral("checkbox-on")), Button::ControlState::Selected);
+        box->setImage(CheckPicture::named(QStringLiteral("checkbox-off"), false));
+        box->setImage(CheckPicture::named(QStringLiteral("checkbox-on"), true),
+                      Button::ControlState::Selected);
         box->setPiancha(5);
         CGHomework_SelectedSubject_View* grid = subjectGrid();
         box->setSelected(grid && grid->isAllSelected());
@@ -243,7 +245,7 @@ void CGHomeworkFiltrateViewController::showCalendarWithDate(const QString& date,
             QFont font = legend->font();
             font.setPixelSize(13);
             legend->setFont(font);
-            legend->setImage(imageNamed(images.at(i)));
+            legend->setImage(calendarimages::image(images.at(i), 16));
         }
         panel->show();
         m_calendarBackgroundView = panel;

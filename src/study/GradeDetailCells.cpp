@@ -1,6 +1,6 @@
 #include "study/GradeDetailCells.h"
 
-#include "ui/UiPictures.h"
+#include "study/StudyPictures.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,8 +11,7 @@ const QString kLabelStyle = QStringLiteral("color: rgb(86,86,86); background: wh
 
 QPixmap chartIcon()
 {
-    return namedOrDrawnPlate(QStringLiteral("GradeDetail_chart-icon"), {22, 22},
-                             QColor(47, 186, 204));
+    return StudyPictures::trendChart();
 }
 
 // Small windows (480 or 568 points high) get the smaller row font.

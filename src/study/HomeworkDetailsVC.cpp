@@ -11,6 +11,7 @@
 #include "session/UserIdentity.h"
 #include "study/CGShowDetailsClassNameView.h"
 #include "study/HomeworkDetailsTopView.h"
+#include "study/StudyPictures.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -176,7 +177,7 @@ void HomeworkDetailsVC::drawView()
 
     auto* icon = new ImageView(m_content);
     icon->setObjectName(QStringLiteral("voiceIcon"));
-    icon->setImage(imageNamed(QStringLiteral("voice")).toImage());
+    icon->setImage(StudyPictures::voice().toImage());
     icon->setGeometry(15, 5, 20, 20);
     QLabel* subjects =
         line(m_content, QStringLiteral("subjectLabel"), 17, subjectText(m.study_names));

@@ -2,7 +2,6 @@
 
 #include "common/Tools.h"
 #include "net/Request.h"
-#include "platform/ImageNamed.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -16,6 +15,7 @@
 #include "study/HomeworkDetailsVC.h"
 #include "study/PublishHomework_Main_VC.h"
 #include "study/StudyLog.h"
+#include "ui/CalendarImages.h"
 #include "ui/GGButton.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
@@ -448,7 +448,7 @@ void HomeworkViewController::showCalendarWithTime(double)
         QFont font = legend->font();
         font.setPixelSize(13);
         legend->setFont(font);
-        legend->setImage(imageNamed(images.at(i)));
+        legend->setImage(calendarimages::image(images.at(i), 16));
     }
     panel->show();
     panel->raise();

@@ -130,7 +130,9 @@ void Homework_Teacher_MainVC::openOrCloseSection(int section)
     } else {
         m_indexArray.insert(section);
     }
-    m_kit->reloadData();
+    // The grades are the list: with every grade closed there are no rows, yet nothing is empty.
+    tableView()->reloadData();
+    m_kit->showEmpty(m_mainDataSource.isEmpty());
 }
 
 void Homework_Teacher_MainVC::navBarButtonItemAction(QObject* sender)

@@ -3,8 +3,8 @@
 #include "net/Request.h"
 #include "platform/Button.h"
 #include "session/BaseUser.h"
+#include "study/StudyPictures.h"
 #include "ui/Theme.h"
-#include "ui/UiPictures.h"
 
 #include <QDate>
 #include <QEvent>
@@ -29,8 +29,7 @@ QStringList TimetableViewController::days()
 void TimetableViewController::viewDidLoad()
 {
     GGViewController::viewDidLoad();
-    setRightItemImage(
-        namedOrDrawnPlate(QStringLiteral("TimeTable_refresh"), {22, 22}, Theme::kBrand));
+    setRightItemImage(StudyPictures::refresh());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
@@ -80,7 +79,8 @@ void TimetableViewController::viewDidLoad()
                 }
             });
 
-    m_today_week = QDate::currentDate().dayOfWeek() % 7; // Sunday 0 ... Saturday 6
+    const QDate opening = m_openingDate.isValid() ? m_openingDate : QDate::currentDate();
+    m_today_week = opening.dayOfWeek() % 7; // Sunday 0 ... Saturday 6
     netWork(nullptr);
     showWeekLabel();
     const auto identity = BaseUser::shareInstance().userIdentity();
@@ -132,7 +132,11 @@ void TimetableViewController::placePages()
 void TimetableViewController::centre()
 {
     m_settling = true;
-    m_scrollView->horizontalScrollBar()->setValue(pageWidth());
+    // A hidden widget gets its resize only when it shows, so before the screen is first drawn
+    // the scroll bar still has the old range and would clamp the middle page to the first.
+    QScrollBar* bar = m_scrollView->horizontalScrollBar();
+    bar->setRange(0, std::max(0, m_pages->width() - m_scrollView->viewport()->width()));
+    bar->setValue(pageWidth());
     m_settling = false;
 }
 

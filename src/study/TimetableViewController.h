@@ -4,6 +4,7 @@
 #include "study/Timetable_OneDayView.h"
 #include "ui/GGViewController.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QMap>
 #include <QPointer>
@@ -27,6 +28,8 @@ public:
     void setClass_id(const QString& id) { m_class_id = id; }
     QString class_name() const { return m_class_name; }
     void setClass_name(const QString& name) { m_class_name = name; }
+    // The day whose weekday the screen opens on; today unless set before the screen loads.
+    void setOpeningDate(const QDate& date) { m_openingDate = date; }
 
     // Sends the timetable request of the current identity (parent 8/1, teacher 8/2).
     void netWork(QObject* sender = nullptr);
@@ -65,6 +68,7 @@ private:
 
     QString m_class_id;
     QString m_class_name;
+    QDate m_openingDate;
     QLabel* m_classNameLabel = nullptr;
     QLabel* m_weekLabel = nullptr;
     QScrollArea* m_scrollView = nullptr;

@@ -134,10 +134,12 @@ void TKJAssetViewController::setupAssets()
         else
             ++numberOfPhotos;
     }
-    if (!assets.isEmpty() && m_tableView) {
-        m_tableView->reloadData();
+    if (!m_tableView)
+        return;
+    // An empty album still shows its footer, which then says there is nothing in it.
+    m_tableView->reloadData();
+    if (!assets.isEmpty())
         m_tableView->scrollToRow({0, thumbnailRowCount()}, TableView::ScrollPosition::Bottom, true);
-    }
 }
 
 void TKJAssetViewController::resizeEvent(QResizeEvent* event)
@@ -201,6 +203,8 @@ QString TKJAssetViewController::footerText() const
         return format("%ld 张照片, %ld 部视频", numberOfPhotos, numberOfVideos);
     if (numberOfVideos > 0)
         return format("%ld 部视频", numberOfVideos);
+    if (numberOfPhotos == 0)
+        return localized("没有照片");
     return format("%ld 张照片", numberOfPhotos);
 }
 

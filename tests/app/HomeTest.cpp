@@ -255,6 +255,27 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
 }
 
+TEST_F(HomeTest, ParentAttendanceDotFallsOnceTheCalendarWasOpened)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    ParentMainViewController* home = showHome();
+    screentest::click(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
+    auto* grid = qobject_cast<MainViewController*>(nav->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->daily == 11; }));
+    EXPECT_TRUE(grid->collectionView()->cellForItem(0)->badgeLbl()->isVisible());
+    FunctionGridView* tiles = grid->collectionView();
+    const QRect tile0 = tiles->rectForRow(IndexPath{0, 0});
+    screentest::click(tiles->viewport(),
+                      QPoint(tiles->width() / 4, tile0.center().y() - tiles->contentOffset()));
+    ASSERT_TRUE(
+        waitUntil([&] { return topName() == QLatin1String("GenearchDateViewController"); }));
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->daily == 0; }));
+    EXPECT_FALSE(grid->collectionView()->cellForItem(0)->badgeLbl()->isVisible());
+}
+
 TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
 {
     logIn(QStringLiteral("teacher"), 0, QVariantList{107});

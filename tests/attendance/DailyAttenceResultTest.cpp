@@ -8,6 +8,7 @@
 #include "platform/ActionSheet.h"
 #include "support/ScreenTestEvents.h"
 
+#include <QTextDocument>
 #include <QThread>
 
 using testsupport::waitUntil;
@@ -124,7 +125,13 @@ TEST_F(DailyAttenceResultTest, SeveralClassesShowTheSeedCountsPagesGroupsAndDril
     EXPECT_EQ(normal->tableView()->numberOfRows(normal->allClass()), rows);
 
     // Tapping a class opens the students of that state for the bucket chosen.
-    normal->didSelectRow(normal->tableView(), IndexPath{normal->allClass(), 0});
+    screen->scrollView()->showPage(4);
+    QCoreApplication::processEvents();
+    TableView* table = normal->tableView();
+    const QRect row = table->rectForRow(IndexPath{normal->allClass(), 0});
+    ASSERT_FALSE(row.isNull());
+    screentest::click(table->viewport(),
+                      QPoint(row.center().x(), row.center().y() - table->contentOffset()));
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }));
     ViewController* list = nav->topViewController();
     EXPECT_EQ(list->property("lookType").toInt(), 2);
@@ -245,4 +252,21 @@ TEST_F(DailyAttenceResultTest, ASchoolWithoutDailyBucketsIsToldSoAndTheScreenClo
     for (const auto& request : server.receivedRequests()) {
         EXPECT_NE(request.json.value("command2").toInt(), 7);
     }
+}
+
+// A class named with its grade already ("一年级(1)班") reads once, after the school stage.
+TEST(TeacherSearchResultRow, NamesTheGradeOnce)
+{
+    TeacherSearchResultTableViewCell cell;
+    TeacherSearchModel model;
+    model.grade_name = QStringLiteral("一年级");
+    model.class_name = QStringLiteral("一年级(1)班");
+    model.grade_type_id = 1;
+    model.be_late = 2;
+    cell.setStatus(model);
+    cell.setStudentStatus(0);
+    QTextDocument shown;
+    shown.setHtml(cell.classLabel()->text());
+    EXPECT_EQ(shown.toPlainText().replace(QChar(0xA0), QLatin1Char(' ')),
+              QStringLiteral("小一年级(1)班 ( 2 )"));
 }

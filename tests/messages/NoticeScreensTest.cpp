@@ -24,6 +24,7 @@
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/GGButton_Homework.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/XZAlertView.h"
 
@@ -278,6 +279,38 @@ TEST_F(NoticeScreensTest, ALoadMoreAskedBeforeAReloadIsDropped)
         EXPECT_EQ(all->listData().at(i).notiID, firstPage.at(i).notiID);
     }
     EXPECT_FALSE(all->kit()->isLoading());
+}
+
+// A long title ends in "…" where a notice gets one line: its row and the detail's links.
+TEST_F(NoticeScreensTest, LongTitlesEndInAnEllipsisOnTheirOneLine)
+{
+    const QString longTitle =
+        QStringLiteral("关于二〇二六至二〇二七学年第一学期期末考试安排及寒假放假时间的通知");
+    NotificationListCell row(NotificationListCell::identifierFor(false, true));
+    row.resize(375, 64);
+    row.show();
+    row.titleLabel()->setText(longTitle);
+    auto* title = qobject_cast<ElidedLabel*>(row.titleLabel());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), longTitle);
+    EXPECT_TRUE(title->shownText().endsWith(QChar(0x2026)));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->shownText()), title->width());
+    EXPECT_LE(title->geometry().right(), row.width());
+
+    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NotificationListView* all = showPage(vc, 0);
+    NotificationDetailsVC* detail = openRow(all, 1);
+    ASSERT_TRUE(detail);
+    for (NotificationListModel& model : *Notification_Single::shareInstance().allNoti) {
+        model.message_type_name = longTitle;
+    }
+    step(detail, "nextLink");
+    for (const char* name : {"previousLink", "nextLink"}) {
+        QPushButton* button = link(detail, name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->text().endsWith(QChar(0x2026))) << name;
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width());
+    }
 }
 
 TEST_F(NoticeScreensTest, TheDetailStepsThroughItsListAndKeepsItsPlaceWhenAStepFails)

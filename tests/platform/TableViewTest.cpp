@@ -6,6 +6,7 @@
 #include "platform/TableView.h"
 #include "support/TestSupport.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,32 @@ TEST_F(RefreshTest, PullingPastTheHeaderStartsItShortPullDoesNot)
     for (int i = 0; i < 3; ++i) {
         screentest::wheel(table.viewport(), QPoint(100, 100), 1);
     }
+    EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }, 2000));
+}
+
+// A row or header may be covered by a button (a class header's full-width toggle): a tap is
+// still the button's, but a vertical drag on it scrolls and pulls the table; so does one notch
+// of the wheel at the top.
+TEST_F(RefreshTest, ADragThatStartsOnAButtonPullsTheTable)
+{
+    TableViewCell* cell = table.cellForRow({0, 0});
+    ASSERT_TRUE(cell);
+    auto* button = new QPushButton(cell);
+    button->setGeometry(cell->rect());
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    screentest::click(button);
+    EXPECT_EQ(clicks, 1);
+
+    screentest::drag(button, QPoint(100, 10), QPoint(0, 200));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(headerRuns, 1);
+    table.refreshHeader()->endRefreshing();
+    screentest::drag(button, QPoint(100, 10), QPoint(120, 10)); // sideways: the button's
+    EXPECT_EQ(headerRuns, 1);
+
+    screentest::wheel(table.viewport(), QPoint(100, 100), 1);
     EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }, 2000));
 }
 

@@ -5,6 +5,7 @@
 #include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -490,6 +491,16 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     ASSERT_TRUE(filter);
     ASSERT_TRUE(waitUntil([filter] { return !filter->subjectModelArr().isEmpty(); }));
     EXPECT_EQ(filter->header_text_arr().size(), 3);
+    // The subject area is see-through over the form, so Qt paints what lies under it; and the
+    // "全选" box has its box.
+    QApplication::processEvents();
+    TableViewCell* subjects = filter->tableView()->cellForRow(IndexPath{0, 0});
+    ASSERT_TRUE(subjects);
+    EXPECT_FALSE(subjects->testAttribute(Qt::WA_OpaquePaintEvent));
+    auto* selectAll = filter->findChild<Button*>(QStringLiteral("selectAllButton"));
+    ASSERT_TRUE(selectAll);
+    EXPECT_FALSE(selectAll->imageForState(Button::ControlState::Normal).isNull());
+    EXPECT_FALSE(selectAll->imageForState(Button::ControlState::Selected).isNull());
     filter->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                        QStringLiteral("101"), {});
     filter->select_model()->select_subjectIDs = QStringLiteral("2,");
@@ -539,6 +550,10 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
     EXPECT_EQ(hub->tableView()->numberOfRows(0), 0);
     hub->openOrCloseSection(0);
     ASSERT_EQ(hub->tableView()->numberOfRows(0), 1);
+    // Closed again, the two grades are still a list: no no-data picture over them.
+    hub->openOrCloseSection(0);
+    EXPECT_TRUE(hub->findChild<QWidget*>(QStringLiteral("noDataImageView"))->isHidden());
+    hub->openOrCloseSection(0);
     hub->didSelectRow(hub->tableView(), IndexPath{0, 0});
     auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
     ASSERT_TRUE(day);

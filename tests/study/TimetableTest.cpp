@@ -10,6 +10,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -151,6 +152,34 @@ TEST_F(TimetableScreenTest, ParentSeesTheChildsWeekAndStepsRoundTheRing)
     vc->navBarButtonItemAction(vc->rightBtnItem());
     waitForRequests();
     EXPECT_EQ(vc->weekLabel()->text(), "星期日");
+}
+
+// The screen opens on the page of its own weekday, whatever day of the week it is.
+TEST_F(TimetableScreenTest, OpensOnThePageOfItsWeekday)
+{
+    ASSERT_NO_FATAL_FAILURE(studysession::logIn("parent"));
+    const struct {
+        QDate date;
+        const char* label;
+        const char* serviceDay; // Sunday is the service's day 7
+    } cases[] = {{QDate(2026, 12, 13), "星期日", "7"},
+                 {QDate(2026, 12, 14), "星期一", "1"},
+                 {QDate(2026, 12, 19), "星期六", "6"}};
+    for (const auto& c : cases) {
+        auto* vc = new TimetableViewController;
+        vc->setOpeningDate(c.date);
+        nav->pushViewController(vc, false);
+        ASSERT_TRUE(waitUntil([vc] { return vc->dataSource().has_value(); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vc->weekLabel()->text(), c.label);
+        // The page in view is the middle one, and it holds the lessons of that weekday.
+        const int shown = vc->scrollView()->horizontalScrollBar()->value();
+        ASSERT_TRUE(vc->today());
+        EXPECT_EQ(vc->today()->geometry().x(), shown) << c.label;
+        ASSERT_FALSE(vc->today()->dataSource().isEmpty());
+        EXPECT_EQ(vc->today()->dataSource().first().day, c.serviceDay) << c.label;
+        nav->popViewController(false);
+    }
 }
 
 TEST_F(TimetableScreenTest, TeacherAsksForTheChosenClass)

@@ -72,7 +72,8 @@ void MainViewController::refresh()
     UnreadCountConnector::getNotReadGroupCountWithBlock(
         this, [this](const Result<UnreadCountDictionary>& result) {
             const UnreadCountDictionary counts = takeCounts(result);
-            daily = counts.value(17);
+            // The attendance calendar clears type 6 when it opens, so its tile counts type 6.
+            daily = counts.value(6);
             dorm = counts.value(0);
             showCounts();
         });

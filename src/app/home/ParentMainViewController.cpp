@@ -343,7 +343,7 @@ void ParentMainViewController::applyUnreadCounts(const UnreadCountDictionary& co
 {
     groupTrackUnreadCount = counts.value(16) + counts.value(14);
     familySchoolUnreadCount = 0;
-    for (int type : {2, 3, 4, 12, 13, 0, 17, 8}) {
+    for (int type : {2, 3, 4, 12, 13, 0, 6, 8}) {
         familySchoolUnreadCount += counts.value(type);
     }
     const int messages = counts.value(1);

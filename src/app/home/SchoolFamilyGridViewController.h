@@ -37,7 +37,7 @@ public:
     // The number a tile's badge shows.
     virtual int badgeNumberForItem(int item) const;
 
-    // The counts of the tiles, by message type: 17, 0, 3, 2, 4, 12, 13, 8.
+    // The counts of the tiles, by message type: 6, 0, 3, 2, 4, 12, 13, 8.
     int daily = 0;
     int dorm = 0;
     int homework = 0;

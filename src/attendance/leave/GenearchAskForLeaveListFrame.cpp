@@ -1,21 +1,12 @@
 #include "attendance/leave/GenearchAskForLeaveListFrame.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <climits>
-
 GenearchAskForLeaveListFrame::GenearchAskForLeaveListFrame(
-    std::shared_ptr<GenearchAskForLeaveListModel> status, int width)
+    std::shared_ptr<GenearchAskForLeaveListModel> status, int width, LeaveReasonMeasure& measure)
     : m_status(std::move(status))
 {
     QSize reason;
     if (m_status && !m_status->remark.isEmpty()) {
-        QFont font;
-        font.setPixelSize(reasonFontPixels());
-        reason = QFontMetrics(font)
-                     .boundingRect(QRect(0, 0, std::max(1, width - 85), INT_MAX), Qt::TextWordWrap,
-                                   m_status->remark)
-                     .size();
+        reason = measure.size(m_status->remark);
     }
     m_timeF = QRect(15, 15, width - 15, 21);
     m_contextF = QRect(15, m_timeF.bottom() + 1 + 10, reason.width(), reason.height());

@@ -2,6 +2,7 @@
 // The layout of one note's header in the parent's leave list: the time line, the reason wrapped
 // to the width beside the status, the status and the separator under them.
 #include "attendance/GenearchAskForLeaveListModel.h"
+#include "attendance/leave/LeaveReasonMeasure.h"
 
 #include <QRect>
 #include <memory>
@@ -9,7 +10,10 @@
 class GenearchAskForLeaveListFrame
 {
 public:
-    GenearchAskForLeaveListFrame(std::shared_ptr<GenearchAskForLeaveListModel> status, int width);
+    // The notes of a page share one measure, made for the width less the status column
+    // (width - 85), which keeps what it has shaped.
+    GenearchAskForLeaveListFrame(std::shared_ptr<GenearchAskForLeaveListModel> status, int width,
+                                 LeaveReasonMeasure& measure);
 
     const std::shared_ptr<GenearchAskForLeaveListModel>& status() const { return m_status; }
     QRect timeF() const { return m_timeF; }

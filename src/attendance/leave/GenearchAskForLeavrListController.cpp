@@ -77,9 +77,10 @@ void GenearchAskForLeavrListController::pageArrived(LeavePageLoader::RefreshType
         m_loader->setIndexPage(m_loader->indexPage() + 1);
     }
     const int width = tableView()->viewport()->width();
+    LeaveReasonMeasure measure(GenearchAskForLeaveListFrame::reasonFontPixels(), width - 85);
     for (const GenearchAskForLeaveListModel& note : notes) {
         m_frameStatus.append(GenearchAskForLeaveListFrame(
-            std::make_shared<GenearchAskForLeaveListModel>(note), width));
+            std::make_shared<GenearchAskForLeaveListModel>(note), width, measure));
     }
     m_loader->finish(hasMore);
     tableView()->reloadData();
