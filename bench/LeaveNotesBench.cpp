@@ -4,7 +4,7 @@
 // spread. The full layout of every reason, as each note used to get, is shown for reference.
 #include "Samples.h"
 #include "attendance/leave/GenearchAskForLeaveListFrame.h"
-#include "messages/NotificationListModel.h"
+#include "session/NotificationListModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

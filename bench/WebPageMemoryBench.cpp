@@ -2,10 +2,10 @@
 // helpers), before any page, with the first page (an exam chart) open, after it closed, and
 // with a second page open (the map and every later page share the engine the first started).
 // Prints resident and proportional (PSS: shared pages split among their users) totals.
-#include "app/web/WebView.h"
 #include "app/web/WebViewLoader.h"
 #include "platform/AppPaths.h"
 #include "study/ExamWebPages.h"
+#include "ui/WebView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,6 @@
 
 #include "common/Tools.h"
 #include "messages/CGHomework_SelectedSubject_View.h"
-#include "messages/CheckPicture.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -11,6 +10,7 @@
 #include "study/CGHomeworkNetwork.h"
 #include "study/CGHomework_Filtrate_Cell.h"
 #include "ui/CalendarImages.h"
+#include "ui/CheckPicture.h"
 #include "ui/GGButton.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MyCalendarItem.h"

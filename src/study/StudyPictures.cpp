@@ -1,7 +1,7 @@
 #include "study/StudyPictures.h"
 
-#include "messages/DrawnPicture.h"
 #include "platform/ImageNamed.h"
+#include "ui/DrawnPicture.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
