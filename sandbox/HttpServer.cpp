@@ -3,6 +3,7 @@
 
 #include "sandbox/AmrSamples.h"
 #include "sandbox/AvatarPicture.h"
+#include "sandbox/GrowthPicture.h"
 #include "sandbox/NoticePicture.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SocketIo.h"
@@ -414,6 +415,20 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
         const int n = name.toInt(&ok);
         if (ok) {
             return {200, "image/png", NoticePicture::png(n, thumbnail)};
+        }
+    }
+    // The growth records' pictures: "/images/growth/<n>.png" and its thumbnail "<n>_thumb.png".
+    if (isGet && request.path.startsWith("/images/growth/") && request.path.endsWith(".png")) {
+        QByteArray name = request.path.mid(qsizetype(qstrlen("/images/growth/")));
+        name.chop(4);
+        const bool thumbnail = name.endsWith("_thumb");
+        if (thumbnail) {
+            name.chop(6);
+        }
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        if (ok) {
+            return {200, "image/png", GrowthPicture::png(n, thumbnail)};
         }
     }
     // The default avatars the client falls back to when an account has none of its own.
