@@ -1,29 +1,13 @@
 #include "growth/record/CGProcess_noReadView_Cell.h"
 
 #include "common/Tools.h"
+#include "growth/record/GrowthLabel.h"
 #include "growth/record/GrowthPictures.h"
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
 #include "ui/CGShowHeaderImageView.h"
 
 #include <QLabel>
-
-namespace
-{
-QLabel* makeLabel(QWidget* parent, const QString& name, int px, const QColor& colour)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-} // namespace
 
 CGProcess_noReadView_Cell::CGProcess_noReadView_Cell(const QString& identifier)
     : TableViewCell(identifier)
@@ -38,11 +22,13 @@ CGProcess_noReadView_Cell::CGProcess_noReadView_Cell(const QString& identifier)
     m_head->setCornerRadius(20);
     m_head->setContentMode(ImageView::ContentMode::AspectFill);
     const int right = picture ? w - 70 : w - 10;
-    m_name = makeLabel(content, QStringLiteral("user_name_label"), 14, QColor(47, 186, 204));
+    m_name = growthLabel(content, QStringLiteral("user_name_label"), QString(), 14,
+                         QColor(47, 186, 204));
     m_name->setGeometry(60, 8, 150, 18);
-    m_time = makeLabel(content, QStringLiteral("time_label"), 11, QColor(170, 170, 170));
+    m_time =
+        growthLabel(content, QStringLiteral("time_label"), QString(), 11, QColor(170, 170, 170));
     m_time->setGeometry(60, 44, 120, 14);
-    m_type = makeLabel(content, QStringLiteral("type_label"), 13, QColor(80, 80, 80));
+    m_type = growthLabel(content, QStringLiteral("type_label"), QString(), 13, QColor(80, 80, 80));
     m_type->setGeometry(60, 26, right - 65, 18);
     if (picture) {
         m_contextImage = new ImageView(content);
@@ -50,7 +36,8 @@ CGProcess_noReadView_Cell::CGProcess_noReadView_Cell(const QString& identifier)
         m_contextImage->setGeometry(w - 62, 7, 52, 52);
         m_contextImage->setContentMode(ImageView::ContentMode::AspectFill);
     } else {
-        m_context = makeLabel(content, QStringLiteral("context_label"), 12, QColor(120, 120, 120));
+        m_context = growthLabel(content, QStringLiteral("context_label"), QString(), 12,
+                                QColor(120, 120, 120));
         m_context->setGeometry(w - 110, 8, 100, 50);
         m_context->setWordWrap(true);
         m_context->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -49,19 +49,8 @@ GrowthProcessMainViewController::GrowthProcessMainViewController(QWidget* parent
     : GGViewController(parent)
 {
     setObjectName(QStringLiteral("GrowthProcessMainViewController"));
-    m_commentFlow = new WriteFlow(this);
-    m_commentFlow->check(
-        [this] { return m_commentText.isEmpty() ? QStringLiteral("请输入评论内容") : QString(); });
-    m_commentFlow->sensitiveText([this] { return m_commentText; },
-                                 [this](const QString& processed) {
-                                     if (GGView_keyboard* bar = textView_keyboard()) {
-                                         bar->textView()->setPlainText(processed);
-                                     }
-                                 });
-    m_commentFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        GrowthRecordOperation::start(GrowthRecordOperation::Kind::Comment, m_sayId, m_commentText,
-                                     this, std::move(done));
-    });
+    m_commentFlow = GrowthRecordOperation::commentFlow(
+        this, [this] { return m_commentText; }, [this] { return m_sayId; });
     m_commentFlow->onDone([this](const WriteResult&) {
         const QString id = m_sayId;
         if (const auto row = rowOf(id)) {
@@ -559,19 +548,15 @@ void GrowthProcessMainViewController::closeCommentBar()
 
 void GrowthProcessMainViewController::didChangeData()
 {
-    NavigationController* nav = navigationController();
-    if (!nav) {
-        return;
-    }
-    for (ViewController* vc : nav->viewControllers()) {
-        auto* timeline = qobject_cast<GrowthProcessMainViewController*>(vc);
-        if (timeline && vc != nav->topViewController()) {
-            timeline->reloadDataSource_row();
-        }
-    }
+    refreshOtherTimelines(false);
 }
 
 void GrowthProcessMainViewController::didChangeData_del()
+{
+    refreshOtherTimelines(true);
+}
+
+void GrowthProcessMainViewController::refreshOtherTimelines(bool fromFirstPage)
 {
     NavigationController* nav = navigationController();
     if (!nav) {
@@ -579,8 +564,13 @@ void GrowthProcessMainViewController::didChangeData_del()
     }
     for (ViewController* vc : nav->viewControllers()) {
         auto* timeline = qobject_cast<GrowthProcessMainViewController*>(vc);
-        if (timeline && vc != nav->topViewController()) {
+        if (!timeline || vc == nav->topViewController()) {
+            continue;
+        }
+        if (fromFirstPage) {
             timeline->reloadDataSource();
+        } else {
+            timeline->reloadDataSource_row();
         }
     }
 }

@@ -95,6 +95,8 @@ private:
     void replaceRecord(const ProcessDetailsModel& record);
     void didChangeData();
     void didChangeData_del();
+    // Every other timeline of the stack: its rows fetched again, or from the first page.
+    void refreshOtherTimelines(bool fromFirstPage);
     void closeCommentBar();
     void scrolled();
     void setHeaderShown(bool shown);

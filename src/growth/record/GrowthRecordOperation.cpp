@@ -2,6 +2,7 @@
 
 #include "growth/record/GrowthProcessConnector.h"
 #include "net/Request.h"
+#include "ui/GGViewController.h"
 #include "write/WriteFlow.h"
 
 #include <atomic>
@@ -57,4 +58,21 @@ void GrowthRecordOperation::start(Kind kind, const QString& recordId, const QStr
     if (!op->m_flow->submit()) {
         end(WriteResult::refused());
     }
+}
+
+WriteFlow* GrowthRecordOperation::commentFlow(GGViewController* screen,
+                                              std::function<QString()> text,
+                                              std::function<QString()> recordId)
+{
+    auto* flow = new WriteFlow(screen);
+    flow->check([text] { return text().isEmpty() ? QStringLiteral("请输入评论内容") : QString(); });
+    flow->sensitiveText(text, [screen](const QString& processed) {
+        if (GGView_keyboard* bar = screen->textView_keyboard()) {
+            bar->textView()->setPlainText(processed);
+        }
+    });
+    flow->write([screen, text, recordId](const UploadedPictures&, WriteBlock done) {
+        start(Kind::Comment, recordId(), text(), screen, std::move(done));
+    });
+    return flow;
 }

@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
+class GGViewController;
 class WriteFlow;
 
 class GrowthRecordOperation : public QObject
@@ -20,6 +22,11 @@ public:
     // owner lives; owner nullptr: always.
     static void start(Kind kind, const QString& recordId, const QString& comment, QObject* owner,
                       WriteBlock finish);
+    // A screen's comment flow: refuses an empty text, asks about sensitive words (the
+    // processed text goes into the screen's comment bar), then sends the comment as an
+    // operation of its own. The flow belongs to the screen; the operation does not.
+    static WriteFlow* commentFlow(GGViewController* screen, std::function<QString()> text,
+                                  std::function<QString()> recordId);
     // How many operations are waiting for their answer (tests check none is left behind).
     static int liveCount();
 

@@ -1,6 +1,7 @@
 #include "growth/record/IssuedProcessVC.h"
 
 #include "common/Tools.h"
+#include "growth/record/GrowthLabel.h"
 #include "growth/record/GrowthPictures.h"
 #include "growth/record/GrowthProcessConnector.h"
 #include "growth/record/GrowthProcessMainViewController.h"
@@ -32,20 +33,6 @@ struct Range {
     int value;
 };
 const Range kRanges[] = {{101, " 班级可见", 1}, {102, " 全校可见", 3}, {103, " 仅自己可见", 0}};
-
-QLabel* makeLabel(QWidget* parent, const QString& text, int px, const QColor& colour)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 void paintWhite(QWidget* widget)
 {
@@ -127,14 +114,15 @@ void IssuedProcessVC::viewDidLoad()
     badge->setGeometry(10, 15, 70, 45);
     GGViewLayer::setShadow(badge);
     const QDateTime now = QDateTime::currentDateTime();
-    auto* day = makeLabel(badge, Tools::formatDateToCHNSString(now), 15, Qt::white);
+    auto* day = growthLabel(badge, QString(), Tools::formatDateToCHNSString(now), 15, Qt::white);
     day->setObjectName(QStringLiteral("dateLabel"));
     QFont bold = day->font();
     bold.setBold(true);
     day->setFont(bold);
     day->setAlignment(Qt::AlignCenter);
     day->setGeometry(0, 4, 70, 20);
-    auto* month = makeLabel(badge, Tools::formatDateToMonthENNSString(now), 12, Qt::white);
+    auto* month =
+        growthLabel(badge, QString(), Tools::formatDateToMonthENNSString(now), 12, Qt::white);
     month->setObjectName(QStringLiteral("monthLabel"));
     month->setAlignment(Qt::AlignCenter);
     month->setGeometry(0, 24, 70, 15);
@@ -158,7 +146,8 @@ void IssuedProcessVC::viewDidLoad()
 
     // The picture block: counter, camera and the strip.
     m_pictureBlock = new QWidget(m_content);
-    m_numberLabel = makeLabel(m_pictureBlock, QStringLiteral("最多输入500字"), 15, kAccent);
+    m_numberLabel =
+        growthLabel(m_pictureBlock, QString(), QStringLiteral("最多输入500字"), 15, kAccent);
     m_numberLabel->setObjectName(QStringLiteral("numberLabel"));
     m_numberLabel->setGeometry(10, 0, W - 80, 40);
     auto* camera = new Button(m_pictureBlock);
@@ -179,8 +168,8 @@ void IssuedProcessVC::viewDidLoad()
         m_byTeacher = new Button(m_content);
         m_byTeacher->setObjectName(QStringLiteral("byTeacher"));
         paintWhite(m_byTeacher);
-        m_byTeacherLabel =
-            makeLabel(m_byTeacher, QStringLiteral("点击选择为谁发布成长轨迹"), 15, kDarkGray);
+        m_byTeacherLabel = growthLabel(m_byTeacher, QString(),
+                                       QStringLiteral("点击选择为谁发布成长轨迹"), 15, kDarkGray);
         m_byTeacherLabel->setObjectName(QStringLiteral("byTeacherLabel"));
         m_byTeacherLabel->setGeometry(10, 0, W - 80, 40);
         auto* arrow = new QLabel(m_byTeacher);
@@ -195,7 +184,7 @@ void IssuedProcessVC::viewDidLoad()
 
     m_visibility = new QWidget(m_content);
     paintWhite(m_visibility);
-    makeLabel(m_visibility, QStringLiteral("权限设置"), 15, QColor(150, 150, 150))
+    growthLabel(m_visibility, QString(), QStringLiteral("权限设置"), 15, QColor(150, 150, 150))
         ->setGeometry(10, 10, 100, 20);
     for (int i = 0; i < 3; ++i) {
         auto* button = new GGButton(m_visibility);

@@ -1,6 +1,7 @@
 #include "growth/record/ProcessCommentCell.h"
 
 #include "common/Tools.h"
+#include "growth/record/GrowthLabel.h"
 #include "growth/record/GrowthPictures.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
@@ -74,22 +75,6 @@ private:
     QString m_text;
 };
 
-QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, int px,
-                   const QColor& colour)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 int commentHeight(const QString& text)
 {
     QTextDocument document;
@@ -153,13 +138,13 @@ void ProcessCommentCell::setComment(const commentModel& comment, bool deletable,
     WebImageLoading::setImageWithURL(avatar, QUrl(comment.img_thumbnail()),
                                      GrowthPictures::defaultHead(36));
     CGShowHeaderImageView::showHeaderImageViewWithUrl(avatar, comment.img());
-    plainLabel(content, QStringLiteral("nameLabel"), comment.comment_name(), 13,
-               QColor(47, 186, 204))
+    growthLabel(content, QStringLiteral("nameLabel"), comment.comment_name(), 13,
+                QColor(47, 186, 204))
         ->setGeometry(kTextLeft, 6, 150, 16);
     auto* time =
-        plainLabel(content, QStringLiteral("timeLabel"),
-                   Tools::formatShortDateForMessageToNSStringWithYear(comment.comment_time()), 11,
-                   QColor(170, 170, 170));
+        growthLabel(content, QStringLiteral("timeLabel"),
+                    Tools::formatShortDateForMessageToNSStringWithYear(comment.comment_time()), 11,
+                    QColor(170, 170, 170));
     time->setGeometry(kTextLeft + 150, 6, 125, 16);
     time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* text = new CommentText(comment.comment(), content);

@@ -55,19 +55,8 @@ ProcessDetailsVC::ProcessDetailsVC(QWidget* parent) : GGViewController(parent)
         networkWithDetailsID(false);
     });
 
-    m_commentFlow = new WriteFlow(this);
-    m_commentFlow->check(
-        [this] { return m_commentText.isEmpty() ? QStringLiteral("请输入评论内容") : QString(); });
-    m_commentFlow->sensitiveText([this] { return m_commentText; },
-                                 [this](const QString& processed) {
-                                     if (GGView_keyboard* bar = textView_keyboard()) {
-                                         bar->textView()->setPlainText(processed);
-                                     }
-                                 });
-    m_commentFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        GrowthRecordOperation::start(GrowthRecordOperation::Kind::Comment, recordId(),
-                                     m_commentText, this, std::move(done));
-    });
+    m_commentFlow = GrowthRecordOperation::commentFlow(
+        this, [this] { return m_commentText; }, [this] { return recordId(); });
     m_commentFlow->onDone([this](const WriteResult&) {
         removeTextView();
         if (m_detailsMode) {

@@ -2,6 +2,7 @@
 
 #include "common/Tools.h"
 #include "growth/record/GGButton_Details.h"
+#include "growth/record/GrowthLabel.h"
 #include "growth/record/GrowthPictures.h"
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
@@ -31,28 +32,6 @@ QFont textFont()
     QFont font;
     font.setPixelSize(15);
     return font;
-}
-
-QFont fontOfSize(int px)
-{
-    QFont font;
-    font.setPixelSize(px);
-    return font;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-              const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    l->setAlignment(alignment);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
-    return l;
 }
 
 } // namespace
@@ -142,16 +121,16 @@ void ProcessDetailsView::draw()
     }
     CGShowHeaderImageView::showHeaderImageViewWithUrl(avatar, m_model.img());
 
-    label(back, QStringLiteral("nameLabel"), m_model.real_name(), fontOfSize(20), kDarkGray)
+    growthLabel(back, QStringLiteral("nameLabel"), m_model.real_name(), 20, kDarkGray)
         ->setGeometry(g.name);
     const QString time =
         m_showTime ? QString(m_model.create_time()).replace(QLatin1Char('T'), QLatin1Char(' '))
                    : Tools::jiangeshijian_date(m_model.create_time());
-    label(back, QStringLiteral("timeLabel"), time, fontOfSize(12), QColor(170, 170, 170),
-          Qt::AlignRight | Qt::AlignVCenter)
+    growthLabel(back, QStringLiteral("timeLabel"), time, 12, QColor(170, 170, 170),
+                Qt::AlignRight | Qt::AlignVCenter)
         ->setGeometry(g.time);
-    QLabel* text = label(back, QStringLiteral("textLabel"), m_model.context(), textFont(),
-                         kDarkGray, Qt::AlignLeft | Qt::AlignTop);
+    QLabel* text = growthLabel(back, QStringLiteral("textLabel"), m_model.context(), 15, kDarkGray,
+                               Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
     text->setGeometry(g.text);
 
@@ -187,8 +166,8 @@ void ProcessDetailsView::draw()
         grid->setGeometry(g.pictures.x(), g.pictures.y(), g.pictures.width(),
                           thumbnails.isEmpty() ? 1 : g.pictures.height() + 10);
         if (!g.badge.isNull()) {
-            QLabel* badge = label(grid, QStringLiteral("countBadge"), QString::number(g.total),
-                                  fontOfSize(14), Qt::white, Qt::AlignCenter);
+            QLabel* badge = growthLabel(grid, QStringLiteral("countBadge"),
+                                        QString::number(g.total), 14, Qt::white, Qt::AlignCenter);
             badge->setAutoFillBackground(true);
             QPalette palette = badge->palette();
             palette.setColor(QPalette::Window, QColor(0, 0, 0, 204));

@@ -1,5 +1,6 @@
 #include "growth/record/Process_selectClassVC.h"
 
+#include "growth/record/GrowthChooserBar.h"
 #include "growth/record/GrowthPictures.h"
 #include "growth/record/GrowthProcessConnector.h"
 #include "growth/record/Process_classView.h"
@@ -39,27 +40,10 @@ void Process_selectClassVC::viewDidLoad()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(44);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    bar->setPalette(palette);
-    GGViewLayer::setShadow(bar);
-    m_allSelectButton = new GGButton(bar);
-    m_allSelectButton->setObjectName(QStringLiteral("allSelectButton"));
-    m_allSelectButton->setImage(imageNamed(QStringLiteral("All_check_flag_off")));
-    m_allSelectButton->setImage(imageNamed(QStringLiteral("All_check_flag_on")),
-                                Button::ControlState::Selected);
-    m_allSelectButton->setTitle(QStringLiteral("全部班级"));
-    QFont font = m_allSelectButton->font();
-    font.setPixelSize(15);
-    m_allSelectButton->setFont(font);
-    m_allSelectButton->setGeometry(15, 7, 130, 30);
+    m_allSelectButton = growthChooserBar(this, layout, QStringLiteral("全部班级"), 130);
     m_allSelectButton->setSelected(m_selectStudents.allButton == 1);
     connect(m_allSelectButton, &QAbstractButton::clicked, this,
             &Process_selectClassVC::selectAllClass);
-    layout->addWidget(bar);
     m_scrollView = new QScrollArea(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
