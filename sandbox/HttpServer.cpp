@@ -3,6 +3,7 @@
 
 #include "sandbox/AmrSamples.h"
 #include "sandbox/AvatarPicture.h"
+#include "sandbox/GrowthPicture.h"
 #include "sandbox/NoticePicture.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SocketIo.h"
@@ -13,8 +14,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace sandbox
 {
@@ -134,6 +137,24 @@ QByteArray baseUrlFor(const RecordedHttpRequest& request, quint16 port)
 QByteArray queryValue(const RecordedHttpRequest& request, const QString& key)
 {
     return QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(key).toUtf8();
+}
+
+// "<prefix><n>.png" or "<prefix><n>_thumb.png": the picture number and whether it is the
+// thumbnail; none for any other path.
+std::optional<std::pair<int, bool>> numberedPicture(const QByteArray& path, const char* prefix)
+{
+    if (!path.startsWith(prefix) || !path.endsWith(".png")) {
+        return std::nullopt;
+    }
+    QByteArray name = path.mid(qsizetype(qstrlen(prefix)));
+    name.chop(4);
+    const bool thumbnail = name.endsWith("_thumb");
+    if (thumbnail) {
+        name.chop(6);
+    }
+    bool ok = false;
+    const int n = name.toInt(&ok);
+    return ok ? std::optional(std::make_pair(n, thumbnail)) : std::nullopt;
 }
 
 bool pathIs(const RecordedHttpRequest& request, const char* path)
@@ -402,18 +423,14 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
     if (isGet && (request.path == "/files/sample.amr" || request.path == "/files/sample")) {
         return {200, "audio/amr", AmrSamples::toneAmr()};
     }
-    // The notices' pictures: "/images/notice/<n>.png" and its thumbnail "<n>_thumb.png".
-    if (isGet && request.path.startsWith("/images/notice/") && request.path.endsWith(".png")) {
-        QByteArray name = request.path.mid(qsizetype(qstrlen("/images/notice/")));
-        name.chop(4);
-        const bool thumbnail = name.endsWith("_thumb");
-        if (thumbnail) {
-            name.chop(6);
+    // The drawn pictures: "/images/notice/<n>.png", "/images/growth/<n>.png" and their
+    // thumbnails "<n>_thumb.png".
+    if (isGet) {
+        if (const auto picture = numberedPicture(request.path, "/images/notice/")) {
+            return {200, "image/png", NoticePicture::png(picture->first, picture->second)};
         }
-        bool ok = false;
-        const int n = name.toInt(&ok);
-        if (ok) {
-            return {200, "image/png", NoticePicture::png(n, thumbnail)};
+        if (const auto picture = numberedPicture(request.path, "/images/growth/")) {
+            return {200, "image/png", GrowthPicture::png(picture->first, picture->second)};
         }
     }
     // The default avatars the client falls back to when an account has none of its own.

@@ -10,6 +10,7 @@
 #include "sandbox/handlers/ContactHandlers.h"
 #include "sandbox/handlers/ConversationLog.h"
 #include "sandbox/handlers/DormitoryHandlers.h"
+#include "sandbox/handlers/GrowthHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/HomeworkHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
@@ -41,6 +42,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("contacts"), contactHandlers(seed, conversations));
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
+    registry.add(QStringLiteral("growth"), growthHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("homework"), homeworkHandlers(seed));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));

@@ -1,0 +1,114 @@
+// The growth timeline holding 1,000 records with pictures against 10: the time from pushing
+// the screen to its first paint, and to scroll one page (a screen height) and paint again.
+// The pictures come from the in-process sandbox's HTTP side, as in the app.
+#include "growth/record/GrowthProcessMainViewController.h"
+#include "growth/record/ProcessDetailsModel.h"
+#include "platform/AppPaths.h"
+#include "platform/AppWindow.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/ViewController.h"
+#include "sandbox/SandboxServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace
+{
+
+QList<ProcessDetailsModel> records(int count, quint16 httpPort)
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/images/growth/").arg(httpPort);
+    QList<ProcessDetailsModel> list;
+    for (int i = 0; i < count; ++i) {
+        QString thumbs, pics;
+        const int pictures = 1 + i % 6;
+        for (int p = 0; p < pictures; ++p) {
+            thumbs += base + QStringLiteral("%1_thumb.png,").arg(i % 40 + p);
+            pics += base + QStringLiteral("%1.png,").arg(i % 40 + p);
+        }
+        list.append(ProcessDetailsModel::fromReply(
+            {{"id", 100000 - i},
+             {"uid_send", 2000 + i % 30},
+             {"real_name", QStringLiteral("家长%1").arg(i % 30)},
+             {"create_time", QStringLiteral("2026-12-01T08:%1:00").arg(i % 60, 2, 10, QChar('0'))},
+             {"context", QString(QStringLiteral("今天在课堂上主动举手回答问题，进步很大！"))
+                             .repeated(1 + i % 4)},
+             {"commentCount", i % 5},
+             {"amazeCount", i % 9},
+             {"is_amaze", i % 2},
+             {"pic_thumbnail", thumbs},
+             {"pic_url", pics}}));
+    }
+    return list;
+}
+
+struct Figures {
+    double firstPaintMs = 0;
+    double scrollMs = 0;
+};
+
+Figures measure(int count, quint16 httpPort)
+{
+    const QList<ProcessDetailsModel> rows = records(count, httpPort);
+    Figures f;
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        AppWindow window;
+        auto* nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        auto* vc = new GrowthProcessMainViewController;
+        vc->setType(1);
+        vc->setProcessData(rows);
+        nav->pushViewController(vc, false);
+        QCoreApplication::processEvents();
+        window.grab();
+        f.firstPaintMs += double(timer.nsecsElapsed()) / 1e6 / kRounds;
+
+        timer.restart();
+        TableView* table = vc->tableView();
+        table->setContentOffset(table->contentOffset() + table->viewport()->height());
+        QCoreApplication::processEvents();
+        window.grab();
+        f.scrollMs += double(timer.nsecsElapsed()) / 1e6 / kRounds;
+    }
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false"));
+    QApplication app(argc, argv);
+    QTemporaryDir profile;
+    AppPaths::setDataDir(profile.path());
+    ViewController::setAnimationsEnabled(false);
+    sandbox::SandboxServer server;
+    if (!server.start()) {
+        std::printf("the sandbox did not start\n");
+        return 1;
+    }
+
+    measure(10, server.httpPort()); // warm-up
+    const Figures small = measure(10, server.httpPort());
+    const Figures large = measure(1000, server.httpPort());
+    std::printf("10 records:    first paint %.1f ms, one page scroll %.1f ms\n", small.firstPaintMs,
+                small.scrollMs);
+    std::printf("1000 records:  first paint %.1f ms, one page scroll %.1f ms\n", large.firstPaintMs,
+                large.scrollMs);
+    std::printf("1000 / 10: first paint %.2fx, scroll %.2fx (goal <= 1.5x)\n",
+                large.firstPaintMs / small.firstPaintMs, large.scrollMs / small.scrollMs);
+    server.stop();
+    return 0;
+}

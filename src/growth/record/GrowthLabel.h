@@ -1,0 +1,22 @@
+#pragma once
+// The plain-text label of the growth screens: texts from the service are never markup.
+#include <QColor>
+#include <QLabel>
+
+inline QLabel* growthLabel(QWidget* parent, const QString& objectName, const QString& text,
+                           int pixelSize, const QColor& colour,
+                           Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}

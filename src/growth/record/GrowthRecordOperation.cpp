@@ -1,0 +1,78 @@
+#include "growth/record/GrowthRecordOperation.h"
+
+#include "growth/record/GrowthProcessConnector.h"
+#include "net/Request.h"
+#include "ui/GGViewController.h"
+#include "write/WriteFlow.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<int> g_live{0};
+}
+
+GrowthRecordOperation::GrowthRecordOperation() : m_flow(new WriteFlow(this))
+{
+    ++g_live;
+}
+
+GrowthRecordOperation::~GrowthRecordOperation()
+{
+    --g_live;
+}
+
+int GrowthRecordOperation::liveCount()
+{
+    return g_live.load();
+}
+
+void GrowthRecordOperation::start(Kind kind, const QString& recordId, const QString& comment,
+                                  QObject* owner, WriteBlock finish)
+{
+    auto* op = new GrowthRecordOperation;
+    WriteBlock tied = Request::tie(owner, std::move(finish));
+    op->m_flow->write([kind, recordId, comment](const UploadedPictures&, WriteBlock done) {
+        switch (kind) {
+        case Kind::Like:
+            GrowthProcessConnector::like(recordId, std::move(done));
+            break;
+        case Kind::Unlike:
+            GrowthProcessConnector::unlike(recordId, std::move(done));
+            break;
+        case Kind::Comment:
+            GrowthProcessConnector::comment(recordId, comment, std::move(done));
+            break;
+        }
+    });
+    auto end = [op, tied](const WriteResult& result) {
+        if (tied) {
+            // The flow has shown the message; the caller only learns the outcome.
+            WriteResult quiet = result;
+            quiet.message.clear();
+            tied(quiet);
+        }
+        op->deleteLater();
+    };
+    op->m_flow->onDone(end).onRefused(end).onUncertain(end);
+    if (!op->m_flow->submit()) {
+        end(WriteResult::refused());
+    }
+}
+
+WriteFlow* GrowthRecordOperation::commentFlow(GGViewController* screen,
+                                              std::function<QString()> text,
+                                              std::function<QString()> recordId)
+{
+    auto* flow = new WriteFlow(screen);
+    flow->check([text] { return text().isEmpty() ? QStringLiteral("请输入评论内容") : QString(); });
+    flow->sensitiveText(text, [screen](const QString& processed) {
+        if (GGView_keyboard* bar = screen->textView_keyboard()) {
+            bar->textView()->setPlainText(processed);
+        }
+    });
+    flow->write([screen, text, recordId](const UploadedPictures&, WriteBlock done) {
+        start(Kind::Comment, recordId(), text(), screen, std::move(done));
+    });
+    return flow;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A liker's round head picture as a button carrying the liker's full picture address; it shows
+// the default head until the small picture loads (a missing address keeps the default).
+#include "growth/record/CGProcess__praise_model.h"
+#include "ui/GGButton.h"
+
+class LikerHeadButton : public GGButton
+{
+    Q_OBJECT
+public:
+    LikerHeadButton(const CGProcess__praise_model& liker, int side, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_head;
+};

@@ -1,0 +1,190 @@
+// The growth timeline against the in-process sandbox: its first request and paging, likes
+// applied to the record they were sent for even when the list moved meanwhile, like taps
+// ignored while one is on its way, likes that outlive a closed screen or a cancelled request,
+// comments from the list, and deleting with a second timeline below.
+#include "growth/record/GrowthProcessMainViewController.h"
+#include "GrowthSession.h"
+#include "growth/record/GrowthProcessConnector.h"
+#include "growth/record/GrowthProcessMainCell.h"
+#include "growth/record/GrowthRecordOperation.h"
+#include "growth/record/ProcessDetailsVC.h"
+#include "growth/record/ProcessDetailsView.h"
+#include "net/Connector.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "ui/ListScreenKit.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class GrowthProcessMainViewControllerTest : public growthsession::GrowthScreenTest
+{
+protected:
+    GrowthProcessMainViewController* open(int type = 0)
+    {
+        auto* vc = qobject_cast<GrowthProcessMainViewController*>(Storyboard::instantiate(
+            QStringLiteral("GrowthProcess"), QStringLiteral("GrowthProcessMainViewController")));
+        EXPECT_TRUE(vc);
+        vc->setType(type);
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil([vc] { return !vc->processData().isEmpty() && requestsIdle(); }));
+        return vc;
+    }
+
+    static ProcessDetailsModel recordOf(GrowthProcessMainViewController* vc, const QString& id)
+    {
+        for (const ProcessDetailsModel& r : vc->processData()) {
+            if (r.details_id() == id) {
+                return r;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(GrowthProcessMainViewControllerTest, PagesOfTenWithTheTeacherFilterSent)
+{
+    logIn(QStringLiteral("teacher"), 0);
+    GrowthProcessMainViewController* vc = open();
+    ASSERT_EQ(vc->processData().size(), 10);
+    const QVariantMap first = sent(18, 5).first();
+    EXPECT_EQ(first.value("uid_childs").toString(), "0");
+    EXPECT_EQ(first.value("pageIndex").toInt(), 0);
+    EXPECT_TRUE(vc->headerButton(0) && vc->headerButton(1));
+
+    vc->addDatasource();
+    ASSERT_TRUE(waitUntil([vc] { return vc->processData().size() == 20 && requestsIdle(); }));
+    EXPECT_EQ(sent(18, 5).last().value("pageIndex").toInt(), 1);
+
+    vc->setTeacherFilter(QStringLiteral(""));
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 5).size() == 3 && requestsIdle(); }));
+    EXPECT_EQ(sent(18, 5).last().value("uid_childs").toString(), "");
+}
+
+TEST_F(GrowthProcessMainViewControllerTest, LikeLandsOnItsRecordAfterTheListMoved)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthProcessMainViewController* vc = open();
+    const ProcessDetailsModel target = vc->processData().at(1);
+    const int before = target.amazeCount().toInt();
+    ASSERT_FALSE(target.isLiked());
+
+    growthsession::ReplyGate gate;
+    hold(18, 7, &gate);
+    vc->pressAmazing(target, false);
+    vc->pressAmazing(target, false); // a second tap while the first is on its way
+    EXPECT_TRUE(vc->isLikePending(target.details_id()));
+
+    // Someone publishes meanwhile: the reloaded list has the liked record one row further down.
+    const QString uid = BaseUser::shareInstance().userIdentity()->uid();
+    QVariantMap publish{
+        {"uid_send", uid},
+        {"user_type", 1},
+        {"context", "新的一条"},
+        {"uid_childs",
+         QVariantList{BaseUser::shareInstance().userIdentity()->uid_child().toLongLong()}}};
+    GrowthProcessConnector::publish(publish, [](const WriteResult&) {});
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 4).size() == 1; }));
+    vc->reloadDataSource();
+    ASSERT_TRUE(waitUntil([vc, &target] {
+        return vc->processData().size() > 2 &&
+               vc->processData().at(2).details_id() == target.details_id();
+    }));
+    const ProcessDetailsModel newRowOne = vc->processData().at(1);
+
+    gate.open();
+    ASSERT_TRUE(waitUntil([vc, &target] { return !vc->isLikePending(target.details_id()); }));
+    waitForRequests();
+    EXPECT_EQ(sent(18, 7).size(), 1);
+    const ProcessDetailsModel liked = recordOf(vc, target.details_id());
+    EXPECT_TRUE(liked.isLiked());
+    EXPECT_EQ(liked.amazeCount().toInt(), before + 1);
+    EXPECT_EQ(vc->processData().at(1).amazeCount(), newRowOne.amazeCount());
+    EXPECT_EQ(vc->processData().at(1).is_amaze(), newRowOne.is_amaze());
+}
+
+TEST_F(GrowthProcessMainViewControllerTest, LikesOutliveTheirScreenAndACancel)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthProcessMainViewController* vc = open();
+    const ProcessDetailsModel target = vc->processData().at(0);
+    {
+        growthsession::ReplyGate gate;
+        hold(18, 7, &gate);
+        vc->pressAmazing(target, target.isLiked());
+        ASSERT_TRUE(waitUntil([this] { return sent(18, 7).size() == 1; }));
+        nav->popViewController(false);
+        delete vc;
+        EXPECT_EQ(GrowthRecordOperation::liveCount(), 1);
+        gate.open();
+        ASSERT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));
+    }
+    hold(18, 7, nullptr);
+
+    // A back tap elsewhere cancels every request: the operation still ends, the row is free.
+    GrowthProcessMainViewController* again = open();
+    const ProcessDetailsModel other = again->processData().at(1);
+    growthsession::ReplyGate gate;
+    hold(18, 9, &gate);
+    hold(18, 7, &gate);
+    again->pressAmazing(other, other.isLiked());
+    Connector::cancelAllRequest();
+    ASSERT_TRUE(waitUntil([again, &other] { return !again->isLikePending(other.details_id()); }));
+    EXPECT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));
+    gate.open();
+}
+
+TEST_F(GrowthProcessMainViewControllerTest, CommentFromTheListCountsAndOpensTheRecord)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthProcessMainViewController* vc = open();
+    const ProcessDetailsModel target = vc->processData().at(0);
+    vc->openComment(target);
+    vc->sendComment(QString());
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请输入评论内容")); }));
+    vc->sendComment(QStringLiteral("写得真好"));
+    ASSERT_TRUE(
+        waitUntil([this] { return qobject_cast<ProcessDetailsVC*>(nav->topViewController()); }));
+    EXPECT_EQ(sent(18, 1).last().value("comment").toString(), "写得真好");
+    EXPECT_EQ(recordOf(vc, target.details_id()).commentCount().toInt(),
+              target.commentCount().toInt() + 1);
+}
+
+TEST_F(GrowthProcessMainViewControllerTest, DeletingReloadsTheTimelineBelow)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthProcessMainViewController* main = open(0);
+    GrowthProcessMainViewController* mine = open(1);
+    ProcessDetailsModel own = mine->processData().at(0);
+    const int pagesBefore = int(sent(18, 5).size());
+
+    mine->tableView()->scrollToRow(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
+    QApplication::processEvents();
+    auto* cell =
+        static_cast<GrowthProcessMainCell*>(mine->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell && cell->deleteButton());
+    cell->deleteButton()->click();
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("确认删除？")); }));
+    tapAlertButton(QStringLiteral("确认删除？"), 1);
+    ASSERT_TRUE(waitUntil([mine, &own] {
+        for (const auto& r : mine->processData()) {
+            if (r.details_id() == own.details_id()) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    ASSERT_TRUE(waitUntil(
+        [this, pagesBefore] { return int(sent(18, 5).size()) > pagesBefore && requestsIdle(); }));
+    EXPECT_EQ(sent(18, 5).last().value("pageIndex").toInt(), 0);
+    EXPECT_EQ(sent(18, 5).last().value("uid_send").toInt(), 0); // the main timeline's request
+    EXPECT_TRUE(main->processData().size() >= 10);
+}
+
+} // namespace

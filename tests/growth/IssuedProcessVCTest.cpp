@@ -1,0 +1,122 @@
+// Publishing a growth record against the in-process sandbox: a parent's record with two
+// pictures about the own child, "发布" ignored while a publish is in flight, the 500-unit cut
+// that never splits a pair, and a teacher's record for students chosen from two classes.
+#include "growth/record/IssuedProcessVC.h"
+#include "GrowthSession.h"
+#include "growth/record/GrowthProcessMainViewController.h"
+#include "growth/record/GrowthProcess_Single.h"
+#include "growth/record/Process_classView.h"
+#include "growth/record/Process_selectClassVC.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "ui/JDTextView.h"
+#include "write/WriteFlow.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class IssuedProcessVCTest : public growthsession::GrowthScreenTest
+{
+protected:
+    IssuedProcessVC* openPublish(GrowthProcessMainViewController** timeline = nullptr)
+    {
+        auto* main = new GrowthProcessMainViewController;
+        nav->pushViewController(main, false);
+        EXPECT_TRUE(waitUntil([main] { return !main->processData().isEmpty() && requestsIdle(); }));
+        if (timeline) {
+            *timeline = main;
+        }
+        auto* vc = new IssuedProcessVC;
+        nav->pushViewController(vc, false);
+        QApplication::processEvents();
+        // Uploads answer at once with a name of their own.
+        vc->flow()->upload()->setUploader([](const QImage&, std::function<void(QString)> answer) {
+            static int n = 0;
+            answer(QStringLiteral("http://127.0.0.1/files/up%1.jpg;x").arg(++n));
+        });
+        return vc;
+    }
+
+    static QImage picture()
+    {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image;
+    }
+};
+
+TEST_F(IssuedProcessVCTest, ParentPublishesTwoPicturesOnceAndTheTimelineReloads)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthProcessMainViewController* timeline = nullptr;
+    IssuedProcessVC* vc = openPublish(&timeline);
+    vc->pressPublish();
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请输入成长轨迹内容!")); }));
+
+    growthsession::ReplyGate gate;
+    hold(18, 4, &gate);
+    vc->textView()->setPlainText(QStringLiteral("第一次自己系鞋带"));
+    vc->setImages({picture(), picture()});
+    vc->pressPublish();
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 4).size() == 1; }));
+    EXPECT_FALSE(vc->rightBtnItem()->isEnabled());
+    vc->pressPublish();
+    gate.open();
+    ASSERT_TRUE(waitUntil([this, timeline] { return nav->topViewController() == timeline; }));
+    waitForRequests();
+    EXPECT_EQ(sent(18, 4).size(), 1);
+    const QVariantMap context = sent(18, 4).first();
+    const auto me = BaseUser::shareInstance().userIdentity();
+    EXPECT_EQ(context.value("uid_childs").toList(), QVariantList{me->uid_child().toLongLong()});
+    EXPECT_EQ(context.value("view_range").toInt(), 1);
+    EXPECT_EQ(context.value("pic").toList().size(), 2);
+    EXPECT_EQ(context.value("view_count").toInt(), 2);
+    EXPECT_EQ(timeline->processData().first().context(), QStringLiteral("第一次自己系鞋带"));
+    EXPECT_EQ(timeline->processData().first().thumbnails().size(), 2);
+}
+
+TEST_F(IssuedProcessVCTest, CutAtFiveHundredNeverSplitsAPair)
+{
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const QString text = QString(499, QLatin1Char('a')) + face + QStringLiteral("b");
+    EXPECT_EQ(IssuedProcessVC::cutToLength(text, 500), QString(499, QLatin1Char('a')));
+    EXPECT_EQ(IssuedProcessVC::cutToLength(QString(600, QLatin1Char('x')), 500).size(), 500);
+    EXPECT_EQ(IssuedProcessVC::cutToLength(QStringLiteral("short"), 500), "short");
+}
+
+TEST_F(IssuedProcessVCTest, TeacherPublishesForStudentsOfTwoClasses)
+{
+    logIn(QStringLiteral("teacher"), 0);
+    IssuedProcessVC* vc = openPublish();
+    vc->textView()->setPlainText(QStringLiteral("班级活动"));
+    vc->pressPublish();
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个发布对象!")); }));
+
+    vc->byTeacher()->click();
+    auto* chooser = qobject_cast<Process_selectClassVC*>(nav->topViewController());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->tiles().size() >= 2 && requestsIdle(); }));
+    const QList<Process_classView*> tiles = chooser->tiles();
+    tiles.at(0)->press(1);
+    tiles.at(1)->press(1);
+    chooser->finishSelect();
+    ASSERT_TRUE(waitUntil([this, vc] { return nav->topViewController() == vc; }));
+    const auto selection = GrowthProcess_Single::shareInstance().single_allSelectedStudent;
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->entries.size(), 2);
+    const int students = int(selection->students().size());
+
+    vc->pressPublish();
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 4).size() == 1 && requestsIdle(); }));
+    const QVariantMap context = sent(18, 4).first();
+    EXPECT_EQ(context.value("uid_childs").toList().size(), students);
+    EXPECT_EQ(context.value("class_id").toInt(), 0);
+    EXPECT_EQ(context.value("pic").toString(), "");
+}
+
+} // namespace
