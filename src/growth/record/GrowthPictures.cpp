@@ -1,7 +1,7 @@
 #include "growth/record/GrowthPictures.h"
 
-#include "messages/CheckPicture.h"
 #include "platform/ImageNamed.h"
+#include "ui/CheckPicture.h"
 #include "ui/Theme.h"
 
 #include <QHash>
