@@ -208,7 +208,7 @@ void JDNetWorkRequest::netWorkRequestTimeBucket(qint64 type, TimeBlock success,
     BaseUser& user = BaseUser::shareInstance();
     const auto identity = user.userIdentity();
     const QVariantMap context{
-        {QStringLiteral("uid"), user.resValue()},
+        {QStringLiteral("uid"), user.resText()},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
     Request::send(nullptr, Request::make(4, 6, context),
                   [identity, type, success = std::move(success)](const Reply& reply) {
