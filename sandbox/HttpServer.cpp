@@ -5,6 +5,7 @@
 #include "sandbox/AvatarPicture.h"
 #include "sandbox/GrowthPicture.h"
 #include "sandbox/NoticePicture.h"
+#include "sandbox/RecordWindow.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SocketIo.h"
 
@@ -239,7 +240,7 @@ HttpState::CommandHandler HttpState::commandHandler(int command, int command2) c
 void HttpState::record(RecordedHttpRequest request)
 {
     std::lock_guard lock(mutex_);
-    requests_.append(std::move(request));
+    appendToWindow(requests_, std::move(request));
 }
 
 QList<RecordedHttpRequest> HttpState::requests() const

@@ -150,6 +150,11 @@ QList<QByteArray> SandboxServer::receivedGateQueries() const
     return d->state.gateQueries();
 }
 
+QStringList SandboxServer::keyTypeFaults() const
+{
+    return d->state.keyTypeFaults();
+}
+
 void SandboxServer::clearRecords()
 {
     d->state.clearRecords();

@@ -94,6 +94,9 @@ public:
 
     QList<RecordedRequest> receivedRequests() const;
     QList<QByteArray> receivedGateQueries() const; // raw bytes of each gate query
+    // The keys of received requests that had the wrong type for their pair (see KeyTypes.h);
+    // each such request was refused.
+    QStringList keyTypeFaults() const;
     void clearRecords();
 
     // The version-check reply; an empty map restores the default ("version" "1.0.0.0").

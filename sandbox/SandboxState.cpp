@@ -1,5 +1,7 @@
 #include "sandbox/SandboxState.h"
 
+#include "sandbox/RecordWindow.h"
+
 namespace sandbox
 {
 
@@ -56,13 +58,27 @@ std::optional<ScriptedGateReply> SandboxState::takeGateReply()
 void SandboxState::recordRequest(RecordedRequest request)
 {
     std::lock_guard lock(mutex_);
-    requests_.append(std::move(request));
+    appendToWindow(requests_, std::move(request));
 }
 
 void SandboxState::recordGateQuery(const QByteArray& query)
 {
     std::lock_guard lock(mutex_);
-    gateQueries_.append(query);
+    appendToWindow(gateQueries_, query);
+}
+
+void SandboxState::recordKeyTypeFaults(const QStringList& faults)
+{
+    std::lock_guard lock(mutex_);
+    for (const QString& fault : faults) {
+        appendToWindow(keyTypeFaults_, fault);
+    }
+}
+
+QStringList SandboxState::keyTypeFaults() const
+{
+    std::lock_guard lock(mutex_);
+    return keyTypeFaults_;
 }
 
 QList<RecordedRequest> SandboxState::requests() const
@@ -82,6 +98,7 @@ void SandboxState::clearRecords()
     std::lock_guard lock(mutex_);
     requests_.clear();
     gateQueries_.clear();
+    keyTypeFaults_.clear();
 }
 
 } // namespace sandbox

@@ -41,8 +41,10 @@ public:
 
     void recordRequest(RecordedRequest request);
     void recordGateQuery(const QByteArray& query);
+    void recordKeyTypeFaults(const QStringList& faults);
     QList<RecordedRequest> requests() const;
     QList<QByteArray> gateQueries() const;
+    QStringList keyTypeFaults() const;
     void clearRecords();
 
 private:
@@ -52,6 +54,7 @@ private:
     std::deque<ScriptedGateReply> gateReplies_;
     QList<RecordedRequest> requests_;
     QList<QByteArray> gateQueries_;
+    QStringList keyTypeFaults_;
     QString webBase_;
 };
 

@@ -1,4 +1,5 @@
 #include "sandbox/WorkServer.h"
+#include "sandbox/KeyTypes.h"
 
 #include "sandbox/SandboxFrame.h"
 #include "sandbox/SandboxLog.h"
@@ -58,7 +59,10 @@ QByteArray WorkServer::normalReplyText(const QVariantMap& request) const
     const int command = request.value(QStringLiteral("command")).toInt();
     const int command2 = request.value(QStringLiteral("command2")).toInt();
     QVariantMap context;
-    if (const SandboxServer::Handler handler = state_.handler(command, command2)) {
+    if (const QStringList faults = KeyTypes::faults(request); !faults.isEmpty()) {
+        state_.recordKeyTypeFaults(faults);
+        context = KeyTypes::refusal(faults);
+    } else if (const SandboxServer::Handler handler = state_.handler(command, command2)) {
         QVariantMap withBase = request;
         withBase.insert(QString::fromLatin1(SandboxServer::kWebBaseKey), state_.webBase());
         context = handler(withBase);

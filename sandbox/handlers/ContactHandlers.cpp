@@ -236,8 +236,8 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
             }
         }
     }
-    // Conversations written in since the seed show their last message's time and come first,
-    // the latest on top, as the service lists them.
+    // Conversations with messages (seeded or written since) show their last message's time and
+    // come first, the latest on top, as the service lists them.
     QList<std::pair<QString, QVariant>> written;
     QVariantList seeded;
     for (const QVariant& row : std::as_const(rows)) {

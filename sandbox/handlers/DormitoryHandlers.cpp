@@ -82,9 +82,9 @@ QVariantMap classRooms(const DormData& d, const QVariantMap& request)
     return listContext(rows);
 }
 
-// The count row of a room: its boarders (of the classes, when named) in the bucket (0: all).
-QVariantMap countRow(const DormData& d, const SeedRoom& room, const QSet<qint64>& classes,
-                     const QDate& day, qint64 bucketId)
+// The count row of a room: all its boarders in the bucket (0: all). A room is counted whole,
+// as its list of students (4/19) shows it, so that its row and its list agree.
+QVariantMap countRow(const DormData& d, const SeedRoom& room, const QDate& day, qint64 bucketId)
 {
     QVariantMap row{{QStringLiteral("dorm_id"), QString::number(room.domId)},
                     {QStringLiteral("room_id"), room.id},
@@ -93,10 +93,6 @@ QVariantMap countRow(const DormData& d, const SeedRoom& room, const QSet<qint64>
         row.insert(QLatin1String(key), 0);
     }
     for (qint64 uid : d.dorm().boardersOf(room.id)) {
-        const auto student = d.seed->student(uid);
-        if (!student || (!classes.isEmpty() && !classes.contains(student->classId))) {
-            continue;
-        }
         for (const SeedSwipe& swipe : d.dorm().swipesOf(uid, day)) {
             if (bucketId == 0 || swipe.bucketId == bucketId) {
                 const QString key = QLatin1String(countKey(swipe.result));
@@ -107,17 +103,15 @@ QVariantMap countRow(const DormData& d, const SeedRoom& room, const QSet<qint64>
     return row;
 }
 
-// 4/10: counts of the chosen rooms (students of the named classes only).
+// 4/10: counts of the chosen rooms.
 QVariantMap chosenRoomCounts(const DormData& d, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const QSet<qint64> rooms = idsIn(context, "room_ids");
-    const QSet<qint64> classes = idsIn(context, "class_ids");
     QVariantList rows;
     for (const SeedRoom& room : interleaved(d.dorm().rooms())) {
         if (rooms.contains(room.id)) {
-            rows.append(countRow(d, room, classes, dateIn(context, "date"),
-                                 idOf(context, "attendance_id")));
+            rows.append(countRow(d, room, dateIn(context, "date"), idOf(context, "attendance_id")));
         }
     }
     return listContext(rows);
@@ -131,8 +125,7 @@ QVariantMap classRoomCounts(const DormData& d, const QVariantMap& request)
     QVariantList rows;
     for (const SeedRoom& room : interleaved(d.dorm().rooms())) {
         if (holdsClass(d, room, classes)) {
-            rows.append(countRow(d, room, classes, dateIn(context, "date"),
-                                 idOf(context, "attendance_id")));
+            rows.append(countRow(d, room, dateIn(context, "date"), idOf(context, "attendance_id")));
         }
     }
     return listContext(rows);

@@ -183,7 +183,6 @@ public:
             if (!pic.isEmpty()) {
                 m.pic = pic + QLatin1Char(',');
             }
-            m_log->note(m.uidSend, m.uidGet, m.time);
             add(std::move(m));
             if (first == 0) {
                 first = m_messages.last().id;
@@ -274,8 +273,10 @@ private:
         }
     }
 
+    // Seeded or written, a message makes its conversation's time in the conversation list.
     void add(StoredMessage m)
     {
+        m_log->note(m.uidSend, m.uidGet, m.time);
         m.id = m_nextId++;
         if (!m_latest.isValid() || m_latest < m.time) {
             m_latest = m.time;

@@ -95,12 +95,31 @@ public:
                 n.classNames = (grade ? grade->name : QString()) + c.name;
             }
         };
+        // An own sender's notices reach the school as received notices too (the same title,
+        // text and time): those are shown from that sender, never from another teacher.
+        const QJsonArray ownSenders = file.value(QLatin1String("ownSenders")).toArray();
+        const int perSender = file.value(QLatin1String("ownPerSender")).toInt();
+        constexpr int kFirstOwnSlot = 3;
+        // Each own sender has a run of slots of its own.
+        const auto ownSlot = [perSender](qsizetype sender, int i) {
+            return int(kFirstOwnSlot + sender * perSender + i);
+        };
+        QHash<int, QString> senderOfSlot;
+        for (qsizetype k = 0; k < ownSenders.size(); ++k) {
+            if (const auto account = seed->account(ownSenders.at(k).toString())) {
+                for (int i = 0; i < perSender; ++i) {
+                    senderOfSlot.insert(ownSlot(k, i), account->realName);
+                }
+            }
+        }
         for (int i = 0; i < received; ++i) {
             Notice n;
             // Ids (the paging key) grow with time: the newest notice has the highest.
             n.id = kFirstReceivedId + (received - 1 - i);
             fill(n, i);
-            if (!teachers.isEmpty()) {
+            if (senderOfSlot.contains(i)) {
+                n.senderName = senderOfSlot.value(i);
+            } else if (!teachers.isEmpty()) {
                 n.senderName = teachers.at(i % teachers.size()).realName;
             }
             receivedIds_ << n.id;
@@ -110,17 +129,16 @@ public:
         for (const QJsonValue& v : file.value(QLatin1String("ownReviewStates")).toArray()) {
             reviewStates << v.toString();
         }
-        const int perSender = file.value(QLatin1String("ownPerSender")).toInt();
         qint64 nextId = kFirstOwnId;
-        for (const QJsonValue& user : file.value(QLatin1String("ownSenders")).toArray()) {
-            const auto account = seed->account(user.toString());
+        for (qsizetype k = 0; k < ownSenders.size(); ++k) {
+            const auto account = seed->account(ownSenders.at(k).toString());
             if (!account) {
                 continue;
             }
             for (int i = 0; i < perSender; ++i) {
                 Notice n;
                 n.id = nextId + (perSender - 1 - i);
-                fill(n, i + 3);
+                fill(n, ownSlot(k, i));
                 n.senderUid = account->userId;
                 n.senderName = account->realName;
                 if (!reviewStates.isEmpty()) {
@@ -234,7 +252,8 @@ public:
         QMutexLocker lock(&mutex_);
         const auto it = notices_.constFind(id);
         if (it == notices_.cend()) {
-            return {};
+            return {{QStringLiteral("res"), -1},
+                    {QStringLiteral("msg"), QStringLiteral("通知不存在")}};
         }
         if (markRead && reader != 0) {
             for (Receipt& r : receiptsOf(reader)) {

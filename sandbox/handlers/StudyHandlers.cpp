@@ -189,11 +189,15 @@ template <typename T, typename Value> void rank(QList<T>& items, Value value, in
     }
 }
 
-// The results of a class in an exam, subject by subject, with the class rank per subject.
+// The results of a class in an exam, subject by subject, with the class rank per subject; none
+// for an exam not yet published.
 QList<Score> classScores(const SeedData& seed, const StudySeed& study, const Exam& exam,
                          qint64 classId)
 {
     QList<Score> all;
+    if (exam.published != 1) {
+        return all; // not yet published: no scores have been entered
+    }
     const QList<SeedStudent> students = seed.studentsOfClass(classId);
     for (const Subject& subject : study.subjectsOf(exam)) {
         QList<Score> scores;

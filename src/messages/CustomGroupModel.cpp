@@ -1,11 +1,13 @@
 #include "messages/CustomGroupModel.h"
 
+#include "session/ReplyValue.h"
+
 #include <QVariantMap>
 
 std::shared_ptr<CustomGroupModel> CustomGroupModel::fromDictionary(const QVariantMap& dictionary)
 {
     auto model = std::make_shared<CustomGroupModel>();
-    model->setId(dictionary.value(QStringLiteral("id")).toInt());
+    model->setId(ReplyValue::int32From(dictionary.value(QStringLiteral("id"))));
     model->setName(dictionary.value(QStringLiteral("name")).toString());
     return model;
 }

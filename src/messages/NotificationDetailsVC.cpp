@@ -6,6 +6,7 @@
 #include "messages/NotificationReadStatusVC.h"
 #include "messages/Notification_Single.h"
 #include "net/Request.h"
+#include "net/RequestPresenter.h"
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
@@ -50,6 +51,15 @@ const QColor kLinkColor(47, 186, 204);
 QString firstPart(const QString& text)
 {
     return text.section(QLatin1Char(','), 0, 0);
+}
+
+// The service's word when it answers without a notice: a "msg" and no notice fields.
+QString refusalOf(const QVariantMap& context)
+{
+    if (context.contains(QStringLiteral("title"))) {
+        return {};
+    }
+    return context.value(QStringLiteral("msg")).toString();
 }
 
 bool isOwnType(int type)
@@ -150,6 +160,12 @@ void NotificationDetailsVC::networkWithDetailWithNotiID(const QString& notiID, i
                       }
                       const QVariant context = reply.context();
                       if (context.typeId() != QMetaType::QVariantMap) {
+                          return;
+                      }
+                      if (const QString refusal = refusalOf(context.toMap()); !refusal.isEmpty()) {
+                          // A notice since deleted (opened from a push, say) would otherwise
+                          // leave an empty detail without a word.
+                          RequestPresenter::current()->showMessage(refusal, QStringLiteral("确定"));
                           return;
                       }
                       m_detailsModel = NotificationDetailsModel::fromDictionary(context.toMap());

@@ -9,6 +9,7 @@
 #include "net/Request.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
+#include "session/UniqueRows.h"
 #include "ui/BaseViewController.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
@@ -173,10 +174,14 @@ void NotificationListView::applyListReply(const QVariant& context, bool isArray)
         m_listData.clear();
         m_isClear = false;
     }
+    auto listed = UniqueRows::idsOf(m_listData, [](const auto& row) { return row.notiID; });
     for (const QVariant& element : context.toList()) {
         QVariantMap row = element.toMap();
         row.insert(QStringLiteral("notiID"), row.take(QStringLiteral("id")));
-        m_listData.append(NotificationListModel::fromDictionary(row));
+        NotificationListModel model = NotificationListModel::fromDictionary(row);
+        if (UniqueRows::isNew(listed, model.notiID)) {
+            m_listData.append(std::move(model));
+        }
     }
     m_endNotiID = m_listData.isEmpty() ? 0 : m_listData.last().sortid.toInt();
     m_swipe.forgetOpenRow();

@@ -55,6 +55,7 @@ void ParentsHeader::setNumString(const QString& num)
         return;
     }
     m_numString = num;
+    m_titleLabel->setTextFormat(Qt::RichText); // the markup is ours; the texts are escaped
     m_titleLabel->setText(QStringLiteral("%1<span style=\"color:rgb(36,172,194)\">%2</span>")
                               .arg(m_titleString.toHtmlEscaped(), num.toHtmlEscaped()));
 }

@@ -2,6 +2,7 @@
 
 #include "net/Client.h"
 #include "net/ClientOperation.h"
+#include "net/GateFrames.h"
 #include "net/NetLog.h"
 #include "net/NetWorkImp.h"
 #include "net/RequestPresenter.h"
@@ -24,6 +25,7 @@ namespace
 {
 
 const QString kUnstableNetworkText = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
+const QString kTooLargeReplyText = QStringLiteral("服务返回的数据过大，无法读取!");
 const QString kOkButton = QStringLiteral("确定");
 const QString kDefaultGateHost = QStringLiteral("gate.lumapost.net");
 constexpr quint16 kDefaultGatePort = 21001;
@@ -402,6 +404,11 @@ Error Connector::netErrorWithResponse(const QByteArray& response)
             code = -i;
             break;
         }
+    }
+    // A reply beyond the bound is no network trouble: trying again brings the same reply.
+    if (response == gateframes::kTooLargeText) {
+        return Error{QStringLiteral("com.network.error"), -4, kTooLargeReplyText,
+                     QString::fromUtf8(response)};
     }
     return Error{QStringLiteral("com.network.error"), code, kUnstableNetworkText,
                  QString::fromUtf8(response)};

@@ -414,8 +414,11 @@ ReplyFrameState ReadReplyFrame(const unsigned char* data, std::size_t received, 
     }
     const std::size_t bodyLength = bodyLengthOf(data);
     // A frame beyond the bound is refused before anything beyond its header is read.
-    if (bodyLength == 0 || bodyLength > kMaxReplyLength) {
+    if (bodyLength == 0) {
         return ReplyFrameState::Invalid;
+    }
+    if (bodyLength > kMaxReplyLength) {
+        return ReplyFrameState::TooLarge;
     }
     if (received < kHeaderSize + bodyLength) {
         return ReplyFrameState::NeedMore;
@@ -425,7 +428,7 @@ ReplyFrameState ReadReplyFrame(const unsigned char* data, std::size_t received, 
     case 0:
         break;
     case 1:
-        return ReplyFrameState::Invalid;
+        return ReplyFrameState::TooLarge;
     default:
         return ReplyFrameState::CompressError;
     }
@@ -672,6 +675,8 @@ QByteArray SendPacket(const QByteArray& request)
             continue;
         case ReplyFrameState::Invalid:
             return kInvalidText;
+        case ReplyFrameState::TooLarge:
+            return kTooLargeText;
         case ReplyFrameState::CompressError:
             return kCompressErrorText;
         case ReplyFrameState::Complete:

@@ -28,6 +28,7 @@ inline constexpr char kWorkFailedText[] = "Can not connect the work server!";
 inline constexpr char kBusyText[] = "work server busy!";
 inline constexpr char kCompressErrorText[] = "compress error!";
 inline constexpr char kInvalidText[] = "work server res invalid!";
+inline constexpr char kTooLargeText[] = "work server res too large!";
 inline constexpr char kTimeoutText[] = "work server res out time!";
 inline constexpr char kSocketErrorText[] = "socket error";
 inline constexpr char kDisconnectText[] = "socket disconnect";
@@ -49,8 +50,8 @@ struct ConnectResult {
 // Where a reply frame stands given the bytes received so far.
 enum class ReplyFrameState {
     NeedMore,      // header or body still incomplete
-    Invalid,       // wrong marker bytes, body length 0, or a body or its text beyond
-                   // kMaxReplyLength
+    Invalid,       // wrong marker bytes or body length 0
+    TooLarge,      // a body or its text beyond kMaxReplyLength
     CompressError, // the body is not a gzip stream
     Complete,      // text holds the inflated body
 };

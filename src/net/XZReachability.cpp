@@ -1,17 +1,63 @@
 #include "net/XZReachability.h"
 
 #include "net/NetLog.h"
+#include "net/SystemNetworkWatch.h"
 #include "platform/NotificationCenter.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 namespace
 {
 std::atomic<int> g_probeIntervalMs{XZReachability::kProbeIntervalMs};
 std::atomic<int> g_probeTimeoutMs{XZReachability::kProbeTimeoutMs};
+std::atomic<bool> g_probeOnly{false}; // tests: probes at a fixed pace, nothing else
+
+bool isLoopback(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
+}
+
+// An address a network without a way out still reaches.
+bool isLocalNetwork(const QString& host)
+{
+    const QHostAddress address(host);
+    for (const char* subnet : {"10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16", "169.254.0.0/16",
+                               "fc00::/7", "fe80::/10"}) {
+        if (address.isInSubnet(QHostAddress::parseSubnet(QLatin1String(subnet)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What is known of the host without sending anything; none when only a probe can tell.
+std::optional<quint32> flagsWithoutTraffic(const XZReachability::ReachabilityRef& ref)
+{
+    if (isLoopback(ref.host)) {
+        return XZReachability::kSCNetworkReachabilityFlagsReachable;
+    }
+    const SystemNetworkWatch::Snapshot system = SystemNetworkWatch::snapshot();
+    switch (system.state) {
+    case SystemNetworkWatch::State::None:
+    case SystemNetworkWatch::State::Unknown:
+        return std::nullopt;
+    case SystemNetworkWatch::State::Disconnected:
+        return 0;
+    case SystemNetworkWatch::State::Local:
+        return isLocalNetwork(ref.host) ? XZReachability::kSCNetworkReachabilityFlagsReachable : 0;
+    case SystemNetworkWatch::State::Online:
+        break;
+    }
+    return XZReachability::kSCNetworkReachabilityFlagsReachable |
+           (system.cellular ? XZReachability::kSCNetworkReachabilityFlagsIsWWAN : 0);
+}
 
 // One probe: a TCP connect to the target within the timeout. A connect that succeeds is what
 // the request layer needs, so it counts as reachable (not over a cellular network).
@@ -29,6 +75,7 @@ struct XZReachability::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
+    quint64 systemChanges = 0; // counts the system's reports, to wake the loop on one
     std::weak_ptr<XZReachability> owner;
     std::atomic<int> status{0};
 };
@@ -47,10 +94,20 @@ protected:
     {
         bool reported = false;
         quint32 lastFlags = 0;
+        int interval = g_probeIntervalMs.load();
         while (!stopping()) {
-            const quint32 flags = probeFlags(m_ref);
+            quint64 seenChanges = 0;
+            {
+                std::lock_guard lock(m_shared->mutex);
+                seenChanges = m_shared->systemChanges;
+            }
+            const bool probeOnly = g_probeOnly.load();
+            const std::optional<quint32> known =
+                probeOnly ? std::nullopt : flagsWithoutTraffic(m_ref);
+            const quint32 flags = known ? *known : probeFlags(m_ref);
             m_shared->status.store(reachableWithFlags(flags));
-            if (!stopping() && (!reported || flags != lastFlags)) {
+            const bool changed = !reported || flags != lastFlags;
+            if (!stopping() && changed) {
                 reported = true;
                 lastFlags = flags;
                 // Held for the report only: the observer may be let go inside its handler.
@@ -58,9 +115,17 @@ protected:
                     self->reachbilityStatusChanged(flags);
                 }
             }
+            const auto woken = [this, seenChanges] {
+                return m_shared->stopping || m_shared->systemChanges != seenChanges;
+            };
             std::unique_lock lock(m_shared->mutex);
-            m_shared->wake.wait_for(lock, std::chrono::milliseconds(g_probeIntervalMs.load()),
-                                    [this] { return m_shared->stopping; });
+            if (known) {
+                m_shared->wake.wait(lock, woken); // until the system reports a change
+                continue;
+            }
+            interval = probeOnly ? g_probeIntervalMs.load()
+                                 : nextProbeIntervalMs(interval, flags != 0, changed);
+            m_shared->wake.wait_for(lock, std::chrono::milliseconds(interval), woken);
         }
     }
 
@@ -98,6 +163,9 @@ XZReachability::XZReachability(ReachabilityRef ref)
 
 XZReachability::~XZReachability()
 {
+    if (m_systemListener != 0) {
+        SystemNetworkWatch::removeListener(m_systemListener);
+    }
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->stopping = true;
@@ -133,6 +201,18 @@ bool XZReachability::startObserver()
         std::lock_guard lock(m_shared->mutex);
         m_shared->stopping = false;
         m_shared->owner = self;
+    }
+    if (!g_probeOnly.load() && m_systemListener == 0 && SystemNetworkWatch::load()) {
+        std::weak_ptr<Shared> shared = m_shared;
+        m_systemListener = SystemNetworkWatch::addListener([shared] {
+            if (auto s = shared.lock()) {
+                {
+                    std::lock_guard lock(s->mutex);
+                    ++s->systemChanges;
+                }
+                s->wake.notify_all();
+            }
+        });
     }
     // Restarted from inside a report the loop is still running and simply goes on.
     if (!onProbeThread) {
@@ -214,8 +294,18 @@ bool XZReachability::isObserving() const
     return m_reachableObj.get() == this;
 }
 
+int XZReachability::nextProbeIntervalMs(int intervalMs, bool reachable, bool changed)
+{
+    // A lost host is looked for again soon; a steady one less and less often.
+    if (!reachable || changed) {
+        return kProbeIntervalMs;
+    }
+    return std::min(std::max(intervalMs, kProbeIntervalMs) * 2, kLongestProbeIntervalMs);
+}
+
 void XZReachability::setProbeTimingForTesting(int intervalMs, int timeoutMs)
 {
+    g_probeOnly.store(intervalMs >= 0);
     g_probeIntervalMs.store(intervalMs < 0 ? kProbeIntervalMs : intervalMs);
     g_probeTimeoutMs.store(timeoutMs < 0 ? kProbeTimeoutMs : timeoutMs);
 }

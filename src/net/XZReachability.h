@@ -1,6 +1,9 @@
 #pragma once
-// Reachability observer of one host: probes it by TCP connect on its own serial thread and
-// reports every change of the outcome (and the first one) to a handler and a notification.
+// Reachability observer of one host, reporting every change of its outcome (and the first one)
+// to a handler and a notification from its own serial thread. It watches the system's view of
+// the network, which costs no traffic; only where the system offers none (or cannot tell) does
+// it probe the host by TCP connect, once a minute and less often while nothing changes. A
+// loopback host is always reachable.
 #include <QString>
 #include <QtGlobal>
 #include <condition_variable>
@@ -64,10 +67,15 @@ public:
     int reachableStatus() const;
     bool isObserving() const;
 
-    // Time between two probes, and how long one connect may take.
-    static constexpr int kProbeIntervalMs = 3000;
+    // Time between two probes (doubling up to the longest while the host stays reachable), and
+    // how long one connect may take.
+    static constexpr int kProbeIntervalMs = 60 * 1000;
+    static constexpr int kLongestProbeIntervalMs = 8 * 60 * 1000;
     static constexpr int kProbeTimeoutMs = 2000;
-    // Tests probe faster; negative values restore the defaults.
+    // The wait before the next probe, after one at `interval` whose outcome is given.
+    static int nextProbeIntervalMs(int intervalMs, bool reachable, bool changed);
+    // Tests probe every host, the loopback too, at a fixed fast pace; negative values restore
+    // the defaults (the system's view, and probes at the pace above).
     static void setProbeTimingForTesting(int intervalMs, int timeoutMs);
 
 private:
@@ -83,4 +91,5 @@ private:
     mutable std::mutex m_mutex;        // the handler
     ReachableBlock m_block;
     std::shared_ptr<XZReachability> m_reachableObj;
+    int m_systemListener = 0; // 0: not listening to the system's view
 };

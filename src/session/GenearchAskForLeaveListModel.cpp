@@ -5,7 +5,7 @@
 GenearchAskForLeaveListModel GenearchAskForLeaveListModel::fromDictionary(const QVariantMap& d)
 {
     const auto number = [&d](const char* key) {
-        return qint32(ReplyValue::numberFrom(d.value(QLatin1String(key))).toLongLong());
+        return ReplyValue::int32From(d.value(QLatin1String(key)));
     };
     const auto text = [&d](const char* key) {
         return ReplyValue::textFrom(d.value(QLatin1String(key)));

@@ -129,4 +129,17 @@ QVariant numberFrom(const QVariant& value)
     return QVariant();
 }
 
+qint32 int32From(const QVariant& value)
+{
+    const QVariant number = numberFrom(value);
+    constexpr qint64 kMin = std::numeric_limits<qint32>::min();
+    constexpr qint64 kMax = std::numeric_limits<qint32>::max();
+    if (number.typeId() == QMetaType::Double) {
+        const double d = number.toDouble();
+        return d >= double(kMin) && d <= double(kMax) ? qint32(d) : 0;
+    }
+    const qint64 whole = number.isValid() ? number.toLongLong() : 0;
+    return whole >= kMin && whole <= kMax ? qint32(whole) : 0;
+}
+
 } // namespace ReplyValue

@@ -18,4 +18,7 @@ QString textFrom(const QVariant& value);
 // A number for a number field: integers as qint64, others as double, texts parsed; none when
 // the value is none or cannot be read as a number.
 QVariant numberFrom(const QVariant& value);
+// A 32-bit id or count (the width of the service's ids): read at full width, and 0 (none,
+// as a missing one) when the value does not fit, never the low bits of a larger number.
+qint32 int32From(const QVariant& value);
 } // namespace ReplyValue

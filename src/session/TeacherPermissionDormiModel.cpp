@@ -6,9 +6,9 @@ std::shared_ptr<TeacherPermissionDormiModel>
 TeacherPermissionDormiModel::fromDictionary(const QVariantMap& d)
 {
     auto room = std::make_shared<TeacherPermissionDormiModel>();
-    room->id = qint32(ReplyValue::numberFrom(d.value(QStringLiteral("id"))).toLongLong());
+    room->id = ReplyValue::int32From(d.value(QStringLiteral("id")));
     room->name = ReplyValue::textFrom(d.value(QStringLiteral("name")));
-    room->dom_id = qint32(ReplyValue::numberFrom(d.value(QStringLiteral("dom_id"))).toLongLong());
+    room->dom_id = ReplyValue::int32From(d.value(QStringLiteral("dom_id")));
     room->dom_name = ReplyValue::textFrom(d.value(QStringLiteral("dom_name")));
     room->choose = ReplyValue::numberFrom(d.value(QStringLiteral("choose"))).toLongLong() != 0;
     return room;

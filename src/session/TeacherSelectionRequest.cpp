@@ -176,7 +176,7 @@ void TeacherSelectionRequest::netWorkRequestTimeBucket(qint64 type, TimeBlock su
     BaseUser& user = BaseUser::shareInstance();
     const auto identity = user.userIdentity();
     const QVariantMap context{
-        {QStringLiteral("uid"), user.resValue()},
+        {QStringLiteral("uid"), user.resText()},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
     Request::send(nullptr, Request::make(4, 6, context),
                   [identity, type, success = std::move(success)](const Reply& reply) {

@@ -8,6 +8,7 @@
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
 #include "session/BaseUser.h"
+#include "session/ReplyValue.h"
 #include "session/UserIdentity.h"
 #include "study/CGShowDetailsClassNameView.h"
 #include "study/HomeworkDetailsTopView.h"
@@ -90,7 +91,7 @@ void HomeworkDetailsVC::viewDidLoad()
     }
     const QVariantMap info = userinfo();
     if (!info.isEmpty()) {
-        networkWithID(info.value(QStringLiteral("original_id")).toInt());
+        networkWithID(ReplyValue::int32From(info.value(QStringLiteral("original_id"))));
     }
 }
 

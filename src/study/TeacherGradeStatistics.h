@@ -1,5 +1,7 @@
 #pragma once
 // The statistics of one class in one exam (an entry of 6/10), and the statistics reply.
+#include "session/SaturatingCount.h"
+
 #include "study/ExamValue.h"
 
 #include <QList>
@@ -27,7 +29,7 @@ struct TeacherGradeStatistics {
     // Who should have sat the exam and did not; computed, never taken from the reply.
     qint64 absentPersonNum() const
     {
-        return totalPersonNum.toLongLong() - realPersonNum.toLongLong();
+        return SaturatingCount::minus(totalPersonNum.toLongLong(), realPersonNum.toLongLong());
     }
 
     static TeacherGradeStatistics fromDictionary(const QVariantMap& d);

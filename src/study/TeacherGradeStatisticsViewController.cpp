@@ -43,12 +43,13 @@ TeacherGradeStatisticsViewController::statisticsTexts(const QList<TeacherGradeSt
     std::optional<double> max, min;
     float weighted = 0; // the running sum is single precision, each product double
     for (const TeacherGradeStatistics& c : classes) {
-        total += c.totalPersonNum.toLongLong();
-        real += c.realPersonNum.toLongLong();
-        fail += c.fail.toLongLong();
-        full += c.fullScorePersonNum.toLongLong();
-        zero += c.zeroScorePersonNum.toLongLong();
-        absent += c.absentPersonNum();
+        using SaturatingCount::plus;
+        total = plus(total, c.totalPersonNum.toLongLong());
+        real = plus(real, c.realPersonNum.toLongLong());
+        fail = plus(fail, c.fail.toLongLong());
+        full = plus(full, c.fullScorePersonNum.toLongLong());
+        zero = plus(zero, c.zeroScorePersonNum.toLongLong());
+        absent = plus(absent, c.absentPersonNum());
         if (c.maxScore.isValid() && (!max || c.maxScore.toDouble() > *max)) {
             max = c.maxScore.toDouble();
         }
@@ -58,12 +59,13 @@ TeacherGradeStatisticsViewController::statisticsTexts(const QList<TeacherGradeSt
         weighted += float(c.averageScore.toDouble() * c.realPersonNum.toDouble());
     }
     const float average = real == 0 ? 0.0f : weighted / float(real);
-    const float passRate = real == 0 ? 0.0f : float(real - fail) / float(real);
+    const qint64 passed = SaturatingCount::minus(real, fail);
+    const float passRate = real == 0 ? 0.0f : float(passed) / float(real);
     const float failRate = real == 0 ? 0.0f : float(fail) / float(real);
     auto count = [](qint64 n) { return QStringLiteral("%1  ").arg(n); };
     auto rate = [](float r) { return QString::asprintf("%.2f%%  ", double(r) * 100); };
     return {count(total),
-            count(real - fail),
+            count(passed),
             count(real),
             rate(passRate),
             count(absent),
@@ -72,8 +74,8 @@ TeacherGradeStatisticsViewController::statisticsTexts(const QList<TeacherGradeSt
             rate(failRate),
             count(zero),
             QString::asprintf("%.1f  ", double(average)),
-            count(qint64(max.value_or(0))),
-            count(qint64(min.value_or(0)))};
+            count(SaturatingCount::wholeOf(max.value_or(0))),
+            count(SaturatingCount::wholeOf(min.value_or(0)))};
 }
 
 void TeacherGradeStatisticsViewController::viewDidLoad()
@@ -152,7 +154,7 @@ void TeacherGradeStatisticsViewController::showStatistics(const QStringList& tex
             m_tiles.append(tile);
         }
         m_tiles[i]->statisticsTitleLbl()->setText(titles.value(i));
-        m_tiles[i]->numberLbl()->setText(texts[i]);
+        m_tiles[i]->setNumber(texts[i]);
     }
 }
 

@@ -258,3 +258,67 @@ TEST_F(AttendanceRequestTest, LeavePagesAndCountClearingSendTheIdentity)
         EXPECT_EQ(clear.value("message_type_id").toInt(), 6);
     }
 }
+
+// Every request of the builder against the key types the service reads: a builder that sends
+// a key with the wrong type (an id as a number where the service reads text, say) is refused
+// by the sandbox as by the service, and fails here.
+TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
+{
+    const auto classes = TeacherPermissionAllInfo::ClassList{schoolClass("10", "10班", 1)};
+    const auto buckets = TeacherPermissionAllInfo::TimeList{bucket(3)};
+    const auto rooms = JDNetWorkRequest::RoomList{
+        TeacherPermissionDormiModel::fromDictionary({{"id", 1101}, {"dom_id", 1}})};
+    const QString day = QStringLiteral("2026-12-11");
+    const auto ignore = [](const Reply&) {};
+    struct Case {
+        int command;
+        int command2;
+        const QVariantMap& identity;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {4, 6, kTeacher, [] { JDNetWorkRequest::netWorkRequestTimeBucket(0, {}, {}); }},
+        {4, 7, kTeacher,
+         [&] { JDNetWorkRequest::requestDailyAttenceResult(day, buckets, classes, {}, {}); }},
+        {4, 14, kTeacher, [] { JDNetWorkRequest::requestPermissionsAllDromiSuccess({}, {}); }},
+        {4, 9, kTeacher,
+         [&] { JDNetWorkRequest::requestClassPermissionsAllDromi(classes, {}, {}); }},
+        {4, 11, kTeacher,
+         [&] { JDNetWorkRequest::requestDontChooseDomiAttence(classes, day, buckets, {}, {}); }},
+        {4, 10, kTeacher,
+         [&] { JDNetWorkRequest::requestChooseDomiAttence(classes, rooms, day, buckets, {}, {}); }},
+        {4, 18, kTeacher,
+         [&] { JDNetWorkRequest::requestAttenceResult(day, buckets, classes, 2, {}, {}); }},
+        {4, 19, kTeacher,
+         [&] {
+             JDNetWorkRequest::requestSigleDormiAttenceResultRoomId("1101", classes, day, buckets,
+                                                                    {}, {});
+         }},
+        {4, 5, kTeacher,
+         [&] {
+             JDNetWorkRequest::requestStudentList({QVariantMap{{"uid", 2001}}}, day, {}, {});
+         }},
+        {4, 4, kTeacher, [] { JDNetWorkRequest::requestStudenName("张", {}, {}); }},
+        {16, 1, kTeacher, [] { JDNetWorkRequest::requestAskForLeaveStatus(0, {}, 0, {}, {}); }},
+        {16, 1, kParent, [] { JDNetWorkRequest::requestAskForLeaveStatus(-1, {}, 0, {}, {}); }},
+        {18, 14, kTeacher, [] { JDNetWorkRequest::requestRemoveNotiTipsNumber(12, {}, {}); }},
+        {4, 3, kParent,
+         [&] { JDNetWorkRequest::requestParentMonth(nullptr, 0, "2026-12", ignore); }},
+        {4, 1, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 0, day, ignore); }},
+        {4, 2, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 2, day, ignore); }},
+        {4, 15, kParent, [&] { JDNetWorkRequest::requestChildRoom(nullptr, ignore); }},
+        {16, 2, kTeacher, [&] { JDNetWorkRequest::requestLeaveDecision(nullptr, 7, 1, ignore); }},
+        {16, 5, kTeacher, [&] { JDNetWorkRequest::requestClassStudents(nullptr, "10", ignore); }},
+        {16, 6, kTeacher, [&] { JDNetWorkRequest::requestLeaveDetail(nullptr, 7, ignore); }},
+        {16, 7, kParent, [&] { JDNetWorkRequest::requestDeleteLeave(nullptr, 7, ignore); }},
+    };
+    for (const Case& c : cases) {
+        signIn({c.identity});
+        server.clearRecords();
+        c.send();
+        const QString pair = QStringLiteral("%1/%2").arg(c.command).arg(c.command2);
+        EXPECT_TRUE(waitUntil([&] { return !contextsOf(c.command, c.command2).isEmpty(); }))
+            << qPrintable(pair);
+        EXPECT_EQ(server.keyTypeFaults(), QStringList()) << qPrintable(pair);
+    }
+}

@@ -539,17 +539,35 @@ TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
     EXPECT_FALSE(detail->judgeHiddenView()->isVisible());
     nav->popToRootViewController(false);
 
+    // An id that is no number, or does not fit a note id, is refused as a missing one: not
+    // cut to the low bits (4294967297 would open note 1) or to a negative id.
+    for (const char* id : {"abc", "4294967297", "2147483648", "9223372036854775808"}) {
+        server.clearRecords();
+        auto* empty = open<TeacherAskForLeaveDetailController>(
+            "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
+            {{"msgtype", 12}, {"original_id", id}});
+        testsupport::processEventsFor(100);
+        waitForRequests();
+        EXPECT_TRUE(sent(16, 6).isEmpty()) << id;
+        EXPECT_FALSE(empty->findChild<Button*>("agreeButton")->isEnabled()) << id;
+        // Nothing to decide without a note.
+        empty->agreeButton();
+        testsupport::processEventsFor(50);
+        EXPECT_TRUE(sent(16, 2).isEmpty()) << id;
+        nav->popToRootViewController(false);
+    }
+
+    // A note the service does not have: asked for, and still nothing to decide.
     server.clearRecords();
-    auto* empty = open<TeacherAskForLeaveDetailController>(
+    auto* missing = open<TeacherAskForLeaveDetailController>(
         "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
-        {{"msgtype", 12}, {"original_id", "abc"}});
-    testsupport::processEventsFor(100);
+        {{"msgtype", 12}, {"original_id", "99999"}});
+    ASSERT_TRUE(waitUntil([&] { return !sent(16, 6).isEmpty(); }));
     waitForRequests();
-    EXPECT_TRUE(sent(16, 6).isEmpty());
-    // Nothing to decide without a note.
-    empty->agreeButton();
     testsupport::processEventsFor(50);
-    EXPECT_TRUE(sent(16, 2).isEmpty());
+    EXPECT_EQ(missing->modelStatus(), nullptr);
+    EXPECT_FALSE(missing->findChild<Button*>("agreeButton")->isEnabled());
+    EXPECT_FALSE(missing->findChild<Button*>("noAgreeButton")->isEnabled());
 }
 
 TEST_F(LeaveScreensTest, CallingTheParentsDialsOneNumberOrOffersSeveral)

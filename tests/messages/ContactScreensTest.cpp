@@ -29,6 +29,7 @@
 #include "support/SeedLogIn.h"
 #include "uicore/ProgressOverlay.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 
@@ -427,7 +428,9 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
         qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, firstConversation}));
     ASSERT_TRUE(cell && cell->model());
     EXPECT_EQ(cell->postionLbl()->text(), QStringLiteral("教师"));
-    EXPECT_EQ(cell->timeLbl()->text(), QStringLiteral("2024-09-12"));
+    // The conversation's time is its chat's last message, the teacher's of half an hour ago.
+    EXPECT_EQ(cell->timeLbl()->text(), QDateTime::currentDateTime().addSecs(-30 * 60).toString(
+                                           QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(cell->statusIconName(), QStringLiteral("InternalMessage_new-message-icon"));
     shoot(QStringLiteral("conversation_list"));
 

@@ -450,6 +450,51 @@ TEST_F(NoticeScreensTest, DeletingReceivedAndOwnNoticesRemovesThemForGood)
     EXPECT_EQ(sent(6).last().value("ids").toString(), own);
 }
 
+// A hostile list: markup in a title shows as the text it is, and a row sent twice is listed
+// once.
+TEST_F(NoticeScreensTest, ServiceMarkupShowsAsTextAndARowSentTwiceIsListedOnce)
+{
+    const QString title =
+        QStringLiteral("<b>放假</b><img src=\"/tmp/x.png\"><font size=7>通知</font>");
+    server.setHandler(10, 1, [title](const QVariantMap&) {
+        const QVariantMap row{{"id", "9001"},
+                              {"sortid", "9001"},
+                              {"message_type_name", title},
+                              {"send_name", "<a href='x'>王丽</a>"},
+                              {"status", "0"},
+                              {"get_date", "2026-12-11T08:00:00"}};
+        return sandbox::SandboxServer::listContext({row, row});
+    });
+    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NotificationListView* unread = vc->page(1);
+    ASSERT_EQ(unread->listData().size(), 1);
+    auto* cell = static_cast<NotificationListCell*>(unread->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->titleLabel()->text(), title);
+    EXPECT_EQ(cell->titleLabel()->textFormat(), Qt::PlainText);
+}
+
+// A push for a notice the service no longer has says what the service answered, not a blank
+// detail.
+TEST_F(NoticeScreensTest, APushForANoticeSinceDeletedShowsTheServicesRefusal)
+{
+    ASSERT_TRUE(noticesession::logInAs(seed, QStringLiteral("parent"), 1));
+    auto* detail = qobject_cast<NotificationDetailsVC*>(Storyboard::instantiate(
+        QStringLiteral("Notification"), QStringLiteral("NotificationDetailsVC")));
+    detail->setUserinfo({{QStringLiteral("original_id"), QStringLiteral("4999")}});
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(waitUntil([] {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->text() == QStringLiteral("通知不存在") ||
+                item->name() == QStringLiteral("通知不存在")) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_FALSE(detail->detailsModel().has_value());
+}
+
 TEST_F(NoticeScreensTest, APushOpensItsNoticeWhoseReadStatusAsksByItsOwnId)
 {
     ASSERT_TRUE(noticesession::logInAs(seed, QStringLiteral("teacher"), 0));

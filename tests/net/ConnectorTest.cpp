@@ -217,7 +217,9 @@ TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
     EXPECT_FALSE(tooBig->reply.has_value());
     ASSERT_TRUE(tooBig->error.has_value());
     EXPECT_EQ(tooBig->error->code, -4);
-    EXPECT_EQ(tooBig->error->localizedFailureReason, "work server res invalid!");
+    EXPECT_EQ(tooBig->error->localizedFailureReason, "work server res too large!");
+    // Said as it is: waiting for a better network brings the same reply again.
+    EXPECT_EQ(tooBig->error->localizedDescription, QStringLiteral("服务返回的数据过大，无法读取!"));
 
     // A gzip bomb: a small frame inflating past the bound.
     server.queueMisbehaviour(sandbox::Misbehaviour::OverlongGzip);
@@ -225,6 +227,7 @@ TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
     EXPECT_FALSE(bomb->reply.has_value());
     ASSERT_TRUE(bomb->error.has_value());
     EXPECT_EQ(bomb->error->code, -4);
+    EXPECT_EQ(bomb->error->localizedFailureReason, "work server res too large!");
 
     // And the layer goes on answering.
     EXPECT_TRUE(sendAndWait(request(3, 1))->reply.has_value());

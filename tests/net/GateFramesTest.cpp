@@ -124,10 +124,10 @@ TEST(ReplyFrameTest, ReaderStatesOnATableOfFrames)
         {"wrong markers", frameOf(body, quint32(body.size()), false), ReplyFrameState::Invalid},
         {"length 0", frameOf(QByteArray(), 0), ReplyFrameState::Invalid},
         {"longer than the bound", frameOf(body, quint32(kMaxReplyLength + 1)),
-         ReplyFrameState::Invalid},
+         ReplyFrameState::TooLarge},
         {"longer than the first area", frameOf(body, quint32(kAreaSize)),
          ReplyFrameState::NeedMore},
-        {"length 0xFFFFFFFF", frameOf(body, 0xFFFFFFFFu), ReplyFrameState::Invalid},
+        {"length 0xFFFFFFFF", frameOf(body, 0xFFFFFFFFu), ReplyFrameState::TooLarge},
         {"not gzip", frameOf("plain text!", 11), ReplyFrameState::CompressError},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST(ReplyFrameTest, TextsUpToTheBoundInflateWholeBeyondItAreRefused)
     const Case cases[] = {
         {"1 MB", megabyte, ReplyFrameState::Complete},
         {"the bound", atBound, ReplyFrameState::Complete},
-        {"a bomb", bomb, ReplyFrameState::Invalid},
+        {"a bomb", bomb, ReplyFrameState::TooLarge},
     };
     for (const Case& c : cases) {
         const QByteArray body = gzip(c.text);

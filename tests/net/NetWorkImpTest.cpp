@@ -121,7 +121,7 @@ TEST_F(NetWorkImpTest, WorkServerMisbehaviourGivesItsText)
         {sandbox::Misbehaviour::CloseEarly, "socket disconnect"},
         {sandbox::Misbehaviour::WrongMarkers, "work server res invalid!"},
         {sandbox::Misbehaviour::ZeroLength, "work server res invalid!"},
-        {sandbox::Misbehaviour::OversizedLength, "work server res invalid!"},
+        {sandbox::Misbehaviour::OversizedLength, "work server res too large!"},
         {sandbox::Misbehaviour::CorruptGzip, "compress error!"},
     };
     for (const Case& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(NetWorkImpTest, PiecesTruncationAndOverlongBodies)
 
     // A small body inflating past the bound is refused, not cut.
     server.queueMisbehaviour(sandbox::Misbehaviour::OverlongGzip);
-    EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "work server res invalid!");
+    EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "work server res too large!");
 }
 
 TEST_F(NetWorkImpTest, GateRepliesThatNameNoUsableAddressAreBusyAndLeaveTheCacheEmpty)

@@ -190,3 +190,50 @@ TEST_F(XZReachabilityProbe, ANewNetworkStatusCheckStopsTheEarlierObserver)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(XZReachability, ALoopbackHostIsReachableWithoutAConnection)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    auto observer = R::reachabilityWithHostName("127.0.0.1", server.serverPort());
+    ASSERT_NE(observer, nullptr);
+    std::atomic<int> reports{0};
+    observer->setReachableBlock([&](XZReachability*, bool reachable) {
+        EXPECT_TRUE(reachable);
+        ++reports;
+    });
+    ASSERT_TRUE(observer->startObserver());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return reports.load() == 1; }));
+    // No probe: the program's own service on this machine needs no traffic to be known.
+    EXPECT_FALSE(server.waitForNewConnection(200));
+    EXPECT_EQ(reports.load(), 1);
+    observer->stopObserver();
+}
+
+TEST(XZReachability, ProbesBackOffWhileNothingChanges)
+{
+    constexpr int kMinute = R::kProbeIntervalMs;
+    struct Case {
+        int interval;
+        bool reachable;
+        bool changed;
+        int next;
+    };
+    const Case cases[] = {
+        {kMinute, true, true, kMinute},                         // just found: a minute
+        {kMinute, true, false, 2 * kMinute},                    // steady: twice as long
+        {4 * kMinute, true, false, R::kLongestProbeIntervalMs}, // up to the longest
+        {R::kLongestProbeIntervalMs, true, false, R::kLongestProbeIntervalMs},
+        {R::kLongestProbeIntervalMs, false, true, kMinute}, // lost: looked for again soon
+        {kMinute, false, false, kMinute},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(R::nextProbeIntervalMs(c.interval, c.reachable, c.changed), c.next)
+            << c.interval << " " << c.reachable << " " << c.changed;
+    }
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // replies, every misbehaviour as a raw client sees it, bad clients, and stopping.
 #include "sandbox/SandboxServer.h"
 #include "RawClient.h"
+#include "sandbox/RecordWindow.h"
+#include "sandbox/SandboxState.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -268,6 +270,48 @@ TEST(SandboxServerStart, RefusesAPortThatIsTaken)
     EXPECT_FALSE(second.start(first.gatePort(), 0));
     EXPECT_FALSE(second.start(0, first.workPort()));
     EXPECT_TRUE(second.start());
+}
+
+TEST_F(SandboxServerTest, KeysOfTheWrongTypeAreRefusedAsTheServiceRefusesThem)
+{
+    int answered = 0;
+    server.setHandler(4, 6, [&answered](const QVariantMap&) {
+        ++answered;
+        return SandboxServer::listContext({});
+    });
+    const auto contextOf = [](const QByteArray& frame) {
+        const QJsonObject reply = QJsonDocument::fromJson(replyText(frame)).object();
+        return QJsonDocument::fromJson(reply.value("context").toString().toUtf8())
+            .object()
+            .toVariantMap();
+    };
+    const QVariantMap refused = contextOf(exchange(
+        server.workPort(), R"({"command":4,"command2":6,"context":{"uid":1001,"school_id":1}})"));
+    EXPECT_EQ(refused.value("res").toInt(), -1);
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(server.keyTypeFaults(), QStringList{"4/6 uid: a number where text belongs"});
+
+    // The right types, and pairs without rules, reach their handlers.
+    server.clearRecords();
+    exchange(server.workPort(),
+             R"({"command":4,"command2":6,"context":{"uid":"1001","school_id":1}})");
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(replyText(exchange(server.workPort(), kEchoRequest)), kEchoReply);
+    EXPECT_TRUE(server.keyTypeFaults().isEmpty());
+}
+
+TEST(SandboxStateTest, KeepsABoundedWindowOfTheLatestRecords)
+{
+    sandbox::SandboxState state;
+    for (int i = 0; i < sandbox::kRecordWindow + 100; ++i) {
+        state.recordRequest({QByteArray(), QByteArray::number(i), {}});
+        state.recordGateQuery(QByteArray::number(i));
+    }
+    const auto requests = state.requests();
+    ASSERT_EQ(requests.size(), sandbox::kRecordWindow);
+    EXPECT_EQ(requests.first().text, QByteArray::number(100));
+    EXPECT_EQ(requests.last().text, QByteArray::number(sandbox::kRecordWindow + 99));
+    EXPECT_EQ(state.gateQueries().size(), sandbox::kRecordWindow);
 }
 
 } // namespace

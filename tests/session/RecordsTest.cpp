@@ -1,5 +1,7 @@
 // Identity, profile and rights records: unset values, the reply mapper's conversions.
 #include "session/CGPermissionResultModel.h"
+#include "session/GenearchAskForLeaveListModel.h"
+#include "session/ReplyValue.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
 
@@ -124,4 +126,34 @@ TEST(CGPermissionResultModel, ContextComesFromTheReplyListOnly)
               (QVariantList{qint64(3), qint64(17)}));
     EXPECT_FALSE(CGPermissionResultModel::fromDictionary({})->context());
     EXPECT_FALSE(CGPermissionResultModel::fromDictionary(reply(R"({"context": null})"))->context());
+}
+
+// A 32-bit id is read at full width: one that does not fit is none, never its low bits (which
+// would name another record) nor a negative number.
+TEST(ReplyValue, IdsThatDoNotFitThirtyTwoBitsAreNone)
+{
+    const struct {
+        QVariant value;
+        qint32 id;
+    } cases[] = {
+        {QVariant(qint64(7)), 7},
+        {QVariant("2147483647"), 2147483647},
+        {QVariant(qint64(4294967297)), 0},
+        {QVariant("4294967297"), 0},
+        {QVariant(qint64(2147483648)), 0},
+        {QVariant("9223372036854775808"), 0},
+        {QVariant(1e300), 0},
+        {QVariant(12.0), 12},
+        {QVariant(qint64(-3)), -3},
+        {QVariant("abc"), 0},
+        {QVariant(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplyValue::int32From(c.value), c.id) << c.value.toString().toStdString();
+    }
+    const auto note = GenearchAskForLeaveListModel::fromDictionary(
+        {{"id", qint64(4294967297)}, {"class_id", "2147483648"}, {"status", 1}});
+    EXPECT_EQ(note.id, 0);
+    EXPECT_EQ(note.class_id, 0);
+    EXPECT_EQ(note.status, 1);
 }

@@ -304,4 +304,38 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
     EXPECT_EQ(detail->examNameLbl()->text(), identity->class_name());
     EXPECT_TRUE(identity->class_name().startsWith(identity->grade_name()));
     EXPECT_EQ(ExamValue::classLabel("三年级", "(2)"), "三年级(2)班");
+
+    // An exam marked 未发布 has no scores yet.
+    nav->popViewController(false);
+    server.clearRecords();
+    auto* unpublishedExam = new GradeDetailViewController;
+    unpublishedExam->setUserinfo({{"original_id", 302}, {"msg_type", 4}});
+    nav->pushViewController(unpublishedExam, false);
+    ASSERT_TRUE(waitUntil([&] { return !studysession::contexts(server, 6, 2).isEmpty(); }));
+    waitForRequests();
+    testsupport::processEventsFor(50);
+    EXPECT_TRUE(unpublishedExam->studentRows().isEmpty());
+}
+
+// A hostile count stays inside its tile: drawn smaller, then cut, never wider than the tile.
+TEST(TeacherStatisticsCell, AHugeValueStaysInsideItsTile)
+{
+    TeacherStatisticsCell tile;
+    tile.statisticsTitleLbl()->setText(QStringLiteral("及格率"));
+    tile.resize(170, 44);
+    tile.show();
+    for (const QString& value :
+         {QStringLiteral("9223372036854775808  "),
+          QStringLiteral("1000000000000000000000000000000000000000000000.00%  "),
+          QStringLiteral("85.50%  ")}) {
+        tile.setNumber(value);
+        QLabel* number = tile.numberLbl();
+        EXPECT_EQ(tile.number(), value);
+        EXPECT_LE(number->geometry().right(), tile.width());
+        EXPECT_LE(number->fontMetrics().horizontalAdvance(number->text()),
+                  number->contentsRect().width())
+            << value.toStdString();
+    }
+    // A value that fits is shown whole.
+    EXPECT_EQ(tile.numberLbl()->text(), QStringLiteral("85.50%  "));
 }

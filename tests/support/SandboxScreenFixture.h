@@ -41,6 +41,8 @@ protected:
     void stopSandbox()
     {
         waitForRequests();
+        // Every screen test checks its requests' key types against what the service reads.
+        EXPECT_EQ(server.keyTypeFaults(), QStringList());
         XZAlertView::shareInstance().removeAllObject();
         XZAlertView::setAutoDismissDelayForTesting(-1);
         ViewController::setAnimationsEnabled(true);

@@ -13,6 +13,8 @@
 #ifdef LUMAPOST_TEST_CORE_APPLICATION
 #include <QCoreApplication>
 #else
+#include "platform/PlainTextLabels.h"
+
 #include <QApplication>
 #endif
 #ifdef LUMAPOST_TEST_REQUEST_LAYER
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it first
     QApplication app(argc, argv);
+    PlainTextLabels::install(); // as the program's own start installs it
 #endif
 #ifdef LUMAPOST_TEST_REQUEST_LAYER
     WindowRequestPresenter::install();

@@ -12,6 +12,7 @@
 #include "platform/AppFont.h"
 #include "platform/AppPaths.h"
 #include "platform/MallocArenas.h"
+#include "platform/PlainTextLabels.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("lumapost"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     AppFont::preferChineseFamily();
+    PlainTextLabels::install();
 
     QCommandLineParser parser;
     const QCommandLineOption crashReport(QStringLiteral("crash-report"),

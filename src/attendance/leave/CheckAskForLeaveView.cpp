@@ -1,6 +1,7 @@
 #include "attendance/leave/CheckAskForLeaveView.h"
 
 #include "attendance/leave/TeacherAskForLeaveListCell.h"
+#include "session/UniqueRows.h"
 #include "ui/ListScreenKit.h"
 
 namespace
@@ -44,8 +45,11 @@ void CheckAskForLeaveView::pageArrived(LeavePageLoader::RefreshType type,
     } else if (!notes.isEmpty()) {
         m_loader->setIndexPage(m_loader->indexPage() + 1);
     }
+    auto listed = UniqueRows::idsOf(m_statusArrays, [](const auto& note) { return note->id; });
     for (const GenearchAskForLeaveListModel& note : notes) {
-        m_statusArrays.append(std::make_shared<GenearchAskForLeaveListModel>(note));
+        if (UniqueRows::isNew(listed, note.id)) {
+            m_statusArrays.append(std::make_shared<GenearchAskForLeaveListModel>(note));
+        }
     }
     m_loader->finish(notes.size() > kLastPageAtMost);
     if (type == LeavePageLoader::FromTop || !notes.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
+#include "session/UniqueRows.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/XZAlertView.h"
 
@@ -78,9 +79,13 @@ void GenearchAskForLeavrListController::pageArrived(LeavePageLoader::RefreshType
     }
     const int width = tableView()->viewport()->width();
     LeaveReasonMeasure measure(GenearchAskForLeaveListFrame::reasonFontPixels(), width - 85);
+    auto listed =
+        UniqueRows::idsOf(m_frameStatus, [](const auto& frame) { return frame.status()->id; });
     for (const GenearchAskForLeaveListModel& note : notes) {
-        m_frameStatus.append(GenearchAskForLeaveListFrame(
-            std::make_shared<GenearchAskForLeaveListModel>(note), width, measure));
+        if (UniqueRows::isNew(listed, note.id)) {
+            m_frameStatus.append(GenearchAskForLeaveListFrame(
+                std::make_shared<GenearchAskForLeaveListModel>(note), width, measure));
+        }
     }
     m_loader->finish(hasMore);
     tableView()->reloadData();

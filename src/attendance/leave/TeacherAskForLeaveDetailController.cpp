@@ -10,6 +10,7 @@
 #include "platform/PhoneDialer.h"
 #include "session/ClassLabel.h"
 #include "session/ClassListRequest.h"
+#include "session/ReplyValue.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/Theme.h"
 #include "ui/UiPictures.h"
@@ -154,9 +155,10 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
         m_agreeButton->setEnabled(false);
         m_noAgreeButton->setEnabled(false);
         m_judgeHiddenView->hide();
-        bool ok = false;
-        const qint64 noteId = userinfo().value(QStringLiteral("original_id")).toLongLong(&ok);
-        if (ok && noteId > 0) {
+        // An id wider than a note id is refused as a missing one, not cut to another note's.
+        const qint32 noteId =
+            ReplyValue::int32From(userinfo().value(QStringLiteral("original_id")));
+        if (noteId > 0) {
             requestAskForLeaveDetail(noteId);
         } else {
             LPLOG(lcLeave) << "push without a note id: nothing to load";
@@ -175,12 +177,18 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
 void TeacherAskForLeaveDetailController::requestAskForLeaveDetail(qint64 noteId)
 {
     QPointer<TeacherAskForLeaveDetailController> self(this);
-    JDNetWorkRequest::requestLeaveDetail(this, qint32(noteId), [self](const Reply& reply) {
+    JDNetWorkRequest::requestLeaveDetail(this, noteId, [self](const Reply& reply) {
         if (!self || !reply.reply) {
             return;
         }
-        self->m_modelStatus = std::make_shared<GenearchAskForLeaveListModel>(
+        auto note = std::make_shared<GenearchAskForLeaveListModel>(
             GenearchAskForLeaveListModel::fromDictionary(reply.context().toMap()));
+        if (note->id <= 0) {
+            // A reply without a note: nothing to show, and nothing to decide.
+            LPLOG(lcLeave) << "leave detail reply without a note";
+            return;
+        }
+        self->m_modelStatus = std::move(note);
         self->m_judgeHiddenView->hide();
         self->m_agreeButton->setEnabled(true);
         self->m_noAgreeButton->setEnabled(true);
@@ -253,8 +261,9 @@ void TeacherAskForLeaveDetailController::hiddenThreeButton()
 
 void TeacherAskForLeaveDetailController::decide(int status)
 {
-    // A decision on its way keeps its status: a second press is ignored by the flow.
-    if (!m_modelStatus || m_flow->isInFlight()) {
+    // A decision on its way keeps its status: a second press is ignored by the flow; a note that
+    // has not loaded (no id) is never decided.
+    if (!m_modelStatus || m_modelStatus->id <= 0 || m_flow->isInFlight()) {
         return;
     }
     m_status = status;

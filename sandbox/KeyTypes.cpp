@@ -1,0 +1,190 @@
+#include "sandbox/KeyTypes.h"
+
+#include <QHash>
+#include <QPair>
+
+namespace sandbox
+{
+
+namespace
+{
+
+constexpr KeyType T = KeyType::Text;
+constexpr KeyType N = KeyType::Number;
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool keeps(const QVariant& value, KeyType type)
+{
+    return type == KeyType::Text ? value.typeId() == QMetaType::QString : isNumber(value);
+}
+
+QString typeName(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        return QStringLiteral("text");
+    }
+    if (isNumber(value)) {
+        return QStringLiteral("a number");
+    }
+    if (value.isNull()) {
+        return QStringLiteral("null");
+    }
+    return QString::fromLatin1(value.typeName());
+}
+
+} // namespace
+
+const QList<PairKeyRules>& KeyTypes::table()
+{
+    // Attendance and leave read the user's id as text throughout, the school and every count,
+    // flag and page as numbers, dates and id lists as text.
+    static const QList<PairKeyRules> rules{
+        {4, 1, {{"Uid", T}, {"SchoolID", N}, {"Date", T}, {"Type", N}}},
+        {4, 2, {{"Uid", T}, {"SchoolID", N}, {"Date", T}, {"Type", N}}},
+        {4, 3, {{"uid", T}, {"school_id", N}, {"date", T}, {"type", N}}},
+        {4, 4, {{"uid", T}, {"school_id", N}, {"student_name", T}}},
+        {4, 5, {{"uid", T}, {"school_id", N}, {"date", T}, {"type", N}}},
+        {4, 6, {{"uid", T}, {"school_id", N}}},
+        {4,
+         7,
+         {{"uid", T},
+          {"school_id", N},
+          {"ids_type", N},
+          {"attendance_id", N},
+          {"type", N},
+          {"class_ids", T},
+          {"date", T}}},
+        {4,
+         8,
+         {{"uid", T},
+          {"school_id", N},
+          {"class_ids", T},
+          {"ids_type", N},
+          {"result", N},
+          {"date", T},
+          {"attendance_id", N},
+          {"pagesize", N},
+          {"pageindex", N}}},
+        {4, 9, {{"uid", T}, {"school_id", N}, {"type", N}, {"class_ids", T}}},
+        {4,
+         10,
+         {{"uid", T},
+          {"school_id", N},
+          {"room_ids", T},
+          {"attendance_id", N},
+          {"class_ids", T},
+          {"date", T}}},
+        {4,
+         11,
+         {{"uid", T},
+          {"school_id", N},
+          {"ids_type", N},
+          {"attendance_id", N},
+          {"class_ids", T},
+          {"date", T}}},
+        {4,
+         12,
+         {{"uid", T},
+          {"school_id", N},
+          {"room_ids", T},
+          {"result", N},
+          {"date", T},
+          {"attendance_id", N},
+          {"pagesize", N},
+          {"pageindex", N},
+          {"class_ids", T}}},
+        {4, 14, {{"uid", T}, {"school_id", N}, {"class_ids", T}, {"type", N}}},
+        {4, 15, {{"uid", T}, {"school_id", N}}},
+        {4,
+         18,
+         {{"uid", T},
+          {"school_id", N},
+          {"class_id", T},
+          {"result", N},
+          {"date", T},
+          {"attendance_id", T},
+          {"attendance_type", N},
+          {"pagesize", N},
+          {"pageindex", N}}},
+        {4,
+         19,
+         {{"uid", T},
+          {"school_id", N},
+          {"room_id", T},
+          {"date", T},
+          {"attendance_id", N},
+          {"pagesize", N},
+          {"pageindex", N},
+          {"class_ids", T}}},
+        {16,
+         1,
+         {{"uid", T},
+          {"user_type", N},
+          {"uid_child", N},
+          {"school_id", N},
+          {"status", N},
+          {"index", N},
+          {"size", N},
+          {"flag", N}}},
+        {16, 2, {{"ids", T}, {"status", N}, {"uid_auditing", T}}},
+        {16, 5, {{"uid", T}, {"class_id", T}, {"school_id", N}}},
+        {16, 6, {{"uid", T}, {"school_id", N}, {"id", N}}},
+        {16, 7, {{"uid", T}, {"school_id", N}, {"id", N}, {"user_type", N}}},
+        {18, 14, {{"uid", T}, {"user_type", N}, {"school_id", N}, {"message_type_id", N}}},
+    };
+    return rules;
+}
+
+QStringList KeyTypes::faults(const QVariantMap& request)
+{
+    static const QHash<QPair<int, int>, QList<KeyRule>> byPair = [] {
+        QHash<QPair<int, int>, QList<KeyRule>> pairs;
+        for (const PairKeyRules& rules : table()) {
+            pairs.insert({rules.command, rules.command2}, rules.keys);
+        }
+        return pairs;
+    }();
+    const int command = request.value(QStringLiteral("command")).toInt();
+    const int command2 = request.value(QStringLiteral("command2")).toInt();
+    const auto rules = byPair.constFind({command, command2});
+    if (rules == byPair.cend()) {
+        return {};
+    }
+    const QVariantMap context = request.value(QStringLiteral("context")).toMap();
+    QStringList faults;
+    for (const KeyRule& rule : *rules) {
+        const auto value = context.constFind(QLatin1String(rule.key));
+        if (value == context.cend() || keeps(*value, rule.type)) {
+            continue;
+        }
+        faults.append(QStringLiteral("%1/%2 %3: %4 where %5 belongs")
+                          .arg(command)
+                          .arg(command2)
+                          .arg(QLatin1String(rule.key), typeName(*value),
+                               rule.type == KeyType::Text ? QStringLiteral("text")
+                                                          : QStringLiteral("a number")));
+    }
+    return faults;
+}
+
+QVariantMap KeyTypes::refusal(const QStringList& faults)
+{
+    return {{QStringLiteral("res"), -1},
+            {QStringLiteral("msg"), QStringLiteral("参数类型错误")},
+            {QStringLiteral("message"), faults.join(QLatin1String("; "))}};
+}
+
+} // namespace sandbox
