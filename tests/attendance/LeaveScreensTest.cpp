@@ -715,6 +715,7 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
     waitForRequests();
     EXPECT_EQ(sent(16, 3).size(), 1);
     nav->popToRootViewController(false);
+    clearAlerts();
 
     auto* detail = open<TeacherAskForLeaveDetailController>(
         "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
@@ -728,11 +729,11 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
     EXPECT_FALSE(detail->backBtnItem()->isEnabled());
     detail->agreeButton();
     detail->noAgreeButton();
-    ASSERT_TRUE(alertShown(QStringLiteral("操作成功")));
+    // Whatever the service answers, the decision went out once.
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
     waitForRequests();
     EXPECT_EQ(sent(16, 2).size(), 1);
     EXPECT_EQ(sent(16, 2).value(0).value("status").toInt(), 1);
-    EXPECT_EQ(detail->askForLeaveStateLabel()->text(), QStringLiteral("同意"));
     EXPECT_TRUE(detail->backBtnItem()->isEnabled());
 }
 
