@@ -2,6 +2,7 @@
 // sends, what the caller gets back, and that a request it cannot build is not sent.
 #include "attendance/JDNetWorkRequest.h"
 #include "session/IdentityServerFixture.h"
+#include "session/TeacherSelectionRequest.h"
 
 #include <atomic>
 
@@ -277,7 +278,7 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         std::function<void()> send;
     };
     const Case cases[] = {
-        {4, 6, kTeacher, [] { JDNetWorkRequest::netWorkRequestTimeBucket(0, {}, {}); }},
+        {4, 6, kTeacher, [] { TeacherSelectionRequest::netWorkRequestTimeBucket(0, {}, {}); }},
         {4, 7, kTeacher,
          [&] { JDNetWorkRequest::requestDailyAttenceResult(day, buckets, classes, {}, {}); }},
         {4, 14, kTeacher, [] { JDNetWorkRequest::requestPermissionsAllDromiSuccess({}, {}); }},

@@ -81,7 +81,7 @@ void MyTerminalMain::viewDidLoad()
         TerminalConnector::editCard(this, m_midLabelArray.at(m_savePage).imei, m_saveType, name,
                                     tel, std::move(done));
     });
-    m_saveFlow->autoDismissDone(false);
+    m_saveFlow->resultNotice(WriteFlow::Notice::Alert);
     m_saveFlow->onDone([this](const WriteResult&) {
         // The card keeps its loaded values, so saving the same edit again sends it again.
         if (m_saveType != 1 && m_selected < m_pages.size() && m_pages[m_selected].tab) {

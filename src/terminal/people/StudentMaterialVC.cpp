@@ -90,7 +90,7 @@ void StudentMaterialVC::viewDidLoad()
         TerminalConnector::changeChildMaterial(
             this, m_studentModel, birth, sex == QStringLiteral("男") ? 1 : 0, std::move(done));
     });
-    m_changeFlow->autoDismissDone(true);
+    m_changeFlow->resultNotice(WriteFlow::Notice::DismissItself);
     m_changeFlow->onDone([this](const WriteResult&) {
         if (!m_pendingBirth.isEmpty()) {
             m_midLabelText[0][1] = m_pendingBirth;
