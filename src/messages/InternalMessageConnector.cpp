@@ -44,7 +44,11 @@ void InternalMessageConnector::sendMessageWithParam(QObject* owner,
     Request::send(owner, Request::make(12, 5, param.toDictionary()),
                   [block = std::move(block)](const Reply& reply) {
                       const WriteResult result =
-                          WriteResult::judge(reply, [](const QVariantMap& context) {
+                          WriteResult::judge(reply, [](const QVariant& answer) {
+                              if (answer.typeId() != QMetaType::QVariantMap) {
+                                  return WriteResult::uncertain();
+                              }
+                              const QVariantMap context = answer.toMap();
                               // Any positive number is the stored message's id.
                               return context.value(QStringLiteral("res")).toLongLong() > 0
                                          ? WriteResult::done({}, context)

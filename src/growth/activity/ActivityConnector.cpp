@@ -181,8 +181,7 @@ WriteResult ActivityConnector::judgeNumber(const Reply& reply,
 {
     if (reply.failed()) {
         // The shared judgement of a failed exchange: refused without network, else uncertain.
-        return WriteResult::judge(reply,
-                                  [](const QVariantMap&) { return WriteResult::uncertain(); });
+        return WriteResult::judge(reply, [](const QVariant&) { return WriteResult::uncertain(); });
     }
     const QVariant context = reply.context();
     const bool numeric = context.typeId() == QMetaType::QString || ReplyValue::isNumber(context);
