@@ -208,8 +208,12 @@ void heartLoop(LibInstance* instance)
                 failures = 0;
             }
         } else if (state == 0) {
-            // Wake the reader, wait until it has let go of the socket, and only then close it
-            // and open the next one: a read never lands on a closed or reused descriptor.
+            // Tell the server first, while the socket still sends; then wake the reader, wait
+            // until it has let go of the socket, and only then close it and open the next one:
+            // a read never lands on a closed or reused descriptor.
+            if (instance->connection && instance->connection->socket >= 0) {
+                sendLogout(instance);
+            }
             Lib_ShutdownSocket(instance->connection);
             std::lock_guard<std::mutex> reading(instance->readerMutex);
             Lib_LogoutAndClose(instance);

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "ui/CGCustomDatePickerView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -93,6 +94,7 @@ TEST_F(VideoScreensTest, TeacherLogsInTakesASnapshotAndLogsOutOnLeaving)
     EXPECT_TRUE(toolbar->isShown());
 
     nav->popViewController(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(waitUntil([&] { return video.logouts() == 1; }, 5000));
 }
 
