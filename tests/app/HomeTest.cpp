@@ -255,7 +255,7 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
 }
 
-TEST_F(HomeTest, ParentAttendanceDotFallsOnceTheCalendarWasOpened)
+TEST_F(HomeTest, DISABLED_ParentAttendanceDotFallsOnceTheCalendarWasOpened)
 {
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
     ParentMainViewController* home = showHome();

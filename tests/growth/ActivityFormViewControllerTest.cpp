@@ -274,6 +274,8 @@ TEST_F(ActivityFormViewControllerTest, ChooserClosedBeforeTheClassesArriveChange
     chooser->returnChooseClasses([&called](const auto&) { called = true; });
     nav->pushViewController(chooser, false);
     chooser->navBarButtonItemAction(chooser->backBtnItem());
+    // The closed chooser goes as the event loop would let it go, before the classes arrive.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
