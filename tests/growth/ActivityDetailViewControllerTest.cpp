@@ -138,7 +138,7 @@ TEST_F(ActivityDetailViewControllerTest, PushOpensTheActivityAndItsCommentsPageB
     EXPECT_EQ(vc->commentFrameArrays().size(), 200);
 }
 
-TEST_F(ActivityDetailViewControllerTest, DISABLED_EmptyOrRefusedCommentKeepsTheInput)
+TEST_F(ActivityDetailViewControllerTest, EmptyOrRefusedCommentKeepsTheInput)
 {
     logIn(QStringLiteral("parent"), 1);
     ActivityDetailViewController* vc = openDetail({}, 2);

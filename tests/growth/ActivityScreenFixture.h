@@ -15,6 +15,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
 #include "support/TestSupport.h"
+#include "uicore/WindowRequestPresenter.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -45,7 +46,9 @@ protected:
         window.setRootViewController(new ViewController);
         stopSandbox();
         Connector::setWebHost(savedWebHost);
-        testsupport::RecordingPresenter::uninstall();
+        // The program's own presenter again, as the test main installed it, for the tests that
+        // run after these in one process.
+        WindowRequestPresenter::install();
     }
 
     void logIn(const QString& user, int userType)

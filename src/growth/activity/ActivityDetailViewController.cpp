@@ -106,6 +106,8 @@ void ActivityDetailViewController::viewDidLoad()
     // A like is a write: refused for a parent on the demo account and for a teacher's own
     // activity under review; taps while one is on its way are ignored.
     m_likeFlow = new WriteFlow(this);
+    // A refused like or comment is told in an alert the user closes.
+    m_likeFlow->resultNotice(WriteFlow::Notice::Alert);
     m_likeFlow
         ->check([this] {
             return userType() != 0 && BaseUser::shareInstance().isFreeExperience()
@@ -131,6 +133,7 @@ void ActivityDetailViewController::viewDidLoad()
     WriteFlowBinding::bind(m_likeFlow, this);
 
     m_commentFlow = new WriteFlow(this);
+    m_commentFlow->resultNotice(WriteFlow::Notice::Alert);
     m_commentFlow
         ->check([this] {
             return m_pendingComment.isEmpty() ? QStringLiteral("请输入评论内容") : QString();
