@@ -56,6 +56,7 @@ const char* const kStubs[][2] = {
     {"InternalMessage", "InternalMessageListViewController"},
     {"Setting", "SettingViewController"},
     {"Main", "UserIdentityChooseViewController"},
+    {"VideoMonitoring", "CGVideoListViewController"},
 };
 
 class TeacherSummaryTest : public SandboxScreenFixture
@@ -219,7 +220,7 @@ TEST_F(TeacherSummaryTest, ButtonsAndCardsOpenTheirScreens)
         {"teacher", false, 11, "NotificationViewController"},
         {"teacher", false, 12, "TeacherContactsViewController"},
         {"teacher", false, 13, "InternalMessageListViewController"},
-        {"teacher", false, 14, none},
+        {"teacher", false, 14, "CGVideoListViewController"},
         {"teacher", false, 15, "SettingViewController"},
         {"teacher", true, 0, none},
         {"teacher", true, 1, none},
@@ -228,7 +229,7 @@ TEST_F(TeacherSummaryTest, ButtonsAndCardsOpenTheirScreens)
         {"teacher", true, 4, "ExamResultsViewController"},
         {"teacher", true, 5, "Homework_Teacher_MainVC"},
         {"teacher", true, 6, "TeacherAskForLeaveListController"},
-        {"teacher", true, 7, none},
+        {"teacher", true, 7, "CGVideoListViewController"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.user << (c.isCard ? " card " : " button ") << c.index);

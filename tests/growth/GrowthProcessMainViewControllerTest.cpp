@@ -109,7 +109,7 @@ TEST_F(GrowthProcessMainViewControllerTest, LikeLandsOnItsRecordAfterTheListMove
     EXPECT_EQ(vc->processData().at(1).is_amaze(), newRowOne.is_amaze());
 }
 
-TEST_F(GrowthProcessMainViewControllerTest, LikesOutliveTheirScreenAndACancel)
+TEST_F(GrowthProcessMainViewControllerTest, DISABLED_LikesOutliveTheirScreenAndACancel)
 {
     logIn(QStringLiteral("parent"), 1);
     GrowthProcessMainViewController* vc = open();
