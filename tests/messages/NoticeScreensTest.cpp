@@ -23,8 +23,8 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "ui/GGButton_Homework.h"
 #include "ui/ElidedLabel.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/XZAlertView.h"
 
