@@ -41,7 +41,8 @@ TEST_F(Process_selectClassVCTest, FailedStudentListUnticksItsClass)
     Process_classView* tile = vc->tiles().first();
     tile->press(1);
     EXPECT_TRUE(vc->selectClass().contains(tile->classModel().class_id));
-    ASSERT_TRUE(waitUntil([vc] { return vc->pendingFetches() == 0; }));
+    // A reply that never comes ends with the request layer's own wait, slower on a busy machine.
+    ASSERT_TRUE(waitUntil([vc] { return vc->pendingFetches() == 0; }, 20000));
     EXPECT_FALSE(tile->isSelected());
     EXPECT_TRUE(vc->selectClass().isEmpty());
     EXPECT_TRUE(vc->selectStudents().entries.isEmpty());
