@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -74,8 +75,10 @@ protected:
 
     void submitAndWait(ActivityFormViewController* vc)
     {
+        // A done publish closes the form, which may be gone by the next look.
+        QPointer<ActivityFormViewController> form(vc);
         vc->publish();
-        ASSERT_TRUE(waitUntil([vc] { return !vc->flow()->isInFlight(); }, 8000));
+        ASSERT_TRUE(waitUntil([form] { return !form || !form->flow()->isInFlight(); }, 8000));
         waitForNotices();
     }
 };
@@ -197,7 +200,8 @@ TEST_F(ActivityFormViewControllerTest, SecondPressWhileInFlightPublishesOnce)
     EXPECT_TRUE(vc->publish());
     EXPECT_FALSE(vc->publish());
     EXPECT_FALSE(vc->rightBtnItem()->isEnabled());
-    ASSERT_TRUE(waitUntil([vc] { return !vc->flow()->isInFlight(); }, 5000));
+    QPointer<PublishActivityViewController> form(vc);
+    ASSERT_TRUE(waitUntil([form] { return !form || !form->flow()->isInFlight(); }, 5000));
     settle();
     EXPECT_EQ(sent(9, 6).size(), 1);
 }

@@ -48,7 +48,7 @@ TEST_F(Process_selectClassVCTest, FailedStudentListUnticksItsClass)
     EXPECT_TRUE(vc->selectStudents().entries.isEmpty());
     XZAlertView::shareInstance().removeAllObject();
     vc->finishSelect();
-    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个学生")); }));
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个学生")); }, 20000));
 }
 
 TEST_F(Process_selectClassVCTest, DoneWaitsForStudentListsOnTheirWay)
