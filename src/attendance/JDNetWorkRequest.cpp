@@ -564,3 +564,21 @@ void JDNetWorkRequest::requestDeleteLeave(QObject* owner, qint64 noteId, ReplyBl
         {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}};
     Request::send(owner, Request::make(16, 7, context), std::move(block));
 }
+
+void JDNetWorkRequest::requestStudentDay(QObject* owner, const QVariantMap& context,
+                                         ReplyBlock block)
+{
+    Request::send(owner, Request::make(4, 5, context), std::move(block));
+}
+
+void JDNetWorkRequest::requestSearchStudent(QObject* owner, const QString& name,
+                                            const QVariant& uid, const QVariant& schoolId,
+                                            ReplyBlock block)
+{
+    QVariantMap params = Request::make(4, 4,
+                                       {{QStringLiteral("uid"), uid},
+                                        {QStringLiteral("school_id"), schoolId},
+                                        {QStringLiteral("student_name"), name}});
+    params.insert(QStringLiteral("token"), BaseUser::shareInstance().tokenText());
+    Request::send(owner, params, std::move(block));
+}

@@ -116,6 +116,12 @@ public:
     static void requestClassStudents(QObject* owner, const QString& classId, ReplyBlock block);
     // 16/6: one note.
     static void requestLeaveDetail(QObject* owner, qint64 noteId, ReplyBlock block);
+    // 4/5: one student's swipes of one day; context holds the screen's keys (uid, school,
+    // student, date and any of its own).
+    static void requestStudentDay(QObject* owner, const QVariantMap& context, ReplyBlock block);
+    // 4/4: the school's students whose name holds name, sent with the session's token.
+    static void requestSearchStudent(QObject* owner, const QString& name, const QVariant& uid,
+                                     const QVariant& schoolId, ReplyBlock block);
     // 16/7: deletes one note.
     static void requestDeleteLeave(QObject* owner, qint64 noteId, ReplyBlock block);
 

@@ -3,8 +3,8 @@
 #include "attendance/AttendancePictures.h"
 #include "attendance/DetailListingNameTableViewCell.h"
 #include "attendance/DrillDownValues.h"
+#include "attendance/JDNetWorkRequest.h"
 #include "attendance/StudentRowActions.h"
-#include "net/Request.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -64,7 +64,7 @@ void StudentDayBase::requestDay(const QString& day)
     addContextKeys(context);
     // Two quickly picked days: only the reply of the day now shown may fill the list.
     const RequestSerial::Ticket ticket = m_daySerial.next();
-    Request::send(this, Request::make(4, 5, context), [this, ticket](const Reply& reply) {
+    JDNetWorkRequest::requestStudentDay(this, context, [this, ticket](const Reply& reply) {
         if (!reply.reply || !m_daySerial.isCurrent(ticket)) {
             return;
         }

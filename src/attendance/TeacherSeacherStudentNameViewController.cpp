@@ -2,7 +2,7 @@
 
 #include "attendance/DetailListingNameViewController.h"
 #include "attendance/DrillDownValues.h"
-#include "net/Request.h"
+#include "attendance/JDNetWorkRequest.h"
 #include "session/BaseUser.h"
 #include "session/ClassLabel.h"
 #include "session/JDTools.h"
@@ -73,32 +73,30 @@ void TeacherSeacherStudentNameViewController::search(const QString& name,
 void TeacherSeacherStudentNameViewController::sendSearch(const QString& name,
                                                          RequestSerial::Ticket ticket)
 {
-    QVariantMap params = Request::make(4, 4,
-                                       {{QStringLiteral("uid"), DrillDownValues::resText()},
-                                        {QStringLiteral("school_id"), DrillDownValues::schoolId()},
-                                        {QStringLiteral("student_name"), name}});
-    params.insert(QStringLiteral("token"), BaseUser::shareInstance().tokenText());
-    Request::send(this, params, [this, name, ticket](const Reply& reply) {
-        if (!reply.reply || !isCurrent(ticket)) {
-            return;
-        }
-        QVariantList kept;
-        QStringList texts;
-        const QVariantList found = reply.context().toMap().value(QStringLiteral("list")).toList();
-        for (const QVariant& entry : found) {
-            const QVariantMap student = entry.toMap();
-            const qint64 classId = student.value(QStringLiteral("class_id")).toLongLong();
-            for (const auto& item : m_teacherPermissionGradeArrays) {
-                if (item->class_id().toLongLong() == classId) {
-                    kept.append(student);
-                    texts.append(ClassLabel::of(item->grade_name(), item->class_name(),
-                                                QStringLiteral(" ")));
+    JDNetWorkRequest::requestSearchStudent(
+        this, name, DrillDownValues::resText(), DrillDownValues::schoolId(),
+        [this, name, ticket](const Reply& reply) {
+            if (!reply.reply || !isCurrent(ticket)) {
+                return;
+            }
+            QVariantList kept;
+            QStringList texts;
+            const QVariantList found =
+                reply.context().toMap().value(QStringLiteral("list")).toList();
+            for (const QVariant& entry : found) {
+                const QVariantMap student = entry.toMap();
+                const qint64 classId = student.value(QStringLiteral("class_id")).toLongLong();
+                for (const auto& item : m_teacherPermissionGradeArrays) {
+                    if (item->class_id().toLongLong() == classId) {
+                        kept.append(student);
+                        texts.append(ClassLabel::of(item->grade_name(), item->class_name(),
+                                                    QStringLiteral(" ")));
+                    }
                 }
             }
-        }
-        m_searchedName = name;
-        showResults(ticket, kept, texts);
-    });
+            m_searchedName = name;
+            showResults(ticket, kept, texts);
+        });
 }
 
 void TeacherSeacherStudentNameViewController::prepareForSegue(StoryboardSegue& segue,
