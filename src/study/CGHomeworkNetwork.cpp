@@ -530,3 +530,14 @@ void CGHomeworkNetwork::netWorkWithDate_Month(
         block(true, days);
     });
 }
+
+void CGHomeworkNetwork::requestDetail(QObject* owner, int id, bool teacher, ReplyBlock block)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap context{
+        {QStringLiteral("mes_send_id"), teacher ? id : 0},
+        {QStringLiteral("for_modify"), 1},
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+        {QStringLiteral("mes_get_id"), teacher ? 0 : id}};
+    Request::send(owner, Request::make(5, 7, context), std::move(block));
+}

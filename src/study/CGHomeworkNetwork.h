@@ -56,6 +56,9 @@ public:
                                    WriteBlock block);
     // 5/7 {"id", "for_modify": 1, "school_id"} as the day screen's publisher loads a homework
     // to change; no value when the reply holds none.
+    // 5/7 for the detail screen: a teacher's published homework (mes_send_id) or a parent's
+    // received one (mes_get_id); the reply goes to the block as it came.
+    static void requestDetail(QObject* owner, int id, bool teacher, ReplyBlock block);
     static void homeworkForChange(QObject* owner, const QString& homeworkID,
                                   ResultBlock<HomeworkDetailsModel> block);
     // 5/7 for editing.

@@ -1,8 +1,8 @@
 #include "study/HomeworkDetailsVC.h"
+#include "study/CGHomeworkNetwork.h"
 
 #include "common/Tools.h"
 #include "messages/PublishHomeworkVC.h"
-#include "net/Request.h"
 #include "net/RequestPresenter.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
@@ -37,17 +37,6 @@ int place(QLabel* label, int x, int y, int w, int minHeight = 20)
     const int h = qMax(minHeight, label->heightForWidth(w));
     label->setGeometry(x, y, w, h);
     return y + h;
-}
-
-void requestDetail(QObject* owner, int id, bool teacher, ReplyBlock block)
-{
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("mes_send_id"), teacher ? id : 0},
-        {QStringLiteral("for_modify"), 1},
-        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
-        {QStringLiteral("mes_get_id"), teacher ? 0 : id}};
-    Request::send(owner, Request::make(5, 7, context), std::move(block));
 }
 
 std::optional<HomeworkDetailsModel> modelOf(const Reply& reply)
@@ -118,7 +107,7 @@ void HomeworkDetailsVC::networkWithID(int id,
                                       std::function<void(const HomeworkDetailsModel&)> details)
 {
     QPointer<HomeworkDetailsVC> self(this);
-    requestDetail(this, id, isTeacher(), [self, details](const Reply& reply) {
+    CGHomeworkNetwork::requestDetail(this, id, isTeacher(), [self, details](const Reply& reply) {
         if (!self) {
             return;
         }
@@ -154,11 +143,12 @@ void HomeworkDetailsVC::networkWithID(const QString& id,
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool teacher = identity && identity->user_type().toInt() == 0;
-    requestDetail(nullptr, id.toInt(), teacher, [blackDetails](const Reply& reply) {
-        if (const auto model = modelOf(reply); model && blackDetails) {
-            blackDetails(*model);
-        }
-    });
+    CGHomeworkNetwork::requestDetail(
+        nullptr, id.toInt(), teacher, [blackDetails](const Reply& reply) {
+            if (const auto model = modelOf(reply); model && blackDetails) {
+                blackDetails(*model);
+            }
+        });
 }
 
 QString HomeworkDetailsVC::subjectText(const QString& studyNames)
