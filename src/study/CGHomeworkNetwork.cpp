@@ -541,3 +541,20 @@ void CGHomeworkNetwork::requestDetail(QObject* owner, int id, bool teacher, Repl
         {QStringLiteral("mes_get_id"), teacher ? 0 : id}};
     Request::send(owner, Request::make(5, 7, context), std::move(block));
 }
+
+void CGHomeworkNetwork::requestHomeworkList(QObject* owner, int type, const QVariantMap& context,
+                                            ReplyBlock block)
+{
+    Request::send(owner, Request::make(5, type == 1 ? 1 : 2, context), std::move(block));
+}
+
+void CGHomeworkNetwork::requestHomeworkMonth(QObject* owner, const QVariantMap& context,
+                                             ReplyBlock block)
+{
+    Request::send(owner, Request::make(5, 6, context), std::move(block));
+}
+
+void CGHomeworkNetwork::requestDeleteHomework(QObject* owner, const QVariant& ids, ReplyBlock block)
+{
+    Request::send(owner, Request::make(5, 3, {{QStringLiteral("ids"), ids}}), std::move(block));
+}

@@ -59,6 +59,12 @@ public:
     // 5/7 for the detail screen: a teacher's published homework (mes_send_id) or a parent's
     // received one (mes_get_id); the reply goes to the block as it came.
     static void requestDetail(QObject* owner, int id, bool teacher, ReplyBlock block);
+    // The day and month screen's pairs, with the contexts it builds: the list of one day
+    // (5/1 for type 1, else 5/2), the month's marks (5/6) and a deletion (5/3 of ids).
+    static void requestHomeworkList(QObject* owner, int type, const QVariantMap& context,
+                                    ReplyBlock block);
+    static void requestHomeworkMonth(QObject* owner, const QVariantMap& context, ReplyBlock block);
+    static void requestDeleteHomework(QObject* owner, const QVariant& ids, ReplyBlock block);
     static void homeworkForChange(QObject* owner, const QString& homeworkID,
                                   ResultBlock<HomeworkDetailsModel> block);
     // 5/7 for editing.

@@ -1,7 +1,7 @@
 #include "study/HomeworkViewController.h"
+#include "study/CGHomeworkNetwork.h"
 
 #include "common/Tools.h"
-#include "net/Request.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -163,9 +163,8 @@ void HomeworkViewController::netWorkWithDate_Day(const QDate& date, bool first)
         return;
     }
     QPointer<HomeworkViewController> self(this);
-    Request::send(
-        this, Request::make(5, type == 1 ? 1 : 2, context),
-        [self, first, type](const Reply& reply) {
+    CGHomeworkNetwork::requestHomeworkList(
+        this, type, context, [self, first, type](const Reply& reply) {
             if (!self) {
                 return;
             }
@@ -214,7 +213,7 @@ void HomeworkViewController::netWorkWithDate_Month(const QDate& date)
         {QStringLiteral("school_id"), identity->school_id()},
         {QStringLiteral("date"), date.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("-1")}};
     QPointer<HomeworkViewController> self(this);
-    Request::send(this, Request::make(5, 6, context), [self](const Reply& reply) {
+    CGHomeworkNetwork::requestHomeworkMonth(this, context, [self](const Reply& reply) {
         const QVariantMap c = reply.context().toMap();
         if (!self || c.size() <= 2) {
             return;
@@ -319,35 +318,35 @@ void HomeworkViewController::networkWithDeleHomeworkWithHomeworkID(const QString
         backBtnItem()->setEnabled(false);
     }
     QPointer<HomeworkViewController> self(this);
-    Request::send(this, Request::make(5, 3, {{QStringLiteral("ids"), homeworkId}}),
-                  [self, homeworkId](const Reply& reply) {
-                      if (!self) {
-                          return;
-                      }
-                      if (self->backBtnItem()) {
-                          self->backBtnItem()->setEnabled(true);
-                      }
-                      const QVariant res = reply.res();
-                      if (!res.isValid()) {
-                          return;
-                      }
-                      if (res.toInt() != 1) {
-                          XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
-                          return;
-                      }
-                      XZAlertView::shareInstance().showMessage(QStringLiteral("删除成功"));
-                      // By homework, not by the row index the button was made with.
-                      for (int i = 0; i < self->m_homeworkModel_array.size(); ++i) {
-                          if (self->m_homeworkModel_array.at(i).mes_send_id == homeworkId) {
-                              self->m_swipe.closeOpenRow(false);
-                              self->m_homeworkModel_array.removeAt(i);
-                              self->m_classNames.removeAt(i);
-                              break;
-                          }
-                      }
-                      self->m_kit->reloadData();
-                      self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
-                  });
+    CGHomeworkNetwork::requestDeleteHomework(
+        this, homeworkId, [self, homeworkId](const Reply& reply) {
+            if (!self) {
+                return;
+            }
+            if (self->backBtnItem()) {
+                self->backBtnItem()->setEnabled(true);
+            }
+            const QVariant res = reply.res();
+            if (!res.isValid()) {
+                return;
+            }
+            if (res.toInt() != 1) {
+                XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
+                return;
+            }
+            XZAlertView::shareInstance().showMessage(QStringLiteral("删除成功"));
+            // By homework, not by the row index the button was made with.
+            for (int i = 0; i < self->m_homeworkModel_array.size(); ++i) {
+                if (self->m_homeworkModel_array.at(i).mes_send_id == homeworkId) {
+                    self->m_swipe.closeOpenRow(false);
+                    self->m_homeworkModel_array.removeAt(i);
+                    self->m_classNames.removeAt(i);
+                    break;
+                }
+            }
+            self->m_kit->reloadData();
+            self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
+        });
 }
 
 void HomeworkViewController::lookParticularsButton(GGButton_Homework* button)
