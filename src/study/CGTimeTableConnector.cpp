@@ -27,3 +27,24 @@ void CGTimeTableConnector::requestWithTimetableWithClassId(QObject* owner, const
                       std::move(block));
     }
 }
+
+void CGTimeTableConnector::requestTimetableOfScreen(QObject* owner, const QString& teacherClassId,
+                                                    ReplyBlock block)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    if (!identity || !identity->user_type().isValid()) {
+        return;
+    }
+    const int userType = identity->user_type().toInt();
+    QVariantMap request;
+    if (userType == 1) {
+        request = Request::make(8, 1, {{QStringLiteral("class_id"), identity->class_id()}});
+    } else if (userType == 0) {
+        request = Request::make(8, 2,
+                                {{QStringLiteral("uid"), identity->uid()},
+                                 {QStringLiteral("class_id"), teacherClassId}});
+    } else {
+        return;
+    }
+    Request::send(owner, request, std::move(block));
+}

@@ -15,4 +15,8 @@ public:
     // parent's reply maps with CGParentGetTimeTableResultModel::fromDictionary.
     static void requestWithTimetableWithClassId(QObject* owner, const QVariant& classId,
                                                 ReplyBlock block);
+    // The timetable screen's request: a parent's 8/1 with the identity's class alone, a
+    // teacher's 8/2 with the uid and teacherClassId; other identities send nothing.
+    static void requestTimetableOfScreen(QObject* owner, const QString& teacherClassId,
+                                         ReplyBlock block);
 };

@@ -1,6 +1,6 @@
 #include "study/TimetableViewController.h"
+#include "study/CGTimeTableConnector.h"
 
-#include "net/Request.h"
 #include "platform/Button.h"
 #include "session/BaseUser.h"
 #include "study/StudyPictures.h"
@@ -178,33 +178,27 @@ void TimetableViewController::netWork(QObject*)
         return;
     }
     const int userType = identity->user_type().toInt();
-    QVariantMap request;
-    if (userType == 1) {
-        request = Request::make(8, 1, {{QStringLiteral("class_id"), identity->class_id()}});
-    } else if (userType == 0) {
-        // Without a class the teacher has nothing to ask for.
-        if (m_class_id.isEmpty()) {
-            return;
-        }
-        request = Request::make(
-            8, 2,
-            {{QStringLiteral("uid"), identity->uid()}, {QStringLiteral("class_id"), m_class_id}});
-    } else {
+    if (userType != 0 && userType != 1) {
         return;
     }
-    Request::send(this, request, [this, userType](const Reply& reply) {
-        if (!reply.reply) {
-            return;
-        }
-        const QVariant context = reply.context();
-        const QVariantList entries =
-            userType == 1 ? context.toList()
-                          : context.toMap()
-                                .value(QStringLiteral("GetSyllabusByTeacherEntityResultList"))
-                                .toList();
-        m_dataSource = dayTableFromEntries(entries);
-        darwDayViewWithWeek(m_today_week);
-    });
+    // Without a class the teacher has nothing to ask for.
+    if (userType == 0 && m_class_id.isEmpty()) {
+        return;
+    }
+    CGTimeTableConnector::requestTimetableOfScreen(
+        this, m_class_id, [this, userType](const Reply& reply) {
+            if (!reply.reply) {
+                return;
+            }
+            const QVariant context = reply.context();
+            const QVariantList entries =
+                userType == 1 ? context.toList()
+                              : context.toMap()
+                                    .value(QStringLiteral("GetSyllabusByTeacherEntityResultList"))
+                                    .toList();
+            m_dataSource = dayTableFromEntries(entries);
+            darwDayViewWithWeek(m_today_week);
+        });
 }
 
 void TimetableViewController::darwDayViewWithWeek(int week)
