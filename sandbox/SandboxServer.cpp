@@ -118,6 +118,11 @@ void SandboxServer::setHandler(int command, int command2, Handler handler)
     d->state.setHandler(command, command2, std::move(handler));
 }
 
+SandboxServer::Handler SandboxServer::handler(int command, int command2) const
+{
+    return d->state.handler(command, command2);
+}
+
 void SandboxServer::refuseToStart(const QString& reason)
 {
     std::lock_guard lock(d->lifecycle);

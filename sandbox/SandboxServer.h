@@ -59,6 +59,8 @@ public:
     // feature tables (HandlerRegistry), which refuse a pair registered twice; tests use this to
     // script one pair over them.
     void setHandler(int command, int command2, Handler handler);
+    // The handler a pair has now (empty when none), so that a test can wrap it.
+    Handler handler(int command, int command2) const;
 
     // The configuration is broken (e.g. two handler tables claim one pair): start() fails from
     // now on, logging the reason, and a running server stops.

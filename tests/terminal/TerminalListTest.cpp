@@ -11,6 +11,9 @@
 #include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
 #include "ui/ListScreenKit.h"
 
+#include <QThread>
+#include <atomic>
+
 using testsupport::waitUntil;
 
 namespace
@@ -125,11 +128,33 @@ TEST_F(TerminalListTest, AConfirmedDeleteRemovesTheTerminalItWasConfirmedFor)
     list->headerPressed(at);
     list->pressButton(500);
     ASSERT_TRUE(alertShows(QStringLiteral("确认删除当前终端？")));
-    // The list is reloaded and another section opened before the answer arrives.
+    // The list is reloaded and another section opened before the answer arrives; that load
+    // is answered only after the delete, with the list as it was before it.
+    std::atomic<bool> deleted{false};
+    const sandbox::SandboxServer::Handler listed = server.handler(7, 45);
+    const sandbox::SandboxServer::Handler remove = server.handler(3, 23);
+    std::atomic<int> loads{0};
+    server.setHandler(7, 45, [&](const QVariantMap& request) {
+        if (loads++ == 0) {
+            const QVariantMap before = listed(request);
+            for (int i = 0; i < 200 && !deleted; ++i) {
+                QThread::msleep(10);
+            }
+            QThread::msleep(100);
+            return before;
+        }
+        return listed(request);
+    });
+    server.setHandler(3, 23, [&](const QVariantMap& request) {
+        const QVariantMap reply = remove(request);
+        deleted = true;
+        return reply;
+    });
     list->reloadData();
     list->headerPressed((at + 1) % 3);
     answerAlert(1);
-    ASSERT_TRUE(waitUntil([&] { return indexOf(list, watch) < 0; }));
+    ASSERT_TRUE(waitUntil([&] { return loads >= 2 && !list->kit()->isLoading(); }));
+    EXPECT_LT(indexOf(list, watch), 0) << "a load sent before the delete does not bring it back";
     EXPECT_EQ(list->dataSource().size(), 2);
     list->reloadData();
     ASSERT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));

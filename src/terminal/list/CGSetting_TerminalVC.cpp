@@ -59,8 +59,8 @@ void CGSetting_TerminalVC::viewDidLoad()
     m_unbindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::unbindTerminal(this, m_unbindImei, std::move(done));
     });
-    m_unbindFlow->onDone([this](const WriteResult&) { reloadData(); });
-    m_unbindFlow->onUncertain([this](const WriteResult&) { reloadData(); });
+    m_unbindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
+    m_unbindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
     WriteFlowBinding::bind(m_unbindFlow, this);
 
     m_deleteFlow = new WriteFlow(this);
@@ -70,7 +70,7 @@ void CGSetting_TerminalVC::viewDidLoad()
     m_deleteFlow->onDone([this](const WriteResult&) { removeDeleted(); });
     m_deleteFlow->onUncertain([this](const WriteResult&) {
         XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
-        reloadData();
+        reloadAfterWrite();
     });
     WriteFlowBinding::bind(m_deleteFlow, this);
 
@@ -78,12 +78,12 @@ void CGSetting_TerminalVC::viewDidLoad()
     m_bindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::bindListedTerminal(this, m_bindImei, m_bindChild, std::move(done));
     });
-    m_bindFlow->onDone([this](const WriteResult&) { reloadData(); });
+    m_bindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
     m_bindFlow->onUncertain([this](const WriteResult& result) {
         if (!result.value.isValid() || result.value.typeId() == QMetaType::QString) {
             XZAlertView::shareInstance().showMessage(QStringLiteral("绑定失败"));
         }
-        reloadData();
+        reloadAfterWrite();
     });
     WriteFlowBinding::bind(m_bindFlow, this);
 
@@ -114,8 +114,12 @@ void CGSetting_TerminalVC::networkWithTerminalList()
     // names a section the list no longer has.
     m_signSection = -1;
     showTable();
+    const int generation = ++m_listGeneration;
     TerminalConnector::terminalList(this, m_classID,
-                                    [this](const Result<QList<MyTerminalModel>>& result) {
+                                    [this, generation](const Result<QList<MyTerminalModel>>& result) {
+                                        if (generation != m_listGeneration) {
+                                            return;
+                                        }
                                         m_kit->endLoading(false);
                                         if (result.value) {
                                             m_dataSource = *result.value;
@@ -350,6 +354,20 @@ void CGSetting_TerminalVC::removeDeleted()
     }
     m_signSection = -1;
     showTable();
+    // A list load sent before the delete was answered may still list the terminal.
+    if (m_kit->isLoading()) {
+        networkWithTerminalList();
+    }
+}
+
+void CGSetting_TerminalVC::reloadAfterWrite()
+{
+    // A load already in flight was sent before the write took effect: send a newer one.
+    if (m_kit->isLoading()) {
+        networkWithTerminalList();
+    } else {
+        reloadData();
+    }
 }
 
 void CGSetting_TerminalVC::navBarButtonItemAction(QObject* sender)

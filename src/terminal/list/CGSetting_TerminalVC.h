@@ -63,11 +63,14 @@ private:
     QString cellIdentifierFor(const MyTerminalModel& terminal) const;
     void showTable();
     void removeDeleted();
+    void reloadAfterWrite();
 
     QString m_classID;
     QString m_className;
     QList<MyTerminalModel> m_dataSource;
     int m_signSection = -1;
+    // Counts list loads; a reply of a load that a newer one superseded is dropped.
+    int m_listGeneration = 0;
     ListScreenKit* m_kit = nullptr;
     WriteFlow* m_unbindFlow = nullptr;
     WriteFlow* m_deleteFlow = nullptr;
