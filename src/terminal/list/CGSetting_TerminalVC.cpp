@@ -115,17 +115,17 @@ void CGSetting_TerminalVC::networkWithTerminalList()
     m_signSection = -1;
     showTable();
     const int generation = ++m_listGeneration;
-    TerminalConnector::terminalList(this, m_classID,
-                                    [this, generation](const Result<QList<MyTerminalModel>>& result) {
-                                        if (generation != m_listGeneration) {
-                                            return;
-                                        }
-                                        m_kit->endLoading(false);
-                                        if (result.value) {
-                                            m_dataSource = *result.value;
-                                        }
-                                        showTable();
-                                    });
+    TerminalConnector::terminalList(
+        this, m_classID, [this, generation](const Result<QList<MyTerminalModel>>& result) {
+            if (generation != m_listGeneration) {
+                return;
+            }
+            m_kit->endLoading(false);
+            if (result.value) {
+                m_dataSource = *result.value;
+            }
+            showTable();
+        });
 }
 
 int CGSetting_TerminalVC::numberOfSections(TableView*)
