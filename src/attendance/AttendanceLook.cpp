@@ -42,6 +42,10 @@ void setColouredFromFirstSpace(QLabel* label, const QString& text)
         return;
     }
     label->setTextFormat(Qt::RichText);
+    // A rich-text label takes mouse presses for its links; this one has none, and a tap on it
+    // belongs to the row or header it sits in.
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setText(QStringLiteral("%1<span style=\"color:%2\">%3</span>")
                        .arg(text.left(space).toHtmlEscaped(), kCount.name(),
                             text.mid(space).toHtmlEscaped().replace(QLatin1Char(' '),

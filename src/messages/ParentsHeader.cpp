@@ -56,6 +56,7 @@ void ParentsHeader::setNumString(const QString& num)
     }
     m_numString = num;
     m_titleLabel->setTextFormat(Qt::RichText); // the markup is ours; the texts are escaped
+    m_titleLabel->setTextInteractionFlags(Qt::NoTextInteraction); // taps belong to the header
     m_titleLabel->setText(QStringLiteral("%1<span style=\"color:rgb(36,172,194)\">%2</span>")
                               .arg(m_titleString.toHtmlEscaped(), num.toHtmlEscaped()));
 }

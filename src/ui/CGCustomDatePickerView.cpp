@@ -51,12 +51,10 @@ void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    const int w = frame.width();
-    const int h = frame.height();
+    m_pickerSize = pickerSize;
 
     m_titleLabel = new QLabel(QStringLiteral("选择日期"), this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setGeometry(0, 90, w, 40);
     QFont titleFont = m_titleLabel->font();
     titleFont.setPointSize(20);
     m_titleLabel->setFont(titleFont);
@@ -65,18 +63,11 @@ void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize
 
     m_datePicker = new XZDatePicker(this);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
-    const int pickerWidth = pickerSize.width() > 0 ? pickerSize.width() : w;
-    const int pickerHeight = 180;
-    m_datePicker->setGeometry((w - pickerWidth) / 2, (h - pickerHeight) / 2, pickerWidth,
-                              pickerHeight);
     m_datePicker->setDatePickerMode(mode);
     m_datePicker->setAttribute(Qt::WA_StyledBackground);
     m_datePicker->setStyleSheet(QStringLiteral(
         "XZDatePicker { border: 2px solid rgb(61, 171, 194); border-radius: 5px; }"));
 
-    const int screenWidth = mainScreenWidth();
-    const int buttonWidth = (screenWidth - 150) / 2;
-    const int buttonTop = m_datePicker->geometry().bottom() + 1 + 30;
     const auto makeButton = [this](const QString& title, const QString& name) {
         auto* button = new Button(this);
         button->setObjectName(name);
@@ -86,11 +77,8 @@ void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize
         return button;
     };
     m_confirmBtn = makeButton(QStringLiteral("确认"), QStringLiteral("confirmBtn"));
-    m_confirmBtn->setGeometry(50, buttonTop, buttonWidth, 44);
     m_cancelBtn = makeButton(QStringLiteral("取消"), QStringLiteral("cancelBtn"));
-    m_cancelBtn->setGeometry(m_confirmBtn->geometry().right() + 1 + 50, buttonTop, buttonWidth, 44);
-    for (Button* button : {m_confirmBtn, m_cancelBtn})
-        button->setBackgroundImage(blueButtonImage(button->size()));
+    layOut();
 
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(1.0);
@@ -99,6 +87,34 @@ void CGCustomDatePickerView::initializeWithFrame(const QRect& frame, const QSize
     m_fade->setDuration(200);
     connect(m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { m_opacity->setOpacity(value.toDouble()); });
+}
+
+// The panel may be made before its screen has its final size: it lays itself out again whenever
+// it is resized, so that the wheel and the buttons stay inside it.
+void CGCustomDatePickerView::layOut()
+{
+    if (!m_cancelBtn) {
+        return;
+    }
+    const int w = width();
+    const int h = height();
+    m_titleLabel->setGeometry(0, 90, w, 40);
+    const int pickerWidth = m_pickerSize.width() > 0 ? qMin(m_pickerSize.width(), w) : w;
+    const int pickerHeight = 180;
+    m_datePicker->setGeometry((w - pickerWidth) / 2, (h - pickerHeight) / 2, pickerWidth,
+                              pickerHeight);
+    const int buttonWidth = qMax(0, (qMin(mainScreenWidth(), w) - 150) / 2);
+    const int buttonTop = m_datePicker->geometry().bottom() + 1 + 30;
+    m_confirmBtn->setGeometry(50, buttonTop, buttonWidth, 44);
+    m_cancelBtn->setGeometry(m_confirmBtn->geometry().right() + 1 + 50, buttonTop, buttonWidth, 44);
+    for (Button* button : {m_confirmBtn, m_cancelBtn})
+        button->setBackgroundImage(blueButtonImage(button->size()));
+}
+
+void CGCustomDatePickerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
 }
 
 void CGCustomDatePickerView::setDate(const QDateTime& date)
@@ -126,6 +142,12 @@ double CGCustomDatePickerView::opacity() const
 void CGCustomDatePickerView::display(bool show)
 {
     m_fade->stop();
+    // A panel hidden before it was ever seen is gone at once, not faded out over its screen.
+    if (!show && !isVisible()) {
+        m_opacity->setOpacity(0.0);
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        return;
+    }
     const double from = show ? 0.0 : m_opacity->opacity();
     m_opacity->setOpacity(from);
     m_fade->setStartValue(from);

@@ -47,9 +47,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void initializeWithFrame(const QRect& frame, const QSize& pickerSize, int mode);
+    void layOut();
 
     XZDatePicker* m_datePicker = nullptr;
     QLabel* m_titleLabel = nullptr;
@@ -60,4 +62,5 @@ private:
     PickerBlock m_pickerBlock;
     bool m_unDismiss = false;
     QString m_titleText;
+    QSize m_pickerSize;
 };

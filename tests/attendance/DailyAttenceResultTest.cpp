@@ -130,8 +130,10 @@ TEST_F(DailyAttenceResultTest, SeveralClassesShowTheSeedCountsPagesGroupsAndDril
     TableView* table = normal->tableView();
     const QRect row = table->rectForRow(IndexPath{normal->allClass(), 0});
     ASSERT_FALSE(row.isNull());
-    screentest::click(table->viewport(),
-                      QPoint(row.center().x(), row.center().y() - table->contentOffset()));
+    // Where a pointer lands: on the row's label, which must leave the tap to the row.
+    auto* label = table->viewport()->childAt(QPoint(60, row.center().y() - table->contentOffset()));
+    ASSERT_NE(label, nullptr);
+    screentest::click(label, QPoint(5, label->height() / 2));
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }));
     ViewController* list = nav->topViewController();
     EXPECT_EQ(list->property("lookType").toInt(), 2);

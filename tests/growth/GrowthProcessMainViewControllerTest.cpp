@@ -109,7 +109,7 @@ TEST_F(GrowthProcessMainViewControllerTest, LikeLandsOnItsRecordAfterTheListMove
     EXPECT_EQ(vc->processData().at(1).is_amaze(), newRowOne.is_amaze());
 }
 
-TEST_F(GrowthProcessMainViewControllerTest, DISABLED_LikesOutliveTheirScreenAndACancel)
+TEST_F(GrowthProcessMainViewControllerTest, LikesOutliveTheirScreenAndACancel)
 {
     logIn(QStringLiteral("parent"), 1);
     GrowthProcessMainViewController* vc = open();
@@ -134,6 +134,8 @@ TEST_F(GrowthProcessMainViewControllerTest, DISABLED_LikesOutliveTheirScreenAndA
     hold(18, 9, &gate);
     hold(18, 7, &gate);
     again->pressAmazing(other, other.isLiked());
+    // The cancel comes once the like's request is on its way, as a user's back tap would.
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 9).size() + sent(18, 7).size() >= 1; }));
     Connector::cancelAllRequest();
     ASSERT_TRUE(waitUntil([again, &other] { return !again->isLikePending(other.details_id()); }));
     EXPECT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));

@@ -7,6 +7,8 @@
 #include "growth/record/Process_classView.h"
 #include "growth/record/Process_selectStudentVC.h"
 #include "messages/Process_studentButton.h"
+#include "net/GateFrames.h"
+#include "net/NetWorkImp.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +35,24 @@ protected:
     QString confirmed = QStringLiteral("none");
 };
 
-TEST_F(Process_selectClassVCTest, DISABLED_FailedStudentListUnticksItsClass)
+TEST_F(Process_selectClassVCTest, FailedStudentListUnticksItsClass)
 {
     logIn(QStringLiteral("teacher"), 0);
     Process_selectClassVC* vc = openChooser();
+    // A reply that never comes ends with the request layer's own wait: a short one here (the
+    // fixture restores the usual wait for the next test).
+    NetWorkImp::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
     server.setHandler(16, 5, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
     Process_classView* tile = vc->tiles().first();
     tile->press(1);
     EXPECT_TRUE(vc->selectClass().contains(tile->classModel().class_id));
-    // A reply that never comes ends with the request layer's own wait, slower on a busy machine.
-    ASSERT_TRUE(waitUntil([vc] { return vc->pendingFetches() == 0; }, 20000));
+    ASSERT_TRUE(waitUntil([vc] { return vc->pendingFetches() == 0; }, 10000));
     EXPECT_FALSE(tile->isSelected());
     EXPECT_TRUE(vc->selectClass().isEmpty());
     EXPECT_TRUE(vc->selectStudents().entries.isEmpty());
     XZAlertView::shareInstance().removeAllObject();
     vc->finishSelect();
-    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个学生")); }, 20000));
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个学生")); }));
 }
 
 TEST_F(Process_selectClassVCTest, DoneWaitsForStudentListsOnTheirWay)

@@ -52,6 +52,7 @@ protected:
         auto* grid = new CGVideoListViewController;
         nav->pushViewController(grid, false);
         EXPECT_EQ(grid->cells().size(), CGVideoListViewController::kTileCount);
+        testsupport::saveGrab(&window, QStringLiteral("video-grid"));
         QTest::mouseClick(grid->cells().first()->playBtn(), Qt::LeftButton);
         return qobject_cast<VideoOnlineViewController*>(nav->topViewController());
     }
@@ -71,6 +72,7 @@ TEST_F(VideoScreensTest, TeacherLogsInTakesASnapshotAndLogsOutOnLeaving)
     ASSERT_TRUE(waitUntil([player] { return player->loginResult().has_value(); }, 10000));
     EXPECT_EQ(*player->loginResult(), 0);
     EXPECT_EQ(video.logins(), 1);
+    testsupport::saveGrab(&window, QStringLiteral("video-player-teacher"));
 
     VideoToolbar* toolbar = player->toolbar();
     EXPECT_EQ(toolbar->identityType(), 1);
@@ -109,6 +111,7 @@ TEST_F(VideoScreensTest, AParentsToolbarHasNoDirectionButtons)
     EXPECT_NE(player->toolbar()->findChild<Button*>(QStringLiteral("shotScreenForParentsBtn")),
               nullptr);
     ASSERT_TRUE(waitUntil([player] { return player->loginResult().has_value(); }, 10000));
+    testsupport::saveGrab(&window, QStringLiteral("video-player-parent"));
 }
 
 TEST_F(VideoScreensTest, PeriodChooserChecksTheSpan)
@@ -133,12 +136,22 @@ TEST_F(VideoScreensTest, PeriodChooserChecksTheSpan)
     auto* chooser = new CGVideoChangeTimeViewController;
     nav->pushViewController(chooser, false);
     const QString before = chooser->startDateTF()->text();
+    EXPECT_EQ(chooser->datePicker()->opacity(), 0.0) << "no panel until a field is chosen";
+    testsupport::saveGrab(&window, QStringLiteral("video-period"));
     QTest::mouseClick(chooser->startDateTF(), Qt::LeftButton);
     EXPECT_EQ(chooser->editingField(), chooser->startDateTF());
+    EXPECT_LE(
+        chooser->datePicker()->findChild<QWidget*>(QStringLiteral("cancelBtn"))->geometry().right(),
+        chooser->width())
+        << "the panel is laid out for the screen's size";
+    testsupport::processEventsFor(250);
+    testsupport::saveGrab(&window, QStringLiteral("video-period-picker"));
     // "取消" leaves the field as it was; a span of a day back until now opens the playback.
     chooser->datePicker()->buttonAction(chooser->datePicker()->cancelBtn());
     EXPECT_EQ(chooser->startDateTF()->text(), before);
     QTest::mouseClick(chooser->confirmBtn(), Qt::LeftButton);
     EXPECT_EQ(QLatin1String(nav->topViewController()->metaObject()->className()),
               QLatin1String("CGVCRViewController"));
+    testsupport::processEventsFor(50);
+    testsupport::saveGrab(&window, QStringLiteral("video-playback"));
 }

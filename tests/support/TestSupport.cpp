@@ -1,8 +1,10 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QWidget>
 
 namespace testsupport
 {
@@ -38,6 +40,16 @@ void processEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+}
+
+void saveGrab(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("LUMAPOST_GRAB_DIR");
+    if (dir.isEmpty() || !widget) {
+        return;
+    }
+    QDir().mkpath(dir);
+    widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace testsupport

@@ -2,10 +2,16 @@
 // Helpers shared by the test programs: waiting on conditions while the event loop runs.
 #include <functional>
 
+class QString;
+class QWidget;
+
 namespace testsupport
 {
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred()'s last value.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Runs the event loop for about ms milliseconds (for checking that something does NOT happen).
 void processEventsFor(int ms);
+// Saves the widget's picture as <name>.png in the folder LUMAPOST_GRAB_DIR names, so that a
+// person can look at a screen as a test leaves it; does nothing when the variable is unset.
+void saveGrab(QWidget* widget, const QString& name);
 } // namespace testsupport

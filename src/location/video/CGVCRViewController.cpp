@@ -1,5 +1,8 @@
 #include "location/video/CGVCRViewController.h"
 
+#include "ui/Theme.h"
+#include "ui/UiPictures.h"
+
 #include "platform/Button.h"
 
 #include <QLabel>
@@ -36,8 +39,6 @@ void CGVCRViewController::viewDidLoad()
         auto* b = new Button(this);
         b->setObjectName(name);
         b->setTitle(title);
-        b->setStyleSheet(QStringLiteral("background: rgb(61,171,194); color: white; "
-                                        "border-radius: 5px;"));
         b->setTitleColor(Qt::white);
         return b;
     };
@@ -66,4 +67,7 @@ void CGVCRViewController::resizeEvent(QResizeEvent* event)
     m_backwardsBtn->setGeometry(w / 2 - bw * 3 / 2 - 10, y, bw, 40);
     m_playBtn->setGeometry(w / 2 - bw / 2, y, bw, 40);
     m_forwardSpeedBtn->setGeometry(w / 2 + bw / 2 + 10, y, bw, 40);
+    for (Button* b : {m_backwardsBtn, m_playBtn, m_forwardSpeedBtn}) {
+        b->setBackgroundImage(namedOrDrawnPlate(QString(), b->size(), Theme::kBrand));
+    }
 }

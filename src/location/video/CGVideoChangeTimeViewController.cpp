@@ -4,6 +4,8 @@
 #include "location/LocationLog.h"
 #include "platform/Button.h"
 #include "ui/CGCustomDatePickerView.h"
+#include "ui/Theme.h"
+#include "ui/UiPictures.h"
 #include "uicore/XZAlertView.h"
 
 #include <QAction>
@@ -65,7 +67,6 @@ void CGVideoChangeTimeViewController::viewDidLoad()
     m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
     m_confirmBtn->setTitle(QStringLiteral("确定"));
     m_confirmBtn->setTitleColor(Qt::white);
-    m_confirmBtn->setStyleSheet(QStringLiteral("background: rgb(61,171,194); border-radius: 5px;"));
     connect(m_confirmBtn, &Button::clicked, this, [this] { buttonAction(); });
 
     m_datePicker = new CGCustomDatePickerView(rect(), QSize(), 1, this);
@@ -90,6 +91,8 @@ void CGVideoChangeTimeViewController::resizeEvent(QResizeEvent* event)
     m_startDateTF->setGeometry(20, 30, w - 40, 40);
     m_endDateTF->setGeometry(20, 90, w - 40, 40);
     m_confirmBtn->setGeometry(20, 160, w - 40, 44);
+    m_confirmBtn->setBackgroundImage(
+        namedOrDrawnPlate(QString(), m_confirmBtn->size(), Theme::kBrand));
     m_datePicker->setGeometry(rect());
     m_datePicker->raise();
 }

@@ -50,7 +50,8 @@ VideoToolbar::VideoToolbar(int identityType, QWidget* parent)
         auto* view = new QLabel(text, this);
         view->setObjectName(name);
         view->setAlignment(Qt::AlignCenter);
-        view->setStyleSheet(QStringLiteral("color: white; border: 1px solid white;"));
+        view->setStyleSheet(
+            QStringLiteral("color: white; border: 1px solid white; font-size: 32px;"));
         if (teacher) {
             // Teachers switch cameras with these; a parent's do not react.
             view->installEventFilter(this);
