@@ -4,7 +4,10 @@
 #include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <atomic>
+#include <memory>
 
 WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpload(this)) {}
 
@@ -175,7 +178,33 @@ void WriteFlow::send(const UploadedPictures& pictures)
     }
     const quint64 attempt = ++m_attempt;
     QPointer<WriteFlow> self(this);
-    m_write(pictures, [self, attempt](const WriteResult& result) {
+    // The request layer drops the block of a cancelled request without calling it. The write
+    // then ends as uncertain (it may have reached the service), so that the button and back are
+    // free again; the block may go on a worker, so the ending is posted to the main thread.
+    struct Unanswered {
+        QPointer<WriteFlow> flow;
+        quint64 attempt = 0;
+        std::atomic<bool> answered{false};
+        ~Unanswered()
+        {
+            if (answered.load() || !QCoreApplication::instance()) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [flow = flow, attempt = attempt] {
+                    if (flow && flow->m_inFlight && flow->m_attempt == attempt) {
+                        flow->finish(WriteResult::uncertain());
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    auto unanswered = std::make_shared<Unanswered>();
+    unanswered->flow = self;
+    unanswered->attempt = attempt;
+    m_write(pictures, [self, attempt, unanswered](const WriteResult& result) {
+        unanswered->answered = true;
         // One answer per write: a second call, or one for an attempt already ended, is dropped.
         if (!self || !self->m_inFlight || self->m_attempt != attempt) {
             return;

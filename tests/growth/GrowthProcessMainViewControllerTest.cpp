@@ -127,19 +127,19 @@ TEST_F(GrowthProcessMainViewControllerTest, LikesOutliveTheirScreenAndACancel)
     }
     hold(18, 7, nullptr);
 
-    // A back tap elsewhere cancels every request: the operation still ends, the row is free.
+    // A back tap elsewhere cancels every request; the service answers only afterwards, and
+    // the request layer drops that answer: the operation still ends and the row is free.
     GrowthProcessMainViewController* again = open();
     const ProcessDetailsModel other = again->processData().at(1);
     growthsession::ReplyGate gate;
     hold(18, 9, &gate);
     hold(18, 7, &gate);
     again->pressAmazing(other, other.isLiked());
-    // The cancel comes once the like's request is on its way, as a user's back tap would.
     ASSERT_TRUE(waitUntil([this] { return sent(18, 9).size() + sent(18, 7).size() >= 1; }));
     Connector::cancelAllRequest();
+    gate.open();
     ASSERT_TRUE(waitUntil([again, &other] { return !again->isLikePending(other.details_id()); }));
     EXPECT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));
-    gate.open();
 }
 
 TEST_F(GrowthProcessMainViewControllerTest, CommentFromTheListCountsAndOpensTheRecord)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using testsupport::processEventsFor;
 using testsupport::RecordingPresenter;
@@ -212,6 +213,19 @@ TEST_F(WriteFlowTest, ASecondAnswerOrOneAfterTheScreenHasGoneIsDropped)
     processEventsFor(20);
     EXPECT_EQ(outcomes, QStringList{"refused:"});
     EXPECT_TRUE(presenter->alertTexts().isEmpty());
+}
+
+TEST_F(WriteFlowTest, AWriteWhoseRequestWasDroppedEndsAsUncertain)
+{
+    // The request layer drops a cancelled request's block without calling it, here on a worker.
+    EXPECT_TRUE(flow->submit());
+    WriteBlock dropped = writes.pending.takeFirst();
+    std::thread worker([block = std::move(dropped)]() mutable { block = nullptr; });
+    worker.join();
+    ASSERT_TRUE(waitUntil([this] { return !flow->isInFlight(); }));
+    EXPECT_EQ(outcomes, QStringList{"refresh"});
+    EXPECT_TRUE(presenter->alertTexts().isEmpty()) << "nothing is known to tell";
+    EXPECT_TRUE(flow->submit()) << "the button is free again";
 }
 
 TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)
