@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -52,36 +53,45 @@ struct Figures {
     double scrollMs = 0;
 };
 
-Figures measure(int count, quint16 httpPort)
+// One open of the timeline with rows, timed to its first paint and to a page scrolled.
+Figures measureOnce(const QList<ProcessDetailsModel>& rows)
 {
-    const QList<ProcessDetailsModel> rows = records(count, httpPort);
     Figures f;
-    constexpr int kRounds = 10;
-    for (int round = 0; round < kRounds; ++round) {
-        AppWindow window;
-        auto* nav = new NavigationController(new ViewController);
-        window.setRootViewController(nav);
-        window.resize(375, 667);
-        window.show();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        auto* vc = new GrowthProcessMainViewController;
-        vc->setType(1);
-        vc->setProcessData(rows);
-        nav->pushViewController(vc, false);
-        QCoreApplication::processEvents();
-        window.grab();
-        f.firstPaintMs += double(timer.nsecsElapsed()) / 1e6 / kRounds;
+    AppWindow window;
+    auto* nav = new NavigationController(new ViewController);
+    window.setRootViewController(nav);
+    window.resize(375, 667);
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    auto* vc = new GrowthProcessMainViewController;
+    vc->setType(1);
+    vc->setProcessData(rows);
+    nav->pushViewController(vc, false);
+    QCoreApplication::processEvents();
+    window.grab();
+    f.firstPaintMs = double(timer.nsecsElapsed()) / 1e6;
 
-        timer.restart();
-        TableView* table = vc->tableView();
-        table->setContentOffset(table->contentOffset() + table->viewport()->height());
-        QCoreApplication::processEvents();
-        window.grab();
-        f.scrollMs += double(timer.nsecsElapsed()) / 1e6 / kRounds;
-    }
+    timer.restart();
+    TableView* table = vc->tableView();
+    table->setContentOffset(table->contentOffset() + table->viewport()->height());
+    QCoreApplication::processEvents();
+    window.grab();
+    f.scrollMs = double(timer.nsecsElapsed()) / 1e6;
     return f;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+QString spread(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("%1-%2").arg(values.first(), 0, 'f', 1).arg(values.last(), 0, 'f', 1);
 }
 
 } // namespace
@@ -100,15 +110,33 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    measure(10, server.httpPort()); // warm-up
-    const Figures small = measure(10, server.httpPort());
-    const Figures large = measure(1000, server.httpPort());
-    std::printf("10 records:    first paint %.1f ms, one page scroll %.1f ms\n", small.firstPaintMs,
-                small.scrollMs);
-    std::printf("1000 records:  first paint %.1f ms, one page scroll %.1f ms\n", large.firstPaintMs,
-                large.scrollMs);
-    std::printf("1000 / 10: first paint %.2fx, scroll %.2fx (goal <= 1.5x)\n",
-                large.firstPaintMs / small.firstPaintMs, large.scrollMs / small.scrollMs);
+    const QList<ProcessDetailsModel> small = records(10, server.httpPort());
+    const QList<ProcessDetailsModel> large = records(1000, server.httpPort());
+    measureOnce(small); // warm-up
+    measureOnce(large);
+    // Interleaved rounds and medians, so that a busy moment of the machine hits both sides.
+    QList<double> smallPaint, largePaint, smallScroll, largeScroll, paintRatio, scrollRatio;
+    constexpr int kRounds = 21;
+    for (int round = 0; round < kRounds; ++round) {
+        const Figures s = measureOnce(small);
+        const Figures l = measureOnce(large);
+        smallPaint << s.firstPaintMs;
+        largePaint << l.firstPaintMs;
+        smallScroll << s.scrollMs;
+        largeScroll << l.scrollMs;
+        paintRatio << l.firstPaintMs / s.firstPaintMs;
+        scrollRatio << l.scrollMs / s.scrollMs;
+    }
+    std::printf("10 records:    first paint %.1f ms (%s), one page scroll %.1f ms (%s)\n",
+                median(smallPaint), qPrintable(spread(smallPaint)), median(smallScroll),
+                qPrintable(spread(smallScroll)));
+    std::printf("1000 records:  first paint %.1f ms (%s), one page scroll %.1f ms (%s)\n",
+                median(largePaint), qPrintable(spread(largePaint)), median(largeScroll),
+                qPrintable(spread(largeScroll)));
+    std::printf("1000 / 10 (median of %d interleaved pairs): first paint %.2fx (%s), scroll %.2fx "
+                "(%s) (goal <= 1.5x)\n",
+                kRounds, median(paintRatio), qPrintable(spread(paintRatio)), median(scrollRatio),
+                qPrintable(spread(scrollRatio)));
     server.stop();
     return 0;
 }

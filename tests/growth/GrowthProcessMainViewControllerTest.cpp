@@ -190,3 +190,35 @@ TEST_F(GrowthProcessMainViewControllerTest, DeletingReloadsTheTimelineBelow)
 }
 
 } // namespace
+
+TEST_F(GrowthProcessMainViewControllerTest, RowsFarFromViewGetTheirExactHeightsSoonAfter)
+{
+    logIn(QStringLiteral("parent"), 1);
+    QList<ProcessDetailsModel> rows;
+    for (int i = 0; i < 300; ++i) {
+        rows << ProcessDetailsModel::fromReply(
+            {{"id", 5000 + i},
+             {"real_name", QStringLiteral("家长%1").arg(i)},
+             {"create_time", QStringLiteral("2026-12-01T08:00:00")},
+             // Latin words and line breaks wrap otherwise than an estimate by length guesses.
+             {"context",
+              QStringLiteral("word ").repeated(i % 40) + QStringLiteral("\n进步很大！")}});
+    }
+    auto* vc = new GrowthProcessMainViewController;
+    vc->setType(1);
+    vc->setProcessData(rows);
+    nav->pushViewController(vc, false);
+    TableView* table = vc->tableView();
+    const auto exact = [&](int row) {
+        return table->rectForRow(IndexPath{0, row}).height() ==
+               GrowthProcessMainCell::heightFor(rows.at(row));
+    };
+    EXPECT_TRUE(exact(0)) << "the first screen is measured at once";
+    ASSERT_TRUE(waitUntil([&] { return exact(299) && exact(150); }));
+    // The last row ends where the exact heights put it.
+    int bottom = table->rectForRow(IndexPath{0, 0}).top();
+    for (int i = 0; i < rows.size(); ++i) {
+        bottom += GrowthProcessMainCell::heightFor(rows.at(i));
+    }
+    EXPECT_EQ(table->rectForRow(IndexPath{0, 299}).bottom() + 1, bottom);
+}

@@ -18,6 +18,11 @@ int GrowthProcessMainCell::heightFor(const ProcessDetailsModel& record)
     return ProcessDetailsView::geometryFor(record, 4, false).height + 10;
 }
 
+int GrowthProcessMainCell::estimatedHeightFor(const ProcessDetailsModel& record)
+{
+    return ProcessDetailsView::geometryFor(record, 4, false, true).height + 10;
+}
+
 void GrowthProcessMainCell::setModel(const ProcessDetailsModel& model,
                                      ProcessDetailsViewDelegate* cardDelegate)
 {

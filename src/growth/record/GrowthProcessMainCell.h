@@ -20,6 +20,8 @@ public:
 
     // The row's height for a record: the card's height and the 10-pt gap below it.
     static int heightFor(const ProcessDetailsModel& record);
+    // Close to heightFor, without laying the text out.
+    static int estimatedHeightFor(const ProcessDetailsModel& record);
 
     void setIsMyProcess(bool mine) { m_isMyProcess = mine; }
     void setIsPinglun(bool open) { m_isPinglun = open; }

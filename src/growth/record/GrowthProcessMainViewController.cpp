@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace
 {
@@ -400,17 +401,55 @@ int GrowthProcessMainViewController::heightForRow(TableView*, const IndexPath& i
     const ProcessDetailsModel& record = m_processData.at(indexPath.row);
     // A record's text and pictures never change under its id, so its height is measured once.
     const QString key = record.details_id();
-    if (!key.isEmpty()) {
-        const auto it = m_heights.constFind(key);
-        if (it != m_heights.cend()) {
-            return *it;
+    if (key.isEmpty()) {
+        return GrowthProcessMainCell::heightFor(record);
+    }
+    const auto it = m_heights.constFind(key);
+    if (it != m_heights.cend()) {
+        return *it;
+    }
+    // Laying out a record's text is the costly part of a long timeline: the first screen's
+    // rows are measured now, the others are estimated and measured right after the first paint.
+    if (indexPath.row < kRowsMeasuredAtOnce) {
+        const int height = GrowthProcessMainCell::heightFor(record);
+        m_heights.insert(key, height);
+        return height;
+    }
+    scheduleMeasuring();
+    return GrowthProcessMainCell::estimatedHeightFor(record);
+}
+
+void GrowthProcessMainViewController::scheduleMeasuring()
+{
+    if (m_measuringScheduled) {
+        return;
+    }
+    m_measuringScheduled = true;
+    // A frame later: the first paint comes first.
+    QTimer::singleShot(16, this, [this] { measureSomeRows(); });
+}
+
+void GrowthProcessMainViewController::measureSomeRows()
+{
+    // A few hundred rows a turn keep the window answering; the table takes the exact heights
+    // once every row has one.
+    constexpr int kRowsPerTurn = 200;
+    int measured = 0;
+    for (const ProcessDetailsModel& record : std::as_const(m_processData)) {
+        const QString key = record.details_id();
+        if (key.isEmpty() || m_heights.contains(key)) {
+            continue;
+        }
+        m_heights.insert(key, GrowthProcessMainCell::heightFor(record));
+        if (++measured == kRowsPerTurn) {
+            QTimer::singleShot(0, this, [this] { measureSomeRows(); });
+            return;
         }
     }
-    const int height = GrowthProcessMainCell::heightFor(record);
-    if (!key.isEmpty()) {
-        m_heights.insert(key, height);
+    m_measuringScheduled = false;
+    if (TableView* table = tableView()) {
+        table->reloadRows({});
     }
-    return height;
 }
 
 void GrowthProcessMainViewController::didSelectRow(TableView*, const IndexPath& indexPath)

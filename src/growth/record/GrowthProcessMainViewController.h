@@ -100,10 +100,15 @@ private:
     void closeCommentBar();
     void scrolled();
     void setHeaderShown(bool shown);
+    // Exact heights of the rows that only have an estimate, a few at a time after the paint.
+    void scheduleMeasuring();
+    void measureSomeRows();
+    static constexpr int kRowsMeasuredAtOnce = 20;
 
     int m_type = 0;
     QList<ProcessDetailsModel> m_processData;
     QHash<QString, int> m_heights;
+    bool m_measuringScheduled = false;
     QString m_teacherChildIDs = QStringLiteral("0");
     std::optional<Process_NoRead_Model_Count> m_noReadData;
     ListScreenKit* m_kit = nullptr;

@@ -46,8 +46,27 @@ int ProcessDetailsView::cardWidth()
     return GrowthLook::kScreenWidth - 20;
 }
 
+namespace
+{
+int estimatedTextHeight(const QString& text, int width)
+{
+    // Wide (Chinese) characters set the pace; each paragraph starts a line of its own. The
+    // card's font is fixed, so its measures are taken once.
+    static const QFontMetrics metrics(textFont());
+    static const int charWidth = std::max(1, metrics.horizontalAdvance(QChar(0x4E2D)));
+    static const int lineSpacing = metrics.lineSpacing();
+    const int perLine = std::max(1, width / charWidth);
+    int lines = 0;
+    for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
+        lines += std::max<int>(1, int((paragraph.size() + perLine - 1) / perLine));
+    }
+    return lines * lineSpacing;
+}
+} // namespace
+
 ProcessDetailsView::Geometry ProcessDetailsView::geometryFor(const ProcessDetailsModel& record,
-                                                             int showNumber, bool showTime)
+                                                             int showNumber, bool showTime,
+                                                             bool estimateText)
 {
     Geometry g;
     const int w = cardWidth();
@@ -57,12 +76,12 @@ ProcessDetailsView::Geometry ProcessDetailsView::geometryFor(const ProcessDetail
     g.name = QRect(nameX, int(0.04 * GrowthLook::kScreenWidth), w - (a + 15) - timeWidth - 20, 20);
     g.time = QRect(g.name.right() + 1, 10, timeWidth, 20);
     const int textWidth = w - a - 30;
-    const int textHeight =
-        record.context().isEmpty()
-            ? 0
-            : QFontMetrics(textFont())
-                  .boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, record.context())
-                  .height();
+    const int textHeight = record.context().isEmpty() ? 0
+                           : estimateText ? estimatedTextHeight(record.context(), textWidth)
+                                          : QFontMetrics(textFont())
+                                                .boundingRect(QRect(0, 0, textWidth, 100000),
+                                                              Qt::TextWordWrap, record.context())
+                                                .height();
     g.text = QRect(nameX, a, textWidth, textHeight);
     const int textBottom = a + textHeight;
     const int limit = showNumber > 0 ? showNumber : 8;

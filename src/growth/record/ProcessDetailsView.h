@@ -36,7 +36,10 @@ public:
         int height = 0;
     };
     static int cardWidth();
-    static Geometry geometryFor(const ProcessDetailsModel& record, int showNumber, bool showTime);
+    // estimateText: the text's height from its length instead of laying it out, for rows far
+    // from view whose exact height can wait.
+    static Geometry geometryFor(const ProcessDetailsModel& record, int showNumber, bool showTime,
+                                bool estimateText = false);
 
     ProcessDetailsModel dataSourceModel() const { return m_model; }
     // Stores the record and draws at once.
