@@ -363,6 +363,22 @@ HandlerTable messageHandlers(const std::shared_ptr<SeedData>& seed,
         std::unique_ptr<MessageStore> store;
     };
     auto lazy = std::make_shared<Lazy>();
+    // The conversation list shows each conversation's last message before any chat is opened:
+    // the seed's latest times go into the log now, without loading the store.
+    {
+        const QJsonObject file = SeedFiles::load(QStringLiteral("messages"));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QJsonValue& value : file.value("messages").toArray()) {
+            const QJsonObject o = value.toObject();
+            log->note(o.value("from").toInteger(), o.value("to").toInteger(),
+                      now.addSecs(-60 * o.value("minutesAgo").toInteger()));
+        }
+        const QJsonObject g = file.value("generated").toObject();
+        if (g.value("count").toInt() > 0) {
+            log->note(g.value("teacher").toInteger(), g.value("parent").toInteger(),
+                      now.addSecs(-60 * g.value("startMinutesAgo").toInteger()));
+        }
+    }
     auto store = [lazy, seed, log]() -> MessageStore& {
         QMutexLocker lock(&lazy->mutex);
         if (!lazy->store) {

@@ -33,10 +33,12 @@
 #include "ui/KL_ImagesZoomController.h"
 #include "uicore/XZAlertView.h"
 
+#include "attendance/AttendanceScenes.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -255,8 +257,9 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
 }
 
-TEST_F(HomeTest, DISABLED_ParentAttendanceDotFallsOnceTheCalendarWasOpened)
+TEST_F(HomeTest, ParentAttendanceDotFallsOnceTheCalendarWasOpened)
 {
+    registerAttendanceScenes(); // the real calendar, which clears the count it shows
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
     ParentMainViewController* home = showHome();
     screentest::click(home->cellForItem(3));

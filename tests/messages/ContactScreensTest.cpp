@@ -405,7 +405,7 @@ TEST_F(ContactScreensTest, TeacherPickerHandsTheChosenContactsToTheChat)
               (n - 1) + parents->parents().at(1).size());
 }
 
-TEST_F(ContactScreensTest, DISABLED_ConversationListShowsTerminalsFirstAndOpensTheChat)
+TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
 {
     logIn(QStringLiteral("parent"));
     auto* vc = qobject_cast<InternalMessageListViewController*>(
