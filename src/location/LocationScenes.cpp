@@ -1,13 +1,26 @@
 #include "location/LocationScenes.h"
 
+#include "location/map/BDMapView.h"
+#include "location/map/LeafletMapRenderer.h"
+
 #include "location/video/CGVCRViewController.h"
 #include "location/video/CGVideoChangeTimeViewController.h"
 #include "location/video/CGVideoListViewController.h"
 #include "location/video/VideoOnlineViewController.h"
 #include "platform/Storyboard.h"
 
-void registerLocationScenes()
+void registerLocationScenes(std::function<WebViewFactory*()> webViews)
 {
+    if (webViews) {
+        BDMapView::setRendererFactory(
+            [webViews](BDMapView* map, QWidget* canvas) -> std::unique_ptr<MapRenderer> {
+                WebViewFactory* factory = webViews();
+                if (!factory) {
+                    return nullptr;
+                }
+                return std::make_unique<LeafletMapRenderer>(map, canvas, factory);
+            });
+    }
     const QString video = QStringLiteral("VideoMonitoring");
     Storyboard::registerScene(video, QStringLiteral("CGVideoListViewController"),
                               [] { return new CGVideoListViewController; });
