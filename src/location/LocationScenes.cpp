@@ -1,5 +1,11 @@
 #include "location/LocationScenes.h"
 
+#include "location/fence/AddNewFenceViewController.h"
+#include "location/fence/CGGradeViewController.h"
+#include "location/fence/CGMainFenceViewController.h"
+#include "location/fence/FenceSettingViewController.h"
+#include "location/footprints/MapChangeTimeViewController.h"
+#include "location/footprints/MapFootPrintsViewController.h"
 #include "location/map/BDMapView.h"
 #include "location/map/LeafletMapRenderer.h"
 
@@ -30,4 +36,24 @@ void registerLocationScenes(std::function<WebViewFactory*()> webViews)
                               [] { return new CGVideoChangeTimeViewController; });
     Storyboard::registerScene(video, QStringLiteral("CGVCRViewController"),
                               [] { return new CGVCRViewController; });
+
+    const QString main = QStringLiteral("Main");
+    Storyboard::registerScene(main, QStringLiteral("CGMainFenceViewController"),
+                              [] { return new CGMainFenceViewController; });
+    Storyboard::registerScene(main, QStringLiteral("AddNewFenceViewController"),
+                              [] { return new AddNewFenceViewController; });
+    Storyboard::registerScene(main, QStringLiteral("CGGradeViewController"),
+                              [] { return new CGGradeViewController; });
+    Storyboard::registerScene(main, QStringLiteral("CGClassListViewController"),
+                              [] { return new CGClassListViewController; });
+    Storyboard::registerScene(main, QStringLiteral("CGStudentFenceListViewController"),
+                              [] { return new CGStudentFenceListViewController; });
+    const QString map = QStringLiteral("Map");
+    Storyboard::registerScene(map, QStringLiteral("MapChangeTimeViewController"),
+                              [] { return new MapChangeTimeViewController; });
+    Storyboard::registerScene(map, QStringLiteral("MapFootPrintsViewController"),
+                              [] { return new MapFootPrintsViewController; });
+    Storyboard::registerScene(QStringLiteral("LocationSetting"),
+                              QStringLiteral("FenceSettingViewController"),
+                              [] { return new FenceSettingViewController; });
 }
