@@ -90,6 +90,7 @@ TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
     map->reportPlaceTap(QStringLiteral("阳光实验小学"), place);
     EXPECT_EQ(editor->fenceName(), QStringLiteral("阳光实验小学"));
     editor->fencePanelTaped(0, 0);
+    XZAlertView::shareInstance().removeAllObject();
     shoot("fence-editor-new");
     editor->navBarButtonItemAction(editor->rightBtnItem());
     ASSERT_TRUE(alertShows(QStringLiteral("新增围栏成功！")));

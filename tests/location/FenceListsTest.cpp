@@ -180,12 +180,13 @@ TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListCha
     EXPECT_EQ(cell->model().identity, lastFences->first().identity);
     EXPECT_EQ(cell->fenceDetailLbl()->text(),
               QStringLiteral("范围：%1米").arg(lastFences->first().radius.toString()));
+    XZAlertView::shareInstance().removeAllObject();
+    shoot("fence-all-terminals");
 
     list->fenceCellEditBtnClicked(IndexPath{0, 0});
     const QVariantMap inputs = editorInputs();
     EXPECT_EQ(inputs.value("IMEI").toString(), last);
     EXPECT_EQ(inputs.value("fenceId"), lastFences->first().identity.toInt());
-    shoot("fence-all-terminals");
 }
 
 TEST_F(FenceListsTest, HeadersShowTheTerminalAndAddOrDeleteActOnTheirOwnSection)

@@ -8,6 +8,7 @@
 #include "location/map/BDMapView.h"
 #include "platform/Button.h"
 #include "terminal/TerminalTestSupport.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QLabel>
 #include <cmath>
@@ -97,6 +98,16 @@ TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatell
     ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
     EXPECT_TRUE(screen->panelView()->isVisible());
     EXPECT_FALSE(screen->panelView()->timeLabel()->text().isEmpty());
+    waitForRequests();
+    // The request's overlay fades out before the picture.
+    waitUntil([this] {
+        for (const ProgressOverlay* overlay : window.findChildren<ProgressOverlay*>()) {
+            if (overlay->isVisible()) {
+                return false;
+            }
+        }
+        return true;
+    });
     shoot("footprints-replay");
 
     screen->toolbarAction(MapFootPrintsViewController::Route);

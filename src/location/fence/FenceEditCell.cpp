@@ -1,33 +1,19 @@
 #include "location/fence/FenceEditCell.h"
 
 #include "platform/Button.h"
+#include "ui/CellLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
 
-namespace
-{
-QLabel* label(QWidget* parent, const QString& name, int px, const QColor& colour)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(px);
-    l->setFont(font);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return l;
-}
-} // namespace
-
 FenceEditCell::FenceEditCell(const QString& reuseIdentifier) : FenceCellBase(reuseIdentifier)
 {
     m_addressLabel =
-        label(front(), QStringLiteral("addressLabel"), Theme::kFontTitle, Theme::kTextPrimary);
-    m_geographicLabel = label(front(), QStringLiteral("geographicLabel"), Theme::kFontDetail,
-                              Theme::kTextSecondary);
+        CellLabel::make(front(), "addressLabel", Theme::kFontTitle, Theme::kTextPrimary);
+    m_geographicLabel =
+        CellLabel::make(front(), "geographicLabel", Theme::kFontDetail, Theme::kTextSecondary);
     m_scopeLabel =
-        label(front(), QStringLiteral("scopeLabel"), Theme::kFontDetail, Theme::kTextSecondary);
+        CellLabel::make(front(), "scopeLabel", Theme::kFontDetail, Theme::kTextSecondary);
 }
 
 void FenceEditCell::fill(const FenceModel& model)

@@ -1,6 +1,7 @@
 #include "location/footprints/FootprintPanel.h"
 
 #include "platform/Button.h"
+#include "ui/CellLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -9,27 +10,13 @@ namespace
 {
 const QColor kAccent(47, 186, 204);
 
-QLabel* label(QWidget* parent, const QString& name, int px, const QColor& colour)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(px);
-    l->setFont(font);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return l;
-}
-
 Button* choice(QWidget* parent, const QString& name, const QString& title)
 {
     auto* b = new Button(parent);
     b->setObjectName(name);
     b->setTitle(title);
-    b->setTitleColor(kAccent);
-    b->setTitleColor(Qt::white, Button::ControlState::Selected);
-    b->setStyleSheet(QStringLiteral("Button { border: 1px solid rgb(47,186,204); "
-                                    "border-radius: 4px; }"));
+    b->setTitleColor(Theme::kTextTertiary);
+    b->setTitleColor(kAccent, Button::ControlState::Selected);
     return b;
 }
 } // namespace
@@ -41,10 +28,9 @@ FootprintPanel::FootprintPanel(QWidget* parent) : QWidget(parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    m_name = label(this, QStringLiteral("nameLabel"), Theme::kFontTitle, Theme::kTextPrimary);
-    m_time = label(this, QStringLiteral("timeLabel"), Theme::kFontDetail, Theme::kTextSecondary);
-    m_address =
-        label(this, QStringLiteral("addressLabel"), Theme::kFontDetail, Theme::kTextSecondary);
+    m_name = CellLabel::make(this, "nameLabel", Theme::kFontTitle, Theme::kTextPrimary);
+    m_time = CellLabel::make(this, "timeLabel", Theme::kFontDetail, Theme::kTextSecondary);
+    m_address = CellLabel::make(this, "addressLabel", Theme::kFontDetail, Theme::kTextSecondary);
     m_address->setWordWrap(true);
     m_satellite = choice(this, QStringLiteral("satelliteButton"), QStringLiteral("卫星定位"));
     m_all = choice(this, QStringLiteral("allButton"), QStringLiteral("全部"));
@@ -81,13 +67,8 @@ void FootprintPanel::showLocationType(int type)
 {
     m_satellite->setSelected(type == 1);
     m_all->setSelected(type != 1);
-    const QString on = QStringLiteral("background: rgb(47,186,204);");
-    m_satellite->setStyleSheet(QStringLiteral("Button { border: 1px solid rgb(47,186,204); "
-                                              "border-radius: 4px; %1 }")
-                                   .arg(type == 1 ? on : QString()));
-    m_all->setStyleSheet(QStringLiteral("Button { border: 1px solid rgb(47,186,204); "
-                                        "border-radius: 4px; %1 }")
-                             .arg(type != 1 ? on : QString()));
+    m_satellite->setTitle(type == 1 ? QStringLiteral("✓卫星定位") : QStringLiteral("卫星定位"));
+    m_all->setTitle(type != 1 ? QStringLiteral("✓全部") : QStringLiteral("全部"));
 }
 
 void FootprintPanel::displayLocationTypeBtn(bool shown)
