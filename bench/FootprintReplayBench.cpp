@@ -11,10 +11,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -42,66 +46,87 @@ QVariantMap reply(int count)
     return {{"mTPositionRepotLogRouteEntityResult", rows}};
 }
 
-// Milliseconds from the reply to the first footprint's marker on the map.
-double replyToDrawn(int count)
+struct Drawn {
+    double handled = 0; // the parsed reply to the first marker on the map, ms
+    double whole = 0;   // the reply's text to the screen painted with that marker, ms
+};
+
+Drawn replyToDrawn(int count)
 {
     const QVariantMap context = reply(count);
+    const QByteArray text =
+        QJsonDocument(QJsonObject{{"command", 15},
+                                  {"command2", 2},
+                                  {"context", QJsonObject::fromVariantMap(context)}})
+            .toJson(QJsonDocument::Compact);
     constexpr int kRounds = 20;
-    double total = 0;
+    Drawn drawn;
     for (int round = 0; round < kRounds; ++round) {
         MapFootPrintsViewController screen;
         screen.resize(375, 667);
         screen.loadViewIfNeeded();
+        screen.show();
         BDMapView* map = BDMapView::shareInstance();
         map->removeAnnotations();
         QElapsedTimer timer;
         timer.start();
-        screen.showFootPrints(FootprintTrack::fromReply(context));
+        // What the request layer does with the reply's text, then the screen's work.
+        const QVariantMap parsed = QJsonDocument::fromJson(text).object().toVariantMap();
+        QElapsedTimer handled;
+        handled.start();
+        screen.showFootPrints(FootprintTrack::fromReply(parsed.value("context").toMap()));
         // The first ticks: the status, then the first footprint's marker.
         while (map->annotationIds().isEmpty()) {
             screen.footPrintsReplay()->doTimer();
         }
-        total += double(timer.nsecsElapsed()) / 1e6;
+        drawn.handled += double(handled.nsecsElapsed()) / 1e6 / kRounds;
+        screen.grab();
+        drawn.whole += double(timer.nsecsElapsed()) / 1e6 / kRounds;
         screen.footPrintsReplay()->stopDraw();
     }
-    return total / kRounds;
+    return drawn;
 }
 
-// Microseconds of one walker step, the track's footprints all in the engine.
+// Microseconds of one walker step, the track's footprints all in the engine: the median of
+// five runs of 2,000 steps, after steps that warm the engine up.
 double oneStep(int count)
 {
-    const QList<ReplayFootprint> footprints =
-        FootprintTrack::replayOf(FootprintTrack::fromReply(reply(count)));
-    MapFootPrintsRepaly engine;
-    int drawn = 0;
-    engine.footPrintDrawActionWithBlock(
-        [&drawn](int, int, float, float, float, float) { ++drawn; });
-    engine.setFootPrints(footprints);
-    constexpr int kSteps = 2000;
-    double total = 0;
-    int measured = 0;
-    engine.startDraw();
-    while (measured < kSteps) {
-        if (engine.scheduledDelay() < 0) {
-            engine.startDraw();
+    const QVariantMap context = reply(count);
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        MapFootPrintsRepaly engine;
+        int drawn = 0;
+        engine.footPrintDrawActionWithBlock(
+            [&drawn](int, int, float, float, float, float) { ++drawn; });
+        engine.setFootPrints(FootprintTrack::replayOf(FootprintTrack::fromReply(context)));
+        constexpr int kWarm = 200;
+        constexpr int kSteps = 2000;
+        double total = 0;
+        int stepped = 0;
+        engine.startDraw();
+        while (stepped < kWarm + kSteps) {
+            if (engine.scheduledDelay() < 0) {
+                engine.startDraw();
+            }
+            // Time only the ticks that move the walker.
+            const bool walking = engine.playingStatus() == 1 && engine.curPlayPos() > 0 &&
+                                 engine.curPlayPos() < engine.subdivisionPoints().size() &&
+                                 engine.mapRouteStatus() == 0;
+            QElapsedTimer timer;
+            timer.start();
+            engine.doTimer();
+            const qint64 ns = timer.nsecsElapsed();
+            if (walking && ++stepped > kWarm) {
+                total += double(ns) / 1e3;
+            }
+            if (engine.mapRouteStatus() == 1) {
+                engine.resumeDraw(); // no route service here: walk the straight path
+            }
         }
-        // Time only the ticks that move the walker.
-        const bool walking = engine.playingStatus() == 1 && engine.curPlayPos() > 0 &&
-                             engine.curPlayPos() < engine.subdivisionPoints().size() &&
-                             engine.mapRouteStatus() == 0;
-        QElapsedTimer timer;
-        timer.start();
-        engine.doTimer();
-        const qint64 ns = timer.nsecsElapsed();
-        if (walking) {
-            total += double(ns) / 1e3;
-            ++measured;
-        }
-        if (engine.mapRouteStatus() == 1) {
-            engine.resumeDraw(); // no route service here: walk the straight path
-        }
+        runs.push_back(total / kSteps);
     }
-    return total / kSteps;
+    std::sort(runs.begin(), runs.end());
+    return runs.at(runs.size() / 2);
 }
 
 } // namespace
@@ -116,16 +141,20 @@ int main(int argc, char** argv)
     ViewController::setAnimationsEnabled(false);
 
     replyToDrawn(10); // warm-up
-    const double smallDrawn = replyToDrawn(10);
-    const double largeDrawn = replyToDrawn(4320);
+    const Drawn smallDrawn = replyToDrawn(10);
+    const Drawn largeDrawn = replyToDrawn(4320);
     oneStep(10);
     const double smallStep = oneStep(10);
     const double largeStep = oneStep(4320);
-    std::printf("10 footprints:    reply to track drawn %.2f ms, one step %.2f us\n", smallDrawn,
-                smallStep);
-    std::printf("4320 footprints:  reply to track drawn %.2f ms, one step %.2f us\n", largeDrawn,
-                largeStep);
-    std::printf("4320 / 10: track drawn %.2fx (goal <= 2x), one step %.2fx (goal <= 1.2x)\n",
-                largeDrawn / smallDrawn, largeStep / smallStep);
+    std::printf("10 footprints:    reply text to track painted %.2f ms (of which the screen's "
+                "own work %.2f ms), one step %.2f us\n",
+                smallDrawn.whole, smallDrawn.handled, smallStep);
+    std::printf("4320 footprints:  reply text to track painted %.2f ms (of which the screen's "
+                "own work %.2f ms), one step %.2f us\n",
+                largeDrawn.whole, largeDrawn.handled, largeStep);
+    std::printf("4320 / 10: track painted %.2fx, screen's own work %.2fx (goal <= 2x), one step "
+                "%.2fx (goal <= 1.2x)\n",
+                largeDrawn.whole / smallDrawn.whole, largeDrawn.handled / smallDrawn.handled,
+                largeStep / smallStep);
     return 0;
 }
