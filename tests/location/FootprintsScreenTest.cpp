@@ -7,6 +7,7 @@
 #include "location/footprints/MapFootPrintsViewController.h"
 #include "location/map/BDMapView.h"
 #include "platform/Button.h"
+#include "platform/PhoneDialer.h"
 #include "terminal/TerminalTestSupport.h"
 #include "uicore/ProgressOverlay.h"
 
@@ -167,6 +168,33 @@ TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnly
     const auto path = screen->footPrintsReplay()->subdivisionPoints();
     EXPECT_EQ((path.size() - 1) % 3, 0) << "legs cut in three";
     EXPECT_EQ(path.first(), straight.first());
+}
+
+TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)
+{
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    // Two answers of the listen request: on, then refused.
+    QList<QVariantMap> answers = {{{"res", 0}}, {{"res", 3}}};
+    server.setHandler(7, 51, [&answers](const QVariantMap&) { return answers.takeFirst(); });
+    server.setHandler(7, 52, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
+    MapFootPrintsViewController* screen = open(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->footDatas().isEmpty(); }));
+
+    screen->toolbarAction(MapFootPrintsViewController::Listen);
+    ASSERT_TRUE(waitUntil([&] { return dialled == QStringList({"13900002001"}); }));
+    const QVariantMap sent = contextsOf(7, 51).last();
+    EXPECT_EQ(sent.value("imei").toString(), QStringLiteral("860000000000001"));
+    EXPECT_EQ(sent.value("system").toInt(), 2);
+    screen->toolbarAction(MapFootPrintsViewController::Listen);
+    EXPECT_TRUE(alertShows(QStringLiteral("监护功能启用失败！")));
+
+    screen->toolbarAction(MapFootPrintsViewController::Find);
+    ASSERT_TRUE(alertShows(QStringLiteral("手表将响铃1分钟，按手表上的任意键静音。")));
+    EXPECT_TRUE(contextsOf(7, 52).isEmpty()) << "nothing is sent before the user agrees";
+    answerAlert(1);
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 52).size() == 1; }));
+    PhoneDialer::setRecorderForTesting({});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "location/footprints/MapFootPrintsViewController.h"
 
 #include "location/LocationLog.h"
+#include "location/WatchRequests.h"
 #include "location/footprints/FootprintConnector.h"
 #include "location/footprints/FootprintPanel.h"
 #include "location/footprints/FootprintTrack.h"
@@ -490,10 +491,40 @@ void MapFootPrintsViewController::toolbarAction(int action)
                                           QStringLiteral("GenearchDateViewController"));
         }
         return;
+    case Find:
+        WatchRequests::searchWatchWithIMEI(this, imei);
+        return;
+    case Listen:
+        return listen(imei);
     default:
-        LPLOG(lcLocation) << "toolbar action" << action;
         return;
     }
+}
+
+void MapFootPrintsViewController::listen(const QString& imei)
+{
+    QPointer<MapFootPrintsViewController> self(this);
+    WatchRequests::watchBeListenWithIMEI(this, imei, [self](WatchRequests::ListenOutcome outcome) {
+        XZAlertView& alerts = XZAlertView::shareInstance();
+        switch (outcome) {
+        case WatchRequests::ListenOutcome::Enabled:
+            // Once the message has gone, the child's phone is called to listen in.
+            alerts.showMessageAutoDismiss(QStringLiteral("监护功能启用成功！"),
+                                          [self](XZAlertViewItem*, int) {
+                                              if (self) {
+                                                  self->toolbarAction(Call);
+                                              }
+                                          });
+            return;
+        case WatchRequests::ListenOutcome::Refused:
+            alerts.showMessage(QStringLiteral("监护功能启用失败！"), QStringLiteral("确定"));
+            return;
+        case WatchRequests::ListenOutcome::WatchOff:
+            alerts.showMessage(QStringLiteral("监护功能启用失败，请确保设备处于开机状态。"),
+                               QStringLiteral("确定"));
+            return;
+        }
+    });
 }
 
 void MapFootPrintsViewController::leave()

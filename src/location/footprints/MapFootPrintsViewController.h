@@ -89,6 +89,7 @@ private:
     void removeOwnOverlays();
     void startFiltered();
     void locateNow();
+    void listen(const QString& imei);
     void leave();
 
     QString m_startTime;
