@@ -2,7 +2,7 @@
 
 #include "common/Tools.h"
 #include "location/LocationLog.h"
-#include "location/LocationPictures.h"
+#include "location/PeriodField.h"
 #include "location/footprints/MapFootPrintsViewController.h"
 #include "platform/Button.h"
 #include "platform/NavigationItem.h"
@@ -10,7 +10,6 @@
 #include "ui/CGCustomDatePickerView.h"
 #include "uicore/XZAlertView.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace
@@ -30,29 +29,14 @@ MapChangeTimeViewController::MapChangeTimeViewController(QWidget* parent)
              Segue{QStringLiteral("Map"), QStringLiteral("MapFootPrintsViewController")});
 }
 
-QLineEdit* MapChangeTimeViewController::makeField(const QString& objectName, const QDateTime& time)
-{
-    auto* field = new QLineEdit(this);
-    field->setObjectName(objectName);
-    field->setReadOnly(true);
-    field->setText(Tools::formatLongDateWithoutSToNSString(time));
-    field->setStyleSheet(QStringLiteral("QLineEdit { %1 padding-left: 10px; background: white; }")
-                             .arg(QLatin1String(kBorder)));
-    field->addAction(
-        QIcon(LocationPictures::named(QStringLiteral("Map_footprints_timer_choose_flag"))),
-        QLineEdit::TrailingPosition);
-    field->setCursor(Qt::PointingHandCursor);
-    field->installEventFilter(this);
-    return field;
-}
-
 void MapChangeTimeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("足迹回放"));
     const QDateTime now = QDateTime::currentDateTime();
-    m_startDateTF = makeField(QStringLiteral("startDateTF"), now.addSecs(-kDaySeconds));
-    m_endDateTF = makeField(QStringLiteral("endDateTF"), now);
+    m_startDateTF =
+        PeriodField::make(this, QStringLiteral("startDateTF"), now.addSecs(-kDaySeconds), this);
+    m_endDateTF = PeriodField::make(this, QStringLiteral("endDateTF"), now, this);
 
     m_sinulationPathBtn = new Button(this);
     m_sinulationPathBtn->setObjectName(QStringLiteral("sinulationPathBtn"));
@@ -96,15 +80,10 @@ void MapChangeTimeViewController::resizeEvent(QResizeEvent* event)
 bool MapChangeTimeViewController::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
-    if (field && (field == m_startDateTF || field == m_endDateTF)) {
-        const bool clicked = event->type() == QEvent::MouseButtonRelease;
-        const bool keyed = event->type() == QEvent::KeyPress &&
-                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
-        if (clicked || keyed) {
-            textFieldShouldBeginEditing(field);
-            return true;
-        }
+    if (field && (field == m_startDateTF || field == m_endDateTF) &&
+        PeriodField::asksToEdit(event)) {
+        textFieldShouldBeginEditing(field);
+        return true;
     }
     return BaseViewController::eventFilter(watched, event);
 }
@@ -112,7 +91,7 @@ bool MapChangeTimeViewController::eventFilter(QObject* watched, QEvent* event)
 void MapChangeTimeViewController::textFieldShouldBeginEditing(QLineEdit* field)
 {
     m_currentTF = field;
-    m_datePickerView->setDate(QDateTime::fromString(field->text(), QLatin1String(kTimeFormat)));
+    m_datePickerView->setDate(PeriodField::timeOf(field));
     m_datePickerView->raise();
     m_datePickerView->display(true);
 }

@@ -51,8 +51,6 @@ protected:
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
 
 private:
-    QLineEdit* makeField(const QString& objectName, const QDateTime& time);
-
     std::shared_ptr<ChildrenModel> m_childModel;
     int m_identityType = 0;
     double m_deviceLatitude = 0;
