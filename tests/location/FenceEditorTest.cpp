@@ -6,8 +6,10 @@
 #include "location/fence/AddNewFenceViewController.h"
 #include "location/fence/FencePanelRadiuList.h"
 #include "location/fence/FenceSettingView.h"
+#include "location/fence/FenceSettingViewController.h"
 #include "location/map/BDMapView.h"
 #include "location/search/MapReverseGeocoder.h"
+#include "session/CGPermissionResultModel.h"
 #include "terminal/TerminalTestSupport.h"
 #include "write/WriteFlow.h"
 
@@ -104,6 +106,27 @@ TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
     EXPECT_EQ(fence.value("imei").toString(), kImei);
     EXPECT_NEAR(fence.value("lat").toDouble(), place.latitude, 1e-9);
     ASSERT_TRUE(waitUntil([this, editor] { return nav->topViewController() != editor; }));
+}
+
+TEST_F(FenceEditorTest, AFenceAddedFromTheListShowsInItWhenTheEditorCloses)
+{
+    BaseUser::shareInstance().setPermissionModel(
+        CGPermissionResultModel::fromDictionary({{"context", QVariantList{2}}}));
+    auto* list = push<FenceSettingViewController>("LocationSetting", "FenceSettingViewController",
+                                                  {{"imei", kImei}});
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 3; }));
+    list->goAddNewFenceVC();
+    auto* editor = qobject_cast<AddNewFenceViewController*>(nav->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 4));
+    editor->navBarButtonItemAction(editor->rightBtnItem());
+    ASSERT_TRUE(waitUntil([this, list] { return nav->topViewController() == list; }));
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 4; }));
+    const FenceModel added = list->dataSource().last();
+    EXPECT_EQ(added.radius.toInt(), 1000);
+    EXPECT_EQ(added.alarm.toInt(), 1) << "a new fence's alarm starts on";
+    EXPECT_TRUE(added.name.startsWith(QStringLiteral("北京市"))) << added.name.toStdString();
 }
 
 TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)
