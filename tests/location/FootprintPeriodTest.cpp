@@ -59,6 +59,10 @@ TEST(FootprintPeriodTest, ANewStartMovesTheEndADayLater)
     EXPECT_FALSE(chooser.sinulationPathBtn()->isSelected());
     chooser.buttonAction(chooser.sinulationPathBtn());
     EXPECT_TRUE(chooser.sinulationPathBtn()->isSelected());
+    if (const QString dir = qEnvironmentVariable("LUMAPOST_SCREENSHOTS"); !dir.isEmpty()) {
+        chooser.resize(375, 623);
+        chooser.grab().save(dir + QStringLiteral("/footprint-period.png"));
+    }
     ViewController::setAnimationsEnabled(true);
 }
 } // namespace

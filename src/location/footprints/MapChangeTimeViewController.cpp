@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/NavigationItem.h"
 #include "platform/StoryboardSegue.h"
+#include "terminal/TerminalPictures.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "uicore/XZAlertView.h"
 
@@ -18,7 +19,6 @@ constexpr qint64 kDaySeconds = 86400;
 constexpr qint64 kMonthSeconds = 30 * kDaySeconds;
 constexpr qint64 kSpanSeconds = 3 * kDaySeconds;
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
-const char kBorder[] = "border: 2px solid rgb(61,171,194); border-radius: 5px;";
 } // namespace
 
 MapChangeTimeViewController::MapChangeTimeViewController(QWidget* parent)
@@ -41,18 +41,15 @@ void MapChangeTimeViewController::viewDidLoad()
     m_sinulationPathBtn = new Button(this);
     m_sinulationPathBtn->setObjectName(QStringLiteral("sinulationPathBtn"));
     m_sinulationPathBtn->setTitle(QStringLiteral("模拟路径"));
-    m_sinulationPathBtn->setTitle(QStringLiteral("模拟路径 ✓"), Button::ControlState::Selected);
-    m_sinulationPathBtn->setTitleColor(QColor(61, 171, 194));
-    m_sinulationPathBtn->setStyleSheet(
-        QStringLiteral("Button { %1 background: white; }").arg(QLatin1String(kBorder)));
+    // Off: a light plate; on: the accent plate.
+    TerminalPictures::toggle(m_sinulationPathBtn);
     connect(m_sinulationPathBtn, &Button::clicked, this,
             [this] { buttonAction(m_sinulationPathBtn); });
 
     m_confirmBtn = new Button(this);
     m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
     m_confirmBtn->setTitle(QStringLiteral("确定"));
-    m_confirmBtn->setTitleColor(Qt::white);
-    m_confirmBtn->setStyleSheet(QStringLiteral("background: rgb(61,171,194); border-radius: 5px;"));
+    TerminalPictures::fill(m_confirmBtn, QColor(61, 171, 194));
     connect(m_confirmBtn, &Button::clicked, this, [this] { buttonAction(m_confirmBtn); });
 
     m_datePickerView = new CGCustomDatePickerView(rect(), this);
