@@ -7,7 +7,10 @@
 #include "sandbox/NoticePicture.h"
 #include "sandbox/RecordWindow.h"
 #include "sandbox/SandboxLog.h"
+#include "sandbox/SandboxTown.h"
+#include "sandbox/SeedData.h"
 #include "sandbox/SocketIo.h"
+#include "sandbox/TownServices.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -219,6 +222,13 @@ QVariantMap HttpState::versionReply() const
 {
     std::lock_guard lock(mutex_);
     return versionReply_;
+}
+
+const SandboxTown& HttpState::town() const
+{
+    std::call_once(townOnce_,
+                   [this] { town_ = std::make_shared<SandboxTown>(SeedData().school()); });
+    return *town_;
 }
 
 void HttpState::setCommandLookup(CommandLookup lookup)
@@ -475,6 +485,11 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
             json(200, handler({{"command", 6}, {"command2", command2}, {"context", context}}));
         response.allowAnyOrigin = true;
         return response;
+    }
+    if (isGet) {
+        if (const auto answer = TownServices::respond(state_.town(), request.path, request.query)) {
+            return json(answer->status, answer->body);
+        }
     }
     if (isGet) {
         if (auto page = webPage(request.path)) {

@@ -10,11 +10,14 @@
 #include <QPair>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 namespace sandbox
 {
+
+class SandboxTown;
 
 struct RecordedHttpRequest {
     QByteArray method;
@@ -65,6 +68,9 @@ public:
     QList<RecordedHttpRequest> requests() const;
     void clearRecords();
 
+    // The town the route and place-name services answer for, made on first use.
+    const SandboxTown& town() const;
+
 private:
     mutable std::mutex mutex_;
     QHash<QByteArray, StoredFile> files_;
@@ -73,6 +79,8 @@ private:
     CommandLookup commandLookup_;
     QList<RecordedHttpRequest> requests_;
     int nextFile_ = 1;
+    mutable std::once_flag townOnce_;
+    mutable std::shared_ptr<const SandboxTown> town_;
 };
 
 class HttpServer

@@ -10,6 +10,8 @@
 #include "sandbox/handlers/ContactHandlers.h"
 #include "sandbox/handlers/ConversationLog.h"
 #include "sandbox/handlers/DormitoryHandlers.h"
+#include "sandbox/handlers/FenceHandlers.h"
+#include "sandbox/handlers/FootprintHandlers.h"
 #include "sandbox/handlers/GrowthHandlers.h"
 #include "sandbox/handlers/HomeHandlers.h"
 #include "sandbox/handlers/HomeworkHandlers.h"
@@ -42,6 +44,8 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("contacts"), contactHandlers(seed, conversations));
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
+    registry.add(QStringLiteral("fences"), fenceHandlers(seed));
+    registry.add(QStringLiteral("footprints"), footprintHandlers(seed));
     registry.add(QStringLiteral("growth"), growthHandlers(seed));
     registry.add(QStringLiteral("home"), homeHandlers(seed));
     registry.add(QStringLiteral("homework"), homeworkHandlers(seed));

@@ -31,7 +31,7 @@ void registerAppScenes()
     registerStudyScenes([] { return WebViewLoader::factory(); });
     registerGrowthScenes();
     registerTerminalScenes();
-    registerLocationScenes();
+    registerLocationScenes([] { return WebViewLoader::factory(); });
     // Features below the app open the web pages by name, with their page type as a property.
     Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("CGWebViewController"),
                               [] { return new CGWebViewController; });

@@ -17,31 +17,29 @@ void SwipeRowController::attach(TableView* table)
     m_viewport->installEventFilter(this);
 }
 
-SwipeActionCell* SwipeRowController::cellAt(int row) const
+SwipeActionCell* SwipeRowController::cellAt(const IndexPath& path) const
 {
-    return m_table ? qobject_cast<SwipeActionCell*>(m_table->cellForRow(IndexPath{0, row}))
-                   : nullptr;
+    return m_table && path.row >= 0 ? qobject_cast<SwipeActionCell*>(m_table->cellForRow(path))
+                                    : nullptr;
 }
 
-void SwipeRowController::openRow(int row)
+void SwipeRowController::openRow(const IndexPath& path)
 {
-    if (m_openRow != row) {
+    if (m_open != path) {
         closeOpenRow(true);
     }
-    if (SwipeActionCell* cell = cellAt(row)) {
+    if (SwipeActionCell* cell = cellAt(path)) {
         cell->setOffset(cell->openWidth(), true);
-        m_openRow = cell->openWidth() > 0 ? row : -1;
+        m_open = cell->openWidth() > 0 ? path : kNone;
     }
 }
 
 void SwipeRowController::closeOpenRow(bool animated)
 {
-    if (m_openRow >= 0) {
-        if (SwipeActionCell* cell = cellAt(m_openRow)) {
-            cell->setOffset(0, animated);
-        }
+    if (SwipeActionCell* cell = cellAt(m_open)) {
+        cell->setOffset(0, animated);
     }
-    m_openRow = -1;
+    m_open = kNone;
 }
 
 bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
@@ -56,18 +54,18 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
         }
         m_pressPos = static_cast<QMouseEvent*>(event)->position().toPoint();
         const auto ip = m_table->indexPathForRow(m_pressPos);
-        m_pressRow = ip ? ip->row : -1;
-        const SwipeActionCell* cell = m_pressRow >= 0 ? cellAt(m_pressRow) : nullptr;
+        m_press = ip ? *ip : kNone;
+        const SwipeActionCell* cell = cellAt(m_press);
         m_pressOffset = cell ? cell->offset() : 0;
         m_swiping = false;
         break;
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (!(e->buttons() & Qt::LeftButton) || m_pressRow < 0) {
+        if (!(e->buttons() & Qt::LeftButton) || m_press.row < 0) {
             break;
         }
-        SwipeActionCell* cell = cellAt(m_pressRow);
+        SwipeActionCell* cell = cellAt(m_press);
         const QPoint delta = e->position().toPoint() - m_pressPos;
         if (!m_swiping) {
             if (!cell || cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
@@ -75,7 +73,7 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
             m_swiping = true;
-            if (m_openRow != m_pressRow) {
+            if (m_open != m_press) {
                 closeOpenRow(true);
             }
             if (m_onSwipeStart) {
@@ -92,14 +90,14 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         m_swiping = false;
-        if (SwipeActionCell* cell = cellAt(m_pressRow)) {
+        if (SwipeActionCell* cell = cellAt(m_press)) {
             // Dragged further left than where the drag began: open; anything else closes.
             if (cell->offset() > m_pressOffset) {
-                openRow(m_pressRow);
+                openRow(m_press);
             } else {
                 cell->setOffset(0, true);
-                if (m_openRow == m_pressRow) {
-                    m_openRow = -1;
+                if (m_open == m_press) {
+                    m_open = kNone;
                 }
             }
         }

@@ -1,6 +1,9 @@
 #pragma once
 // The horizontal swipe on a table of SwipeActionCell rows: a drag to the left opens a row over
-// its action buttons, one row open at a time; a mostly vertical drag is left to the table.
+// its action buttons, one row open at a time (in any section); a mostly vertical drag is left
+// to the table.
+#include "platform/IndexPath.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -18,14 +21,17 @@ public:
     // Watches the table's viewport; until then nothing opens or closes.
     void attach(TableView* table);
 
-    // The open row, -1 when none.
-    int openedRow() const { return m_openRow; }
+    // The open row of section 0, -1 when none is open there.
+    int openedRow() const { return m_open.section == 0 ? m_open.row : -1; }
+    // The open row, with row -1 when none.
+    IndexPath openedIndexPath() const { return m_open; }
     bool isSwiping() const { return m_swiping; }
     // Opening one row closes the others; a row without buttons stays closed.
-    void openRow(int row);
+    void openRow(int row) { openRow(IndexPath{0, row}); }
+    void openRow(const IndexPath& path);
     void closeOpenRow(bool animated);
     // The rows were built again: none of them is open.
-    void forgetOpenRow() { m_openRow = -1; }
+    void forgetOpenRow() { m_open = kNone; }
 
     // Called on each press on the table, before anything else.
     void onPress(std::function<void()> block) { m_onPress = std::move(block); }
@@ -39,16 +45,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SwipeActionCell* cellAt(int row) const;
+    static constexpr IndexPath kNone{0, -1};
+
+    SwipeActionCell* cellAt(const IndexPath& path) const;
 
     QPointer<TableView> m_table;
     QPointer<QWidget> m_viewport;
     std::function<void()> m_onPress;
     std::function<void(SwipeActionCell*)> m_onSwipeStart;
-    int m_openRow = -1;
+    IndexPath m_open = kNone;
     // The swipe in progress.
     QPoint m_pressPos;
-    int m_pressRow = -1;
+    IndexPath m_press = kNone;
     int m_pressOffset = 0;
     bool m_swiping = false;
 };

@@ -134,6 +134,12 @@ int main(int argc, char** argv)
         Connector::setWebHost(httpHost);
         Connector::setVersionHost(httpHost);
         LoginViewController::setWebRootURL(QStringLiteral("http://") + httpHost);
+        // Routes and place names of the sandbox town come from its own web side.
+        for (const char* service : {"LUMAPOST_ROUTES", "LUMAPOST_GEOCODER"}) {
+            if (qEnvironmentVariableIsEmpty(service)) {
+                qputenv(service, "http://" + httpHost.toUtf8());
+            }
+        }
         // The video player logs in to the sandbox's own video platform, unless told otherwise
         // (a standalone "lumapost-sandbox video" shows the reconnection).
         videoServer = std::make_unique<sandbox::VideoPlatformServer>();

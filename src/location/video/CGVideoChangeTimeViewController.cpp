@@ -2,6 +2,7 @@
 
 #include "common/Tools.h"
 #include "location/LocationLog.h"
+#include "location/PeriodField.h"
 #include "platform/Button.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/Theme.h"
@@ -9,27 +10,13 @@
 #include "uicore/XZAlertView.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 
 namespace
 {
 constexpr qint64 kDaySeconds = 86400;
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 
-QIcon chooseFlag()
-{
-    QPixmap picture(20, 20);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(61, 171, 194), 2));
-    p.drawEllipse(QRectF(3, 3, 14, 14));
-    p.drawLine(QPointF(10, 10), QPointF(10, 6));
-    p.drawLine(QPointF(10, 10), QPointF(13, 12));
-    return QIcon(picture);
-}
 } // namespace
 
 CGVideoChangeTimeViewController::CGVideoChangeTimeViewController(QWidget* parent)
@@ -40,29 +27,14 @@ CGVideoChangeTimeViewController::CGVideoChangeTimeViewController(QWidget* parent
              Segue{QStringLiteral("VideoMonitoring"), QStringLiteral("CGVCRViewController")});
 }
 
-QLineEdit* CGVideoChangeTimeViewController::makeField(const QString& objectName,
-                                                      const QDateTime& time)
-{
-    auto* field = new QLineEdit(this);
-    field->setObjectName(objectName);
-    field->setReadOnly(true);
-    field->setText(Tools::formatLongDateWithoutSToNSString(time));
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(61,171,194); "
-                                        "border-radius: 5px; padding-left: 10px; "
-                                        "background: white; }"));
-    field->addAction(chooseFlag(), QLineEdit::TrailingPosition);
-    field->setCursor(Qt::PointingHandCursor);
-    field->installEventFilter(this);
-    return field;
-}
-
 void CGVideoChangeTimeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("选择时间段"));
     const QDateTime now = QDateTime::currentDateTime();
-    m_startDateTF = makeField(QStringLiteral("startDateTF"), now.addSecs(-kDaySeconds));
-    m_endDateTF = makeField(QStringLiteral("endDateTF"), now);
+    m_startDateTF =
+        PeriodField::make(this, QStringLiteral("startDateTF"), now.addSecs(-kDaySeconds), this);
+    m_endDateTF = PeriodField::make(this, QStringLiteral("endDateTF"), now, this);
     m_confirmBtn = new Button(this);
     m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
     m_confirmBtn->setTitle(QStringLiteral("确定"));
@@ -100,15 +72,10 @@ void CGVideoChangeTimeViewController::resizeEvent(QResizeEvent* event)
 bool CGVideoChangeTimeViewController::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
-    if (field && (field == m_startDateTF || field == m_endDateTF)) {
-        const bool clicked = event->type() == QEvent::MouseButtonRelease;
-        const bool keyed = event->type() == QEvent::KeyPress &&
-                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
-        if (clicked || keyed) {
-            textFieldShouldBeginEditing(field);
-            return true;
-        }
+    if (field && (field == m_startDateTF || field == m_endDateTF) &&
+        PeriodField::asksToEdit(event)) {
+        textFieldShouldBeginEditing(field);
+        return true;
     }
     return BaseViewController::eventFilter(watched, event);
 }
@@ -116,8 +83,7 @@ bool CGVideoChangeTimeViewController::eventFilter(QObject* watched, QEvent* even
 void CGVideoChangeTimeViewController::textFieldShouldBeginEditing(QLineEdit* field)
 {
     m_editingField = field;
-    const QDateTime time = QDateTime::fromString(field->text(), QLatin1String(kTimeFormat));
-    m_datePicker->setDate(time);
+    m_datePicker->setDate(PeriodField::timeOf(field));
     m_datePicker->raise();
     m_datePicker->display(true);
 }

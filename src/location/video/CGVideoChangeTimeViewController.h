@@ -35,8 +35,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* makeField(const QString& objectName, const QDateTime& time);
-
     QLineEdit* m_startDateTF = nullptr;
     QLineEdit* m_endDateTF = nullptr;
     Button* m_confirmBtn = nullptr;

@@ -1,0 +1,262 @@
+#include "location/fence/CGMainFenceViewController.h"
+
+#include "location/fence/CGFenceHeader.h"
+#include "location/fence/CGMainFenceCell.h"
+#include "location/fence/FenceRowActions.h"
+#include "platform/Button.h"
+#include "platform/NavigationItem.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "terminal/net/ConfigConnector.h"
+#include "ui/ListScreenKit.h"
+
+#include <QPointer>
+
+CGMainFenceViewController::CGMainFenceViewController(QWidget* parent) : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("CGMainFenceViewController"));
+}
+
+TableView* CGMainFenceViewController::tableView() const
+{
+    return m_kit ? m_kit->tableView() : nullptr;
+}
+
+void CGMainFenceViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    m_userType = identity ? identity->user_type().toInt() : -1;
+    navigationItem()->setTitle(QStringLiteral("电子围栏"));
+    m_kit = new ListScreenKit(this, this, this);
+    TableView* table = m_kit->tableView();
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->registerCell(QStringLiteral("mainFenceCell"), [] { return new CGMainFenceCell; });
+    m_kit->setLoadFirstPage([this] { requestData(); });
+    m_swipe.attach(table);
+    connect(table, &TableView::didScroll, this, [this] {
+        if (!m_swipe.isSwiping()) {
+            m_swipe.closeOpenRow(true);
+        }
+    });
+    m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
+                                    [this] { m_kit->beginRefreshing(); });
+}
+
+void CGMainFenceViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    m_kit->beginRefreshing();
+}
+
+bool CGMainFenceViewController::isTeacher() const
+{
+    return m_userType == 0;
+}
+
+void CGMainFenceViewController::requestData()
+{
+    const int load = ++m_load;
+    auto arrived = [this, load](const Result<CGParentGetIMEIResult>& result) {
+        terminalsArrived(result, load);
+    };
+    if (m_userType == 1) {
+        ConfigConnector::parentGetChildImeiWithBlock(this, arrived);
+    } else if (m_userType == 0) {
+        const auto identity = BaseUser::shareInstance().userIdentity();
+        ConfigConnector::teacherGetIMEIListWithSchoolID(
+            this, identity ? identity->school_id() : QVariant(), m_classID, arrived);
+    } else {
+        m_kit->endLoading(false);
+    }
+}
+
+void CGMainFenceViewController::terminalsArrived(const Result<CGParentGetIMEIResult>& result,
+                                                 int load)
+{
+    if (load != m_load) {
+        return;
+    }
+    const CGParentGetIMEIResult reply = result.value.value_or(CGParentGetIMEIResult());
+    m_dataSource =
+        (isTeacher() ? reply.strudentInfoByClassIDResultReturn : reply.allTerminalSelResult)
+            .value_or(QList<CGIMEIModel>());
+    // One flag per terminal; sections keep their state across loads.
+    while (m_collapsed.size() < m_dataSource.size()) {
+        m_collapsed.append(true);
+    }
+    m_collapsed.resize(m_dataSource.size());
+    m_swipe.forgetOpenRow();
+    showTable();
+    if (m_dataSource.isEmpty()) {
+        m_kit->endLoading(false);
+        return;
+    }
+    // The index each answer comes back with names the terminal of this load's list.
+    QStringList imeis;
+    for (const CGIMEIModel& terminal : std::as_const(m_dataSource)) {
+        imeis.append(terminal.imei);
+    }
+    for (int i = 0; i < imeis.size(); ++i) {
+        ConfigConnector::requestFenceConfigInfoWithImei(
+            this, imeis.at(i), i,
+            [this, imeis, load](const Result<FenceSettingResultModel>& fences, int index) {
+                if (isTeacher() && m_kit->isLoading() && load == m_load) {
+                    m_kit->endLoading(false);
+                }
+                // A failed load keeps what the terminal's section showed before.
+                if (fences.failed() || !fences.value || !fences.value->mt_fence || index < 0 ||
+                    index >= imeis.size()) {
+                    return;
+                }
+                const QString imei = imeis.at(index);
+                Slot& slot = m_slots[imei];
+                // An older load's late answer never replaces a newer one.
+                if (slot.load > load) {
+                    return;
+                }
+                slot = Slot{*fences.value, load};
+                m_swipe.forgetOpenRow();
+                showTable();
+            });
+    }
+    if (!isTeacher()) {
+        m_kit->endLoading(false);
+    }
+}
+
+void CGMainFenceViewController::showTable()
+{
+    m_kit->tableView()->reloadData();
+    m_kit->showEmpty(m_dataSource.isEmpty());
+}
+
+std::optional<QList<FenceModel>> CGMainFenceViewController::fencesOf(const QString& imei) const
+{
+    const auto it = m_slots.constFind(imei);
+    if (it == m_slots.cend()) {
+        return std::nullopt;
+    }
+    return it->model.mt_fence;
+}
+
+bool CGMainFenceViewController::isCollapsed(int section) const
+{
+    return section < 0 || section >= m_collapsed.size() || m_collapsed.at(section);
+}
+
+QString CGMainFenceViewController::getSelectedImeiWithTag(int section) const
+{
+    return section >= 0 && section < m_dataSource.size() ? m_dataSource.at(section).imei
+                                                         : QString();
+}
+
+std::optional<FenceModel> CGMainFenceViewController::fenceAt(const IndexPath& path) const
+{
+    const auto fences = fencesOf(getSelectedImeiWithTag(path.section));
+    if (!fences || path.row < 0 || path.row >= fences->size()) {
+        return std::nullopt;
+    }
+    return fences->at(path.row);
+}
+
+void CGMainFenceViewController::showOrHideSection(int section)
+{
+    if (section < 0 || section >= m_collapsed.size()) {
+        return;
+    }
+    m_collapsed[section] = !m_collapsed.at(section);
+    m_swipe.forgetOpenRow();
+    m_kit->tableView()->reloadData();
+}
+
+void CGMainFenceViewController::addFence(int section)
+{
+    const QString imei = getSelectedImeiWithTag(section);
+    if (!imei.isEmpty()) {
+        m_actions->add(imei);
+    }
+}
+
+void CGMainFenceViewController::fenceCellEditBtnClicked(const IndexPath& path)
+{
+    m_swipe.closeOpenRow(true);
+    if (const auto fence = fenceAt(path)) {
+        m_actions->edit(getSelectedImeiWithTag(path.section), *fence);
+    }
+}
+
+void CGMainFenceViewController::fenceCellDeleteBtnClicked(const IndexPath& path)
+{
+    if (const auto fence = fenceAt(path)) {
+        m_actions->remove(getSelectedImeiWithTag(path.section), *fence);
+    }
+}
+
+int CGMainFenceViewController::numberOfSections(TableView*)
+{
+    return m_userType == 0 || m_userType == 1 ? int(m_dataSource.size()) : 0;
+}
+
+int CGMainFenceViewController::numberOfRows(TableView*, int section)
+{
+    if (isCollapsed(section)) {
+        return 0;
+    }
+    const auto fences = fencesOf(getSelectedImeiWithTag(section));
+    return fences ? int(fences->size()) : 0;
+}
+
+TableViewCell* CGMainFenceViewController::cellForRow(TableView* tableView,
+                                                     const IndexPath& indexPath)
+{
+    auto* cell = static_cast<CGMainFenceCell*>(
+        tableView->dequeueReusableCell(QStringLiteral("mainFenceCell")));
+    cell->setModel(fenceAt(indexPath).value_or(FenceModel()));
+    cell->setRowActions(indexPath, CGMainFenceCell::kHeight, this,
+                        [this](const IndexPath& path, bool edit) {
+                            if (edit) {
+                                fenceCellEditBtnClicked(path);
+                            } else {
+                                fenceCellDeleteBtnClicked(path);
+                            }
+                        });
+    if (indexPath == m_swipe.openedIndexPath()) {
+        cell->setOffset(cell->openWidth());
+    }
+    return cell;
+}
+
+int CGMainFenceViewController::heightForRow(TableView*, const IndexPath&)
+{
+    return CGMainFenceCell::kHeight;
+}
+
+int CGMainFenceViewController::heightForHeader(TableView*, int)
+{
+    return CGFenceHeader::kHeight;
+}
+
+QWidget* CGMainFenceViewController::viewForHeader(TableView*, int section)
+{
+    CGFenceHeader* header = CGFenceHeader::fenceHeader();
+    header->setObjectName(QStringLiteral("fenceHeader%1").arg(section));
+    const CGIMEIModel terminal = m_dataSource.value(section);
+    if (isTeacher()) {
+        header->teachSetModel(terminal);
+    } else {
+        header->setModel(terminal);
+    }
+    QPointer<CGMainFenceViewController> self(this);
+    connect(header->clickBtn(), &Button::clicked, this, [self, section] {
+        if (self) {
+            self->showOrHideSection(section);
+        }
+    });
+    connect(header->addFenceBtn(), &Button::clicked, this, [self, section] {
+        if (self) {
+            self->addFence(section);
+        }
+    });
+    return header;
+}

@@ -1,0 +1,24 @@
+#include "location/footprints/FootprintConnector.h"
+
+#include "location/footprints/FootprintTrack.h"
+#include "net/Request.h"
+
+void FootprintConnector::requestFootPrints(QObject* owner, const QString& imei,
+                                           const QString& timeBegin, const QString& timeEnd,
+                                           int positionType,
+                                           ResultBlock<QList<ChildrenModelPtr>> block)
+{
+    const QVariantMap context{{QStringLiteral("imei"), imei},
+                              {QStringLiteral("time_begin"), timeBegin},
+                              {QStringLiteral("time_end"), timeEnd},
+                              {QStringLiteral("position_type"), positionType}};
+    Request::send(owner, Request::make(15, 2, context),
+                  [block = std::move(block)](const Reply& reply) {
+                      Result<QList<ChildrenModelPtr>> result;
+                      result.error = reply.error;
+                      if (reply.reply) {
+                          result.value = FootprintTrack::fromReply(reply.context().toMap());
+                      }
+                      block(result);
+                  });
+}

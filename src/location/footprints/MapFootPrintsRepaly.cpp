@@ -1,0 +1,353 @@
+#include "location/footprints/MapFootPrintsRepaly.h"
+
+#include "location/LocationLog.h"
+#include "uicore/XZAlertView.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+constexpr double kEarthRadiusKm = 6371.004;
+// Segments longer than this, or further apart in time, are not route-planned.
+constexpr float kPlanMaxMetres = 5000;
+constexpr int kPlanMaxMinutes = 30;
+constexpr float kDrivingSpeed = 15;
+constexpr float kDrivingAverageKmh = 50;
+constexpr float kMinPiece = 0.000001F;
+constexpr int kLegParts = 3;
+constexpr int kRouteStepsAsPath = 10;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+} // namespace
+
+MapFootPrintsRepaly::MapFootPrintsRepaly(QObject* parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &MapFootPrintsRepaly::doTimer);
+    m_lastDoWorkTime = now();
+}
+
+qint64 MapFootPrintsRepaly::now() const
+{
+    return m_clock ? m_clock() : monotonicMs();
+}
+
+void MapFootPrintsRepaly::setPlayingCommand(int command)
+{
+    m_playingCommand = command;
+    if (m_controlActionBlock) {
+        m_controlActionBlock(command);
+    }
+}
+
+void MapFootPrintsRepaly::startDraw()
+{
+    resetData();
+    setPlayingCommand(Play);
+    doTaskWithDelayTime(int(m_delayTime));
+}
+
+void MapFootPrintsRepaly::stopDraw()
+{
+    m_timer.stop();
+    setPlayingCommand(Stop);
+}
+
+void MapFootPrintsRepaly::pauseDraw()
+{
+    setPlayingCommand(Pause);
+}
+
+void MapFootPrintsRepaly::resumeDraw()
+{
+    setPlayingCommand(Play);
+    // An outstanding route search is given up: the straight path is walked at once.
+    m_mapRouteStatus = 0;
+}
+
+void MapFootPrintsRepaly::resetData()
+{
+    setPlayingCommand(Stop);
+    m_mapRouteStatus = 0;
+    m_curPlayPos = 0;
+    m_replayCounter = 0;
+    m_lastDoWorkTime = now();
+    m_subdivisionPoints.clear();
+}
+
+void MapFootPrintsRepaly::doTaskWithDelayTime(int delay)
+{
+    m_scheduledDelay = delay;
+    // The engine's unit is 1/900 s.
+    m_timer.start(int(std::lround(std::max(delay, 0) * 1000.0 / 900.0)));
+}
+
+void MapFootPrintsRepaly::doTimer()
+{
+    const int delay = int(m_delayTime);
+    switch (m_playingStatus) {
+    case 0:
+        if (m_playingCommand == Play) {
+            m_playingStatus = 1;
+            doTaskWithDelayTime(1);
+        } else {
+            m_timer.stop();
+            LPLOG(lcLocation) << "路径回放结束";
+        }
+        return;
+    case 1:
+        if (m_playingCommand == Stop) {
+            m_playingStatus = 0;
+            doTaskWithDelayTime(delay);
+        } else if (m_playingCommand == Pause) {
+            m_playingStatus = 2;
+            doTaskWithDelayTime(delay);
+        } else {
+            if (m_mapRouteStatus == 1 && now() - m_lastDoWorkTime > m_timeOut) {
+                m_mapRouteStatus = 0;
+            }
+            if (m_mapRouteStatus == 0) {
+                LPLOG(lcLocation) << "路径回放中";
+                const int next = doWorkProc();
+                m_lastDoWorkTime = now();
+                doTaskWithDelayTime(next);
+            } else {
+                LPLOG(lcLocation) << "路径规划中";
+                doTaskWithDelayTime(delay);
+            }
+        }
+        return;
+    case 2:
+        if (m_playingCommand == Play) {
+            m_playingStatus = 1;
+        } else if (m_playingCommand == Stop) {
+            m_playingStatus = 0;
+        } else {
+            LPLOG(lcLocation) << "路径回放暂停";
+        }
+        doTaskWithDelayTime(delay);
+        return;
+    default:
+        m_timer.stop();
+        LPLOG(lcLocation) << "路径回放状态错误";
+        return;
+    }
+}
+
+void MapFootPrintsRepaly::draw(int footprint, int kind, float a, float b, float c, float d)
+{
+    if (m_drawTypeBlock) {
+        m_drawTypeBlock(footprint, kind, a, b, c, d);
+    }
+}
+
+bool MapFootPrintsRepaly::isSatellite(const ReplayFootprint& footprint)
+{
+    return footprint.positionTypeText.isEmpty() ||
+           footprint.positionTypeText.contains(QStringLiteral("卫星"));
+}
+
+int MapFootPrintsRepaly::doWorkProc()
+{
+    const int count = int(m_footPrints.size());
+    if (count == 0) {
+        stopDraw();
+        return 0;
+    }
+    if (m_replayCounter == 0) {
+        draw(0, FootprintReached, 0, 0, 0, 0);
+        m_replayCounter = 1;
+        return 1;
+    }
+    if (m_replayCounter >= count) {
+        stopDraw();
+        XZAlertView::shareInstance().showMessage(QStringLiteral("足迹回放结束！"),
+                                                 QStringLiteral("确定"));
+        setPlayingCommand(Stop);
+        return 1;
+    }
+    if (m_curPlayPos >= m_subdivisionPoints.size()) {
+        const ReplayFootprint& previous = m_footPrints.at(m_replayCounter - 1);
+        const ReplayFootprint& target = m_footPrints.at(m_replayCounter);
+        const ReplayPoint from{previous.latitude, previous.longitude};
+        const ReplayPoint to{target.latitude, target.longitude};
+        LPLOG(lcLocation) << QStringLiteral("当前点:[%1, %2], 下一个点:[%3, %4]")
+                                 .arg(from.latitude)
+                                 .arg(from.longitude)
+                                 .arg(to.latitude)
+                                 .arg(to.longitude);
+        m_subdivisionPoints = productRouteWithCoordinate({from, to}, m_divisionPart);
+        m_curPlayPos = 0;
+        m_useDottedLine = false;
+        if (!isSatellite(previous) || !isSatellite(target)) {
+            m_useDottedLine = true;
+            return 1;
+        }
+        const int gap =
+            minitesFromNum(target.reportTimeText) - minitesFromNum(previous.reportTimeText);
+        if (gap < 0 || gap > kPlanMaxMinutes) {
+            m_useDottedLine = true;
+        }
+        const float distance = pointsDistance(from, to);
+        if (distance > kPlanMaxMetres) {
+            m_useDottedLine = true;
+        }
+        if (m_useDottedLine) {
+            return 1;
+        }
+        const bool driving = previous.speed > kDrivingSpeed || target.speed > kDrivingSpeed ||
+                             averageSpeedWithDistance(distance, gap) > kDrivingAverageKmh;
+        if (m_pathPlanBlock) {
+            m_pathPlanBlock(driving ? Driving : Walking, from.latitude, from.longitude, to.latitude,
+                            to.longitude, distance);
+        }
+        m_mapRouteStatus = 1;
+        m_lastDoWorkTime = now();
+        return 1;
+    }
+    if (m_curPlayPos == 0) {
+        // The walker already stands on the path's first point.
+        m_curPlayPos = 1;
+        return 1;
+    }
+    const ReplayPoint p0 = m_subdivisionPoints.at(m_curPlayPos - 1);
+    const ReplayPoint p1 = m_subdivisionPoints.at(m_curPlayPos);
+    if (!m_useDottedLine || (m_curPlayPos % 2) == 1) {
+        const float dLat = p1.latitude - p0.latitude;
+        const float dLng = p1.longitude - p0.longitude;
+        if (std::sqrt(dLat * dLat + dLng * dLng) > kMinPiece) {
+            draw(-1, m_useDottedLine ? DashedPiece : SolidPiece, p0.latitude, p0.longitude,
+                 p1.latitude, p1.longitude);
+        }
+    }
+    // The target footprint carries the walker's last position, so the next segment starts
+    // where the walker stands.
+    ReplayFootprint& target = m_footPrints[m_replayCounter];
+    target.latitude = p1.latitude;
+    target.longitude = p1.longitude;
+    draw(m_replayCounter, WalkerMoved, p1.latitude, p1.longitude, p0.latitude, p0.longitude);
+    if (m_curPlayPos >= m_subdivisionPoints.size() - 1) {
+        if (m_replayCounter != count - 1) {
+            draw(m_replayCounter, FootprintReached, p1.latitude, p1.longitude, p0.latitude,
+                 p0.longitude);
+        }
+        ++m_replayCounter;
+    }
+    ++m_curPlayPos;
+    return int(m_delayTime);
+}
+
+bool MapFootPrintsRepaly::applyPlannedRoute(double distanceMetres,
+                                            const QList<ReplayPoint>& stepEntrances,
+                                            float referDistance)
+{
+    if (std::floor(distanceMetres) > 2.0 * referDistance || stepEntrances.isEmpty() ||
+        m_subdivisionPoints.isEmpty()) {
+        return false;
+    }
+    QList<ReplayPoint> path;
+    if (stepEntrances.size() < kRouteStepsAsPath) {
+        const ReplayPoint first = m_subdivisionPoints.first();
+        const ReplayPoint last = m_subdivisionPoints.last();
+        QList<ReplayPoint> corners{first};
+        corners.append(stepEntrances);
+        corners.append(last);
+        path.append(first);
+        for (qsizetype leg = 1; leg < corners.size(); ++leg) {
+            const ReplayPoint p = corners.at(leg - 1);
+            const ReplayPoint q = corners.at(leg);
+            for (int i = 1; i <= kLegParts; ++i) {
+                path.append({p.latitude + (q.latitude - p.latitude) / kLegParts * float(i),
+                             p.longitude + (q.longitude - p.longitude) / kLegParts * float(i)});
+            }
+        }
+    } else {
+        path = stepEntrances;
+    }
+    m_subdivisionPoints = path;
+    m_curPlayPos = 0;
+    m_mapRouteStatus = 0;
+    return true;
+}
+
+QList<ReplayPoint> MapFootPrintsRepaly::productRouteWithCoordinate(const QList<ReplayPoint>& points,
+                                                                   int parts)
+{
+    QList<ReplayPoint> path;
+    if (points.size() == 1) {
+        path.append(points.first());
+        return path;
+    }
+    // A path is never cut into fewer than one part.
+    const int n = std::max(parts, 1);
+    for (qsizetype k = 1; k < points.size(); ++k) {
+        const ReplayPoint p = points.at(k - 1);
+        const ReplayPoint q = points.at(k);
+        const float stepLat = (q.latitude - p.latitude) / float(n);
+        const float stepLng = (q.longitude - p.longitude) / float(n);
+        for (int i = 0; i <= n; ++i) {
+            path.append({p.latitude + stepLat * float(i), p.longitude + stepLng * float(i)});
+        }
+    }
+    return path;
+}
+
+float MapFootPrintsRepaly::pointsDistance(ReplayPoint a, ReplayPoint b)
+{
+    constexpr double toRad = std::numbers::pi / 180.0;
+    const double phi1 = a.latitude * toRad;
+    const double phi2 = b.latitude * toRad;
+    const double dLambda = (b.longitude - a.longitude) * toRad;
+    // Rounding can carry the cosine of a zero angle past 1, where acos has no value.
+    const double cosine = std::clamp(std::sin(phi1) * std::sin(phi2) +
+                                         std::cos(phi1) * std::cos(phi2) * std::cos(dLambda),
+                                     -1.0, 1.0);
+    return float(std::acos(cosine) * kEarthRadiusKm * 1000.0);
+}
+
+int MapFootPrintsRepaly::minitesFromNum(const QString& reportTime)
+{
+    const QDateTime time =
+        QDateTime::fromString(reportTime.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!time.isValid()) {
+        return 0;
+    }
+    return time.time().hour() * 60 + time.time().minute();
+}
+
+float MapFootPrintsRepaly::averageSpeedWithDistance(float metres, int minutes)
+{
+    if (minutes < 1) {
+        return 0;
+    }
+    return metres / (float(minutes) / 60.0F) / 1000.0F;
+}
+
+double MapFootPrintsRepaly::getAngle(ReplayPoint from, ReplayPoint to)
+{
+    const double dLng = std::fabs(double(to.longitude) - double(from.longitude));
+    const double dLat = std::fabs(double(to.latitude) - double(from.latitude));
+    double angle = std::atan2(dLng, dLat);
+    const bool west = to.longitude < from.longitude;
+    const bool south = to.latitude < from.latitude;
+    if (!west) {
+        angle = south ? std::numbers::pi - angle : angle;
+    } else {
+        angle = south ? angle + std::numbers::pi : 2 * std::numbers::pi - angle;
+    }
+    const double degrees = angle * 180.0 / std::numbers::pi;
+    LPLOG(lcLocation) << "dRotateAngle:" << degrees;
+    return degrees;
+}

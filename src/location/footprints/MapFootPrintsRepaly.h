@@ -1,0 +1,124 @@
+#pragma once
+// Replays a period's footprints without a view of its own: walks a marker from footprint to
+// footprint along a straight path cut into equal parts or along a planned route, draws the path
+// piece by piece, and reports everything through three blocks that the footprints screen sets.
+// Each step costs the same whatever the length of the track.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+// One point of a path: latitude then longitude, in degrees, in single precision.
+struct ReplayPoint {
+    float latitude = 0;
+    float longitude = 0;
+    bool operator==(const ReplayPoint&) const = default;
+};
+
+// What the engine reads of a footprint.
+struct ReplayFootprint {
+    float latitude = 0;
+    float longitude = 0;
+    QString positionTypeText; // holds "卫星" for a satellite fix; empty counts as satellite
+    QString reportTimeText;   // "yyyy-MM-dd HH:mm:ss"
+    float speed = 0;
+};
+
+class MapFootPrintsRepaly : public QObject
+{
+    Q_OBJECT
+public:
+    enum DrawKind { FootprintReached = 1, DashedPiece = 2, SolidPiece = 3, WalkerMoved = 4 };
+    enum Command { Play = 1, Pause = 2, Stop = 3 };
+    enum RouteKind { Walking = 1, Driving = 2 };
+
+    // (footprint index or -1, kind, a, b, c, d): see DrawKind.
+    using DrawBlock =
+        std::function<void(int footprint, int kind, float a, float b, float c, float d)>;
+    using ControlBlock = std::function<void(int command)>;
+    // (kind, start latitude, start longitude, end latitude, end longitude, reference metres).
+    using PathPlanBlock = std::function<void(int kind, float startLat, float startLng, float endLat,
+                                             float endLng, float referDistance)>;
+
+    explicit MapFootPrintsRepaly(QObject* parent = nullptr);
+
+    void footPrintDrawActionWithBlock(DrawBlock block) { m_drawTypeBlock = std::move(block); }
+    void footPrintControlTypeWithBlock(ControlBlock block)
+    {
+        m_controlActionBlock = std::move(block);
+    }
+    void footPrintPathPlanWihBlock(PathPlanBlock block) { m_pathPlanBlock = std::move(block); }
+
+    void setFootPrints(QList<ReplayFootprint> footPrints) { m_footPrints = std::move(footPrints); }
+    const QList<ReplayFootprint>& footPrints() const { return m_footPrints; }
+
+    void startDraw();
+    void stopDraw();
+    void pauseDraw();
+    void resumeDraw();
+    void resetData();
+
+    int playingCommand() const { return m_playingCommand; }
+    void setPlayingCommand(int command);
+    int playingStatus() const { return m_playingStatus; }
+    int mapRouteStatus() const { return m_mapRouteStatus; }
+    int replayCounter() const { return m_replayCounter; }
+    int curPlayPos() const { return m_curPlayPos; }
+    bool useDottedLine() const { return m_useDottedLine; }
+    const QList<ReplayPoint>& subdivisionPoints() const { return m_subdivisionPoints; }
+    float delayTime() const { return m_delayTime; }
+    void setDelayTime(float delay) { m_delayTime = delay; }
+    int divisionPart() const { return m_divisionPart; }
+    void setDivisionPart(int parts) { m_divisionPart = parts; }
+    double timeOut() const { return m_timeOut; }
+
+    // A route the route search found for the current segment: at most twice the reference
+    // distance long, it becomes the walker's path (legs cut in three when it has fewer than ten
+    // steps, else its step entrances) and the next tick walks it. False when rejected or
+    // without steps, which leaves the straight path in place.
+    bool applyPlannedRoute(double distanceMetres, const QList<ReplayPoint>& stepEntrances,
+                           float referDistance);
+
+    // One tick of the timer, run by the timer; public so that tests step the engine by hand.
+    void doTimer();
+    // The delay of the tick now scheduled, in the engine's units, or -1 when none is.
+    int scheduledDelay() const { return m_timer.isActive() ? m_scheduledDelay : -1; }
+    // Replaces the clock that times route searches (milliseconds, only differences count).
+    void setClockForTesting(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+    // Path and distance helpers the replay is made of.
+    static QList<ReplayPoint> productRouteWithCoordinate(const QList<ReplayPoint>& points,
+                                                         int parts);
+    static float pointsDistance(ReplayPoint a, ReplayPoint b);
+    static int minitesFromNum(const QString& reportTime);
+    static float averageSpeedWithDistance(float metres, int minutes);
+    // Bearing in degrees, 0 to 360 clockwise from north, from one point to another.
+    static double getAngle(ReplayPoint from, ReplayPoint to);
+
+private:
+    void doTaskWithDelayTime(int delay);
+    int doWorkProc();
+    void draw(int footprint, int kind, float a, float b, float c, float d);
+    static bool isSatellite(const ReplayFootprint& footprint);
+    qint64 now() const;
+
+    QList<ReplayFootprint> m_footPrints;
+    QList<ReplayPoint> m_subdivisionPoints;
+    int m_divisionPart = 30;
+    float m_delayTime = 100;
+    int m_playingCommand = Stop;
+    int m_playingStatus = 0;
+    int m_mapRouteStatus = 0;
+    int m_replayCounter = 0;
+    int m_curPlayPos = 0;
+    bool m_useDottedLine = false;
+    double m_timeOut = 1000;
+    qint64 m_lastDoWorkTime = 0;
+    QTimer m_timer;
+    int m_scheduledDelay = -1;
+    std::function<qint64()> m_clock;
+    DrawBlock m_drawTypeBlock;
+    ControlBlock m_controlActionBlock;
+    PathPlanBlock m_pathPlanBlock;
+};

@@ -1,0 +1,550 @@
+#include "location/footprints/MapFootPrintsViewController.h"
+
+#include "location/LocationLog.h"
+#include "location/WatchRequests.h"
+#include "location/footprints/FootprintConnector.h"
+#include "location/footprints/FootprintPanel.h"
+#include "location/footprints/FootprintTrack.h"
+#include "location/map/BDMapView.h"
+#include "location/search/MapRouteSearch.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneDialer.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "terminal/TerminalNavigation.h"
+#include "uicore/XZAlertView.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace
+{
+constexpr int kToolbarHeight = 50;
+constexpr double kSpan = 0.02;
+constexpr int kLoadDelayMs = 500;
+const QString kPoint = QStringLiteral("Map_location_position_point");
+const QString kWalker = QStringLiteral("Map_location_position_point_selected");
+
+bool isTeacher()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    return identity && identity->user_type().toInt() == 0;
+}
+
+MapCoordinate positionOf(const ChildrenModelPtr& footprint)
+{
+    return {footprint->terminalModel.latitude, footprint->terminalModel.longitude};
+}
+} // namespace
+
+MapFootPrintsViewController::MapFootPrintsViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("MapFootPrintsViewController"));
+}
+
+MapFootPrintsViewController::~MapFootPrintsViewController()
+{
+    if (m_map) {
+        m_map->releaseView(this);
+    }
+}
+
+Button* MapFootPrintsViewController::routeButton() const
+{
+    const int at = int(m_actions.indexOf(Route));
+    return at >= 0 ? m_items.at(at) : nullptr;
+}
+
+void MapFootPrintsViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("足迹回放"));
+    m_footDatas.clear();
+    setupToolbar();
+    setupReplay();
+    m_map = BDMapView::shareInstance();
+    m_mapWidget = m_map->takeView(this);
+    m_routeSearch = new MapRouteSearch(this);
+    m_panelView = new FootprintPanel(this);
+    m_panelView->hide();
+    const int type = m_babyModel ? m_babyModel->terminalModel.terminalType : 0;
+    if (type != 3 && type != 2) {
+        m_panelView->displayLocationTypeBtn(false);
+    }
+    m_panelView->panelButtonActionBlock([this](int action) {
+        changeLocationType(action == FootprintPanel::SatelliteOnly ? 1 : 0);
+    });
+    m_toolbar->raise();
+}
+
+void MapFootPrintsViewController::setupToolbar()
+{
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("toolbarView"));
+    m_toolbar->setAutoFillBackground(true);
+    m_toolbar->setStyleSheet(QStringLiteral("background: rgb(47,186,204);"));
+    const int type = m_babyModel ? m_babyModel->terminalModel.terminalType : 0;
+    // A watch seen by its family offers voice, find and listen as well.
+    m_actions = type == 3 && m_identityType != 0
+                    ? QList<int>{Call, Voice, Locate, Route, Find, Listen, StreetView, Attendance}
+                    : QList<int>{Call, Locate, StreetView, Route, Attendance};
+    static const QStringList titles = {QStringLiteral("电话"), QStringLiteral("语音"),
+                                       QStringLiteral("定位"), QStringLiteral("回放"),
+                                       QStringLiteral("寻找"), QStringLiteral("监听"),
+                                       QStringLiteral("实景"), QStringLiteral("考勤")};
+    for (int action : std::as_const(m_actions)) {
+        auto* button = new Button(m_toolbar);
+        button->setObjectName(QStringLiteral("toolbarItem%1").arg(action));
+        button->setTitle(titles.at(action));
+        button->setTitleColor(Qt::white);
+        connect(button, &Button::clicked, this, [this, action] { toolbarAction(action); });
+        m_items.append(button);
+    }
+    showControl(m_footPrintsReplay ? m_footPrintsReplay->playingCommand()
+                                   : MapFootPrintsRepaly::Stop);
+}
+
+void MapFootPrintsViewController::setupReplay()
+{
+    m_footPrintsReplay = new MapFootPrintsRepaly(this);
+    m_footPrintsReplay->footPrintDrawActionWithBlock(
+        [this](int footprint, int kind, float a, float b, float c, float d) {
+            draw(footprint, kind, a, b, c, d);
+        });
+    m_footPrintsReplay->footPrintControlTypeWithBlock(
+        [this](int command) { showControl(command); });
+    m_footPrintsReplay->footPrintPathPlanWihBlock(
+        [this](int kind, float sLat, float sLng, float eLat, float eLng, float refer) {
+            planRoute(kind, sLat, sLng, eLat, eLng, refer);
+        });
+}
+
+void MapFootPrintsViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    if (m_mapWidget && m_mapWidget->parentWidget() == this) {
+        m_mapWidget->setGeometry(0, 0, w, h - kToolbarHeight);
+        m_mapWidget->lower();
+    }
+    if (m_panelView) {
+        m_panelView->setGeometry(0, h - kToolbarHeight - FootprintPanel::kHeight, w,
+                                 FootprintPanel::kHeight);
+    }
+    if (m_toolbar) {
+        m_toolbar->setGeometry(0, h - kToolbarHeight, w, kToolbarHeight);
+        const int each = m_items.isEmpty() ? w : w / int(m_items.size());
+        for (int i = 0; i < m_items.size(); ++i) {
+            m_items.at(i)->setGeometry(i * each, 0, each, kToolbarHeight);
+        }
+    }
+}
+
+void MapFootPrintsViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    m_mapWidget = m_map->takeView(this);
+    resizeEvent(nullptr);
+    m_map->setDelegate(this);
+    m_map->setShowsUserLocation(false);
+    m_map->removeAnnotations();
+    m_walker = 0;
+    if (m_babyModel) {
+        m_map->setRegion(MapRegion{positionOf(m_babyModel), kSpan, kSpan}, true);
+    }
+}
+
+void MapFootPrintsViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    LPLOG(lcLocation) << "[地图定位]进入";
+    if (!m_startTime.isEmpty() && !m_endTime.isEmpty()) {
+        QPointer<MapFootPrintsViewController> self(this);
+        QTimer::singleShot(kLoadDelayMs, this, [self] {
+            if (self) {
+                self->requestFootPrints();
+            }
+        });
+    } else if (m_footPrintsReplay->playingCommand() == MapFootPrintsRepaly::Play) {
+        m_footPrintsReplay->resumeDraw();
+    }
+}
+
+void MapFootPrintsViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    LPLOG(lcLocation) << "[地图定位]消失";
+    m_startTime.clear();
+    m_endTime.clear();
+    if (m_map->delegate() == this) {
+        m_map->setDelegate(nullptr);
+    }
+    m_map->releaseView(this);
+}
+
+void MapFootPrintsViewController::requestFootPrints()
+{
+    if (!m_babyModel) {
+        return;
+    }
+    const int generation = ++m_loadGeneration;
+    FootprintConnector::requestFootPrints(
+        this, m_babyModel->terminalModel.IMEIText, m_startTime.isEmpty() ? QString() : m_startTime,
+        m_endTime, m_locationDataType,
+        [this, generation](const Result<QList<ChildrenModelPtr>>& result) {
+            if (generation == m_loadGeneration && result.value) {
+                showFootPrints(*result.value);
+            }
+        });
+}
+
+void MapFootPrintsViewController::showFootPrints(const QList<ChildrenModelPtr>& footprints)
+{
+    m_footDatas = footprints;
+    if (m_footDatas.isEmpty()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("没有路径数据！"),
+                                                 QStringLiteral("确定"));
+        m_panelView->hide();
+        return;
+    }
+    m_replayed = FootprintTrack::filter(m_footDatas, m_locationDataType);
+    m_footPrintsReplay->setFootPrints(FootprintTrack::replayOf(m_replayed));
+    m_footPrintsReplay->startDraw();
+    m_panelView->show();
+    m_panelView->showLocationType(m_locationDataType);
+    if (m_replayed.isEmpty()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("没有路径数据！"),
+                                                 QStringLiteral("确定"));
+        m_panelView->hide();
+    }
+}
+
+void MapFootPrintsViewController::draw(int footprint, int kind, float a, float b, float c, float d)
+{
+    const ChildrenModelPtr model =
+        footprint >= 0 && footprint < m_replayed.size() ? m_replayed.at(footprint) : nullptr;
+    switch (kind) {
+    case MapFootPrintsRepaly::FootprintReached:
+        if (model) {
+            model->terminalModel.magneticHeading =
+                float(MapFootPrintsRepaly::getAngle({c, d}, {a, b}));
+            addPointMarker(model);
+            m_currentFootPrintModel = model;
+            fillPanel(model);
+        }
+        break;
+    case MapFootPrintsRepaly::DashedPiece:
+    case MapFootPrintsRepaly::SolidPiece: {
+        MapPolyline line;
+        line.points = {MapCoordinate{a, b}, MapCoordinate{c, d}};
+        // Without the simulated path the line stays on the map undrawn.
+        line.visible = m_isSimulationPath;
+        m_map->addOverlay(line);
+        break;
+    }
+    case MapFootPrintsRepaly::WalkerMoved:
+        if (model) {
+            model->terminalModel.latitude = a;
+            model->terminalModel.longitude = b;
+            moveWalker(model);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MapFootPrintsViewController::addPointMarker(const ChildrenModelPtr& footprint)
+{
+    MapPointAnnotation marker;
+    marker.coordinate = positionOf(footprint);
+    marker.pointChildModel = footprint;
+    marker.isDirectionPoint = true;
+    marker.magneticHeading = footprint->terminalModel.magneticHeading;
+    marker.image = kPoint;
+    marker.centerOffset = QPointF(1, -10);
+    m_map->addAnnotation(marker);
+    m_map->setCenterCoordinate(marker.coordinate, true);
+}
+
+void MapFootPrintsViewController::moveWalker(const ChildrenModelPtr& footprint)
+{
+    MapPointAnnotation walker;
+    walker.coordinate = positionOf(footprint);
+    walker.pointChildModel = footprint;
+    walker.isActivityPoint = true;
+    walker.image = kWalker;
+    walker.centerOffset = QPointF(0, -10);
+    if (m_walker && m_map->annotation(m_walker)) {
+        m_map->updateAnnotation(m_walker, walker);
+    } else {
+        m_walker = m_map->addAnnotation(walker);
+    }
+    m_map->selectAnnotation(m_walker);
+    m_map->setCenterCoordinate(walker.coordinate, true);
+}
+
+void MapFootPrintsViewController::fillPanel(const ChildrenModelPtr& footprint)
+{
+    ChildrenModel shown = *footprint;
+    if (m_babyModel) {
+        shown.gradeNameText = m_babyModel->gradeNameText;
+        shown.classNameText = m_babyModel->classNameText;
+    }
+    m_panelView->fill(shown);
+}
+
+QString MapFootPrintsViewController::routeButtonState() const
+{
+    const Button* button = routeButton();
+    return button ? button->currentTitle() : QString();
+}
+
+void MapFootPrintsViewController::showControl(int command)
+{
+    Button* button = routeButton();
+    if (!button) {
+        return;
+    }
+    switch (command) {
+    case MapFootPrintsRepaly::Play:
+        button->setTitle(QStringLiteral("暂停"));
+        break;
+    case MapFootPrintsRepaly::Pause:
+        button->setTitle(QStringLiteral("播放"));
+        break;
+    default:
+        button->setTitle(QStringLiteral("返回"));
+        break;
+    }
+}
+
+void MapFootPrintsViewController::planRoute(int kind, float startLat, float startLng, float endLat,
+                                            float endLng, float referDistance)
+{
+    m_planReferDistance = referDistance;
+    const bool driving = kind == MapFootPrintsRepaly::Driving;
+    QPointer<MapFootPrintsViewController> self(this);
+    const bool started = m_routeSearch->search(
+        driving ? MapRouteSearch::Kind::Driving : MapRouteSearch::Kind::Walking,
+        {startLat, startLng}, {endLat, endLng},
+        [self, driving](int error, const std::optional<MapRouteSearch::Route>& route) {
+            if (!self) {
+                return;
+            }
+            LPLOG(lcLocation) << (driving ? "驾车规划" : "走路规划");
+            QList<MapCoordinate> entrances;
+            if (route) {
+                for (const MapRouteSearch::Step& step : route->steps) {
+                    entrances.append(step.entrance);
+                }
+            }
+            self->routeFound(error, route ? route->distance : 0, entrances);
+        });
+    if (!started) {
+        // The replay's time-out then walks the straight path.
+        LPLOG(lcLocation) << (driving ? "行车规划失败！" : "步行规划失败！");
+    }
+}
+
+void MapFootPrintsViewController::routeFound(int errorCode, double distance,
+                                             const QList<MapCoordinate>& entrances)
+{
+    if (errorCode != MapRouteSearch::kNoError) {
+        return;
+    }
+    QList<ReplayPoint> points;
+    for (const MapCoordinate& c : entrances) {
+        points.append({float(c.latitude), float(c.longitude)});
+    }
+    m_footPrintsReplay->applyPlannedRoute(distance, points, m_planReferDistance);
+}
+
+void MapFootPrintsViewController::mapViewDidSelectAnnotation(BDMapView* map, int id)
+{
+    if (m_footPrintsReplay->playingStatus() == 1) {
+        return;
+    }
+    const MapPointAnnotation* marker = map->annotation(id);
+    if (!marker || !marker->pointChildModel) {
+        return;
+    }
+    m_panelView->show();
+    m_currentFootPrintModel = marker->pointChildModel;
+    fillPanel(m_currentFootPrintModel);
+}
+
+void MapFootPrintsViewController::stopReplay()
+{
+    m_footPrintsReplay->stopDraw();
+    showControl(MapFootPrintsRepaly::Stop);
+}
+
+void MapFootPrintsViewController::removeOwnOverlays()
+{
+    // The school's circle and picture, which the location map may have left, stay.
+    for (int id : m_map->overlayIds()) {
+        const MapOverlay* overlay = m_map->overlay(id);
+        if (overlay && std::holds_alternative<MapPolyline>(*overlay)) {
+            m_map->removeOverlay(id);
+        }
+    }
+}
+
+void MapFootPrintsViewController::changeLocationType(int type)
+{
+    const bool playing = m_footPrintsReplay->playingStatus() == 1 ||
+                         m_footPrintsReplay->playingCommand() == MapFootPrintsRepaly::Play;
+    stopReplay();
+    m_map->removeAnnotations();
+    m_walker = 0;
+    removeOwnOverlays();
+    m_locationDataType = type;
+    m_panelView->showLocationType(type);
+    m_replayed = FootprintTrack::filter(m_footDatas, type);
+    m_footPrintsReplay->setFootPrints(FootprintTrack::replayOf(m_replayed));
+    if (playing) {
+        m_footPrintsReplay->startDraw();
+    }
+    if (m_replayed.isEmpty()) {
+        m_panelView->hide();
+    }
+}
+
+void MapFootPrintsViewController::locateNow()
+{
+    if (!m_babyModel || m_babyModel->terminalModel.IMEIText.isEmpty()) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("没有位置数据！"),
+                                                 QStringLiteral("确定"));
+        return;
+    }
+    stopReplay();
+    removeOwnOverlays();
+    m_map->removeAnnotations();
+    m_walker = 0;
+    m_panelView->show();
+    addPointMarker(m_babyModel);
+    fillPanel(m_babyModel);
+}
+
+void MapFootPrintsViewController::toolbarAction(int action)
+{
+    const QString phone = m_babyModel ? m_babyModel->telphoneText : QString();
+    const QString imei = m_babyModel ? m_babyModel->terminalModel.IMEIText : QString();
+    switch (action) {
+    case Call:
+        if (phone.isEmpty()) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("没有电话号码信息！"),
+                                                     QStringLiteral("确定"));
+        } else {
+            PhoneDialer::dial(phone, this);
+        }
+        return;
+    case Voice:
+        if (!isTeacher()) {
+            TerminalNavigation::pushScene(
+                this, QStringLiteral("InternalMessage"),
+                QStringLiteral("CGChatWithTerminalViewController"),
+                {{QStringLiteral("imei"), imei},
+                 {QStringLiteral("titleName"),
+                  m_babyModel ? m_babyModel->terminalModel.nameText : QString()}});
+        }
+        return;
+    case Locate:
+        return locateNow();
+    case Route:
+        switch (m_footPrintsReplay->playingCommand()) {
+        case MapFootPrintsRepaly::Play:
+            m_footPrintsReplay->pauseDraw();
+            return;
+        case MapFootPrintsRepaly::Pause:
+            m_footPrintsReplay->resumeDraw();
+            return;
+        default:
+            return leave();
+        }
+    case StreetView:
+        if (imei.isEmpty()) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("没有实景数据！"),
+                                                     QStringLiteral("确定"));
+            return;
+        }
+        LPLOG(lcLocation) << "实景"
+                          << (m_currentFootPrintModel
+                                  ? m_currentFootPrintModel->terminalModel.addressText
+                                  : QString());
+        return;
+    case Attendance:
+        if (isTeacher()) {
+            TerminalNavigation::pushScene(
+                this, QStringLiteral("AttendanceSB"),
+                QStringLiteral("TeacherSeacherStudentNameViewController"));
+        } else if (m_babyModel && m_babyModel->schoolId == 0 && m_babyModel->gradeId == 0 &&
+                   m_babyModel->classId == 0) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("该终端没有考勤信息！"),
+                                                     QStringLiteral("确定"));
+        } else {
+            TerminalNavigation::pushScene(this, QStringLiteral("GeneAttendanceGener"),
+                                          QStringLiteral("GenearchDateViewController"));
+        }
+        return;
+    case Find:
+        WatchRequests::searchWatchWithIMEI(this, imei);
+        return;
+    case Listen:
+        return listen(imei);
+    default:
+        return;
+    }
+}
+
+void MapFootPrintsViewController::listen(const QString& imei)
+{
+    QPointer<MapFootPrintsViewController> self(this);
+    WatchRequests::watchBeListenWithIMEI(this, imei, [self](WatchRequests::ListenOutcome outcome) {
+        XZAlertView& alerts = XZAlertView::shareInstance();
+        switch (outcome) {
+        case WatchRequests::ListenOutcome::Enabled:
+            // Once the message has gone, the child's phone is called to listen in.
+            alerts.showMessageAutoDismiss(QStringLiteral("监护功能启用成功！"),
+                                          [self](XZAlertViewItem*, int) {
+                                              if (self) {
+                                                  self->toolbarAction(Call);
+                                              }
+                                          });
+            return;
+        case WatchRequests::ListenOutcome::Refused:
+            alerts.showMessage(QStringLiteral("监护功能启用失败！"), QStringLiteral("确定"));
+            return;
+        case WatchRequests::ListenOutcome::WatchOff:
+            alerts.showMessage(QStringLiteral("监护功能启用失败，请确保设备处于开机状态。"),
+                               QStringLiteral("确定"));
+            return;
+        }
+    });
+}
+
+void MapFootPrintsViewController::leave()
+{
+    stopReplay();
+    m_map->removeAnnotations();
+    m_walker = 0;
+    removeOwnOverlays();
+    if (NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}
+
+void MapFootPrintsViewController::navBarButtonItemAction(QObject* sender)
+{
+    if (sender == backBtnItem()) {
+        stopReplay();
+        m_map->removeAnnotations();
+        m_walker = 0;
+        removeOwnOverlays();
+    }
+    BaseViewController::navBarButtonItemAction(sender);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// One terminal's footprints over a chosen period on the shared map, replayed by a walker that
+// leaves a marker at each footprint; with the simulated path the way is drawn, following a
+// walking or driving route between satellite fixes close in time and space. Below the map a
+// panel shows the footprint last reached or tapped; the toolbar pauses, resumes and leaves
+// the replay and acts on the terminal.
+#include "geo/MapCoordinate.h"
+#include "location/footprints/MapFootPrintsRepaly.h"
+#include "location/map/MapViewDelegate.h"
+#include "location/model/ChildrenModel.h"
+#include "ui/BaseViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+class BDMapView;
+class Button;
+class FootprintPanel;
+class MapRouteSearch;
+
+class MapFootPrintsViewController : public BaseViewController, public MapViewDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(QString startTime READ startTime WRITE setStartTime)
+    Q_PROPERTY(QString endTime READ endTime WRITE setEndTime)
+    Q_PROPERTY(bool isSimulationPath READ isSimulationPath WRITE setIsSimulationPath)
+    Q_PROPERTY(int identityType READ identityType WRITE setIdentityType)
+public:
+    // The toolbar's actions, by the tag of their button.
+    enum Action { Call, Voice, Locate, Route, Find, Listen, StreetView, Attendance };
+
+    explicit MapFootPrintsViewController(QWidget* parent = nullptr);
+    ~MapFootPrintsViewController() override;
+
+    QString startTime() const { return m_startTime; }
+    void setStartTime(const QString& time) { m_startTime = time; }
+    QString endTime() const { return m_endTime; }
+    void setEndTime(const QString& time) { m_endTime = time; }
+    bool isSimulationPath() const { return m_isSimulationPath; }
+    void setIsSimulationPath(bool draw) { m_isSimulationPath = draw; }
+    int identityType() const { return m_identityType; }
+    void setIdentityType(int type) { m_identityType = type; }
+    ChildrenModelPtr babyModel() const { return m_babyModel; }
+    void setBabyModel(const ChildrenModelPtr& model) { m_babyModel = model; }
+
+    MapFootPrintsRepaly* footPrintsReplay() const { return m_footPrintsReplay; }
+    const QList<ChildrenModelPtr>& footDatas() const { return m_footDatas; }
+    int locationDataType() const { return m_locationDataType; }
+    ChildrenModelPtr currentFootPrintModel() const { return m_currentFootPrintModel; }
+    FootprintPanel* panelView() const { return m_panelView; }
+    // The toolbar's buttons in order; the route button is the fourth.
+    const QList<Button*>& toolbarItems() const { return m_items; }
+    Button* routeButton() const;
+    int walkerId() const { return m_walker; }
+
+    // Loads the period's footprints (15/2) and starts the replay.
+    void requestFootPrints();
+    // Shows a loaded period: the footprints of the reply, in reply order.
+    void showFootPrints(const QList<ChildrenModelPtr>& footprints);
+    // 0 all footprints, 1 satellite fixes only; restarts a replay that was playing.
+    void changeLocationType(int type);
+    void toolbarAction(int action);
+    // A route the route search found for the segment being walked (or none).
+    void routeFound(int errorCode, double distance, const QList<MapCoordinate>& entrances);
+    // The route button's current text.
+    QString routeButtonState() const;
+
+    void mapViewDidSelectAnnotation(BDMapView* map, int id) override;
+    void navBarButtonItemAction(QObject* sender) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setupToolbar();
+    void setupReplay();
+    void draw(int footprint, int kind, float a, float b, float c, float d);
+    void showControl(int command);
+    void planRoute(int kind, float startLat, float startLng, float endLat, float endLng,
+                   float referDistance);
+    void addPointMarker(const ChildrenModelPtr& footprint);
+    void moveWalker(const ChildrenModelPtr& footprint);
+    void fillPanel(const ChildrenModelPtr& footprint);
+    void stopReplay();
+    void removeOwnOverlays();
+    void startFiltered();
+    void locateNow();
+    void listen(const QString& imei);
+    void leave();
+
+    QString m_startTime;
+    QString m_endTime;
+    bool m_isSimulationPath = false;
+    int m_identityType = 0;
+    ChildrenModelPtr m_babyModel;
+
+    QList<ChildrenModelPtr> m_footDatas;
+    // The footprints the replay walks (after the satellite filter), by engine index.
+    QList<ChildrenModelPtr> m_replayed;
+    MapFootPrintsRepaly* m_footPrintsReplay = nullptr;
+    int m_locationDataType = 0;
+    ChildrenModelPtr m_currentFootPrintModel;
+    float m_planReferDistance = 0;
+    BDMapView* m_map = nullptr;
+    QPointer<QWidget> m_mapWidget;
+    MapRouteSearch* m_routeSearch = nullptr;
+    FootprintPanel* m_panelView = nullptr;
+    QWidget* m_toolbar = nullptr;
+    QList<Button*> m_items;
+    QList<int> m_actions;
+    int m_walker = 0;
+    int m_loadGeneration = 0;
+};

@@ -1,0 +1,340 @@
+#include "location/map/BDMapView.h"
+
+#include "location/map/MapPreviewRenderer.h"
+#include "location/map/MapRenderer.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace
+{
+BDMapView::RendererFactory& rendererFactory()
+{
+    static BDMapView::RendererFactory factory;
+    return factory;
+}
+
+QPointer<BDMapView>& instance()
+{
+    static QPointer<BDMapView> map;
+    return map;
+}
+} // namespace
+
+MapViewDelegate::~MapViewDelegate()
+{
+    if (BDMapView* map = instance()) {
+        map->delegateDestroyed(this);
+    }
+}
+
+BDMapView* BDMapView::shareInstance()
+{
+    QPointer<BDMapView>& map = instance();
+    if (!map) {
+        // Owned by the application, so that it goes with it and a later one gets a new map.
+        map = new BDMapView;
+    }
+    return map;
+}
+
+void BDMapView::setRendererFactory(RendererFactory factory)
+{
+    rendererFactory() = std::move(factory);
+}
+
+BDMapView::BDMapView() : QObject(QCoreApplication::instance()) {}
+
+BDMapView::~BDMapView()
+{
+    m_renderer.reset();
+    if (m_canvas && !m_canvas->parent()) {
+        delete m_canvas;
+    }
+}
+
+void BDMapView::delegateDestroyed(MapViewDelegate* delegate)
+{
+    if (m_delegate == delegate) {
+        m_delegate = nullptr;
+    }
+}
+
+void BDMapView::ensureCanvas()
+{
+    if (m_canvas) {
+        return;
+    }
+    // A screen that held the widget was deleted with it: start a new one and draw everything
+    // the map still holds on it.
+    m_renderer.reset();
+    m_loaded = false;
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("BDMapView"));
+    auto* layout = new QVBoxLayout(canvas);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_canvas = canvas;
+    connect(canvas, &QObject::destroyed, this, [this] {
+        m_renderer.reset();
+        m_loaded = false;
+    });
+    if (rendererFactory()) {
+        m_renderer = rendererFactory()(this, canvas);
+    }
+    if (!m_renderer) {
+        m_renderer = std::make_unique<MapPreviewRenderer>(this, canvas);
+        m_loaded = true;
+    }
+    layout->addWidget(m_renderer->widget());
+    replayInto(m_renderer.get());
+}
+
+void BDMapView::replayInto(MapRenderer* renderer)
+{
+    for (int id : m_overlayOrder) {
+        renderer->overlayAdded(id, m_overlays.value(id));
+    }
+    for (int id : m_annotationOrder) {
+        renderer->annotationAdded(id, m_annotations.value(id));
+    }
+    if (m_selected) {
+        renderer->annotationSelected(m_selected);
+    }
+    if (m_region.isValid()) {
+        renderer->regionSet(m_region, false);
+    }
+    renderer->userLocationChanged(m_showsUserLocation ? m_userLocation
+                                                      : MapCoordinate{qQNaN(), qQNaN()});
+}
+
+QWidget* BDMapView::takeView(QWidget* parent)
+{
+    ensureCanvas();
+    if (m_canvas->parentWidget() != parent) {
+        m_canvas->setParent(parent);
+    }
+    m_canvas->show();
+    return m_canvas;
+}
+
+void BDMapView::releaseView(QWidget* parent)
+{
+    if (m_canvas && m_canvas->parentWidget() == parent) {
+        m_canvas->hide();
+        m_canvas->setParent(nullptr);
+    }
+}
+
+int BDMapView::addAnnotation(const MapPointAnnotation& annotation)
+{
+    const int id = m_nextId++;
+    m_annotations.insert(id, annotation);
+    m_annotationOrder.append(id);
+    if (m_renderer) {
+        m_renderer->annotationAdded(id, annotation);
+    }
+    return id;
+}
+
+void BDMapView::updateAnnotation(int id, const MapPointAnnotation& annotation)
+{
+    auto it = m_annotations.find(id);
+    if (it == m_annotations.end()) {
+        return;
+    }
+    *it = annotation;
+    if (m_renderer) {
+        m_renderer->annotationChanged(id, annotation);
+    }
+}
+
+void BDMapView::removeAnnotation(int id)
+{
+    if (!m_annotations.remove(id)) {
+        return;
+    }
+    m_annotationOrder.removeOne(id);
+    if (m_selected == id) {
+        m_selected = 0;
+    }
+    if (m_renderer) {
+        m_renderer->annotationRemoved(id);
+    }
+}
+
+void BDMapView::removeAnnotations()
+{
+    const QList<int> ids = m_annotationOrder;
+    for (int id : ids) {
+        removeAnnotation(id);
+    }
+}
+
+void BDMapView::selectAnnotation(int id)
+{
+    if (!m_annotations.contains(id)) {
+        return;
+    }
+    m_selected = id;
+    if (m_renderer) {
+        m_renderer->annotationSelected(id);
+    }
+}
+
+const MapPointAnnotation* BDMapView::annotation(int id) const
+{
+    auto it = m_annotations.constFind(id);
+    return it == m_annotations.constEnd() ? nullptr : &*it;
+}
+
+int BDMapView::addOverlay(const MapOverlay& overlay)
+{
+    const int id = m_nextId++;
+    m_overlays.insert(id, overlay);
+    m_overlayOrder.append(id);
+    if (m_renderer) {
+        m_renderer->overlayAdded(id, overlay);
+    }
+    return id;
+}
+
+void BDMapView::removeOverlay(int id)
+{
+    if (!m_overlays.remove(id)) {
+        return;
+    }
+    m_overlayOrder.removeOne(id);
+    if (m_renderer) {
+        m_renderer->overlayRemoved(id);
+    }
+}
+
+void BDMapView::removeOverlays()
+{
+    const QList<int> ids = m_overlayOrder;
+    for (int id : ids) {
+        removeOverlay(id);
+    }
+}
+
+const MapOverlay* BDMapView::overlay(int id) const
+{
+    auto it = m_overlays.constFind(id);
+    return it == m_overlays.constEnd() ? nullptr : &*it;
+}
+
+void BDMapView::setCenterCoordinate(const MapCoordinate& center, bool animated)
+{
+    if (!center.isValid()) {
+        return;
+    }
+    if (!m_region.isValid()) {
+        m_region = {center, 0.02, 0.02};
+    }
+    m_region.center = center;
+    if (m_renderer) {
+        m_renderer->centerSet(center, animated);
+    }
+}
+
+void BDMapView::setRegion(const MapRegion& region, bool animated)
+{
+    if (!region.isValid()) {
+        return;
+    }
+    m_region = region;
+    if (m_renderer) {
+        m_renderer->regionSet(region, animated);
+    }
+}
+
+void BDMapView::setShowsUserLocation(bool shows)
+{
+    m_showsUserLocation = shows;
+    if (m_renderer) {
+        m_renderer->userLocationChanged(shows ? m_userLocation : MapCoordinate{qQNaN(), qQNaN()});
+    }
+}
+
+void BDMapView::updateLocationData(const MapCoordinate& location)
+{
+    if (!location.isValid()) {
+        return;
+    }
+    m_userLocation = location;
+    if (m_renderer && m_showsUserLocation) {
+        m_renderer->userLocationChanged(location);
+    }
+}
+
+void BDMapView::reportLoaded()
+{
+    m_loaded = true;
+    if (m_delegate) {
+        m_delegate->mapViewDidFinishLoading(this);
+    }
+    emit loaded();
+}
+
+void BDMapView::reportBlankTap(const MapCoordinate& coordinate)
+{
+    if (!coordinate.isValid()) {
+        return;
+    }
+    if (m_delegate) {
+        m_delegate->mapViewOnClickedBlank(this, coordinate);
+    }
+    emit blankTapped(coordinate);
+}
+
+void BDMapView::reportPlaceTap(const QString& name, const MapCoordinate& coordinate)
+{
+    if (!coordinate.isValid()) {
+        return;
+    }
+    if (m_delegate) {
+        m_delegate->mapViewOnClickedPlace(this, name, coordinate);
+    }
+    emit placeTapped(name, coordinate);
+}
+
+void BDMapView::reportAnnotationTap(int id)
+{
+    if (!m_annotations.contains(id)) {
+        return;
+    }
+    if (m_delegate) {
+        m_delegate->mapViewDidSelectAnnotation(this, id);
+    }
+    emit annotationTapped(id);
+}
+
+void BDMapView::reportAnnotationDrag(int id, MapViewDelegate::DragState state,
+                                     const MapCoordinate& coordinate)
+{
+    auto it = m_annotations.find(id);
+    if (it == m_annotations.end()) {
+        return;
+    }
+    if (coordinate.isValid()) {
+        // The page has already moved the marker; only the kept state follows.
+        it->coordinate = coordinate;
+    }
+    if (m_delegate) {
+        m_delegate->mapViewAnnotationDragStateChanged(this, id, state, coordinate);
+    }
+    emit annotationDragged(id, state, coordinate);
+}
+
+void BDMapView::reportRegion(const MapRegion& region)
+{
+    if (!region.isValid()) {
+        return;
+    }
+    m_region = region;
+    if (m_delegate) {
+        m_delegate->mapViewRegionDidChange(this, region);
+    }
+    emit regionChanged(region);
+}

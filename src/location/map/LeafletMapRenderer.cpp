@@ -1,0 +1,293 @@
+#include "location/map/LeafletMapRenderer.h"
+
+#include "geo/CoordinateConverter.h"
+#include "location/LocationLog.h"
+#include "location/map/BDMapView.h"
+#include "location/map/MapImages.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QWidget>
+
+namespace
+{
+const QString kBridge = QStringLiteral("lumapostMap");
+
+QJsonArray colorOf(const QColor& c)
+{
+    return {c.red(), c.green(), c.blue(), c.alphaF()};
+}
+
+QJsonObject pointOf(const MapCoordinate& service)
+{
+    const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(service);
+    return {{QStringLiteral("lat"), wgs.latitude}, {QStringLiteral("lng"), wgs.longitude}};
+}
+
+MapCoordinate serviceOf(const QVariant& lat, const QVariant& lng)
+{
+    return CoordinateConverter::wgs84ToBd09({lat.toDouble(), lng.toDouble()});
+}
+} // namespace
+
+// Outside any namespace: the resource's initialiser is a global function.
+static void initMapPageResources()
+{
+    Q_INIT_RESOURCE(MapPage);
+}
+
+QString LeafletMapRenderer::tileTemplate()
+{
+    const QString configured = qEnvironmentVariable("LUMAPOST_TILES");
+    return configured.isEmpty() ? QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png")
+                                : configured;
+}
+
+LeafletMapRenderer::LeafletMapRenderer(BDMapView* map, QWidget* canvas, WebViewFactory* factory)
+    : m_map(map)
+{
+    initMapPageResources();
+    m_view = factory->createWebView(canvas);
+    m_widget = m_view->widget();
+    m_view->setDelegate(this);
+    m_view->setBounces(false);
+    m_view->installBridgeFunction(kBridge);
+    send({{QStringLiteral("op"), QStringLiteral("tiles")},
+          {QStringLiteral("template"), tileTemplate()}});
+    m_view->loadRequest(QUrl(QStringLiteral("qrc:/map/map.html")), 30000);
+}
+
+LeafletMapRenderer::~LeafletMapRenderer()
+{
+    *m_alive = false;
+    // The canvas owns the view's widget; it may be gone already.
+    if (m_widget) {
+        m_view->setDelegate(nullptr);
+    }
+}
+
+QWidget* LeafletMapRenderer::widget()
+{
+    return m_widget;
+}
+
+void LeafletMapRenderer::send(const QJsonObject& command)
+{
+    m_pending.append(command);
+    if (!m_ready || m_flushScheduled) {
+        return;
+    }
+    m_flushScheduled = true;
+    std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, [this, alive] {
+        if (!alive.expired() && *alive.lock()) {
+            flush();
+        }
+    });
+}
+
+void LeafletMapRenderer::flush()
+{
+    m_flushScheduled = false;
+    if (!m_ready || m_pending.isEmpty() || !m_widget) {
+        return;
+    }
+    const QByteArray json = QJsonDocument(m_pending).toJson(QJsonDocument::Compact);
+    m_pending = QJsonArray();
+    m_view->runJavaScript(QStringLiteral("window.lumapostApply && window.lumapostApply(%1);")
+                              .arg(QString::fromUtf8(json)));
+}
+
+void LeafletMapRenderer::ensureImage(const QString& name)
+{
+    if (m_sentImages.contains(name)) {
+        return;
+    }
+    m_sentImages.insert(name);
+    const QImage image = MapImages::image(name);
+    send({{QStringLiteral("op"), QStringLiteral("image")},
+          {QStringLiteral("name"), name},
+          {QStringLiteral("url"), QString::fromLatin1(MapImages::dataUrl(name))},
+          {QStringLiteral("w"), image.width()},
+          {QStringLiteral("h"), image.height()}});
+}
+
+QJsonObject LeafletMapRenderer::markerCommand(const char* op, int id,
+                                              const MapPointAnnotation& annotation)
+{
+    ensureImage(annotation.image);
+    QJsonObject command = pointOf(annotation.coordinate);
+    command.insert(QStringLiteral("op"), QLatin1String(op));
+    command.insert(QStringLiteral("id"), id);
+    command.insert(QStringLiteral("image"), annotation.image);
+    command.insert(QStringLiteral("dx"), annotation.centerOffset.x());
+    command.insert(QStringLiteral("dy"), annotation.centerOffset.y());
+    command.insert(QStringLiteral("heading"),
+                   annotation.isDirectionPoint ? double(annotation.magneticHeading) : 0.0);
+    command.insert(QStringLiteral("draggable"), annotation.draggable);
+    // The phone's heading arrow cannot be chosen.
+    command.insert(QStringLiteral("interactive"), !annotation.isDirectionPoint);
+    return command;
+}
+
+void LeafletMapRenderer::annotationAdded(int id, const MapPointAnnotation& annotation)
+{
+    if (!annotation.coordinate.isValid()) {
+        return;
+    }
+    send(markerCommand("addMarker", id, annotation));
+}
+
+void LeafletMapRenderer::annotationChanged(int id, const MapPointAnnotation& annotation)
+{
+    if (!annotation.coordinate.isValid()) {
+        annotationRemoved(id);
+        return;
+    }
+    send(markerCommand("changeMarker", id, annotation));
+}
+
+void LeafletMapRenderer::annotationRemoved(int id)
+{
+    send({{QStringLiteral("op"), QStringLiteral("removeMarker")}, {QStringLiteral("id"), id}});
+}
+
+void LeafletMapRenderer::annotationSelected(int id)
+{
+    send({{QStringLiteral("op"), QStringLiteral("selectMarker")}, {QStringLiteral("id"), id}});
+}
+
+void LeafletMapRenderer::overlayAdded(int id, const MapOverlay& overlay)
+{
+    QJsonObject command{{QStringLiteral("op"), QStringLiteral("addOverlay")},
+                        {QStringLiteral("id"), id}};
+    if (const auto* circle = std::get_if<MapCircle>(&overlay)) {
+        if (!circle->center.isValid()) {
+            return;
+        }
+        const QJsonObject at = pointOf(circle->center);
+        command.insert(QStringLiteral("kind"), QStringLiteral("circle"));
+        command.insert(QStringLiteral("lat"), at.value(QStringLiteral("lat")));
+        command.insert(QStringLiteral("lng"), at.value(QStringLiteral("lng")));
+        command.insert(QStringLiteral("radius"), circle->radiusMetres);
+        command.insert(QStringLiteral("fill"), colorOf(circle->fillColor));
+        command.insert(QStringLiteral("stroke"), colorOf(circle->strokeColor));
+        command.insert(QStringLiteral("width"), circle->lineWidth);
+    } else if (const auto* ground = std::get_if<MapGroundImage>(&overlay)) {
+        if (!ground->southWest.isValid() || !ground->northEast.isValid()) {
+            return;
+        }
+        ensureImage(ground->image);
+        const MapCoordinate sw = CoordinateConverter::bd09ToWgs84(ground->southWest);
+        const MapCoordinate ne = CoordinateConverter::bd09ToWgs84(ground->northEast);
+        command.insert(QStringLiteral("kind"), QStringLiteral("ground"));
+        command.insert(QStringLiteral("image"), ground->image);
+        command.insert(QStringLiteral("south"), sw.latitude);
+        command.insert(QStringLiteral("west"), sw.longitude);
+        command.insert(QStringLiteral("north"), ne.latitude);
+        command.insert(QStringLiteral("east"), ne.longitude);
+    } else if (const auto* line = std::get_if<MapPolyline>(&overlay)) {
+        QJsonArray points;
+        for (const MapCoordinate& c : line->points) {
+            if (c.isValid()) {
+                const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(c);
+                points.append(QJsonArray{wgs.latitude, wgs.longitude});
+            }
+        }
+        QStringList dash;
+        for (double d : line->dashPattern) {
+            dash.append(QString::number(d));
+        }
+        command.insert(QStringLiteral("kind"), QStringLiteral("line"));
+        command.insert(QStringLiteral("points"), points);
+        command.insert(QStringLiteral("stroke"), colorOf(line->strokeColor));
+        command.insert(QStringLiteral("width"), line->lineWidth);
+        command.insert(QStringLiteral("dash"), dash.join(QLatin1Char(' ')));
+        command.insert(QStringLiteral("visible"), line->visible);
+    }
+    send(command);
+}
+
+void LeafletMapRenderer::overlayRemoved(int id)
+{
+    send({{QStringLiteral("op"), QStringLiteral("removeOverlay")}, {QStringLiteral("id"), id}});
+}
+
+void LeafletMapRenderer::regionSet(const MapRegion& region, bool animated)
+{
+    const MapCoordinate sw =
+        CoordinateConverter::bd09ToWgs84({region.center.latitude - region.latitudeSpan / 2,
+                                          region.center.longitude - region.longitudeSpan / 2});
+    const MapCoordinate ne =
+        CoordinateConverter::bd09ToWgs84({region.center.latitude + region.latitudeSpan / 2,
+                                          region.center.longitude + region.longitudeSpan / 2});
+    send({{QStringLiteral("op"), QStringLiteral("region")},
+          {QStringLiteral("south"), std::max(-85.0, sw.latitude)},
+          {QStringLiteral("west"), std::max(-180.0, sw.longitude)},
+          {QStringLiteral("north"), std::min(85.0, ne.latitude)},
+          {QStringLiteral("east"), std::min(180.0, ne.longitude)},
+          {QStringLiteral("animated"), animated}});
+}
+
+void LeafletMapRenderer::centerSet(const MapCoordinate& center, bool animated)
+{
+    QJsonObject command = pointOf(center);
+    command.insert(QStringLiteral("op"), QStringLiteral("center"));
+    command.insert(QStringLiteral("animated"), animated);
+    send(command);
+}
+
+void LeafletMapRenderer::userLocationChanged(const MapCoordinate& location)
+{
+    QJsonObject command = pointOf(location);
+    command.insert(QStringLiteral("op"), QStringLiteral("user"));
+    command.insert(QStringLiteral("show"), location.isValid());
+    if (!location.isValid()) {
+        command.insert(QStringLiteral("lat"), 0);
+        command.insert(QStringLiteral("lng"), 0);
+    }
+    send(command);
+}
+
+void LeafletMapRenderer::webViewDidFinishLoad(WebView*)
+{
+    m_ready = true;
+    flush();
+    m_map->reportLoaded();
+}
+
+void LeafletMapRenderer::webViewDidFailLoad(WebView*, const QString& error)
+{
+    LPLOG(lcLocation) << "地图页面加载失败: " << error;
+}
+
+void LeafletMapRenderer::webViewBridgeCall(WebView*, const QString& function,
+                                           const QVariantList& arguments)
+{
+    if (function != kBridge || arguments.isEmpty()) {
+        return;
+    }
+    const QString kind = arguments.value(0).toString();
+    if (kind == QLatin1String("tap") && arguments.size() >= 3) {
+        m_map->reportBlankTap(serviceOf(arguments.value(1), arguments.value(2)));
+    } else if (kind == QLatin1String("marker") && arguments.size() >= 2) {
+        m_map->reportAnnotationTap(arguments.value(1).toInt());
+    } else if (kind == QLatin1String("drag") && arguments.size() >= 5) {
+        const int state = arguments.value(2).toInt();
+        m_map->reportAnnotationDrag(arguments.value(1).toInt(),
+                                    state == MapViewDelegate::DragStateStarting
+                                        ? MapViewDelegate::DragStateStarting
+                                        : MapViewDelegate::DragStateEnding,
+                                    serviceOf(arguments.value(3), arguments.value(4)));
+    } else if (kind == QLatin1String("place") && arguments.size() >= 4) {
+        m_map->reportPlaceTap(arguments.value(1).toString(),
+                              serviceOf(arguments.value(2), arguments.value(3)));
+    } else if (kind == QLatin1String("region") && arguments.size() >= 5) {
+        const MapCoordinate sw = serviceOf(arguments.value(1), arguments.value(2));
+        const MapCoordinate ne = serviceOf(arguments.value(3), arguments.value(4));
+        m_map->reportRegion({{(sw.latitude + ne.latitude) / 2, (sw.longitude + ne.longitude) / 2},
+                             ne.latitude - sw.latitude,
+                             ne.longitude - sw.longitude});
+    }
+}

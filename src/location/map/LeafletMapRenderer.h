@@ -1,0 +1,58 @@
+#pragma once
+// Draws the shared map on a Leaflet page in the web engine: each change of the map becomes a
+// command that the page applies (batched per turn of the event loop, queued until the page has
+// loaded), and the page's taps, drags and pans come back over the bridge. Converts between the
+// service's datum and the tiles' WGS-84 on the way.
+#include "location/map/MapRenderer.h"
+#include "ui/WebView.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QSet>
+
+class BDMapView;
+class WebViewFactory;
+
+class LeafletMapRenderer : public MapRenderer, public WebViewDelegate
+{
+public:
+    // The tile address template when LUMAPOST_TILES names none.
+    static QString tileTemplate();
+
+    LeafletMapRenderer(BDMapView* map, QWidget* canvas, WebViewFactory* factory);
+    ~LeafletMapRenderer() override;
+
+    QWidget* widget() override;
+    void annotationAdded(int id, const MapPointAnnotation& annotation) override;
+    void annotationChanged(int id, const MapPointAnnotation& annotation) override;
+    void annotationRemoved(int id) override;
+    void annotationSelected(int id) override;
+    void overlayAdded(int id, const MapOverlay& overlay) override;
+    void overlayRemoved(int id) override;
+    void regionSet(const MapRegion& region, bool animated) override;
+    void centerSet(const MapCoordinate& center, bool animated) override;
+    void userLocationChanged(const MapCoordinate& location) override;
+
+    bool webViewShouldStartLoad(WebView*, const QUrl&, int) override { return true; }
+    void webViewDidStartLoad(WebView*) override {}
+    void webViewDidFinishLoad(WebView* view) override;
+    void webViewDidFailLoad(WebView* view, const QString& error) override;
+    void webViewBridgeCall(WebView* view, const QString& function,
+                           const QVariantList& arguments) override;
+
+private:
+    void send(const QJsonObject& command);
+    void flush();
+    void ensureImage(const QString& name);
+    QJsonObject markerCommand(const char* op, int id, const MapPointAnnotation& annotation);
+
+    BDMapView* m_map;
+    WebView* m_view = nullptr;
+    QPointer<QWidget> m_widget;
+    QJsonArray m_pending;
+    QSet<QString> m_sentImages;
+    bool m_ready = false;
+    bool m_flushScheduled = false;
+    // Guards the queued flush against a renderer gone in the meantime.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

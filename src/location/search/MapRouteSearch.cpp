@@ -1,0 +1,75 @@
+#include "location/search/MapRouteSearch.h"
+
+#include "geo/CoordinateConverter.h"
+#include "location/search/MapWebService.h"
+
+#include <cmath>
+
+namespace
+{
+QString lngLat(const MapCoordinate& serviceDatum)
+{
+    const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(serviceDatum);
+    return QStringLiteral("%1,%2").arg(wgs.longitude, 0, 'f', 7).arg(wgs.latitude, 0, 'f', 7);
+}
+} // namespace
+
+bool MapRouteSearch::search(Kind kind, const MapCoordinate& from, const MapCoordinate& to,
+                            Block block)
+{
+    if (!from.isValid() || !to.isValid()) {
+        return false;
+    }
+    const QString path =
+        QStringLiteral("/route/v1/%1/%2;%3")
+            .arg(kind == Kind::Driving ? QStringLiteral("driving") : QStringLiteral("walking"),
+                 lngLat(from), lngLat(to));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("steps"), QStringLiteral("true"));
+    query.addQueryItem(QStringLiteral("overview"), QStringLiteral("false"));
+    return MapWebService::get(this, MapWebService::base("LUMAPOST_ROUTES"), path, query,
+                              [block = std::move(block)](const std::optional<QVariantMap>& answer) {
+                                  const auto route =
+                                      answer ? routeOf(*answer) : std::optional<Route>();
+                                  block(route ? kNoError : kNotFound, route);
+                              });
+}
+
+std::optional<MapRouteSearch::Route> MapRouteSearch::routeOf(const QVariantMap& answer)
+{
+    if (answer.value(QStringLiteral("code")).toString() != QLatin1String("Ok")) {
+        return std::nullopt;
+    }
+    const QVariantList routes = answer.value(QStringLiteral("routes")).toList();
+    if (routes.isEmpty()) {
+        return std::nullopt;
+    }
+    const QVariantMap first = routes.first().toMap();
+    bool ok = false;
+    Route route;
+    route.distance = first.value(QStringLiteral("distance")).toDouble(&ok);
+    if (!ok || !std::isfinite(route.distance) || route.distance < 0) {
+        return std::nullopt;
+    }
+    for (const QVariant& legValue : first.value(QStringLiteral("legs")).toList()) {
+        for (const QVariant& stepValue : legValue.toMap().value(QStringLiteral("steps")).toList()) {
+            const QVariantMap step = stepValue.toMap();
+            const QVariantMap maneuver = step.value(QStringLiteral("maneuver")).toMap();
+            if (maneuver.value(QStringLiteral("type")).toString() == QLatin1String("arrive")) {
+                continue;
+            }
+            const QVariantList location = maneuver.value(QStringLiteral("location")).toList();
+            if (location.size() != 2) {
+                continue;
+            }
+            const MapCoordinate wgs{location.at(1).toDouble(), location.at(0).toDouble()};
+            if (!wgs.isValid()) {
+                continue;
+            }
+            route.steps.append({CoordinateConverter::wgs84ToBd09(wgs),
+                                step.value(QStringLiteral("distance")).toDouble(),
+                                step.value(QStringLiteral("name")).toString()});
+        }
+    }
+    return route;
+}

@@ -1,0 +1,232 @@
+// The fence editor on the shared map against the sandbox: a new fence named by the place
+// service and saved, an edit saved under its id, the pin's drop point as the centre, and a
+// slow answer for an earlier spot never renaming the fence.
+#include "geo/CoordinateConverter.h"
+#include "location/LocationScenes.h"
+#include "location/fence/AddNewFenceViewController.h"
+#include "location/fence/FencePanelRadiuList.h"
+#include "location/fence/FenceSettingView.h"
+#include "location/fence/FenceSettingViewController.h"
+#include "location/map/BDMapView.h"
+#include "location/search/MapReverseGeocoder.h"
+#include "session/CGPermissionResultModel.h"
+#include "terminal/TerminalTestSupport.h"
+#include "write/WriteFlow.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+using testsupport::waitUntil;
+
+namespace
+{
+const QString kImei = QStringLiteral("860000000000001");
+
+class FenceEditorTest : public TerminalFixture
+{
+protected:
+    void SetUp() override
+    {
+        TerminalFixture::SetUp();
+        registerLocationScenes();
+        BDMapView::shareInstance()->removeAnnotations();
+        BDMapView::shareInstance()->removeOverlays();
+        const QByteArray web = "http://127.0.0.1:" + QByteArray::number(server.httpPort());
+        qputenv("LUMAPOST_GEOCODER", web);
+        // The device stands on 学府路 of the sandbox town (WGS-84).
+        qputenv("LUMAPOST_POSITION", "39.90275,116.39010");
+        logIn("parent", 1);
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("LUMAPOST_GEOCODER");
+        qunsetenv("LUMAPOST_POSITION");
+        TerminalFixture::TearDown();
+    }
+
+    AddNewFenceViewController* openEditor(const QVariantMap& properties)
+    {
+        return push<AddNewFenceViewController>("Main", "AddNewFenceViewController", properties);
+    }
+
+    static QString nameShown(AddNewFenceViewController* editor)
+    {
+        return editor->fencePanelView()->fenceNameLabel()->text();
+    }
+
+    void chooseRadius(AddNewFenceViewController* editor, int row)
+    {
+        editor->fencePanelTaped(1, 1);
+        ASSERT_TRUE(editor->radiuList());
+        editor->radiuList()->didSelectRow(editor->radiuList()->tableView(), IndexPath{0, row});
+    }
+};
+
+TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
+{
+    AddNewFenceViewController* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+    BDMapView* map = BDMapView::shareInstance();
+    // The device's position is looked up and named.
+    ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+    EXPECT_TRUE(editor->fenceName().startsWith(QStringLiteral("北京市北京市东城区")))
+        << editor->fenceName().toStdString();
+    EXPECT_TRUE(editor->isAlarm()) << "a new fence starts with its alarm on";
+    EXPECT_TRUE(editor->circleId() > 0 && map->overlay(editor->circleId()));
+
+    // Saving before a radius is chosen.
+    editor->navBarButtonItemAction(editor->rightBtnItem());
+    EXPECT_TRUE(alertShows(QStringLiteral("先选择一个半径！")));
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+    EXPECT_EQ(editor->fenceRadius(), 500);
+    EXPECT_EQ(editor->fencePanelView()->radiuLabel()->text(), QStringLiteral("半径：500米"));
+    const auto* circle = std::get_if<MapCircle>(map->overlay(editor->circleId()));
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->radiusMetres, 500);
+
+    // A named place names the fence at once.
+    const MapCoordinate place = map->region().center;
+    map->reportPlaceTap(QStringLiteral("阳光实验小学"), place);
+    EXPECT_EQ(editor->fenceName(), QStringLiteral("阳光实验小学"));
+    editor->fencePanelTaped(0, 0);
+    XZAlertView::shareInstance().removeAllObject();
+    shoot("fence-editor-new");
+    editor->navBarButtonItemAction(editor->rightBtnItem());
+    ASSERT_TRUE(alertShows(QStringLiteral("新增围栏成功！")));
+    const QVariantMap sent = contextsOf(7, 30).last();
+    EXPECT_EQ(sent.value("type").toInt(), 0);
+    const QVariantMap fence = sent.value("mt_fence").toMap();
+    EXPECT_EQ(fence.value("id").toInt(), 0);
+    EXPECT_EQ(fence.value("name").toString(), QStringLiteral("阳光实验小学"));
+    EXPECT_EQ(fence.value("radius").toInt(), 500);
+    EXPECT_EQ(fence.value("alarm"), QVariant(false));
+    EXPECT_EQ(fence.value("imei").toString(), kImei);
+    EXPECT_NEAR(fence.value("lat").toDouble(), place.latitude, 1e-9);
+    ASSERT_TRUE(waitUntil([this, editor] { return nav->topViewController() != editor; }));
+}
+
+TEST_F(FenceEditorTest, AFenceAddedFromTheListShowsInItWhenTheEditorCloses)
+{
+    BaseUser::shareInstance().setPermissionModel(
+        CGPermissionResultModel::fromDictionary({{"context", QVariantList{2}}}));
+    auto* list = push<FenceSettingViewController>("LocationSetting", "FenceSettingViewController",
+                                                  {{"imei", kImei}});
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 3; }));
+    list->goAddNewFenceVC();
+    auto* editor = qobject_cast<AddNewFenceViewController*>(nav->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 4));
+    editor->navBarButtonItemAction(editor->rightBtnItem());
+    ASSERT_TRUE(waitUntil([this, list] { return nav->topViewController() == list; }));
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 4; }));
+    const FenceModel added = list->dataSource().last();
+    EXPECT_EQ(added.radius.toInt(), 1000);
+    EXPECT_EQ(added.alarm.toInt(), 1) << "a new fence's alarm starts on";
+    EXPECT_TRUE(added.name.startsWith(QStringLiteral("北京市"))) << added.name.toStdString();
+}
+
+TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)
+{
+    AddNewFenceViewController* editor = openEditor({{"IMEI", kImei},
+                                                    {"fenceId", 2},
+                                                    {"fenceLatitude", 39.9087},
+                                                    {"fenceLongitude", 116.3975},
+                                                    {"fenceRadius", 300},
+                                                    {"fenceName", "学校"},
+                                                    {"isAlarm", true}});
+    BDMapView* map = BDMapView::shareInstance();
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_EQ(nameShown(editor), QStringLiteral("围栏名称：学校"));
+    ASSERT_TRUE(editor->pinId() > 0);
+    EXPECT_TRUE(map->annotation(editor->pinId())->draggable);
+
+    map->reportAnnotationDrag(editor->pinId(), MapViewDelegate::DragStateStarting,
+                              {39.9087, 116.3975});
+    EXPECT_EQ(editor->circleId(), 0) << "the circle goes while the pin is dragged";
+    const MapCoordinate drop{39.9101, 116.4002};
+    map->reportAnnotationDrag(editor->pinId(), MapViewDelegate::DragStateEnding, drop);
+    EXPECT_EQ(editor->fenceCoordinate(), drop);
+    ASSERT_TRUE(editor->circleId() > 0);
+    EXPECT_EQ(std::get<MapCircle>(*map->overlay(editor->circleId())).center, drop);
+    // The place service then names the spot and moves the fence onto its street.
+    ASSERT_TRUE(waitUntil([editor] { return editor->fenceName() != QStringLiteral("学校"); }));
+    waitForRequests();
+
+    editor->navBarButtonItemAction(editor->rightBtnItem());
+    ASSERT_TRUE(alertShows(QStringLiteral("编辑围栏成功！")));
+    const QVariantMap sent = contextsOf(7, 30).last();
+    EXPECT_EQ(sent.value("type").toInt(), 1);
+    EXPECT_EQ(sent.value("mt_fence").toMap().value("id").toInt(), 2);
+    EXPECT_EQ(sent.value("mt_fence").toMap().value("radius").toInt(), 300);
+    EXPECT_EQ(sent.value("mt_fence").toMap().value("name").toString(), editor->fenceName());
+}
+
+// A place service that answers its first question late, naming the road after the order of
+// the questions.
+class SlowPlaces : public QTcpServer
+{
+public:
+    SlowPlaces()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                const int order = ++m_asked;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, order] {
+                    socket->readAll();
+                    const QByteArray body =
+                        QStringLiteral(
+                            R"({"lat":"39.9","lon":"116.39","address":{"road":"第%1路"}})")
+                            .arg(order)
+                            .toUtf8();
+                    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                             "Content-Length: " +
+                                             QByteArray::number(body.size()) +
+                                             "\r\nConnection: close\r\n\r\n" + body;
+                    QTimer::singleShot(order == 1 ? 400 : 0, socket, [socket, reply] {
+                        socket->write(reply);
+                        socket->disconnectFromHost();
+                    });
+                });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    ++m_closed;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+
+    // Connections whose answer went out and which the client then closed.
+    int closed() const { return m_closed; }
+
+private:
+    int m_asked = 0;
+    int m_closed = 0;
+};
+
+TEST_F(FenceEditorTest, AnAnswerForAnEarlierSpotNeverRenamesTheFence)
+{
+    SlowPlaces places;
+    ASSERT_TRUE(places.listen(QHostAddress::LocalHost));
+    MapReverseGeocoder geocoder;
+    qputenv("LUMAPOST_GEOCODER", "http://127.0.0.1:" + QByteArray::number(places.serverPort()));
+    QStringList named;
+    auto keep = [&named](int error, const MapReverseGeocoder::Result& r) {
+        if (error == MapReverseGeocoder::kNoError) {
+            named.append(r.streetName);
+        }
+    };
+    ASSERT_TRUE(geocoder.reverseGeoCode({39.91, 116.40}, keep));
+    ASSERT_TRUE(waitUntil([&] { return places.isListening(); }));
+    QTimer::singleShot(50, &geocoder, [&] { geocoder.reverseGeoCode({39.92, 116.41}, keep); });
+    ASSERT_TRUE(waitUntil([&] { return !named.isEmpty(); }));
+    // The late first answer has been read by the time its connection closes.
+    ASSERT_TRUE(waitUntil([&] { return places.closed() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(named, QStringList({"第2路"}));
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// The fence lists against the sandbox: one terminal's fences with their rows and deletes, every
+// terminal's fences kept under their IMEI while the terminal list changes, the teacher's way
+// there through grades and classes, and the editor panel's radius texts and list.
+#include "location/LocationScenes.h"
+#include "location/fence/CGFenceHeader.h"
+#include "location/fence/CGGradeViewController.h"
+#include "location/fence/CGMainFenceCell.h"
+#include "location/fence/CGMainFenceViewController.h"
+#include "location/fence/FenceEditCell.h"
+#include "location/fence/FencePanelRadiuList.h"
+#include "location/fence/FenceRowActions.h"
+#include "location/fence/FenceSettingView.h"
+#include "location/fence/FenceSettingViewController.h"
+#include "platform/Button.h"
+#include "session/CGPermissionResultModel.h"
+#include "terminal/TerminalTestSupport.h"
+#include "ui/CustomSwitch.h"
+#include "ui/ListScreenKit.h"
+#include "ui/ListWithSelectedFlagCell.h"
+#include "write/WriteFlow.h"
+
+#include <QLabel>
+
+using testsupport::waitUntil;
+
+namespace
+{
+const QString kFirst = QStringLiteral("860000000000001");
+
+class FenceListsTest : public TerminalFixture
+{
+protected:
+    void SetUp() override
+    {
+        TerminalFixture::SetUp();
+        registerLocationScenes();
+        // The editor as the lists open it: what they set on it is read back here.
+        Storyboard::registerScene(QStringLiteral("Main"),
+                                  QStringLiteral("AddNewFenceViewController"),
+                                  [] { return new ViewController; });
+    }
+
+    // The seed identity with the fence rights of its kind; the demo account is told apart.
+    void logInWithRights(const QString& user, int userType)
+    {
+        logIn(user, userType);
+        BaseUser& session = BaseUser::shareInstance();
+        session.setPermissionModel(
+            CGPermissionResultModel::fromDictionary({{"context", QVariantList{2, 122}}}));
+        session.setIsFreeExperience(user == sandbox::SeedData::demoUser());
+    }
+
+    FenceSettingViewController* openOne(const QString& imei)
+    {
+        auto* list = push<FenceSettingViewController>(
+            "LocationSetting", "FenceSettingViewController", {{"imei", imei}});
+        EXPECT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
+        return list;
+    }
+
+    CGMainFenceViewController* openAll(const QVariantMap& properties = {})
+    {
+        auto* list =
+            push<CGMainFenceViewController>("Main", "CGMainFenceViewController", properties);
+        EXPECT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
+        waitForRequests();
+        return list;
+    }
+
+    // The properties the editor was opened with, after the press that opens it.
+    QVariantMap editorInputs() const
+    {
+        ViewController* top = nav->topViewController();
+        QVariantMap inputs;
+        for (const QByteArray& name : top->dynamicPropertyNames()) {
+            inputs.insert(QString::fromUtf8(name), top->property(name.constData()));
+        }
+        return inputs;
+    }
+};
+
+TEST_F(FenceListsTest, OneTerminalsRowsShowNameCentreRadiusAndAlarm)
+{
+    logInWithRights("parent", 1);
+    FenceSettingViewController* list = openOne(kFirst);
+    ASSERT_EQ(list->dataSource().size(), 3);
+    EXPECT_EQ(list->rightBtnItem()->titleForState(Button::ControlState::Normal),
+              QStringLiteral("新增"));
+    struct Row {
+        const char* name;
+        bool alarm;
+    };
+    const Row rows[] = {{"学校", true}, {"家", true}, {"少年宫", false}};
+    for (int r = 0; r < 3; ++r) {
+        auto* cell = qobject_cast<FenceEditCell*>(list->tableView()->cellForRow(IndexPath{0, r}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->addressLabel()->text(), QString::fromUtf8(rows[r].name));
+        EXPECT_EQ(cell->stateBtn()->isSelected(), rows[r].alarm) << r;
+    }
+    auto* school = qobject_cast<FenceEditCell*>(list->tableView()->cellForRow(IndexPath{0, 0}));
+    // Longitude first, two decimals each.
+    EXPECT_EQ(school->geographicLabel()->text(), QStringLiteral("经纬度：116.40,39.91"));
+    EXPECT_EQ(school->scopeLabel()->text(), QStringLiteral("范围：500"));
+    shoot("fence-one-terminal");
+
+    auto* bare = openOne(QStringLiteral("860000000000006"));
+    EXPECT_TRUE(bare->dataSource().isEmpty());
+    EXPECT_TRUE(bare->kit()->isEmptyShown());
+}
+
+TEST_F(FenceListsTest, ADeleteSendsTheRowsFenceAndTheListShowsWhatTheServiceKept)
+{
+    logInWithRights("parent", 1);
+    FenceSettingViewController* list = openOne(kFirst);
+    const FenceModel home = list->dataSource().at(1);
+    list->fenceEditCellDeleteBtnClicked(1);
+    ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 2; }));
+    const QVariantMap sent = contextsOf(7, 30).last();
+    EXPECT_EQ(sent.value("type").toInt(), 2);
+    EXPECT_EQ(sent.value("mt_fence").toMap().value("id"), home.identity);
+    EXPECT_EQ(sent.value("mt_fence").toMap().value("imei").toString(), kFirst);
+
+    // A refused delete (a fence the service no longer has) leaves the reloaded list as it is.
+    list->actions()->remove(kFirst, home);
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 30).size() == 2; }));
+    waitForRequests();
+    EXPECT_EQ(list->dataSource().size(), 2);
+}
+
+TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)
+{
+    logInWithRights("9999999", 1);
+    FenceSettingViewController* list = openOne(kFirst);
+    ASSERT_FALSE(list->dataSource().isEmpty());
+    list->fenceEditCellEditBtnClicked(0);
+    EXPECT_TRUE(alertShows(QStringLiteral("体验账号无此权限")));
+    EXPECT_EQ(nav->topViewController(), list);
+    list->fenceEditCellDeleteBtnClicked(0);
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(7, 30).isEmpty());
+    list->goAddNewFenceVC();
+    EXPECT_EQ(editorInputs().value("fenceId").toInt(), 0);
+    EXPECT_EQ(editorInputs().value("IMEI").toString(), kFirst);
+}
+
+TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListChanges)
+{
+    logInWithRights("parent", 1);
+    CGMainFenceViewController* list = openAll();
+    ASSERT_EQ(list->dataSource().size(), 3);
+    const QString last = list->dataSource().at(2).imei;
+    const auto lastFences = list->fencesOf(last);
+    ASSERT_TRUE(lastFences && !lastFences->isEmpty());
+    EXPECT_EQ(list->tableView()->numberOfRows(2), 0) << "sections start collapsed";
+
+    // The next load lists the terminals in another order, and the fences of the terminal now
+    // first fail to load: its section shows what its own terminal had, not another's.
+    const auto listHandler = server.handler(7, 45);
+    server.setHandler(7, 45, [listHandler](const QVariantMap& r) {
+        QVariantMap reply = listHandler(r);
+        QVariantList rows = reply.value("allTerminalSelResult").toList();
+        std::reverse(rows.begin(), rows.end());
+        reply.insert("allTerminalSelResult", rows);
+        return reply;
+    });
+    const auto fenceHandler = server.handler(7, 29);
+    server.setHandler(7, 29, [fenceHandler, last](const QVariantMap& r) {
+        if (r.value("context").toMap().value("imei").toString() == last) {
+            return sandbox::SandboxServer::noReply();
+        }
+        return fenceHandler(r);
+    });
+    list->kit()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([list, last] { return list->dataSource().first().imei == last; }));
+    waitForRequests();
+    list->showOrHideSection(0);
+    ASSERT_EQ(list->tableView()->numberOfRows(0), lastFences->size());
+    auto* cell = qobject_cast<CGMainFenceCell*>(list->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->model().identity, lastFences->first().identity);
+    EXPECT_EQ(cell->fenceDetailLbl()->text(),
+              QStringLiteral("范围：%1米").arg(lastFences->first().radius.toString()));
+    XZAlertView::shareInstance().removeAllObject();
+    shoot("fence-all-terminals");
+
+    list->fenceCellEditBtnClicked(IndexPath{0, 0});
+    const QVariantMap inputs = editorInputs();
+    EXPECT_EQ(inputs.value("IMEI").toString(), last);
+    EXPECT_EQ(inputs.value("fenceId"), lastFences->first().identity.toInt());
+}
+
+TEST_F(FenceListsTest, HeadersShowTheTerminalAndAddOrDeleteActOnTheirOwnSection)
+{
+    logInWithRights("parent", 1);
+    CGMainFenceViewController* list = openAll();
+    ASSERT_EQ(list->dataSource().size(), 3);
+    QStringList icons;
+    for (int s = 0; s < 3; ++s) {
+        auto* header = qobject_cast<CGFenceHeader*>(list->viewForHeader(list->tableView(), s));
+        EXPECT_EQ(header->imeiLbl()->text(),
+                  QStringLiteral("设备标示:") + list->dataSource().at(s).imei);
+        icons.append(header->iconName());
+        delete header;
+    }
+    icons.sort();
+    EXPECT_EQ(icons, QStringList({"setting_mobile", "setting_shoes", "setting_watch"}));
+
+    const QString second = list->dataSource().at(1).imei;
+    list->showOrHideSection(1);
+    const int before = int(list->fencesOf(second)->size());
+    list->fenceCellDeleteBtnClicked(IndexPath{1, 0});
+    ASSERT_TRUE(waitUntil([&] { return int(list->fencesOf(second)->size()) == before - 1; }));
+    EXPECT_EQ(contextsOf(7, 30).last().value("mt_fence").toMap().value("imei").toString(), second);
+    EXPECT_FALSE(list->isCollapsed(1)) << "an open section stays open across the reload";
+
+    list->addFence(2);
+    EXPECT_EQ(editorInputs().value("IMEI").toString(), list->dataSource().at(2).imei);
+}
+
+TEST_F(FenceListsTest, ATeacherReachesAClassesFencesThroughGradesAndClasses)
+{
+    logInWithRights("teacher", 0);
+    auto* grades = push<CGGradeViewController>("Main", "CGGradeViewController");
+    ASSERT_TRUE(waitUntil([grades] { return !grades->dataSource().isEmpty(); }));
+    grades->didSelectRow(nullptr, IndexPath{0, 0});
+    auto* classes = qobject_cast<CGClassListViewController*>(nav->topViewController());
+    ASSERT_TRUE(classes);
+    ASSERT_FALSE(classes->dataSource().isEmpty());
+    shoot("fence-class-list");
+    const QVariant classId = classes->dataSource().first().class_id;
+    classes->didSelectRow(nullptr, IndexPath{0, 0});
+    auto* fences = qobject_cast<CGMainFenceViewController*>(nav->topViewController());
+    ASSERT_TRUE(fences);
+    ASSERT_TRUE(waitUntil([fences] { return !fences->kit()->isLoading(); }));
+    waitForRequests();
+    EXPECT_EQ(contextsOf(7, 37).last().value("class_id").toLongLong(), classId.toLongLong());
+    ASSERT_FALSE(fences->dataSource().isEmpty());
+    for (const CGIMEIModel& terminal : fences->dataSource()) {
+        EXPECT_TRUE(fences->fencesOf(terminal.imei)) << terminal.imei.toStdString();
+    }
+}
+
+TEST(FencePanelTest, RadiusTextsAndTheRadiusList)
+{
+    FenceSettingView panel(QRect(0, 0, 375, 130));
+    const std::pair<float, const char*> radii[] = {
+        {0, "半径：请设定"}, {500, "半径：500米"}, {1000, "半径：1公里"}, {1500, "半径：1公里"}};
+    for (const auto& [metres, text] : radii) {
+        panel.setRadiu(metres);
+        EXPECT_EQ(panel.radiuLabel()->text(), QString::fromUtf8(text)) << metres;
+    }
+    std::vector<std::pair<int, int>> taps;
+    panel.passAlarmOrRadiuViewStatusWithBlock(
+        [&taps](int kind, int status) { taps.emplace_back(kind, status); });
+    panel.radiuViewTaped();
+    panel.alarmSwitch()->tapStatus();
+    EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
+    panel.setFenceName(QString(), 116.5F, 39.9F);
+    EXPECT_EQ(panel.fenceNameLabel()->text(), QStringLiteral("围栏名称："));
+
+    QWidget window;
+    window.resize(375, 667);
+    auto* sheet = new FencePanelRadiuList(&window);
+    QStringList texts;
+    for (const QString& entry : sheet->datas()) {
+        texts.append(FencePanelRadiuList::rowText(entry));
+    }
+    EXPECT_EQ(texts, QStringList({"50米", "100米", "200米", "500米", "1公里", "2公里", "5公里"}));
+    sheet->setChoosedRadius(300);
+    EXPECT_EQ(sheet->lastTappedRow(), -1) << "a radius not in the list carries no mark";
+    sheet->setChoosedRadius(500);
+    EXPECT_EQ(sheet->lastTappedRow(), 3);
+    QString chosen;
+    sheet->passChoosedItemWithBlock([&chosen](const QString& r) { chosen = r; });
+    sheet->didSelectRow(sheet->tableView(), IndexPath{0, 4});
+    EXPECT_EQ(chosen, QStringLiteral("1000"));
+}
+
+} // namespace

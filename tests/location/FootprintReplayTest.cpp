@@ -1,0 +1,286 @@
+// The footprint replay stepped tick by tick: straight and dashed segments, route planning and
+// its time-out, planned routes taken or rejected, pause and resume, the end of a replay, and the
+// helpers its steps are made of.
+#include "location/footprints/MapFootPrintsRepaly.h"
+#include "support/TestSupport.h"
+#include "uicore/XZAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct Drawn {
+    int footprint;
+    int kind;
+    float a, b, c, d;
+};
+
+struct Plan {
+    int kind;
+    float referDistance;
+};
+
+// 200 m north of the first point is about 0.0018 degrees of latitude.
+constexpr float kLat = 39.9F;
+constexpr float kLng = 116.4F;
+
+ReplayFootprint footprint(float dLatMetres, const QString& time, float speed = 3,
+                          const QString& type = QStringLiteral("卫星定位"))
+{
+    return {kLat + dLatMetres / 111195.0F, kLng, type, QStringLiteral("2026-12-12 ") + time, speed};
+}
+
+class FootprintReplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine.setClockForTesting([this] { return clockMs; });
+        engine.footPrintDrawActionWithBlock(
+            [this](int f, int kind, float a, float b, float c, float d) {
+                drawn.push_back({f, kind, a, b, c, d});
+            });
+        engine.footPrintControlTypeWithBlock([this](int c) { commands.push_back(c); });
+        engine.footPrintPathPlanWihBlock([this](int kind, float, float, float, float, float refer) {
+            plans.push_back({kind, refer});
+        });
+    }
+    void TearDown() override { XZAlertView::shareInstance().removeAllObject(); }
+
+    // Runs ticks by hand until the chain ends or max ticks have run.
+    int tick(int max)
+    {
+        int n = 0;
+        for (; n < max && engine.scheduledDelay() >= 0; ++n) {
+            engine.doTimer();
+        }
+        return n;
+    }
+    int count(int kind) const
+    {
+        return int(std::count_if(drawn.begin(), drawn.end(),
+                                 [kind](const Drawn& d) { return d.kind == kind; }));
+    }
+    // Alerts come up on the next turn of the event loop.
+    static bool endAlertShown()
+    {
+        return testsupport::waitUntil(
+            [] {
+                for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+                    if (item->text() == QStringLiteral("足迹回放结束！")) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            500);
+    }
+
+    MapFootPrintsRepaly engine;
+    qint64 clockMs = 0;
+    std::vector<Drawn> drawn;
+    std::vector<int> commands;
+    std::vector<Plan> plans;
+};
+
+TEST(FootprintHelpersTest, StraightPathsKeepBothEndsAndNeverDivideByZero)
+{
+    const ReplayPoint p{10, 20};
+    const ReplayPoint q{10.3F, 20.6F};
+    const auto thirty = MapFootPrintsRepaly::productRouteWithCoordinate({p, q}, 30);
+    ASSERT_EQ(thirty.size(), 31);
+    EXPECT_EQ(thirty.first(), p);
+    EXPECT_NEAR(thirty.last().latitude, q.latitude, 1e-5);
+    EXPECT_NEAR(thirty.at(15).longitude, 20.3F, 1e-5);
+    EXPECT_EQ(MapFootPrintsRepaly::productRouteWithCoordinate({p}, 30), QList<ReplayPoint>{p});
+    EXPECT_TRUE(MapFootPrintsRepaly::productRouteWithCoordinate({}, 30).isEmpty());
+    const auto zeroParts = MapFootPrintsRepaly::productRouteWithCoordinate({p, q}, 0);
+    ASSERT_EQ(zeroParts.size(), 2);
+    EXPECT_TRUE(std::isfinite(zeroParts.last().latitude));
+}
+
+TEST(FootprintHelpersTest, BearingsRunClockwiseFromNorth)
+{
+    const ReplayPoint o{30, 120};
+    const std::pair<ReplayPoint, double> cases[] = {
+        {{31, 120}, 0},   {{31, 121}, 45},  {{30, 121}, 90},  {{29, 121}, 135},
+        {{29, 120}, 180}, {{29, 119}, 225}, {{30, 119}, 270}, {{31, 119}, 315},
+    };
+    for (const auto& [to, degrees] : cases) {
+        EXPECT_NEAR(MapFootPrintsRepaly::getAngle(o, to), degrees, 1e-6)
+            << to.latitude << "," << to.longitude;
+    }
+}
+
+TEST(FootprintHelpersTest, DistancesMinutesAndSpeeds)
+{
+    const ReplayPoint a{39.9F, 116.4F};
+    EXPECT_EQ(MapFootPrintsRepaly::pointsDistance(a, a), 0.0F) << "the same place is 0 m, not NaN";
+    EXPECT_NEAR(MapFootPrintsRepaly::pointsDistance(a, {39.9F + 0.0018F, 116.4F}), 200, 2);
+    EXPECT_EQ(MapFootPrintsRepaly::minitesFromNum("2026-12-12 08:30:59"), 510);
+    EXPECT_EQ(MapFootPrintsRepaly::minitesFromNum("not a time"), 0);
+    EXPECT_EQ(MapFootPrintsRepaly::averageSpeedWithDistance(100, 0), 0.0F);
+    EXPECT_FLOAT_EQ(MapFootPrintsRepaly::averageSpeedWithDistance(200, 2), 6.0F);
+}
+
+TEST_F(FootprintReplayTest, NoFootprintsStopsQuietly)
+{
+    engine.startDraw();
+    tick(10);
+    EXPECT_EQ(engine.scheduledDelay(), -1) << "the chain ends";
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(engine.playingCommand(), MapFootPrintsRepaly::Stop);
+    EXPECT_FALSE(endAlertShown());
+}
+
+TEST_F(FootprintReplayTest, OneFootprintIsMarkedThenTheReplayEnds)
+{
+    engine.setFootPrints({footprint(0, "08:00:00")});
+    engine.startDraw();
+    tick(10);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].kind, MapFootPrintsRepaly::FootprintReached);
+    EXPECT_EQ(drawn[0].a, 0.0F);
+    EXPECT_TRUE(endAlertShown());
+    EXPECT_EQ(commands.back(), MapFootPrintsRepaly::Stop);
+    EXPECT_EQ(engine.scheduledDelay(), -1);
+}
+
+TEST_F(FootprintReplayTest, AnUnansweredWalkingPlanFallsBackToTheStraightPathAfterItsTimeOut)
+{
+    engine.setFootPrints({footprint(0, "08:00:00", 3), footprint(200, "08:10:00", 4)});
+    engine.startDraw();
+    tick(3); // status, first marker, new segment
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].kind, MapFootPrintsRepaly::Walking);
+    EXPECT_NEAR(plans[0].referDistance, 200, 2);
+    EXPECT_EQ(engine.mapRouteStatus(), 1);
+    tick(5);
+    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), 0) << "waits for the route";
+    clockMs += 1001;
+    tick(200);
+    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), 30);
+    EXPECT_EQ(count(MapFootPrintsRepaly::SolidPiece), 30);
+    EXPECT_EQ(count(MapFootPrintsRepaly::DashedPiece), 0);
+    EXPECT_EQ(count(MapFootPrintsRepaly::FootprintReached), 1) << "the walker marks the last";
+    EXPECT_TRUE(endAlertShown());
+}
+
+TEST_F(FootprintReplayTest, SegmentsChooseDrivingDashedOrWalking)
+{
+    struct Case {
+        const char* name;
+        ReplayFootprint second;
+        int plan; // 0: none, dashed
+    };
+    const QString base = QStringLiteral("基站定位");
+    const Case cases[] = {
+        {"fast terminal", footprint(200, "08:10:00", 20), MapFootPrintsRepaly::Driving},
+        {"2 minutes: 6 km/h", footprint(200, "08:02:00"), MapFootPrintsRepaly::Walking},
+        {"2 km in 2 minutes", footprint(2000, "08:02:00"), MapFootPrintsRepaly::Driving},
+        {"base station", footprint(200, "08:10:00", 3, base), 0},
+        {"31 minutes", footprint(3000, "08:31:00"), 0},
+        {"6 km", footprint(6000, "08:10:00"), 0},
+        {"past midnight", footprint(200, "00:10:00"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plans.clear();
+        engine.setFootPrints({footprint(0, "08:00:00"), c.second});
+        engine.startDraw();
+        tick(3);
+        if (c.plan == 0) {
+            EXPECT_TRUE(plans.empty());
+            EXPECT_TRUE(engine.useDottedLine());
+        } else {
+            ASSERT_EQ(plans.size(), 1u);
+            EXPECT_EQ(plans[0].kind, c.plan);
+        }
+        engine.stopDraw();
+    }
+}
+
+TEST_F(FootprintReplayTest, DashedSegmentsDrawEveryOtherPieceAndSkipZeroLengthPieces)
+{
+    const QString base = QStringLiteral("基站定位");
+    engine.setFootPrints({footprint(0, "08:00:00", 3, base), footprint(200, "08:10:00", 3, base),
+                          footprint(200, "08:11:00", 3, base)});
+    engine.startDraw();
+    tick(300);
+    EXPECT_EQ(count(MapFootPrintsRepaly::DashedPiece), 15) << "odd positions of one segment";
+    EXPECT_EQ(count(MapFootPrintsRepaly::SolidPiece), 0);
+    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), 60) << "the walker still steps in place";
+}
+
+TEST_F(FootprintReplayTest, PauseHoldsTheWalkerAndResumeMovesOnFromThere)
+{
+    engine.setFootPrints(
+        {footprint(0, "08:00:00", 3, QStringLiteral("基站")), footprint(200, "08:10:00")});
+    engine.startDraw();
+    tick(10);
+    const int before = count(MapFootPrintsRepaly::WalkerMoved);
+    const int pos = engine.curPlayPos();
+    engine.pauseDraw();
+    tick(20);
+    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), before);
+    EXPECT_EQ(engine.playingStatus(), 2);
+    EXPECT_GE(engine.scheduledDelay(), 0) << "ticks go on while paused";
+    engine.resumeDraw();
+    tick(2); // one tick switches the status back
+    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), before + 1);
+    EXPECT_EQ(engine.curPlayPos(), pos + 1);
+}
+
+TEST_F(FootprintReplayTest, ResumeGivesUpAnOutstandingRouteAndRestartBeginsAgain)
+{
+    engine.setFootPrints({footprint(0, "08:00:00"), footprint(200, "08:10:00")});
+    engine.startDraw();
+    tick(3);
+    ASSERT_EQ(engine.mapRouteStatus(), 1);
+    engine.pauseDraw();
+    tick(1);
+    engine.resumeDraw();
+    EXPECT_EQ(engine.mapRouteStatus(), 0);
+    tick(4);
+    EXPECT_GT(count(MapFootPrintsRepaly::WalkerMoved), 0);
+
+    commands.clear();
+    engine.stopDraw();
+    engine.startDraw();
+    EXPECT_EQ(commands, (std::vector<int>{3, 3, 1}));
+    EXPECT_EQ(engine.replayCounter(), 0);
+}
+
+TEST_F(FootprintReplayTest, PlannedRoutesAreCutInLegsOrWalkedByTheirSteps)
+{
+    engine.setFootPrints({footprint(0, "08:00:00"), footprint(1000, "08:10:00")});
+    engine.startDraw();
+    tick(3);
+    const QList<ReplayPoint> straight = engine.subdivisionPoints();
+    QList<ReplayPoint> four;
+    QList<ReplayPoint> twelve;
+    for (int i = 0; i < 12; ++i) {
+        (i < 4 ? four : twelve).append({kLat + 0.001F * float(i), kLng + 0.001F});
+        if (i < 4) {
+            twelve.append({kLat + 0.001F * float(i), kLng + 0.001F});
+        }
+    }
+    EXPECT_FALSE(engine.applyPlannedRoute(2400, four, 1000)) << "more than twice as long";
+    EXPECT_EQ(engine.subdivisionPoints(), straight);
+    EXPECT_FALSE(engine.applyPlannedRoute(900, {}, 1000)) << "a route without steps";
+
+    ASSERT_TRUE(engine.applyPlannedRoute(1900, four, 1000));
+    ASSERT_EQ(engine.subdivisionPoints().size(), 16);
+    EXPECT_EQ(engine.subdivisionPoints().first(), straight.first());
+    EXPECT_EQ(engine.subdivisionPoints().last(), straight.last());
+    EXPECT_EQ(engine.subdivisionPoints().at(3), four.at(0));
+    EXPECT_EQ(engine.mapRouteStatus(), 0);
+    EXPECT_EQ(engine.curPlayPos(), 0);
+
+    ASSERT_TRUE(engine.applyPlannedRoute(1000, twelve, 1000));
+    EXPECT_EQ(engine.subdivisionPoints(), twelve);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The footprints screen against the sandbox: yesterday's track replayed on the shared map,
+// pause and resume from the route button, satellite fixes only, planned routes along the
+// town's streets, and reply rows out of range left out.
+#include "location/LocationScenes.h"
+#include "location/footprints/FootprintPanel.h"
+#include "location/footprints/FootprintTrack.h"
+#include "location/footprints/MapFootPrintsViewController.h"
+#include "location/map/BDMapView.h"
+#include "platform/Button.h"
+#include "platform/PhoneDialer.h"
+#include "terminal/TerminalTestSupport.h"
+#include "uicore/ProgressOverlay.h"
+
+#include <QLabel>
+#include <cmath>
+
+using testsupport::waitUntil;
+
+namespace
+{
+class FootprintsScreenTest : public TerminalFixture
+{
+protected:
+    void SetUp() override
+    {
+        TerminalFixture::SetUp();
+        registerLocationScenes();
+        BDMapView::shareInstance()->removeAnnotations();
+        BDMapView::shareInstance()->removeOverlays();
+        qputenv("LUMAPOST_ROUTES", "http://127.0.0.1:" + QByteArray::number(server.httpPort()));
+        logIn("parent", 1);
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("LUMAPOST_ROUTES");
+        TerminalFixture::TearDown();
+    }
+
+    MapFootPrintsViewController* open(bool path, int terminalType = 3)
+    {
+        auto child = std::make_shared<ChildrenModel>();
+        child->terminalModel.IMEIText = QStringLiteral("860000000000001");
+        child->terminalModel.terminalType = terminalType;
+        child->terminalModel.latitude = 39.9087F;
+        child->terminalModel.longitude = 116.3975F;
+        child->telphoneText = QStringLiteral("13900002001");
+        const QDateTime now = QDateTime::currentDateTime();
+        auto* screen = qobject_cast<MapFootPrintsViewController*>(
+            Storyboard::instantiate("Map", "MapFootPrintsViewController"));
+        screen->setBabyModel(child);
+        screen->setIdentityType(1);
+        screen->setIsSimulationPath(path);
+        screen->setStartTime(now.addDays(-1).toString("yyyy-MM-dd HH:mm:00"));
+        screen->setEndTime(now.toString("yyyy-MM-dd HH:mm:00"));
+        showWindow();
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+};
+
+TEST(FootprintTrackTest, RowsOutOfRangeAreLeftOutAndTheRestKeepTheirFields)
+{
+    const QVariantList rows = {
+        QVariantMap{{"lat_baidu", 39.9},
+                    {"lng_baidu", 116.4},
+                    {"position_type", "卫星定位"},
+                    {"report_time", "2026-12-12 08:00:00"},
+                    {"spd", 3.5},
+                    {"bat", 80},
+                    {"io", true},
+                    {"addr", "学府路2号"},
+                    {"imei", "1"}},
+        QVariantMap{{"lat_baidu", 91.0}, {"lng_baidu", 116.4}},
+        QVariantMap{{"lat_baidu", 39.9}, {"lng_baidu", -180.5}},
+        QVariantMap{{"lat_baidu", "nan"}, {"lng_baidu", 116.4}},
+        QVariantMap{{"lng_baidu", 116.4}},
+        QVariantMap{{"lat_baidu", 39.91}, {"lng_baidu", 116.41}, {"position_type", "基站定位"}},
+    };
+    const auto track = FootprintTrack::fromReply({{"mTPositionRepotLogRouteEntityResult", rows}});
+    ASSERT_EQ(track.size(), 2);
+    const TerminalModel& first = track.first()->terminalModel;
+    EXPECT_FLOAT_EQ(first.speed, 3.5F);
+    EXPECT_EQ(first.battery, 80u);
+    EXPECT_TRUE(first.outSchool);
+    EXPECT_EQ(first.addressText, QStringLiteral("学府路2号"));
+    EXPECT_EQ(FootprintTrack::filter(track, 1).size(), 1);
+    EXPECT_EQ(FootprintTrack::filter(track, 0).size(), 2);
+}
+
+TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatelliteFixes)
+{
+    MapFootPrintsViewController* screen = open(true);
+    BDMapView* map = BDMapView::shareInstance();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->footDatas().isEmpty(); }));
+    EXPECT_NEAR(screen->footDatas().size(), 24 * 60, 2);
+    EXPECT_EQ(screen->toolbarItems().size(), 8) << "a family's watch offers every action";
+    EXPECT_EQ(screen->routeButtonState(), QStringLiteral("暂停"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
+    EXPECT_TRUE(screen->panelView()->isVisible());
+    EXPECT_FALSE(screen->panelView()->timeLabel()->text().isEmpty());
+    waitForRequests();
+    // The request's overlay fades out before the picture.
+    waitUntil([this] {
+        for (const ProgressOverlay* overlay : window.findChildren<ProgressOverlay*>()) {
+            if (overlay->isVisible()) {
+                return false;
+            }
+        }
+        return true;
+    });
+    shoot("footprints-replay");
+
+    screen->toolbarAction(MapFootPrintsViewController::Route);
+    EXPECT_EQ(screen->routeButtonState(), QStringLiteral("播放"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->footPrintsReplay()->playingStatus() == 2; }));
+    const auto walker = map->annotation(screen->walkerId())->coordinate;
+    for (int tick = 0; tick < 5; ++tick) {
+        screen->footPrintsReplay()->doTimer();
+    }
+    EXPECT_EQ(map->annotation(screen->walkerId())->coordinate, walker) << "paused";
+    screen->toolbarAction(MapFootPrintsViewController::Route);
+    EXPECT_EQ(screen->routeButtonState(), QStringLiteral("暂停"));
+
+    screen->changeLocationType(1);
+    EXPECT_EQ(screen->locationDataType(), 1);
+    for (const ReplayFootprint& f : screen->footPrintsReplay()->footPrints()) {
+        ASSERT_TRUE(f.positionTypeText.contains(QStringLiteral("卫星")));
+    }
+    EXPECT_LT(screen->footPrintsReplay()->footPrints().size(), screen->footDatas().size());
+    EXPECT_EQ(screen->footPrintsReplay()->playingCommand(), MapFootPrintsRepaly::Play)
+        << "a replay that was playing starts again";
+}
+
+TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnlyWhenAsked)
+{
+    MapFootPrintsViewController* screen = open(false, 1);
+    BDMapView* map = BDMapView::shareInstance();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->footDatas().isEmpty(); }));
+    EXPECT_EQ(screen->toolbarItems().size(), 5);
+    ASSERT_TRUE(waitUntil([map] { return !map->overlayIds().isEmpty(); }, 10000));
+    for (int id : map->overlayIds()) {
+        const auto* line = std::get_if<MapPolyline>(map->overlay(id));
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->visible) << "no simulated path asked for";
+    }
+
+    // Two satellite fixes along a street, 10 minutes apart: a walking route is planned and,
+    // taken, becomes the walker's path.
+    auto fix = [](double lat, double lng, const char* time) {
+        auto f = std::make_shared<ChildrenModel>();
+        f->terminalModel.latitude = float(lat);
+        f->terminalModel.longitude = float(lng);
+        f->terminalModel.positionTypeText = QStringLiteral("卫星定位");
+        f->terminalModel.reportTimeText = QString::fromLatin1(time);
+        f->terminalModel.speed = 3;
+        return f;
+    };
+    screen->footPrintsReplay()->stopDraw();
+    screen->showFootPrints({fix(39.9087, 116.3975, "2026-12-12 08:00:00"),
+                            fix(39.9105, 116.3990, "2026-12-12 08:10:00")});
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->footPrintsReplay()->mapRouteStatus() == 1; }, 5000));
+    const QList<ReplayPoint> straight = screen->footPrintsReplay()->subdivisionPoints();
+    ASSERT_TRUE(waitUntil([screen, &straight] {
+        return screen->footPrintsReplay()->subdivisionPoints() != straight;
+    }));
+    const auto path = screen->footPrintsReplay()->subdivisionPoints();
+    EXPECT_EQ((path.size() - 1) % 3, 0) << "legs cut in three";
+    EXPECT_EQ(path.first(), straight.first());
+}
+
+TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)
+{
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    // Two answers of the listen request: on, then refused.
+    QList<QVariantMap> answers = {{{"res", 0}}, {{"res", 3}}};
+    server.setHandler(7, 51, [&answers](const QVariantMap&) { return answers.takeFirst(); });
+    server.setHandler(7, 52, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
+    MapFootPrintsViewController* screen = open(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->footDatas().isEmpty(); }));
+
+    screen->toolbarAction(MapFootPrintsViewController::Listen);
+    ASSERT_TRUE(waitUntil([&] { return dialled == QStringList({"13900002001"}); }));
+    const QVariantMap sent = contextsOf(7, 51).last();
+    EXPECT_EQ(sent.value("imei").toString(), QStringLiteral("860000000000001"));
+    EXPECT_EQ(sent.value("system").toInt(), 2);
+    screen->toolbarAction(MapFootPrintsViewController::Listen);
+    EXPECT_TRUE(alertShows(QStringLiteral("监护功能启用失败！")));
+
+    screen->toolbarAction(MapFootPrintsViewController::Find);
+    ASSERT_TRUE(alertShows(QStringLiteral("手表将响铃1分钟，按手表上的任意键静音。")));
+    EXPECT_TRUE(contextsOf(7, 52).isEmpty()) << "nothing is sent before the user agrees";
+    answerAlert(1);
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 52).size() == 1; }));
+    PhoneDialer::setRecorderForTesting({});
+}
+
+} // namespace
