@@ -8,6 +8,7 @@
 #include <array>
 
 #include <opencore-amrnb/interf_dec.h>
+#include <opencore-amrnb/interf_enc.h>
 
 namespace
 {
@@ -37,6 +38,11 @@ void appendLe32(QByteArray& out, quint32 value)
 quint32 le32(const QByteArray& in, qsizetype at)
 {
     return qFromLittleEndian<quint32>(in.constData() + at);
+}
+
+quint16 le16(const QByteArray& in, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(in.constData() + at);
 }
 
 // Owns one decoder state.
@@ -130,6 +136,75 @@ bool VoiceConverter::amrToWav(const QString& amrPath, const QString& wavPath)
         return false;
     }
     return DurableFile::write(wavPath, *wav);
+}
+
+std::optional<QByteArray> VoiceConverter::pcmOfWav(const QByteArray& wav)
+{
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    bool voiceFormat = false;
+    qsizetype at = 12;
+    while (at + 8 <= wav.size()) {
+        const QByteArray id = wav.mid(at, 4);
+        const quint32 size = le32(wav, at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
+            voiceFormat = le16(wav, body) == 1 && le16(wav, body + 2) == 1 &&
+                          le32(wav, body + 4) == quint32(kSampleRate) && le16(wav, body + 14) == 16;
+        } else if (id == "data") {
+            if (!voiceFormat) {
+                return std::nullopt;
+            }
+            const qsizetype present = std::min<qsizetype>(size, wav.size() - body);
+            return wav.mid(body, present & ~qsizetype(1));
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> VoiceConverter::amrFromWav(const QByteArray& wav)
+{
+    const std::optional<QByteArray> pcm = pcmOfWav(wav);
+    if (!pcm || pcm->isEmpty()) {
+        return std::nullopt;
+    }
+    void* encoder = Encoder_Interface_init(0);
+    if (!encoder) {
+        return std::nullopt;
+    }
+    const qsizetype samples = pcm->size() / 2;
+    QByteArray amr(kAmrHeader, kAmrHeaderSize);
+    amr.reserve(kAmrHeaderSize + (samples / kSamplesPerFrame + 1) * 32);
+    std::array<short, kSamplesPerFrame> frame{};
+    std::array<unsigned char, 64> out{};
+    for (qsizetype start = 0; start < samples; start += kSamplesPerFrame) {
+        frame.fill(0);
+        const qsizetype n = std::min<qsizetype>(kSamplesPerFrame, samples - start);
+        for (qsizetype i = 0; i < n; ++i) {
+            frame[std::size_t(i)] = qint16(le16(*pcm, 2 * (start + i)));
+        }
+        const int bytes = Encoder_Interface_Encode(encoder, MR122, frame.data(), out.data(), 0);
+        if (bytes <= 0) {
+            Encoder_Interface_exit(encoder);
+            return std::nullopt;
+        }
+        amr.append(reinterpret_cast<const char*>(out.data()), bytes);
+    }
+    Encoder_Interface_exit(encoder);
+    return amr;
+}
+
+bool VoiceConverter::wavToAmr(const QString& wavPath, const QString& amrPath)
+{
+    QFile in(wavPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const std::optional<QByteArray> amr = amrFromWav(in.readAll());
+    in.close();
+    return amr && DurableFile::write(amrPath, *amr);
 }
 
 double VoiceConverter::wavDuration(const QByteArray& wav)
