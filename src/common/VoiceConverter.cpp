@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <array>
+#include <functional>
 
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
@@ -43,6 +44,51 @@ quint32 le32(const QByteArray& in, qsizetype at)
 quint16 le16(const QByteArray& in, qsizetype at)
 {
     return qFromLittleEndian<quint16>(in.constData() + at);
+}
+
+// Where a WAV file's "fmt " body (-1 when none came before the data) and its "data" body
+// start, and how many data bytes are there: a header written before the length was known may
+// overstate it. None when the bytes are no RIFF WAVE file or hold no data chunk.
+struct WavChunks {
+    qsizetype fmt = -1;
+    qsizetype data = 0;
+    qsizetype dataBytes = 0;
+};
+
+std::optional<WavChunks> wavChunks(const QByteArray& wav)
+{
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    WavChunks chunks;
+    qsizetype at = 12;
+    while (at + 8 <= wav.size()) {
+        const QByteArray id = wav.mid(at, 4);
+        const quint32 size = le32(wav, at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
+            chunks.fmt = body;
+        } else if (id == "data") {
+            chunks.data = body;
+            chunks.dataBytes = std::min<qsizetype>(size, wav.size() - body);
+            return chunks;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+// Reads the file at inPath, converts its bytes, and writes the result whole to outPath.
+bool convertFile(const QString& inPath, const QString& outPath,
+                 const std::function<std::optional<QByteArray>(const QByteArray&)>& convert)
+{
+    QFile in(inPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const std::optional<QByteArray> out = convert(in.readAll());
+    in.close();
+    return out && DurableFile::write(outPath, *out);
 }
 
 // Owns one decoder state.
@@ -126,42 +172,22 @@ QByteArray VoiceConverter::wavFromPcm(const QByteArray& pcm16le, int sampleRate,
 
 bool VoiceConverter::amrToWav(const QString& amrPath, const QString& wavPath)
 {
-    QFile in(amrPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const std::optional<QByteArray> wav = wavFromAmr(in.readAll());
-    in.close();
-    if (!wav) {
-        return false;
-    }
-    return DurableFile::write(wavPath, *wav);
+    return convertFile(amrPath, wavPath, &VoiceConverter::wavFromAmr);
 }
 
 std::optional<QByteArray> VoiceConverter::pcmOfWav(const QByteArray& wav)
 {
-    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") {
+    const std::optional<WavChunks> chunks = wavChunks(wav);
+    if (!chunks || chunks->fmt < 0) {
         return std::nullopt;
     }
-    bool voiceFormat = false;
-    qsizetype at = 12;
-    while (at + 8 <= wav.size()) {
-        const QByteArray id = wav.mid(at, 4);
-        const quint32 size = le32(wav, at + 4);
-        const qsizetype body = at + 8;
-        if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
-            voiceFormat = le16(wav, body) == 1 && le16(wav, body + 2) == 1 &&
-                          le32(wav, body + 4) == quint32(kSampleRate) && le16(wav, body + 14) == 16;
-        } else if (id == "data") {
-            if (!voiceFormat) {
-                return std::nullopt;
-            }
-            const qsizetype present = std::min<qsizetype>(size, wav.size() - body);
-            return wav.mid(body, present & ~qsizetype(1));
-        }
-        at = body + size + (size & 1);
+    const qsizetype f = chunks->fmt;
+    const bool voiceForm = le16(wav, f) == 1 && le16(wav, f + 2) == 1 &&
+                           le32(wav, f + 4) == quint32(kSampleRate) && le16(wav, f + 14) == 16;
+    if (!voiceForm) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return wav.mid(chunks->data, chunks->dataBytes & ~qsizetype(1));
 }
 
 std::optional<QByteArray> VoiceConverter::amrFromWav(const QByteArray& wav)
@@ -198,39 +224,17 @@ std::optional<QByteArray> VoiceConverter::amrFromWav(const QByteArray& wav)
 
 bool VoiceConverter::wavToAmr(const QString& wavPath, const QString& amrPath)
 {
-    QFile in(wavPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const std::optional<QByteArray> amr = amrFromWav(in.readAll());
-    in.close();
-    return amr && DurableFile::write(amrPath, *amr);
+    return convertFile(wavPath, amrPath, &VoiceConverter::amrFromWav);
 }
 
 double VoiceConverter::wavDuration(const QByteArray& wav)
 {
-    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE") {
+    const std::optional<WavChunks> chunks = wavChunks(wav);
+    const quint32 byteRate = chunks && chunks->fmt >= 0 ? le32(wav, chunks->fmt + 8) : 0;
+    if (byteRate == 0) {
         return 0;
     }
-    quint32 byteRate = 0;
-    qsizetype at = 12;
-    while (at + 8 <= wav.size()) {
-        const QByteArray id = wav.mid(at, 4);
-        const quint32 size = le32(wav, at + 4);
-        const qsizetype body = at + 8;
-        if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
-            byteRate = le32(wav, body + 8);
-        } else if (id == "data") {
-            if (byteRate == 0) {
-                return 0;
-            }
-            // A header written before the length was known may overstate it: count what is there.
-            const qsizetype present = std::min<qsizetype>(size, wav.size() - body);
-            return static_cast<double>(present) / byteRate;
-        }
-        at = body + size + (size & 1);
-    }
-    return 0;
+    return static_cast<double>(chunks->dataBytes) / byteRate;
 }
 
 double VoiceConverter::wavDurationOfFile(const QString& path)

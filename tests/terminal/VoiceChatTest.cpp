@@ -13,6 +13,7 @@
 #include "support/ScreenTestEvents.h"
 #include "terminal/voice/CGChatWithTerminalViewController.h"
 #include "terminal/voice/TalkPress.h"
+#include "terminal/voice/VoiceChatConnector.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRows.h"
 #include "terminal/voice/WavFileRecorder.h"
@@ -22,8 +23,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtEndian>
 
 using testsupport::waitUntil;
@@ -421,8 +425,12 @@ TEST_F(VoiceChatTest, ShortPressStillSendsAndSlideUpSendsNothing)
     // top of the screen: it counts as a move down. Then up by more than 10 points cancels.
     screentest::move(button, at);
     EXPECT_EQ(chat->press()->endState(), TalkPress::Send);
+    shoot("voice-chat-recording");
     screentest::move(button, at - QPoint(0, 80));
     EXPECT_EQ(chat->press()->endState(), TalkPress::Discard);
+    EXPECT_EQ(chat->findChild<QLabel*>("messageLabel")->text(),
+              CGChatWithTerminalViewController::releaseToCancelText());
+    shoot("voice-chat-cancel");
     clock.ms += 3000;
     screentest::release(button, at - QPoint(0, 80));
     EXPECT_FALSE(chat->press()->isRecording());
@@ -478,9 +486,15 @@ TEST_F(VoiceChatTest, TwoSendsOfOneSecondKeepTheirOwnFilesAndResends)
     EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(lastUploadedAmr(), firstAmr);
     EXPECT_EQ(contextsOf(19, 1).size(), 1);
-    const CGWatchVoiceModel& left = *chat->rows().frame(6).voiceModel();
-    EXPECT_EQ(left.url, secondUrl);
-    EXPECT_EQ(left.state, CGWatchVoiceModel::Failed);
+    // The other row still waits for its own tap, wherever the new history row sorts.
+    int failedRows = 0;
+    for (const MessageFrame& f : chat->rows().frames()) {
+        if (f.voiceModel()->state == CGWatchVoiceModel::Failed) {
+            ++failedRows;
+            EXPECT_EQ(f.voiceModel()->url, secondUrl);
+        }
+    }
+    EXPECT_EQ(failedRows, 1);
 }
 
 TEST_F(VoiceChatTest, FailedRecordingOrConversionSendsNothingAndAddsNoRow)
@@ -521,6 +535,96 @@ TEST_F(VoiceChatTest, FailedRecordingOrConversionSendsNothingAndAddsNoRow)
         EXPECT_EQ(chat->rows().unsentCount(), 0);
         EXPECT_EQ(uploads(), 1);
     }
+}
+
+// A web host that answers every upload with the same reply, whatever it should have said.
+class FixedUploadReply : public QTcpServer
+{
+public:
+    explicit FixedUploadReply(QByteArray json) : m_json(std::move(json))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    const qsizetype head = m_request.indexOf("\r\n\r\n");
+                    const QByteArray lengthKey = "Content-Length: ";
+                    const qsizetype at = m_request.indexOf(lengthKey);
+                    if (head < 0 || at < 0) {
+                        return;
+                    }
+                    const qsizetype length =
+                        m_request.mid(at + lengthKey.size(), 12).split('\r').first().toLongLong();
+                    if (m_request.size() < head + 4 + length) {
+                        return;
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                  "Connection: close\r\nContent-Length: " +
+                                  QByteArray::number(m_json.size()) + "\r\n\r\n" + m_json);
+                    socket->disconnectFromHost();
+                    m_request.clear();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+
+private:
+    QByteArray m_json;
+    QByteArray m_request;
+};
+
+TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
+{
+    logIn("parent", 1);
+    const QByteArray amr = *VoiceConverter::amrFromWav(toneWav(1, 20));
+    const QByteArray wav = toneWav(1, 20);
+    const QString docs = AppPaths::documentsDir();
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        bool sent;
+        QString copy; // where the sent copy lands, relative to the documents folder
+    };
+    const Case cases[] = {
+        {"no Message2", R"({"Status":1,"Message":"a.amr"})", false, ""},
+        {"no Message", R"({"Status":1,"Message2":"http://h/files/voice/b.amr"})", false, ""},
+        {"a name that is only a folder", R"({"Status":1,"Message":"..","Message2":"http://h/x"})",
+         false, ""},
+        {"a name with folders keeps only its last part",
+         R"({"Status":1,"Message":"../../../c.amr","Message2":"http://h/files/voice/c.amr"})", true,
+         kImei + "/c.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedUploadReply web(c.reply);
+        Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(web.serverPort()));
+        const int before = int(contextsOf(19, 1).size());
+        std::optional<WriteResult> outcome;
+        QObject owner;
+        VoiceChatConnector::sendVoiceMessage(&owner, kImei, "1002", amr, wav,
+                                             [&](const WriteResult& r) { outcome = r; });
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value() && requestsIdle(); }));
+        EXPECT_EQ(outcome->isDone(), c.sent);
+        EXPECT_EQ(int(contextsOf(19, 1).size()), before + (c.sent ? 1 : 0));
+        if (!c.copy.isEmpty()) {
+            EXPECT_EQ(fileBytes(docs + "/" + c.copy), wav);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(docs + "/../c.wav"));
+    EXPECT_FALSE(QFileInfo::exists(docs + "/c.wav"));
+
+    // Nothing to send, or no terminal to send it to: refused before anything leaves.
+    std::optional<WriteResult> outcome;
+    VoiceChatConnector::sendVoiceMessage(nullptr, kImei, "1002", {}, wav,
+                                         [&](const WriteResult& r) { outcome = r; });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->outcome, WriteOutcome::Refused);
+    outcome.reset();
+    VoiceChatConnector::sendVoiceMessage(nullptr, "../x", "1002", amr, wav,
+                                         [&](const WriteResult& r) { outcome = r; });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->outcome, WriteOutcome::Refused);
 }
 
 TEST_F(VoiceChatTest, WithoutMicrophoneTheButtonSaysSo)

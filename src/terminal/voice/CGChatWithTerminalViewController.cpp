@@ -142,7 +142,7 @@ void CGChatWithTerminalViewController::setupUI()
                                       QStringLiteral("volum2"), QStringLiteral("volum3")});
     m_volumeView->setAnimationDuration(1000);
     m_volumeView->hide();
-    m_messageLabel = new QLabel(QStringLiteral("手指上滑，取消发送"), this);
+    m_messageLabel = new QLabel(slideUpText(), this);
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setAlignment(Qt::AlignCenter);
@@ -174,8 +174,14 @@ void CGChatWithTerminalViewController::setupAudio()
     connect(m_press, &TalkPress::recordingFailed, this,
             [] { XZAlertView::shareInstance().showMessage(recordFailedMessage()); });
     connect(m_press, &TalkPress::ticked, m_tipsView, &CGTipsView::setTime);
-    connect(m_press, &TalkPress::cancelShown, m_tipsView, &CGTipsView::showCancleImage);
-    connect(m_press, &TalkPress::sendShown, m_tipsView, &CGTipsView::startAnimation);
+    connect(m_press, &TalkPress::cancelShown, this, [this] {
+        m_tipsView->showCancleImage();
+        m_messageLabel->setText(releaseToCancelText());
+    });
+    connect(m_press, &TalkPress::sendShown, this, [this] {
+        m_tipsView->startAnimation();
+        m_messageLabel->setText(slideUpText());
+    });
     connect(m_press, &TalkPress::discarded, this, [this] {
         recordingShown(false);
         m_tipsView->stopAnimation();
@@ -224,7 +230,7 @@ void CGChatWithTerminalViewController::layoutViews()
     m_talkBtn->setGeometry(15, 7, std::max(0, w - 30), kBarHeight - 14);
     m_tableView->setGeometry(0, 0, w, std::max(0, h - kBarHeight));
     m_messageLabel->setGeometry(0, h - kBarHeight - 26, w, 22);
-    m_volumeView->setGeometry(w - 40, h - kBarHeight - 30, 24, 24);
+    m_volumeView->setGeometry(w / 2 - 90, h - kBarHeight - 25, 20, 20);
     m_tipsView->move((w - m_tipsView->width()) / 2, (h - m_tipsView->height()) / 2);
     m_tipsView->raise();
 }
@@ -271,6 +277,7 @@ void CGChatWithTerminalViewController::pressBegan()
 
 void CGChatWithTerminalViewController::recordingShown(bool shown)
 {
+    m_messageLabel->setText(slideUpText());
     m_messageLabel->setVisible(shown);
     m_volumeView->setVisible(shown);
     if (shown) {

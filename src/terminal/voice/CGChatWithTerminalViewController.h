@@ -45,6 +45,8 @@ public:
         return QStringLiteral("未获取到终端信息，暂不能发送语音");
     }
     static QString recordFailedMessage() { return QStringLiteral("录音失败"); }
+    static QString slideUpText() { return QStringLiteral("手指上滑，取消发送"); }
+    static QString releaseToCancelText() { return QStringLiteral("松开手指，取消发送"); }
     static QString downloadingMessage() { return QStringLiteral("正在下载语音，请稍后..."); }
 
     explicit CGChatWithTerminalViewController(QWidget* parent = nullptr);
