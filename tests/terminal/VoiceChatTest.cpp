@@ -5,7 +5,9 @@
 
 #include "common/FileTool.h"
 #include "common/VoiceConverter.h"
+#include "messages/InternalMessageListViewController.h"
 #include "messages/MessageCell.h"
+#include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
@@ -625,6 +627,34 @@ TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
                                          [&](const WriteResult& r) { outcome = r; });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->outcome, WriteOutcome::Refused);
+}
+
+TEST_F(VoiceChatTest, ConversationListOpensTheChatOfItsTerminalRow)
+{
+    logIn("parent", 1);
+    registerMessagesScenes();
+    registerTerminalScenes(); // the real voice chat, over any stand-in
+    auto* list =
+        push<InternalMessageListViewController>(InternalMessageListViewController::kStoryboard,
+                                                InternalMessageListViewController::kIdentifier);
+    list->segmentSelected(0);
+    int terminalRow = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& rows = list->dataSource();
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto* t = std::get_if<CGAllTerminalSelResult>(&rows.at(i));
+            if (t && t->imei == kImei) {
+                terminalRow = i;
+            }
+        }
+        return terminalRow >= 0;
+    }));
+    list->didSelectRow(list->tableView(), IndexPath{0, terminalRow});
+    auto* chat = qobject_cast<CGChatWithTerminalViewController*>(nav->topViewController());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->imei(), kImei);
+    EXPECT_EQ(chat->title(), "张小明");
+    ASSERT_TRUE(historyShown(chat, 5));
 }
 
 TEST_F(VoiceChatTest, WithoutMicrophoneTheButtonSaysSo)
