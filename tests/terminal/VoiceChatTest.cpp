@@ -657,6 +657,30 @@ TEST_F(VoiceChatTest, ConversationListOpensTheChatOfItsTerminalRow)
     ASSERT_TRUE(historyShown(chat, 5));
 }
 
+TEST_F(VoiceChatTest, MessagesAreDatedOnTheServersClock)
+{
+    // The service's clock runs two hours ahead of the device's.
+    const QDateTime ahead = QDateTime::currentDateTime().addSecs(7200);
+    server.setHandler(3, 35, [ahead](const QVariantMap&) {
+        return QVariantMap{{"sever_time", ahead.toString("yyyy-MM-dd HH:mm:ss")}};
+    });
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    ASSERT_TRUE(waitUntil([&] { return chat->timeInterval() > 7000; }));
+    Connector::setWebHost(QStringLiteral("http://127.0.0.1:1")); // keeps the row unsent
+    ASSERT_TRUE(chat->press()->began());
+    clock.ms += 1200;
+    chat->press()->ended();
+    ASSERT_EQ(chat->rows().unsentCount(), 1);
+    const MessageFrame& row = chat->rows().frame(chat->rows().size() - 1);
+    const QDateTime dated =
+        QDateTime::fromString(row.voiceModel()->voice_date(), "yyyy-MM-dd HH:mm:ss");
+    EXPECT_LE(std::abs(dated.secsTo(ahead)), 5);
+    EXPECT_EQ(row.voiceModel()->url,
+              VoiceChatFiles::stamp(row.voiceModel()->voice_date()) + ".amr");
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().frame(5).voiceModel()->state == 2; }));
+}
+
 TEST_F(VoiceChatTest, WithoutMicrophoneTheButtonSaysSo)
 {
     clock.available = false;
