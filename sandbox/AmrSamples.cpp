@@ -1,6 +1,7 @@
 #include "sandbox/AmrSamples.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -47,6 +48,25 @@ QByteArray AmrSamples::toneAmr()
     pcm.reserve(kSampleRate * 2);
     for (int i = 0; i < kSampleRate; ++i) {
         const double value = 8000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / kSampleRate);
+        char bytes[2];
+        qToLittleEndian(static_cast<qint16>(std::lround(value)), bytes);
+        pcm.append(bytes, 2);
+    }
+    return encode(pcm);
+}
+
+QByteArray AmrSamples::toneAmr(int seconds, int hz)
+{
+    seconds = std::clamp(seconds, 1, 15);
+    hz = std::clamp(hz, 100, 3400);
+    const int samples = seconds * kSampleRate;
+    const int fade = kSampleRate / 20;
+    QByteArray pcm;
+    pcm.reserve(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const double envelope = std::min({1.0, double(i) / fade, double(samples - i) / fade});
+        const double value =
+            8000.0 * envelope * std::sin(2.0 * std::numbers::pi * hz * i / kSampleRate);
         char bytes[2];
         qToLittleEndian(static_cast<qint16>(std::lround(value)), bytes);
         pcm.append(bytes, 2);

@@ -17,6 +17,8 @@ public:
     static QByteArray encode(const QByteArray& pcm16le);
     // One second of a 440 Hz tone.
     static QByteArray toneAmr();
+    // seconds (1 to 15) of a tone of hz (100 to 3400), fading in and out.
+    static QByteArray toneAmr(int seconds, int hz);
 };
 
 } // namespace sandbox

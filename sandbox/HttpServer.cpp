@@ -434,6 +434,17 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
     if (isGet && (request.path == "/files/sample.amr" || request.path == "/files/sample")) {
         return {200, "audio/amr", AmrSamples::toneAmr()};
     }
+    // The voice histories' files: "/files/tone/<seconds>-<hz>.amr".
+    if (isGet && request.path.startsWith("/files/tone/") && request.path.endsWith(".amr")) {
+        const QList<QByteArray> parts = request.path.mid(12, request.path.size() - 16).split('-');
+        bool secondsOk = false;
+        bool hzOk = false;
+        const int seconds = parts.size() == 2 ? parts[0].toInt(&secondsOk) : 0;
+        const int hz = parts.size() == 2 ? parts[1].toInt(&hzOk) : 0;
+        if (secondsOk && hzOk) {
+            return {200, "audio/amr", AmrSamples::toneAmr(seconds, hz)};
+        }
+    }
     // The drawn pictures: "/images/notice/<n>.png", "/images/growth/<n>.png" and their
     // thumbnails "<n>_thumb.png".
     if (isGet) {

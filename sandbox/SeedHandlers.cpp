@@ -23,6 +23,7 @@
 #include "sandbox/handlers/StudyHandlers.h"
 #include "sandbox/handlers/SummaryHandlers.h"
 #include "sandbox/handlers/TerminalHandlers.h"
+#include "sandbox/handlers/VoiceHandlers.h"
 
 #include <memory>
 
@@ -57,6 +58,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed));
     registry.add(QStringLiteral("terminals"), terminalHandlers(seed));
+    registry.add(QStringLiteral("voice"), voiceHandlers(seed));
     return registry;
 }
 

@@ -13,6 +13,9 @@ public:
     bool hasCamera() override;
     void takePhoto(QWidget* parent, PhotoDone done) override;
     QObject* playSamples(const QByteArray& samples, int sampleRate, QObject* parent) override;
+    bool hasMicrophone() override;
+    QObject* startRecording(int sampleRate, QObject* parent,
+                            SamplesArrived samplesArrived) override;
     QObject* startFrames(QObject* parent, FrameArrived frameArrived) override;
     bool setTorch(QObject* stream, bool on) override;
 };

@@ -16,6 +16,8 @@ class MediaPlugin
 public:
     using PhotoDone = std::function<void(std::optional<QImage> image)>;
     using FrameArrived = std::function<void(const QImage& frame)>;
+    // 16-bit mono samples at the rate asked for, as they come from the microphone.
+    using SamplesArrived = std::function<void(const QByteArray& samples)>;
 
     virtual ~MediaPlugin() = default;
 
@@ -26,6 +28,13 @@ public:
     // Plays 16-bit mono samples on the default sound output. The returned object is the sound:
     // deleting it stops it. nullptr when the device has no sound output.
     virtual QObject* playSamples(const QByteArray& samples, int sampleRate, QObject* parent) = 0;
+    // Whether the device has a sound input.
+    virtual bool hasMicrophone() = 0;
+    // Starts recording the default sound input as 16-bit mono samples at sampleRate, each
+    // chunk to samplesArrived on the main thread. The returned object is the recording:
+    // deleting it stops it. nullptr when there is no input or it cannot start.
+    virtual QObject* startRecording(int sampleRate, QObject* parent,
+                                    SamplesArrived samplesArrived) = 0;
     // Starts the default camera's live picture; each frame goes to frameArrived on the main
     // thread. The returned object is the stream: deleting it stops the camera. nullptr when
     // the device has no camera.
@@ -34,5 +43,5 @@ public:
     virtual bool setTorch(QObject* stream, bool on) = 0;
 };
 
-#define LumapostMediaPlugin_iid "net.lumapost.MediaPlugin/1"
+#define LumapostMediaPlugin_iid "net.lumapost.MediaPlugin/2"
 Q_DECLARE_INTERFACE(MediaPlugin, LumapostMediaPlugin_iid)

@@ -10,6 +10,7 @@
 #include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
 #include "terminal/people/CGSetting_addAttentionPeopleVC.h"
 #include "terminal/people/StudentMaterialVC.h"
+#include "terminal/voice/CGChatWithTerminalViewController.h"
 
 void registerTerminalScenes()
 {
@@ -33,4 +34,10 @@ void registerTerminalScenes()
                               [] { return new CGNotHaveTerminalViewController; });
     Storyboard::registerScene(main, QStringLiteral("CGMainTerminalListViewController"),
                               [] { return new CGMainTerminalListViewController; });
+
+    // Voice chat with a terminal: opened by the map, the footprints, the conversation list and
+    // push message type 17, with "imei" and "titleName" set, or the push payload as userinfo.
+    Storyboard::registerScene(CGChatWithTerminalViewController::kStoryboard,
+                              CGChatWithTerminalViewController::kIdentifier,
+                              [] { return new CGChatWithTerminalViewController; });
 }

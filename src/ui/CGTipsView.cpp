@@ -25,7 +25,10 @@ CGTipsView::CGTipsView(QWidget* parent)
 
     m_hideShort.setSingleShot(true);
     m_hideShort.setInterval(kShortShownMs);
-    connect(&m_hideShort, &QTimer::timeout, this, [this] { m_voiceImageView->hide(); });
+    connect(&m_hideShort, &QTimer::timeout, this, [this] {
+        m_voiceImageView->hide();
+        update();
+    });
     awakeFromNib();
 }
 
@@ -58,6 +61,8 @@ void CGTipsView::startAnimation()
     m_timeImageView->show();
     m_voiceImageView->startAnimating();
     m_timeImageView->startAnimating();
+    // The plate behind the pictures depends on which are up: the whole overlay repaints.
+    update();
 }
 
 void CGTipsView::stopAnimation()
@@ -67,6 +72,7 @@ void CGTipsView::stopAnimation()
     m_voiceImageView->hide();
     m_voiceImageView->stopAnimating();
     m_timeLbl->hide();
+    update();
 }
 
 void CGTipsView::showCancleImage()
@@ -77,6 +83,7 @@ void CGTipsView::showCancleImage()
     m_voiceImageView->setImageName(QStringLiteral("cancle"));
     m_timeImageView->hide();
     m_timeLbl->hide();
+    update();
 }
 
 void CGTipsView::showShortImage()
@@ -88,6 +95,7 @@ void CGTipsView::showShortImage()
     m_timeImageView->hide();
     m_timeLbl->hide();
     m_hideShort.start();
+    update();
 }
 
 void CGTipsView::setTime(int seconds)

@@ -162,6 +162,36 @@ TEST(VoiceConverterTest, DurationComesFromTheWavHeader)
     EXPECT_DOUBLE_EQ(VoiceConverter::wavDuration(withList), 0.5);
 }
 
+TEST(VoiceConverterTest, RecordingEncodesToAmrAndDecodesBackToTheSameLength)
+{
+    // 2.5 s of a tone: 125 frames of 20 ms at 12.2 kbit/s (32 bytes each).
+    QByteArray pcm;
+    for (int i = 0; i < 20000; ++i) {
+        char bytes[2];
+        qToLittleEndian(qint16((i % 40 < 20) ? 6000 : -6000), bytes);
+        pcm.append(bytes, 2);
+    }
+    const QByteArray wav = VoiceConverter::wavFromPcm(pcm, 8000, 1);
+    const auto amr = VoiceConverter::amrFromWav(wav);
+    ASSERT_TRUE(amr);
+    EXPECT_TRUE(VoiceConverter::hasAmrHeader(*amr));
+    EXPECT_EQ(amr->size(), 6 + 125 * 32);
+    const auto back = VoiceConverter::wavFromAmr(*amr);
+    ASSERT_TRUE(back);
+    EXPECT_DOUBLE_EQ(VoiceConverter::wavDuration(*back), 2.5);
+
+    // Only the recorder's own form converts: another rate, stereo, no sound or no WAV at all.
+    EXPECT_FALSE(VoiceConverter::amrFromWav(VoiceConverter::wavFromPcm(pcm, 44100, 1)));
+    EXPECT_FALSE(VoiceConverter::amrFromWav(VoiceConverter::wavFromPcm(pcm, 8000, 2)));
+    EXPECT_FALSE(VoiceConverter::amrFromWav(VoiceConverter::wavFromPcm({}, 8000, 1)));
+    EXPECT_FALSE(VoiceConverter::amrFromWav(*amr));
+
+    const QString dir = AppPaths::documentsDir();
+    QFile::remove(dir + "/in.amr");
+    EXPECT_FALSE(VoiceConverter::wavToAmr(dir + "/missing.wav", dir + "/in.amr"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/in.amr"));
+}
+
 TEST(FileToolTest, UnsafeNamesFromTheServiceAreRefused)
 {
     FileTool& tool = FileTool::sharedFileTool();

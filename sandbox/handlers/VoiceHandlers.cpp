@@ -1,0 +1,170 @@
+#include "sandbox/handlers/VoiceHandlers.h"
+
+#include "sandbox/SeedData.h"
+#include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/RequestHelpers.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <algorithm>
+
+namespace sandbox
+{
+
+namespace
+{
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+struct VoiceMessage {
+    qint64 id = 0;
+    QString imei;
+    QString url; // a path below the HTTP side, or the full address an upload answered
+    QDateTime date;
+    bool isoDate = false; // given in the service's "T" form with milliseconds
+    qint64 uid = 0;
+    bool toApp = false; // sent by the terminal
+    QString realName;
+};
+
+class VoiceStore
+{
+public:
+    VoiceStore(const SeedData& seed, const QJsonObject& file)
+    {
+        const QList<SeedParent> parents = seed.parents();
+        QMap<qint64, const SeedParent*> parentOf;
+        for (const SeedParent& parent : parents) {
+            for (qint64 child : parent.childUids) {
+                parentOf.insert(child, &parent);
+            }
+        }
+        const QJsonArray history = file.value(QLatin1String("history")).toArray();
+        const QDate today = QDate::currentDate();
+        for (const SeedStudent& student : seed.students()) {
+            if (student.imei.isEmpty()) {
+                continue;
+            }
+            m_childName.insert(student.imei, student.realName);
+            const SeedParent* parent = parentOf.value(student.uid);
+            for (const QJsonValue& v : history) {
+                const QJsonObject row = v.toObject();
+                const bool fromTerminal =
+                    row.value(QLatin1String("from")).toString() == QLatin1String("terminal");
+                if (!fromTerminal && !parent) {
+                    continue;
+                }
+                VoiceMessage m;
+                m.id = m_nextId++;
+                m.imei = student.imei;
+                m.url = QStringLiteral("/files/tone/%1-%2.amr")
+                            .arg(row.value(QLatin1String("seconds")).toInt(1))
+                            .arg(row.value(QLatin1String("hz")).toInt(440));
+                m.date = QDateTime(
+                    today.addDays(-row.value(QLatin1String("daysAgo")).toInt()),
+                    QTime::fromString(row.value(QLatin1String("time")).toString(), "HH:mm:ss"));
+                m.isoDate = row.value(QLatin1String("isoDate")).toBool();
+                m.toApp = fromTerminal;
+                m.uid = fromTerminal ? student.uid : parent->uid;
+                m.realName = fromTerminal ? student.realName : parent->realName;
+                m_messages.append(m);
+            }
+        }
+    }
+
+    QVariantMap history(const QVariantMap& request)
+    {
+        const QString imei = contextOf(request).value(QStringLiteral("imei")).toString();
+        const QString web = webBaseOf(request);
+        QMutexLocker lock(&m_mutex);
+        QList<const VoiceMessage*> rows;
+        for (const VoiceMessage& m : m_messages) {
+            if (m.imei == imei) {
+                rows.append(&m);
+            }
+        }
+        std::stable_sort(
+            rows.begin(), rows.end(),
+            [](const VoiceMessage* a, const VoiceMessage* b) { return a->date < b->date; });
+        QVariantList list;
+        for (const VoiceMessage* m : rows) {
+            list.append(QVariantMap{
+                {QStringLiteral("url"),
+                 m->url.startsWith(QLatin1Char('/')) ? web + m->url : m->url},
+                {QStringLiteral("imei"), m->imei},
+                {QStringLiteral("voice_date"),
+                 m->isoDate ? m->date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
+                            : m->date.toString(kDateFormat)},
+                {QStringLiteral("uid"), m->uid},
+                {QStringLiteral("is_to_app"), m->toApp ? 1 : 0},
+                {QStringLiteral("real_name"), m->realName},
+                {QStringLiteral("img"), QString()},
+                {QStringLiteral("img_thumbnail"), QString()}});
+        }
+        return listContext(list);
+    }
+
+    // 19/2: the terminal of the message a push names; an empty context for an unknown one.
+    QVariantMap messageTerminal(const QVariantMap& request)
+    {
+        const qint64 id = idOf(contextOf(request), "original_id");
+        QMutexLocker lock(&m_mutex);
+        for (const VoiceMessage& m : m_messages) {
+            if (m.id == id) {
+                return {{QStringLiteral("imei"), m.imei},
+                        {QStringLiteral("real_name"), m_childName.value(m.imei)}};
+            }
+        }
+        return {};
+    }
+
+    // 19/1: an uploaded file goes to a known terminal; "res" 1 when it went, 0 when refused.
+    QVariantMap send(const QVariantMap& request)
+    {
+        const QVariantMap context = contextOf(request);
+        const QString imei = context.value(QStringLiteral("imei")).toString();
+        const QString url = context.value(QStringLiteral("url")).toString();
+        QMutexLocker lock(&m_mutex);
+        if (!m_childName.contains(imei) || url.isEmpty()) {
+            return res(0);
+        }
+        VoiceMessage m;
+        m.id = m_nextId++;
+        m.imei = imei;
+        m.url = url;
+        m.date = QDateTime::currentDateTime();
+        m.uid = idOf(context, "uid");
+        m_messages.append(m);
+        return res(1);
+    }
+
+private:
+    QMutex m_mutex;
+    QList<VoiceMessage> m_messages;
+    QMap<QString, QString> m_childName;
+    qint64 m_nextId = 1;
+};
+
+} // namespace
+
+HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed)
+{
+    const auto store =
+        std::make_shared<VoiceStore>(*seed, SeedFiles::load(QStringLiteral("voice")));
+    return {
+        {12, 7, [store](const QVariantMap& r) { return store->history(r); }},
+        {19, 2, [store](const QVariantMap& r) { return store->messageTerminal(r); }},
+        {19, 1, [store](const QVariantMap& r) { return store->send(r); }},
+        {3, 35,
+         [](const QVariantMap&) {
+             return QVariantMap{{QStringLiteral("sever_time"),
+                                 QDateTime::currentDateTime().toString(kDateFormat)}};
+         }},
+    };
+}
+
+} // namespace sandbox

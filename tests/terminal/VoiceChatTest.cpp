@@ -1,0 +1,785 @@
+// The voice chat with a terminal against the in-process sandbox: the hold-to-talk press and
+// its 15 s limit, the path checks on names from the service, sends and resends (two in the
+// same second included), the history merged with unsent rows, and playback.
+#include "TerminalTestSupport.h"
+
+#include "common/FileTool.h"
+#include "common/VoiceConverter.h"
+#include "messages/InternalMessageListViewController.h"
+#include "messages/MessageCell.h"
+#include "messages/MessagesScenes.h"
+#include "messages/VoicePlayer.h"
+#include "net/Connector.h"
+#include "platform/AppPaths.h"
+#include "platform/TableView.h"
+#include "support/ScreenTestEvents.h"
+#include "terminal/voice/CGChatWithTerminalViewController.h"
+#include "terminal/voice/TalkPress.h"
+#include "terminal/voice/VoiceChatConnector.h"
+#include "terminal/voice/VoiceChatFiles.h"
+#include "terminal/voice/VoiceChatRows.h"
+#include "terminal/voice/WavFileRecorder.h"
+#include "ui/CGTipsView.h"
+#include "ui/CopyButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kImei = QStringLiteral("860000000000001"); // the seed parent's first child
+
+// Seconds of a square wave as an 8000 Hz 16-bit mono WAV; the pitch tells recordings apart.
+QByteArray toneWav(double seconds, int period)
+{
+    QByteArray pcm;
+    for (int i = 0; i < int(seconds * 8000); ++i) {
+        char bytes[2];
+        qToLittleEndian(qint16(i % period < period / 2 ? 5000 : -5000), bytes);
+        pcm.append(bytes, 2);
+    }
+    return VoiceConverter::wavFromPcm(pcm, 8000, 1);
+}
+
+QString writeFeed(const QString& name, const QByteArray& wav)
+{
+    const QString path = AppPaths::documentsDir() + "/" + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(wav);
+    return path;
+}
+
+// A recorder on a clock the test moves, fed from a WAV file.
+struct FeedClock {
+    qint64 ms = 0;
+    QString source;
+    bool available = true;
+    bool spoil = false; // the recording is written as a broken WAV
+};
+
+class TestRecorder : public WavFileRecorder
+{
+public:
+    TestRecorder(const QString& path, FeedClock& clock, QObject* parent)
+        : WavFileRecorder(path, clock.source, parent, [&clock] { return clock.ms; }), m_clock(clock)
+    {
+    }
+    bool isAvailable() override { return m_clock.available && WavFileRecorder::isAvailable(); }
+    void stop() override
+    {
+        const bool wasRecording = isRecording();
+        WavFileRecorder::stop();
+        if (wasRecording && m_clock.spoil) {
+            QFile file(path());
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write("RIFF\x04\0\0\0WAVE");
+        }
+    }
+
+private:
+    FeedClock& m_clock;
+};
+
+class VoiceChatTest : public TerminalFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TerminalFixture::SetUp());
+        QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
+        clock.source = writeFeed("feed.wav", toneWav(3, 20));
+        VoiceRecorder::setFactoryForTesting([this](const QString& path, QObject* parent) {
+            return new TestRecorder(path, clock, parent);
+        });
+        Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
+    }
+    void TearDown() override
+    {
+        VoiceRecorder::setFactoryForTesting({});
+        Connector::setWebHost(QString());
+        TerminalFixture::TearDown();
+    }
+
+    CGChatWithTerminalViewController* open(const QVariantMap& properties = {
+                                               {"imei", kImei}, {"titleName", "张小明"}})
+    {
+        logIn("parent", 1);
+        auto* chat = push<CGChatWithTerminalViewController>(
+            CGChatWithTerminalViewController::kStoryboard,
+            CGChatWithTerminalViewController::kIdentifier, properties);
+        return chat;
+    }
+
+    bool historyShown(CGChatWithTerminalViewController* chat, int rows)
+    {
+        return waitUntil([&] {
+            return requestsIdle() && !chat->tableView()->refreshHeader()->isRefreshing() &&
+                   chat->rows().size() == rows;
+        });
+    }
+
+    // A hold of the talk button for the given recorded seconds, then the release.
+    void holdAndRelease(CGChatWithTerminalViewController* chat, double seconds)
+    {
+        QPushButton* button = chat->talkButton();
+        const QPoint at = button->rect().center();
+        screentest::press(button, at);
+        ASSERT_TRUE(waitUntil([&] { return chat->press()->isRecording(); }));
+        clock.ms += qint64(seconds * 1000);
+        screentest::release(button, at);
+    }
+
+    int uploads() const
+    {
+        int n = 0;
+        for (const auto& r : server.receivedHttpRequests()) {
+            n += r.path == "/api/Avatar/FileUploadVoice" ? 1 : 0;
+        }
+        return n;
+    }
+
+    // The AMR of the last upload, from the multipart body.
+    QByteArray lastUploadedAmr() const
+    {
+        const auto requests = server.receivedHttpRequests();
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+            if (it->path == "/api/Avatar/FileUploadVoice") {
+                const qsizetype start = it->body.indexOf("#!AMR\n");
+                const qsizetype end = it->body.lastIndexOf("\r\n--");
+                return start < 0 ? QByteArray() : it->body.mid(start, end - start);
+            }
+        }
+        return {};
+    }
+
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    FeedClock clock;
+};
+
+// The press itself, without a window: what each move and release does.
+class TalkPressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clock.source = writeFeed("press.wav", toneWav(1, 16));
+        recorder = new WavFileRecorder(AppPaths::documentsDir() + "/press-out.wav", clock.source,
+                                       &owner, [this] { return clock.ms; });
+        press = new TalkPress(recorder, &owner);
+    }
+    QObject owner;
+    FeedClock clock;
+    WavFileRecorder* recorder = nullptr;
+    TalkPress* press = nullptr;
+};
+
+TEST_F(TalkPressTest, MovesDecideWhatTheReleaseDoes)
+{
+    struct Case {
+        const char* what;
+        QList<qreal> moves; // y of each move, in order
+        bool sends;
+    };
+    // The first press measures from (0, 0): a finger anywhere below it counts as "down".
+    const Case cases[] = {
+        {"no move", {}, true},
+        {"up more than 10 cancels", {300, 289}, false},
+        {"up exactly 10 changes nothing", {300, 290}, true},
+        {"back down more than 10 sends again", {300, 280, 291}, true},
+        {"up, then small moves keep the cancel", {300, 280, 285, 275}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QObject scope;
+        auto* r = new WavFileRecorder(AppPaths::documentsDir() + "/case.wav", clock.source, &scope,
+                                      [this] { return clock.ms; });
+        TalkPress p(r);
+        QSignalSpy sent(&p, &TalkPress::finished);
+        QSignalSpy dropped(&p, &TalkPress::discarded);
+        ASSERT_TRUE(p.began());
+        for (qreal y : c.moves) {
+            p.changed(QPointF(100, y));
+        }
+        p.ended();
+        EXPECT_EQ(sent.size(), c.sends ? 1 : 0);
+        EXPECT_EQ(dropped.size(), c.sends ? 0 : 1);
+        EXPECT_FALSE(p.isRecording());
+    }
+}
+
+TEST_F(TalkPressTest, NextPressMeasuresFromWhereThePreviousLeftOff)
+{
+    ASSERT_TRUE(press->began());
+    press->changed(QPointF(0, 300));
+    press->ended();
+    // Started 20 points higher than the last judged point: the first move already cancels.
+    ASSERT_TRUE(press->began());
+    EXPECT_EQ(press->tempPoint(), QPointF(0, 300));
+    QSignalSpy cancel(press, &TalkPress::cancelShown);
+    press->changed(QPointF(0, 285));
+    EXPECT_EQ(cancel.size(), 1);
+    EXPECT_EQ(press->endState(), TalkPress::Discard);
+}
+
+TEST_F(TalkPressTest, FifteenSecondsSendsOnceAndTheRestOfThePressDoesNothing)
+{
+    QSignalSpy sent(press, &TalkPress::finished);
+    QSignalSpy ticks(press, &TalkPress::ticked);
+    ASSERT_TRUE(press->began());
+    EXPECT_TRUE(press->timer().isActive());
+    for (int s = 1; s <= 14; ++s) {
+        clock.ms = s * 1000;
+        press->audioTimer();
+    }
+    EXPECT_EQ(sent.size(), 0);
+    EXPECT_EQ(press->second(), 14);
+    // 14.96 s shows as 15.0: the limit.
+    clock.ms = 14960;
+    press->audioTimer();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_NEAR(sent.at(0).at(0).toDouble(), 14.96, 1e-9);
+    EXPECT_FALSE(press->timer().isActive());
+    EXPECT_EQ(ticks.last().at(0).toInt(), 15);
+    press->changed(QPointF(0, -500));
+    press->ended();
+    press->audioTimer();
+    EXPECT_EQ(sent.size(), 1);
+    // The recording holds the fed sound repeated over the whole 14.96 s.
+    EXPECT_NEAR(VoiceConverter::wavDurationOfFile(recorder->path()), 14.96, 0.001);
+}
+
+TEST_F(TalkPressTest, RecorderThatCannotStartSendsNothing)
+{
+    QObject scope;
+    auto* broken = new WavFileRecorder(AppPaths::documentsDir() + "/b.wav",
+                                       AppPaths::documentsDir() + "/no-such.wav", &scope);
+    TalkPress p(broken);
+    QSignalSpy failed(&p, &TalkPress::recordingFailed);
+    QSignalSpy sent(&p, &TalkPress::finished);
+    EXPECT_FALSE(p.began());
+    p.audioTimer();
+    p.ended();
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(sent.size(), 0);
+    EXPECT_FALSE(p.timer().isActive());
+}
+
+TEST(VoiceChatFilesTest, NamesFromTheServiceStayInTheirFolder)
+{
+    struct ImeiCase {
+        QString imei;
+        bool safe;
+    };
+    for (const ImeiCase& c : {ImeiCase{"860000000000001", true},
+                              {"A-1_b", true},
+                              {"", false},
+                              {"..", false},
+                              {".", false},
+                              {"../x", false},
+                              {"a/b", false},
+                              {"86 01", false},
+                              {QString(65, '1'), false}}) {
+        EXPECT_EQ(VoiceChatFiles::isSafeImei(c.imei), c.safe) << c.imei.toStdString();
+    }
+    struct NameCase {
+        QString message;
+        QString copy;
+    };
+    for (const NameCase& c : {NameCase{"12.amr", "12.wav"},
+                              {"/files/voice/../../12.amr", "12.wav"},
+                              {"http://h/files/voice/7.amr", "7.wav"},
+                              {"", ""},
+                              {"..", ""},
+                              {"a/..", ""},
+                              {"a/.", ""},
+                              {"dir/", ""}}) {
+        EXPECT_EQ(VoiceChatFiles::sentCopyName(c.message), c.copy) << c.message.toStdString();
+    }
+    EXPECT_TRUE(VoiceChatFiles::pathInTerminal("../up", "x.wav").isEmpty());
+    EXPECT_TRUE(VoiceChatFiles::pathInTerminal(kImei, "..").isEmpty());
+    EXPECT_EQ(VoiceChatFiles::pathInTerminal(kImei, "x.wav"),
+              AppPaths::documentsDir() + "/" + kImei + "/x.wav");
+    EXPECT_EQ(VoiceChatFiles::workingPath("2016-03-01 08:05:09", "wav"),
+              AppPaths::documentsDir() + "/2016-03-01%2008:05:09.wav");
+}
+
+TEST(VoiceChatFilesTest, StampsOfOneSecondStayApart)
+{
+    const QString imei = QStringLiteral("STAMPS1");
+    QDir(AppPaths::documentsDir() + "/" + imei).removeRecursively();
+    const QString date = QStringLiteral("2016-03-01 08:05:09");
+    EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {}), "2016-03-01_08:05:09");
+    ASSERT_TRUE(FileTool::writeDataWithIMEI(imei, "2016-03-01_08:05:09.amr", "x"));
+    EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {}), "2016-03-01_08:05:09_2");
+    EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {"2016-03-01_08:05:09_2"}),
+              "2016-03-01_08:05:09_3");
+}
+
+TEST(VoiceChatRowsTest, UnsentRowsSortAmongTheHistoryAndKeepTheirOwnIds)
+{
+    auto voice = [](const QString& date, const QString& url) {
+        CGWatchVoiceModel m;
+        m.setVoice_date(date);
+        m.url = url;
+        return m;
+    };
+    VoiceChatRows rows;
+    const quint64 a = rows.addUnsent(voice("2016-03-01 08:05:09", "a.amr"));
+    const quint64 b = rows.addUnsent(voice("2016-03-01 08:05:09", "b.amr"));
+    rows.setHistory(
+        {voice("2016-03-02 10:00:00", "h2.amr"), voice("2016-03-01T08:05:09.123", "h1.amr")});
+    QStringList order;
+    for (const MessageFrame& f : rows.frames()) {
+        order << f.voiceModel()->url;
+    }
+    // The "T" date sorts as its plain form; for equal dates history comes first.
+    EXPECT_EQ(order, QStringList({"h1.amr", "a.amr", "b.amr", "h2.amr"}));
+    EXPECT_EQ(rows.frame(0).voiceModel()->voice_date(), "2016-03-01 08:05:09");
+    // The same date, yet each outcome reaches its own row.
+    rows.setUnsentState(b, CGWatchVoiceModel::Failed);
+    EXPECT_EQ(rows.frame(1).voiceModel()->state, 0);
+    EXPECT_EQ(rows.frame(2).voiceModel()->state, CGWatchVoiceModel::Failed);
+    rows.removeUnsent(a);
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.unsentIdOfRow(1), b);
+    EXPECT_EQ(rows.unsentStamps(), QSet<QString>{"b"});
+}
+
+TEST_F(VoiceChatTest, OpensWithTheHistoryAndTheServerClock)
+{
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    EXPECT_EQ(chat->title(), "张小明");
+    EXPECT_EQ(contextsOf(12, 7), (QList<QVariantMap>{QVariantMap{{"imei", kImei}}}));
+    EXPECT_EQ(contextsOf(3, 35).size(), 1);
+    // The terminal's messages on the left, the parent's on the right; dates in order.
+    const auto& rows = chat->rows().frames();
+    EXPECT_LT(rows[0].iconF().x(), 100);
+    EXPECT_GT(rows[1].iconF().x(), 200);
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_LE(rows[i - 1].voiceModel()->voice_date(), rows[i].voiceModel()->voice_date());
+    }
+    EXPECT_EQ(chat->talkButton()->text(), CGChatWithTerminalViewController::talkTitle());
+    EXPECT_TRUE(chat->talkButton()->isEnabled());
+    shoot("voice-chat-history");
+}
+
+TEST_F(VoiceChatTest, RecordedMessageIsSentAndThenShowsInTheHistory)
+{
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    holdAndRelease(chat, 2.4);
+    // The unsent row is there at once, with its files in the terminal's folder.
+    ASSERT_EQ(chat->rows().unsentCount(), 1);
+    const QString url = chat->rows().frame(chat->rows().size() - 1).voiceModel()->url;
+    const QString folder = AppPaths::documentsDir() + "/" + kImei + "/";
+    EXPECT_TRUE(url.endsWith(".amr"));
+    EXPECT_TRUE(QFileInfo::exists(folder + url));
+    const QString wavName = QString(url).replace(".amr", ".wav");
+    EXPECT_NEAR(VoiceConverter::wavDurationOfFile(folder + wavName), 2.4, 0.021);
+
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0; }));
+    ASSERT_TRUE(historyShown(chat, 6));
+    const QList<QVariantMap> sends = contextsOf(19, 1);
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(sends[0].value("imei"), kImei);
+    EXPECT_EQ(sends[0].value("uid"), BaseUser::shareInstance().userIdentity()->uid());
+    const QString sentUrl = sends[0].value("url").toString();
+    EXPECT_TRUE(sentUrl.startsWith("http://127.0.0.1"));
+    EXPECT_EQ(fileBytes(folder + url), lastUploadedAmr());
+    // The new history row is the upload, playable from its sent copy without a download.
+    const CGWatchVoiceModel last = *chat->rows().frame(5).voiceModel();
+    EXPECT_EQ(last.url, sentUrl);
+    const QString copy = VoicePlayer::wavPathOf(sentUrl, kImei);
+    EXPECT_EQ(fileBytes(copy), fileBytes(folder + wavName));
+    shoot("voice-chat-sent");
+}
+
+TEST_F(VoiceChatTest, ShortPressStillSendsAndSlideUpSendsNothing)
+{
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    holdAndRelease(chat, 0.6);
+    EXPECT_FALSE(chat->tipsView()->voiceImageView()->isHidden()); // the too-short picture
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(19, 1).size() == 1; }));
+
+    QPushButton* button = chat->talkButton();
+    const QPoint at = button->rect().center();
+    screentest::press(button, at);
+    ASSERT_TRUE(waitUntil([&] { return chat->press()->isRecording(); }));
+    // The first move is judged from where the last press left the reference point, here the
+    // top of the screen: it counts as a move down. Then up by more than 10 points cancels.
+    screentest::move(button, at);
+    EXPECT_EQ(chat->press()->endState(), TalkPress::Send);
+    shoot("voice-chat-recording");
+    screentest::move(button, at - QPoint(0, 80));
+    EXPECT_EQ(chat->press()->endState(), TalkPress::Discard);
+    EXPECT_EQ(chat->findChild<QLabel*>("messageLabel")->text(),
+              CGChatWithTerminalViewController::releaseToCancelText());
+    shoot("voice-chat-cancel");
+    clock.ms += 3000;
+    screentest::release(button, at - QPoint(0, 80));
+    EXPECT_FALSE(chat->press()->isRecording());
+    waitForRequests();
+    EXPECT_EQ(uploads(), 1);
+}
+
+TEST_F(VoiceChatTest, TwoSendsOfOneSecondKeepTheirOwnFilesAndResends)
+{
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    // Nothing answers at the web host: both uploads fail.
+    Connector::setWebHost(QStringLiteral("http://127.0.0.1:1"));
+    // Back to back, so that both normally fall into one second of the clock.
+    ASSERT_TRUE(chat->press()->began());
+    clock.ms += 1500;
+    chat->press()->ended();
+    writeFeed("feed.wav", toneWav(3, 50));
+    ASSERT_TRUE(chat->press()->began());
+    clock.ms += 2500;
+    chat->press()->ended();
+    ASSERT_TRUE(waitUntil([&] {
+        int failed = 0;
+        for (const MessageFrame& f : chat->rows().frames()) {
+            failed += f.voiceModel()->state == CGWatchVoiceModel::Failed ? 1 : 0;
+        }
+        return failed == 2;
+    }));
+    const int first = 5;
+    const int second = 6;
+    const QString firstUrl = chat->rows().frame(first).voiceModel()->url;
+    const QString secondUrl = chat->rows().frame(second).voiceModel()->url;
+    EXPECT_NE(firstUrl, secondUrl);
+    const QString firstDate = chat->rows().frame(first).voiceModel()->voice_date();
+    if (firstDate == chat->rows().frame(second).voiceModel()->voice_date()) {
+        EXPECT_EQ(secondUrl, VoiceChatFiles::stamp(firstDate) + "_2.amr");
+    }
+    const QString folder = AppPaths::documentsDir() + "/" + kImei + "/";
+    const QByteArray firstAmr = fileBytes(folder + firstUrl);
+    EXPECT_NE(firstAmr, fileBytes(folder + secondUrl));
+    EXPECT_TRUE(contextsOf(19, 1).isEmpty());
+
+    // A tap on the first row's mark sends the first recording, and only that row changes.
+    Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
+    chat->tableView()->scrollToRow(IndexPath{0, first}, TableView::ScrollPosition::Middle, false);
+    auto* cell = static_cast<MessageCell*>(chat->tableView()->cellForRow(IndexPath{0, first}));
+    ASSERT_NE(cell, nullptr);
+    chat->messageCellStatusBtnClick(cell, CGWatchVoiceModel::Failed);
+    // A second tap while it is on its way sends nothing more.
+    chat->messageCellStatusBtnClick(cell, CGWatchVoiceModel::Failed);
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 1; }));
+    ASSERT_TRUE(historyShown(chat, 7));
+    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(lastUploadedAmr(), firstAmr);
+    EXPECT_EQ(contextsOf(19, 1).size(), 1);
+    // The other row still waits for its own tap, wherever the new history row sorts.
+    int failedRows = 0;
+    for (const MessageFrame& f : chat->rows().frames()) {
+        if (f.voiceModel()->state == CGWatchVoiceModel::Failed) {
+            ++failedRows;
+            EXPECT_EQ(f.voiceModel()->url, secondUrl);
+        }
+    }
+    EXPECT_EQ(failedRows, 1);
+}
+
+TEST_F(VoiceChatTest, FailedRecordingOrConversionSendsNothingAndAddsNoRow)
+{
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    // A good press first, so that its working files are there to be wrongly reused.
+    holdAndRelease(chat, 1.5);
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(19, 1).size() == 1 && requestsIdle(); }));
+    ASSERT_TRUE(historyShown(chat, 6));
+
+    struct Case {
+        const char* what;
+        QByteArray feed;
+        bool spoil;
+    };
+    const Case cases[] = {
+        {"the recorder does not start", VoiceConverter::wavFromPcm(QByteArray(32000, 1), 8000, 2),
+         false},
+        {"the recording cannot become AMR", toneWav(3, 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XZAlertView::shareInstance().removeAllObject();
+        writeFeed("feed.wav", c.feed);
+        clock.spoil = c.spoil;
+        QPushButton* button = chat->talkButton();
+        screentest::press(button, button->rect().center());
+        ASSERT_TRUE(waitUntil([&] {
+            return chat->press()->isRecording() ||
+                   alertTexts().contains(CGChatWithTerminalViewController::recordFailedMessage());
+        }));
+        clock.ms += 2000;
+        screentest::release(button, button->rect().center());
+        EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::recordFailedMessage()));
+        waitForRequests();
+        EXPECT_EQ(chat->rows().size(), 6);
+        EXPECT_EQ(chat->rows().unsentCount(), 0);
+        EXPECT_EQ(uploads(), 1);
+    }
+}
+
+// A web host that answers every upload with the same reply, whatever it should have said.
+class FixedUploadReply : public QTcpServer
+{
+public:
+    explicit FixedUploadReply(QByteArray json) : m_json(std::move(json))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    const qsizetype head = m_request.indexOf("\r\n\r\n");
+                    const QByteArray lengthKey = "Content-Length: ";
+                    const qsizetype at = m_request.indexOf(lengthKey);
+                    if (head < 0 || at < 0) {
+                        return;
+                    }
+                    const qsizetype length =
+                        m_request.mid(at + lengthKey.size(), 12).split('\r').first().toLongLong();
+                    if (m_request.size() < head + 4 + length) {
+                        return;
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                  "Connection: close\r\nContent-Length: " +
+                                  QByteArray::number(m_json.size()) + "\r\n\r\n" + m_json);
+                    socket->disconnectFromHost();
+                    m_request.clear();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+
+private:
+    QByteArray m_json;
+    QByteArray m_request;
+};
+
+TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
+{
+    logIn("parent", 1);
+    const QByteArray amr = *VoiceConverter::amrFromWav(toneWav(1, 20));
+    const QByteArray wav = toneWav(1, 20);
+    const QString docs = AppPaths::documentsDir();
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        bool sent;
+        QString copy; // where the sent copy lands, relative to the documents folder
+    };
+    const Case cases[] = {
+        {"no Message2", R"({"Status":1,"Message":"a.amr"})", false, ""},
+        {"no Message", R"({"Status":1,"Message2":"http://h/files/voice/b.amr"})", false, ""},
+        {"a name that is only a folder", R"({"Status":1,"Message":"..","Message2":"http://h/x"})",
+         false, ""},
+        {"a name with folders keeps only its last part",
+         R"({"Status":1,"Message":"../../../c.amr","Message2":"http://h/files/voice/c.amr"})", true,
+         kImei + "/c.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedUploadReply web(c.reply);
+        Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(web.serverPort()));
+        const int before = int(contextsOf(19, 1).size());
+        std::optional<WriteResult> outcome;
+        QObject owner;
+        VoiceChatConnector::sendVoiceMessage(&owner, kImei, "1002", amr, wav,
+                                             [&](const WriteResult& r) { outcome = r; });
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value() && requestsIdle(); }));
+        EXPECT_EQ(outcome->isDone(), c.sent);
+        EXPECT_EQ(int(contextsOf(19, 1).size()), before + (c.sent ? 1 : 0));
+        if (!c.copy.isEmpty()) {
+            EXPECT_EQ(fileBytes(docs + "/" + c.copy), wav);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(docs + "/../c.wav"));
+    EXPECT_FALSE(QFileInfo::exists(docs + "/c.wav"));
+
+    // Nothing to send, or no terminal to send it to: refused before anything leaves.
+    std::optional<WriteResult> outcome;
+    VoiceChatConnector::sendVoiceMessage(nullptr, kImei, "1002", {}, wav,
+                                         [&](const WriteResult& r) { outcome = r; });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->outcome, WriteOutcome::Refused);
+    outcome.reset();
+    VoiceChatConnector::sendVoiceMessage(nullptr, "../x", "1002", amr, wav,
+                                         [&](const WriteResult& r) { outcome = r; });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->outcome, WriteOutcome::Refused);
+}
+
+TEST_F(VoiceChatTest, ConversationListOpensTheChatOfItsTerminalRow)
+{
+    logIn("parent", 1);
+    registerMessagesScenes();
+    registerTerminalScenes(); // the real voice chat, over any stand-in
+    auto* list =
+        push<InternalMessageListViewController>(InternalMessageListViewController::kStoryboard,
+                                                InternalMessageListViewController::kIdentifier);
+    list->segmentSelected(0);
+    int terminalRow = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& rows = list->dataSource();
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto* t = std::get_if<CGAllTerminalSelResult>(&rows.at(i));
+            if (t && t->imei == kImei) {
+                terminalRow = i;
+            }
+        }
+        return terminalRow >= 0;
+    }));
+    list->didSelectRow(list->tableView(), IndexPath{0, terminalRow});
+    auto* chat = qobject_cast<CGChatWithTerminalViewController*>(nav->topViewController());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->imei(), kImei);
+    EXPECT_EQ(chat->title(), "张小明");
+    ASSERT_TRUE(historyShown(chat, 5));
+}
+
+TEST_F(VoiceChatTest, MessagesAreDatedOnTheServersClock)
+{
+    // The service's clock runs two hours ahead of the device's.
+    const QDateTime ahead = QDateTime::currentDateTime().addSecs(7200);
+    server.setHandler(3, 35, [ahead](const QVariantMap&) {
+        return QVariantMap{{"sever_time", ahead.toString("yyyy-MM-dd HH:mm:ss")}};
+    });
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    ASSERT_TRUE(waitUntil([&] { return chat->timeInterval() > 7000; }));
+    Connector::setWebHost(QStringLiteral("http://127.0.0.1:1")); // keeps the row unsent
+    ASSERT_TRUE(chat->press()->began());
+    clock.ms += 1200;
+    chat->press()->ended();
+    ASSERT_EQ(chat->rows().unsentCount(), 1);
+    const MessageFrame& row = chat->rows().frame(chat->rows().size() - 1);
+    const QDateTime dated =
+        QDateTime::fromString(row.voiceModel()->voice_date(), "yyyy-MM-dd HH:mm:ss");
+    EXPECT_LE(std::abs(dated.secsTo(ahead)), 5);
+    EXPECT_EQ(row.voiceModel()->url,
+              VoiceChatFiles::stamp(row.voiceModel()->voice_date()) + ".amr");
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().frame(5).voiceModel()->state == 2; }));
+}
+
+TEST_F(VoiceChatTest, WithoutMicrophoneTheButtonSaysSo)
+{
+    clock.available = false;
+    auto* chat = open();
+    EXPECT_EQ(chat->talkButton()->text(), CGChatWithTerminalViewController::noMicrophoneTitle());
+    EXPECT_FALSE(chat->talkButton()->isEnabled());
+    ASSERT_TRUE(historyShown(chat, 5));
+    shoot("voice-chat-no-microphone");
+}
+
+TEST_F(VoiceChatTest, PushOpensTheTerminalOfTheMessageFirst)
+{
+    logIn("parent", 1);
+    auto* chat = qobject_cast<CGChatWithTerminalViewController*>(
+        Storyboard::instantiate(CGChatWithTerminalViewController::kStoryboard,
+                                CGChatWithTerminalViewController::kIdentifier));
+    ASSERT_NE(chat, nullptr);
+    chat->setUserinfo({{"msgType", 17}, {"original_id", 1}});
+    showWindow();
+    nav->pushViewController(chat, false);
+    ASSERT_TRUE(historyShown(chat, 5));
+    EXPECT_EQ(chat->imei(), kImei);
+    EXPECT_EQ(chat->title(), "张小明");
+    EXPECT_EQ(contextsOf(19, 2), (QList<QVariantMap>{QVariantMap{{"original_id", 1}}}));
+    // 12/7 only once: after 19/2, not also on opening.
+    EXPECT_EQ(contextsOf(12, 7).size(), 1);
+}
+
+TEST_F(VoiceChatTest, UnknownPushedMessageLeavesNothingToRecordInto)
+{
+    logIn("parent", 1);
+    auto* chat = qobject_cast<CGChatWithTerminalViewController*>(
+        Storyboard::instantiate(CGChatWithTerminalViewController::kStoryboard,
+                                CGChatWithTerminalViewController::kIdentifier));
+    chat->setUserinfo({{"msgType", 17}, {"original_id", 999999}});
+    showWindow();
+    nav->pushViewController(chat, false);
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(19, 2).size() == 1 && requestsIdle(); }));
+    EXPECT_TRUE(chat->imei().isEmpty());
+    screentest::press(chat->talkButton(), chat->talkButton()->rect().center());
+    EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::noTerminalMessage()));
+    EXPECT_FALSE(chat->press()->isRecording());
+    screentest::release(chat->talkButton(), chat->talkButton()->rect().center());
+    EXPECT_TRUE(contextsOf(12, 7).isEmpty());
+
+    // An IMEI that would leave the documents folder is not taken from an opener either.
+    chat->setImei("../../etc");
+    EXPECT_TRUE(chat->imei().isEmpty());
+}
+
+TEST_F(VoiceChatTest, PlaysOneMessageAtATimeAndStopsTheAnimationWhenItCannot)
+{
+    auto* chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    auto cellAt = [&](int row) {
+        chat->tableView()->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::Middle, false);
+        return static_cast<MessageCell*>(chat->tableView()->cellForRow(IndexPath{0, row}));
+    };
+    // Laying the rows out fetched and decoded every message in the background, and the
+    // bubbles now show their seconds.
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; row < chat->rows().size(); ++row) {
+            MessageCell* cell = cellAt(row);
+            if (!cell || cell->contentBtn()->currentTitle().isEmpty()) {
+                return false;
+            }
+        }
+        return requestsIdle();
+    }));
+    const QString url0 = chat->rows().frame(0).voiceModel()->url;
+    const QString wav0 = VoicePlayer::wavPathOf(url0, kImei);
+    EXPECT_NEAR(VoiceConverter::wavDurationOfFile(wav0), 3.0, 0.05);
+    MessageCell* first = cellAt(0);
+    EXPECT_EQ(first->contentBtn()->currentTitle(), "3'");
+    first->contentBtn()->click();
+    EXPECT_TRUE(first->isAnimating());
+    EXPECT_EQ(chat->voicePlayer()->playingFile(), wav0);
+
+    // A second message stops the first and its animation.
+    MessageCell* second = cellAt(1);
+    second->contentBtn()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return chat->voicePlayer()->playingFile() ==
+               VoicePlayer::wavPathOf(chat->rows().frame(1).voiceModel()->url, kImei);
+    }));
+    EXPECT_FALSE(first->isAnimating());
+    EXPECT_TRUE(second->isAnimating());
+
+    // A message whose file cannot be fetched does not keep animating.
+    CGWatchVoiceModel gone = *chat->rows().frame(2).voiceModel();
+    gone.url = QStringLiteral("http://127.0.0.1:%1/files/voice/none.amr").arg(server.httpPort());
+    chat->rows().setHistory({gone});
+    chat->tableView()->reloadData();
+    MessageCell* broken = cellAt(0);
+    broken->contentBtn()->click();
+    EXPECT_TRUE(broken->isAnimating());
+    EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::downloadingMessage()));
+    ASSERT_TRUE(waitUntil([&] { return !broken->isAnimating(); }));
+    EXPECT_TRUE(chat->voicePlayer()->playingFile().isEmpty());
+}
+
+} // namespace
