@@ -21,6 +21,7 @@
 #include "sandbox/handlers/StudyHandlers.h"
 #include "sandbox/handlers/SummaryHandlers.h"
 #include "sandbox/handlers/TerminalHandlers.h"
+#include "sandbox/handlers/TerminalSettingsHandlers.h"
 
 #include <memory>
 
@@ -53,6 +54,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed));
     registry.add(QStringLiteral("terminals"), terminalHandlers(seed));
+    registry.add(QStringLiteral("terminalSettings"), terminalSettingsHandlers(seed));
     return registry;
 }
 

@@ -10,6 +10,7 @@
 #include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
 #include "terminal/people/CGSetting_addAttentionPeopleVC.h"
 #include "terminal/people/StudentMaterialVC.h"
+#include "terminal/settings/SettingsScenes.h"
 
 void registerTerminalScenes()
 {
@@ -33,4 +34,5 @@ void registerTerminalScenes()
                               [] { return new CGNotHaveTerminalViewController; });
     Storyboard::registerScene(main, QStringLiteral("CGMainTerminalListViewController"),
                               [] { return new CGMainTerminalListViewController; });
+    registerTerminalSettingsScenes();
 }
