@@ -2,6 +2,7 @@
 
 #include "platform/StoryboardSegue.h"
 #include "platform/TableViewCell.h"
+#include "terminal/TerminalNavigation.h"
 #include "terminal/net/ConfigConnector.h"
 #include "terminal/net/TerminalConstants.h"
 #include "ui/ListScreenKit.h"
@@ -118,6 +119,14 @@ void CGMainFamilyCommunicateVC::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body);
     m_kit = new ListScreenKit(body, this, this);
+    if (m_type == 1) {
+        // A card's lists and switches can also be edited all at once.
+        setHostRightItem(QStringLiteral("电话编辑"), [this] {
+            TerminalNavigation::pushScene(this, QStringLiteral("Main"),
+                                          QStringLiteral("PhoneNumberSettingViewController"),
+                                          {{QStringLiteral("imei"), imei()}});
+        });
+    }
     for (const QString& id : {QStringLiteral("CGFamilyTelCell"), QStringLiteral("CGHandfreeCell"),
                               QStringLiteral("partnerCell")}) {
         tableView()->registerCell(id, [id] { return new MenuCell(id); });

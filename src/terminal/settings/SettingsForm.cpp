@@ -38,6 +38,9 @@ bool SettingsForm::isDemo()
 
 bool SettingsForm::mayChange(Rights rights)
 {
+    if (rights == Rights::Anyone) {
+        return true;
+    }
     if (isDemo()) {
         XZAlertView::shareInstance().showMessage(demoRefusal());
         return false;
@@ -56,10 +59,12 @@ bool SettingsForm::mayChange(Rights rights)
     return true;
 }
 
-WriteFlow* SettingsForm::makeFlow()
+WriteFlow* SettingsForm::makeFlow(Rights rights)
 {
     auto* flow = new WriteFlow(this);
-    flow->refuseDemo(demoRefusal());
+    if (rights != Rights::Anyone) {
+        flow->refuseDemo(demoRefusal());
+    }
     return flow;
 }
 
@@ -83,7 +88,7 @@ bool SettingsForm::save(WriteFlow* flow, Rights rights)
 bool SettingsForm::submit(Rights rights, std::function<void(WriteBlock done)> send,
                           std::function<void(const WriteResult& result)> finished)
 {
-    WriteFlow* flow = makeFlow();
+    WriteFlow* flow = makeFlow(rights);
     flow->write([send = std::move(send)](const UploadedPictures&, WriteBlock done) {
         send(std::move(done));
     });

@@ -15,7 +15,9 @@ class SettingsForm : public QObject
 public:
     // Answers whether the data the screen now shows came from the service.
     using Load = std::function<void(std::function<void(bool loaded)> done)>;
-    enum class Rights { None, Settings };
+    // Anyone: even the demo account; None: everyone but the demo account; Settings: also the
+    // identity's settings right.
+    enum class Rights { Anyone, None, Settings };
 
     explicit SettingsForm(QObject* screen);
 
@@ -34,8 +36,8 @@ public:
     static bool isDemo();
     static QString demoRefusal() { return QStringLiteral("体验账号无此权限"); }
 
-    // A write flow of the screen: demo refusal first, then the checks the screen adds.
-    WriteFlow* makeFlow();
+    // A write flow of the screen: demo refusal first (unless Anyone), then the screen's checks.
+    WriteFlow* makeFlow(Rights rights = Rights::None);
     // Runs flow after the guards; false when refused, not loaded or a write is in flight.
     bool save(WriteFlow* flow, Rights rights = Rights::None);
     // One write in a flow of its own, for screens with several independent writes (a list's

@@ -9,7 +9,9 @@
 #include "terminal/settings/CGDropListViewController.h"
 #include "terminal/settings/CGFamilyCommunicateSettingVC.h"
 #include "terminal/settings/CGMainFamilyCommunicateVC.h"
+#include "terminal/settings/CGPartnerListViewController.h"
 #include "terminal/settings/CGTerminalBasiceSettingViewController.h"
+#include "terminal/settings/PhoneNumberSettingViewController.h"
 #include "terminal/settings/SilentSettingViewController.h"
 #include "terminal/settings/TabBarControllerController.h"
 
@@ -38,4 +40,7 @@ void registerTerminalSettingsScenes()
     const QString main = QStringLiteral("Main");
     scene<CGMainFamilyCommunicateVC>(main, QStringLiteral("CGMainFamilyCommunicateVC"));
     scene<CGFamilyCommunicateSettingVC>(main, QStringLiteral("CGFamilyCommunicateSettingVC"));
+    scene<CGPartnerListViewController>(main, QStringLiteral("CGPartnerListViewController"));
+    scene<PhoneNumberSettingViewController>(main,
+                                            QStringLiteral("PhoneNumberSettingViewController"));
 }
