@@ -3,6 +3,7 @@
 #include "TerminalTestSupport.h"
 #include "platform/TabBarController.h"
 #include "session/CGPermissionResultModel.h"
+#include "terminal/list/CGSetting_TerminalVC.h"
 #include "terminal/settings/AddNewSilentViewController.h"
 #include "terminal/settings/AlarmSettingViewController.h"
 #include "terminal/settings/CGCNetAddAlertViewController.h"
@@ -158,6 +159,23 @@ TEST_F(PeriodSettingsTest, TheTabsFollowTheProductProfile)
             EXPECT_EQ(bar->selectedIndex(), 3);
             EXPECT_EQ(tabs->selectedImageView()->x(), 3 * tabs->selectedImageView()->width());
         }
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(PeriodSettingsTest, TheTerminalListOpensEachTerminalsSettings)
+{
+    logInParent();
+    auto* list = push<CGSetting_TerminalVC>("Setting", "CGSetting_TerminalVC");
+    ASSERT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty(); }));
+    for (const MyTerminalModel& terminal : list->dataSource()) {
+        list->setTerminalWithIMEI(terminal);
+        auto* bar = qobject_cast<TabBarControllerController*>(nav->topViewController());
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->imei(), terminal.imei);
+        EXPECT_EQ(bar->viewControllers().size(),
+                  TabBarControllerController::pagesFor(terminal.product_type_id).size());
+        waitForRequests();
         nav->popViewController(false);
     }
 }

@@ -33,6 +33,10 @@ void SettingsPage::setHostRightItem(const QString& title, std::function<void()> 
         setUseRightItem(!title.isEmpty());
         return;
     }
+    if (m_hostRight) {
+        m_hostRight->deleteLater();
+        m_hostRight = nullptr;
+    }
     if (title.isEmpty()) {
         host()->navigationItem()->setRightBarButtonItem(nullptr);
         return;
