@@ -73,16 +73,7 @@ bool AlarmSettingViewController::headerOn() const
 
 void AlarmSettingViewController::switchHeader(bool on, WKSwitch*)
 {
-    EditAlarmOrSilentStatusParamModel param;
-    param.type = 0;
-    param.mt_status_alarm_silence->imei = imei();
-    param.mt_status_alarm_silence->limiter = on ? 1 : 0;
-    form()->submit(SettingsForm::Rights::None,
-                   [this, param](WriteBlock done) {
-                       ConfigConnector::changeImeiAlarmOrSilenceWithParam(this, param,
-                                                                          std::move(done));
-                   },
-                   {});
+    sendListSwitch(0, on);
 }
 
 void AlarmSettingViewController::switchRow(int row, bool on, WKSwitch*)
@@ -105,10 +96,7 @@ void AlarmSettingViewController::switchRow(int row, bool on, WKSwitch*)
 
 void AlarmSettingViewController::editRow(int row)
 {
-    if (SettingsForm::mayChange(SettingsForm::Rights::Settings)) {
-        swipe().closeOpenRow(false);
-        performSegue(QStringLiteral("goNewAlarm"), row);
-    }
+    openEditor(QStringLiteral("goNewAlarm"), row);
 }
 
 void AlarmSettingViewController::deleteRow(int row)
@@ -116,24 +104,17 @@ void AlarmSettingViewController::deleteRow(int row)
     AddAlarmParamModel param;
     param.type = 2;
     param.mt_alarm = dataSource().at(row);
-    QPointer<AlarmSettingViewController> self(this);
     form()->submit(
         SettingsForm::Rights::Settings,
         [this, param](WriteBlock done) {
             ConfigConnector::addImeiAlarmWithSilenceModel(this, param, std::move(done));
         },
-        [self](const WriteResult&) {
-            if (self) {
-                self->form()->reload();
-            }
-        });
+        reloadAfterwards());
 }
 
 void AlarmSettingViewController::gotoAddAlarmViewController()
 {
-    if (SettingsForm::mayChange(SettingsForm::Rights::Settings)) {
-        performSegue(QStringLiteral("goNewAlarm"), -1);
-    }
+    openEditor(QStringLiteral("goNewAlarm"), -1);
 }
 
 void AlarmSettingViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)

@@ -68,10 +68,7 @@ void CGDropListViewController::switchRow(int row, bool on, WKSwitch* sender)
 
 void CGDropListViewController::editRow(int row)
 {
-    if (SettingsForm::mayChange(SettingsForm::Rights::Settings)) {
-        swipe().closeOpenRow(false);
-        performSegue(QStringLiteral("gotoAddVC"), row);
-    }
+    openEditor(QStringLiteral("gotoAddVC"), row);
 }
 
 void CGDropListViewController::deleteRow(int row)
@@ -94,7 +91,7 @@ void CGDropListViewController::deleteRow(int row)
 void CGDropListViewController::gotoAddDropSettingViewController()
 {
     // The editor refuses the demo account when it saves.
-    performSegue(QStringLiteral("gotoAddVC"), -1);
+    openEditor(QStringLiteral("gotoAddVC"), -1, false);
 }
 
 void CGDropListViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)

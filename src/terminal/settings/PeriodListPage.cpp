@@ -1,5 +1,7 @@
 #include "terminal/settings/PeriodListPage.h"
 
+#include "terminal/model/PeriodModels.h"
+#include "terminal/net/ConfigConnector.h"
 #include "terminal/settings/SilentCell.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
@@ -157,4 +159,37 @@ QWidget* PeriodListPage::viewForHeader(TableView*, int)
     sw->setDelegate(this);
     m_headerSwitch = headerSwitchShown() ? sw : nullptr;
     return header;
+}
+
+void PeriodListPage::sendListSwitch(int listType, bool on)
+{
+    EditAlarmOrSilentStatusParamModel param;
+    param.type = listType;
+    param.mt_status_alarm_silence->imei = imei();
+    param.mt_status_alarm_silence->limiter = on ? 1 : 0;
+    form()->submit(SettingsForm::Rights::None,
+                   [this, param](WriteBlock done) {
+                       ConfigConnector::changeImeiAlarmOrSilenceWithParam(this, param,
+                                                                          std::move(done));
+                   },
+                   {});
+}
+
+void PeriodListPage::openEditor(const QString& segue, int row, bool guarded)
+{
+    if (guarded && !SettingsForm::mayChange(SettingsForm::Rights::Settings)) {
+        return;
+    }
+    m_swipe.closeOpenRow(false);
+    performSegue(segue, row);
+}
+
+std::function<void(const WriteResult&)> PeriodListPage::reloadAfterwards()
+{
+    QPointer<PeriodListPage> self(this);
+    return [self](const WriteResult&) {
+        if (self) {
+            self->form()->reload();
+        }
+    };
 }

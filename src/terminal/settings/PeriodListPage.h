@@ -64,6 +64,13 @@ protected:
     void setStatusShown(bool shown, const QString& doneText);
     // Puts a switch back without telling anyone.
     static void putBack(WKSwitch* sender, bool status);
+    // The switch of a whole list (listType 0 alarms, 1 silent periods); its answer is not read.
+    void sendListSwitch(int listType, bool on);
+    // Opens the editor by its segue after the guards (with rights unless open to anyone);
+    // row -1 adds.
+    void openEditor(const QString& segue, int row, bool guarded = true);
+    // What a delete does when its answer comes, whatever it is: the list loads again.
+    std::function<void(const WriteResult&)> reloadAfterwards();
 
 private:
     void loadFinished();

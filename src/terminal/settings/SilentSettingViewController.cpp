@@ -81,16 +81,7 @@ bool SilentSettingViewController::headerOn() const
 
 void SilentSettingViewController::switchHeader(bool on, WKSwitch*)
 {
-    EditAlarmOrSilentStatusParamModel param;
-    param.type = 1;
-    param.mt_status_alarm_silence->imei = imei();
-    param.mt_status_alarm_silence->limiter = on ? 1 : 0;
-    form()->submit(SettingsForm::Rights::None,
-                   [this, param](WriteBlock done) {
-                       ConfigConnector::changeImeiAlarmOrSilenceWithParam(this, param,
-                                                                          std::move(done));
-                   },
-                   {});
+    sendListSwitch(1, on);
 }
 
 void SilentSettingViewController::switchRow(int row, bool on, WKSwitch*)
@@ -118,10 +109,7 @@ void SilentSettingViewController::switchRow(int row, bool on, WKSwitch*)
 
 void SilentSettingViewController::editRow(int row)
 {
-    if (SettingsForm::mayChange(SettingsForm::Rights::Settings)) {
-        swipe().closeOpenRow(false);
-        performSegue(QStringLiteral("goNewSilent"), row);
-    }
+    openEditor(QStringLiteral("goNewSilent"), row);
 }
 
 void SilentSettingViewController::deleteRow(int row)
@@ -130,7 +118,6 @@ void SilentSettingViewController::deleteRow(int row)
     upload.type = 2;
     upload.mt_silence = dataSource().at(row);
     upload.status->imei = imei();
-    QPointer<SilentSettingViewController> self(this);
     form()->submit(
         SettingsForm::Rights::Settings,
         [this, upload](WriteBlock done) {
@@ -138,11 +125,7 @@ void SilentSettingViewController::deleteRow(int row)
                 this, upload,
                 [done = std::move(done)](const auto& result) { done(periodsChanged(result)); });
         },
-        [self](const WriteResult&) {
-            if (self) {
-                self->form()->reload();
-            }
-        });
+        reloadAfterwards());
 }
 
 void SilentSettingViewController::gotoAddSilentViewController()
@@ -154,7 +137,7 @@ void SilentSettingViewController::gotoAddSilentViewController()
         XZAlertView::shareInstance().showMessage(QStringLiteral("最多设置5个！"));
         return;
     }
-    performSegue(QStringLiteral("goNewSilent"), -1);
+    openEditor(QStringLiteral("goNewSilent"), -1, false);
 }
 
 void SilentSettingViewController::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)
