@@ -354,13 +354,14 @@ TEST_F(PeriodSettingsTest, RemindersAnswerEveryCodeOfTheService)
 
     // Each add through its own editor: a clash of minutes, two that fit, then no room.
     auto addAt = [&](const QDateTime& when) {
-        auto* editor = push<CGCNetAddAlertViewController>(
+        // A saved editor closes and goes.
+        QPointer<CGCNetAddAlertViewController> editor = push<CGCNetAddAlertViewController>(
             "LocationSetting", "CGCNetAddAlertViewController", {{"imei", kImei}});
         editor->WKDatePicker(editor->datePicker(), when);
         editor->save();
-        EXPECT_TRUE(waitUntil([&] { return !editor->saveFlow()->isInFlight(); }));
+        EXPECT_TRUE(waitUntil([&] { return !editor || !editor->saveFlow()->isInFlight(); }));
         waitForRequests();
-        return nav->topViewController() == editor;
+        return editor && nav->topViewController() == editor;
     };
     EXPECT_TRUE(addAt(QDateTime(QDate(2026, 12, 24), QTime(18, 30))));
     EXPECT_TRUE(alertShows(QStringLiteral("该时段已存在一条提醒")));

@@ -85,12 +85,14 @@ protected:
     }
 
     // Saves the editor; true when it closed.
-    bool saveList(CGFamilyCommunicateSettingVC* editor)
+    bool saveList(CGFamilyCommunicateSettingVC* screen)
     {
+        // A saved editor closes and goes.
+        QPointer<CGFamilyCommunicateSettingVC> editor(screen);
         editor->save();
-        waitUntil([&] { return !editor->saveFlow()->isInFlight(); });
+        waitUntil([&] { return !editor || !editor->saveFlow()->isInFlight(); });
         waitForRequests();
-        return waitUntil([&] { return nav->topViewController() != editor; }, 1000);
+        return waitUntil([&] { return !editor || nav->topViewController() != editor; }, 1000);
     }
 };
 
