@@ -365,6 +365,7 @@ TEST_F(PeriodSettingsTest, RemindersAnswerEveryCodeOfTheService)
     };
     EXPECT_TRUE(addAt(QDateTime(QDate(2026, 12, 24), QTime(18, 30))));
     EXPECT_TRUE(alertShows(QStringLiteral("该时段已存在一条提醒")));
+    shoot("reminder-editor");
     nav->popViewController(false);
     EXPECT_FALSE(addAt(QDateTime(QDate(2027, 1, 1), QTime(9, 0))));
     EXPECT_FALSE(addAt(QDateTime(QDate(2027, 1, 1), QTime(10, 0))));
