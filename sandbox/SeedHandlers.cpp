@@ -23,6 +23,7 @@
 #include "sandbox/handlers/StudyHandlers.h"
 #include "sandbox/handlers/SummaryHandlers.h"
 #include "sandbox/handlers/TerminalHandlers.h"
+#include "sandbox/handlers/TerminalSettingsHandlers.h"
 #include "sandbox/handlers/VoiceHandlers.h"
 
 #include <memory>
@@ -59,6 +60,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("study"), studyHandlers(seed));
     registry.add(QStringLiteral("terminals"), terminalHandlers(seed));
     registry.add(QStringLiteral("voice"), voiceHandlers(seed));
+    registry.add(QStringLiteral("terminalSettings"), terminalSettingsHandlers(seed));
     return registry;
 }
 

@@ -10,6 +10,7 @@
 #include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
 #include "terminal/people/CGSetting_addAttentionPeopleVC.h"
 #include "terminal/people/StudentMaterialVC.h"
+#include "terminal/settings/SettingsScenes.h"
 #include "terminal/voice/CGChatWithTerminalViewController.h"
 
 void registerTerminalScenes()
@@ -40,4 +41,5 @@ void registerTerminalScenes()
     Storyboard::registerScene(CGChatWithTerminalViewController::kStoryboard,
                               CGChatWithTerminalViewController::kIdentifier,
                               [] { return new CGChatWithTerminalViewController; });
+    registerTerminalSettingsScenes();
 }

@@ -102,7 +102,8 @@ TEST_F(ConfigConnectorTest, EveryKindOfAnswerWithAndWithoutAReply)
              EXPECT_EQ(r->value->size(), replied ? 2 : 0);
              EXPECT_EQ(r->failed(), !replied);
          }},
-        {"context", 54, [](const QVariantMap&) { return SandboxServer::textContext("1"); },
+        // A drop-alert period's service answers 0 when it took the change.
+        {"context", 54, [](const QVariantMap&) { return SandboxServer::textContext("0"); },
          [](ConfigConnectorTest& t, bool replied) {
              const auto r = t.answer<WriteResult>([&](auto done) {
                  ConfigConnector::addDropSettingWithDetachModel(nullptr, CGDetachModel(), done);
@@ -111,7 +112,7 @@ TEST_F(ConfigConnectorTest, EveryKindOfAnswerWithAndWithoutAReply)
              ASSERT_TRUE(r);
              EXPECT_EQ(r->outcome == WriteOutcome::Done, replied);
              if (replied) {
-                 EXPECT_EQ(r->value.toString(), QStringLiteral("1"));
+                 EXPECT_EQ(r->value.toString(), QStringLiteral("0"));
              }
          }},
         {"partners", 50,

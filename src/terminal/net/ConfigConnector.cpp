@@ -5,6 +5,8 @@
 #include "session/UserIdentity.h"
 #include "terminal/net/TerminalWriteJudge.h"
 
+#include <QMap>
+
 namespace
 {
 constexpr bool kIndicatorOn = true;
@@ -44,8 +46,14 @@ template <class M> ReplyBlock listKind(ResultBlock<QList<M>> block, const QStrin
 ReplyBlock phoneListKind(ConfigConnector::PhoneListBlock block)
 {
     return [block = std::move(block)](const Reply& reply) {
+        // 7/5 also answers as the older phone screen reads it, all lists in one dictionary:
+        // the family list is then its "mt_family".
+        QVariant context = reply.context();
+        if (context.typeId() == QMetaType::QVariantMap) {
+            context = context.toMap().value(QStringLiteral("mt_family"));
+        }
         block(Result<QList<PhoneModel>>{
-            PhoneModel::listFromReply(reply.context()).value_or(QList<PhoneModel>()), reply.error});
+            PhoneModel::listFromReply(context).value_or(QList<PhoneModel>()), reply.error});
     };
 }
 
@@ -94,9 +102,39 @@ WriteResult judgeContext(const Reply& reply)
     if (!reply.reply) {
         return TerminalWriteJudge::bare(reply, TerminalWriteJudge::doneFor({}));
     }
-    WriteResult result = judgeOne(reply);
+    // A drop-alert period's answer is 0 when done, any other code refused.
+    const auto codes = TerminalWriteJudge::doneFor({0});
+    WriteResult result = reply.context().typeId() == QMetaType::QVariantMap
+                             ? TerminalWriteJudge::res(reply, codes)
+                             : TerminalWriteJudge::bare(reply, codes);
     result.value = reply.context();
     return result;
+}
+
+// A code of a context dictionary's "res", or the bare code the context is.
+WriteResult judgeCodes(const Reply& reply, const TerminalWriteJudge::Codes& codes)
+{
+    return reply.context().typeId() == QMetaType::QVariantMap
+               ? TerminalWriteJudge::res(reply, codes)
+               : TerminalWriteJudge::bare(reply, codes);
+}
+
+// Each code's outcome and message; codes not listed are refused without a message.
+ReplyBlock judgedBy(WriteBlock block, QMap<qint64, WriteResult> codes)
+{
+    return writeKind(std::move(block), [codes = std::move(codes)](const Reply& reply) {
+        return judgeCodes(
+            reply, [&codes](qint64 code) { return codes.value(code, WriteResult::refused()); });
+    });
+}
+
+// The answers to a reminder's add and change.
+QMap<qint64, WriteResult> reminderCodes()
+{
+    return {{1, WriteResult::done(QStringLiteral("保存成功"))},
+            {2, WriteResult::refused(QStringLiteral("提醒数量已达上限"))},
+            {-3, WriteResult::refused(QStringLiteral("该时段已存在一条提醒"))},
+            {-1, WriteResult::refused(QStringLiteral("保存失败"))}};
 }
 
 void savePhones(QObject* owner, int operation, const PhoneSettingUploadModel& model,
@@ -189,7 +227,9 @@ void ConfigConnector::saveCareTelWithUploadModel(QObject* owner,
 void ConfigConnector::savaFreeHandStatus(QObject* owner, const PhoneSettingStatusHF& model,
                                          WriteBlock block)
 {
-    send(owner, 7, 19, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+    // The service answers 2 when the hands-free state changed.
+    send(owner, 7, 19, model.context(), kIndicatorOn,
+         judgedBy(std::move(block), {{2, WriteResult::done()}}));
 }
 
 void ConfigConnector::getFamilyCommunicateInfoCountWith(
@@ -330,7 +370,8 @@ void ConfigConnector::getFriendsTelWithIMEI(QObject* owner, const QString& imei,
 void ConfigConnector::editPartnerWithPartner(QObject* owner, const CGWatchPartner& partner,
                                              WriteBlock block)
 {
-    send(owner, 7, 66, partner.context(), kIndicatorOff, writeKind(std::move(block), judgeOne));
+    send(owner, 7, 66, partner.context(), kIndicatorOff,
+         judgedBy(std::move(block), {{0, WriteResult::done()}}));
 }
 
 void ConfigConnector::deletePartnerWithImei(QObject* owner, const QString& imei,
@@ -338,7 +379,15 @@ void ConfigConnector::deletePartnerWithImei(QObject* owner, const QString& imei,
 {
     QVariantMap context = imeiContext(imei);
     context.insert(QStringLiteral("friendid"), partnerID);
-    send(owner, 7, 53, context, kIndicatorOff, writeKind(std::move(block), judgeOne));
+    send(owner, 7, 53, context, kIndicatorOff, writeKind(std::move(block), [](const Reply& reply) {
+             WriteResult result =
+                 judgeCodes(reply, TerminalWriteJudge::doneFor({0}, QStringLiteral("删除成功"),
+                                                               QStringLiteral("删除失败")));
+             if (!result.isDone() && result.message.isEmpty()) {
+                 result.message = QStringLiteral("删除失败");
+             }
+             return result;
+         }));
 }
 
 void ConfigConnector::editImeiTelWithImei(QObject* owner, const QString& imei, const QString& tel,
@@ -346,7 +395,23 @@ void ConfigConnector::editImeiTelWithImei(QObject* owner, const QString& imei, c
 {
     QVariantMap context = imeiContext(imei);
     context.insert(QStringLiteral("tel"), telNumber(tel));
-    send(owner, 7, 63, context, kIndicatorOff, writeKind(std::move(block), judgeOne));
+    send(owner, 7, 63, context, kIndicatorOff, writeKind(std::move(block), [](const Reply& reply) {
+             if (!reply.reply) {
+                 WriteResult failed = judgeCodes(reply, TerminalWriteJudge::doneFor({1}));
+                 failed.message = QStringLiteral("保存失败，请重试");
+                 return failed;
+             }
+             return judgeCodes(reply, [](qint64 code) {
+                 switch (code) {
+                 case 1:
+                     return WriteResult::done(QStringLiteral("保存成功"));
+                 case -1:
+                     return WriteResult::refused(QStringLiteral("电话号码已存在"));
+                 default:
+                     return WriteResult::refused(QStringLiteral("保存失败"));
+                 }
+             });
+         }));
 }
 
 void ConfigConnector::getCNetWatchBellPatternWithImei(QObject* owner, const QString& imei,
@@ -361,7 +426,9 @@ void ConfigConnector::editCNetWatchBellPatternWithImei(QObject* owner, const QSt
 {
     QVariantMap context = imeiContext(imei);
     context.insert(QStringLiteral("pattern"), pattern);
-    send(owner, 7, 58, context, kIndicatorOff, writeKind(std::move(block), judgeOne));
+    send(owner, 7, 58, context, kIndicatorOff,
+         judgedBy(std::move(block), {{1, WriteResult::done(QStringLiteral("保存成功"))},
+                                     {-1, WriteResult::refused(QStringLiteral("保存失败"))}}));
 }
 
 void ConfigConnector::getCNetGetWatchAlertListWithImei(QObject* owner, const QString& imei,
@@ -373,13 +440,13 @@ void ConfigConnector::getCNetGetWatchAlertListWithImei(QObject* owner, const QSt
 void ConfigConnector::addCNetWatchAlertWithAlertModel(QObject* owner, const CGAlertModel& model,
                                                       WriteBlock block)
 {
-    send(owner, 7, 61, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+    send(owner, 7, 61, model.context(), kIndicatorOn, judgedBy(std::move(block), reminderCodes()));
 }
 
 void ConfigConnector::editCNetWatchAlertWithAlertModel(QObject* owner, const CGAlertModel& model,
                                                        WriteBlock block)
 {
-    send(owner, 7, 60, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+    send(owner, 7, 60, model.context(), kIndicatorOn, judgedBy(std::move(block), reminderCodes()));
 }
 
 void ConfigConnector::deleteCNetWatchAlertWithAlertModel(QObject* owner, const CGAlertModel& model,

@@ -1,0 +1,303 @@
+#include "terminal/settings/AddNewSilentViewController.h"
+
+#include "platform/NavigationController.h"
+#include "terminal/net/ConfigConnector.h"
+#include "terminal/net/TerminalConstants.h"
+#include "terminal/settings/PeriodText.h"
+#include "terminal/settings/RepeatSelector.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/XZAlertView.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+// A time-choice button: its caption over the time it sets, outlined in the accent colour while
+// it is the one the wheel sets.
+QPushButton* timeButton(const QString& name, const QString& caption, QLabel*& timeLabel,
+                        QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    button->setMinimumHeight(70);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid "
+                                         "rgb(220,220,220); border-radius: 6px; }"
+                                         "QPushButton:checked { border: 2px solid %1; }")
+                              .arg(TerminalConstants::accent().name()));
+    auto* layout = new QVBoxLayout(button);
+    auto* captionLabel = new QLabel(caption, button);
+    captionLabel->setAlignment(Qt::AlignCenter);
+    captionLabel->setStyleSheet(QStringLiteral("color: gray; border: none;"));
+    timeLabel = new QLabel(button);
+    timeLabel->setAlignment(Qt::AlignCenter);
+    timeLabel->setStyleSheet(QStringLiteral("font-size: 22px; border: none;"));
+    for (QLabel* label : {captionLabel, timeLabel}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(label);
+    }
+    return button;
+}
+} // namespace
+
+AddNewSilentViewController::AddNewSilentViewController(QWidget* parent) : SettingsPage(parent)
+{
+    setObjectName(QStringLiteral("AddNewSilentViewController"));
+}
+
+void AddNewSilentViewController::buildViews()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 15);
+    layout->setSpacing(15);
+
+    m_silentTimeView = new QWidget(this);
+    m_silentTimeView->setObjectName(QStringLiteral("silentTimeView"));
+    auto* times = new QHBoxLayout(m_silentTimeView);
+    times->setContentsMargins(0, 0, 0, 0);
+    m_startStautsBtn = timeButton(QStringLiteral("startStautsBtn"), QStringLiteral("开始时间"),
+                                  m_startTimeLabel, m_silentTimeView);
+    m_endStatusBtn = timeButton(QStringLiteral("endStatusBtn"), QStringLiteral("结束时间"),
+                                m_endTimeLabel, m_silentTimeView);
+    m_startTimeLabel->setObjectName(QStringLiteral("startTimeLabel"));
+    m_endTimeLabel->setObjectName(QStringLiteral("endTimeLabel"));
+    times->addWidget(m_startStautsBtn);
+    times->addWidget(m_endStatusBtn);
+    connect(m_startStautsBtn, &QPushButton::clicked, this, [this] { startTimeBtnClicked(); });
+    connect(m_endStatusBtn, &QPushButton::clicked, this, [this] { endTimeBtbClicked(); });
+    layout->addWidget(m_silentTimeView);
+
+    m_alarmTimeView = new QWidget(this);
+    m_alarmTimeView->setObjectName(QStringLiteral("AlarmTimeView"));
+    auto* alarm = new QVBoxLayout(m_alarmTimeView);
+    auto* alarmCaption = new QLabel(QStringLiteral("闹铃时间"), m_alarmTimeView);
+    alarmCaption->setAlignment(Qt::AlignCenter);
+    m_alarmTimeLbl = new QLabel(m_alarmTimeView);
+    m_alarmTimeLbl->setObjectName(QStringLiteral("alarmTimeLbl"));
+    m_alarmTimeLbl->setAlignment(Qt::AlignCenter);
+    m_alarmTimeLbl->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    alarm->addWidget(alarmCaption);
+    alarm->addWidget(m_alarmTimeLbl);
+    m_alarmTimeView->hide();
+    layout->addWidget(m_alarmTimeView);
+
+    m_datePicker = new QTimeEdit(this);
+    m_datePicker->setObjectName(QStringLiteral("datePicker"));
+    m_datePicker->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_datePicker->setAlignment(Qt::AlignCenter);
+    m_datePicker->setMinimumHeight(44);
+    m_datePicker->setStyleSheet(QStringLiteral("font-size: 20px;"));
+    layout->addWidget(m_datePicker);
+
+    auto* repeatCaption = new QLabel(QStringLiteral("重复"), this);
+    repeatCaption->setStyleSheet(QStringLiteral("color: gray;"));
+    layout->addWidget(repeatCaption);
+    m_repeatSelector = new RepeatSelector(this);
+    m_repeatSelector->setMinimumHeight(50);
+    layout->addWidget(m_repeatSelector);
+    layout->addStretch(1);
+}
+
+void AddNewSilentViewController::viewDidLoad()
+{
+    SettingsPage::viewDidLoad();
+    buildViews();
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    for (QLabel* label : {m_alarmTimeLbl, m_startTimeLabel, m_endTimeLabel}) {
+        label->setText(now);
+    }
+    m_datePicker->setTime(QTime::currentTime());
+    connect(m_datePicker, &QTimeEdit::timeChanged, this, &AddNewSilentViewController::timeChange);
+
+    m_flow = form()->makeFlow();
+    m_flow->check([this] { return validateData(); });
+    m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
+    auto handler = [this](const WriteResult& result) { finished(result); };
+    m_flow->onDone(handler).onRefused(handler).onUncertain(handler);
+    m_flow->checkNotice(WriteFlow::Notice::DismissItself);
+    WriteFlowBinding::bind(m_flow, this);
+    setHostRightItem(m_operateType == 2 ? QStringLiteral("删除") : QStringLiteral("保存"),
+                     [this] { saveBtnClicked(); });
+
+    // The start time is set first.
+    m_startStautsBtn->setChecked(true);
+    m_endStatusBtn->setChecked(false);
+    if (m_targetType == 1) {
+        m_alarmTimeView->show();
+        m_silentTimeView->hide();
+        m_repeatSelector->setType(0);
+        setHostTitle(m_operateType == 0   ? QStringLiteral("添加闹铃")
+                     : m_operateType == 1 ? QStringLiteral("修改闹铃")
+                                          : QStringLiteral("删除闹铃"));
+        if (m_operateType == 0) {
+            m_addAlarmParam = AddAlarmParamModel();
+            m_addAlarmParam.type = 0;
+            m_addAlarmParam.mt_alarm = AlarmModel();
+        } else if (m_operateType == 1) {
+            m_addAlarmParam.type = 1;
+            handleAlarmEdit();
+        }
+    } else if (m_targetType == 2) {
+        m_repeatSelector->setType(1);
+        setHostTitle(QStringLiteral("脱落设置"));
+        if (m_operateType == 1) {
+            handleDropEdit();
+        }
+    } else {
+        m_repeatSelector->setType(0);
+        setHostTitle(m_operateType == 0   ? QStringLiteral("添加静默")
+                     : m_operateType == 1 ? QStringLiteral("修改静默")
+                                          : QStringLiteral("删除静默"));
+        if (m_operateType == 0) {
+            m_uploadModel = SilentSettingUploadModel();
+            m_uploadModel.type = 0;
+            m_uploadModel.mt_silence = SilentModel();
+        } else if (m_operateType == 1) {
+            m_uploadModel.type = 1;
+            handleSilentEdit();
+        }
+    }
+}
+
+void AddNewSilentViewController::fillTimes(qint64 begin, qint64 end, const QString& day)
+{
+    m_startTimeLabel->setText(PeriodText::timeString(begin));
+    m_endTimeLabel->setText(PeriodText::timeString(end));
+    m_repeatSelector->setSelectedNSNumberArr(PeriodText::splitDayStringToArray(day));
+    const QSignalBlocker quiet(m_datePicker);
+    m_datePicker->setTime(QTime::fromString(m_startTimeLabel->text(), QStringLiteral("HH:mm")));
+}
+
+void AddNewSilentViewController::handleSilentEdit()
+{
+    const SilentModel silent = m_uploadModel.mt_silence.value_or(SilentModel());
+    fillTimes(silent.time_begin.toLongLong(), silent.time_end.toLongLong(), silent.day);
+}
+
+void AddNewSilentViewController::handleAlarmEdit()
+{
+    const AlarmModel alarm = m_addAlarmParam.mt_alarm.value_or(AlarmModel());
+    m_alarmTimeLbl->setText(PeriodText::timeString(alarm.alarm_time.toLongLong()));
+    m_repeatSelector->setSelectedNSNumberArr(PeriodText::splitDayStringToArray(alarm.day));
+    const QSignalBlocker quiet(m_datePicker);
+    m_datePicker->setTime(QTime::fromString(m_alarmTimeLbl->text(), QStringLiteral("HH:mm")));
+}
+
+void AddNewSilentViewController::handleDropEdit()
+{
+    fillTimes(m_detachModel.begin_time.toLongLong(), m_detachModel.end_time.toLongLong(),
+              m_detachModel.week);
+}
+
+void AddNewSilentViewController::startTimeBtnClicked()
+{
+    m_startStautsBtn->setChecked(true);
+    m_endStatusBtn->setChecked(false);
+    m_state = 0;
+}
+
+void AddNewSilentViewController::endTimeBtbClicked()
+{
+    m_startStautsBtn->setChecked(false);
+    m_endStatusBtn->setChecked(true);
+    m_state = 1;
+}
+
+void AddNewSilentViewController::timeChange(const QTime& time)
+{
+    const QString text = PeriodText::wheelString(time);
+    if (m_targetType == 1) {
+        m_alarmTimeLbl->setText(text);
+    } else if (m_state == 0) {
+        m_startTimeLabel->setText(text);
+    } else {
+        m_endTimeLabel->setText(text);
+    }
+}
+
+QString AddNewSilentViewController::getDayString() const
+{
+    return m_repeatSelector ? m_repeatSelector->dayString() : QString();
+}
+
+QString AddNewSilentViewController::validateData() const
+{
+    const bool timesSet = m_targetType == 1 ? !m_alarmTimeLbl->text().isEmpty()
+                                            : !m_startTimeLabel->text().isEmpty() &&
+                                                  !m_endTimeLabel->text().isEmpty();
+    return timesSet && !getDayString().isEmpty() ? QString() : QStringLiteral("请填写完整数据");
+}
+
+void AddNewSilentViewController::saveBtnClicked()
+{
+    if (SettingsForm::isDemo()) {
+        SettingsForm::mayChange(SettingsForm::Rights::None);
+        return;
+    }
+    form()->save(m_flow);
+}
+
+void AddNewSilentViewController::send(WriteBlock done)
+{
+    const qint64 begin = PeriodText::transStringTimeToIntTime(m_startTimeLabel->text());
+    const qint64 end = PeriodText::transStringTimeToIntTime(m_endTimeLabel->text());
+    if (m_targetType == 1) {
+        AlarmModel& alarm = *m_addAlarmParam.mt_alarm;
+        alarm.alarm_time = PeriodText::transStringTimeToIntTime(m_alarmTimeLbl->text());
+        alarm.imei = imei();
+        alarm.day = getDayString();
+        ConfigConnector::addImeiAlarmWithSilenceModel(this, m_addAlarmParam, std::move(done));
+    } else if (m_targetType == 2) {
+        CGDetachModel period;
+        period.imei = imei();
+        period.week = getDayString();
+        period.begin_time = QString::number(begin);
+        period.end_time = QString::number(end);
+        period.is_open = 1;
+        if (m_operateType == 1) {
+            period.detach_id = m_detachModel.detach_id;
+            ConfigConnector::updateDropSettingWithDetachModel(this, period, std::move(done));
+        } else {
+            ConfigConnector::addDropSettingWithDetachModel(this, period, std::move(done));
+        }
+    } else {
+        SilentModel& silent = *m_uploadModel.mt_silence;
+        silent.time_begin = begin;
+        silent.time_end = end;
+        silent.imei = imei();
+        silent.day = getDayString();
+        ConfigConnector::addImeiSilenceWithSilenceModel(
+            this, m_uploadModel,
+            [done = std::move(done)](const Result<SilentSettingResultModel>& result) {
+                done(result.failed() ? WriteResult::uncertain() : WriteResult::done());
+            });
+    }
+}
+
+void AddNewSilentViewController::finished(const WriteResult& result)
+{
+    QString message;
+    if (m_targetType == 2) {
+        // A drop-alert period's save says "添加" for a change too; without a reply nothing more
+        // is said than the request layer's own alert.
+        if (result.isDone()) {
+            message = QStringLiteral("添加成功");
+        } else if (result.outcome == WriteOutcome::Refused && result.value.isValid()) {
+            message = QStringLiteral("添加失败、请重试");
+        }
+    } else if (result.isDone()) {
+        message = m_operateType == 0 ? QStringLiteral("添加成功") : QStringLiteral("修改成功");
+    } else {
+        message = m_operateType == 0 ? QStringLiteral("添加失败") : QStringLiteral("修改失败");
+    }
+    if (!message.isEmpty()) {
+        XZAlertView::shareInstance().showMessage(message);
+    }
+    if (result.isDone() && navigationController()) {
+        navigationController()->popViewController(true);
+    }
+}

@@ -1,0 +1,107 @@
+#include "terminal/settings/SettingsForm.h"
+
+#include "session/BaseUser.h"
+#include "session/CGCheckPermission.h"
+#include "session/UserIdentity.h"
+#include "uicore/XZAlertView.h"
+
+#include <QPointer>
+
+SettingsForm::SettingsForm(QObject* screen) : QObject(screen) {}
+
+void SettingsForm::reload()
+{
+    if (!m_load) {
+        // A screen that loads nothing shows what it was given.
+        m_loaded = true;
+        emit loadFinished(true);
+        return;
+    }
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    emit loadStarted();
+    QPointer<SettingsForm> self(this);
+    m_load([self, generation](bool loaded) {
+        if (!self || generation != self->m_generation) {
+            return;
+        }
+        self->m_loading = false;
+        self->m_loaded = loaded;
+        emit self->loadFinished(loaded);
+    });
+}
+
+bool SettingsForm::isDemo()
+{
+    return BaseUser::shareInstance().isFreeExperience();
+}
+
+bool SettingsForm::mayChange(Rights rights)
+{
+    if (rights == Rights::Anyone) {
+        return true;
+    }
+    if (isDemo()) {
+        XZAlertView::shareInstance().showMessage(demoRefusal());
+        return false;
+    }
+    if (rights == Rights::None) {
+        return true;
+    }
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const int userType = identity ? identity->user_type().toInt() : -1;
+    if (userType == 0) {
+        return CGCheckPermission::checkPermissionSetting(14);
+    }
+    if (userType == 1) {
+        return CGCheckPermission::checkPermissionSetting(25);
+    }
+    return true;
+}
+
+WriteFlow* SettingsForm::makeFlow(Rights rights)
+{
+    auto* flow = new WriteFlow(this);
+    if (rights != Rights::Anyone) {
+        flow->refuseDemo(demoRefusal());
+    }
+    return flow;
+}
+
+bool SettingsForm::save(WriteFlow* flow, Rights rights)
+{
+    if (!flow || flow->isInFlight()) {
+        return false;
+    }
+    if (!mayChange(rights)) {
+        return false;
+    }
+    if (m_saveNeedsLoad && (m_loading || !m_loaded)) {
+        XZAlertView::shareInstance().showMessage(
+            m_loading ? QStringLiteral("数据同步中...")
+                      : QStringLiteral("数据未能加载，请刷新后再保存"));
+        return false;
+    }
+    return flow->submit();
+}
+
+bool SettingsForm::submit(Rights rights, std::function<void(WriteBlock done)> send,
+                          std::function<void(const WriteResult& result)> finished)
+{
+    WriteFlow* flow = makeFlow(rights);
+    flow->write([send = std::move(send)](const UploadedPictures&, WriteBlock done) {
+        send(std::move(done));
+    });
+    auto end = [flow, finished = std::move(finished)](const WriteResult& result) {
+        if (finished) {
+            finished(result);
+        }
+        flow->deleteLater();
+    };
+    flow->onDone(end).onRefused(end).onUncertain(end);
+    if (!save(flow, rights)) {
+        delete flow;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The base of the terminal settings screens: the terminal's IMEI, the form that loads on every
+// appearance and saves, and the bar texts, which a page inside the settings tab bar puts on
+// the tab bar's navigation item (the one the navigation bar shows) and a pushed screen on its
+// own.
+#include "terminal/settings/SettingsForm.h"
+#include "ui/BaseViewController.h"
+
+#include <functional>
+
+class BarButtonItem;
+
+class SettingsPage : public BaseViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString imei READ imei WRITE setImei)
+public:
+    explicit SettingsPage(QWidget* parent = nullptr);
+
+    QString imei() const { return m_imei; }
+    void setImei(const QString& imei) { m_imei = imei; }
+    SettingsForm* form() const { return m_form; }
+
+    // The screen whose navigation item shows: the tab bar around the page, or the page.
+    ViewController* host();
+    void setHostTitle(const QString& title);
+    // A right button with this title and action; an empty title removes it.
+    void setHostRightItem(const QString& title, std::function<void()> action);
+    // The right button's action, as a tap would run it.
+    void pressRight();
+
+    void navBarButtonItemAction(QObject* sender) override;
+
+protected:
+    void viewWillAppear(bool animated) override;
+
+private:
+    QString m_imei;
+    SettingsForm* m_form;
+    std::function<void()> m_rightAction;
+    BarButtonItem* m_hostRight = nullptr;
+};

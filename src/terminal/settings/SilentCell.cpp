@@ -1,0 +1,38 @@
+#include "terminal/settings/SilentCell.h"
+
+#include "ui/SwitchView.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+
+SilentCell::SilentCell(const QString& reuseIdentifier)
+    : SwipeActionCell(reuseIdentifier, ActionSpan::WholeRow), m_title(new QLabel(front())),
+      m_detail(new QLabel(front())), m_switch(new SwitchView(front()))
+{
+    m_title->setObjectName(QStringLiteral("silentTitleLable"));
+    m_detail->setObjectName(QStringLiteral("silentDetailLable"));
+    m_switch->setObjectName(QStringLiteral("wkSwitch"));
+    for (QLabel* label : {m_title, m_detail}) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    QFont font = m_title->font();
+    font.setPixelSize(17);
+    m_title->setFont(font);
+    font.setPixelSize(13);
+    m_detail->setFont(font);
+    m_detail->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(Theme::kTextSecondary).name()));
+    setSelectionStyle(SelectionStyle::None);
+}
+
+WKSwitch* SilentCell::wkSwitch() const
+{
+    return m_switch->wkSwitch();
+}
+
+void SilentCell::layoutFront(int w, int h)
+{
+    const int switchWidth = m_switch->sizeHint().width();
+    m_title->setGeometry(15, 6, w - switchWidth - 25, h / 2 - 4);
+    m_detail->setGeometry(15, h / 2 + 2, w - switchWidth - 25, h / 2 - 8);
+    m_switch->setGeometry(w - switchWidth - 10, (h - 44) / 2, switchWidth, 44);
+}

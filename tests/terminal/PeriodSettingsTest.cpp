@@ -1,0 +1,416 @@
+// The weekday and time texts, the weekday selector, the period lists with their editor, the
+// watch reminders and the tab bar of a terminal's settings, against the in-process sandbox.
+#include "TerminalTestSupport.h"
+#include "platform/TabBarController.h"
+#include "session/CGPermissionResultModel.h"
+#include "terminal/list/CGSetting_TerminalVC.h"
+#include "terminal/settings/AddNewSilentViewController.h"
+#include "terminal/settings/AlarmSettingViewController.h"
+#include "terminal/settings/CGCNetAddAlertViewController.h"
+#include "terminal/settings/CGCNetBellViewController.h"
+#include "terminal/settings/CGCNetWatchAlertListViewController.h"
+#include "terminal/settings/CGDropListViewController.h"
+#include "terminal/settings/CGTerminalBasiceSettingViewController.h"
+#include "terminal/settings/PeriodText.h"
+#include "terminal/settings/RepeatSelector.h"
+#include "terminal/settings/SilentSettingViewController.h"
+#include "terminal/settings/TabBar.h"
+#include "terminal/settings/TabBarControllerController.h"
+#include "ui/ListScreenKit.h"
+#include "ui/SwitchView.h"
+#include "write/WriteFlow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+using testsupport::waitUntil;
+
+namespace
+{
+const QString kImei = QStringLiteral("861000000000001");
+
+TEST(PeriodTextTest, WeekdayLinesPutSundayFirstAndKeepTheStoredOrder)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {"135", "一、三、五、"}, {"76", "日、六"}, {"246", "二、四、六"}, {"7", "日、"}, {"", ""},
+        {"31", "三、一、"},      {"1x9", "一、"}};
+    for (const auto& [day, text] : cases) {
+        EXPECT_EQ(PeriodText::transDayToDayString(day), text) << day.toStdString();
+    }
+}
+
+TEST(PeriodTextTest, TimesTravelAsHhmmNumbers)
+{
+    const QList<std::pair<qint64, QString>> shown = {
+        {830, "08:30"}, {5, "00:05"}, {0, "00:00"}, {2359, "23:59"}};
+    for (const auto& [number, text] : shown) {
+        EXPECT_EQ(PeriodText::timeString(number), text);
+    }
+    const QList<std::pair<QString, qint64>> read = {
+        {"08 : 30", 830}, {"00:05", 5}, {"07 : 05", 705}, {"22:00", 2200}};
+    for (const auto& [text, number] : read) {
+        EXPECT_EQ(PeriodText::transStringTimeToIntTime(text), number) << text.toStdString();
+    }
+    EXPECT_EQ(PeriodText::wheelString(QTime(7, 5)), QStringLiteral("07 : 05"));
+    EXPECT_EQ(PeriodText::splitDayStringToArray("31"), (QList<int>{3, 1}));
+}
+
+TEST(RepeatSelectorTest, KeepsTheOrderOfChoosingAndPresetsFromStoredDigits)
+{
+    RepeatSelector weekdays;
+    weekdays.setType(0);
+    weekdays.btnClicked(weekdays.buttons().at(2));
+    weekdays.btnClicked(weekdays.buttons().at(0));
+    EXPECT_EQ(weekdays.dayString(), QStringLiteral("31"));
+    weekdays.btnClicked(weekdays.buttons().at(2));
+    EXPECT_EQ(weekdays.dayString(), QStringLiteral("1"));
+
+    RepeatSelector preset;
+    preset.setType(0);
+    preset.setSelectedNSNumberArr({7, 3, 0, 8});
+    EXPECT_EQ(preset.dayString(), QStringLiteral("73"));
+}
+
+TEST(RepeatSelectorTest, TheAllButtonOfTheDropForm)
+{
+    RepeatSelector drop;
+    drop.setType(1);
+    QPushButton* all = drop.buttons().first();
+    for (int tag = 1; tag <= 7; ++tag) {
+        EXPECT_FALSE(all->property("selectedLook").toBool());
+        drop.btnClicked(drop.buttons().at(tag));
+    }
+    EXPECT_TRUE(all->property("selectedLook").toBool());
+    drop.btnClicked(drop.buttons().at(4));
+    EXPECT_FALSE(all->property("selectedLook").toBool());
+    drop.btnClicked(all);
+    EXPECT_EQ(drop.dayString(), QStringLiteral("1234567"));
+    drop.btnClicked(all);
+    EXPECT_EQ(drop.dayString(), QString());
+
+    RepeatSelector zero;
+    zero.setType(1);
+    zero.setSelectedNSNumberArr({0});
+    EXPECT_EQ(zero.dayString(), QStringLiteral("1234567"));
+}
+
+class PeriodSettingsTest : public TerminalFixture
+{
+protected:
+    // A parent with the settings right (item 2 of feature 25).
+    void logInParent()
+    {
+        logIn("parent", 1);
+        auto rights = std::make_shared<CGPermissionResultModel>();
+        rights->setContext(QVariantList{2, 122});
+        BaseUser::shareInstance().setPermissionModel(rights);
+    }
+
+    TabBarControllerController* openSettings(int type)
+    {
+        auto* bar = push<TabBarControllerController>(
+            "LocationSetting", "TabBarControllerController",
+            {{"imei", kImei}, {"type", type}, {"tel", "13900002001"}, {"isWatch", type == 2}});
+        return bar;
+    }
+
+    template <class T> T* page(TabBarControllerController* bar, int index)
+    {
+        bar->customTabBar()->btnCliked(bar->customTabBar()->buttons().at(index));
+        auto* p = qobject_cast<T*>(bar->selectedViewController());
+        EXPECT_TRUE(p);
+        EXPECT_TRUE(waitUntil([p] { return p->form()->isLoaded(); }));
+        return p;
+    }
+
+    static bool rowOn(PeriodListPage* list, int row)
+    {
+        auto* cell = list->tableView()->cellForRow(IndexPath{0, row});
+        return cell && cell->findChild<WKSwitch*>()->status();
+    }
+
+    template <class T> T* editorOnTop()
+    {
+        T* editor = nullptr;
+        waitUntil([&] { return (editor = qobject_cast<T*>(nav->topViewController())); });
+        return editor;
+    }
+
+    void saveAndReturn(SettingsPage* editor, ViewController* to)
+    {
+        editor->pressRight();
+        EXPECT_TRUE(waitUntil([&] { return nav->topViewController() == to; }));
+    }
+};
+
+TEST_F(PeriodSettingsTest, TheTabsFollowTheProductProfile)
+{
+    logInParent();
+    for (const auto& [type, count] :
+         QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 4}, {0, 0}, {5, 0}}) {
+        TabBarControllerController* bar = openSettings(type);
+        EXPECT_EQ(bar->viewControllers().size(), count) << type;
+        EXPECT_EQ(bar->customTabBar()->buttons().size(), count) << type;
+        if (count == 4) {
+            TabBar* tabs = bar->customTabBar();
+            tabs->btnCliked(tabs->buttons().at(3));
+            EXPECT_EQ(bar->selectedIndex(), 3);
+            EXPECT_EQ(tabs->selectedImageView()->x(), 3 * tabs->selectedImageView()->width());
+        }
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(PeriodSettingsTest, TheTerminalListOpensEachTerminalsSettings)
+{
+    logInParent();
+    auto* list = push<CGSetting_TerminalVC>("Setting", "CGSetting_TerminalVC");
+    ASSERT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty(); }));
+    for (const MyTerminalModel& terminal : list->dataSource()) {
+        list->setTerminalWithIMEI(terminal);
+        auto* bar = qobject_cast<TabBarControllerController*>(nav->topViewController());
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->imei(), terminal.imei);
+        EXPECT_EQ(bar->viewControllers().size(),
+                  TabBarControllerController::pagesFor(terminal.product_type_id).size());
+        waitForRequests();
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(1);
+    auto* list = page<SilentSettingViewController>(bar, 0);
+    ASSERT_EQ(list->dataSource().size(), 2);
+    shoot("silent-periods");
+
+    list->gotoAddSilentViewController();
+    auto* editor = editorOnTop<AddNewSilentViewController>();
+    ASSERT_TRUE(editor);
+    editor->pressRight();
+    EXPECT_TRUE(alertShows(QStringLiteral("请填写完整数据")));
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(0));
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(2));
+    editor->datePicker()->setTime(QTime(22, 0));
+    editor->endTimeBtbClicked();
+    editor->datePicker()->setTime(QTime(6, 5));
+    EXPECT_EQ(editor->endTimeLabel()->text(), QStringLiteral("06 : 05"));
+    shoot("silent-period-editor");
+    saveAndReturn(editor, bar);
+    EXPECT_TRUE(alertShows(QStringLiteral("添加成功")));
+    ASSERT_TRUE(waitUntil([&] { return list->dataSource().size() == 3; }));
+    const SilentModel added = list->dataSource().at(2);
+    EXPECT_EQ(added.day, QStringLiteral("13"));
+    EXPECT_EQ(added.time_begin.toLongLong(), 2200);
+    EXPECT_EQ(added.time_end.toLongLong(), 605);
+    EXPECT_EQ(added.limiter.toLongLong(), 1);
+
+    // Off, then edited: the editor shows its days in the stored order.
+    list->wkSwitch(list->tableView()->cellForRow(IndexPath{0, 2})->findChild<WKSwitch*>(), false);
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 26).size() == 2; }));
+    waitForRequests();
+    list->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !list->form()->isLoading(); }));
+    EXPECT_EQ(list->dataSource().at(2).limiter.toLongLong(), 0);
+
+    list->openRow(2);
+    list->tableView()
+        ->cellForRow(IndexPath{0, 2})
+        ->findChild<QAbstractButton*>("editButton")
+        ->click();
+    editor = editorOnTop<AddNewSilentViewController>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->getDayString(), QStringLiteral("13"));
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(6));
+    saveAndReturn(editor, bar);
+    EXPECT_TRUE(alertShows(QStringLiteral("修改成功")));
+    ASSERT_TRUE(waitUntil([&] { return list->dataSource().value(2).day == "137"; }));
+
+    list->openRow(2);
+    list->tableView()
+        ->cellForRow(IndexPath{0, 2})
+        ->findChild<QAbstractButton*>("deleteButton")
+        ->click();
+    EXPECT_TRUE(waitUntil([&] { return list->dataSource().size() == 2; }));
+}
+
+TEST_F(PeriodSettingsTest, FiveSilentPeriodsAreTheMostAndTheDemoAccountChangesNothing)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(3);
+    auto* list = page<SilentSettingViewController>(bar, 0);
+    EXPECT_FALSE(list->headerSwitch());
+    EXPECT_FALSE(list->statusLbl()->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        list->gotoAddSilentViewController();
+        auto* editor = editorOnTop<AddNewSilentViewController>();
+        ASSERT_TRUE(editor);
+        editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(i));
+        saveAndReturn(editor, bar);
+        ASSERT_TRUE(waitUntil([&] { return list->dataSource().size() == 3 + i; }));
+    }
+    list->gotoAddSilentViewController();
+    EXPECT_TRUE(alertShows(QStringLiteral("最多设置5个！")));
+    EXPECT_EQ(nav->topViewController(), bar);
+
+    BaseUser::shareInstance().setIsFreeExperience(true);
+    server.clearRecords();
+    WKSwitch* sw = list->tableView()->cellForRow(IndexPath{0, 0})->findChild<WKSwitch*>();
+    sw->btnClicked(sw->touchBtn());
+    EXPECT_TRUE(alertShows(QStringLiteral("体验账号无此权限")));
+    list->openRow(0);
+    list->tableView()
+        ->cellForRow(IndexPath{0, 0})
+        ->findChild<QAbstractButton*>("deleteButton")
+        ->click();
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(7, 26).isEmpty());
+    BaseUser::shareInstance().setIsFreeExperience(false);
+}
+
+TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoad)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(1);
+    auto* alarms = page<AlarmSettingViewController>(bar, 1);
+    ASSERT_EQ(alarms->dataSource().size(), 2);
+    ASSERT_TRUE(rowOn(alarms, 0));
+    server.setHandler(7, 22, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    WKSwitch* sw = alarms->tableView()->cellForRow(IndexPath{0, 0})->findChild<WKSwitch*>();
+    sw->btnClicked(sw->touchBtn());
+    waitForRequests();
+    EXPECT_FALSE(sw->status()) << "the switch keeps the user's position";
+    alarms->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !alarms->form()->isLoading(); }));
+    EXPECT_TRUE(rowOn(alarms, 0)) << "the service's state after the next load";
+
+    // The whole-list switch sends its own pair with type 0.
+    alarms->headerSwitch()->btnClicked(alarms->headerSwitch()->touchBtn());
+    ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 34).isEmpty(); }));
+    EXPECT_EQ(contextsOf(7, 34).first().value("type").toInt(), 0);
+}
+
+TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedOn)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(3);
+    auto* drops = page<CGDropListViewController>(bar, 2);
+    ASSERT_EQ(drops->dataSource().size(), 2);
+    EXPECT_FALSE(rowOn(drops, 1));
+
+    const auto accept = server.handler(7, 56);
+    server.setHandler(7, 56, [](const QVariantMap&) {
+        return sandbox::SandboxServer::textContext(QStringLiteral("1"));
+    });
+    WKSwitch* sw = drops->tableView()->cellForRow(IndexPath{0, 1})->findChild<WKSwitch*>();
+    sw->btnClicked(sw->touchBtn());
+    EXPECT_TRUE(waitUntil([&] { return !sw->status(); })) << "refused: back to off";
+
+    server.setHandler(7, 56, accept);
+    drops->openRow(1);
+    drops->tableView()
+        ->cellForRow(IndexPath{0, 1})
+        ->findChild<QAbstractButton*>("editButton")
+        ->click();
+    auto* editor = editorOnTop<AddNewSilentViewController>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->getDayString(), QStringLiteral("67"));
+    saveAndReturn(editor, bar);
+    EXPECT_TRUE(alertShows(QStringLiteral("添加成功")));
+    ASSERT_TRUE(waitUntil([&] { return drops->dataSource().value(1).is_open.toInt() == 1; }));
+
+    drops->gotoAddDropSettingViewController();
+    editor = editorOnTop<AddNewSilentViewController>();
+    ASSERT_TRUE(editor);
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(0));
+    saveAndReturn(editor, bar);
+    ASSERT_TRUE(waitUntil([&] { return drops->dataSource().size() == 3; }));
+    EXPECT_EQ(drops->dataSource().at(2).week, QStringLiteral("1234567"));
+    shoot("drop-alerts");
+
+    drops->openRow(2);
+    drops->tableView()
+        ->cellForRow(IndexPath{0, 2})
+        ->findChild<QAbstractButton*>("deleteButton")
+        ->click();
+    EXPECT_TRUE(alertShows(QStringLiteral("删除成功")));
+    EXPECT_TRUE(waitUntil([&] { return drops->dataSource().size() == 2; }));
+}
+
+TEST_F(PeriodSettingsTest, RemindersAnswerEveryCodeOfTheService)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(2);
+    auto* reminders = page<CGCNetWatchAlertListViewController>(bar, 0);
+    ASSERT_EQ(reminders->dataSource().size(), 1);
+    EXPECT_EQ(CGCNetWatchAlertListViewController::rowText("2016-05-01T08:30:00"),
+              QStringLiteral("2016年05月01号 08:30"));
+    EXPECT_FALSE(bar->navigationItem()->rightBarButtonItem()) << "no add while one exists";
+    shoot("reminders");
+
+    // Each add through its own editor: a clash of minutes, two that fit, then no room.
+    auto addAt = [&](const QDateTime& when) {
+        // A saved editor closes and goes.
+        QPointer<CGCNetAddAlertViewController> editor = push<CGCNetAddAlertViewController>(
+            "LocationSetting", "CGCNetAddAlertViewController", {{"imei", kImei}});
+        editor->WKDatePicker(editor->datePicker(), when);
+        editor->save();
+        EXPECT_TRUE(waitUntil([&] { return !editor || !editor->saveFlow()->isInFlight(); }));
+        waitForRequests();
+        return editor && nav->topViewController() == editor;
+    };
+    EXPECT_TRUE(addAt(QDateTime(QDate(2026, 12, 24), QTime(18, 30))));
+    EXPECT_TRUE(alertShows(QStringLiteral("该时段已存在一条提醒")));
+    shoot("reminder-editor");
+    nav->popViewController(false);
+    EXPECT_FALSE(addAt(QDateTime(QDate(2027, 1, 1), QTime(9, 0))));
+    EXPECT_FALSE(addAt(QDateTime(QDate(2027, 1, 1), QTime(10, 0))));
+    EXPECT_TRUE(addAt(QDateTime(QDate(2027, 1, 2), QTime(7, 0))));
+    EXPECT_TRUE(alertShows(QStringLiteral("提醒数量已达上限")));
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return reminders->dataSource().size() == 3; }));
+
+    reminders->deleteRow(0);
+    EXPECT_TRUE(alertShows(QStringLiteral("删除成功")));
+    EXPECT_TRUE(waitUntil([&] { return reminders->dataSource().size() == 2; }));
+}
+
+TEST_F(PeriodSettingsTest, BellAndBasicSettings)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(2);
+    auto* bell = page<CGCNetBellViewController>(bar, 1);
+    EXPECT_EQ(bell->selectedBtn(), bell->bellBtn());
+    bell->choose(bell->shakeBtn());
+    bell->pressRight();
+    EXPECT_TRUE(alertShows(QStringLiteral("保存成功")));
+    bell->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !bell->form()->isLoading(); }));
+    EXPECT_EQ(bell->selectedBtn(), bell->shakeBtn());
+    EXPECT_EQ(bell->pattern(), QStringLiteral("2"));
+    shoot("bell");
+
+    auto* basic = page<CGTerminalBasiceSettingViewController>(bar, 2);
+    EXPECT_EQ(basic->telTextField()->text(), QStringLiteral("13900002001"));
+    EXPECT_EQ(basic->imeiLbl()->text(), QStringLiteral("设备标识：") + kImei);
+    server.clearRecords();
+    const QList<std::pair<QString, QString>> cases = {{"1391234567", "请填写正确的手机号"},
+                                                      {"16912345678", "请填写正确的手机号"},
+                                                      {"13900009999", "电话号码已存在"},
+                                                      {"+8613912345678", "保存成功"}};
+    for (const auto& [typed, message] : cases) {
+        XZAlertView::shareInstance().removeAllObject();
+        basic->telTextField()->setText(typed);
+        basic->pressRight();
+        EXPECT_TRUE(alertShows(message)) << typed.toStdString();
+        waitForRequests();
+    }
+    ASSERT_EQ(contextsOf(7, 63).size(), 2);
+    EXPECT_EQ(contextsOf(7, 63).last().value("tel").toLongLong(), 8613912345678LL);
+    shoot("basic-settings");
+}
+} // namespace

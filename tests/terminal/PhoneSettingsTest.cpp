@@ -1,0 +1,273 @@
+// The phone rules, the family-communication menu, the phone-list editor in its list types, the
+// watch partners and the older all-in-one phone screen, against the in-process sandbox.
+#include "TerminalTestSupport.h"
+#include "session/CGPermissionResultModel.h"
+#include "terminal/settings/CGFamilyCommunicateSettingVC.h"
+#include "terminal/settings/CGMainFamilyCommunicateVC.h"
+#include "terminal/settings/CGPartnerListViewController.h"
+#include "terminal/settings/PhoneNumberSettingViewController.h"
+#include "terminal/settings/PhoneRules.h"
+#include "ui/ListScreenKit.h"
+#include "write/WriteFlow.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+using testsupport::waitUntil;
+
+namespace
+{
+const QString kCard = QStringLiteral("861000000000002");
+const QString kOtherCard = QStringLiteral("861000000000005");
+
+PhoneModel entry(const QString& tel, int sort = 0)
+{
+    PhoneModel model;
+    model.tel = tel;
+    if (sort) {
+        model.sort = sort;
+    }
+    return model;
+}
+
+TEST(PhoneRulesTest, NumbersSlotsAndTheDuplicateCheck)
+{
+    for (const auto& [tel, valid] : QList<std::pair<QString, bool>>{{"123", true},
+                                                                    {"123456789012", true},
+                                                                    {"12", false},
+                                                                    {"1234567890123", false},
+                                                                    {"138-0013", false},
+                                                                    {"138 0013", false},
+                                                                    {"+8613800", false},
+                                                                    {"", false}}) {
+        EXPECT_EQ(PhoneRules::isValidPhone(tel), valid) << tel.toStdString();
+    }
+    const QList<PhoneModel> rows =
+        PhoneRules::keyedSlots({entry("444", 4), entry("222", 2)}, 4, "86", true);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.at(0).tel, QString());
+    EXPECT_EQ(rows.at(0).status.toInt(), 1);
+    EXPECT_EQ(rows.at(1).tel, QStringLiteral("222"));
+    EXPECT_EQ(rows.at(2).sort.toInt(), 3);
+    EXPECT_EQ(rows.at(3).tel, QStringLiteral("444"));
+    EXPECT_EQ(PhoneRules::padded({}, 10, "86").size(), 10);
+
+    // Empty rows on both sides are no shared number; "-1" is the older screen's add row.
+    EXPECT_FALSE(PhoneRules::sharesNumber({entry(""), entry("111")}, {entry(""), entry("-1")}));
+    EXPECT_TRUE(PhoneRules::sharesNumber({entry(""), entry("111")}, {entry("111")}));
+}
+
+class PhoneSettingsTest : public TerminalFixture
+{
+protected:
+    void SetUp() override
+    {
+        TerminalFixture::SetUp();
+        QFile::remove(PhoneNumberSettingViewController::editCopyPath());
+        logIn("parent", 1);
+        auto rights = std::make_shared<CGPermissionResultModel>();
+        rights->setContext(QVariantList{2, 122});
+        BaseUser::shareInstance().setPermissionModel(rights);
+    }
+
+    template <class T> T* open(const QString& storyboard, const QString& id, QVariantMap props)
+    {
+        auto* screen = push<T>(storyboard, id, props);
+        EXPECT_TRUE(waitUntil([screen] { return !screen->form()->isLoading(); }));
+        waitForRequests();
+        return screen;
+    }
+
+    CGFamilyCommunicateSettingVC* openList(int type, const QString& imei = kCard)
+    {
+        return open<CGFamilyCommunicateSettingVC>("Main", "CGFamilyCommunicateSettingVC",
+                                                  {{"imei", imei}, {"typeNumber", type}});
+    }
+
+    // Saves the editor; true when it closed.
+    bool saveList(CGFamilyCommunicateSettingVC* screen)
+    {
+        // A saved editor closes and goes.
+        QPointer<CGFamilyCommunicateSettingVC> editor(screen);
+        editor->save();
+        waitUntil([&] { return !editor || !editor->saveFlow()->isInFlight(); });
+        waitForRequests();
+        return waitUntil([&] { return !editor || nav->topViewController() != editor; }, 1000);
+    }
+};
+
+TEST_F(PhoneSettingsTest, TheMenuFollowsTheProfileAndKeepsHandsFreeOnlyWhenTheServiceSaysSo)
+{
+    auto* card = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
+                                                 {{"imei", kCard}, {"type", 1}});
+    ASSERT_EQ(card->tableView()->numberOfRows(0), 5);
+    EXPECT_EQ(card->countText(0), QStringLiteral("2/4"));
+    EXPECT_EQ(card->countText(3), QStringLiteral("0/1"));
+    shoot("family-communication");
+    card->selectRow(4);
+    EXPECT_EQ(nav->topViewController(), card);
+
+    ASSERT_TRUE(card->handsFreeSwitch());
+    WKSwitch* hf = card->handsFreeSwitch();
+    ASSERT_FALSE(hf->status());
+    const auto keep = server.handler(7, 19);
+    server.setHandler(7, 19, [](const QVariantMap&) {
+        return sandbox::SandboxServer::textContext(QStringLiteral("1"));
+    });
+    hf->btnClicked(hf->touchBtn());
+    waitForRequests();
+    EXPECT_TRUE(waitUntil([&] { return !hf->status(); })) << "1 puts the switch back";
+    server.setHandler(7, 19, keep);
+    hf->btnClicked(hf->touchBtn());
+    waitForRequests();
+    EXPECT_TRUE(hf->status()) << "2 keeps it";
+
+    card->selectRow(1);
+    auto* white = qobject_cast<CGFamilyCommunicateSettingVC*>(nav->topViewController());
+    ASSERT_TRUE(white);
+    EXPECT_EQ(white->type(), 1);
+    nav->popToRootViewController(false);
+
+    auto* watch = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
+                                                  {{"imei", kCard}, {"type", 2}});
+    EXPECT_EQ(watch->countText(0), QStringLiteral("1/3"));
+    auto* partners = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
+                                                     {{"imei", kCard}, {"type", 3}});
+    EXPECT_EQ(partners->countText(0), QStringLiteral("2/15"));
+    partners->selectRow(1);
+    EXPECT_TRUE(qobject_cast<CGPartnerListViewController*>(nav->topViewController()));
+    auto* none = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
+                                                 {{"imei", kCard}, {"type", 4}});
+    EXPECT_EQ(none->tableView()->numberOfRows(0), 0);
+}
+
+TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
+{
+    CGFamilyCommunicateSettingVC* family = openList(0);
+    ASSERT_EQ(family->dataSource().size(), 4);
+    EXPECT_EQ(family->dataSource().at(0).tel, QStringLiteral("13800138001"));
+    EXPECT_EQ(family->dataSource().at(1).tel, QString());
+    EXPECT_EQ(family->dataSource().at(2).tel, QStringLiteral("13800138003"));
+    shoot("family-numbers");
+
+    server.clearRecords();
+    family->phoneChanged(1, "12");
+    EXPECT_FALSE(saveList(family));
+    EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
+    EXPECT_TRUE(contextsOf(7, 14).isEmpty());
+    family->phoneChanged(1, "13512345678");
+    family->phoneChanged(2, "");
+    EXPECT_TRUE(saveList(family));
+    const QVariantList sent = contextsOf(7, 14).value(0).value("mt_family").toList();
+    ASSERT_EQ(sent.size(), 2) << "empty rows are dropped";
+
+    family = openList(0);
+    EXPECT_EQ(family->dataSource().at(1).tel, QStringLiteral("13512345678"));
+    EXPECT_EQ(family->dataSource().at(2).tel, QString());
+
+    CGFamilyCommunicateSettingVC* white = openList(1);
+    ASSERT_EQ(white->dataSource().size(), 10);
+    white->phoneChanged(5, "075512345");
+    EXPECT_TRUE(saveList(white));
+    white = openList(1);
+    EXPECT_EQ(white->dataSource().at(2).tel, QStringLiteral("075512345"));
+}
+
+TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
+{
+    // Both lists of the watch have empty rows: they are not duplicates of each other.
+    CGFamilyCommunicateSettingVC* sos = openList(5);
+    ASSERT_EQ(sos->dataSource().size(), 3);
+    EXPECT_TRUE(saveList(sos));
+
+    sos = openList(5);
+    sos->phoneChanged(1, "13800138003");
+    EXPECT_FALSE(saveList(sos));
+    EXPECT_TRUE(alertShows(QStringLiteral("SOS号码不能与亲情号码重复")));
+
+    CGFamilyCommunicateSettingVC* white = openList(4);
+    ASSERT_EQ(white->dataSource().size(), 15);
+    white->nameChanged(3, "舅舅");
+    EXPECT_FALSE(saveList(white));
+    EXPECT_TRUE(alertShows(QStringLiteral("舅舅的手机号未输入")));
+    white->phoneChanged(3, "13011112222");
+    EXPECT_TRUE(saveList(white));
+}
+
+TEST_F(PhoneSettingsTest, AListThatFailedToLoadIsNeverSavedOverTheServicesList)
+{
+    const auto keep = server.handler(7, 6);
+    server.setHandler(7, 6, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    CGFamilyCommunicateSettingVC* white = openList(1);
+    EXPECT_FALSE(white->form()->isLoaded());
+    server.clearRecords();
+    EXPECT_FALSE(saveList(white));
+    EXPECT_TRUE(contextsOf(7, 15).isEmpty());
+    server.setHandler(7, 6, keep);
+}
+
+TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)
+{
+    auto* partners =
+        open<CGPartnerListViewController>("Main", "CGPartnerListViewController", {{"imei", kCard}});
+    ASSERT_EQ(partners->dataSource().size(), 3);
+    shoot("partners");
+    const QString refused = partners->dataSource().at(1).friendid;
+    const auto accept = server.handler(7, 66);
+    server.setHandler(7, 66, [accept, refused](const QVariantMap& r) {
+        if (r.value("context").toMap().value("friendid").toString() == refused) {
+            return sandbox::SandboxServer::textContext(QStringLiteral("1"));
+        }
+        return accept(r);
+    });
+    partners->save();
+    EXPECT_TRUE(alertShows(QStringLiteral("1个保存失败")));
+    waitForRequests();
+    partners->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !partners->form()->isLoading(); }));
+    EXPECT_EQ(partners->dataSource().at(2).relation, QStringLiteral("小伙伴"));
+
+    partners->deleteRow(0);
+    EXPECT_TRUE(alertShows(QStringLiteral("删除成功")));
+    EXPECT_TRUE(waitUntil([&] { return partners->dataSource().size() == 2; }));
+}
+
+TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave)
+{
+    auto* first = open<PhoneNumberSettingViewController>("Main", "PhoneNumberSettingViewController",
+                                                         {{"imei", kCard}});
+    ASSERT_TRUE(first->form()->isLoaded());
+    EXPECT_EQ(PhoneNumberSettingViewController::readEditCopy()->imei, kCard);
+    first->showOrHideSection(0);
+    first->phoneChanged(0, 1, "13522223333");
+    shoot("older-phone-screen");
+
+    // The other card's load fails: its screen must not send the first card's copy.
+    const auto keep = server.handler(7, 5);
+    server.setHandler(7, 5, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    auto* second = open<PhoneNumberSettingViewController>(
+        "Main", "PhoneNumberSettingViewController", {{"imei", kOtherCard}});
+    server.setHandler(7, 5, keep);
+    server.clearRecords();
+    second->save();
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(7, 14).isEmpty());
+
+    // Loaded, it sends its own lists with the service's switches (hands-free off).
+    second->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return second->form()->isLoaded(); }));
+    second->save();
+    ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 14).isEmpty(); }));
+    const QVariantMap sent = contextsOf(7, 14).first();
+    EXPECT_EQ(sent.value("imei").toString(), kOtherCard);
+    EXPECT_EQ(sent.value("mt_status_hf").toMap().value("hf").toInt(), 0);
+    EXPECT_EQ(sent.value("mt_family").toList().size(), 2);
+    waitForRequests();
+
+    // The first screen's edits were overwritten in the shared copy: it refuses to send.
+    server.clearRecords();
+    first->save();
+    EXPECT_TRUE(alertShows(QStringLiteral("号码数据已失效，请刷新后再保存")));
+    EXPECT_TRUE(contextsOf(7, 14).isEmpty());
+}
+} // namespace
