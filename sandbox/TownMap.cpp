@@ -198,9 +198,9 @@ QByteArray TownMap::tilePng(int z, int x, int y) const
 
     // Names: along each street every 600 m, drawn by every tile they reach so that labels
     // running over a tile's edge join up.
-    if (z >= 15) {
+    if (z >= 14) {
         QFont font;
-        font.setPixelSize(z >= 17 ? 13 : 11);
+        font.setPixelSize(z >= 17 ? 13 : z >= 15 ? 11 : 10);
         p.setFont(font);
         for (int k = -half; k <= half; ++k) {
             for (double along = -kExtent + 150; along < kExtent; along += 600) {

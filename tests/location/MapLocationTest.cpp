@@ -10,15 +10,20 @@
 #include "location/screen/MapLocationUserCell.h"
 #include "location/screen/MapLocationViewController.h"
 #include "location/screen/MapPanelView.h"
+#include "location/screen/MapPanoramaView.h"
 #include "location/screen/MapSearchViewController.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
+#include "sandbox/TownMap.h"
 #include "terminal/model/TerminalRows.h"
 #include "ui/ListScreenKit.h"
+#include "ui/MapLocationEntry.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <cmath>
 
@@ -257,6 +262,54 @@ TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)
     ASSERT_TRUE(waitUntil([screen, found] { return screen->curChildModel() == found; }));
     EXPECT_TRUE(screen->markerOf(found->terminalModel.IMEIText));
     PhoneDialer::setRecorderForTesting({});
+}
+
+TEST_F(MapLocationTest, AnAttendanceLocateOpensTheTeachersMapOnThePupil)
+{
+    logIn("teacher", 0);
+    showWindow();
+    auto* map = qobject_cast<MapLocationViewController*>(
+        MapLocationEntry::openForTerminal(nav->topViewController(), 860000000000008LL));
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(waitUntil(
+        [map] {
+            return map->curChildModel() &&
+                   map->curChildModel()->realNameText == QStringLiteral("周杰");
+        },
+        10000));
+    const int marker = map->markerOf(QStringLiteral("860000000000008"));
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(BDMapView::shareInstance()->annotation(marker)->choosedPoint);
+    EXPECT_TRUE(map->panelView()->isVisible());
+}
+
+TEST_F(MapLocationTest, StreetPanoramaOnAStreetAndItsAbsenceElsewhere)
+{
+    qputenv("LUMAPOST_PANORAMA",
+            QByteArray("http://127.0.0.1:") + QByteArray::number(server.httpPort()) + "/panorama");
+    showWindow();
+    const MapCoordinate onStreet = sandbox::TownMap::shared().offset(600, 0);
+    QPointer<MapPanoramaView> street = new MapPanoramaView(onStreet.longitude, onStreet.latitude,
+                                                           QStringLiteral("学府路12号附近"));
+    street->showInView(nav);
+    ASSERT_TRUE(waitUntil([street] { return street && street->hasPicture(); }, 10000));
+    EXPECT_EQ(street->geometry(), window.rect());
+    shoot("map-panorama");
+    const double yaw = street->yaw();
+    QTest::mousePress(street, Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(120, 200), QPointF(120, 200), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(street, &move);
+    EXPECT_NE(street->yaw(), yaw) << "dragging looks round";
+    street->closePanoramaView();
+
+    const MapCoordinate inBlock = sandbox::TownMap::shared().offset(150, 450);
+    QPointer<MapPanoramaView> none =
+        new MapPanoramaView(inBlock.longitude, inBlock.latitude, QString());
+    none->showInView(nav);
+    EXPECT_TRUE(alertShows(QStringLiteral("此位置暂无全景数据!")));
+    EXPECT_TRUE(waitUntil([none] { return !none; }));
+    qunsetenv("LUMAPOST_PANORAMA");
 }
 
 TEST(MapModelTest, FillRulesOfTheThreeReplies)

@@ -295,6 +295,7 @@ void MapLocationViewController::loadDatasHelper()
                 if (!m_datas.isEmpty()) {
                     showAllAnnotations();
                     scaleMapWithChildrenLocations();
+                    locateOpenersTerminal();
                     setupToolbar();
                     m_teacherListView->raise();
                     m_inSchoolBtn->raise();
@@ -310,6 +311,23 @@ void MapLocationViewController::loadDatasHelper()
     default:
         return;
     }
+}
+
+void MapLocationViewController::locateOpenersTerminal()
+{
+    // Opened on one pupil's terminal (the attendance screens): the first pages seldom hold
+    // that pupil, so the terminal's own position is asked and shown chosen.
+    if (!m_cur || m_cur->terminalModel.IMEIText.isEmpty() || hasPosition(m_cur)) {
+        return;
+    }
+    loadCurrentTerminalDetailInfo(m_cur->terminalModel.IMEIText,
+                                  [this](const QList<ChildrenModelPtr>& list) {
+                                      if (list.isEmpty()) {
+                                          return;
+                                      }
+                                      setCurChildModel(list.first());
+                                      m_panel->displayPanel(true);
+                                  });
 }
 
 void MapLocationViewController::loadChildrenCurrentPositionWithBlock(
@@ -470,12 +488,7 @@ void MapLocationViewController::showAllAnnotations()
     for (const ChildrenModelPtr& model : std::as_const(m_datas)) {
         annotationWithModel(model, false, false);
     }
-    if ((!m_cur || m_cur->terminalModel.IMEIText.isEmpty()) && !m_datas.isEmpty() &&
-        m_identityType != 1) {
-        setCurChildModel(m_datas.first());
-        m_panel->displayPanel(true);
-        displayToolbar(true);
-    } else if (!m_cur && !m_datas.isEmpty()) {
+    if (!m_cur && !m_datas.isEmpty()) {
         setCurChildModel(m_datas.first());
         m_panel->displayPanel(true);
         displayToolbar(true);

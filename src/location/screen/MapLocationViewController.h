@@ -97,6 +97,7 @@ private:
     void loadChildrenCurrentPositionWithBlock(
         std::function<void(const Result<QList<ChildrenModelPtr>>&)> block);
     void loadMyDefaultTerminalsDetailInfo();
+    void locateOpenersTerminal();
     void refreshHandler(const QList<ChildrenModelPtr>& list, bool failed);
     void startTimer();
     void stopTimer();
