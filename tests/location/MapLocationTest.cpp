@@ -14,6 +14,7 @@
 #include "location/screen/MapSearchViewController.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
+#include "platform/RefreshControl.h"
 #include "sandbox/TownMap.h"
 #include "terminal/model/TerminalRows.h"
 #include "ui/ListScreenKit.h"
@@ -68,6 +69,16 @@ protected:
             }
         }
         return markers;
+    }
+
+    static bool alertShowsNow(const QString& text)
+    {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->text() == text) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static const MapCircle* schoolCircle()
@@ -208,6 +219,62 @@ TEST_F(MapLocationTest, TheParentsDetailLoadGoesOnPastARefusedTerminal)
     openMap({{"identityType", 1}});
     ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 1; }, 20000));
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MapLocationTest, ARowWithoutImeiIsSkippedAndAListenWithoutNumberDialsNothing)
+{
+    logIn("parent", 1);
+    const auto defaults = server.handler(15, 8);
+    server.setHandler(15, 8, [&](const QVariantMap& request) {
+        QVariantMap reply = defaults(request);
+        QVariantList rows = reply.value("mapGetChildIMEIByUidResult").toList();
+        QVariantMap first = rows.value(0).toMap();
+        first.remove("imei");
+        rows[0] = first;
+        reply["mapGetChildIMEIByUidResult"] = rows;
+        return reply;
+    });
+    const auto current = server.handler(15, 1);
+    server.setHandler(15, 1, [&](const QVariantMap& request) {
+        QVariantMap reply = current(request);
+        QVariantList rows = reply.value("position").toList();
+        for (QVariant& row : rows) {
+            QVariantMap r = row.toMap();
+            r["tel"] = QString();
+            row = r;
+        }
+        reply["position"] = rows;
+        return reply;
+    });
+    server.setHandler(7, 51, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 1; }));
+    waitForRequests();
+    const auto asked = contextsOf(15, 1);
+    ASSERT_EQ(asked.size(), 1) << "no request for the row without a terminal";
+    EXPECT_FALSE(asked.first().value("imei").toString().isEmpty());
+
+    screen->panelViewButtonActionWithType(MapPanelView::Listen);
+    EXPECT_TRUE(alertShows(QStringLiteral("监护功能启用成功！")));
+    ASSERT_TRUE(waitUntil([] { return !alertShowsNow(QStringLiteral("监护功能启用成功！")); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialled.isEmpty());
+    PhoneDialer::setRecorderForTesting({});
+}
+
+TEST_F(MapLocationTest, AFailedListPageStopsTheSpinners)
+{
+    logIn("teacher", 0);
+    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    ASSERT_TRUE(waitUntil([screen] { return screen->listKit() && !positionMarkers().isEmpty(); }));
+    screen->usersListBtnAction(screen->outSchoolBtn());
+    server.setHandler(15, 4, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    screen->listKit()->tableView()->refreshFooter()->beginRefreshing();
+    EXPECT_TRUE(screen->listKit()->isLoading());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->listKit()->isLoading(); }));
+    EXPECT_FALSE(screen->listRows().isEmpty()) << "the page shown stays";
 }
 
 TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)

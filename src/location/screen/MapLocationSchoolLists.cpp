@@ -28,15 +28,7 @@ void MapLocationViewController::setupUsersList()
         m_teacherListView = new QWidget(this);
         m_teacherListView->setObjectName(QStringLiteral("teacherListView"));
         m_listKit = new ListScreenKit(m_teacherListView, this, this, QStringLiteral("userListTV"));
-        m_listKit->tableView()->registerCell(
-            QLatin1String(MapLocationUserCell::kInfoIdentifier), [] {
-                return new MapLocationUserCell(QLatin1String(MapLocationUserCell::kInfoIdentifier));
-            });
-        m_listKit->tableView()->registerCell(
-            QLatin1String(MapLocationUserCell::kFunctionIdentifier), [] {
-                return new MapLocationUserCell(
-                    QLatin1String(MapLocationUserCell::kFunctionIdentifier));
-            });
+        MapLocationUserCell::registerCells(m_listKit->tableView());
         m_listKit->setLoadFirstPage([this] {
             m_pages[m_schoolType] = std::max(1, m_pages[m_schoolType] - 1);
             loadPositionDatas(false, m_schoolType, {});
@@ -182,26 +174,12 @@ int MapLocationViewController::heightForRow(TableView*, const IndexPath& indexPa
 TableViewCell* MapLocationViewController::cellForRow(TableView* tableView,
                                                      const IndexPath& indexPath)
 {
-    if (indexPath.row == m_expandRow && indexPath.row > 0) {
-        auto* cell = static_cast<MapLocationUserCell*>(tableView->dequeueReusableCell(
-            QLatin1String(MapLocationUserCell::kFunctionIdentifier)));
-        const ChildrenModelPtr model = m_listRows.value(indexPath.row - 1);
-        cell->functionBtnActionWithBlock([this, model](int code) {
-            setCurChildModel(model);
-            m_listRows.removeAll(nullptr);
-            cellFunctionBtnHelper(code);
-        });
-        return cell;
-    }
-    auto* cell = static_cast<MapLocationUserCell*>(
-        tableView->dequeueReusableCell(QLatin1String(MapLocationUserCell::kInfoIdentifier)));
-    const ChildrenModelPtr model = m_listRows.value(indexPath.row);
-    if (model) {
-        cell->cellWithChildName(model->realNameText, model->terminalModel.IMEIText,
-                                model->studyTypeText, model->classText(),
-                                model->terminalModel.addressText);
-    }
-    return cell;
+    return MapLocationUserCell::cellFor(tableView, m_listRows, indexPath.row, m_expandRow,
+                                        [this](int code, const ChildrenModelPtr& model) {
+                                            setCurChildModel(model);
+                                            m_listRows.removeAll(nullptr);
+                                            cellFunctionBtnHelper(code);
+                                        });
 }
 
 void MapLocationViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
@@ -212,19 +190,7 @@ void MapLocationViewController::didSelectRow(TableView* tableView, const IndexPa
 
 void MapLocationViewController::tableViewWithIndexPath(int row)
 {
-    const int open = m_expandRow;
-    if (open < 0) {
-        m_listRows.insert(row + 1, nullptr);
-        m_expandRow = row + 1;
-    } else if (open == row + 1) {
-        m_listRows.removeAt(open);
-        m_expandRow = -1;
-    } else {
-        m_listRows.removeAt(open);
-        const int moved = open > row + 1 ? row + 1 : row;
-        m_listRows.insert(moved, nullptr);
-        m_expandRow = moved;
-    }
+    m_expandRow = MapLocationUserCell::toggleFunctionRow(m_listRows, m_expandRow, row);
     m_listKit->tableView()->reloadData();
     if (m_expandRow >= 0) {
         m_listKit->tableView()->scrollToRow({0, m_expandRow}, TableView::ScrollPosition::None,

@@ -1,6 +1,8 @@
 #include "location/screen/MapLocationUserCell.h"
 
 #include "platform/Button.h"
+#include "platform/TableView.h"
+#include "ui/CellLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -8,16 +10,10 @@
 
 namespace
 {
-QLabel* label(QWidget* parent, int pixelSize, const QColor& color)
+QLabel* label(QWidget* parent, const char* name, int pixelSize, const QColor& color)
 {
-    auto* l = new QLabel(parent);
+    QLabel* l = CellLabel::make(parent, name, pixelSize, color);
     l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
     return l;
 }
 QPixmap filledPicture()
@@ -56,11 +52,11 @@ MapLocationUserCell::MapLocationUserCell(const QString& reuseIdentifier, QWidget
         }
         return;
     }
-    m_name = label(contentView(), 16, Theme::kTextPrimary);
-    m_imei = label(contentView(), 13, Theme::kTextSecondary);
-    m_studyType = label(contentView(), 13, QColor(47, 186, 204));
-    m_class = label(contentView(), 13, Theme::kTextSecondary);
-    m_address = label(contentView(), 14, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
+    m_name = label(contentView(), "nameLabel", 16, Theme::kTextPrimary);
+    m_imei = label(contentView(), "imeiLabel", 13, Theme::kTextSecondary);
+    m_studyType = label(contentView(), "studyTypeLabel", 13, QColor(47, 186, 204));
+    m_class = label(contentView(), "classLabel", 13, Theme::kTextSecondary);
+    m_address = label(contentView(), "addressLabel", 14, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
     m_address->setWordWrap(true);
     m_address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -111,4 +107,51 @@ void MapLocationUserCell::paintEvent(QPaintEvent* event)
     }
     p.setPen(QPen(QColor(220, 220, 220), 0.3));
     p.drawLine(0, 90, width(), 90);
+}
+
+int MapLocationUserCell::toggleFunctionRow(QList<ChildrenModelPtr>& rows, int open, int tapped)
+{
+    if (open < 0) {
+        rows.insert(tapped + 1, nullptr);
+        return tapped + 1;
+    }
+    rows.removeAt(open);
+    if (open == tapped + 1) {
+        return -1;
+    }
+    // The tapped row moved up by one when the open row stood above it.
+    const int moved = tapped + 1 < open ? tapped + 1 : tapped;
+    rows.insert(moved, nullptr);
+    return moved;
+}
+
+TableViewCell* MapLocationUserCell::cellFor(TableView* tableView,
+                                            const QList<ChildrenModelPtr>& rows, int row,
+                                            int functionRow, FunctionBlock onFunction)
+{
+    if (row == functionRow && row > 0) {
+        auto* cell = static_cast<MapLocationUserCell*>(
+            tableView->dequeueReusableCell(QLatin1String(kFunctionIdentifier)));
+        const ChildrenModelPtr model = rows.value(row - 1);
+        cell->functionBtnActionWithBlock(
+            [onFunction, model](int code) { onFunction(code, model); });
+        return cell;
+    }
+    auto* cell = static_cast<MapLocationUserCell*>(
+        tableView->dequeueReusableCell(QLatin1String(kInfoIdentifier)));
+    if (const ChildrenModelPtr model = rows.value(row)) {
+        cell->cellWithChildName(model->realNameText, model->terminalModel.IMEIText,
+                                model->studyTypeText, model->classText(),
+                                model->terminalModel.addressText);
+    }
+    return cell;
+}
+
+void MapLocationUserCell::registerCells(TableView* tableView)
+{
+    for (const char* identifier : {kInfoIdentifier, kFunctionIdentifier}) {
+        tableView->registerCell(QLatin1String(identifier), [identifier] {
+            return new MapLocationUserCell(QLatin1String(identifier));
+        });
+    }
 }

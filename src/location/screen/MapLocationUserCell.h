@@ -3,12 +3,14 @@
 // name, IMEI, study type, class, address) or the function row under it
 // ("mapLocationListUserFunctionCellIdentifier": call 1, locate 2, attendance 3, footprints 4;
 // the settings button 5 stays hidden).
+#include "location/model/ChildrenModel.h"
 #include "platform/TableViewCell.h"
 
 #include <functional>
 
 class Button;
 class QLabel;
+class TableView;
 
 class MapLocationUserCell : public TableViewCell
 {
@@ -28,6 +30,16 @@ public:
         m_functionBlock = std::move(block);
     }
     Button* functionButton(int code) const;
+
+    // The two row kinds on a table.
+    static void registerCells(TableView* tableView);
+    // Opens, moves or closes the function row (a none in rows) for a tap on row `tapped`;
+    // returns where it now stands, -1 when closed.
+    static int toggleFunctionRow(QList<ChildrenModelPtr>& rows, int open, int tapped);
+    // The cell of a row: the function row for the pupil above it, or a pupil's row.
+    using FunctionBlock = std::function<void(int code, const ChildrenModelPtr& model)>;
+    static TableViewCell* cellFor(TableView* tableView, const QList<ChildrenModelPtr>& rows,
+                                  int row, int functionRow, FunctionBlock onFunction);
     QLabel* nameLabel() const { return m_name; }
     QLabel* classLabel() const { return m_class; }
 

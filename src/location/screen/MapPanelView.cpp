@@ -3,6 +3,7 @@
 #include "common/Tools.h"
 #include "location/model/ChildrenModel.h"
 #include "platform/Button.h"
+#include "ui/CellLabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -12,16 +13,10 @@ namespace
 const QColor kBlue(54, 171, 191);
 const QColor kGrey(137, 137, 137);
 
-QLabel* plainLabel(QWidget* parent, const QColor& color, int pixelSize)
+QLabel* plainLabel(QWidget* parent, const char* name, const QColor& color, int pixelSize)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = CellLabel::make(parent, name, pixelSize, color);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 } // namespace
@@ -29,14 +24,14 @@ QLabel* plainLabel(QWidget* parent, const QColor& color, int pixelSize)
 MapPanelView::MapPanelView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MapPanelView"));
-    m_name = plainLabel(this, kBlue, 15);
-    m_class = plainLabel(this, kGrey, 13);
-    m_imei = plainLabel(this, kGrey, 13);
-    m_time = plainLabel(this, kGrey, 13);
-    m_distance = plainLabel(this, kGrey, 13);
-    m_battery = plainLabel(this, kBlue, 13);
-    m_type = plainLabel(this, kGrey, 13);
-    m_address = plainLabel(this, kGrey, 13);
+    m_name = plainLabel(this, "panel_name", kBlue, 15);
+    m_class = plainLabel(this, "panel_class", kGrey, 13);
+    m_imei = plainLabel(this, "panel_imei", kGrey, 13);
+    m_time = plainLabel(this, "panel_time", kGrey, 13);
+    m_distance = plainLabel(this, "panel_distance", kGrey, 13);
+    m_battery = plainLabel(this, "panel_battery", kBlue, 13);
+    m_type = plainLabel(this, "panel_type", kGrey, 13);
+    m_address = plainLabel(this, "panel_address", kGrey, 13);
     m_address->setWordWrap(true);
     m_address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     makeButton(QStringLiteral("X"), Close);

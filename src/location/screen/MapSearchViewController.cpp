@@ -31,12 +31,7 @@ void MapSearchViewController::viewDidLoad()
     outer->addWidget(host, 1, 0);
     outer->setRowStretch(1, 1);
     m_kit = new ListScreenKit(host, this, this, QStringLiteral("listTV"));
-    m_kit->tableView()->registerCell(QLatin1String(MapLocationUserCell::kInfoIdentifier), [] {
-        return new MapLocationUserCell(QLatin1String(MapLocationUserCell::kInfoIdentifier));
-    });
-    m_kit->tableView()->registerCell(QLatin1String(MapLocationUserCell::kFunctionIdentifier), [] {
-        return new MapLocationUserCell(QLatin1String(MapLocationUserCell::kFunctionIdentifier));
-    });
+    MapLocationUserCell::registerCells(m_kit->tableView());
     connect(m_searchBar, &QLineEdit::returnPressed, this, [this] {
         loadChildrenCurrentPositionWithChildName(m_searchBar->text());
         endEditing(true);
@@ -74,22 +69,10 @@ int MapSearchViewController::heightForRow(TableView*, const IndexPath& indexPath
 
 TableViewCell* MapSearchViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    if (indexPath.row == m_expandRow && indexPath.row > 0) {
-        auto* cell = static_cast<MapLocationUserCell*>(tableView->dequeueReusableCell(
-            QLatin1String(MapLocationUserCell::kFunctionIdentifier)));
-        const ChildrenModelPtr model = m_datas.value(indexPath.row - 1);
-        cell->functionBtnActionWithBlock(
-            [this, model](int code) { functionBtnActionWithType(code, model); });
-        return cell;
-    }
-    auto* cell = static_cast<MapLocationUserCell*>(
-        tableView->dequeueReusableCell(QLatin1String(MapLocationUserCell::kInfoIdentifier)));
-    if (const ChildrenModelPtr model = m_datas.value(indexPath.row)) {
-        cell->cellWithChildName(model->realNameText, model->terminalModel.IMEIText,
-                                model->studyTypeText, model->classText(),
-                                model->terminalModel.addressText);
-    }
-    return cell;
+    return MapLocationUserCell::cellFor(tableView, m_datas, indexPath.row, m_expandRow,
+                                        [this](int code, const ChildrenModelPtr& model) {
+                                            functionBtnActionWithType(code, model);
+                                        });
 }
 
 void MapSearchViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
@@ -100,20 +83,11 @@ void MapSearchViewController::didSelectRow(TableView* tableView, const IndexPath
 
 void MapSearchViewController::tableViewWithIndexPath(int row)
 {
-    const int open = m_expandRow;
-    if (open < 0) {
-        m_datas.insert(row + 1, nullptr);
-        m_expandRow = row + 1;
-    } else if (open == row + 1) {
-        m_datas.removeAt(open);
-        m_expandRow = -1;
-    } else {
-        m_datas.removeAt(open);
-        const int moved = row + 1 < open ? row + 1 : row;
-        m_datas.insert(moved, nullptr);
-        m_expandRow = moved;
-    }
+    m_expandRow = MapLocationUserCell::toggleFunctionRow(m_datas, m_expandRow, row);
     m_kit->tableView()->reloadData();
+    if (m_expandRow >= 0) {
+        m_kit->tableView()->scrollToRow({0, m_expandRow}, TableView::ScrollPosition::None, true);
+    }
 }
 
 void MapSearchViewController::functionBtnActionWithType(int type, const ChildrenModelPtr& model)
