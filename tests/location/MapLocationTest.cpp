@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
 
@@ -262,6 +263,26 @@ TEST_F(MapLocationTest, ARowWithoutImeiIsSkippedAndAListenWithoutNumberDialsNoth
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialled.isEmpty());
     PhoneDialer::setRecorderForTesting({});
+}
+
+TEST_F(MapLocationTest, TheTeachersMapShowsThePupilsWhicheverListAnswersFirst)
+{
+    logIn("teacher", 0);
+    const auto lists = server.handler(15, 4);
+    server.setHandler(15, 4, [&](const QVariantMap& request) {
+        // The in-school page comes last, after the out-of-school one has been handled.
+        if (request.value("context").toMap().value("io").toInt() == 0) {
+            QThread::msleep(300);
+        }
+        return lists(request);
+    });
+    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->inSchoolBtn() &&
+               screen->inSchoolBtn()->titleForState(Button::ControlState::Normal) !=
+                   QStringLiteral("校内人数：0");
+    }));
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 30; }));
 }
 
 TEST_F(MapLocationTest, AFailedListPageStopsTheSpinners)

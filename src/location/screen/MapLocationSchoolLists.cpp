@@ -116,7 +116,7 @@ void MapLocationViewController::handleListPage(const SchoolListPage& page, bool 
         m_pages[page.io] = std::max(1, m_pages[page.io] - 1);
     }
     if (firstLoad) {
-        if (block) {
+        if (--m_firstListsPending == 0 && block) {
             block();
         }
         return;

@@ -290,8 +290,10 @@ void MapLocationViewController::loadDatasHelper()
         setupUsersList();
         setRightItemTitle(QStringLiteral("搜索"));
         showSchoolWithBlock([this] {
-            loadPositionDatas(true, 0, {});
-            loadPositionDatas(true, 1, [this] {
+            // Both lists are asked at once; the map is fitted once both have answered, in
+            // whichever order they come.
+            m_firstListsPending = 2;
+            const auto fitted = [this] {
                 if (!m_datas.isEmpty()) {
                     showAllAnnotations();
                     scaleMapWithChildrenLocations();
@@ -305,7 +307,9 @@ void MapLocationViewController::loadDatasHelper()
                     m_map->setCenterCoordinate(m_schoolCoordinate, true);
                     m_map->setRegion({m_schoolCoordinate, 0.02, 0.02}, true);
                 }
-            });
+            };
+            loadPositionDatas(true, 0, fitted);
+            loadPositionDatas(true, 1, fitted);
         });
         return;
     default:

@@ -180,4 +180,5 @@ private:
     QList<ChildrenModelPtr> m_pageRows[2];
     QList<ChildrenModelPtr> m_listRows;
     int m_expandRow = -1;
+    int m_firstListsPending = 0;
 };
