@@ -80,11 +80,13 @@ MapLocationViewController::MapLocationViewController(QWidget* parent) : BaseView
 MapLocationViewController::~MapLocationViewController()
 {
     stopTimer();
-    BDMapView* map = BDMapView::shareInstance();
-    if (map->delegate() == this) {
-        map->setDelegate(nullptr);
+    // The shared map outlives its screens, but not the application.
+    if (m_map) {
+        if (m_map->delegate() == this) {
+            m_map->setDelegate(nullptr);
+        }
+        m_map->releaseView(this);
     }
-    map->releaseView(this);
 }
 
 void MapLocationViewController::setCurChildModelVariant(const QVariant& value)

@@ -3,6 +3,7 @@
 // picture, the phone's own position, the chosen terminal's panel and the toolbar of actions;
 // a parent's default terminals refreshed every 60 seconds while the screen is shown, one
 // terminal given by its IMEI, or for a teacher the school's pupils in and out of school.
+#include "location/map/BDMapView.h"
 #include "location/map/MapViewDelegate.h"
 #include "location/model/ChildrenModel.h"
 #include "location/net/MapLocationRequest.h"
@@ -160,7 +161,7 @@ private:
 
     QTimer m_refreshTimer;
     QTimer m_firstLoadTimer;
-    BDMapView* m_map = nullptr;
+    QPointer<BDMapView> m_map;
     QHash<QString, int> m_markers;
     int m_arrow = 0;
     bool m_mapExpanded = false;
