@@ -1,4 +1,6 @@
 #include "sandbox/HttpServer.h"
+
+#include "sandbox/TownMap.h"
 #include "sandbox/WebPages.h"
 
 #include "sandbox/AmrSamples.h"
@@ -454,6 +456,31 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
         if (const auto picture = numberedPicture(request.path, "/images/growth/")) {
             return {200, "image/png", GrowthPicture::png(picture->first, picture->second)};
         }
+    }
+    // The town's map tiles "/tiles/<z>/<x>/<y>.png" and street panoramas
+    // "/panorama?lat=<lat>&lng=<lng>" (service datum); "none" where no street is close.
+    if (isGet && request.path.startsWith("/tiles/") && request.path.endsWith(".png")) {
+        const QList<QByteArray> parts = request.path.mid(7, request.path.size() - 11).split('/');
+        bool okZ = false, okX = false, okY = false;
+        const int z = parts.value(0).toInt(&okZ);
+        const int x = parts.value(1).toInt(&okX);
+        const int y = parts.value(2).toInt(&okY);
+        if (parts.size() != 3 || !okZ || !okX || !okY || z < 0 || z > 20 || x < 0 || y < 0 ||
+            x >= (1 << z) || y >= (1 << z)) {
+            return refusal(404, QStringLiteral("no such tile"));
+        }
+        return {200, "image/png", TownMap::shared().tilePng(z, x, y)};
+    }
+    if (isGet && pathIs(request, "/panorama")) {
+        bool okLat = false, okLng = false;
+        const double lat = queryValue(request, QStringLiteral("lat")).toDouble(&okLat);
+        const double lng = queryValue(request, QStringLiteral("lng")).toDouble(&okLng);
+        const auto picture =
+            okLat && okLng ? TownMap::shared().panoramaJpeg({lat, lng}) : std::nullopt;
+        if (!picture) {
+            return {404, "text/plain", "none"};
+        }
+        return {200, "image/jpeg", *picture};
     }
     // The default avatars the client falls back to when an account has none of its own.
     if (isGet && (request.path == "/images/Avatar/user_thum_img" ||

@@ -17,6 +17,7 @@
 #include "sandbox/handlers/HomeworkHandlers.h"
 #include "sandbox/handlers/IdentityHandlers.h"
 #include "sandbox/handlers/LeaveHandlers.h"
+#include "sandbox/handlers/LocationHandlers.h"
 #include "sandbox/handlers/MessageHandlers.h"
 #include "sandbox/handlers/NoticeHandlers.h"
 #include "sandbox/handlers/SettingsHandlers.h"
@@ -55,6 +56,7 @@ HandlerRegistry seedHandlerRegistry()
     registry.add(QStringLiteral("messages"), messageHandlers(seed, conversations));
     registry.add(QStringLiteral("notices"), noticeHandlers(seed));
     registry.add(QStringLiteral("leave"), leaveHandlers(seed));
+    registry.add(QStringLiteral("location"), locationHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed));

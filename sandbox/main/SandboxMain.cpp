@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -214,6 +215,14 @@ int main(int argc, char** argv)
             return usage();
         }
     }
+
+    // The town's map tiles and panoramas are drawn with text, which needs the fonts of a GUI
+    // application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
 
     sigset_t stopSignals = blockStopSignals();
 

@@ -8,6 +8,8 @@
 #include "location/footprints/MapFootPrintsViewController.h"
 #include "location/map/BDMapView.h"
 #include "location/map/LeafletMapRenderer.h"
+#include "location/screen/MapLocationViewController.h"
+#include "location/screen/MapSearchViewController.h"
 
 #include "location/video/CGVCRViewController.h"
 #include "location/video/CGVideoChangeTimeViewController.h"
@@ -27,6 +29,11 @@ void registerLocationScenes(std::function<WebViewFactory*()> webViews)
                 return std::make_unique<LeafletMapRenderer>(map, canvas, factory);
             });
     }
+    const QString map = QStringLiteral("Map");
+    Storyboard::registerScene(map, QStringLiteral("MapLocationViewController"),
+                              [] { return new MapLocationViewController; });
+    Storyboard::registerScene(map, QStringLiteral("MapSearchViewController"),
+                              [] { return new MapSearchViewController; });
     const QString video = QStringLiteral("VideoMonitoring");
     Storyboard::registerScene(video, QStringLiteral("CGVideoListViewController"),
                               [] { return new CGVideoListViewController; });

@@ -8,7 +8,18 @@
 namespace
 {
 std::atomic<bool> g_foreground{true};
+
+std::function<void(bool)>& observer()
+{
+    static std::function<void(bool)> callback;
+    return callback;
+}
 } // namespace
+
+void MapService::setForegroundObserver(std::function<void(bool foreground)> callback)
+{
+    observer() = std::move(callback);
+}
 
 bool MapService::start(const QString& key)
 {
@@ -23,11 +34,17 @@ bool MapService::start(const QString& key)
 void MapService::mapViewWillBackGround()
 {
     g_foreground = false;
+    if (observer()) {
+        observer()(false);
+    }
 }
 
 void MapService::mapViewDidForeGround()
 {
     g_foreground = true;
+    if (observer()) {
+        observer()(true);
+    }
 }
 
 bool MapService::isMapViewInForeground()

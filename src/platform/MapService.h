@@ -3,6 +3,8 @@
 // foreground state is kept here for the map view, which pauses its drawing in the background.
 #include <QString>
 
+#include <functional>
+
 class MapService
 {
 public:
@@ -14,6 +16,8 @@ public:
     static void mapViewWillBackGround();
     static void mapViewDidForeGround();
     static bool isMapViewInForeground();
+    // The map view hears each change (true: foreground again); one observer, main thread.
+    static void setForegroundObserver(std::function<void(bool foreground)> observer);
 
 private:
     bool m_started = false;

@@ -54,12 +54,12 @@ TEST_F(TerminalListTest, AParentSeesKindsAndBatteriesOfEveryTerminal)
 {
     logIn("parent", 1);
     CGSetting_TerminalVC* list = openList();
-    ASSERT_EQ(list->dataSource().size(), 3);
+    ASSERT_EQ(list->dataSource().size(), 4);
     EXPECT_EQ(list->rightBtnItem()->titleForState(Button::ControlState::Normal),
               QStringLiteral("添加终端"));
     QStringList kinds;
     QStringList batteries;
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < 4; ++s) {
         auto* header =
             qobject_cast<CGSetting_TerminalHeaderView*>(list->viewForHeader(list->tableView(), s));
         ASSERT_TRUE(header);
@@ -69,9 +69,10 @@ TEST_F(TerminalListTest, AParentSeesKindsAndBatteriesOfEveryTerminal)
     }
     kinds.sort();
     batteries.sort();
-    EXPECT_EQ(kinds, QStringList({"setting_mobile", "setting_shoes", "setting_watch"}));
-    // 7 %, 87 % and a level of 120 held to the picture range.
-    EXPECT_EQ(batteries, QStringList({"setting_10", "setting_100", "setting_90"}));
+    EXPECT_EQ(kinds,
+              QStringList({"setting_mobile", "setting_shoes", "setting_watch", "setting_watch"}));
+    // 7 %, 64 %, 87 % and a level of 120 held to the picture range.
+    EXPECT_EQ(batteries, QStringList({"setting_10", "setting_100", "setting_70", "setting_90"}));
     shoot("terminal-list-parent");
 }
 
@@ -94,8 +95,8 @@ TEST_F(TerminalListTest, OpenSectionsFollowTheHeaderTapsAndAFailedLoadCollapses)
     list->reloadData();
     ASSERT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
     EXPECT_EQ(list->signSection(), -1);
-    EXPECT_EQ(list->dataSource().size(), 3) << "a failed load keeps the list";
-    for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(list->dataSource().size(), 4) << "a failed load keeps the list";
+    for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(list->tableView()->numberOfRows(s), 0) << "the table shows the collapsed state";
     }
 }
@@ -151,11 +152,11 @@ TEST_F(TerminalListTest, AConfirmedDeleteRemovesTheTerminalItWasConfirmedFor)
         return reply;
     });
     list->reloadData();
-    list->headerPressed((at + 1) % 3);
+    list->headerPressed((at + 1) % 4);
     answerAlert(1);
     ASSERT_TRUE(waitUntil([&] { return loads >= 2 && !list->kit()->isLoading(); }));
     EXPECT_LT(indexOf(list, watch), 0) << "a load sent before the delete does not bring it back";
-    EXPECT_EQ(list->dataSource().size(), 2);
+    EXPECT_EQ(list->dataSource().size(), 3);
     list->reloadData();
     ASSERT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
     EXPECT_EQ(indexOf(list, watch), -1) << "the service no longer lists it";

@@ -30,7 +30,7 @@ TEST_F(TerminalPagesTest, ParentAndTeacherRowsAndTheShoesWithoutFamilyNumbers)
 {
     logIn("parent", 1);
     CGMainTerminalListViewController* list = openTerminals();
-    ASSERT_EQ(list->dataSource().size(), 3);
+    ASSERT_EQ(list->dataSource().size(), 4);
     shoot("terminals-of-children");
     for (int row = 0; row < list->dataSource().size(); ++row) {
         if (list->dataSource().at(row).type.toInt() == 1) {

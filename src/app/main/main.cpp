@@ -140,6 +140,14 @@ int main(int argc, char** argv)
                 qputenv(service, "http://" + httpHost.toUtf8());
             }
         }
+        // The map draws the sandbox town's tiles and opens its street panoramas, unless told
+        // otherwise.
+        if (qEnvironmentVariableIsEmpty("LUMAPOST_TILES")) {
+            qputenv("LUMAPOST_TILES", ("http://" + httpHost + "/tiles/{z}/{x}/{y}.png").toUtf8());
+        }
+        if (qEnvironmentVariableIsEmpty("LUMAPOST_PANORAMA")) {
+            qputenv("LUMAPOST_PANORAMA", ("http://" + httpHost + "/panorama").toUtf8());
+        }
         // The video player logs in to the sandbox's own video platform, unless told otherwise
         // (a standalone "lumapost-sandbox video" shows the reconnection).
         videoServer = std::make_unique<sandbox::VideoPlatformServer>();

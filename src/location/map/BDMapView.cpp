@@ -2,6 +2,7 @@
 
 #include "location/map/MapPreviewRenderer.h"
 #include "location/map/MapRenderer.h"
+#include "platform/MapService.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -35,6 +36,11 @@ BDMapView* BDMapView::shareInstance()
     if (!map) {
         // Owned by the application, so that it goes with it and a later one gets a new map.
         map = new BDMapView;
+        MapService::setForegroundObserver([](bool foreground) {
+            if (instance()) {
+                instance()->setActive(foreground);
+            }
+        });
     }
     return map;
 }
@@ -87,6 +93,7 @@ void BDMapView::ensureCanvas()
         m_loaded = true;
     }
     layout->addWidget(m_renderer->widget());
+    m_renderer->setActive(m_active);
     replayInto(m_renderer.get());
 }
 
@@ -325,6 +332,14 @@ void BDMapView::reportAnnotationDrag(int id, MapViewDelegate::DragState state,
         m_delegate->mapViewAnnotationDragStateChanged(this, id, state, coordinate);
     }
     emit annotationDragged(id, state, coordinate);
+}
+
+void BDMapView::setActive(bool active)
+{
+    m_active = active;
+    if (m_renderer) {
+        m_renderer->setActive(active);
+    }
 }
 
 void BDMapView::reportRegion(const MapRegion& region)

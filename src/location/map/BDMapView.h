@@ -94,6 +94,9 @@ public:
                               const MapCoordinate& coordinate);
     // The user panned or zoomed; the region follows without telling the renderer back.
     void reportRegion(const MapRegion& region);
+    // The program's background (false) and foreground (true) hooks.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
 
 signals:
     // The same events as the delegate's, for observers that are not the showing screen.
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<MapRenderer> m_renderer;
     MapViewDelegate* m_delegate = nullptr;
     bool m_loaded = false;
+    bool m_active = true;
 
     QMap<int, MapPointAnnotation> m_annotations;
     QList<int> m_annotationOrder;

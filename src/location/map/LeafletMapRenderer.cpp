@@ -90,7 +90,7 @@ void LeafletMapRenderer::send(const QJsonObject& command)
 void LeafletMapRenderer::flush()
 {
     m_flushScheduled = false;
-    if (!m_ready || m_pending.isEmpty() || !m_widget) {
+    if (!m_ready || !m_active || m_pending.isEmpty() || !m_widget) {
         return;
     }
     const QByteArray json = QJsonDocument(m_pending).toJson(QJsonDocument::Compact);
@@ -248,6 +248,15 @@ void LeafletMapRenderer::userLocationChanged(const MapCoordinate& location)
         command.insert(QStringLiteral("lng"), 0);
     }
     send(command);
+}
+
+void LeafletMapRenderer::setActive(bool active)
+{
+    // In the background the commands queue up; they are applied in one go on return.
+    m_active = active;
+    if (active) {
+        flush();
+    }
 }
 
 void LeafletMapRenderer::webViewDidFinishLoad(WebView*)

@@ -32,6 +32,7 @@ public:
     void regionSet(const MapRegion& region, bool animated) override;
     void centerSet(const MapCoordinate& center, bool animated) override;
     void userLocationChanged(const MapCoordinate& location) override;
+    void setActive(bool active) override;
 
     bool webViewShouldStartLoad(WebView*, const QUrl&, int) override { return true; }
     void webViewDidStartLoad(WebView*) override {}
@@ -53,6 +54,7 @@ private:
     QSet<QString> m_sentImages;
     bool m_ready = false;
     bool m_flushScheduled = false;
+    bool m_active = true;
     // Guards the queued flush against a renderer gone in the meantime.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -6,6 +6,8 @@
 #include "location/map/MapOverlay.h"
 #include "location/map/MapPointAnnotation.h"
 
+#include <QtGlobal>
+
 class QWidget;
 
 class MapRenderer
@@ -27,4 +29,7 @@ public:
     virtual void centerSet(const MapCoordinate& center, bool animated) = 0;
     // The phone's own position as a dot; invalid hides it.
     virtual void userLocationChanged(const MapCoordinate& location) = 0;
+    // The program went to the background (false) or came back: a renderer may hold its
+    // drawing meanwhile and catch up on return.
+    virtual void setActive(bool active) { Q_UNUSED(active) }
 };

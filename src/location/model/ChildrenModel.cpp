@@ -1,6 +1,8 @@
 #include "location/model/ChildrenModel.h"
 
+#include "geo/CoordinateConverter.h"
 #include "session/ReplyValue.h"
+#include "terminal/model/TerminalRows.h"
 
 #include <array>
 
@@ -94,6 +96,20 @@ void ChildrenModel::setGradeTypeText(const QVariant& value)
     }
 }
 
+QString ChildrenModel::classText() const
+{
+    return classText(gradeTypeText(), gradeNameText, classNameText);
+}
+
+QString ChildrenModel::classText(const QString& gradeType, const QString& gradeName,
+                                 const QString& className)
+{
+    const QString grade = className.startsWith(gradeName) ? QString() : gradeName;
+    const QString suffix =
+        className.endsWith(QStringLiteral("班")) ? QString() : QStringLiteral("班");
+    return gradeType + grade + className + suffix;
+}
+
 bool ChildrenModel::isGPSTypeData() const
 {
     return !terminalModel.positionTypeText.isNull() && !terminalModel.isBaseStationFix();
@@ -122,19 +138,58 @@ std::shared_ptr<ChildrenModel> ChildrenModel::fromListRow(const QVariantMap& row
     return child;
 }
 
-std::shared_ptr<ChildrenModel> ChildrenModel::fromTerminalRow(const QVariantMap& row)
+std::shared_ptr<ChildrenModel> ChildrenModel::fromTerminalRow(const CGIMEIModel& row)
 {
-    const auto childId = static_cast<quint32>(integerOf(row, "bind_child_uid"));
+    const QVariantMap map{{QStringLiteral("bind_child_uid"), row.bind_child_uid},
+                          {QStringLiteral("type"), row.type},
+                          {QStringLiteral("product_type_id"), row.product_type_id}};
+    const auto childId = static_cast<quint32>(integerOf(map, "bind_child_uid"));
     if (childId == 0) {
         return nullptr;
     }
     auto child = std::make_shared<ChildrenModel>();
     child->childId = childId;
     TerminalModel& t = child->terminalModel;
-    t.terminalType = kindOf(row);
-    t.nameText = textOf(row, "terminal_name");
-    t.battery = static_cast<quint32>(numberOf(row, "bat"));
-    t.IMEIText = ReplyValue::textFrom(row.value(QStringLiteral("imei")));
+    t.terminalType = kindOf(map);
+    t.nameText = row.terminal_name.isNull() ? QStringLiteral("") : row.terminal_name;
+    t.battery = static_cast<quint32>(ReplyValue::numberFrom(row.bat).toDouble());
+    t.IMEIText = row.imei;
+    child->telphoneText = row.tel.isNull() ? QStringLiteral("") : row.tel;
+    return child;
+}
+
+std::shared_ptr<ChildrenModel> ChildrenModel::fromSearchRow(const QVariantMap& row)
+{
+    auto child = std::make_shared<ChildrenModel>();
+    TerminalModel& t = child->terminalModel;
+    t.IMEIText = ReplyValue::textFrom(row.value(QStringLiteral("IMEI")));
+    t.addressText = textOf(row, "addr");
+    t.battery = static_cast<quint32>(integerOf(row, "bat"));
+    t.distance = static_cast<float>(numberOf(row, "distance"));
+    t.outSchool = boolOf(row, "io");
+    t.nameText = textOf(row, "name");
+    t.positionTypeText = textOf(row, "position_type");
+    t.reportTimeText = textOf(row, "report_time");
+    t.status = static_cast<qint32>(integerOf(row, "status"));
+    if (boolOf(row, "changed")) {
+        t.latitude = static_cast<float>(numberOf(row, "lat_baidu"));
+        t.longitude = static_cast<float>(numberOf(row, "lng_baidu"));
+    } else {
+        const MapCoordinate service =
+            CoordinateConverter::wgs84ToBd09({numberOf(row, "lat"), numberOf(row, "lng")});
+        t.latitude = static_cast<float>(service.latitude);
+        t.longitude = static_cast<float>(service.longitude);
+    }
+    child->schoolId = static_cast<quint32>(integerOf(row, "school_id"));
+    child->gradeNameText = textOf(row, "grade_name");
+    child->classId = static_cast<quint32>(integerOf(row, "class_id"));
+    child->gradeId = static_cast<quint32>(integerOf(row, "grade_id"));
+    child->realNameText = textOf(row, "student_name");
+    child->studyTypeText =
+        integerOf(row, "flag") != 0 ? QStringLiteral("住校") : QStringLiteral("走读");
     child->telphoneText = textOf(row, "tel");
+    child->setGradeTypeText(row.value(QStringLiteral("grade_type_id")));
+    child->classNameText = textOf(row, "class_name");
+    child->childId = static_cast<quint32>(integerOf(row, "student_id"));
     return child;
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class CGIMEIModel;
+
 class ChildrenModel
 {
 public:
@@ -30,6 +32,12 @@ public:
     // missing value or one that is not a number reads as 0.
     void setGradeTypeText(const QVariant& value);
 
+    // "<stage><grade><class>班", without repeating a grade the class name already starts with
+    // or a 班 it already ends with.
+    QString classText() const;
+    static QString classText(const QString& gradeType, const QString& gradeName,
+                             const QString& className);
+
     // No position type yet: false; otherwise true unless the type names a base station.
     bool isGPSTypeData() const;
 
@@ -38,10 +46,16 @@ public:
     // The school list row fill (15/4): "type" unchanged, no name fallback.
     static std::shared_ptr<ChildrenModel> fromListRow(const QVariantMap& row);
     // The terminal list fill (7/45 "allTerminalSelResult"); none for a row bound to no child.
-    static std::shared_ptr<ChildrenModel> fromTerminalRow(const QVariantMap& row);
+    static std::shared_ptr<ChildrenModel> fromTerminalRow(const CGIMEIModel& row);
+    // The pupil search fill (15/5). Its plain "lat"/"lng" are the satellite's own WGS-84
+    // position (converted to the service's datum here); "changed" rows give "*_baidu".
+    static std::shared_ptr<ChildrenModel> fromSearchRow(const QVariantMap& row);
 
 private:
     QString m_gradeTypeText;
 };
 
 using ChildrenModelPtr = std::shared_ptr<ChildrenModel>;
+
+// Screens hand a child to one another as a property of this type.
+Q_DECLARE_METATYPE(ChildrenModelPtr)

@@ -468,3 +468,44 @@ void ConfigConnector::getServerTimeWithBlock(QObject* owner, ResultBlock<QString
     send(owner, 3, 35, {}, kIndicatorOff,
          contextText(std::move(block), QStringLiteral("sever_time")));
 }
+
+// --- The location map's terminal pairs ---
+
+void ConfigConnector::setDefualtTerminal(QObject* owner, const QString& imei, quint32 childId,
+                                         WriteBlock block)
+{
+    send(owner, 7, 64, {{QStringLiteral("imei"), imei}, {QStringLiteral("uid_child"), childId}},
+         kIndicatorOn, writeKind(std::move(block), judgeOne));
+}
+
+void ConfigConnector::watchBeListenWithIMEI(QObject* owner, const QString& imei,
+                                            ResultBlock<ListenOutcome> block)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    QVariantMap context{{QStringLiteral("imei"), imei}, {QStringLiteral("system"), 2}};
+    if (identity) {
+        context.insert(QStringLiteral("uid"), identity->uid());
+    }
+    send(owner, 7, 51, context, kIndicatorOff, [block = std::move(block)](const Reply& reply) {
+        Result<ListenOutcome> result{std::nullopt, reply.error};
+        if (reply.reply) {
+            const QVariant context = reply.context();
+            if (context.isNull() || !context.isValid()) {
+                result.value = ListenOutcome::NoAnswer;
+            } else {
+                const QVariant res = context.typeId() == QMetaType::QVariantMap
+                                         ? context.toMap().value(QStringLiteral("res"))
+                                         : context;
+                bool ok = false;
+                const int code = res.toString().toInt(&ok);
+                result.value = ok && code == 0 ? ListenOutcome::Enabled : ListenOutcome::Refused;
+            }
+        }
+        block(result);
+    });
+}
+
+void ConfigConnector::searchWatchWithIMEI(QObject* owner, const QString& imei, WriteBlock block)
+{
+    send(owner, 7, 52, imeiContext(imei), kIndicatorOn, writeKind(std::move(block), judgeOne));
+}

@@ -114,4 +114,17 @@ public:
 
     // The service's clock: the context's "sever_time" when a reply came.
     static void getServerTimeWithBlock(QObject* owner, ResultBlock<QString> block);
+
+    // --- The location map's terminal pairs ---
+    // 7/64: the child's default terminal; the map does not look at the answer.
+    static void setDefualtTerminal(QObject* owner, const QString& imei, quint32 childId,
+                                   WriteBlock block);
+    // 7/51, without the progress overlay. Listening is on for "res" 0 (unlike the usual 1);
+    // a reply without a context means the watch did not answer. A value only when a reply
+    // came.
+    enum class ListenOutcome { Enabled, Refused, NoAnswer };
+    static void watchBeListenWithIMEI(QObject* owner, const QString& imei,
+                                      ResultBlock<ListenOutcome> block);
+    // 7/52: the watch rings for a minute.
+    static void searchWatchWithIMEI(QObject* owner, const QString& imei, WriteBlock block);
 };

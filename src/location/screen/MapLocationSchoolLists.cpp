@@ -1,0 +1,221 @@
+// The teacher's in-school and out-of-school lists of the location map: two count buttons over
+// the map, a page of 15 pupils at a time, pulled down for the previous page and up for the
+// next, and a function row under a tapped pupil.
+#include "location/screen/MapLocationUserCell.h"
+#include "location/screen/MapLocationViewController.h"
+#include "location/screen/MapPanelView.h"
+#include "platform/Button.h"
+#include "platform/RefreshControl.h"
+#include "ui/ListScreenKit.h"
+
+#include <QGridLayout>
+
+namespace
+{
+void styleCountButton(Button* button)
+{
+    button->setTitleColor(Qt::white);
+    button->setTitleColor(QColor(255, 230, 120), Button::ControlState::Selected);
+    button->setAutoFillBackground(true);
+    button->setPalette(QPalette(QColor(35, 185, 204)));
+}
+} // namespace
+
+void MapLocationViewController::setupUsersList()
+{
+    m_locationDataType = 1;
+    if (!m_teacherListView) {
+        m_teacherListView = new QWidget(this);
+        m_teacherListView->setObjectName(QStringLiteral("teacherListView"));
+        m_listKit = new ListScreenKit(m_teacherListView, this, this, QStringLiteral("userListTV"));
+        MapLocationUserCell::registerCells(m_listKit->tableView());
+        m_listKit->setLoadFirstPage([this] {
+            m_pages[m_schoolType] = std::max(1, m_pages[m_schoolType] - 1);
+            loadPositionDatas(false, m_schoolType, {});
+        });
+        m_listKit->setLoadNextPage([this] {
+            ++m_pages[m_schoolType];
+            loadPositionDatas(false, m_schoolType, {});
+        });
+        m_inSchoolBtn = new Button(this);
+        m_inSchoolBtn->setObjectName(QStringLiteral("inSchoolBtn"));
+        m_outSchoolBtn = new Button(this);
+        m_outSchoolBtn->setObjectName(QStringLiteral("outSchoolBtn"));
+        m_scrollTopBtn = new Button(this);
+        m_scrollTopBtn->setObjectName(QStringLiteral("scrollTopBtn"));
+        m_scrollTopBtn->setTitle(QStringLiteral("刷新"));
+        for (Button* b : {m_inSchoolBtn, m_outSchoolBtn, m_scrollTopBtn}) {
+            styleCountButton(b);
+            connect(b, &QAbstractButton::clicked, this, [this, b] { usersListBtnAction(b); });
+        }
+        m_inSchoolBtn->setTitle(QStringLiteral("校内人数：0"));
+        m_outSchoolBtn->setTitle(QStringLiteral("校外人数：0"));
+    }
+    m_inSchoolBtn->show();
+    m_outSchoolBtn->show();
+    m_listRows.clear();
+    m_pageRows[0].clear();
+    m_pageRows[1].clear();
+    m_pages[0] = m_pages[1] = 1;
+    m_datas.clear();
+    displayUsersList(false);
+    resizeEvent(nullptr);
+}
+
+void MapLocationViewController::displayUsersList(bool show)
+{
+    m_expandRow = -1;
+    m_scrollTopBtn->setVisible(show);
+    if (!show) {
+        m_inSchoolBtn->setSelected(false);
+        m_outSchoolBtn->setSelected(false);
+    }
+    m_teacherListView->setVisible(show);
+    if (show) {
+        m_teacherListView->raise();
+        m_scrollTopBtn->raise();
+    }
+}
+
+void MapLocationViewController::loadPositionDatas(bool firstLoad, int io,
+                                                  std::function<void()> block)
+{
+    MapLocationRequest::loadSchoolList(
+        this, io, m_pages[io], m_locationDataType,
+        [this, firstLoad, block](const Result<SchoolListPage>& result) {
+            if (result.value) {
+                handleListPage(*result.value, firstLoad, block);
+            } else if (!firstLoad) {
+                // A failed page stops the list's spinners; the rows stay as they were.
+                m_listKit->endLoading(true);
+            }
+        });
+}
+
+void MapLocationViewController::handleListPage(const SchoolListPage& page, bool firstLoad,
+                                               std::function<void()> block)
+{
+    if (!page.rows.isEmpty()) {
+        QList<ChildrenModelPtr> placed;
+        for (const ChildrenModelPtr& model : page.rows) {
+            // One step towards south first, as the service's lists have always been shown.
+            if (!placed.isEmpty() &&
+                placed.first()->terminalModel.latitude > model->terminalModel.latitude) {
+                placed.prepend(model);
+            } else {
+                placed.append(model);
+            }
+        }
+        m_pageRows[page.io] = placed;
+        m_datas.append(placed);
+        (page.io == 0 ? m_inSchoolBtn : m_outSchoolBtn)
+            ->setTitle(
+                (page.io == 0 ? QStringLiteral("校内人数：%1") : QStringLiteral("校外人数：%1"))
+                    .arg(page.count));
+    } else if (!firstLoad) {
+        m_pages[page.io] = std::max(1, m_pages[page.io] - 1);
+    }
+    if (firstLoad) {
+        if (--m_firstListsPending == 0 && block) {
+            block();
+        }
+        return;
+    }
+    if (page.io == m_schoolType) {
+        m_listRows = m_pageRows[page.io];
+    }
+    m_listKit->endLoading(!page.rows.isEmpty());
+    reloadList();
+}
+
+void MapLocationViewController::usersListBtnAction(Button* button)
+{
+    if (m_teacherListView->isHidden()) {
+        displayUsersList(true);
+    }
+    if (button == m_scrollTopBtn) {
+        m_pages[m_schoolType] = 1;
+        m_listRows.clear();
+        m_listKit->reloadData();
+        loadPositionDatas(false, m_schoolType, {});
+        return;
+    }
+    schoolListButton(button == m_inSchoolBtn ? 0 : 1);
+}
+
+void MapLocationViewController::schoolListButton(int io)
+{
+    Button* self = io == 0 ? m_inSchoolBtn : m_outSchoolBtn;
+    Button* other = io == 0 ? m_outSchoolBtn : m_inSchoolBtn;
+    m_schoolType = io;
+    if (self->isSelected()) {
+        displayUsersList(false);
+        return;
+    }
+    other->setSelected(false);
+    self->setSelected(true);
+    m_listRows = m_pageRows[io];
+    reloadList();
+}
+
+void MapLocationViewController::reloadList()
+{
+    m_expandRow = -1;
+    m_listRows.removeAll(nullptr);
+    m_listKit->reloadData();
+}
+
+int MapLocationViewController::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    return indexPath.row == m_expandRow ? MapLocationUserCell::kFunctionHeight
+                                        : MapLocationUserCell::kInfoHeight;
+}
+
+TableViewCell* MapLocationViewController::cellForRow(TableView* tableView,
+                                                     const IndexPath& indexPath)
+{
+    return MapLocationUserCell::cellFor(tableView, m_listRows, indexPath.row, m_expandRow,
+                                        [this](int code, const ChildrenModelPtr& model) {
+                                            setCurChildModel(model);
+                                            m_listRows.removeAll(nullptr);
+                                            cellFunctionBtnHelper(code);
+                                        });
+}
+
+void MapLocationViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    tableViewWithIndexPath(indexPath.row);
+}
+
+void MapLocationViewController::tableViewWithIndexPath(int row)
+{
+    m_expandRow = MapLocationUserCell::toggleFunctionRow(m_listRows, m_expandRow, row);
+    m_listKit->tableView()->reloadData();
+    if (m_expandRow >= 0) {
+        m_listKit->tableView()->scrollToRow({0, m_expandRow}, TableView::ScrollPosition::None,
+                                            true);
+    }
+}
+
+void MapLocationViewController::cellFunctionBtnHelper(int code)
+{
+    switch (code) {
+    case 1:
+        callAction();
+        break;
+    case 2:
+        locationActionForTeacherList(true);
+        break;
+    case 3:
+        attentionAction();
+        break;
+    case 4:
+        footsAction();
+        break;
+    default:
+        settingAction();
+        break;
+    }
+    displayUsersList(false);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The map toolbar's buttons in their two layouts: a watch's eight (call, voice, locate,
+// footprints, find, listen, street view, attendance) and the standard five (call, locate,
+// street view, footprints, attendance), tagged 1 upwards; and the action behind a tag.
+#include <QList>
+
+class Button;
+
+class MapToolbarItems
+{
+public:
+    MapToolbarItems() = delete;
+
+    enum Action { None, Call, Voice, Locate, Footprints, Find, Listen, Panorama, Attendance };
+
+    static QList<Button*> buttons(bool watchLayout);
+    static Action actionOf(int tag, bool watchLayout);
+};

@@ -1,0 +1,113 @@
+// The shared map on the real web engine and the sandbox town's tiles: the parent's map draws
+// the town with the school and the children, and the page's tap comes back to the map as a
+// position. Skipped where the engine plugin cannot load.
+#include "../terminal/TerminalTestSupport.h"
+#include "location/LocationScenes.h"
+#include "location/map/BDMapView.h"
+#include "location/screen/MapLocationViewController.h"
+#include "ui/WebView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPluginLoader>
+#include <QTest>
+#include <unistd.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+WebViewFactory* enginePlugin()
+{
+#ifdef LUMAPOST_WEBVIEW_PLUGIN_PATH
+    static WebViewFactory* factory = [] {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (::geteuid() == 0 || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+            flags += " --no-sandbox --disable-gpu";
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        }
+        auto* loader = new QPluginLoader(QStringLiteral(LUMAPOST_WEBVIEW_PLUGIN_PATH),
+                                         QCoreApplication::instance());
+        QObject* root = loader->instance();
+        return root ? qobject_cast<WebViewFactory*>(root) : nullptr;
+    }();
+    return factory;
+#else
+    return nullptr;
+#endif
+}
+
+// Share of the picture's pixels in the town's block colours: tiles have arrived and drawn.
+double townShare(const QImage& image)
+{
+    int town = 0;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            const QColor c = image.pixelColor(x, y);
+            if ((std::abs(c.red() - 230) < 6 && std::abs(c.green() - 224) < 6) ||
+                (std::abs(c.red() - 224) < 6 && std::abs(c.blue() - 230) < 6)) {
+                ++town;
+            }
+        }
+    }
+    return double(town) / ((image.height() / 4) * (image.width() / 4) + 1);
+}
+
+class LeafletMapTest : public TerminalFixture
+{
+protected:
+    void SetUp() override
+    {
+        TerminalFixture::SetUp();
+        if (!enginePlugin()) {
+            GTEST_SKIP() << "the web engine plugin cannot load here";
+        }
+        registerLocationScenes([] { return enginePlugin(); });
+        qputenv("LUMAPOST_POSITION", "none");
+        qputenv("LUMAPOST_TILES", QByteArray("http://127.0.0.1:") +
+                                      QByteArray::number(server.httpPort()) +
+                                      "/tiles/{z}/{x}/{y}.png");
+    }
+    void TearDown() override
+    {
+        if (nav) {
+            nav->popToRootViewController(false);
+        }
+        BDMapView::setRendererFactory({});
+        qunsetenv("LUMAPOST_POSITION");
+        qunsetenv("LUMAPOST_TILES");
+        TerminalFixture::TearDown();
+    }
+};
+
+TEST_F(LeafletMapTest, TheParentsMapDrawsTheTownAndReportsTaps)
+{
+    logIn("parent", 1);
+    QElapsedTimer clock;
+    clock.start();
+    BDMapView* map = BDMapView::shareInstance();
+    auto* screen =
+        push<MapLocationViewController>("Map", "MapLocationViewController", {{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([map] { return map->isLoaded(); }, 60000));
+    const qint64 pageMs = clock.elapsed();
+    ASSERT_TRUE(waitUntil([screen] { return screen->datas().size() == 2; }, 20000));
+    ASSERT_TRUE(waitUntil([this] { return townShare(window.grab().toImage()) > 0.15; }, 30000));
+    std::printf("map page loaded in %lld ms, drawn with tiles in %lld ms\n", pageMs,
+                static_cast<long long>(clock.elapsed()));
+    shoot("map-parent-leaflet");
+
+    MapCoordinate tapped;
+    QObject::connect(map, &BDMapView::blankTapped, screen,
+                     [&tapped](const MapCoordinate& c) { tapped = c; });
+    QWidget* view = map->view();
+    ASSERT_TRUE(view);
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    const QPoint centre(view->width() / 2, view->height() / 3);
+    QTest::mouseClick(target->childAt(centre) ? target->childAt(centre) : target, Qt::LeftButton,
+                      {}, centre);
+    ASSERT_TRUE(waitUntil([&tapped] { return tapped.isValid() && tapped.latitude != 0.0; }, 10000));
+    // The tap comes back in the service's datum, near the school that the map shows.
+    EXPECT_NEAR(tapped.latitude, 39.9087, 0.05);
+    EXPECT_NEAR(tapped.longitude, 116.3975, 0.05);
+}
+} // namespace

@@ -1,0 +1,482 @@
+// The location map against the sandbox, on the shared map's state (no web engine): a parent's
+// children with the school's circle, the panel and the chooser; refreshes only while shown;
+// markers that follow and positions that are never drawn; the teacher's lists and search; the
+// model fills and the panel's distance text.
+#include "../terminal/TerminalTestSupport.h"
+#include "location/LocationScenes.h"
+#include "location/map/BDMapView.h"
+#include "location/screen/CGTerminalsView.h"
+#include "location/screen/CustomToolbar.h"
+#include "location/screen/MapLocationUserCell.h"
+#include "location/screen/MapLocationViewController.h"
+#include "location/screen/MapPanelView.h"
+#include "location/screen/MapPanoramaView.h"
+#include "location/screen/MapSearchViewController.h"
+#include "platform/Button.h"
+#include "platform/PhoneDialer.h"
+#include "platform/RefreshControl.h"
+#include "sandbox/TownMap.h"
+#include "terminal/model/TerminalRows.h"
+#include "ui/ListScreenKit.h"
+#include "ui/MapLocationEntry.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+
+using testsupport::waitUntil;
+
+namespace
+{
+class MapLocationTest : public TerminalFixture
+{
+protected:
+    void SetUp() override
+    {
+        TerminalFixture::SetUp();
+        registerLocationScenes();
+        // No desktop location service in the tests: the phone's position fails at once.
+        qputenv("LUMAPOST_POSITION", "none");
+        map()->removeAnnotations();
+        map()->removeOverlays();
+    }
+    void TearDown() override
+    {
+        if (nav) {
+            nav->popToRootViewController(false);
+        }
+        qunsetenv("LUMAPOST_POSITION");
+        TerminalFixture::TearDown();
+    }
+
+    static BDMapView* map() { return BDMapView::shareInstance(); }
+
+    MapLocationViewController* openMap(const QVariantMap& properties)
+    {
+        return push<MapLocationViewController>("Map", "MapLocationViewController", properties);
+    }
+
+    static QList<const MapPointAnnotation*> positionMarkers()
+    {
+        QList<const MapPointAnnotation*> markers;
+        for (int id : map()->annotationIds()) {
+            if (map()->annotation(id)->isPositionPoint) {
+                markers.append(map()->annotation(id));
+            }
+        }
+        return markers;
+    }
+
+    static bool alertShowsNow(const QString& text)
+    {
+        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            if (item->text() == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static const MapCircle* schoolCircle()
+    {
+        for (int id : map()->overlayIds()) {
+            if (const auto* circle = std::get_if<MapCircle>(map()->overlay(id))) {
+                return circle;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPanel)
+{
+    logIn("parent", 1);
+    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
+    ASSERT_TRUE(schoolCircle());
+    EXPECT_EQ(schoolCircle()->radiusMetres, 500);
+    EXPECT_NEAR(schoolCircle()->center.latitude, 39.9087, 1e-6);
+    // The first child is chosen and its panel shown; the other marker is not chosen.
+    ASSERT_TRUE(screen->curChildModel());
+    EXPECT_TRUE(screen->panelView()->isVisible());
+    EXPECT_EQ(screen->panelView()->nameLabel()->text(), screen->curChildModel()->realNameText);
+    EXPECT_FALSE(screen->panelView()->nameLabel()->text().isEmpty());
+    int chosen = 0;
+    for (const MapPointAnnotation* marker : positionMarkers()) {
+        chosen += marker->choosedPoint ? 1 : 0;
+    }
+    EXPECT_EQ(chosen, 1);
+    // Without the phone's position the map centres on the first terminal, never on (0, 0),
+    // and holds both children inside its inner part.
+    const MapRegion region = map()->region();
+    ASSERT_TRUE(region.isValid());
+    EXPECT_GT(region.center.latitude, 39.0);
+    for (const MapPointAnnotation* marker : positionMarkers()) {
+        EXPECT_LE(std::fabs(marker->coordinate.latitude - region.center.latitude),
+                  region.latitudeSpan * 0.4 + 1e-6);
+    }
+    // A child with two terminals: the chooser is offered and switches to the other one.
+    EXPECT_EQ(screen->rightItemTitle(), QStringLiteral("终端切换"));
+    EXPECT_TRUE(screen->isRefreshArmed());
+    shoot("map-parent");
+    screen->rightBtnItem()->click();
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->terminalsView() && screen->terminalsView()->datas().size() >= 3;
+    }));
+    int watchRow = -1;
+    const auto terminals = screen->terminalsView()->datas();
+    for (int i = 0; i < terminals.size(); ++i) {
+        if (terminals.at(i)->terminalModel.IMEIText == QLatin1String("861000000002011")) {
+            watchRow = i;
+        }
+    }
+    ASSERT_GE(watchRow, 0);
+    screen->terminalsView()->didSelectRow(screen->terminalsView()->terminalsTableView(),
+                                          {0, watchRow});
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->curChildModel()->terminalModel.IMEIText == QLatin1String("861000000002011");
+    }));
+    EXPECT_FALSE(screen->terminalsView()->isVisible());
+    EXPECT_EQ(contextsOf(7, 64).value(0).value("imei").toString(),
+              QStringLiteral("861000000002011"));
+    EXPECT_TRUE(screen->markerOf(QStringLiteral("861000000002011")));
+}
+
+TEST_F(MapLocationTest, NoLoadOrRefreshRunsWhileTheScreenIsHidden)
+{
+    logIn("parent", 1);
+    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    // Gone within the first second: the delayed first load is cancelled.
+    EXPECT_TRUE(screen->isFirstLoadPending());
+    nav->pushViewController(new ViewController, false);
+    EXPECT_FALSE(screen->isFirstLoadPending());
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(15, 8).isEmpty());
+
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([screen] { return screen->isRefreshArmed(); }));
+    // Leaving stops the refresh, and nothing is asked while the screen is away.
+    server.clearRecords();
+    nav->pushViewController(new ViewController, false);
+    EXPECT_FALSE(screen->isRefreshArmed());
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(15, 8).isEmpty());
+}
+
+TEST_F(MapLocationTest, MarkersFollowNewPositionsAndImpossiblePositionsAreNeverDrawn)
+{
+    logIn("parent", 1);
+    const auto original = server.handler(15, 1);
+    double shift = 0.0;
+    bool impossible = false;
+    server.setHandler(15, 1, [&](const QVariantMap& request) {
+        QVariantMap reply = original(request);
+        QVariantList rows = reply.value("position").toList();
+        for (QVariant& row : rows) {
+            QVariantMap r = row.toMap();
+            r["lat_baidu"] =
+                impossible ? QVariant(95.0) : QVariant(r["lat_baidu"].toDouble() + shift);
+            row = r;
+        }
+        reply["position"] = rows;
+        return reply;
+    });
+    MapLocationViewController* screen =
+        openMap({{"identityType", 4}, {"imei", QStringLiteral("860000000000002")}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 1; }));
+    const int marker = screen->markerOf(QStringLiteral("860000000000002"));
+    const double before = map()->annotation(marker)->coordinate.latitude;
+
+    shift = 0.01;
+    screen->toolbarButtonAction(2); // locate
+    ASSERT_TRUE(waitUntil([&] {
+        return std::fabs(map()->annotation(marker)->coordinate.latitude - before - 0.01) < 1e-4;
+    }));
+    EXPECT_EQ(positionMarkers().size(), 1);
+
+    impossible = true;
+    const MapRegion region = map()->region();
+    screen->toolbarButtonAction(2);
+    waitForRequests();
+    QCoreApplication::processEvents();
+    EXPECT_LT(map()->annotation(marker)->coordinate.latitude, 90.0);
+    EXPECT_EQ(map()->region(), region);
+}
+
+TEST_F(MapLocationTest, TheParentsDetailLoadGoesOnPastARefusedTerminal)
+{
+    logIn("parent", 1);
+    const auto original = server.handler(15, 1);
+    int asked = 0;
+    server.setHandler(15, 1, [&](const QVariantMap& request) {
+        // The first terminal's request fails; the second is still asked and drawn.
+        return ++asked == 1 ? sandbox::SandboxServer::noReply() : original(request);
+    });
+    openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 1; }, 20000));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MapLocationTest, ARowWithoutImeiIsSkippedAndAListenWithoutNumberDialsNothing)
+{
+    logIn("parent", 1);
+    const auto defaults = server.handler(15, 8);
+    server.setHandler(15, 8, [&](const QVariantMap& request) {
+        QVariantMap reply = defaults(request);
+        QVariantList rows = reply.value("mapGetChildIMEIByUidResult").toList();
+        QVariantMap first = rows.value(0).toMap();
+        first.remove("imei");
+        rows[0] = first;
+        reply["mapGetChildIMEIByUidResult"] = rows;
+        return reply;
+    });
+    const auto current = server.handler(15, 1);
+    server.setHandler(15, 1, [&](const QVariantMap& request) {
+        QVariantMap reply = current(request);
+        QVariantList rows = reply.value("position").toList();
+        for (QVariant& row : rows) {
+            QVariantMap r = row.toMap();
+            r["tel"] = QString();
+            row = r;
+        }
+        reply["position"] = rows;
+        return reply;
+    });
+    server.setHandler(7, 51, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 1; }));
+    waitForRequests();
+    const auto asked = contextsOf(15, 1);
+    ASSERT_EQ(asked.size(), 1) << "no request for the row without a terminal";
+    EXPECT_FALSE(asked.first().value("imei").toString().isEmpty());
+
+    screen->panelViewButtonActionWithType(MapPanelView::Listen);
+    EXPECT_TRUE(alertShows(QStringLiteral("监护功能启用成功！")));
+    ASSERT_TRUE(waitUntil([] { return !alertShowsNow(QStringLiteral("监护功能启用成功！")); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialled.isEmpty());
+    PhoneDialer::setRecorderForTesting({});
+}
+
+TEST_F(MapLocationTest, TheTeachersMapShowsThePupilsWhicheverListAnswersFirst)
+{
+    logIn("teacher", 0);
+    const auto lists = server.handler(15, 4);
+    server.setHandler(15, 4, [&](const QVariantMap& request) {
+        // The in-school page comes last, after the out-of-school one has been handled.
+        if (request.value("context").toMap().value("io").toInt() == 0) {
+            QThread::msleep(300);
+        }
+        return lists(request);
+    });
+    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->inSchoolBtn() &&
+               screen->inSchoolBtn()->titleForState(Button::ControlState::Normal) !=
+                   QStringLiteral("校内人数：0");
+    }));
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 30; }));
+}
+
+TEST_F(MapLocationTest, AFailedListPageStopsTheSpinners)
+{
+    logIn("teacher", 0);
+    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    ASSERT_TRUE(waitUntil([screen] { return screen->listKit() && !positionMarkers().isEmpty(); }));
+    screen->usersListBtnAction(screen->outSchoolBtn());
+    server.setHandler(15, 4, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    screen->listKit()->tableView()->refreshFooter()->beginRefreshing();
+    EXPECT_TRUE(screen->listKit()->isLoading());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->listKit()->isLoading(); }));
+    EXPECT_FALSE(screen->listRows().isEmpty()) << "the page shown stays";
+}
+
+TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)
+{
+    logIn("teacher", 0);
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->inSchoolBtn() &&
+               screen->inSchoolBtn()->titleForState(Button::ControlState::Normal) !=
+                   QStringLiteral("校内人数：0") &&
+               !positionMarkers().isEmpty();
+    }));
+    const QString inTitle = screen->inSchoolBtn()->titleForState(Button::ControlState::Normal);
+    const int inSchool = inTitle.mid(inTitle.indexOf(QStringLiteral("：")) + 1).toInt();
+    EXPECT_GT(inSchool, 600);
+    EXPECT_EQ(screen->rightItemTitle(), QStringLiteral("搜索"));
+    EXPECT_FALSE(screen->teacherListView()->isVisible());
+
+    screen->usersListBtnAction(screen->inSchoolBtn());
+    EXPECT_TRUE(screen->teacherListView()->isVisible());
+    ASSERT_EQ(screen->listRows().size(), 15);
+    shoot("map-teacher-list");
+    // A function row opens under the tapped pupil and moves with the next tap.
+    screen->tableViewWithIndexPath(0);
+    EXPECT_FALSE(screen->listRows().at(1));
+    screen->tableViewWithIndexPath(3);
+    EXPECT_FALSE(screen->listRows().at(3));
+    EXPECT_TRUE(screen->listRows().at(1));
+    const ChildrenModelPtr pupil = screen->listRows().at(2);
+    // Locate: the pupil becomes current without a new request and the list closes.
+    screen->cellForRow(screen->listKit()->tableView(), {0, 3});
+    auto* cell = static_cast<MapLocationUserCell*>(
+        screen->cellForRow(screen->listKit()->tableView(), {0, 3}));
+    cell->functionButton(2)->click();
+    EXPECT_EQ(screen->curChildModel(), pupil);
+    EXPECT_FALSE(screen->teacherListView()->isVisible());
+    EXPECT_TRUE(map()->annotation(screen->markerOf(pupil->terminalModel.IMEIText))->choosedPoint);
+
+    // The search finds a pupil by name and locates him on the map.
+    screen->rightBtnItem()->click();
+    auto* search = qobject_cast<MapSearchViewController*>(nav->topViewController());
+    ASSERT_TRUE(search);
+    search->loadChildrenCurrentPositionWithChildName(QStringLiteral("张小"));
+    ASSERT_TRUE(waitUntil([search] { return !search->datas().isEmpty(); }));
+    const ChildrenModelPtr found = search->datas().first();
+    EXPECT_TRUE(found->realNameText.contains(QStringLiteral("张小")));
+    EXPECT_GT(found->terminalModel.latitude, 39.0f);
+    search->tableViewWithIndexPath(0);
+    search->functionBtnActionWithType(2, found);
+    ASSERT_TRUE(waitUntil([screen, found] { return screen->curChildModel() == found; }));
+    EXPECT_TRUE(screen->markerOf(found->terminalModel.IMEIText));
+    PhoneDialer::setRecorderForTesting({});
+}
+
+TEST_F(MapLocationTest, AnAttendanceLocateOpensTheTeachersMapOnThePupil)
+{
+    logIn("teacher", 0);
+    showWindow();
+    auto* map = qobject_cast<MapLocationViewController*>(
+        MapLocationEntry::openForTerminal(nav->topViewController(), 860000000000008LL));
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(waitUntil(
+        [map] {
+            return map->curChildModel() &&
+                   map->curChildModel()->realNameText == QStringLiteral("周杰");
+        },
+        10000));
+    const int marker = map->markerOf(QStringLiteral("860000000000008"));
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(BDMapView::shareInstance()->annotation(marker)->choosedPoint);
+    EXPECT_TRUE(map->panelView()->isVisible());
+}
+
+TEST_F(MapLocationTest, StreetPanoramaOnAStreetAndItsAbsenceElsewhere)
+{
+    qputenv("LUMAPOST_PANORAMA",
+            QByteArray("http://127.0.0.1:") + QByteArray::number(server.httpPort()) + "/panorama");
+    showWindow();
+    const MapCoordinate onStreet = sandbox::TownMap::shared().offset(600, 0);
+    QPointer<MapPanoramaView> street = new MapPanoramaView(onStreet.longitude, onStreet.latitude,
+                                                           QStringLiteral("学府路12号附近"));
+    street->showInView(nav);
+    ASSERT_TRUE(waitUntil([street] { return street && street->hasPicture(); }, 10000));
+    EXPECT_EQ(street->geometry(), window.rect());
+    shoot("map-panorama");
+    const double yaw = street->yaw();
+    QTest::mousePress(street, Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(120, 200), QPointF(120, 200), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(street, &move);
+    EXPECT_NE(street->yaw(), yaw) << "dragging looks round";
+    street->closePanoramaView();
+
+    const MapCoordinate inBlock = sandbox::TownMap::shared().offset(150, 450);
+    QPointer<MapPanoramaView> none =
+        new MapPanoramaView(inBlock.longitude, inBlock.latitude, QString());
+    none->showInView(nav);
+    EXPECT_TRUE(alertShows(QStringLiteral("此位置暂无全景数据!")));
+    EXPECT_TRUE(waitUntil([none] { return !none; }));
+    qunsetenv("LUMAPOST_PANORAMA");
+}
+
+TEST(MapModelTest, FillRulesOfTheThreeReplies)
+{
+    const QVariantMap watchRow{{"imei", "1"},
+                               {"name", "手表"},
+                               {"type", 2},
+                               {"product_type_id", 3},
+                               {"addr", QVariant::fromValue(nullptr)},
+                               {"tel", 13900001111LL},
+                               {"grade_type_id", 4},
+                               {"lat_baidu", "39.5"}};
+    const ChildrenModelPtr position = ChildrenModel::fromPositionRow(watchRow);
+    EXPECT_EQ(position->terminalModel.terminalType, 3);
+    EXPECT_EQ(position->realNameText, QStringLiteral("手表"))
+        << "falls back to the terminal's name";
+    EXPECT_EQ(position->telphoneText, QStringLiteral("13900001111"));
+    EXPECT_EQ(position->gradeTypeText(), QStringLiteral("职"));
+    EXPECT_FALSE(position->terminalModel.addressText.isNull());
+    EXPECT_FLOAT_EQ(position->terminalModel.latitude, 39.5f);
+    EXPECT_TRUE(position->isGPSTypeData()) << "no position type reads as a satellite fix";
+
+    const ChildrenModelPtr listed = ChildrenModel::fromListRow(watchRow);
+    EXPECT_EQ(listed->terminalModel.terminalType, 2);
+    EXPECT_TRUE(listed->realNameText.isEmpty());
+
+    EXPECT_FALSE(ChildrenModel().isGPSTypeData());
+    QVariantMap baseStation = watchRow;
+    baseStation["position_type"] = QStringLiteral("基站定位");
+    baseStation["grade_type_id"] = 9;
+    EXPECT_FALSE(ChildrenModel::fromPositionRow(baseStation)->isGPSTypeData());
+    EXPECT_EQ(ChildrenModel::fromPositionRow(baseStation)->gradeTypeText(), QStringLiteral("9"));
+
+    CGIMEIModel unbound;
+    unbound.bind_child_uid = 0;
+    EXPECT_FALSE(ChildrenModel::fromTerminalRow(unbound));
+
+    // A search record takes "*_baidu" when "changed", else converts the satellite's WGS-84.
+    const QVariantMap plain{{"lat", 39.9}, {"lng", 116.4}, {"flag", 0}, {"lat_baidu", 1.0}};
+    const ChildrenModelPtr converted = ChildrenModel::fromSearchRow(plain);
+    EXPECT_GT(converted->terminalModel.latitude, 39.9f);
+    EXPECT_EQ(converted->studyTypeText, QStringLiteral("走读"));
+    QVariantMap changed = plain;
+    changed["changed"] = true;
+    EXPECT_FLOAT_EQ(ChildrenModel::fromSearchRow(changed)->terminalModel.latitude, 1.0f);
+}
+
+TEST(MapModelTest, PanelDistanceText)
+{
+    const std::pair<int, const char*> cases[] = {{0, "0米"},
+                                                 {1000, "1000米"},
+                                                 {1001, "1.001公里"},
+                                                 {1050, "1.050公里"},
+                                                 {1200, "1.200公里"}};
+    for (const auto& [metres, text] : cases) {
+        EXPECT_EQ(MapPanelView::distanceText(metres), QString::fromUtf8(text)) << metres;
+    }
+}
+
+TEST(MapToolbarTest, SettingItemsTwiceReplacesTheButtons)
+{
+    CustomToolbar toolbar;
+    toolbar.resize(375, 60);
+    for (int round = 0; round < 2; ++round) {
+        QList<Button*> items;
+        for (int i = 1; i <= 8; ++i) {
+            items.append(new Button);
+            items.last()->setProperty("tag", i);
+        }
+        toolbar.setItems(items);
+    }
+    EXPECT_EQ(toolbar.findChildren<Button*>(Qt::FindDirectChildrenOnly).size(), 9);
+    EXPECT_EQ(toolbar.toolbarMaxHeight(), 130);
+    QList<int> tags;
+    toolbar.buttonActionWithBlock(
+        [&](bool, Button* b) { tags.append(b->property("tag").toInt()); });
+    toolbar.expandButton()->click();
+    EXPECT_TRUE(toolbar.isExpanded());
+    EXPECT_EQ(toolbar.height(), 130);
+    EXPECT_EQ(tags, QList<int>{CustomToolbar::kExpandTag});
+}
+} // namespace
