@@ -10,7 +10,6 @@
 #include "location/map/LeafletMapRenderer.h"
 #include "location/screen/MapLocationViewController.h"
 #include "location/screen/MapSearchViewController.h"
-
 #include "location/video/CGVCRViewController.h"
 #include "location/video/CGVideoChangeTimeViewController.h"
 #include "location/video/CGVideoListViewController.h"
@@ -55,7 +54,6 @@ void registerLocationScenes(std::function<WebViewFactory*()> webViews)
                               [] { return new CGClassListViewController; });
     Storyboard::registerScene(main, QStringLiteral("CGStudentFenceListViewController"),
                               [] { return new CGStudentFenceListViewController; });
-    const QString map = QStringLiteral("Map");
     Storyboard::registerScene(map, QStringLiteral("MapChangeTimeViewController"),
                               [] { return new MapChangeTimeViewController; });
     Storyboard::registerScene(map, QStringLiteral("MapFootPrintsViewController"),
