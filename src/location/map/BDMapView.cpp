@@ -87,6 +87,16 @@ void BDMapView::ensureCanvas()
     });
     if (rendererFactory()) {
         m_renderer = rendererFactory()(this, canvas);
+        if (m_renderer) {
+            // The web engine tears its profile down as the application ends, before the
+            // application's children go: the map's page must go first. Routines run last
+            // registered first, and the engine registered its own when it started.
+            static const bool registered = [] {
+                qAddPostRoutine([] { delete instance().data(); });
+                return true;
+            }();
+            Q_UNUSED(registered);
+        }
     }
     if (!m_renderer) {
         m_renderer = std::make_unique<MapPreviewRenderer>(this, canvas);
