@@ -46,10 +46,11 @@ void BucketStudentListBase::viewDidLoad()
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     layout->addWidget(m_tableView, 1);
     m_rows = new StudentListTable(this, m_tableView);
-    m_pager = new StudentPager(m_tableView, m_rows,
-                               [this](QObject* owner, int pageIndex, bool, ReplyBlock block) {
-                                   sendPage(owner, pageIndex, std::move(block));
-                               });
+    m_pager = new StudentPager(
+        m_tableView, m_rows,
+        [this](QObject* owner, int pageIndex, bool, ResultBlock<QVariantList> block) {
+            sendPage(owner, pageIndex, std::move(block));
+        });
     m_pager->start();
 }
 

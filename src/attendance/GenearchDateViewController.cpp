@@ -105,29 +105,22 @@ void GenearchDateViewController::resizeEvent(QResizeEvent* event)
 void GenearchDateViewController::initializeDataSource(const QString& date)
 {
     const RequestSerial::Ticket ticket = m_monthSerial.next();
-    const QPointer<GenearchDateViewController> self(this);
     JDNetWorkRequest::requestParentMonth(
-        this, attendanceType(), date, [self, ticket](const Reply& reply) {
-            if (!self || !reply.reply || !self->m_monthSerial.isCurrent(ticket)) {
+        this, attendanceType(), date, [this, ticket](const Result<QVariantList>& days) {
+            if (!days.value || !m_monthSerial.isCurrent(ticket)) {
                 return;
             }
-            self->m_abnormalDates.clear();
-            self->m_dataSource.clear();
-            const QVariantList days =
-                reply.context()
-                    .toMap()
-                    .value(QStringLiteral("attendanceParentGetMonthEntityResult"))
-                    .toList();
-            for (const QVariant& item : days) {
+            m_abnormalDates.clear();
+            m_dataSource.clear();
+            for (const QVariant& item : *days.value) {
                 const QVariantMap day = item.toMap();
                 if (day.value(QStringLiteral("status")).toInt() == 1) {
-                    self->m_abnormalDates.append(day);
-                    self->m_dataSource.append(
-                        day.value(QStringLiteral("date")).toString().left(10));
+                    m_abnormalDates.append(day);
+                    m_dataSource.append(day.value(QStringLiteral("date")).toString().left(10));
                 }
             }
-            if (self->m_calendar && self->isCalendarShown()) {
-                self->m_calendar->setDateArray(self->m_dataSource);
+            if (m_calendar && isCalendarShown()) {
+                m_calendar->setDateArray(m_dataSource);
             }
         });
 }
@@ -147,42 +140,34 @@ void GenearchDateViewController::calendarSelectDate(MyCalendarItem* calendar, co
 void GenearchDateViewController::requestDay(const QString& day)
 {
     const RequestSerial::Ticket ticket = m_daySerial.next();
-    const QPointer<GenearchDateViewController> self(this);
     JDNetWorkRequest::requestParentDayLog(
-        this, attendanceType(), day, [self, ticket](const Reply& reply) {
-            if (!self || !self->m_daySerial.isCurrent(ticket)) {
+        this, attendanceType(), day,
+        [this, ticket](const Result<QList<GenearchSelectAbnormalModel>>& swipes) {
+            if (!m_daySerial.isCurrent(ticket)) {
                 return; // another day was asked for since: its reply decides what is shown
             }
-            if (RefreshControl* header = self->m_tableView->refreshHeader()) {
+            if (RefreshControl* header = m_tableView->refreshHeader()) {
                 header->endRefreshing();
             }
-            if (!reply.reply) {
+            if (!swipes.value) {
                 return;
             }
-            self->m_abnormalAraays.clear();
-            const QVariantList rows = reply.context()
-                                          .toMap()
-                                          .value(QStringLiteral("AttendanceLogEntityResultList"))
-                                          .toList();
-            for (const QVariant& row : rows) {
-                self->m_abnormalAraays.append(
-                    GenearchSelectAbnormalModel::fromDictionary(row.toMap()));
-            }
-            if (self->m_abnormalAraays.isEmpty()) {
-                if (!self->m_tempImageView) {
-                    self->m_tempImageView = new ImageView(
+            m_abnormalAraays = *swipes.value;
+            if (m_abnormalAraays.isEmpty()) {
+                if (!m_tempImageView) {
+                    m_tempImageView = new ImageView(
                         AttendanceLook::picture(QStringLiteral("nodata_1080_1920")).toImage(),
-                        self->m_tableView->viewport());
-                    self->m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
-                    self->m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
-                    self->m_tempImageView->setGeometry(self->m_tableView->viewport()->rect());
-                    self->m_tempImageView->show();
+                        m_tableView->viewport());
+                    m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
+                    m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
+                    m_tempImageView->setGeometry(m_tableView->viewport()->rect());
+                    m_tempImageView->show();
                 }
-            } else if (self->m_tempImageView) {
-                self->m_tempImageView->deleteLater();
-                self->m_tempImageView = nullptr;
+            } else if (m_tempImageView) {
+                m_tempImageView->deleteLater();
+                m_tempImageView = nullptr;
             }
-            self->m_tableView->reloadData();
+            m_tableView->reloadData();
         });
 }
 

@@ -31,7 +31,8 @@ void StateStudentListBase::viewDidLoad()
     m_rows = new StudentListTable(this, m_tableView);
     initializeDataSource();
     m_pager = new StudentPager(
-        m_tableView, m_rows, [this](QObject* owner, int pageIndex, bool refresh, ReplyBlock block) {
+        m_tableView, m_rows,
+        [this](QObject* owner, int pageIndex, bool refresh, ResultBlock<QVariantList> block) {
             sendPage(owner, pageIndex, refresh, std::move(block));
         });
     m_pager->start();

@@ -64,27 +64,25 @@ void StudentDayBase::requestDay(const QString& day)
     addContextKeys(context);
     // Two quickly picked days: only the reply of the day now shown may fill the list.
     const RequestSerial::Ticket ticket = m_daySerial.next();
-    JDNetWorkRequest::requestStudentDay(this, context, [this, ticket](const Reply& reply) {
-        if (!reply.reply || !m_daySerial.isCurrent(ticket)) {
-            return;
-        }
-        m_listingNames.clear();
-        const QVariantList list = reply.context().toMap().value(QStringLiteral("list")).toList();
-        for (const QVariant& row : list) {
-            m_listingNames.append(DetailTimeListingModel::fromDictionary(row.toMap()));
-        }
-        if (m_listingNames.isEmpty() && !m_tempImageView) {
-            m_tempImageView = new ImageView(AttendancePictures::noData().toImage(), m_tableView);
-            m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
-            m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
-            m_tempImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-            placeNoData();
-            m_tempImageView->show();
-        } else if (!m_listingNames.isEmpty() && m_tempImageView) {
-            delete m_tempImageView;
-        }
-        m_tableView->reloadData();
-    });
+    JDNetWorkRequest::requestStudentDay(
+        this, context, [this, ticket](const Result<QList<DetailTimeListingModel>>& swipes) {
+            if (!swipes.value || !m_daySerial.isCurrent(ticket)) {
+                return;
+            }
+            m_listingNames = *swipes.value;
+            if (m_listingNames.isEmpty() && !m_tempImageView) {
+                m_tempImageView =
+                    new ImageView(AttendancePictures::noData().toImage(), m_tableView);
+                m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
+                m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
+                m_tempImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+                placeNoData();
+                m_tempImageView->show();
+            } else if (!m_listingNames.isEmpty() && m_tempImageView) {
+                delete m_tempImageView;
+            }
+            m_tableView->reloadData();
+        });
 }
 
 void StudentDayBase::placeNoData()

@@ -23,7 +23,7 @@ void StudentPager::loadNextPage()
     }
     m_pageLoading = true;
     const quint64 generation = m_generation;
-    m_send(this, m_pageIndex, false, [this, generation](const Reply& reply) {
+    m_send(this, m_pageIndex, false, [this, generation](const Result<QVariantList>& rows) {
         if (generation != m_generation) {
             return; // a refresh has replaced the rows this page would follow
         }
@@ -31,8 +31,8 @@ void StudentPager::loadNextPage()
         if (RefreshControl* footer = m_tableView->refreshFooter()) {
             footer->endRefreshing();
         }
-        if (reply.reply) {
-            applyPage(*reply.reply, false);
+        if (rows.value) {
+            applyPage(*rows.value, false);
         }
     });
 }
@@ -42,7 +42,7 @@ void StudentPager::refresh()
     const quint64 generation = ++m_generation;
     m_pageLoading = false;
     m_refreshing = true;
-    m_send(this, 0, true, [this, generation](const Reply& reply) {
+    m_send(this, 0, true, [this, generation](const Result<QVariantList>& rows) {
         if (generation != m_generation) {
             return;
         }
@@ -53,18 +53,16 @@ void StudentPager::refresh()
         if (RefreshControl* footer = m_tableView->refreshFooter()) {
             footer->endRefreshing();
         }
-        if (reply.reply) {
-            applyPage(*reply.reply, true);
+        if (rows.value) {
+            applyPage(*rows.value, true);
         }
     });
 }
 
-void StudentPager::applyPage(const QVariantMap& reply, bool refresh)
+void StudentPager::applyPage(const QVariantList& rows, bool refresh)
 {
     QList<DetailTimeListingModel> records;
-    const QVariantList list =
-        reply.value(QStringLiteral("context")).toMap().value(QStringLiteral("list")).toList();
-    for (const QVariant& row : list) {
+    for (const QVariant& row : rows) {
         records.append(DetailTimeListingModel::fromDictionary(row.toMap()));
     }
     if (refresh) {

@@ -16,8 +16,8 @@ class StudentPager : public QObject
 public:
     static constexpr int kPageSize = 20;
     // Sends the request of a page (refresh: the pull-down's reload of page 0) for owner.
-    using SendBlock =
-        std::function<void(QObject* owner, int pageIndex, bool refresh, ReplyBlock block)>;
+    using SendBlock = std::function<void(QObject* owner, int pageIndex, bool refresh,
+                                         ResultBlock<QVariantList> rows)>;
 
     StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send);
 
@@ -28,7 +28,7 @@ public:
     int pageIndex() const { return m_pageIndex; }
 
 private:
-    void applyPage(const QVariantMap& reply, bool refresh);
+    void applyPage(const QVariantList& rows, bool refresh);
 
     QPointer<TableView> m_tableView;
     StudentListTable* m_rows;

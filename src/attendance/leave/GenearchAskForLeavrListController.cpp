@@ -3,12 +3,15 @@
 #include "attendance/leave/AskForLeaveBarDetailView.h"
 #include "attendance/leave/GenearchAskForLeaveListCell.h"
 #include "attendance/leave/LeaveLog.h"
+#include "attendance/leave/LeaveWriteRequest.h"
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/UniqueRows.h"
 #include "ui/ListScreenKit.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
+#include "write/WriteFlow.h"
 
 #include <QPointer>
 
@@ -133,44 +136,38 @@ void GenearchAskForLeavrListController::askForLeaveBarDetailViewDidViewRetuenSec
 void GenearchAskForLeavrListController::deleteNote(
     const std::shared_ptr<GenearchAskForLeaveListModel>& note)
 {
-    if (BaseUser::shareInstance().isFreeExperience()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号不支持删除假条"));
+    if (!m_deleteFlow) {
+        m_deleteFlow = new WriteFlow(this);
+        m_deleteFlow->refuseDemo(QStringLiteral("体验账号不支持删除假条"))
+            .write([this](const UploadedPictures&, WriteBlock done) {
+                LeaveWriteRequest::deleteNote(this, m_deletingNote->id, std::move(done));
+            })
+            .onDone([this](const WriteResult&) { removeNote(m_deletingNote.get()); })
+            // The note may or may not be gone: ask the service again.
+            .onUncertain([this](const WriteResult&) { m_kit->beginRefreshing(); });
+        WriteFlowBinding::bind(m_deleteFlow, this);
+    }
+    if (m_deleteFlow->isInFlight()) {
         return;
     }
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(false);
+    m_deletingNote = note;
+    m_deleteFlow->submit();
+}
+
+void GenearchAskForLeavrListController::removeNote(const GenearchAskForLeaveListModel* note)
+{
+    const int section = sectionOf(note);
+    if (section < 0) {
+        return;
     }
-    QPointer<GenearchAskForLeavrListController> self(this);
-    JDNetWorkRequest::requestDeleteLeave(this, note->id, [self, note](const Reply& reply) {
-        if (!self) {
-            return;
-        }
-        if (self->backBtnItem()) {
-            self->backBtnItem()->setEnabled(true);
-        }
-        if (!reply.reply) {
-            // The note may or may not be gone: ask the service again.
-            self->m_kit->beginRefreshing();
-            return;
-        }
-        // Only a done delete takes the row away; anything else leaves the note where it is.
-        if (reply.res().toInt() != 1) {
-            XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
-            return;
-        }
-        const int section = self->sectionOf(note.get());
-        if (section < 0) {
-            return;
-        }
-        self->m_frameStatus.removeAt(section);
-        // The remembered open note keeps pointing at the same note, not at its new neighbour.
-        if (self->m_saveLastOpenSection == section) {
-            self->m_saveLastOpenSection = -1;
-        } else if (self->m_saveLastOpenSection > section) {
-            --self->m_saveLastOpenSection;
-        }
-        self->tableView()->reloadData();
-    });
+    m_frameStatus.removeAt(section);
+    // The remembered open note keeps pointing at the same note, not at its new neighbour.
+    if (m_saveLastOpenSection == section) {
+        m_saveLastOpenSection = -1;
+    } else if (m_saveLastOpenSection > section) {
+        --m_saveLastOpenSection;
+    }
+    tableView()->reloadData();
 }
 
 void GenearchAskForLeavrListController::modifiNote(

@@ -11,6 +11,7 @@
 #include <memory>
 
 class ListScreenKit;
+class WriteFlow;
 
 class GenearchAskForLeavrListController : public BaseViewController,
                                           private TableViewDataSource,
@@ -42,6 +43,7 @@ protected:
 private:
     void pageArrived(LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes);
     int sectionOf(const GenearchAskForLeaveListModel* note) const;
+    void removeNote(const GenearchAskForLeaveListModel* note);
     void setChoose(int section, bool choose);
 
     int numberOfSections(TableView* tableView) override;
@@ -58,4 +60,7 @@ private:
     int m_saveLastOpenSection = -1;
     int m_askForeLeaveType = 0;
     std::shared_ptr<GenearchAskForLeaveListModel> m_tempModelStatus;
+    // Deletion runs the write flow; the note being deleted waits here for its answer.
+    WriteFlow* m_deleteFlow = nullptr;
+    std::shared_ptr<GenearchAskForLeaveListModel> m_deletingNote;
 };
