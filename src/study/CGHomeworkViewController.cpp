@@ -17,7 +17,9 @@
 #include "ui/ListScreenKit.h"
 #include "ui/MoreItemPicture.h"
 #include "ui/SwipeActionCell.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
+#include "write/WriteFlow.h"
 
 #include <QSet>
 
@@ -265,23 +267,36 @@ void CGHomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework*
 
 void CGHomeworkViewController::deleteHomework(const QString& homeworkId)
 {
-    QPointer<CGHomeworkViewController> self(this);
-    CGHomeworkNetwork::homework_networkWithDeleHomeworkWithHomeworkID(
-        this, homeworkId, [self, homeworkId](bool ok) {
-            if (!self || !ok) {
-                return;
-            }
-            // The list may have been reloaded meanwhile: the row goes by its homework, not by
-            // the position it had when the button was made.
-            const int row = self->rowOf(homeworkId);
-            if (row < 0) {
-                return;
-            }
-            self->closeOpenRow(false);
-            self->m_dataSource.removeAt(row);
-            self->m_kit->reloadData();
-            self->m_kit->showEmpty(self->m_dataSource.isEmpty());
-        });
+    if (!m_deleteFlow) {
+        m_deleteFlow = new WriteFlow(this);
+        m_deleteFlow
+            ->write([this](const UploadedPictures&, WriteBlock done) {
+                CGHomeworkNetwork::deleteHomework(this, m_deletingId, std::move(done));
+            })
+            .onDone([this](const WriteResult&) { removeHomework(m_deletingId); })
+            // The homework may or may not be gone: the list says.
+            .onUncertain([this](const WriteResult&) { m_kit->beginRefreshing(); });
+        WriteFlowBinding::bind(m_deleteFlow, this);
+    }
+    if (m_deleteFlow->isInFlight()) {
+        return;
+    }
+    m_deletingId = homeworkId;
+    m_deleteFlow->submit();
+}
+
+void CGHomeworkViewController::removeHomework(const QString& homeworkId)
+{
+    // The list may have been reloaded meanwhile: the row goes by its homework, not by the
+    // position it had when the button was made.
+    const int row = rowOf(homeworkId);
+    if (row < 0) {
+        return;
+    }
+    closeOpenRow(false);
+    m_dataSource.removeAt(row);
+    m_kit->reloadData();
+    m_kit->showEmpty(m_dataSource.isEmpty());
 }
 
 void CGHomeworkViewController::pushPublish(int publishType, const QString& homeworkId)
