@@ -13,10 +13,9 @@
 #include "ui/BaseViewController.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
+#include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
-#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
-#include "write/WriteFlow.h"
 
 #include <QLabel>
 
@@ -344,30 +343,24 @@ void NotificationListView::confirmDelete(const NotificationListModel& model, boo
 
 void NotificationListView::deleteNotice(const QString& notiID, bool own)
 {
-    if (!m_deleteFlow) {
-        m_deleteFlow = new WriteFlow(this);
-        m_deleteFlow
-            ->write([this](const UploadedPictures&, WriteBlock done) {
-                CGNotificationNetwork::deleteNotice(this, m_deleting.own, m_deleting.notiID,
-                                                    std::move(done));
-            })
-            .onDone([this](const WriteResult&) {
-                removeRow(m_deleting.notiID);
+    if (!m_deletion) {
+        m_deletion = new RowDeletion(
+            this, qobject_cast<BaseViewController*>(screenOf(this)),
+            [this](const QString& id, WriteBlock done) {
+                CGNotificationNetwork::deleteNotice(this, m_deletingOwn, id, std::move(done));
+            },
+            [this](const QString& id) {
+                removeRow(id);
                 if (m_delegate) {
                     m_delegate->notificationListView_Dele(this);
                 }
-            })
-            // The notice may or may not be gone: the list says.
-            .onUncertain([this](const WriteResult&) { beginReload(); });
-        if (auto* screen = qobject_cast<BaseViewController*>(screenOf(this))) {
-            WriteFlowBinding::bind(m_deleteFlow, screen);
-        }
+            },
+            [this] { beginReload(); });
     }
-    if (m_deleteFlow->isInFlight()) {
-        return;
+    if (!m_deletion->flow().isInFlight()) {
+        m_deletingOwn = own;
     }
-    m_deleting = {notiID, own};
-    m_deleteFlow->submit();
+    m_deletion->remove(notiID);
 }
 
 void NotificationListView::removeRow(const QString& notiID)

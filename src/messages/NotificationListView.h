@@ -17,7 +17,7 @@ class ListScreenKit;
 class NotificationListCell;
 class NotificationListView;
 class TableView;
-class WriteFlow;
+class RowDeletion;
 
 // Every call is optional: the defaults do nothing.
 class NotificationListViewDelegate
@@ -108,12 +108,8 @@ private:
     int m_type;
     NotificationListViewDelegate* m_delegate = nullptr;
     ListScreenKit* m_kit = nullptr;
-    // Deletion runs the write flow; the notice being deleted waits here for its answer.
-    WriteFlow* m_deleteFlow = nullptr;
-    struct Deleting {
-        QString notiID;
-        bool own = false;
-    } m_deleting;
+    RowDeletion* m_deletion = nullptr;
+    bool m_deletingOwn = false;
     QList<NotificationListModel> m_listData;
     QString m_searchString;
     int m_endNotiID = 0;

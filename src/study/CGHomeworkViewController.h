@@ -16,7 +16,7 @@
 
 class GGButton_Homework;
 class ListScreenKit;
-class WriteFlow;
+class RowDeletion;
 class TableView;
 
 class CGHomeworkViewController : public GGViewController,
@@ -71,9 +71,7 @@ private:
     void toggleTeacherView();
 
     ListScreenKit* m_kit = nullptr;
-    // Deletion runs the write flow; the homework being deleted waits here for its answer.
-    WriteFlow* m_deleteFlow = nullptr;
-    QString m_deletingId;
+    RowDeletion* m_deletion = nullptr;
     QList<std::shared_ptr<CGHomeworkModel>> m_dataSource;
     int m_pageIndex = 1;
     int m_pageSize = 10;

@@ -19,6 +19,7 @@
 #include "ui/GGButton.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
+#include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
@@ -288,22 +289,16 @@ void HomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework* b
 
 void HomeworkViewController::networkWithDeleHomeworkWithHomeworkID(const QString& homeworkId)
 {
-    if (!m_deleteFlow) {
-        m_deleteFlow = new WriteFlow(this);
-        m_deleteFlow
-            ->write([this](const UploadedPictures&, WriteBlock done) {
-                CGHomeworkNetwork::deleteHomework(this, m_deletingId, std::move(done));
-            })
-            .onDone([this](const WriteResult&) { removeHomework(m_deletingId); })
-            // The homework may or may not be gone: the day's list says.
-            .onUncertain([this](const WriteResult&) { m_kit->beginRefreshing(); });
-        WriteFlowBinding::bind(m_deleteFlow, this);
+    if (!m_deletion) {
+        m_deletion = new RowDeletion(
+            this, this,
+            [this](const QString& id, WriteBlock done) {
+                CGHomeworkNetwork::deleteHomework(this, id, std::move(done));
+            },
+            [this](const QString& id) { removeHomework(id); },
+            [this] { m_kit->beginRefreshing(); });
     }
-    if (m_deleteFlow->isInFlight()) {
-        return;
-    }
-    m_deletingId = homeworkId;
-    m_deleteFlow->submit();
+    m_deletion->remove(homeworkId);
 }
 
 void HomeworkViewController::removeHomework(const QString& homeworkId)

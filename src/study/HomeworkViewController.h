@@ -14,7 +14,7 @@
 
 class GGButton_Homework;
 class ListScreenKit;
-class WriteFlow;
+class RowDeletion;
 class QLabel;
 class TableView;
 
@@ -93,9 +93,7 @@ private:
     QLabel* m_dateLabel = nullptr;
     QWidget* m_teacherOnly = nullptr;
     ListScreenKit* m_kit = nullptr;
-    // Deletion runs the write flow; the homework being deleted waits here for its answer.
-    WriteFlow* m_deleteFlow = nullptr;
-    QString m_deletingId;
+    RowDeletion* m_deletion = nullptr;
     QPointer<QWidget> m_calendarBackgroundView;
     QPointer<MyCalendarItem> m_calendar;
     QStringList m_homeWork_array;

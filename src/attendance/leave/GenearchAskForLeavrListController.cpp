@@ -9,6 +9,7 @@
 #include "session/BaseUser.h"
 #include "session/UniqueRows.h"
 #include "ui/ListScreenKit.h"
+#include "ui/RowDeletion.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
 #include "write/WriteFlow.h"
@@ -99,16 +100,6 @@ void GenearchAskForLeavrListController::pageArrived(LeavePageLoader::RefreshType
     }
 }
 
-int GenearchAskForLeavrListController::sectionOf(const GenearchAskForLeaveListModel* note) const
-{
-    for (int i = 0; i < m_frameStatus.size(); ++i) {
-        if (m_frameStatus.at(i).status().get() == note) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void GenearchAskForLeavrListController::setChoose(int section, bool choose)
 {
     m_frameStatus.at(section).status()->choose = choose;
@@ -136,27 +127,28 @@ void GenearchAskForLeavrListController::askForLeaveBarDetailViewDidViewRetuenSec
 void GenearchAskForLeavrListController::deleteNote(
     const std::shared_ptr<GenearchAskForLeaveListModel>& note)
 {
-    if (!m_deleteFlow) {
-        m_deleteFlow = new WriteFlow(this);
-        m_deleteFlow->refuseDemo(QStringLiteral("体验账号不支持删除假条"))
-            .write([this](const UploadedPictures&, WriteBlock done) {
-                LeaveWriteRequest::deleteNote(this, m_deletingNote->id, std::move(done));
-            })
-            .onDone([this](const WriteResult&) { removeNote(m_deletingNote.get()); })
-            // The note may or may not be gone: ask the service again.
-            .onUncertain([this](const WriteResult&) { m_kit->beginRefreshing(); });
-        WriteFlowBinding::bind(m_deleteFlow, this);
+    if (!m_deletion) {
+        m_deletion = new RowDeletion(
+            this, this,
+            [this](const QString& id, WriteBlock done) {
+                LeaveWriteRequest::deleteNote(this, id.toLongLong(), std::move(done));
+            },
+            [this](const QString& id) { removeNote(id.toLongLong()); },
+            [this] { m_kit->beginRefreshing(); });
+        m_deletion->flow().refuseDemo(QStringLiteral("体验账号不支持删除假条"));
     }
-    if (m_deleteFlow->isInFlight()) {
-        return;
-    }
-    m_deletingNote = note;
-    m_deleteFlow->submit();
+    m_deletion->remove(QString::number(note->id));
 }
 
-void GenearchAskForLeavrListController::removeNote(const GenearchAskForLeaveListModel* note)
+void GenearchAskForLeavrListController::removeNote(qint64 noteId)
 {
-    const int section = sectionOf(note);
+    int section = -1;
+    for (int i = 0; i < m_frameStatus.size(); ++i) {
+        if (m_frameStatus.at(i).status()->id == noteId) {
+            section = i;
+            break;
+        }
+    }
     if (section < 0) {
         return;
     }

@@ -11,7 +11,7 @@
 #include <memory>
 
 class ListScreenKit;
-class WriteFlow;
+class RowDeletion;
 
 class GenearchAskForLeavrListController : public BaseViewController,
                                           private TableViewDataSource,
@@ -42,8 +42,7 @@ protected:
 
 private:
     void pageArrived(LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes);
-    int sectionOf(const GenearchAskForLeaveListModel* note) const;
-    void removeNote(const GenearchAskForLeaveListModel* note);
+    void removeNote(qint64 noteId);
     void setChoose(int section, bool choose);
 
     int numberOfSections(TableView* tableView) override;
@@ -60,7 +59,5 @@ private:
     int m_saveLastOpenSection = -1;
     int m_askForeLeaveType = 0;
     std::shared_ptr<GenearchAskForLeaveListModel> m_tempModelStatus;
-    // Deletion runs the write flow; the note being deleted waits here for its answer.
-    WriteFlow* m_deleteFlow = nullptr;
-    std::shared_ptr<GenearchAskForLeaveListModel> m_deletingNote;
+    RowDeletion* m_deletion = nullptr;
 };
