@@ -19,10 +19,10 @@
 #include "platform/NavigationController.h"
 #include "study/StudySession.h"
 
-#include <QTest>
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include <QTest>
 
 using testsupport::waitUntil;
 
