@@ -1,11 +1,9 @@
 #include "attendance/GenearchDateViewController.h"
 
-#include "attendance/AttendanceLook.h"
 #include "attendance/GenearchCheckDateCell.h"
 #include "attendance/JDNetWorkRequest.h"
 #include "common/Tools.h"
-#include "platform/ImageView.h"
-#include "platform/RefreshControl.h"
+#include "ui/ListScreenKit.h"
 #include "ui/MapLocationEntry.h"
 #include "ui/MyCalendarItem.h"
 #include "ui/Theme.h"
@@ -42,6 +40,11 @@ GenearchDateViewController::GenearchDateViewController(QWidget* parent) : BaseVi
     setObjectName(QStringLiteral("GenearchDateViewController"));
 }
 
+bool GenearchDateViewController::isEmptyImageShown() const
+{
+    return m_kit && m_kit->isEmptyShown();
+}
+
 void GenearchDateViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -76,29 +79,24 @@ void GenearchDateViewController::viewDidLoad()
     barLayout->addWidget(m_showCalendarView);
     root->addWidget(bar);
 
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_listHost = new QWidget(this);
+    root->addWidget(m_listHost, 1);
+    m_kit = new ListScreenKit(m_listHost, this, this);
+    m_tableView = m_kit->tableView();
     m_tableView->setRowHeight(65);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    root->addWidget(m_tableView, 1);
 
     m_currentDate = QDate::currentDate();
     m_showDateLabel->setText(dayText(m_currentDate));
     calendarSelectDate(nullptr, dayText(m_currentDate));
-    m_tableView->setRefreshHeader(
-        RefreshControl::header([this] { calendarSelectDate(m_calendar, dayText(m_currentDate)); }));
+    m_kit->setLoadFirstPage([this] { calendarSelectDate(m_calendar, dayText(m_currentDate)); });
 }
 
 void GenearchDateViewController::resizeEvent(QResizeEvent* event)
 {
     BaseViewController::resizeEvent(event);
-    if (m_tempImageView && m_tableView) {
-        m_tempImageView->setGeometry(m_tableView->viewport()->rect());
-    }
-    if (m_calendarBackgroundView && m_tableView) {
-        m_calendarBackgroundView->setGeometry(0, m_tableView->y(), width(),
-                                              height() - m_tableView->y());
+    if (m_calendarBackgroundView && m_listHost) {
+        m_calendarBackgroundView->setGeometry(0, m_listHost->y(), width(),
+                                              height() - m_listHost->y());
     }
 }
 
@@ -146,28 +144,13 @@ void GenearchDateViewController::requestDay(const QString& day)
             if (!m_daySerial.isCurrent(ticket)) {
                 return; // another day was asked for since: its reply decides what is shown
             }
-            if (RefreshControl* header = m_tableView->refreshHeader()) {
-                header->endRefreshing();
-            }
+            m_kit->endLoading(false);
             if (!swipes.value) {
                 return;
             }
             m_abnormalAraays = *swipes.value;
-            if (m_abnormalAraays.isEmpty()) {
-                if (!m_tempImageView) {
-                    m_tempImageView = new ImageView(
-                        AttendanceLook::picture(QStringLiteral("nodata_1080_1920")).toImage(),
-                        m_tableView->viewport());
-                    m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
-                    m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
-                    m_tempImageView->setGeometry(m_tableView->viewport()->rect());
-                    m_tempImageView->show();
-                }
-            } else if (m_tempImageView) {
-                m_tempImageView->deleteLater();
-                m_tempImageView = nullptr;
-            }
             m_tableView->reloadData();
+            m_kit->showEmpty(m_abnormalAraays.isEmpty());
         });
 }
 
@@ -194,7 +177,7 @@ void GenearchDateViewController::showCalendar()
     QPalette gray = panel->palette();
     gray.setColor(QPalette::Window, QColor(243, 243, 243));
     panel->setPalette(gray);
-    panel->setGeometry(0, m_tableView->y(), width(), height() - m_tableView->y());
+    panel->setGeometry(0, m_listHost->y(), width(), height() - m_listHost->y());
 
     const int calendarHeight = std::max(300, panel->height() - height() / 5);
     auto* calendar = new MyCalendarItem(QRect(0, 0, width(), calendarHeight), panel);
