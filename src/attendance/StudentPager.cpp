@@ -1,14 +1,16 @@
 #include "attendance/StudentPager.h"
 
-StudentPager::StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send)
-    : QObject(tableView), m_tableView(tableView), m_rows(rows), m_send(std::move(send))
+StudentPager::StudentPager(ListScreenKit* kit, StudentListTable* rows, SendBlock send)
+    : QObject(kit), m_kit(kit), m_tableView(kit->tableView()), m_rows(rows), m_send(std::move(send))
 {
 }
 
 void StudentPager::start()
 {
-    m_tableView->setRefreshFooter(RefreshControl::footer([this] { loadNextPage(); }));
-    m_tableView->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
+    m_kit->setLoadNextPage([this] { loadNextPage(); });
+    m_kit->setLoadFirstPage([this] { refresh(); });
+    // The first page comes through the footer, which the kit keeps hidden over no rows.
+    m_kit->showEmpty(false);
     m_tableView->refreshFooter()->beginRefreshing();
 }
 
@@ -83,4 +85,5 @@ void StudentPager::applyPage(const QVariantList& rows, bool refresh)
     if (!refresh && records.isEmpty()) {
         m_tableView->reloadData();
     }
+    m_kit->showEmpty(m_rows->dicStudentArray().isEmpty());
 }
