@@ -12,11 +12,11 @@
 #include "study/CGHomeworkNetwork.h"
 #include "study/CGHomework_Main_Cell.h"
 #include "study/CGHomework_Teacher_View.h"
+#include "study/HomeworkDeletion.h"
 #include "study/HomeworkDetailsVC.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MoreItemPicture.h"
-#include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
 #include "uicore/XZAlertView.h"
 
@@ -267,13 +267,8 @@ void CGHomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework*
 void CGHomeworkViewController::deleteHomework(const QString& homeworkId)
 {
     if (!m_deletion) {
-        m_deletion = new RowDeletion(
-            this, this,
-            [this](const QString& id, WriteBlock done) {
-                CGHomeworkNetwork::deleteHomework(this, id, std::move(done));
-            },
-            [this](const QString& id) { removeHomework(id); },
-            [this] { m_kit->beginRefreshing(); });
+        m_deletion =
+            HomeworkDeletion::make(this, m_kit, [this](const QString& id) { removeHomework(id); });
     }
     m_deletion->remove(homeworkId);
 }

@@ -12,6 +12,7 @@
 #include "session/Homework_Single.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkDayCell.h"
+#include "study/HomeworkDeletion.h"
 #include "study/HomeworkDetailsVC.h"
 #include "study/PublishHomework_Main_VC.h"
 #include "study/StudyLog.h"
@@ -19,7 +20,6 @@
 #include "ui/GGButton.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
-#include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
@@ -290,13 +290,8 @@ void HomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework* b
 void HomeworkViewController::networkWithDeleHomeworkWithHomeworkID(const QString& homeworkId)
 {
     if (!m_deletion) {
-        m_deletion = new RowDeletion(
-            this, this,
-            [this](const QString& id, WriteBlock done) {
-                CGHomeworkNetwork::deleteHomework(this, id, std::move(done));
-            },
-            [this](const QString& id) { removeHomework(id); },
-            [this] { m_kit->beginRefreshing(); });
+        m_deletion =
+            HomeworkDeletion::make(this, m_kit, [this](const QString& id) { removeHomework(id); });
     }
     m_deletion->remove(homeworkId);
 }
