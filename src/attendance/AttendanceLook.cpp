@@ -21,18 +21,6 @@ QPixmap picture(const QString& name)
     return imageNamed(name);
 }
 
-ImageView* makeEmptyImage(QWidget* over)
-{
-    auto* image =
-        new ImageView(picture(QStringLiteral("nodata_1080_1920")).toImage(), over->parentWidget());
-    image->setObjectName(QStringLiteral("tempImageView"));
-    image->setContentMode(ImageView::ContentMode::AspectFill);
-    image->setGeometry(over->geometry());
-    image->raise();
-    image->show();
-    return image;
-}
-
 void setColouredFromFirstSpace(QLabel* label, const QString& text)
 {
     const qsizetype space = text.indexOf(QLatin1Char(' '));

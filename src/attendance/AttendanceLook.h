@@ -1,21 +1,17 @@
 #pragma once
-// What the attendance screens share in look: the empty-list picture, the count colour, rows
+// What the attendance screens share in look: their pictures, the count colour, rows
 // whose text is coloured from its first blank on, and the state names and colours.
 #include <QColor>
 #include <QPixmap>
 #include <QString>
 
-class ImageView;
 class QLabel;
-class QWidget;
 
 namespace AttendanceLook
 {
 // The colour of the counts in headers and rows.
 inline constexpr QColor kCount{36, 174, 193};
 
-// The picture laid over an empty list, at the list's size, clipped.
-ImageView* makeEmptyImage(QWidget* over);
 QPixmap picture(const QString& name);
 
 // Shows text in label with the part from its first blank to the end in kCount.

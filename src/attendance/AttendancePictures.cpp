@@ -38,13 +38,6 @@ QPixmap AttendancePictures::checkBox(bool selected)
                         });
 }
 
-QPixmap AttendancePictures::noData()
-{
-    initUiPictures();
-    const QPixmap image = imageNamed(QStringLiteral("nodata_1080_1920"));
-    return image.isNull() ? imageNamed(QStringLiteral("nodatacut_1080_1920")) : image;
-}
-
 QPixmap AttendancePictures::next()
 {
     return namedOrDrawn(QStringLiteral("next"), {10, 22}, [](QPainter& p) {

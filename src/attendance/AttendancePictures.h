@@ -7,8 +7,6 @@ namespace AttendancePictures
 {
 // The check box of chooser rows, ticked or not.
 QPixmap checkBox(bool selected);
-// The picture laid over an empty list.
-QPixmap noData();
 // The disclosure arrow of a bucket list's header bar.
 QPixmap next();
 } // namespace AttendancePictures

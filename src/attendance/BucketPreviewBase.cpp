@@ -44,12 +44,11 @@ void BucketPreviewBase::sendRequests()
     const auto list = buckets();
     // The all-buckets entry leads the list and is never asked for.
     for (int i = 1; i < list.size(); ++i) {
-        sendBucketRequest(list.at(i)->id(), [this](const Reply& reply) {
-            if (!reply.reply) {
+        sendBucketRequest(list.at(i)->id(), [this](const Result<QVariantList>& rows) {
+            if (!rows.value) {
                 return;
             }
-            const QVariantList records =
-                reply.context().toMap().value(QStringLiteral("list")).toList();
+            const QVariantList& records = *rows.value;
             if (!records.isEmpty()) {
                 const QVariantMap first = records.first().toMap();
                 m_allTimeIv.append(QVariantMap{{QStringLiteral("group"), records},

@@ -37,7 +37,8 @@ protected:
     virtual void initializeDataSource() = 0;
     virtual TeacherPermissionAllInfo::TimeList buckets() const = 0;
     // Asks for the first rows of one bucket (4/8 or 4/12, three rows).
-    virtual void sendBucketRequest(const QVariant& attendanceId, ReplyBlock block) = 0;
+    virtual void sendBucketRequest(const QVariant& attendanceId,
+                                   ResultBlock<QVariantList> block) = 0;
     // A new list of one bucket's students, given what the row says.
     virtual BucketStudentListBase* makeStudentList(const QVariantMap& row) = 0;
 

@@ -41,15 +41,16 @@ void BucketStudentListBase::viewDidLoad()
     bar->addWidget(arrow);
     layout->addWidget(m_headerView);
 
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    auto* listHost = new QWidget(this);
+    layout->addWidget(listHost, 1);
+    auto* kit = new ListScreenKit(listHost, nullptr, nullptr);
+    m_tableView = kit->tableView();
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    layout->addWidget(m_tableView, 1);
     m_rows = new StudentListTable(this, m_tableView);
-    m_pager = new StudentPager(m_tableView, m_rows,
-                               [this](QObject* owner, int pageIndex, bool, ReplyBlock block) {
-                                   sendPage(owner, pageIndex, std::move(block));
-                               });
+    m_pager = new StudentPager(
+        kit, m_rows, [this](QObject* owner, int pageIndex, bool, ResultBlock<QVariantList> block) {
+            sendPage(owner, pageIndex, std::move(block));
+        });
     m_pager->start();
 }
 

@@ -31,7 +31,7 @@ protected:
     explicit BucketStudentListBase(QWidget* parent);
     void viewDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    virtual void sendPage(QObject* owner, int pageIndex, ReplyBlock block) const = 0;
+    virtual void sendPage(QObject* owner, int pageIndex, ResultBlock<QVariantList> block) const = 0;
 
     QString m_classIds;
     int m_state = 0;

@@ -19,7 +19,8 @@ void DetailListingViewController::initializeDataSource()
     gradeNameLabel()->setText(DrillDownValues::dailyLabel(m_d, m_d.firstBucketName()));
 }
 
-void DetailListingViewController::sendBucketRequest(const QVariant& attendanceId, ReplyBlock block)
+void DetailListingViewController::sendBucketRequest(const QVariant& attendanceId,
+                                                    ResultBlock<QVariantList> block)
 {
     JDNetWorkRequest::requestDailyStateStudents(
         this,

@@ -17,7 +17,7 @@ void DetailTimeStudentViewController::tapHeaderView()
 }
 
 void DetailTimeStudentViewController::sendPage(QObject* owner, int pageIndex,
-                                               ReplyBlock block) const
+                                               ResultBlock<QVariantList> block) const
 {
     JDNetWorkRequest::requestDailyStateStudents(
         owner,

@@ -32,7 +32,7 @@ void DormiDetailListingViewController::initializeDataSource()
 }
 
 void DormiDetailListingViewController::sendBucketRequest(const QVariant& attendanceId,
-                                                         ReplyBlock block)
+                                                         ResultBlock<QVariantList> block)
 {
     JDNetWorkRequest::requestDormiStateStudents(
         this,

@@ -19,7 +19,7 @@ protected:
     void viewDidLoad() override;
     void initializeDataSource() override;
     TeacherPermissionAllInfo::TimeList buckets() const override { return m_d.curretTimeIv; }
-    void sendBucketRequest(const QVariant& attendanceId, ReplyBlock block) override;
+    void sendBucketRequest(const QVariant& attendanceId, ResultBlock<QVariantList> block) override;
     BucketStudentListBase* makeStudentList(const QVariantMap& row) override;
 
 private:

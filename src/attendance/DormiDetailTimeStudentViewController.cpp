@@ -16,7 +16,7 @@ void DormiDetailTimeStudentViewController::tapHeaderView()
 }
 
 void DormiDetailTimeStudentViewController::sendPage(QObject* owner, int pageIndex,
-                                                    ReplyBlock block) const
+                                                    ResultBlock<QVariantList> block) const
 {
     JDNetWorkRequest::requestDormiStateStudents(
         owner,

@@ -12,7 +12,7 @@ public:
     void tapHeaderView() override;
 
 protected:
-    void sendPage(QObject* owner, int pageIndex, ReplyBlock block) const override;
+    void sendPage(QObject* owner, int pageIndex, ResultBlock<QVariantList> block) const override;
 
 private:
     QString m_roomIds;

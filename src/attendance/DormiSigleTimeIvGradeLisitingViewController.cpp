@@ -19,7 +19,7 @@ void DormiSigleTimeIvGradeLisitingViewController::initializeDataSource()
 }
 
 void DormiSigleTimeIvGradeLisitingViewController::sendPage(QObject* owner, int pageIndex, bool,
-                                                           ReplyBlock block) const
+                                                           ResultBlock<QVariantList> block) const
 {
     JDNetWorkRequest::requestDormiStateStudents(
         owner,

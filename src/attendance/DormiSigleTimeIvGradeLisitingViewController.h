@@ -16,7 +16,8 @@ public:
 
 protected:
     void initializeDataSource() override;
-    void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const override;
+    void sendPage(QObject* owner, int pageIndex, bool refresh,
+                  ResultBlock<QVariantList> block) const override;
 
 private:
     QString m_roomIds;

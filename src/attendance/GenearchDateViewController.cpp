@@ -1,11 +1,9 @@
 #include "attendance/GenearchDateViewController.h"
 
-#include "attendance/AttendanceLook.h"
 #include "attendance/GenearchCheckDateCell.h"
 #include "attendance/JDNetWorkRequest.h"
 #include "common/Tools.h"
-#include "platform/ImageView.h"
-#include "platform/RefreshControl.h"
+#include "ui/ListScreenKit.h"
 #include "ui/MapLocationEntry.h"
 #include "ui/MyCalendarItem.h"
 #include "ui/Theme.h"
@@ -42,6 +40,11 @@ GenearchDateViewController::GenearchDateViewController(QWidget* parent) : BaseVi
     setObjectName(QStringLiteral("GenearchDateViewController"));
 }
 
+bool GenearchDateViewController::isEmptyImageShown() const
+{
+    return m_kit && m_kit->isEmptyShown();
+}
+
 void GenearchDateViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -76,58 +79,46 @@ void GenearchDateViewController::viewDidLoad()
     barLayout->addWidget(m_showCalendarView);
     root->addWidget(bar);
 
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_listHost = new QWidget(this);
+    root->addWidget(m_listHost, 1);
+    m_kit = new ListScreenKit(m_listHost, this, this);
+    m_tableView = m_kit->tableView();
     m_tableView->setRowHeight(65);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    root->addWidget(m_tableView, 1);
 
     m_currentDate = QDate::currentDate();
     m_showDateLabel->setText(dayText(m_currentDate));
     calendarSelectDate(nullptr, dayText(m_currentDate));
-    m_tableView->setRefreshHeader(
-        RefreshControl::header([this] { calendarSelectDate(m_calendar, dayText(m_currentDate)); }));
+    m_kit->setLoadFirstPage([this] { calendarSelectDate(m_calendar, dayText(m_currentDate)); });
 }
 
 void GenearchDateViewController::resizeEvent(QResizeEvent* event)
 {
     BaseViewController::resizeEvent(event);
-    if (m_tempImageView && m_tableView) {
-        m_tempImageView->setGeometry(m_tableView->viewport()->rect());
-    }
-    if (m_calendarBackgroundView && m_tableView) {
-        m_calendarBackgroundView->setGeometry(0, m_tableView->y(), width(),
-                                              height() - m_tableView->y());
+    if (m_calendarBackgroundView && m_listHost) {
+        m_calendarBackgroundView->setGeometry(0, m_listHost->y(), width(),
+                                              height() - m_listHost->y());
     }
 }
 
 void GenearchDateViewController::initializeDataSource(const QString& date)
 {
     const RequestSerial::Ticket ticket = m_monthSerial.next();
-    const QPointer<GenearchDateViewController> self(this);
     JDNetWorkRequest::requestParentMonth(
-        this, attendanceType(), date, [self, ticket](const Reply& reply) {
-            if (!self || !reply.reply || !self->m_monthSerial.isCurrent(ticket)) {
+        this, attendanceType(), date, [this, ticket](const Result<QVariantList>& days) {
+            if (!days.value || !m_monthSerial.isCurrent(ticket)) {
                 return;
             }
-            self->m_abnormalDates.clear();
-            self->m_dataSource.clear();
-            const QVariantList days =
-                reply.context()
-                    .toMap()
-                    .value(QStringLiteral("attendanceParentGetMonthEntityResult"))
-                    .toList();
-            for (const QVariant& item : days) {
+            m_abnormalDates.clear();
+            m_dataSource.clear();
+            for (const QVariant& item : *days.value) {
                 const QVariantMap day = item.toMap();
                 if (day.value(QStringLiteral("status")).toInt() == 1) {
-                    self->m_abnormalDates.append(day);
-                    self->m_dataSource.append(
-                        day.value(QStringLiteral("date")).toString().left(10));
+                    m_abnormalDates.append(day);
+                    m_dataSource.append(day.value(QStringLiteral("date")).toString().left(10));
                 }
             }
-            if (self->m_calendar && self->isCalendarShown()) {
-                self->m_calendar->setDateArray(self->m_dataSource);
+            if (m_calendar && isCalendarShown()) {
+                m_calendar->setDateArray(m_dataSource);
             }
         });
 }
@@ -147,42 +138,19 @@ void GenearchDateViewController::calendarSelectDate(MyCalendarItem* calendar, co
 void GenearchDateViewController::requestDay(const QString& day)
 {
     const RequestSerial::Ticket ticket = m_daySerial.next();
-    const QPointer<GenearchDateViewController> self(this);
     JDNetWorkRequest::requestParentDayLog(
-        this, attendanceType(), day, [self, ticket](const Reply& reply) {
-            if (!self || !self->m_daySerial.isCurrent(ticket)) {
+        this, attendanceType(), day,
+        [this, ticket](const Result<QList<GenearchSelectAbnormalModel>>& swipes) {
+            if (!m_daySerial.isCurrent(ticket)) {
                 return; // another day was asked for since: its reply decides what is shown
             }
-            if (RefreshControl* header = self->m_tableView->refreshHeader()) {
-                header->endRefreshing();
-            }
-            if (!reply.reply) {
+            m_kit->endLoading(false);
+            if (!swipes.value) {
                 return;
             }
-            self->m_abnormalAraays.clear();
-            const QVariantList rows = reply.context()
-                                          .toMap()
-                                          .value(QStringLiteral("AttendanceLogEntityResultList"))
-                                          .toList();
-            for (const QVariant& row : rows) {
-                self->m_abnormalAraays.append(
-                    GenearchSelectAbnormalModel::fromDictionary(row.toMap()));
-            }
-            if (self->m_abnormalAraays.isEmpty()) {
-                if (!self->m_tempImageView) {
-                    self->m_tempImageView = new ImageView(
-                        AttendanceLook::picture(QStringLiteral("nodata_1080_1920")).toImage(),
-                        self->m_tableView->viewport());
-                    self->m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
-                    self->m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
-                    self->m_tempImageView->setGeometry(self->m_tableView->viewport()->rect());
-                    self->m_tempImageView->show();
-                }
-            } else if (self->m_tempImageView) {
-                self->m_tempImageView->deleteLater();
-                self->m_tempImageView = nullptr;
-            }
-            self->m_tableView->reloadData();
+            m_abnormalAraays = *swipes.value;
+            m_tableView->reloadData();
+            m_kit->showEmpty(m_abnormalAraays.isEmpty());
         });
 }
 
@@ -209,7 +177,7 @@ void GenearchDateViewController::showCalendar()
     QPalette gray = panel->palette();
     gray.setColor(QPalette::Window, QColor(243, 243, 243));
     panel->setPalette(gray);
-    panel->setGeometry(0, m_tableView->y(), width(), height() - m_tableView->y());
+    panel->setGeometry(0, m_listHost->y(), width(), height() - m_listHost->y());
 
     const int calendarHeight = std::max(300, panel->height() - height() / 5);
     auto* calendar = new MyCalendarItem(QRect(0, 0, width(), calendarHeight), panel);

@@ -15,6 +15,8 @@
 #include "platform/ImageView.h"
 #include "ui/MyCalendarItem.h"
 
+class ListScreenKit;
+
 class GenearchDateViewController : public BaseViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate,
@@ -35,7 +37,7 @@ public:
     const QList<GenearchSelectAbnormalModel>& abnormalAraays() const { return m_abnormalAraays; }
     MyCalendarItem* calendar() const { return m_calendar; }
     bool isCalendarShown() const { return m_calendarBackgroundView != nullptr; }
-    bool isEmptyImageShown() const { return m_tempImageView != nullptr; }
+    bool isEmptyImageShown() const;
     TableView* tableView() const { return m_tableView; }
     QLabel* showDateLabel() const { return m_showDateLabel; }
 
@@ -67,7 +69,6 @@ private:
     QList<GenearchSelectAbnormalModel> m_abnormalAraays;
     QPointer<MyCalendarItem> m_calendar;
     QPointer<QWidget> m_calendarBackgroundView;
-    QPointer<ImageView> m_tempImageView;
     int m_jugeSigel = 0;
     // A day or month asked for later supersedes the earlier one's reply.
     RequestSerial m_daySerial;
@@ -75,5 +76,7 @@ private:
 
     QLabel* m_showDateLabel = nullptr;
     TableView* m_tableView = nullptr;
+    QWidget* m_listHost = nullptr;
+    ListScreenKit* m_kit = nullptr;
     QPushButton* m_showCalendarView = nullptr;
 };

@@ -21,17 +21,18 @@ void GenearchDormitoryAttentanceViewController::viewDidLoad()
 
 void GenearchDormitoryAttentanceViewController::getStudenInSchoolInfo()
 {
-    const QPointer<GenearchDormitoryAttentanceViewController> self(this);
-    JDNetWorkRequest::requestChildRoom(this, [self](const Reply& reply) {
-        if (!self || !reply.reply) {
-            return;
-        }
-        self->m_dormiInfo = StudentInSchoolDormiInfoModel::fromDictionary(reply.context().toMap());
-        // A day's swipes that came first drew the room row without its room.
-        if (self->tableView()) {
-            self->tableView()->reloadData();
-        }
-    });
+    JDNetWorkRequest::requestChildRoom(this,
+                                       [this](const Result<StudentInSchoolDormiInfoModel>& room) {
+                                           if (!room.value) {
+                                               return;
+                                           }
+                                           m_dormiInfo = *room.value;
+                                           // A day's swipes that came first drew the room row
+                                           // without its room.
+                                           if (tableView()) {
+                                               tableView()->reloadData();
+                                           }
+                                       });
 }
 
 int GenearchDormitoryAttentanceViewController::numberOfRows(TableView* tableView, int section)

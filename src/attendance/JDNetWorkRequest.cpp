@@ -3,6 +3,7 @@
 
 #include "attendance/AttendanceLog.h"
 #include "net/Request.h"
+#include "net/ResultRequest.h"
 #include "session/BaseUser.h"
 #include "session/JDTools.h"
 #include "session/NaturalCompare.h"
@@ -470,7 +471,7 @@ void JDNetWorkRequest::requestRemoveNotiTipsNumber(qint64 messageType, MapBlock 
 }
 
 void JDNetWorkRequest::requestParentMonth(QObject* owner, qint64 type, const QString& date,
-                                          ReplyBlock block)
+                                          ResultBlock<QVariantList> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context{
@@ -479,11 +480,14 @@ void JDNetWorkRequest::requestParentMonth(QObject* owner, qint64 type, const QSt
         {QStringLiteral("student_id"), identity ? identity->uid_child() : QVariant(0)},
         {QStringLiteral("date"), date},
         {QStringLiteral("type"), type}};
-    Request::send(owner, Request::make(4, 3, context), std::move(block));
+    ResultRequest::send<QVariantList>(
+        owner, Request::make(4, 3, context),
+        ResultRequest::listUnder(QStringLiteral("attendanceParentGetMonthEntityResult")),
+        std::move(block));
 }
 
 void JDNetWorkRequest::requestParentDayLog(QObject* owner, qint64 type, const QString& day,
-                                           ReplyBlock block)
+                                           ResultBlock<QList<GenearchSelectAbnormalModel>> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     // The service reads this pair's keys capitalised.
@@ -493,92 +497,90 @@ void JDNetWorkRequest::requestParentDayLog(QObject* owner, qint64 type, const QS
         {QStringLiteral("StudentID"), identity ? identity->uid_child() : QVariant(0)},
         {QStringLiteral("Date"), day},
         {QStringLiteral("Type"), type}};
-    Request::send(owner, Request::make(4, type == 2 ? 2 : 1, context), std::move(block));
+    ResultRequest::send<QList<GenearchSelectAbnormalModel>>(
+        owner, Request::make(4, type == 2 ? 2 : 1, context),
+        ResultRequest::modelsUnder<GenearchSelectAbnormalModel>(
+            QStringLiteral("AttendanceLogEntityResultList")),
+        std::move(block));
 }
 
-void JDNetWorkRequest::requestChildRoom(QObject* owner, ReplyBlock block)
+void JDNetWorkRequest::requestChildRoom(QObject* owner,
+                                        ResultBlock<StudentInSchoolDormiInfoModel> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context{
         {QStringLiteral("uid"), identity ? identity->uid() : QString()},
         {QStringLiteral("school_id"), schoolId()},
         {QStringLiteral("student_id"), identity ? identity->uid_child() : QVariant(0)}};
-    Request::send(owner, Request::make(4, 15, context), std::move(block));
+    ResultRequest::send<StudentInSchoolDormiInfoModel>(
+        owner, Request::make(4, 15, context),
+        [](const QVariant& room) {
+            return StudentInSchoolDormiInfoModel::fromDictionary(room.toMap());
+        },
+        std::move(block));
 }
 
 void JDNetWorkRequest::requestDailyStateStudents(QObject* owner, const QVariantMap& context,
-                                                 ReplyBlock block)
+                                                 ResultBlock<QVariantList> block)
 {
-    Request::send(owner, Request::make(4, 8, context), std::move(block));
+    ResultRequest::send<QVariantList>(owner, Request::make(4, 8, context),
+                                      ResultRequest::listUnder(QStringLiteral("list")),
+                                      std::move(block));
 }
 
 void JDNetWorkRequest::requestDormiStateStudents(QObject* owner, const QVariantMap& context,
-                                                 ReplyBlock block)
+                                                 ResultBlock<QVariantList> block)
 {
-    Request::send(owner, Request::make(4, 12, context), std::move(block));
-}
-
-void JDNetWorkRequest::requestLeaveDecision(QObject* owner, qint64 noteId, qint64 status,
-                                            ReplyBlock block)
-{
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("ids"), QString::number(noteId)},
-        {QStringLiteral("status"), status},
-        {QStringLiteral("uid_auditing"), identity ? identity->uid() : QString()}};
-    Request::send(owner, Request::make(16, 2, context), std::move(block));
-}
-
-void JDNetWorkRequest::requestWriteLeave(QObject* owner, const QVariantMap& context,
-                                         ReplyBlock block)
-{
-    Request::send(owner, Request::make(16, 3, context), std::move(block));
+    ResultRequest::send<QVariantList>(owner, Request::make(4, 12, context),
+                                      ResultRequest::listUnder(QStringLiteral("list")),
+                                      std::move(block));
 }
 
 void JDNetWorkRequest::requestClassStudents(QObject* owner, const QString& classId,
-                                            ReplyBlock block)
+                                            ResultBlock<QVariantList> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context{{QStringLiteral("uid"), identity ? identity->uid() : QString()},
                               {QStringLiteral("class_id"), classId},
                               {QStringLiteral("school_id"), schoolId()}};
-    Request::send(owner, Request::make(16, 5, context), std::move(block));
+    ResultRequest::send<QVariantList>(
+        owner, Request::make(16, 5, context),
+        [](const QVariant& students) { return students.toList(); }, std::move(block));
 }
 
-void JDNetWorkRequest::requestLeaveDetail(QObject* owner, qint64 noteId, ReplyBlock block)
+void JDNetWorkRequest::requestLeaveDetail(QObject* owner, qint64 noteId,
+                                          ResultBlock<GenearchAskForLeaveListModel> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context{{QStringLiteral("uid"), identity ? identity->uid() : QString()},
                               {QStringLiteral("school_id"), schoolId()},
                               {QStringLiteral("id"), noteId}};
-    Request::send(owner, Request::make(16, 6, context), std::move(block));
-}
-
-void JDNetWorkRequest::requestDeleteLeave(QObject* owner, qint64 noteId, ReplyBlock block)
-{
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const QVariantMap context{
-        {QStringLiteral("uid"), BaseUser::shareInstance().resText()},
-        {QStringLiteral("school_id"), schoolId()},
-        {QStringLiteral("id"), noteId},
-        {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}};
-    Request::send(owner, Request::make(16, 7, context), std::move(block));
+    ResultRequest::send<GenearchAskForLeaveListModel>(
+        owner, Request::make(16, 6, context),
+        [](const QVariant& note) {
+            return GenearchAskForLeaveListModel::fromDictionary(note.toMap());
+        },
+        std::move(block));
 }
 
 void JDNetWorkRequest::requestStudentDay(QObject* owner, const QVariantMap& context,
-                                         ReplyBlock block)
+                                         ResultBlock<QList<DetailTimeListingModel>> block)
 {
-    Request::send(owner, Request::make(4, 5, context), std::move(block));
+    ResultRequest::send<QList<DetailTimeListingModel>>(
+        owner, Request::make(4, 5, context),
+        ResultRequest::modelsUnder<DetailTimeListingModel>(QStringLiteral("list")),
+        std::move(block));
 }
 
 void JDNetWorkRequest::requestSearchStudent(QObject* owner, const QString& name,
                                             const QVariant& uid, const QVariant& schoolId,
-                                            ReplyBlock block)
+                                            ResultBlock<QVariantList> block)
 {
     QVariantMap params = Request::make(4, 4,
                                        {{QStringLiteral("uid"), uid},
                                         {QStringLiteral("school_id"), schoolId},
                                         {QStringLiteral("student_name"), name}});
     params.insert(QStringLiteral("token"), BaseUser::shareInstance().tokenText());
-    Request::send(owner, params, std::move(block));
+    ResultRequest::send<QVariantList>(
+        owner, params, ResultRequest::listUnder(QStringLiteral("list")), std::move(block));
 }

@@ -7,6 +7,9 @@
 // Request::tie. The failure block runs once when no reply arrived (the request layer has
 // already shown its alert) or when the request could not be built (it is then not sent); a
 // cancelled request calls neither.
+#include "attendance/DetailTimeListingModel.h"
+#include "attendance/GenearchSelectAbnormalModel.h"
+#include "attendance/StudentInSchoolDormiInfoModel.h"
 #include "net/Reply.h"
 #include "platform/Error.h"
 #include "session/AttenceOneGradeStateModel.h"
@@ -92,38 +95,37 @@ public:
     static void requestRemoveNotiTipsNumber(qint64 messageType, MapBlock success,
                                             FailureBlock failure);
 
-    // The pairs the screens send with contexts of their own; the reply goes to the block
-    // while owner lives.
-    // 4/3: the parent's month marks, type 0 school day or 2 dormitory.
+    // The pairs whose answers a screen takes as they are; the block runs while owner lives,
+    // with no value when no reply arrived.
+    // 4/3: the parent's month marks, type 0 school day or 2 dormitory: the month's day
+    // entries ("date", "status").
     static void requestParentMonth(QObject* owner, qint64 type, const QString& date,
-                                   ReplyBlock block);
+                                   ResultBlock<QVariantList> block);
     // 4/1 (type 0) or 4/2 (type 2): the swipes of the chosen child on one day.
     static void requestParentDayLog(QObject* owner, qint64 type, const QString& day,
-                                    ReplyBlock block);
+                                    ResultBlock<QList<GenearchSelectAbnormalModel>> block);
     // 4/15: the chosen child's dormitory room.
-    static void requestChildRoom(QObject* owner, ReplyBlock block);
-    // 4/8 (daily) and 4/12 (dormitory): a page of the students of one bucket and result.
+    static void requestChildRoom(QObject* owner, ResultBlock<StudentInSchoolDormiInfoModel> block);
+    // 4/8 (daily) and 4/12 (dormitory): a page of the students of one bucket and result, as
+    // the reply's "list" rows.
     static void requestDailyStateStudents(QObject* owner, const QVariantMap& context,
-                                          ReplyBlock block);
+                                          ResultBlock<QVariantList> block);
     static void requestDormiStateStudents(QObject* owner, const QVariantMap& context,
-                                          ReplyBlock block);
-    // 16/2: agree (1) or refuse (2) one note.
-    static void requestLeaveDecision(QObject* owner, qint64 noteId, qint64 status,
-                                     ReplyBlock block);
-    // 16/3: writes or changes a note; the form builds the context.
-    static void requestWriteLeave(QObject* owner, const QVariantMap& context, ReplyBlock block);
-    // 16/5: the students of one class.
-    static void requestClassStudents(QObject* owner, const QString& classId, ReplyBlock block);
+                                          ResultBlock<QVariantList> block);
+    // 16/5: the students of one class, as the reply lists them.
+    static void requestClassStudents(QObject* owner, const QString& classId,
+                                     ResultBlock<QVariantList> block);
     // 16/6: one note.
-    static void requestLeaveDetail(QObject* owner, qint64 noteId, ReplyBlock block);
+    static void requestLeaveDetail(QObject* owner, qint64 noteId,
+                                   ResultBlock<GenearchAskForLeaveListModel> block);
     // 4/5: one student's swipes of one day; context holds the screen's keys (uid, school,
     // student, date and any of its own).
-    static void requestStudentDay(QObject* owner, const QVariantMap& context, ReplyBlock block);
-    // 4/4: the school's students whose name holds name, sent with the session's token.
+    static void requestStudentDay(QObject* owner, const QVariantMap& context,
+                                  ResultBlock<QList<DetailTimeListingModel>> block);
+    // 4/4: the school's students whose name holds name ("list" rows), sent with the
+    // session's token.
     static void requestSearchStudent(QObject* owner, const QString& name, const QVariant& uid,
-                                     const QVariant& schoolId, ReplyBlock block);
-    // 16/7: deletes one note.
-    static void requestDeleteLeave(QObject* owner, qint64 noteId, ReplyBlock block);
+                                     const QVariant& schoolId, ResultBlock<QVariantList> block);
 
     // Reply processing, public for the screens' own callers and tests.
     // The 4/7 rows kept and merged with the classes of the list, sorted (see above).

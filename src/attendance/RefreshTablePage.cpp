@@ -1,51 +1,40 @@
 #include "attendance/RefreshTablePage.h"
 
-#include "attendance/AttendanceLook.h"
-#include "platform/RefreshControl.h"
-
-#include <QVBoxLayout>
+#include "ui/ListScreenKit.h"
 
 RefreshTablePage::RefreshTablePage(int rowHeight, int sectionHeaderHeight, QWidget* parent)
-    : QWidget(parent), m_tableView(new TableView(this))
+    : QWidget(parent), m_kit(new ListScreenKit(this, this, this))
 {
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setRowHeight(rowHeight);
+    TableView* table = m_kit->tableView();
+    table->setRowHeight(rowHeight);
     if (sectionHeaderHeight > 0) {
-        m_tableView->setSectionHeaderHeight(sectionHeaderHeight);
+        table->setSectionHeaderHeight(sectionHeaderHeight);
     }
-    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tableView);
-    m_tempImageView = AttendanceLook::makeEmptyImage(m_tableView);
-    m_tableView->setRefreshHeader(RefreshControl::header([this] {
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_kit->showEmpty(true);
+    m_kit->setLoadFirstPage([this] {
         if (m_pullDownBlock) {
             m_pullDownBlock();
         }
-    }));
+    });
 }
 
-void RefreshTablePage::resizeEvent(QResizeEvent* event)
+TableView* RefreshTablePage::tableView() const
 {
-    QWidget::resizeEvent(event);
-    if (m_tempImageView) {
-        m_tempImageView->setGeometry(m_tableView->geometry());
-    }
+    return m_kit->tableView();
+}
+
+bool RefreshTablePage::isEmptyImageShown() const
+{
+    return m_kit->isEmptyShown();
 }
 
 void RefreshTablePage::endPullDown()
 {
-    if (RefreshControl* header = m_tableView->refreshHeader()) {
-        header->endRefreshing();
-    }
+    m_kit->endLoading(false);
 }
 
 void RefreshTablePage::removeEmptyImage()
 {
-    if (m_tempImageView) {
-        m_tempImageView->deleteLater();
-        m_tempImageView = nullptr;
-    }
+    m_kit->showEmpty(false);
 }

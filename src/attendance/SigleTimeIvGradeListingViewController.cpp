@@ -16,7 +16,7 @@ void SigleTimeIvGradeListingViewController::initializeDataSource()
 }
 
 void SigleTimeIvGradeListingViewController::sendPage(QObject* owner, int pageIndex, bool refresh,
-                                                     ReplyBlock block) const
+                                                     ResultBlock<QVariantList> block) const
 {
     // Pages go out under the identity's uid, the pull-down's reload under the user's id.
     const QString uid = refresh ? DrillDownValues::resText() : DrillDownValues::identityUid();

@@ -13,7 +13,8 @@ public:
 
 protected:
     void initializeDataSource() override;
-    void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const override;
+    void sendPage(QObject* owner, int pageIndex, bool refresh,
+                  ResultBlock<QVariantList> block) const override;
 
 private:
     qint64 m_attendacId = 0;

@@ -24,14 +24,16 @@ void StateStudentListBase::viewDidLoad()
                                    .arg(Theme::kTextSecondary.name())
                                    .arg(Theme::kFontDetail));
     layout->addWidget(m_showLabel);
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    auto* listHost = new QWidget(this);
+    layout->addWidget(listHost, 1);
+    auto* kit = new ListScreenKit(listHost, nullptr, nullptr);
+    m_tableView = kit->tableView();
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    layout->addWidget(m_tableView, 1);
     m_rows = new StudentListTable(this, m_tableView);
     initializeDataSource();
     m_pager = new StudentPager(
-        m_tableView, m_rows, [this](QObject* owner, int pageIndex, bool refresh, ReplyBlock block) {
+        kit, m_rows,
+        [this](QObject* owner, int pageIndex, bool refresh, ResultBlock<QVariantList> block) {
             sendPage(owner, pageIndex, refresh, std::move(block));
         });
     m_pager->start();

@@ -23,7 +23,8 @@ protected:
     void viewDidLoad() override;
     // Sets the ids, the bucket and the line.
     virtual void initializeDataSource() = 0;
-    virtual void sendPage(QObject* owner, int pageIndex, bool refresh, ReplyBlock block) const = 0;
+    virtual void sendPage(QObject* owner, int pageIndex, bool refresh,
+                          ResultBlock<QVariantList> block) const = 0;
 
     QString m_classIds;
 

@@ -1,10 +1,10 @@
 #include "attendance/StudentDayBase.h"
 
-#include "attendance/AttendancePictures.h"
 #include "attendance/DetailListingNameTableViewCell.h"
 #include "attendance/DrillDownValues.h"
 #include "attendance/JDNetWorkRequest.h"
 #include "attendance/StudentRowActions.h"
+#include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -13,6 +13,11 @@
 StudentDayBase::StudentDayBase(const QString& title, QWidget* parent)
     : BaseViewController(parent), m_title(title)
 {
+}
+
+bool StudentDayBase::isNoDataShown() const
+{
+    return m_kit && m_kit->isEmptyShown();
 }
 
 void StudentDayBase::viewDidLoad()
@@ -41,13 +46,12 @@ void StudentDayBase::viewDidLoad()
     headLayout->addWidget(m_calendarButton);
     layout->addWidget(head);
 
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
+    m_listHost = new QWidget(this);
+    layout->addWidget(m_listHost, 1);
+    m_kit = new ListScreenKit(m_listHost, this, this);
+    m_tableView = m_kit->tableView();
     m_tableView->setRowHeight(60);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    layout->addWidget(m_tableView, 1);
 
     m_currentDate = QDateTime::currentDateTime();
     const QString today = m_currentDate.date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -64,42 +68,22 @@ void StudentDayBase::requestDay(const QString& day)
     addContextKeys(context);
     // Two quickly picked days: only the reply of the day now shown may fill the list.
     const RequestSerial::Ticket ticket = m_daySerial.next();
-    JDNetWorkRequest::requestStudentDay(this, context, [this, ticket](const Reply& reply) {
-        if (!reply.reply || !m_daySerial.isCurrent(ticket)) {
-            return;
-        }
-        m_listingNames.clear();
-        const QVariantList list = reply.context().toMap().value(QStringLiteral("list")).toList();
-        for (const QVariant& row : list) {
-            m_listingNames.append(DetailTimeListingModel::fromDictionary(row.toMap()));
-        }
-        if (m_listingNames.isEmpty() && !m_tempImageView) {
-            m_tempImageView = new ImageView(AttendancePictures::noData().toImage(), m_tableView);
-            m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
-            m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
-            m_tempImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-            placeNoData();
-            m_tempImageView->show();
-        } else if (!m_listingNames.isEmpty() && m_tempImageView) {
-            delete m_tempImageView;
-        }
-        m_tableView->reloadData();
-    });
-}
-
-void StudentDayBase::placeNoData()
-{
-    if (m_tempImageView) {
-        m_tempImageView->setGeometry(0, 0, m_tableView->width(), m_tableView->height());
-    }
+    JDNetWorkRequest::requestStudentDay(
+        this, context, [this, ticket](const Result<QList<DetailTimeListingModel>>& swipes) {
+            if (!swipes.value || !m_daySerial.isCurrent(ticket)) {
+                return;
+            }
+            m_listingNames = *swipes.value;
+            m_tableView->reloadData();
+            m_kit->showEmpty(m_listingNames.isEmpty());
+        });
 }
 
 void StudentDayBase::resizeEvent(QResizeEvent* event)
 {
     BaseViewController::resizeEvent(event);
-    placeNoData();
-    if (m_calendarBackgroundView && m_tableView) {
-        m_calendarBackgroundView->setGeometry(m_tableView->geometry());
+    if (m_calendarBackgroundView && m_listHost) {
+        m_calendarBackgroundView->setGeometry(m_listHost->geometry());
     }
 }
 
@@ -115,7 +99,7 @@ void StudentDayBase::toggleCalendar()
     QPalette p = panel->palette();
     p.setColor(QPalette::Window, QColor(243, 243, 243));
     panel->setPalette(p);
-    panel->setGeometry(m_tableView->geometry());
+    panel->setGeometry(m_listHost->geometry());
     // The calendar lays its days out for the frame it is made with.
     m_calendar = new MyCalendarItem(QRect(0, 0, width(), panel->height() - height() / 5), panel);
     m_calendar->setObjectName(QStringLiteral("calendar"));

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+class ListScreenKit;
+
 class StudentDayBase : public BaseViewController,
                        public GGCalendarDelegate,
                        protected TableViewDataSource,
@@ -33,7 +35,7 @@ public:
     QList<DetailTimeListingModel> listingNames() const { return m_listingNames; }
     QWidget* calendarBackgroundView() const { return m_calendarBackgroundView; }
     MyCalendarItem* calendar() const { return m_calendar; }
-    bool isNoDataShown() const { return m_tempImageView != nullptr; }
+    bool isNoDataShown() const;
     QDateTime currentDate() const { return m_currentDate; }
     QStringList telArray() const { return m_telArray; }
 
@@ -67,16 +69,16 @@ private:
     void requestDay(const QString& day);
     void hideCalendar();
     void runAction(int action, int row);
-    void placeNoData();
 
     QPushButton* m_calendarButton = nullptr;
     TableView* m_tableView = nullptr;
+    QWidget* m_listHost = nullptr;
+    ListScreenKit* m_kit = nullptr;
     QString m_title;
     QDateTime m_currentDate;
     QList<DetailTimeListingModel> m_listingNames;
     QStringList m_telArray;
     QPointer<QWidget> m_calendarBackgroundView;
     QPointer<MyCalendarItem> m_calendar;
-    QPointer<ImageView> m_tempImageView;
     RequestSerial m_daySerial;
 };

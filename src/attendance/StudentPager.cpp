@@ -1,14 +1,16 @@
 #include "attendance/StudentPager.h"
 
-StudentPager::StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send)
-    : QObject(tableView), m_tableView(tableView), m_rows(rows), m_send(std::move(send))
+StudentPager::StudentPager(ListScreenKit* kit, StudentListTable* rows, SendBlock send)
+    : QObject(kit), m_kit(kit), m_tableView(kit->tableView()), m_rows(rows), m_send(std::move(send))
 {
 }
 
 void StudentPager::start()
 {
-    m_tableView->setRefreshFooter(RefreshControl::footer([this] { loadNextPage(); }));
-    m_tableView->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
+    m_kit->setLoadNextPage([this] { loadNextPage(); });
+    m_kit->setLoadFirstPage([this] { refresh(); });
+    // The first page comes through the footer, which the kit keeps hidden over no rows.
+    m_kit->showEmpty(false);
     m_tableView->refreshFooter()->beginRefreshing();
 }
 
@@ -23,7 +25,7 @@ void StudentPager::loadNextPage()
     }
     m_pageLoading = true;
     const quint64 generation = m_generation;
-    m_send(this, m_pageIndex, false, [this, generation](const Reply& reply) {
+    m_send(this, m_pageIndex, false, [this, generation](const Result<QVariantList>& rows) {
         if (generation != m_generation) {
             return; // a refresh has replaced the rows this page would follow
         }
@@ -31,8 +33,8 @@ void StudentPager::loadNextPage()
         if (RefreshControl* footer = m_tableView->refreshFooter()) {
             footer->endRefreshing();
         }
-        if (reply.reply) {
-            applyPage(*reply.reply, false);
+        if (rows.value) {
+            applyPage(*rows.value, false);
         }
     });
 }
@@ -42,7 +44,7 @@ void StudentPager::refresh()
     const quint64 generation = ++m_generation;
     m_pageLoading = false;
     m_refreshing = true;
-    m_send(this, 0, true, [this, generation](const Reply& reply) {
+    m_send(this, 0, true, [this, generation](const Result<QVariantList>& rows) {
         if (generation != m_generation) {
             return;
         }
@@ -53,18 +55,16 @@ void StudentPager::refresh()
         if (RefreshControl* footer = m_tableView->refreshFooter()) {
             footer->endRefreshing();
         }
-        if (reply.reply) {
-            applyPage(*reply.reply, true);
+        if (rows.value) {
+            applyPage(*rows.value, true);
         }
     });
 }
 
-void StudentPager::applyPage(const QVariantMap& reply, bool refresh)
+void StudentPager::applyPage(const QVariantList& rows, bool refresh)
 {
     QList<DetailTimeListingModel> records;
-    const QVariantList list =
-        reply.value(QStringLiteral("context")).toMap().value(QStringLiteral("list")).toList();
-    for (const QVariant& row : list) {
+    for (const QVariant& row : rows) {
         records.append(DetailTimeListingModel::fromDictionary(row.toMap()));
     }
     if (refresh) {
@@ -85,4 +85,5 @@ void StudentPager::applyPage(const QVariantMap& reply, bool refresh)
     if (!refresh && records.isEmpty()) {
         m_tableView->reloadData();
     }
+    m_kit->showEmpty(m_rows->dicStudentArray().isEmpty());
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Pages of a student list, twenty at a time: the footer loads the next page and appends it,
-// the header reloads page 0 and replaces the rows. Each load is tagged: a page that was asked
+// Pages of a student list laid out by the list kit, twenty at a time: the footer loads the
+// next page and appends it, the header reloads page 0 and replaces the rows; an empty list
+// shows the kit's no-data picture. Each load is tagged: a page that was asked
 // for before a refresh is dropped when it arrives, so rows are never doubled or mixed.
 #include "attendance/StudentListTable.h"
 #include "net/Reply.h"
+#include "ui/ListScreenKit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,10 +18,10 @@ class StudentPager : public QObject
 public:
     static constexpr int kPageSize = 20;
     // Sends the request of a page (refresh: the pull-down's reload of page 0) for owner.
-    using SendBlock =
-        std::function<void(QObject* owner, int pageIndex, bool refresh, ReplyBlock block)>;
+    using SendBlock = std::function<void(QObject* owner, int pageIndex, bool refresh,
+                                         ResultBlock<QVariantList> rows)>;
 
-    StudentPager(TableView* tableView, StudentListTable* rows, SendBlock send);
+    StudentPager(ListScreenKit* kit, StudentListTable* rows, SendBlock send);
 
     // Adds the footer and the header and loads the first page through the footer.
     void start();
@@ -28,8 +30,9 @@ public:
     int pageIndex() const { return m_pageIndex; }
 
 private:
-    void applyPage(const QVariantMap& reply, bool refresh);
+    void applyPage(const QVariantList& rows, bool refresh);
 
+    ListScreenKit* m_kit;
     QPointer<TableView> m_tableView;
     StudentListTable* m_rows;
     SendBlock m_send;

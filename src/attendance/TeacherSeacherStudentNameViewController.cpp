@@ -75,15 +75,13 @@ void TeacherSeacherStudentNameViewController::sendSearch(const QString& name,
 {
     JDNetWorkRequest::requestSearchStudent(
         this, name, DrillDownValues::resText(), DrillDownValues::schoolId(),
-        [this, name, ticket](const Reply& reply) {
-            if (!reply.reply || !isCurrent(ticket)) {
+        [this, name, ticket](const Result<QVariantList>& found) {
+            if (!found.value || !isCurrent(ticket)) {
                 return;
             }
             QVariantList kept;
             QStringList texts;
-            const QVariantList found =
-                reply.context().toMap().value(QStringLiteral("list")).toList();
-            for (const QVariant& entry : found) {
+            for (const QVariant& entry : *found.value) {
                 const QVariantMap student = entry.toMap();
                 const qint64 classId = student.value(QStringLiteral("class_id")).toLongLong();
                 for (const auto& item : m_teacherPermissionGradeArrays) {

@@ -1,6 +1,5 @@
 #include "attendance/TimeBucketChooserBase.h"
 
-#include "attendance/AttendancePictures.h"
 #include "attendance/DailyAttendanceDetailCell.h"
 #include "attendance/SelectionCopies.h"
 #include "platform/NavigationController.h"
@@ -12,13 +11,18 @@ TimeBucketChooserBase::TimeBucketChooserBase(qint64 type, QWidget* parent)
 {
 }
 
+bool TimeBucketChooserBase::isEmptyPictureShown() const
+{
+    return m_kit && m_kit->isEmptyShown();
+}
+
 void TimeBucketChooserBase::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(isDaily() ? QStringLiteral("日常考勤") : QStringLiteral("宿舍考勤"));
     setRightItemTitle(QStringLiteral("完成"));
-    auto* kit = new ListScreenKit(this, this, this);
-    m_tableView = kit->tableView();
+    m_kit = new ListScreenKit(this, this, this);
+    m_tableView = m_kit->tableView();
     m_tableView->setRowHeight(44);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
 
@@ -53,21 +57,8 @@ void TimeBucketChooserBase::takeRows(const TeacherPermissionAllInfo::TimeList& r
             break;
         }
     }
-    showEmptyPicture();
     m_tableView->reloadData();
-}
-
-void TimeBucketChooserBase::showEmptyPicture()
-{
-    if (m_trueArrays.isEmpty() && !m_tempImageView) {
-        m_tempImageView = new ImageView(AttendancePictures::noData().toImage(), m_tableView);
-        m_tempImageView->setObjectName(QStringLiteral("tempImageView"));
-        m_tempImageView->setContentMode(ImageView::ContentMode::AspectFill);
-        m_tempImageView->setGeometry(0, 0, m_tableView->width(), m_tableView->height());
-        m_tempImageView->show();
-    } else if (!m_trueArrays.isEmpty() && m_tempImageView) {
-        delete m_tempImageView;
-    }
+    m_kit->showEmpty(m_trueArrays.isEmpty());
 }
 
 std::optional<TeacherPermissionAllInfo::TimeList> TimeBucketChooserBase::saveChooseTime() const

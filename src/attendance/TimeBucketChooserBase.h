@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class ListScreenKit;
+
 class TimeBucketChooserBase : public BaseViewController,
                               protected TableViewDataSource,
                               protected TableViewDelegate
@@ -27,7 +29,7 @@ public:
     TableView* tableView() const { return m_tableView; }
     TeacherPermissionAllInfo::TimeList trueArrays() const { return m_trueArrays; }
     int lastRow() const { return m_lastRow; }
-    bool isEmptyPictureShown() const { return m_tempImageView != nullptr; }
+    bool isEmptyPictureShown() const;
 
     void navBarButtonItemAction(QObject* sender) override;
     std::optional<TeacherPermissionAllInfo::TimeList> saveChooseTime() const;
@@ -45,14 +47,13 @@ protected:
 private:
     bool isDaily() const { return m_type == 0; }
     void takeRows(const TeacherPermissionAllInfo::TimeList& rows);
-    void showEmptyPicture();
 
     qint64 m_type;
     bool m_rowsTaken = false;
     TableView* m_tableView = nullptr;
+    ListScreenKit* m_kit = nullptr;
     TeacherPermissionAllInfo::TimeList m_trueArrays;
     TeacherPermissionAllInfo::TimeList m_comeIvSaveLastOriginals;
     int m_lastRow = kNoRow;
-    QPointer<ImageView> m_tempImageView;
     ChooseBlock m_block;
 };

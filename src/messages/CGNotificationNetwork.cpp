@@ -2,6 +2,7 @@
 
 #include "messages/MessagesLog.h"
 #include "net/Request.h"
+#include "net/ResultRequest.h"
 #include "session/BaseUser.h"
 
 namespace
@@ -168,26 +169,121 @@ std::optional<QVariantMap> CGNotificationNetwork::listRequest(int type, int endN
                           {QStringLiteral("uid_child"), kind != 0 ? child : QVariant(0)}});
 }
 
-QVariantMap CGNotificationNetwork::detailRequest(const QString& notiID, int type)
+bool CGNotificationNetwork::requestList(QObject* owner, int type, int endNotiID,
+                                        const QString& searchString,
+                                        ResultBlock<QList<NotificationListModel>> block)
+{
+    const std::optional<QVariantMap> request = listRequest(type, endNotiID, searchString);
+    if (!request) {
+        return false;
+    }
+    Request::send(owner, *request, [type, block = std::move(block)](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        Result<QList<NotificationListModel>> result;
+        result.error = reply.error;
+        const QVariant context = reply.context();
+        if (type <= 4) {
+            if (context.typeId() == QMetaType::QVariantList) {
+                QList<NotificationListModel> rows;
+                for (const QVariant& element : context.toList()) {
+                    QVariantMap row = element.toMap();
+                    row.insert(QStringLiteral("notiID"), row.take(QStringLiteral("id")));
+                    rows.append(NotificationListModel::fromDictionary(row));
+                }
+                result.value = rows;
+            }
+        } else if (reply.reply) {
+            const QString dateKey =
+                type == 6 ? QStringLiteral("plan_time") : QStringLiteral("get_date");
+            QList<NotificationListModel> rows;
+            for (const QVariant& element : context.toMap().value(QStringLiteral("list")).toList()) {
+                QVariantMap row = element.toMap();
+                row.insert(QStringLiteral("notiID"), row.take(QStringLiteral("id")));
+                row.insert(QStringLiteral("message_type_name"), row.take(QStringLiteral("title")));
+                row.insert(QStringLiteral("hasimage"), row.take(QStringLiteral("pic_mes")));
+                if (type == 6) {
+                    row.insert(QStringLiteral("status_name"), row.take(QStringLiteral("status")));
+                }
+                row.insert(dateKey, row.take(QStringLiteral("send_time")));
+                rows.append(NotificationListModel::fromDictionary(row));
+            }
+            result.value = rows;
+        }
+        block(result);
+    });
+    return true;
+}
+
+void CGNotificationNetwork::requestDetail(QObject* owner, const QString& notiID, int type,
+                                          ResultBlock<NotificationDetailsModel> block)
 {
     const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
-    return Request::make(
+    const QVariantMap request = Request::make(
         10, type == 4 || type == 6 ? 11 : 2,
         {{QStringLiteral("id"), orEmpty(notiID)},
          {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())}});
+    Request::send(owner, request, [block = std::move(block)](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        Result<NotificationDetailsModel> result;
+        result.error = reply.error;
+        const QVariant context = reply.context();
+        if (context.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap notice = context.toMap();
+            // The service's word when it answers without a notice: a "msg" and no notice
+            // fields (a notice since deleted, say).
+            const QString refusal = notice.contains(QStringLiteral("title"))
+                                        ? QString()
+                                        : notice.value(QStringLiteral("msg")).toString();
+            if (refusal.isEmpty()) {
+                result.value = NotificationDetailsModel::fromDictionary(notice);
+            } else {
+                result.error = Error{errorDomain(), Refused, refusal, QString()};
+            }
+        }
+        block(result);
+    });
 }
 
-QVariantMap CGNotificationNetwork::deleteRequest(bool own, const QString& notiID)
+void CGNotificationNetwork::deleteNotice(QObject* owner, bool own, const QString& notiID,
+                                         WriteBlock block)
 {
     const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
-    return Request::make(
-        10, own ? 6 : 7,
-        {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
-         {QStringLiteral("ids"), orEmpty(notiID)}});
+    const QVariantMap request =
+        Request::make(10, own ? 6 : 7,
+                      {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
+                       {QStringLiteral("ids"), orEmpty(notiID)}});
+    Request::send(owner, request, [block = std::move(block)](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        block(WriteResult::judge(reply, [](const QVariant& context) {
+            const QVariant res = context.toMap().value(QStringLiteral("res"));
+            return res.isValid() && res.toString() == QLatin1String("1")
+                       ? WriteResult::done(QStringLiteral("删除成功"))
+                       : WriteResult::refused(QStringLiteral("删除失败，请重试"));
+        }));
+    });
 }
 
-QVariantMap CGNotificationNetwork::readStatusRequest(const QString& notiID, int status)
+void CGNotificationNetwork::requestReadStatus(QObject* owner, const QString& notiID, int status,
+                                              ResultBlock<QStringList> block)
 {
-    return Request::make(10, 8,
-                         {{QStringLiteral("id"), notiID}, {QStringLiteral("status"), status}});
+    ResultRequest::send<QStringList>(
+        owner,
+        Request::make(10, 8, {{QStringLiteral("id"), notiID}, {QStringLiteral("status"), status}}),
+        [](const QVariant& context) {
+            QStringList names;
+            for (const QVariant& entry : context.toMap().value(QStringLiteral("list")).toList()) {
+                const QString name = entry.toMap().value(QStringLiteral("name")).toString();
+                if (!name.isEmpty()) {
+                    names << name;
+                }
+            }
+            return names;
+        },
+        std::move(block));
 }

@@ -2,6 +2,7 @@
 
 #include "messages/ComposeLog.h"
 #include "net/Request.h"
+#include "net/ResultRequest.h"
 #include "platform/Log.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
@@ -148,15 +149,17 @@ void ComposeConnector::netWorkWithSchoolSubject(
                   });
 }
 
-void ComposeConnector::requestActivityDetail(QObject* owner, int mesId, ReplyBlock block)
+void ComposeConnector::requestActivityDetail(QObject* owner, int mesId,
+                                             ResultBlock<QVariantMap> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     LPLOG(lcCompose) << "读取活动 " << mesId;
-    Request::send(owner,
-                  Request::make(9, 2,
-                                {{QStringLiteral("id"), mesId},
-                                 {QStringLiteral("is_send"), 1},
-                                 {QStringLiteral("school_id"),
-                                  identity ? identity->school_id() : QVariant(0)}}),
-                  std::move(block));
+    ResultRequest::send<QVariantMap>(
+        owner,
+        Request::make(
+            9, 2,
+            {{QStringLiteral("id"), mesId},
+             {QStringLiteral("is_send"), 1},
+             {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}}),
+        [](const QVariant& activity) { return activity.toMap(); }, std::move(block));
 }

@@ -34,8 +34,8 @@ public:
     // and answered from there once loaded.
     static void netWorkWithSchoolSubject(QObject* owner,
                                          std::function<void(bool ok, const QVariantList&)> block);
-    // 9/2 {"id", "is_send": 1, "school_id"}: the reply as it came.
-    static void requestActivityDetail(QObject* owner, int mesId, ReplyBlock block);
+    // 9/2 {"id", "is_send": 1, "school_id"}: the activity dictionary the reply holds.
+    static void requestActivityDetail(QObject* owner, int mesId, ResultBlock<QVariantMap> block);
 
     // The ids every entry of a 5/8 reply holds, in the first entry's order; empty when the
     // entries do not number as many as the asked classes.

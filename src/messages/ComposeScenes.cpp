@@ -39,16 +39,17 @@ void registerComposeKinds()
                 owner, d.modify, d.modify ? d.id : QString(), d.text, d.classIds, d.groupIds, d.sms,
                 d.planTime, d.pictures.urlText(), d.getterType != 0, d.title, std::move(done));
         });
-    ComposeKinds::setLoad(QStringLiteral("activity"), [](QObject* owner, const QString& id,
-                                                         ComposeKinds::Loaded loaded) {
-        ComposeConnector::requestActivityDetail(owner, id.toInt(), [loaded](const Reply& r) {
-            if (r.failed() || !r.reply) {
-                loaded(false, {});
-                return;
-            }
-            loaded(true, r.context().toMap());
-        });
-    });
+    ComposeKinds::setLoad(QStringLiteral("activity"),
+                          [](QObject* owner, const QString& id, ComposeKinds::Loaded loaded) {
+                              ComposeConnector::requestActivityDetail(
+                                  owner, id.toInt(), [loaded](const Result<QVariantMap>& activity) {
+                                      if (activity.failed() || !activity.value) {
+                                          loaded(false, {});
+                                          return;
+                                      }
+                                      loaded(true, *activity.value);
+                                  });
+                          });
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ui/Theme.h"
 #include "uicore/ProgressOverlay.h"
 #include "uicore/XZAlertView.h"
+#include "write/PictureUpload.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -616,18 +617,15 @@ void InternalMessageChatViewController::didPickImage(const QUrl& albumUrl, const
 void InternalMessageChatViewController::uploadPicture(const QImage& image)
 {
     QPointer<InternalMessageChatViewController> self(this);
-    Connector::uploadImageWithImage(image, [self](std::optional<QVariantMap> reply,
-                                                  std::optional<Error> error) {
+    PictureUpload::uploadToService(image, [self](const QString& stored) {
         if (!self) {
             return;
         }
-        const bool stored = !error && reply && reply->value(QStringLiteral("Status")).toInt() == 1;
-        if (!stored) {
+        if (stored.isEmpty()) {
             XZAlertView::shareInstance().showMessage(QStringLiteral("图片发送失败"));
             return;
         }
-        const QString url =
-            reply->value(QStringLiteral("Message")).toString().section(QLatin1Char(';'), 0, 0);
+        const QString url = stored.section(QLatin1Char(';'), 0, 0);
         // The typed draft stays in the input; the address goes straight to the send.
         const QString local = self->m_mutipleChatImgUrl.isLocalFile()
                                   ? self->m_mutipleChatImgUrl.toString()

@@ -53,15 +53,6 @@ QString firstPart(const QString& text)
     return text.section(QLatin1Char(','), 0, 0);
 }
 
-// The service's word when it answers without a notice: a "msg" and no notice fields.
-QString refusalOf(const QVariantMap& context)
-{
-    if (context.contains(QStringLiteral("title"))) {
-        return {};
-    }
-    return context.value(QStringLiteral("msg")).toString();
-}
-
 bool isOwnType(int type)
 {
     return type == 4 || type == 6;
@@ -72,11 +63,6 @@ NotificationDetailsVC::NotificationDetailsVC(QWidget* parent) : GGViewController
 {
     setObjectName(QStringLiteral("NotificationDetailsVC"));
     setTitle(QStringLiteral("通知详情"));
-}
-
-QVariantMap NotificationDetailsVC::detailRequest(const QString& notiID, int type)
-{
-    return CGNotificationNetwork::detailRequest(notiID, type);
 }
 
 void NotificationDetailsVC::viewDidLoad()
@@ -153,49 +139,45 @@ void NotificationDetailsVC::networkWithDetailWithNotiID(const QString& notiID, i
                                                         FinishBlock finish)
 {
     const RequestSerial::Ticket ticket = m_serial.next();
-    Request::send(this, detailRequest(notiID, type),
-                  [this, ticket, notiID, finish = std::move(finish)](const Reply& reply) {
-                      if (!m_serial.isCurrent(ticket)) {
-                          return;
-                      }
-                      const QVariant context = reply.context();
-                      if (context.typeId() != QMetaType::QVariantMap) {
-                          return;
-                      }
-                      if (const QString refusal = refusalOf(context.toMap()); !refusal.isEmpty()) {
-                          // A notice since deleted (opened from a push, say) would otherwise
-                          // leave an empty detail without a word.
-                          RequestPresenter::current()->showMessage(refusal, QStringLiteral("确定"));
-                          return;
-                      }
-                      m_detailsModel = NotificationDetailsModel::fromDictionary(context.toMap());
-                      m_shownNotiID = notiID;
-                      if (finish) {
-                          finish(m_detailsModel);
-                      }
-                      if (m_typeBlock) {
-                          auto block = m_typeBlock; // the block may hand over a new one
-                          block();
-                      }
-                      buildScreen();
-                  });
+    CGNotificationNetwork::requestDetail(
+        this, notiID, type,
+        [this, ticket, notiID,
+         finish = std::move(finish)](const Result<NotificationDetailsModel>& notice) {
+            if (!m_serial.isCurrent(ticket)) {
+                return;
+            }
+            if (!notice.value) {
+                if (CGNotificationNetwork::isRefusal(notice.error)) {
+                    // A notice since deleted (opened from a push, say) would otherwise leave an
+                    // empty detail without a word.
+                    RequestPresenter::current()->showMessage(notice.error->localizedDescription,
+                                                             QStringLiteral("确定"));
+                }
+                return;
+            }
+            m_detailsModel = notice.value;
+            m_shownNotiID = notiID;
+            if (finish) {
+                finish(m_detailsModel);
+            }
+            if (m_typeBlock) {
+                auto block = m_typeBlock; // the block may hand over a new one
+                block();
+            }
+            buildScreen();
+        });
 }
 
 void NotificationDetailsVC::networkGetNotiDetailsWithID(QObject* owner, const QString& notiID,
                                                         int type, FinishBlock finish)
 {
-    Request::send(owner, detailRequest(notiID, type),
-                  [finish = std::move(finish)](const Reply& reply) {
-                      if (!finish) {
-                          return;
-                      }
-                      const QVariant context = reply.context();
-                      if (context.typeId() != QMetaType::QVariantMap) {
-                          finish(std::nullopt);
-                          return;
-                      }
-                      finish(NotificationDetailsModel::fromDictionary(context.toMap()));
-                  });
+    CGNotificationNetwork::requestDetail(
+        owner, notiID, type,
+        [finish = std::move(finish)](const Result<NotificationDetailsModel>& notice) {
+            if (finish) {
+                finish(notice.value);
+            }
+        });
 }
 
 void NotificationDetailsVC::showOtherNoti(QObject* sender, int tag)

@@ -62,8 +62,6 @@ public:
     std::optional<NotificationDetailsModel> detailsModel() const { return m_detailsModel; }
     bool isFromPush() const { return !userinfo().isEmpty(); }
 
-    static QVariantMap detailRequest(const QString& notiID, int type);
-
 protected:
     void viewDidLoad() override;
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;

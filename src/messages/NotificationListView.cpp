@@ -13,6 +13,7 @@
 #include "ui/BaseViewController.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
+#include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
 #include "uicore/XZAlertView.h"
 
@@ -120,67 +121,58 @@ void NotificationListView::beginReload()
 void NotificationListView::network()
 {
     tableView()->setRowHeight(isOwnType() ? 100 : 70);
-    const std::optional<QVariantMap> request =
-        CGNotificationNetwork::listRequest(m_type, m_endNotiID, m_searchString);
-    if (!request) {
+    const quint64 generation = m_generation;
+    const bool loadMore = !m_isClear && m_type <= Mine;
+    const bool sent = CGNotificationNetwork::requestList(
+        this, m_type, m_endNotiID, m_searchString,
+        [this, generation, loadMore](const Result<QList<NotificationListModel>>& page) {
+            if (generation != m_generation) {
+                // Asked for before the latest reload or search: its rows belong to the old list.
+                LPLOG(lcMessages) << "通知列表：丢弃过期的回复";
+                if (loadMore) {
+                    if (RefreshControl* footer = tableView()->refreshFooter()) {
+                        footer->endRefreshing();
+                    }
+                }
+                return;
+            }
+            if (m_type <= Mine && page.value) {
+                m_kit->endLoading(page.value->size() >= kPageSize);
+                applyListPage(*page.value);
+            } else {
+                if (RefreshControl* header = tableView()->refreshHeader()) {
+                    header->endRefreshing();
+                }
+                if (RefreshControl* footer = tableView()->refreshFooter()) {
+                    if (footer->isRefreshing()) {
+                        footer->endRefreshing();
+                    }
+                }
+                if (m_type > Mine) {
+                    // A failed search shows nothing found.
+                    applySearchPage(page.value.value_or(QList<NotificationListModel>()));
+                }
+            }
+            m_kit->showEmpty(m_listData.isEmpty());
+        });
+    if (!sent) {
         // A search page asks nothing until it has a text.
         if (RefreshControl* header = tableView()->refreshHeader()) {
             header->endRefreshing();
         }
-        return;
     }
-    const quint64 generation = m_generation;
-    const bool loadMore = !m_isClear && m_type <= Mine;
-    Request::send(this, *request, [this, generation, loadMore](const Reply& reply) {
-        if (generation != m_generation) {
-            // Asked for before the latest reload or search: its rows belong to the old list.
-            LPLOG(lcMessages) << "通知列表：丢弃过期的回复";
-            if (loadMore) {
-                if (RefreshControl* footer = tableView()->refreshFooter()) {
-                    footer->endRefreshing();
-                }
-            }
-            return;
-        }
-        const QVariant context = reply.context();
-        const bool isArray = context.typeId() == QMetaType::QVariantList;
-        if (isArray) {
-            m_kit->endLoading(context.toList().size() >= kPageSize);
-        } else {
-            if (RefreshControl* header = tableView()->refreshHeader()) {
-                header->endRefreshing();
-            }
-            if (RefreshControl* footer = tableView()->refreshFooter()) {
-                if (footer->isRefreshing()) {
-                    footer->endRefreshing();
-                }
-            }
-        }
-        if (m_type <= Mine) {
-            applyListReply(context, isArray);
-        } else {
-            applySearchReply(context);
-        }
-        m_kit->showEmpty(m_listData.isEmpty());
-    });
 }
 
-void NotificationListView::applyListReply(const QVariant& context, bool isArray)
+void NotificationListView::applyListPage(const QList<NotificationListModel>& rows)
 {
-    if (!isArray) {
-        return;
-    }
     if (m_isClear) {
         m_listData.clear();
         m_isClear = false;
     }
     auto listed = UniqueRows::idsOf(m_listData, [](const auto& row) { return row.notiID; });
-    for (const QVariant& element : context.toList()) {
-        QVariantMap row = element.toMap();
-        row.insert(QStringLiteral("notiID"), row.take(QStringLiteral("id")));
-        NotificationListModel model = NotificationListModel::fromDictionary(row);
+    for (const NotificationListModel& model : rows) {
         if (UniqueRows::isNew(listed, model.notiID)) {
-            m_listData.append(std::move(model));
+            m_listData.append(model);
         }
     }
     m_endNotiID = m_listData.isEmpty() ? 0 : m_listData.last().sortid.toInt();
@@ -188,22 +180,9 @@ void NotificationListView::applyListReply(const QVariant& context, bool isArray)
     tableView()->reloadData();
 }
 
-void NotificationListView::applySearchReply(const QVariant& context)
+void NotificationListView::applySearchPage(const QList<NotificationListModel>& rows)
 {
-    m_listData.clear();
-    const QString dateKey =
-        m_type == SearchMine ? QStringLiteral("plan_time") : QStringLiteral("get_date");
-    for (const QVariant& element : context.toMap().value(QStringLiteral("list")).toList()) {
-        QVariantMap row = element.toMap();
-        row.insert(QStringLiteral("notiID"), row.take(QStringLiteral("id")));
-        row.insert(QStringLiteral("message_type_name"), row.take(QStringLiteral("title")));
-        row.insert(QStringLiteral("hasimage"), row.take(QStringLiteral("pic_mes")));
-        if (m_type == SearchMine) {
-            row.insert(QStringLiteral("status_name"), row.take(QStringLiteral("status")));
-        }
-        row.insert(dateKey, row.take(QStringLiteral("send_time")));
-        m_listData.append(NotificationListModel::fromDictionary(row));
-    }
+    m_listData = rows;
     m_swipe.forgetOpenRow();
     tableView()->reloadData();
 }
@@ -346,65 +325,42 @@ void NotificationListView::actionTapped(GGButton_Homework* button)
 void NotificationListView::confirmDelete(const NotificationListModel& model, bool own)
 {
     QPointer<NotificationListView> guard(this);
-    XZAlertView::shareInstance().showTitle(
-        QStringLiteral("提示"),
-        own ? QStringLiteral("确认删除该条通知？") : QStringLiteral("确认删除"),
-        QStringLiteral("取消"), QStringLiteral("删除"),
-        [guard, model, own](XZAlertViewItem*, int index) {
-            if (!guard) {
-                return;
-            }
-            if (index != 1) {
-                guard->closeOpenRow(true);
-                return;
-            }
-            auto done = [guard, id = model.notiID](bool ok) {
-                if (!guard) {
-                    return;
-                }
-                if (!ok) {
-                    XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败，请重试"));
-                    return;
-                }
-                XZAlertView::shareInstance().showMessage(QStringLiteral("删除成功"));
-                guard->removeRow(id);
-                if (guard->m_delegate) {
-                    guard->m_delegate->notificationListView_Dele(guard);
-                }
-            };
-            if (own) {
-                guard->networkWithDeleNoti(model.notiID, done);
-            } else {
-                guard->networkWithDeleNoti_shoujian(model.notiID, done);
-            }
-        });
+    XZAlertView::shareInstance().showTitle(QStringLiteral("提示"),
+                                           own ? QStringLiteral("确认删除该条通知？")
+                                               : QStringLiteral("确认删除"),
+                                           QStringLiteral("取消"), QStringLiteral("删除"),
+                                           [guard, model, own](XZAlertViewItem*, int index) {
+                                               if (!guard) {
+                                                   return;
+                                               }
+                                               if (index != 1) {
+                                                   guard->closeOpenRow(true);
+                                                   return;
+                                               }
+                                               guard->deleteNotice(model.notiID, own);
+                                           });
 }
 
-void NotificationListView::networkWithDeleNoti(const QString& notiID,
-                                               std::function<void(bool done)> succeed)
+void NotificationListView::deleteNotice(const QString& notiID, bool own)
 {
-    deleteRequest(6, notiID, std::move(succeed));
-}
-
-void NotificationListView::networkWithDeleNoti_shoujian(const QString& notiID,
-                                                        std::function<void(bool done)> succeed)
-{
-    deleteRequest(7, notiID, std::move(succeed));
-}
-
-void NotificationListView::deleteRequest(int command2, const QString& notiID,
-                                         std::function<void(bool)> succeed)
-{
-    setBackEnabled(false);
-    Request::send(this, CGNotificationNetwork::deleteRequest(command2 == 6, notiID),
-                  [this, succeed = std::move(succeed)](const Reply& reply) {
-                      setBackEnabled(true);
-                      const QVariant res = reply.res();
-                      const bool done = res.isValid() && res.toString() == QLatin1String("1");
-                      if (succeed) {
-                          succeed(done);
-                      }
-                  });
+    if (!m_deletion) {
+        m_deletion = new RowDeletion(
+            this, qobject_cast<BaseViewController*>(screenOf(this)),
+            [this](const QString& id, WriteBlock done) {
+                CGNotificationNetwork::deleteNotice(this, m_deletingOwn, id, std::move(done));
+            },
+            [this](const QString& id) {
+                removeRow(id);
+                if (m_delegate) {
+                    m_delegate->notificationListView_Dele(this);
+                }
+            },
+            [this] { beginReload(); });
+    }
+    if (!m_deletion->flow().isInFlight()) {
+        m_deletingOwn = own;
+    }
+    m_deletion->remove(notiID);
 }
 
 void NotificationListView::removeRow(const QString& notiID)
@@ -420,15 +376,6 @@ void NotificationListView::removeRow(const QString& notiID)
     m_swipe.forgetOpenRow();
     tableView()->reloadData();
     m_kit->showEmpty(m_listData.isEmpty());
-}
-
-void NotificationListView::setBackEnabled(bool enabled)
-{
-    if (auto* screen = qobject_cast<BaseViewController*>(screenOf(this))) {
-        if (Button* back = screen->backBtnItem()) {
-            back->setEnabled(enabled);
-        }
-    }
 }
 
 void NotificationListView::openRow(int row)

@@ -17,6 +17,7 @@ class ListScreenKit;
 class NotificationListCell;
 class NotificationListView;
 class TableView;
+class RowDeletion;
 
 // Every call is optional: the defaults do nothing.
 class NotificationListViewDelegate
@@ -78,10 +79,9 @@ public:
     // Starts the header as if pulled down.
     void beginReload();
 
-    // 10/6 (own) and 10/7 (received); done is true when the service answered "res" 1.
-    void networkWithDeleNoti(const QString& notiID, std::function<void(bool done)> succeed);
-    void networkWithDeleNoti_shoujian(const QString& notiID,
-                                      std::function<void(bool done)> succeed);
+    // Deletes an own (10/6) or received (10/7) notice through the write flow; the row goes
+    // when the service has deleted it.
+    void deleteNotice(const QString& notiID, bool own);
 
     // The row's open state: opening one row closes the others.
     void openRow(int row);
@@ -94,22 +94,22 @@ public:
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    void applyListReply(const QVariant& context, bool isArray);
-    void applySearchReply(const QVariant& context);
+    void applyListPage(const QList<NotificationListModel>& rows);
+    void applySearchPage(const QList<NotificationListModel>& rows);
     void rowTapped(int row);
     void actionTapped(GGButton_Homework* button);
     void confirmDelete(const NotificationListModel& model, bool own);
-    void deleteRequest(int command2, const QString& notiID, std::function<void(bool)> succeed);
     void removeRow(const QString& notiID);
     void detailLoaded();
     QList<GGButton_Homework*> makeActions(const NotificationListModel& model, int row);
     NotificationListCell* cellAt(int row) const;
-    void setBackEnabled(bool enabled);
     void scrolled();
 
     int m_type;
     NotificationListViewDelegate* m_delegate = nullptr;
     ListScreenKit* m_kit = nullptr;
+    RowDeletion* m_deletion = nullptr;
+    bool m_deletingOwn = false;
     QList<NotificationListModel> m_listData;
     QString m_searchString;
     int m_endNotiID = 0;

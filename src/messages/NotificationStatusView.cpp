@@ -49,19 +49,13 @@ void NotificationStatusView::networkWithType(int type)
         LPLOG(lcMessages) << "阅读状态：没有通知编号，不发请求";
         return;
     }
-    Request::send(
-        this, CGNotificationNetwork::readStatusRequest(m_notiID, type), [this](const Reply& reply) {
-            m_names.clear();
-            const QVariantList list =
-                reply.context().toMap().value(QStringLiteral("list")).toList();
-            for (const QVariant& entry : list) {
-                const QString name = entry.toMap().value(QStringLiteral("name")).toString();
-                if (!name.isEmpty()) {
-                    m_names << name;
-                }
-            }
-            m_tableView->reloadData();
-        });
+    CGNotificationNetwork::requestReadStatus(this, m_notiID, type,
+                                             [this](const Result<QStringList>& names) {
+                                                 // A failed request (already alerted) shows an
+                                                 // empty page.
+                                                 m_names = names.value.value_or(QStringList());
+                                                 m_tableView->reloadData();
+                                             });
 }
 
 int NotificationStatusView::numberOfRows(TableView*, int)

@@ -474,25 +474,6 @@ void CGHomeworkNetwork::homework_networkWithHomeworkDetailsByHomeworkID(
     });
 }
 
-void CGHomeworkNetwork::homework_networkWithDeleHomeworkWithHomeworkID(QObject* owner,
-                                                                       const QString& homeworkID,
-                                                                       DoneBlock block)
-{
-    Request::send(owner, Request::make(5, 3, {{QStringLiteral("ids"), homeworkID}}),
-                  [block](const Reply& reply) {
-                      const QVariant res = reply.res();
-                      if (!res.isValid()) {
-                          return;
-                      }
-                      const bool done = res.toInt() == 1;
-                      XZAlertView::shareInstance().showMessage(done ? QStringLiteral("删除成功")
-                                                                    : QStringLiteral("删除失败"));
-                      if (block) {
-                          block(done);
-                      }
-                  });
-}
-
 void CGHomeworkNetwork::netWorkWithDate_Month(
     QObject* owner, const QDate& date, const QString& classIDs, const QString& study_ids,
     std::function<void(bool ok, const QStringList& days)> block)
@@ -531,7 +512,8 @@ void CGHomeworkNetwork::netWorkWithDate_Month(
     });
 }
 
-void CGHomeworkNetwork::requestDetail(QObject* owner, int id, bool teacher, ReplyBlock block)
+void CGHomeworkNetwork::requestDetail(QObject* owner, int id, bool teacher,
+                                      ResultBlock<HomeworkDetailsModel> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context{
@@ -539,22 +521,105 @@ void CGHomeworkNetwork::requestDetail(QObject* owner, int id, bool teacher, Repl
         {QStringLiteral("for_modify"), 1},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
         {QStringLiteral("mes_get_id"), teacher ? 0 : id}};
-    Request::send(owner, Request::make(5, 7, context), std::move(block));
+    Request::send(
+        owner, Request::make(5, 7, context), [block = std::move(block)](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            Result<HomeworkDetailsModel> result;
+            result.error = reply.error;
+            const QVariantMap answer = reply.context().toMap();
+            // A context of two keys is the service's "no such homework".
+            if (reply.reply && reply.reply->contains(QStringLiteral("context")) &&
+                answer.size() != 2) {
+                result.value = HomeworkDetailsModel::fromDictionary(
+                    answer.value(QStringLiteral("homeworkGetDetailByIDEntityResult")).toMap());
+            } else if (!reply.failed()) {
+                const QString refusal = answer.value(QStringLiteral("msg")).toString();
+                if (!refusal.isEmpty()) {
+                    result.error = Error{errorDomain(), Refused, refusal, QString()};
+                }
+            }
+            block(result);
+        });
 }
 
 void CGHomeworkNetwork::requestHomeworkList(QObject* owner, int type, const QVariantMap& context,
-                                            ReplyBlock block)
+                                            ResultBlock<QList<HomeworkModel>> block)
 {
-    Request::send(owner, Request::make(5, type == 1 ? 1 : 2, context), std::move(block));
+    Request::send(
+        owner, Request::make(5, type == 1 ? 1 : 2, context),
+        [type, block = std::move(block)](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            Result<QList<HomeworkModel>> result;
+            result.error = reply.error;
+            const QVariantMap c = reply.context().toMap();
+            const QString key = type == 1 ? QStringLiteral("homeworkParentGetEntityResult")
+                                          : QStringLiteral("homeworkTeacherGetEntityResult");
+            if (reply.reply && c.contains(key)) {
+                QList<HomeworkModel> models;
+                for (const QVariant& v : c.value(key).toList()) {
+                    QVariantMap e = v.toMap();
+                    if (type != 1) {
+                        e.insert(QStringLiteral("mes_send_id"), e.value(QStringLiteral("id")));
+                    }
+                    const HomeworkModel m = HomeworkModel::fromDictionary(e);
+                    // The service may list one homework twice in a row for a parent.
+                    if (type == 1 && !models.isEmpty() &&
+                        models.last().mes_send_id == m.mes_send_id) {
+                        continue;
+                    }
+                    models.append(m);
+                }
+                result.value = models;
+            }
+            block(result);
+        });
 }
 
 void CGHomeworkNetwork::requestHomeworkMonth(QObject* owner, const QVariantMap& context,
-                                             ReplyBlock block)
+                                             ResultBlock<QStringList> block)
 {
-    Request::send(owner, Request::make(5, 6, context), std::move(block));
+    Request::send(
+        owner, Request::make(5, 6, context), [block = std::move(block)](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            Result<QStringList> result;
+            result.error = reply.error;
+            const QVariantMap c = reply.context().toMap();
+            if (c.size() > 2) {
+                const QString month = c.value(QStringLiteral("date")).toString().left(7);
+                QStringList days;
+                for (const QVariant& v :
+                     c.value(QStringLiteral("homeworkParentGetMonthEntityResult")).toList()) {
+                    const uint day = v.toMap().value(QStringLiteral("day")).toUInt();
+                    days.append(QStringLiteral("%1-%2").arg(
+                        month, day < 10 ? QStringLiteral("0%1").arg(day) : QString::number(day)));
+                }
+                result.value = days;
+            }
+            block(result);
+        });
 }
 
-void CGHomeworkNetwork::requestDeleteHomework(QObject* owner, const QVariant& ids, ReplyBlock block)
+void CGHomeworkNetwork::deleteHomework(QObject* owner, const QString& homeworkID, WriteBlock block)
 {
-    Request::send(owner, Request::make(5, 3, {{QStringLiteral("ids"), ids}}), std::move(block));
+    Request::send(owner, Request::make(5, 3, {{QStringLiteral("ids"), homeworkID}}),
+                  [block = std::move(block)](const Reply& reply) {
+                      if (!block) {
+                          return;
+                      }
+                      block(WriteResult::judge(reply, [](const QVariant& answer) {
+                          const QVariant res = answer.toMap().value(QStringLiteral("res"));
+                          if (!res.isValid()) {
+                              return WriteResult::uncertain();
+                          }
+                          return res.toInt() == 1
+                                     ? WriteResult::done(QStringLiteral("删除成功"))
+                                     : WriteResult::refused(QStringLiteral("删除失败"));
+                      }));
+                  });
 }

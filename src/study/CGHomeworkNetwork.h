@@ -6,6 +6,7 @@
 #include "net/Reply.h"
 #include "study/CGHomeworkModel.h"
 #include "study/HomeworkDetailsModel.h"
+#include "study/HomeworkModel.h"
 #include "write/WriteResult.h"
 
 #include <QDate>
@@ -56,25 +57,37 @@ public:
                                    WriteBlock block);
     // 5/7 {"id", "for_modify": 1, "school_id"} as the day screen's publisher loads a homework
     // to change; no value when the reply holds none.
+    // The domain of the refusals the builder reports itself.
+    static QString errorDomain() { return QStringLiteral("com.homework.request"); }
+    enum ErrorCode { Refused = 1 };
+    // A refusal the service explained (its text is the localized description), which the request
+    // layer has not shown.
+    static bool isRefusal(const std::optional<Error>& error)
+    {
+        return error && error->domain == errorDomain() && error->code == Refused;
+    }
     // 5/7 for the detail screen: a teacher's published homework (mes_send_id) or a parent's
-    // received one (mes_get_id); the reply goes to the block as it came.
-    static void requestDetail(QObject* owner, int id, bool teacher, ReplyBlock block);
-    // The day and month screen's pairs, with the contexts it builds: the list of one day
-    // (5/1 for type 1, else 5/2), the month's marks (5/6) and a deletion (5/3 of ids).
+    // received one (mes_get_id). No value when the reply holds no homework; when the service
+    // said why ("msg"), the error is that refusal.
+    static void requestDetail(QObject* owner, int id, bool teacher,
+                              ResultBlock<HomeworkDetailsModel> block);
+    // The day and month screen's pairs, with the contexts it builds: the homework of one day
+    // (5/1 for type 1, a parent's, with a homework listed twice in a row once; else 5/2, a
+    // teacher's), no value when the reply lists none; and the month's marked days
+    // ("yyyy-MM-dd", 5/6), no value when the reply has no month.
     static void requestHomeworkList(QObject* owner, int type, const QVariantMap& context,
-                                    ReplyBlock block);
-    static void requestHomeworkMonth(QObject* owner, const QVariantMap& context, ReplyBlock block);
-    static void requestDeleteHomework(QObject* owner, const QVariant& ids, ReplyBlock block);
+                                    ResultBlock<QList<HomeworkModel>> block);
+    static void requestHomeworkMonth(QObject* owner, const QVariantMap& context,
+                                     ResultBlock<QStringList> block);
+    // 5/3 deletes one homework: "res" 1 done "删除成功", another code refused "删除失败", no
+    // code uncertain without a message.
+    static void deleteHomework(QObject* owner, const QString& homeworkID, WriteBlock block);
     static void homeworkForChange(QObject* owner, const QString& homeworkID,
                                   ResultBlock<HomeworkDetailsModel> block);
     // 5/7 for editing.
     static void homework_networkWithHomeworkDetailsByHomeworkID(
         QObject* owner, const QString& homeworkID,
         std::function<void(bool ok, std::shared_ptr<CGHomeworkModel>)> block);
-    // 5/3; the block runs only when the reply says "res".
-    static void homework_networkWithDeleHomeworkWithHomeworkID(QObject* owner,
-                                                               const QString& homeworkID,
-                                                               DoneBlock block);
     // 5/6: the month's days ("yyyy-MM-dd") that have homework.
     static void netWorkWithDate_Month(QObject* owner, const QDate& date, const QString& classIDs,
                                       const QString& study_ids,

@@ -12,6 +12,7 @@
 #include "study/CGHomeworkNetwork.h"
 #include "study/CGHomework_Main_Cell.h"
 #include "study/CGHomework_Teacher_View.h"
+#include "study/HomeworkDeletion.h"
 #include "study/HomeworkDetailsVC.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
@@ -265,23 +266,25 @@ void CGHomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework*
 
 void CGHomeworkViewController::deleteHomework(const QString& homeworkId)
 {
-    QPointer<CGHomeworkViewController> self(this);
-    CGHomeworkNetwork::homework_networkWithDeleHomeworkWithHomeworkID(
-        this, homeworkId, [self, homeworkId](bool ok) {
-            if (!self || !ok) {
-                return;
-            }
-            // The list may have been reloaded meanwhile: the row goes by its homework, not by
-            // the position it had when the button was made.
-            const int row = self->rowOf(homeworkId);
-            if (row < 0) {
-                return;
-            }
-            self->closeOpenRow(false);
-            self->m_dataSource.removeAt(row);
-            self->m_kit->reloadData();
-            self->m_kit->showEmpty(self->m_dataSource.isEmpty());
-        });
+    if (!m_deletion) {
+        m_deletion =
+            HomeworkDeletion::make(this, m_kit, [this](const QString& id) { removeHomework(id); });
+    }
+    m_deletion->remove(homeworkId);
+}
+
+void CGHomeworkViewController::removeHomework(const QString& homeworkId)
+{
+    // The list may have been reloaded meanwhile: the row goes by its homework, not by the
+    // position it had when the button was made.
+    const int row = rowOf(homeworkId);
+    if (row < 0) {
+        return;
+    }
+    closeOpenRow(false);
+    m_dataSource.removeAt(row);
+    m_kit->reloadData();
+    m_kit->showEmpty(m_dataSource.isEmpty());
 }
 
 void CGHomeworkViewController::pushPublish(int publishType, const QString& homeworkId)

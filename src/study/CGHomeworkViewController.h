@@ -16,6 +16,7 @@
 
 class GGButton_Homework;
 class ListScreenKit;
+class RowDeletion;
 class TableView;
 
 class CGHomeworkViewController : public GGViewController,
@@ -60,6 +61,7 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    void removeHomework(const QString& homeworkId);
     bool isTeacher() const;
     QList<GGButton_Homework*> makeActions(const CGHomeworkModel& model, int row);
     void pushPublish(int publishType, const QString& homeworkId);
@@ -69,6 +71,7 @@ private:
     void toggleTeacherView();
 
     ListScreenKit* m_kit = nullptr;
+    RowDeletion* m_deletion = nullptr;
     QList<std::shared_ptr<CGHomeworkModel>> m_dataSource;
     int m_pageIndex = 1;
     int m_pageSize = 10;

@@ -1,6 +1,7 @@
 #include "study/CGTimeTableConnector.h"
 
 #include "net/Request.h"
+#include "net/ResultRequest.h"
 #include "session/BaseUser.h"
 
 void CGTimeTableConnector::requestWithTimetableWithClassId(QObject* owner, const QVariant& classId,
@@ -29,7 +30,7 @@ void CGTimeTableConnector::requestWithTimetableWithClassId(QObject* owner, const
 }
 
 void CGTimeTableConnector::requestTimetableOfScreen(QObject* owner, const QString& teacherClassId,
-                                                    ReplyBlock block)
+                                                    ResultBlock<QVariantList> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!identity || !identity->user_type().isValid()) {
@@ -46,5 +47,14 @@ void CGTimeTableConnector::requestTimetableOfScreen(QObject* owner, const QStrin
     } else {
         return;
     }
-    Request::send(owner, request, std::move(block));
+    ResultRequest::send<QVariantList>(
+        owner, request,
+        [userType](const QVariant& context) {
+            return userType == 1
+                       ? context.toList()
+                       : context.toMap()
+                             .value(QStringLiteral("GetSyllabusByTeacherEntityResultList"))
+                             .toList();
+        },
+        std::move(block));
 }

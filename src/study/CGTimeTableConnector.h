@@ -16,7 +16,9 @@ public:
     static void requestWithTimetableWithClassId(QObject* owner, const QVariant& classId,
                                                 ReplyBlock block);
     // The timetable screen's request: a parent's 8/1 with the identity's class alone, a
-    // teacher's 8/2 with the uid and teacherClassId; other identities send nothing.
+    // teacher's 8/2 with the uid and teacherClassId; other identities send nothing. The value
+    // is the timetable's entries (the parent's reply lists them bare, the teacher's under
+    // "GetSyllabusByTeacherEntityResultList").
     static void requestTimetableOfScreen(QObject* owner, const QString& teacherClassId,
-                                         ReplyBlock block);
+                                         ResultBlock<QVariantList> block);
 };

@@ -1,6 +1,7 @@
 #include "study/ExamResultsConnector.h"
 
 #include "net/Request.h"
+#include "net/ResultRequest.h"
 #include "study/GetStudentAllExamInfoOfOneStudyResultModel.h"
 #include "study/GetStudentExamResultAllSumResultModel.h"
 
@@ -26,7 +27,7 @@ const QString kEmpty = QStringLiteral("");
 
 void ExamResultsConnector::requestExamResultsWithUserIdentity(
     QObject* owner, const std::shared_ptr<UserIdentity>& identity, int userType,
-    const QString& date, int page, int pageSize, ReplyBlock block)
+    const QString& date, int page, int pageSize, ResultBlock<QList<MainGradeModel>> block)
 {
     // The teacher's 0 (all classes) belongs to this request only: written into the session's
     // identity it would be archived and send a parent's later requests to class 0.
@@ -43,12 +44,18 @@ void ExamResultsConnector::requestExamResultsWithUserIdentity(
         {QStringLiteral("index"), page},
         {QStringLiteral("size"), pageSize},
     };
-    Request::send(owner, Request::make(6, userType == 0 ? 3 : 1, context), std::move(block));
+    ResultRequest::send<QList<MainGradeModel>>(
+        owner, Request::make(6, userType == 0 ? 3 : 1, context),
+        [](const QVariant& c) {
+            return MainGradeModel::listFrom(c.toMap(),
+                                            QStringLiteral("examTeacherGetListEntityResult"));
+        },
+        std::move(block));
 }
 
 void ExamResultsConnector::requestGradeStatisticsWithUserIdentity(
     QObject* owner, const std::shared_ptr<UserIdentity>& identity, int, const MainGradeModel& exam,
-    int, int, ReplyBlock block)
+    int, int, ResultBlock<TeacherGradeStatisticsArrayModel> block)
 {
     const QVariantMap context{
         {QStringLiteral("school_id"), schoolOf(identity)},
@@ -58,25 +65,32 @@ void ExamResultsConnector::requestGradeStatisticsWithUserIdentity(
         {QStringLiteral("page_index"), 0},
         {QStringLiteral("page_size"), 100},
     };
-    Request::send(owner, Request::make(6, 10, context), std::move(block));
+    ResultRequest::send<TeacherGradeStatisticsArrayModel>(
+        owner, Request::make(6, 10, context),
+        [](const QVariant& c) {
+            return TeacherGradeStatisticsArrayModel::fromDictionary(c.toMap());
+        },
+        std::move(block));
 }
 
-void ExamResultsConnector::requestClassGradeDetailWithClassID(QObject* owner,
-                                                              const QVariant& classId,
-                                                              const QVariant& examId,
-                                                              int currentPage, int pageSize,
-                                                              int queryCount, ReplyBlock block)
+void ExamResultsConnector::requestClassGradeDetailWithClassID(
+    QObject* owner, const QVariant& classId, const QVariant& examId, int currentPage, int pageSize,
+    int queryCount, ResultBlock<TeacherCheckGradeDetailModel> block)
 {
     const QVariantMap context{
         {QStringLiteral("class_id"), orNull(classId)}, {QStringLiteral("exam_id"), orNull(examId)},
         {QStringLiteral("current_page"), currentPage}, {QStringLiteral("page_size"), pageSize},
         {QStringLiteral("query_count"), queryCount},
     };
-    Request::send(owner, Request::make(6, 4, context), std::move(block));
+    ResultRequest::send<TeacherCheckGradeDetailModel>(
+        owner, Request::make(6, 4, context),
+        [](const QVariant& c) { return TeacherCheckGradeDetailModel::fromDictionary(c.toMap()); },
+        std::move(block));
 }
 
 void ExamResultsConnector::requestParentGetStudentExamListWithUserIdentity(
-    QObject* owner, const std::shared_ptr<UserIdentity>& identity, ReplyBlock block)
+    QObject* owner, const std::shared_ptr<UserIdentity>& identity,
+    ResultBlock<ParentGetStudentExamListModel> block)
 {
     const QVariantMap context{
         {QStringLiteral("school_id"), schoolOf(identity)},
@@ -89,15 +103,22 @@ void ExamResultsConnector::requestParentGetStudentExamListWithUserIdentity(
         {QStringLiteral("index"), 0},
         {QStringLiteral("size"), 10000},
     };
-    Request::send(owner, Request::make(6, 1, context), std::move(block));
+    ResultRequest::send<ParentGetStudentExamListModel>(
+        owner, Request::make(6, 1, context),
+        [](const QVariant& c) { return ParentGetStudentExamListModel::fromDictionary(c.toMap()); },
+        std::move(block));
 }
 
 void ExamResultsConnector::requestStudentExamDetail(QObject* owner, const QVariant& studentId,
-                                                    const QVariant& examId, ReplyBlock block)
+                                                    const QVariant& examId,
+                                                    ResultBlock<StudentExamDetailModelList> block)
 {
     const QVariantMap context{{QStringLiteral("uid"), orNull(studentId)},
                               {QStringLiteral("exam_id"), orNull(examId)}};
-    Request::send(owner, Request::make(6, 2, context), std::move(block));
+    ResultRequest::send<StudentExamDetailModelList>(
+        owner, Request::make(6, 2, context),
+        [](const QVariant& c) { return StudentExamDetailModelList::fromDictionary(c.toMap()); },
+        std::move(block));
 }
 
 std::shared_ptr<ExamChartHistory>

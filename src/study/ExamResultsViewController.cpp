@@ -58,9 +58,9 @@ void ExamResultsViewController::viewDidLoad()
 
     const auto identity = BaseUser::shareInstance().userIdentity();
     ExamResultsConnector::requestExamResultsWithUserIdentity(
-        this, identity, 0, QStringLiteral("3000-01-01"), 0, 65535, [this](const Reply& reply) {
-            m_dataSource = MainGradeModel::listFrom(
-                reply.context().toMap(), QStringLiteral("examTeacherGetListEntityResult"));
+        this, identity, 0, QStringLiteral("3000-01-01"), 0, 65535,
+        [this](const Result<QList<MainGradeModel>>& exams) {
+            m_dataSource = exams.value.value_or(QList<MainGradeModel>());
             m_kit->reloadData();
             m_kit->showEmpty(m_dataSource.isEmpty());
         });

@@ -71,9 +71,8 @@ void GradeDetailViewController::requestData()
     if (m_detailType == 1) {
         ExamResultsConnector::requestClassGradeDetailWithClassID(
             this, m_statistics.class_id, m_statistics.exam_id, 0, 1000, 1000,
-            [this](const Reply& reply) {
-                const auto model =
-                    TeacherCheckGradeDetailModel::fromDictionary(reply.context().toMap());
+            [this](const Result<TeacherCheckGradeDetailModel>& result) {
+                const auto model = result.value.value_or(TeacherCheckGradeDetailModel());
                 if (!model.examTeacherGetDetailEntityResult.isEmpty()) {
                     m_classRows = model.examTeacherGetDetailEntityResult;
                     m_examNameLbl->setText(m_classRows.first().exam_name);
@@ -86,8 +85,8 @@ void GradeDetailViewController::requestData()
                                  : identity            ? identity->uid_child()
                                                        : QVariant();
         ExamResultsConnector::requestStudentExamDetail(
-            this, student, m_examID, [this](const Reply& reply) {
-                m_modelList = StudentExamDetailModelList::fromDictionary(reply.context().toMap());
+            this, student, m_examID, [this](const Result<StudentExamDetailModelList>& result) {
+                m_modelList = result.value.value_or(StudentExamDetailModelList());
                 m_studentRows = m_modelList.examGetStudentExamDetailEntityResult;
                 if (m_examName.isEmpty()) {
                     const auto identity = BaseUser::shareInstance().userIdentity();

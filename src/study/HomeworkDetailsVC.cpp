@@ -39,15 +39,6 @@ int place(QLabel* label, int x, int y, int w, int minHeight = 20)
     return y + h;
 }
 
-std::optional<HomeworkDetailsModel> modelOf(const Reply& reply)
-{
-    if (!reply.reply || !reply.reply->contains(QStringLiteral("context")) ||
-        reply.context().toMap().size() == 2) {
-        return std::nullopt;
-    }
-    return HomeworkDetailsModel::fromDictionary(
-        reply.context().toMap().value(QStringLiteral("homeworkGetDetailByIDEntityResult")).toMap());
-}
 } // namespace
 
 HomeworkDetailsVC::HomeworkDetailsVC(QWidget* parent) : GGViewController(parent)
@@ -106,36 +97,32 @@ void HomeworkDetailsVC::setHomework_ID(int id)
 void HomeworkDetailsVC::networkWithID(int id,
                                       std::function<void(const HomeworkDetailsModel&)> details)
 {
-    QPointer<HomeworkDetailsVC> self(this);
-    CGHomeworkNetwork::requestDetail(this, id, isTeacher(), [self, details](const Reply& reply) {
-        if (!self) {
-            return;
-        }
-        const auto model = modelOf(reply);
-        if (!model) {
-            // The request layer has shown a failed exchange; a refusal (a homework since
-            // deleted, say) would otherwise leave an empty screen without a word.
-            const QString refusal = reply.context().toMap().value(QStringLiteral("msg")).toString();
-            if (!reply.failed() && !refusal.isEmpty()) {
-                RequestPresenter::current()->showMessage(refusal, QStringLiteral("确定"));
+    CGHomeworkNetwork::requestDetail(
+        this, id, isTeacher(), [this, details](const Result<HomeworkDetailsModel>& result) {
+            if (!result.value) {
+                // The request layer has shown a failed exchange; a refusal (a homework since
+                // deleted, say) would otherwise leave an empty screen without a word.
+                if (CGHomeworkNetwork::isRefusal(result.error)) {
+                    RequestPresenter::current()->showMessage(result.error->localizedDescription,
+                                                             QStringLiteral("确定"));
+                }
+                if (m_block) {
+                    m_block(false);
+                }
+                return;
             }
-            if (self->m_block) {
-                self->m_block(false);
+            m_model = result.value;
+            if (details) {
+                details(*result.value);
+                return;
             }
-            return;
-        }
-        self->m_model = model;
-        if (details) {
-            details(*model);
-            return;
-        }
-        if (self->m_block) {
-            self->m_block(true);
-        }
-        if (self->m_content) {
-            self->drawView();
-        }
-    });
+            if (m_block) {
+                m_block(true);
+            }
+            if (m_content) {
+                drawView();
+            }
+        });
 }
 
 void HomeworkDetailsVC::networkWithID(const QString& id,
@@ -143,12 +130,12 @@ void HomeworkDetailsVC::networkWithID(const QString& id,
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool teacher = identity && identity->user_type().toInt() == 0;
-    CGHomeworkNetwork::requestDetail(
-        nullptr, id.toInt(), teacher, [blackDetails](const Reply& reply) {
-            if (const auto model = modelOf(reply); model && blackDetails) {
-                blackDetails(*model);
-            }
-        });
+    CGHomeworkNetwork::requestDetail(nullptr, id.toInt(), teacher,
+                                     [blackDetails](const Result<HomeworkDetailsModel>& result) {
+                                         if (result.value && blackDetails) {
+                                             blackDetails(*result.value);
+                                         }
+                                     });
 }
 
 QString HomeworkDetailsVC::subjectText(const QString& studyNames)

@@ -12,6 +12,7 @@
 #include "session/Homework_Single.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkDayCell.h"
+#include "study/HomeworkDeletion.h"
 #include "study/HomeworkDetailsVC.h"
 #include "study/PublishHomework_Main_VC.h"
 #include "study/StudyLog.h"
@@ -20,7 +21,9 @@
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwipeActionCell.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
+#include "write/WriteFlow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -162,40 +165,19 @@ void HomeworkViewController::netWorkWithDate_Day(const QDate& date, bool first)
         m_kit->endLoading(false);
         return;
     }
-    QPointer<HomeworkViewController> self(this);
     CGHomeworkNetwork::requestHomeworkList(
-        this, type, context, [self, first, type](const Reply& reply) {
-            if (!self) {
-                return;
-            }
-            self->m_kit->endLoading(false);
-            const QVariantMap c = reply.context().toMap();
-            const QString key = type == 1 ? QStringLiteral("homeworkParentGetEntityResult")
-                                          : QStringLiteral("homeworkTeacherGetEntityResult");
-            if (reply.reply && c.contains(key)) {
+        this, type, context, [this, first](const Result<QList<HomeworkModel>>& homework) {
+            m_kit->endLoading(false);
+            if (homework.value) {
                 if (!first) {
-                    self->closeCalendar();
+                    closeCalendar();
                 }
-                self->m_homeworkModel_array.clear();
-                self->m_swipe.closeOpenRow(false);
-                for (const QVariant& v : c.value(key).toList()) {
-                    QVariantMap e = v.toMap();
-                    if (type == 0) {
-                        e.insert(QStringLiteral("mes_send_id"), e.value(QStringLiteral("id")));
-                    }
-                    const HomeworkModel m = HomeworkModel::fromDictionary(e);
-                    // The service may list one homework twice in a row for a parent.
-                    if (type == 1 && !self->m_homeworkModel_array.isEmpty() &&
-                        self->m_homeworkModel_array.last().mes_send_id == m.mes_send_id) {
-                        continue;
-                    }
-                    self->m_homeworkModel_array.append(m);
-                }
-                self->m_classNames =
-                    QStringList(int(self->m_homeworkModel_array.size()), kQuerying);
-                self->m_kit->reloadData();
+                m_swipe.closeOpenRow(false);
+                m_homeworkModel_array = *homework.value;
+                m_classNames = QStringList(int(m_homeworkModel_array.size()), kQuerying);
+                m_kit->reloadData();
             }
-            self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
+            m_kit->showEmpty(m_homeworkModel_array.isEmpty());
         });
 }
 
@@ -212,24 +194,17 @@ void HomeworkViewController::netWorkWithDate_Month(const QDate& date)
         {QStringLiteral("user_type"), identity->user_type()},
         {QStringLiteral("school_id"), identity->school_id()},
         {QStringLiteral("date"), date.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("-1")}};
-    QPointer<HomeworkViewController> self(this);
-    CGHomeworkNetwork::requestHomeworkMonth(this, context, [self](const Reply& reply) {
-        const QVariantMap c = reply.context().toMap();
-        if (!self || c.size() <= 2) {
+    CGHomeworkNetwork::requestHomeworkMonth(this, context, [this](const Result<QStringList>& days) {
+        if (!days.value) {
             return;
         }
-        const QString month = c.value(QStringLiteral("date")).toString().left(7);
-        for (const QVariant& v :
-             c.value(QStringLiteral("homeworkParentGetMonthEntityResult")).toList()) {
-            const uint day = v.toMap().value(QStringLiteral("day")).toUInt();
-            const QString text = QStringLiteral("%1-%2").arg(
-                month, day < 10 ? QStringLiteral("0%1").arg(day) : QString::number(day));
-            if (!self->m_homeWork_array.contains(text)) {
-                self->m_homeWork_array.append(text);
+        for (const QString& day : *days.value) {
+            if (!m_homeWork_array.contains(day)) {
+                m_homeWork_array.append(day);
             }
         }
-        if (self->m_calendar) {
-            self->m_calendar->setDateArray(self->m_homeWork_array);
+        if (m_calendar) {
+            m_calendar->setDateArray(m_homeWork_array);
         }
     });
 }
@@ -314,39 +289,26 @@ void HomeworkViewController::deleteOrEditHomeworkWithButton(GGButton_Homework* b
 
 void HomeworkViewController::networkWithDeleHomeworkWithHomeworkID(const QString& homeworkId)
 {
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(false);
+    if (!m_deletion) {
+        m_deletion =
+            HomeworkDeletion::make(this, m_kit, [this](const QString& id) { removeHomework(id); });
     }
-    QPointer<HomeworkViewController> self(this);
-    CGHomeworkNetwork::requestDeleteHomework(
-        this, homeworkId, [self, homeworkId](const Reply& reply) {
-            if (!self) {
-                return;
-            }
-            if (self->backBtnItem()) {
-                self->backBtnItem()->setEnabled(true);
-            }
-            const QVariant res = reply.res();
-            if (!res.isValid()) {
-                return;
-            }
-            if (res.toInt() != 1) {
-                XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
-                return;
-            }
-            XZAlertView::shareInstance().showMessage(QStringLiteral("删除成功"));
-            // By homework, not by the row index the button was made with.
-            for (int i = 0; i < self->m_homeworkModel_array.size(); ++i) {
-                if (self->m_homeworkModel_array.at(i).mes_send_id == homeworkId) {
-                    self->m_swipe.closeOpenRow(false);
-                    self->m_homeworkModel_array.removeAt(i);
-                    self->m_classNames.removeAt(i);
-                    break;
-                }
-            }
-            self->m_kit->reloadData();
-            self->m_kit->showEmpty(self->m_homeworkModel_array.isEmpty());
-        });
+    m_deletion->remove(homeworkId);
+}
+
+void HomeworkViewController::removeHomework(const QString& homeworkId)
+{
+    // By homework, not by the row index the button was made with.
+    for (int i = 0; i < m_homeworkModel_array.size(); ++i) {
+        if (m_homeworkModel_array.at(i).mes_send_id == homeworkId) {
+            m_swipe.closeOpenRow(false);
+            m_homeworkModel_array.removeAt(i);
+            m_classNames.removeAt(i);
+            break;
+        }
+    }
+    m_kit->reloadData();
+    m_kit->showEmpty(m_homeworkModel_array.isEmpty());
 }
 
 void HomeworkViewController::lookParticularsButton(GGButton_Homework* button)

@@ -14,6 +14,7 @@
 
 class GGButton_Homework;
 class ListScreenKit;
+class RowDeletion;
 class QLabel;
 class TableView;
 
@@ -79,6 +80,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void removeHomework(const QString& homeworkId);
     bool isTeacher() const;
     int userType() const;
     QList<GGButton_Homework*> makeActions(const HomeworkModel& model, int row);
@@ -91,6 +93,7 @@ private:
     QLabel* m_dateLabel = nullptr;
     QWidget* m_teacherOnly = nullptr;
     ListScreenKit* m_kit = nullptr;
+    RowDeletion* m_deletion = nullptr;
     QPointer<QWidget> m_calendarBackgroundView;
     QPointer<MyCalendarItem> m_calendar;
     QStringList m_homeWork_array;

@@ -50,10 +50,10 @@ void ParentGetStudentExamListViewController::viewDidLoad()
 void ParentGetStudentExamListViewController::requsetData()
 {
     ExamResultsConnector::requestParentGetStudentExamListWithUserIdentity(
-        this, BaseUser::shareInstance().userIdentity(), [this](const Reply& reply) {
+        this, BaseUser::shareInstance().userIdentity(),
+        [this](const Result<ParentGetStudentExamListModel>& result) {
             // A failed request (already alerted) empties the list; pulling asks anew.
-            m_examListModel =
-                ParentGetStudentExamListModel::fromDictionary(reply.context().toMap());
+            m_examListModel = result.value.value_or(ParentGetStudentExamListModel());
             m_dataSource = m_examListModel.examParentGetListEntityResult.value_or(
                 QList<ParentGetStudentExamModel>());
             m_kit->endLoading(false);

@@ -120,12 +120,11 @@ void TeacherGradeStatisticsViewController::viewDidLoad()
     }
     ExamResultsConnector::requestGradeStatisticsWithUserIdentity(
         this, BaseUser::shareInstance().userIdentity(), 0, m_gradeModel, 0, 100,
-        [this](const Reply& reply) {
-            if (!reply.reply) {
+        [this](const Result<TeacherGradeStatisticsArrayModel>& result) {
+            if (!result.value) {
                 return;
             }
-            m_gradeStatisticsArray =
-                TeacherGradeStatisticsArrayModel::fromDictionary(reply.context().toMap());
+            m_gradeStatisticsArray = result.value;
             const auto& classes =
                 m_gradeStatisticsArray->examTeacherAskForStatisticsInfoEntityResult;
             if (classes.size() < 2) {

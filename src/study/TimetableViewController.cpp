@@ -186,17 +186,11 @@ void TimetableViewController::netWork(QObject*)
         return;
     }
     CGTimeTableConnector::requestTimetableOfScreen(
-        this, m_class_id, [this, userType](const Reply& reply) {
-            if (!reply.reply) {
+        this, m_class_id, [this](const Result<QVariantList>& entries) {
+            if (!entries.value) {
                 return;
             }
-            const QVariant context = reply.context();
-            const QVariantList entries =
-                userType == 1 ? context.toList()
-                              : context.toMap()
-                                    .value(QStringLiteral("GetSyllabusByTeacherEntityResultList"))
-                                    .toList();
-            m_dataSource = dayTableFromEntries(entries);
+            m_dataSource = dayTableFromEntries(*entries.value);
             darwDayViewWithWeek(m_today_week);
         });
 }

@@ -33,18 +33,20 @@ QString UploadedPictures::urlText() const
 
 PictureUpload::PictureUpload(QObject* parent) : QObject(parent)
 {
-    m_uploader = [](const QImage& image, std::function<void(QString)> answer) {
-        Connector::uploadImageWithImage(
-            image, [answer = std::move(answer)](std::optional<QVariantMap> reply,
-                                                std::optional<Error> error) {
-                Q_UNUSED(error)
-                if (reply && reply->value(QStringLiteral("Status")).toInt() == 1) {
-                    answer(reply->value(QStringLiteral("Message")).toString());
-                } else {
-                    answer(QString());
-                }
-            });
-    };
+    m_uploader = &PictureUpload::uploadToService;
+}
+
+void PictureUpload::uploadToService(const QImage& image, std::function<void(QString)> answer)
+{
+    Connector::uploadImageWithImage(
+        image,
+        [answer = std::move(answer)](std::optional<QVariantMap> reply, std::optional<Error> error) {
+            if (!error && reply && reply->value(QStringLiteral("Status")).toInt() == 1) {
+                answer(reply->value(QStringLiteral("Message")).toString());
+            } else {
+                answer(QString());
+            }
+        });
 }
 
 void PictureUpload::start(const QList<QImage>& images, Done done)

@@ -34,6 +34,10 @@ public:
 
     explicit PictureUpload(QObject* parent = nullptr);
 
+    // The request layer's image upload of one picture, judged: its stored name ("Message" of
+    // a "Status" 1 answer, "address;..."), or an empty one when it was not stored.
+    static void uploadToService(const QImage& image, std::function<void(QString)> answer);
+
     void setUploader(Uploader uploader) { m_uploader = std::move(uploader); }
     // Starts a run; a run already going is abandoned (its answers are dropped).
     void start(const QList<QImage>& images, Done done);

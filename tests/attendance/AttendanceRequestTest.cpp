@@ -1,6 +1,7 @@
 // The attendance and leave request builder against an in-process service: what each pair
 // sends, what the caller gets back, and that a request it cannot build is not sent.
 #include "attendance/JDNetWorkRequest.h"
+#include "attendance/leave/LeaveWriteRequest.h"
 #include "session/IdentityServerFixture.h"
 #include "session/TeacherSelectionRequest.h"
 
@@ -270,7 +271,6 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
     const auto rooms = JDNetWorkRequest::RoomList{
         TeacherPermissionDormiModel::fromDictionary({{"id", 1101}, {"dom_id", 1}})};
     const QString day = QStringLiteral("2026-12-11");
-    const auto ignore = [](const Reply&) {};
     struct Case {
         int command;
         int command2;
@@ -303,15 +303,14 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {16, 1, kTeacher, [] { JDNetWorkRequest::requestAskForLeaveStatus(0, {}, 0, {}, {}); }},
         {16, 1, kParent, [] { JDNetWorkRequest::requestAskForLeaveStatus(-1, {}, 0, {}, {}); }},
         {18, 14, kTeacher, [] { JDNetWorkRequest::requestRemoveNotiTipsNumber(12, {}, {}); }},
-        {4, 3, kParent,
-         [&] { JDNetWorkRequest::requestParentMonth(nullptr, 0, "2026-12", ignore); }},
-        {4, 1, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 0, day, ignore); }},
-        {4, 2, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 2, day, ignore); }},
-        {4, 15, kParent, [&] { JDNetWorkRequest::requestChildRoom(nullptr, ignore); }},
-        {16, 2, kTeacher, [&] { JDNetWorkRequest::requestLeaveDecision(nullptr, 7, 1, ignore); }},
-        {16, 5, kTeacher, [&] { JDNetWorkRequest::requestClassStudents(nullptr, "10", ignore); }},
-        {16, 6, kTeacher, [&] { JDNetWorkRequest::requestLeaveDetail(nullptr, 7, ignore); }},
-        {16, 7, kParent, [&] { JDNetWorkRequest::requestDeleteLeave(nullptr, 7, ignore); }},
+        {4, 3, kParent, [&] { JDNetWorkRequest::requestParentMonth(nullptr, 0, "2026-12", {}); }},
+        {4, 1, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 0, day, {}); }},
+        {4, 2, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 2, day, {}); }},
+        {4, 15, kParent, [&] { JDNetWorkRequest::requestChildRoom(nullptr, {}); }},
+        {16, 2, kTeacher, [&] { LeaveWriteRequest::decide(nullptr, 7, 1, {}); }},
+        {16, 5, kTeacher, [&] { JDNetWorkRequest::requestClassStudents(nullptr, "10", {}); }},
+        {16, 6, kTeacher, [&] { JDNetWorkRequest::requestLeaveDetail(nullptr, 7, {}); }},
+        {16, 7, kParent, [&] { LeaveWriteRequest::deleteNote(nullptr, 7, {}); }},
     };
     for (const Case& c : cases) {
         signIn({c.identity});

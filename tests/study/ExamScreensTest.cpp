@@ -18,9 +18,11 @@
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "study/StudySession.h"
+
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include <QTest>
 
 using testsupport::waitUntil;
 
@@ -80,7 +82,7 @@ TEST_F(ExamScreensTest, ListRequestsCarryTheirFixedValuesAndLeaveTheIdentityAlon
     const QVariant classId = identity->class_id();
     ASSERT_NE(classId.toInt(), 0);
     int replies = 0;
-    auto count = [&](const Reply&) { ++replies; };
+    auto count = [&](const auto&) { ++replies; };
     // The exam list as a teacher asks it, with the parent's session identity.
     ExamResultsConnector::requestExamResultsWithUserIdentity(nullptr, identity, 0, "3000-01-01", 0,
                                                              65535, count);

@@ -44,7 +44,16 @@ void GradeCell::setMainGradeArrayModel(const MainGradeArrayModel& model)
     const std::optional<QVariantList> exams = model.examParentGetListEntityResult
                                                   ? model.examParentGetListEntityResult
                                                   : model.examTeacherGetListEntityResult;
-    if (!exams || exams->isEmpty()) {
+    QList<MainGradeModel> list;
+    for (const QVariant& exam : exams.value_or(QVariantList())) {
+        list.append(MainGradeModel::fromDictionary(exam.toMap()));
+    }
+    setExams(list);
+}
+
+void GradeCell::setExams(const QList<MainGradeModel>& exams)
+{
+    if (exams.isEmpty()) {
         for (QLabel* label : m_classGradeLbls) {
             label->hide();
         }
@@ -55,19 +64,12 @@ void GradeCell::setMainGradeArrayModel(const MainGradeArrayModel& model)
     }
     m_noInfoView->hide();
     m_gradeTitleLbl->show();
-    const auto nameOf = [](const QVariantMap& exam) {
-        const QVariant name = exam.value(QStringLiteral("name"));
-        return name.isNull() ? QString() : name.toString();
-    };
-    for (int i = 0; i < std::min<int>(int(exams->size()), kShownExams); ++i) {
-        const QVariantMap exam = exams->at(i).toMap();
-        const QVariant start = exam.value(QStringLiteral("exam_start"));
+    for (int i = 0; i < std::min<int>(int(exams.size()), kShownExams); ++i) {
         QLabel* label = m_classGradeLbls[i];
         label->show();
-        label->setText(changeStringToTimeString(start.isNull() ? QString() : start.toString()) +
-                       nameOf(exam));
+        label->setText(changeStringToTimeString(exams.at(i).exam_start) + exams.at(i).name);
     }
-    m_examNameLbl->setText(nameOf(exams->first().toMap()));
+    m_examNameLbl->setText(exams.first().name);
 }
 
 QString GradeCell::changeStringToTimeString(const QString& dateTime)

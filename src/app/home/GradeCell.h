@@ -3,6 +3,7 @@
 // information" view when there are none, with an unread badge.
 #include "app/home/MainGradeArrayModel.h"
 #include "platform/Button.h"
+#include "study/MainGradeModel.h"
 
 #include <QLabel>
 #include <QList>
@@ -24,6 +25,8 @@ public:
 
     // Shows the first two exams of the parent's list, or else of the teacher's list.
     void setMainGradeArrayModel(const MainGradeArrayModel& model);
+    // Shows the first two exams, or the "no information" view when there are none.
+    void setExams(const QList<MainGradeModel>& exams);
     // "2015-06-12T08:30:00" -> "2015年06月12日"; empty for empty input.
     static QString changeStringToTimeString(const QString& dateTime);
     // 0 hides the badge; 1 to 9 become its title; more keep the title as it was.

@@ -1,14 +1,20 @@
 #include "app/home/ParentMainVCConnector.h"
 
 #include "net/Request.h"
+#include "net/ResultRequest.h"
 
 void ParentMainVCConnector::requestTerminals(QObject* owner,
                                              const std::shared_ptr<UserIdentity>& identity,
-                                             ReplyBlock block)
+                                             ResultBlock<bool> block)
 {
     const QVariantMap context{
         {QStringLiteral("uid"), identity ? identity->uid() : QString()},
         {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant(1)},
         {QStringLiteral("class_id"), 0}};
-    Request::send(owner, Request::make(7, 45, context), std::move(block));
+    ResultRequest::send<bool>(
+        owner, Request::make(7, 45, context),
+        [](const QVariant& answer) {
+            return !answer.toMap().value(QStringLiteral("allTerminalSelResult")).toList().isEmpty();
+        },
+        std::move(block));
 }

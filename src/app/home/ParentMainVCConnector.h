@@ -12,8 +12,8 @@ class ParentMainVCConnector
 public:
     ParentMainVCConnector() = delete;
 
-    // 7/45 for identity's terminals (overlay and error alert on); the block gets the reply,
-    // once, on the main thread, while owner (if any) lives.
+    // 7/45 for identity's terminals (overlay and error alert on): whether the reply lists
+    // any, once, later, on the main thread, while owner (if any) lives.
     static void requestTerminals(QObject* owner, const std::shared_ptr<UserIdentity>& identity,
-                                 ReplyBlock block);
+                                 ResultBlock<bool> block);
 };

@@ -548,20 +548,14 @@ void ParentMainViewController::lookUpTerminals()
     const int generation = ++m_lookupGeneration;
     m_terminalLookup = generation;
     ParentMainVCConnector::requestTerminals(
-        this, BaseUser::shareInstance().userIdentity(), [this, generation](const Reply& reply) {
+        this, BaseUser::shareInstance().userIdentity(),
+        [this, generation](const Result<bool>& listed) {
             if (m_terminalLookup != generation) {
                 return;
             }
             m_terminalLookup = 0;
             // Only an answer that lists no terminal counts as none; a failure opens the map.
-            bool hasTerminals = true;
-            if (reply.reply) {
-                hasTerminals = !reply.context()
-                                    .toMap()
-                                    .value(QStringLiteral("allTerminalSelResult"))
-                                    .toList()
-                                    .isEmpty();
-            }
+            const bool hasTerminals = listed.value.value_or(true);
             if (!CGCheckPermission::checkPermissionSetting(kOther)) {
                 return;
             }

@@ -103,9 +103,8 @@ void TeacherMainViewController::didSelectItem(int item)
 void TeacherMainViewController::clearExamCount()
 {
     // The badge clears locally whatever the answer; the next count reload shows the server's.
-    UnreadCountConnector::deleteUnReadMessageWithMessageType(this, kExamMessageType,
-                                                             [this](const Reply&) {
-                                                                 grade = 0;
-                                                                 reloadGrid();
-                                                             });
+    UnreadCountConnector::deleteUnReadMessageWithMessageType(this, kExamMessageType, [this] {
+        grade = 0;
+        reloadGrid();
+    });
 }

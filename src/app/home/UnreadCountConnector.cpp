@@ -54,7 +54,7 @@ void UnreadCountConnector::getNotReadGroupCountWithBlock(QObject* owner, CountBl
 }
 
 void UnreadCountConnector::deleteUnReadMessageWithMessageType(QObject* owner, int messageType,
-                                                              ReplyBlock block)
+                                                              std::function<void()> block)
 {
     const IdentityFields identity = currentIdentity();
     const QVariantMap context{{QStringLiteral("uid"), identity.uid},
@@ -64,7 +64,12 @@ void UnreadCountConnector::deleteUnReadMessageWithMessageType(QObject* owner, in
                               {QStringLiteral("message_type_id"), messageType}};
     RequestOptions options;
     options.useIndicator = false;
-    Request::send(owner, Request::make(18, 14, context), options, std::move(block));
+    Request::send(owner, Request::make(18, 14, context), options,
+                  [block = std::move(block)](const Reply&) {
+                      if (block) {
+                          block();
+                      }
+                  });
 }
 
 UnreadCountDictionary UnreadCountConnector::countsFromContext(const QVariant& context)

@@ -19,9 +19,10 @@ public:
     // Sends 7/48 with overlay and error alert; the block runs once on the main thread, while
     // owner (if any) lives, with the counts (empty when the request failed).
     static void getNotReadGroupCountWithBlock(QObject* owner, CountBlock block);
-    // Sends 18/14 for messageType without overlay; the block gets the reply.
+    // Sends 18/14 for messageType without overlay; the block runs when it has been answered
+    // or has failed, whatever the answer.
     static void deleteUnReadMessageWithMessageType(QObject* owner, int messageType,
-                                                   ReplyBlock block);
+                                                   std::function<void()> block);
 
     // The counts of a 7/48 reply context: entries {"message_type_id", "count"}, a later entry
     // of a type replacing an earlier one; entries without a type are skipped.

@@ -42,14 +42,11 @@ void ForgetPasswordViewController::nextStepBtnClicked()
                                                  QStringLiteral("确定"));
         return;
     }
-    sendCodeCheck([this](const std::optional<QVariantMap>& reply) {
-        if (reply) {
-            m_uid = reply->value(QStringLiteral("context"))
-                        .toMap()
-                        .value(QStringLiteral("uid"))
-                        .toLongLong();
+    sendCodeCheck([this](const std::optional<LoginRequest::CodeAnswer>& answer) {
+        if (answer) {
+            m_uid = answer->uid;
         }
-        handleAuthCode(reply, QStringLiteral("gotoInputPWD"));
+        handleAuthCode(answer, QStringLiteral("gotoInputPWD"));
     });
 }
 

@@ -179,27 +179,22 @@ void InputPasswordViewController::confirmBtnClicked()
     }
     const QString confirmed = m_confirmPasswordLabel->text();
     if (m_inputPWDType == 0) {
-        LoginRequest::resetPassword(this, m_telStr, confirmed, [this](const Reply& reply) {
-            if (!reply.reply) {
-                return;
+        LoginRequest::resetPassword(this, m_telStr, confirmed, [this](const WriteResult& result) {
+            // Nothing to say when nothing came back: the request layer has told the user.
+            if (!result.message.isEmpty()) {
+                XZAlertView::shareInstance().showMessage(result.message);
             }
-            const QVariantMap context = reply.context().toMap();
-            XZAlertView::shareInstance().showMessage(
-                context.value(QStringLiteral("_message")).toString());
-            if (context.value(QStringLiteral("_code")).toInt() == 0) {
+            if (result.isDone()) {
                 popToLogin();
             }
         });
     } else if (m_inputPWDType == 1) {
-        LoginRequest::changePassword(this, m_uid, confirmed, 1, [this](const Reply& reply) {
-            if (!reply.reply) {
-                return;
+        LoginRequest::changePassword(this, m_uid, confirmed, 1, [this](const WriteResult& result) {
+            // Nothing to say when nothing came back: the request layer has told the user.
+            if (!result.message.isEmpty()) {
+                XZAlertView::shareInstance().showMessage(result.message);
             }
-            const int res = reply.res().toInt();
-            if (res < 0) {
-                XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败"));
-            } else {
-                XZAlertView::shareInstance().showMessage(QStringLiteral("修改成功"));
+            if (result.isDone()) {
                 popToLogin();
             }
         });

@@ -40,7 +40,6 @@ const QString kGotoForgetPwdVC = QStringLiteral("gotoForgetPwdVC");
 const QString kServicePhone = QStringLiteral("400-820-1234");
 const QString kDefaultWebRoot = QStringLiteral("http://www.lumapost.net");
 
-constexpr int kAuthorizationRequired = -203;
 constexpr int kTeacher = 0;
 constexpr int kParent = 1;
 constexpr int kOrdinaryUser = 4;
@@ -49,11 +48,6 @@ QString& webRoot()
 {
     static QString root = kDefaultWebRoot;
     return root;
-}
-
-QVariantMap contextMap(const QVariantMap& reply)
-{
-    return reply.value(QStringLiteral("context")).toMap();
 }
 
 const char* const kWhiteBorder = "border: 1px solid white; border-radius: 5px;";
@@ -325,43 +319,42 @@ void LoginViewController::LoginBtnClicked(QObject* sender)
         type = loginType(user);
     }
     LoginRequest::login(this, user, password, type,
-                        [this](const Reply& reply) { loginReply(reply.reply); });
+                        [this](const Result<LoginRequest::LoginAnswer>& answer) {
+                            if (answer.value) {
+                                loginReply(*answer.value);
+                            }
+                        });
     m_isCilckFreeExperienceBtn = false;
 }
 
-void LoginViewController::loginReply(const std::optional<QVariantMap>& reply)
+void LoginViewController::loginReply(const LoginRequest::LoginAnswer& answer)
 {
-    if (!reply) {
-        return; // the request layer has shown the error
+    using Outcome = LoginRequest::LoginAnswer::Outcome;
+    if (answer.outcome == Outcome::AuthorizationRequired) {
+        performSegue(kGotoAuthVC, answer.url);
+        return;
     }
-    const QVariantMap context = contextMap(*reply);
-    const QVariant res = context.value(QStringLiteral("res"));
-    if (res.toLongLong() < 1) {
-        if (res.toLongLong() == kAuthorizationRequired) {
-            performSegue(kGotoAuthVC, context.value(QStringLiteral("url")));
-        } else {
-            XZAlertView::shareInstance().showMessage(
-                context.value(QStringLiteral("message")).toString());
-        }
+    if (answer.outcome == Outcome::Refused) {
+        XZAlertView::shareInstance().showMessage(answer.message);
         return;
     }
     BaseUser& user = BaseUser::shareInstance();
-    user.setResText(res);
-    user.setTokenText(context.value(QStringLiteral("token")));
-    user.setUrlText(context.value(QStringLiteral("url")));
+    user.setResText(answer.uid);
+    user.setTokenText(answer.token);
+    user.setUrlText(answer.url);
     BaseUser::saveBaseUser();
-    m_loginRes = res;
+    m_loginRes = answer.uid;
 
-    LoginRequest::requestBaseInfo(this, res,
-                                  [this](const Reply& reply) { baseInfoReply(reply.reply); });
+    LoginRequest::requestBaseInfo(this, answer.uid,
+                                  [this](const Result<std::shared_ptr<UserBaseInfo>>& info) {
+                                      if (info.value) {
+                                          baseInfoReply(*info.value);
+                                      }
+                                  });
 }
 
-void LoginViewController::baseInfoReply(const std::optional<QVariantMap>& reply)
+void LoginViewController::baseInfoReply(const std::shared_ptr<UserBaseInfo>& info)
 {
-    if (!reply) {
-        return;
-    }
-    std::shared_ptr<UserBaseInfo> info = UserBaseInfo::fromDictionary(contextMap(*reply));
     if (info->img().isEmpty()) {
         info->setImg(webRootURL() + QStringLiteral("/images/Avatar/user_thum_img"));
     }
@@ -373,18 +366,15 @@ void LoginViewController::baseInfoReply(const std::optional<QVariantMap>& reply)
     BaseUser::saveBaseUser();
 
     LoginRequest::requestIdentities(this, m_loginRes,
-                                    [this](const Reply& reply) { identitiesReply(reply.reply); });
+                                    [this](const Result<BaseUser::IdentityList>& identities) {
+                                        if (identities.value) {
+                                            identitiesReply(*identities.value);
+                                        }
+                                    });
 }
 
-void LoginViewController::identitiesReply(const std::optional<QVariantMap>& reply)
+void LoginViewController::identitiesReply(const BaseUser::IdentityList& received)
 {
-    if (!reply) {
-        return;
-    }
-    BaseUser::IdentityList received;
-    for (const QVariant& element : reply->value(QStringLiteral("context")).toList()) {
-        received.append(UserIdentity::fromDictionary(element.toMap()));
-    }
     const BaseUser::IdentityList identities = sortUserIdentity(received);
     if (!m_isFreeExperience) {
         UserDefaults::standardUserDefaults().setObject(m_userNameTextField->text(), kUserNameKey);

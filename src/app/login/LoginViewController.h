@@ -3,6 +3,7 @@
 // and password, or into the demo account, through the chain login, base information,
 // identities, saving the session after each step; then opens the home screen or the
 // identity chooser.
+#include "app/login/LoginRequest.h"
 #include "platform/ViewController.h"
 #include "session/BaseUser.h"
 
@@ -69,9 +70,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void loginReply(const std::optional<QVariantMap>& reply);
-    void baseInfoReply(const std::optional<QVariantMap>& reply);
-    void identitiesReply(const std::optional<QVariantMap>& reply);
+    void loginReply(const LoginRequest::LoginAnswer& answer);
+    void baseInfoReply(const std::shared_ptr<UserBaseInfo>& info);
+    void identitiesReply(const BaseUser::IdentityList& received);
     // The automatic login's step for identities that have a home screen.
     void pushHomeScreen(const std::shared_ptr<UserIdentity>& identity);
 

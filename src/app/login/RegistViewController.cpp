@@ -158,17 +158,7 @@ bool RegistViewController::isPhoneNumber(const QString& text)
 
 QString RegistViewController::messageForResult(int res)
 {
-    static const char* const kMessages[] = {
-        "当前无可用帐号发放", "用户不存在",       "密码错误",     "账户被锁定",
-        "用户名已存在",       "电话号码已存在",   "电话号码非法", "发送验证码错误",
-        "验证码验证错误",     "修改信息错误",     "邮箱已经存在", "原始密码不匹配",
-        "授权已存在",         "不存在该应用授权",
-    };
-    const int index = -res - 1;
-    if (index >= 0 && index < int(std::size(kMessages))) {
-        return QString::fromUtf8(kMessages[index]);
-    }
-    return QStringLiteral("其他错误");
+    return LoginRequest::messageForResult(res);
 }
 
 void RegistViewController::showAlertViewWithMessage(const QString& message)
@@ -185,9 +175,10 @@ void RegistViewController::getAuthCodeAction(QObject* sender)
         showAlertViewWithMessage(QStringLiteral("请输入正确的电话号码"));
         return;
     }
-    LoginRequest::requestAuthCode(this, tel, authCodeType(), [this](const Reply& reply) {
-        handleAuthCode(reply.reply, QString());
-    });
+    LoginRequest::requestAuthCode(this, tel, authCodeType(),
+                                  [this](const Result<LoginRequest::CodeAnswer>& answer) {
+                                      handleAuthCode(answer.value, QString());
+                                  });
 
     // The countdown starts with the request, whatever the service answers.
     m_countDownNum = kCountDownSeconds;
@@ -221,11 +212,11 @@ void RegistViewController::countDown(Timer* timer)
 }
 
 void RegistViewController::sendCodeCheck(
-    std::function<void(const std::optional<QVariantMap>&)> onReply)
+    std::function<void(const std::optional<LoginRequest::CodeAnswer>&)> onReply)
 {
-    LoginRequest::checkAuthCode(this, m_phoneNumLabel->text(), authCodeType(),
-                                m_authCodeLabel->text(),
-                                [onReply](const Reply& reply) { onReply(reply.reply); });
+    LoginRequest::checkAuthCode(
+        this, m_phoneNumLabel->text(), authCodeType(), m_authCodeLabel->text(),
+        [onReply](const Result<LoginRequest::CodeAnswer>& answer) { onReply(answer.value); });
 }
 
 void RegistViewController::nextStepBtnClicked()
@@ -234,20 +225,19 @@ void RegistViewController::nextStepBtnClicked()
         XZAlertView::shareInstance().showMessage(QStringLiteral("手机号码或验证码不正确"), kOk);
         return;
     }
-    sendCodeCheck(
-        [this](const std::optional<QVariantMap>& reply) { handleAuthCode(reply, kGotoInputPWD); });
+    sendCodeCheck([this](const std::optional<LoginRequest::CodeAnswer>& answer) {
+        handleAuthCode(answer, kGotoInputPWD);
+    });
 }
 
-void RegistViewController::handleAuthCode(const std::optional<QVariantMap>& reply,
+void RegistViewController::handleAuthCode(const std::optional<LoginRequest::CodeAnswer>& answer,
                                           const QString& segueID)
 {
-    if (!reply) {
+    if (!answer) {
         return; // the request layer has shown the error; the screen stays as it is
     }
-    const int res =
-        reply->value(QStringLiteral("context")).toMap().value(QStringLiteral("res")).toInt();
-    if (res != 0) {
-        XZAlertView::shareInstance().showMessage(messageForResult(res), kOk);
+    if (!answer->accepted) {
+        XZAlertView::shareInstance().showMessage(answer->refusal, kOk);
     } else if (!segueID.isEmpty()) {
         performSegue(segueID);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Registration, first step: the phone number, an SMS code asked for (3/5) with a 90-second
 // countdown, and the code checked by the service (3/6) before the password screen.
+#include "app/login/LoginRequest.h"
 #include "platform/ViewController.h"
 
 #include <QPointer>
@@ -33,7 +34,8 @@ public:
     void countDown(Timer* timer);
     virtual void nextStepBtnClicked();
     // Shows the result of 3/5 (no segue) or 3/6 (with the segue to take on success).
-    void handleAuthCode(const std::optional<QVariantMap>& reply, const QString& segueID);
+    void handleAuthCode(const std::optional<LoginRequest::CodeAnswer>& answer,
+                        const QString& segueID);
 
     // "^1[3|4|5|7|8]\d{9}$": the phone numbers the service takes.
     static bool isPhoneNumber(const QString& text);
@@ -58,7 +60,7 @@ protected:
     // 0 registration, 1 password reset.
     virtual int authCodeType() const { return 0; }
     // Sends 3/6 and hands the reply on.
-    void sendCodeCheck(std::function<void(const std::optional<QVariantMap>&)> onReply);
+    void sendCodeCheck(std::function<void(const std::optional<LoginRequest::CodeAnswer>&)> onReply);
     // Centres button as the next and confirm buttons are: 50 high, 10 in from each side.
     static void placeCentredButton(QPushButton* button, const QSize& bounds);
     static QPushButton* makeCentredButton(const QString& title, QWidget* parent);

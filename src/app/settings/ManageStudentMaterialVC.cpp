@@ -230,12 +230,10 @@ void ManageStudentMaterialVC::networkWithFinish()
     QPointer<NavigationController> nav = navigationController();
     LoginRequest::changePassword(nullptr, uid, password->text(),
                                  own ? kOwnPasswordType : kStudentPasswordType,
-                                 [self, nav, own](const Reply& reply) {
-                                     // Both forms count only a positive "res" as done: anything
-                                     // else (no reply, a refusal, an answer without "res") must not
-                                     // end the session or close the screen.
-                                     const QVariant res = reply.res();
-                                     const bool success = res.isValid() && res.toLongLong() > 0;
+                                 [self, nav, own](const WriteResult& result) {
+                                     // Anything but done (no reply, a refusal) must not end the
+                                     // session or close the screen.
+                                     const bool success = result.isDone();
                                      if (own) {
                                          ownPasswordChanged(nav, success);
                                      } else if (self) {

@@ -9,7 +9,9 @@
 #include "session/BaseUser.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
+#include "write/WriteFlow.h"
 
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -164,20 +166,6 @@ void PersonMaterialVC::navBarButtonItemAction(QObject* sender)
     }
 }
 
-int PersonMaterialVC::saveResultOf(const QVariantMap& reply)
-{
-    const QVariant context = reply.value(QStringLiteral("context"));
-    if (context.typeId() == QMetaType::QVariantMap) {
-        const QVariant res = context.toMap().value(QStringLiteral("res"));
-        bool ok = false;
-        const int code = res.toInt(&ok);
-        return ok ? code : -1;
-    }
-    bool ok = false;
-    const int code = context.toInt(&ok);
-    return ok ? code : -1;
-}
-
 void PersonMaterialVC::saveUserName()
 {
     setUseRightItem(false);
@@ -189,35 +177,17 @@ void PersonMaterialVC::saveUserName()
     if (name == kNotSet) {
         name.clear();
     }
-    // Not tied to the screen: a saved name goes into the session even after the screen closed.
-    SettingConnector::saveUserName(
-        nullptr, BaseUser::shareInstance().resText(), name, [name](const Reply& reply) {
-            if (!reply.reply) {
-                return;
-            }
-            switch (saveResultOf(*reply.reply)) {
-            case SaveFailed:
-                XZAlertView::shareInstance().showMessage(QStringLiteral("保存失败"));
-                break;
-            case Saved: {
-                // The session keeps the saved name, so every screen that shows it (and the
-                // next start) agrees with the service.
-                BaseUser& user = BaseUser::shareInstance();
-                std::shared_ptr<UserBaseInfo> info = user.baseInfo();
-                if (!info) {
-                    info = std::make_shared<UserBaseInfo>();
-                    user.setBaseInfo(info);
-                }
-                info->setUser_name(name);
-                BaseUser::saveBaseUser();
-                XZAlertView::shareInstance().showMessage(QStringLiteral("保存成功"));
-                break;
-            }
-            case NameTaken:
-                XZAlertView::shareInstance().showMessage(QStringLiteral("用户名已存在!"));
-                break;
-            default:
-                break;
-            }
+    if (!m_saveFlow) {
+        m_saveFlow = new WriteFlow(this);
+        m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
+            SettingConnector::saveUserName(this, BaseUser::shareInstance().resText(), m_savingName,
+                                           std::move(done));
         });
+        WriteFlowBinding::bind(m_saveFlow, this);
+    }
+    if (m_saveFlow->isInFlight()) {
+        return;
+    }
+    m_savingName = name;
+    m_saveFlow->submit();
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class WriteFlow;
 
 class PersonMaterialVC : public GGViewController,
                          public TableViewDataSource,
@@ -32,9 +33,6 @@ public:
     void initUserInterface();
     // Turns the save button off, ends editing and sends 3/11.
     void saveUserName();
-    // The 3/11 reply's code: its context as an integer (a bare number or text, or an object's
-    // "res"); -1 when there is none.
-    static int saveResultOf(const QVariantMap& reply);
 
     int numberOfSections(TableView* tableView) override;
     int numberOfRows(TableView* tableView, int section) override;
@@ -53,6 +51,9 @@ protected:
 
 private:
     QPointer<TableView> m_tableView;
+    // Saving runs the write flow; the name being saved waits here for its answer.
+    WriteFlow* m_saveFlow = nullptr;
+    QString m_savingName;
     QList<QStringList> m_textLabelSections;
     QList<QStringList> m_rowImageNames;
     QList<QStringList> m_midLabelText;

@@ -142,7 +142,6 @@ void SettingViewController::netWorking()
 void SettingViewController::readServiceSetting(int command2)
 {
     const bool isPush = command2 == 14;
-    const QString field = isPush ? QStringLiteral("getting") : QStringLiteral("tel_published");
     const int tag = isPush ? kPushTag : kPhoneNumberTag;
     const QString key = isPush ? kPushKey : kPhoneNumberKey;
     // Not tied to the screen: the answer is stored even when the screen has closed, so only
@@ -150,26 +149,20 @@ void SettingViewController::readServiceSetting(int command2)
     // opening asks again.
     QPointer<SettingViewController> self(this);
     SettingConnector::requestServiceSetting(
-        nullptr, command2, currentUid(), [self, field, tag, key](const Reply& reply) {
-            if (reply.reply) {
-                applyServiceSetting(self, reply.context().toMap(), field, tag, key);
+        nullptr, command2, currentUid(), [self, tag, key](const Result<bool>& isOn) {
+            if (isOn.value) {
+                applyServiceSetting(self, *isOn.value, tag, key);
             }
         });
 }
 
-void SettingViewController::applyServiceSetting(QPointer<SettingViewController> self,
-                                                const QVariantMap& context, const QString& field,
+void SettingViewController::applyServiceSetting(QPointer<SettingViewController> self, bool isOn,
                                                 int tag, const QString& key)
 {
-    const QVariant value = context.value(field);
-    const qint64 state = value.isValid() && !value.isNull() ? value.toLongLong() : 0;
-    if (state != 0 && state != 1) {
-        return;
-    }
     // Stored even when the screen has closed meanwhile: the answer is the device's to keep.
-    UserDefaults::standardUserDefaults().setBool(state == 1, key);
+    UserDefaults::standardUserDefaults().setBool(isOn, key);
     if (GGSwitch* toggle = self ? self->switchWithTag(tag) : nullptr) {
-        toggle->setIsON(state == 1);
+        toggle->setIsON(isOn);
     }
 }
 
@@ -185,9 +178,10 @@ void SettingViewController::netWork_set(int operation, bool isOn)
     const QString key = isPush ? kPushKey : kPhoneNumberKey;
     // The switch has already moved; the device keeps what the user chose even when the
     // request fails (the request layer shows that error).
-    SettingConnector::setServiceSetting(
-        nullptr, operation, currentUid(), field, isOn,
-        [key, isOn](const Reply&) { UserDefaults::standardUserDefaults().setBool(isOn, key); });
+    SettingConnector::setServiceSetting(nullptr, operation, currentUid(), field, isOn,
+                                        [key, isOn](const WriteResult&) {
+                                            UserDefaults::standardUserDefaults().setBool(isOn, key);
+                                        });
 }
 
 void SettingViewController::GGSwitchState(GGSwitch* ggSwitch, bool state)

@@ -72,9 +72,8 @@ protected:
 private:
     // Reads one service setting: 15 the phone number's, 14 push.
     void readServiceSetting(int command2);
-    // Applies one read service setting: 1 on, 0 or missing off, anything else unchanged.
-    static void applyServiceSetting(QPointer<SettingViewController> self,
-                                    const QVariantMap& context, const QString& field, int tag,
+    // Applies one read service setting.
+    static void applyServiceSetting(QPointer<SettingViewController> self, bool isOn, int tag,
                                     const QString& key);
     void checkVersion();
     void openFeedback();

@@ -210,8 +210,8 @@ void TeacherFamilySchoolCommunicateViewController::requestData()
     latest(2, true);
     ExamResultsConnector::requestExamResultsWithUserIdentity(
         this, identity, 0, Tools::formatDateToNSString(QDateTime::currentDateTime()), 0, 10,
-        [this](const Reply& reply) {
-            gradeArrayModel = MainGradeArrayModel::fromDictionary(reply.context().toMap());
+        [this](const Result<QList<MainGradeModel>>& latest) {
+            exams = latest.value.value_or(QList<MainGradeModel>());
             answered();
         });
     latest(1, false);
@@ -325,7 +325,7 @@ void TeacherFamilySchoolCommunicateViewController::configureCard(QWidget* view, 
             frame->titleLbl()->setText(titleArr.value(card));
             frame->iconImg()->setPixmap(cardIcon(imageArr.value(kCardButton[card])));
         }
-        grade->setMainGradeArrayModel(gradeArrayModel);
+        grade->setExams(exams);
         setCellFont(grade);
     }
 }

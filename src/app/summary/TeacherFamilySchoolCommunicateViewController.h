@@ -2,13 +2,13 @@
 // A teacher's home in a layout of its own: eight summary cards (attendance, homework, notices,
 // exams, internal messages) reloaded with five requests on every appearance, over a grid of
 // sixteen feature buttons. Whoever opens it sets the identity whose summaries it shows.
-#include "app/home/MainGradeArrayModel.h"
 #include "app/summary/MainHomeworkModel.h"
 #include "app/summary/MainMessageModel.h"
 #include "app/summary/MainSchoolNotiModel.h"
 #include "app/summary/TeacherMainAttendenceModel.h"
 #include "platform/TableView.h"
 #include "session/UserIdentity.h"
+#include "study/MainGradeModel.h"
 #include "ui/BaseViewController.h"
 
 #include <QList>
@@ -46,7 +46,7 @@ public:
     std::optional<MainHomeworkModel> homeworkModel;
     std::optional<MainSchoolNotiModel> schoolModel;
     std::optional<MainMessageModel> messageModel;
-    MainGradeArrayModel gradeArrayModel;
+    QList<MainGradeModel> exams;
 
     TableView* collectionView() const { return m_collectionView; }
     QWidget* btnCollectionView() const { return m_btnCollectionView; }

@@ -102,18 +102,15 @@ void AskForLeaveChooseClassController::chooseClass(int section, int row)
         return;
     }
     m_loadingStudents = true;
-    QPointer<AskForLeaveChooseClassController> self(this);
     JDNetWorkRequest::requestClassStudents(
-        this, classes.at(row)->class_id(), [self](const Reply& reply) {
-            if (!self) {
-                return;
-            }
-            self->m_loadingStudents = false;
+        this, classes.at(row)->class_id(), [this](const Result<QVariantList>& rows) {
+            m_loadingStudents = false;
+            // No answer shows the panel empty, as a class without students does.
             QList<ClassInStudentInfoModel> students;
-            for (const QVariant& row : reply.context().toList()) {
+            for (const QVariant& row : rows.value.value_or(QVariantList())) {
                 students.append(ClassInStudentInfoModel::fromDictionary(row.toMap()));
             }
-            self->showStudents(students);
+            showStudents(students);
         });
 }
 

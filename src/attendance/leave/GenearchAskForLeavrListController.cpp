@@ -3,12 +3,16 @@
 #include "attendance/leave/AskForLeaveBarDetailView.h"
 #include "attendance/leave/GenearchAskForLeaveListCell.h"
 #include "attendance/leave/LeaveLog.h"
+#include "attendance/leave/LeaveWriteRequest.h"
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/UniqueRows.h"
 #include "ui/ListScreenKit.h"
+#include "ui/RowDeletion.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
+#include "write/WriteFlow.h"
 
 #include <QPointer>
 
@@ -96,16 +100,6 @@ void GenearchAskForLeavrListController::pageArrived(LeavePageLoader::RefreshType
     }
 }
 
-int GenearchAskForLeavrListController::sectionOf(const GenearchAskForLeaveListModel* note) const
-{
-    for (int i = 0; i < m_frameStatus.size(); ++i) {
-        if (m_frameStatus.at(i).status().get() == note) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void GenearchAskForLeavrListController::setChoose(int section, bool choose)
 {
     m_frameStatus.at(section).status()->choose = choose;
@@ -133,44 +127,39 @@ void GenearchAskForLeavrListController::askForLeaveBarDetailViewDidViewRetuenSec
 void GenearchAskForLeavrListController::deleteNote(
     const std::shared_ptr<GenearchAskForLeaveListModel>& note)
 {
-    if (BaseUser::shareInstance().isFreeExperience()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("体验账号不支持删除假条"));
+    if (!m_deletion) {
+        m_deletion = new RowDeletion(
+            this, this,
+            [this](const QString& id, WriteBlock done) {
+                LeaveWriteRequest::deleteNote(this, id.toLongLong(), std::move(done));
+            },
+            [this](const QString& id) { removeNote(id.toLongLong()); },
+            [this] { m_kit->beginRefreshing(); });
+        m_deletion->flow().refuseDemo(QStringLiteral("体验账号不支持删除假条"));
+    }
+    m_deletion->remove(QString::number(note->id));
+}
+
+void GenearchAskForLeavrListController::removeNote(qint64 noteId)
+{
+    int section = -1;
+    for (int i = 0; i < m_frameStatus.size(); ++i) {
+        if (m_frameStatus.at(i).status()->id == noteId) {
+            section = i;
+            break;
+        }
+    }
+    if (section < 0) {
         return;
     }
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(false);
+    m_frameStatus.removeAt(section);
+    // The remembered open note keeps pointing at the same note, not at its new neighbour.
+    if (m_saveLastOpenSection == section) {
+        m_saveLastOpenSection = -1;
+    } else if (m_saveLastOpenSection > section) {
+        --m_saveLastOpenSection;
     }
-    QPointer<GenearchAskForLeavrListController> self(this);
-    JDNetWorkRequest::requestDeleteLeave(this, note->id, [self, note](const Reply& reply) {
-        if (!self) {
-            return;
-        }
-        if (self->backBtnItem()) {
-            self->backBtnItem()->setEnabled(true);
-        }
-        if (!reply.reply) {
-            // The note may or may not be gone: ask the service again.
-            self->m_kit->beginRefreshing();
-            return;
-        }
-        // Only a done delete takes the row away; anything else leaves the note where it is.
-        if (reply.res().toInt() != 1) {
-            XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
-            return;
-        }
-        const int section = self->sectionOf(note.get());
-        if (section < 0) {
-            return;
-        }
-        self->m_frameStatus.removeAt(section);
-        // The remembered open note keeps pointing at the same note, not at its new neighbour.
-        if (self->m_saveLastOpenSection == section) {
-            self->m_saveLastOpenSection = -1;
-        } else if (self->m_saveLastOpenSection > section) {
-            --self->m_saveLastOpenSection;
-        }
-        self->tableView()->reloadData();
-    });
+    tableView()->reloadData();
 }
 
 void GenearchAskForLeavrListController::modifiNote(

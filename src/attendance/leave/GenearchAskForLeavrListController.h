@@ -11,6 +11,7 @@
 #include <memory>
 
 class ListScreenKit;
+class RowDeletion;
 
 class GenearchAskForLeavrListController : public BaseViewController,
                                           private TableViewDataSource,
@@ -41,7 +42,7 @@ protected:
 
 private:
     void pageArrived(LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes);
-    int sectionOf(const GenearchAskForLeaveListModel* note) const;
+    void removeNote(qint64 noteId);
     void setChoose(int section, bool choose);
 
     int numberOfSections(TableView* tableView) override;
@@ -58,4 +59,5 @@ private:
     int m_saveLastOpenSection = -1;
     int m_askForeLeaveType = 0;
     std::shared_ptr<GenearchAskForLeaveListModel> m_tempModelStatus;
+    RowDeletion* m_deletion = nullptr;
 };

@@ -66,3 +66,23 @@ void LeaveWriteRequest::decide(QObject* owner, qint64 noteId, int status, WriteB
                       }));
                   });
 }
+
+void LeaveWriteRequest::deleteNote(QObject* owner, qint64 noteId, WriteBlock done)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const QVariantMap context{
+        {QStringLiteral("uid"), BaseUser::shareInstance().resText()},
+        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+        {QStringLiteral("id"), noteId},
+        {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}};
+    Request::send(owner, Request::make(16, 7, context),
+                  [done = std::move(done)](const Reply& reply) {
+                      if (done) {
+                          done(WriteResult::judge(reply, [](const QVariant& answer) {
+                              return answer.toMap().value(QStringLiteral("res")).toInt() == 1
+                                         ? WriteResult::done()
+                                         : WriteResult::refused(QStringLiteral("删除失败"));
+                          }));
+                      }
+                  });
+}

@@ -1,7 +1,7 @@
 #pragma once
-// The leave writes: a note written or changed (16/3) and a teacher's decision on one (16/2),
-// each judged from its pair's result codes into a WriteResult that answers once, later, while
-// the owner lives.
+// The leave writes: a note written or changed (16/3), deleted (16/7) and a teacher's decision
+// on one (16/2), each judged from its pair's result codes into a WriteResult that answers once,
+// later, while the owner lives.
 #include "write/WriteResult.h"
 
 #include <QObject>
@@ -26,6 +26,8 @@ public:
     // 16/2 {"ids", "status" (1 agree, 2 disagree), "uid_auditing"}: "res" 1 done "操作成功",
     // anything else refused "操作失败".
     static void decide(QObject* owner, qint64 noteId, int status, WriteBlock done);
+    // 16/7 deletes the parent's note: "res" 1 done, any other code refused "删除失败".
+    static void deleteNote(QObject* owner, qint64 noteId, WriteBlock done);
 
     // The judgement of a note's answer, for the builder's own checks.
     static WriteResult judgeNote(const Reply& reply, Note note);

@@ -176,24 +176,22 @@ void TeacherAskForLeaveDetailController::viewDidLoad()
 
 void TeacherAskForLeaveDetailController::requestAskForLeaveDetail(qint64 noteId)
 {
-    QPointer<TeacherAskForLeaveDetailController> self(this);
-    JDNetWorkRequest::requestLeaveDetail(this, noteId, [self](const Reply& reply) {
-        if (!self || !reply.reply) {
-            return;
-        }
-        auto note = std::make_shared<GenearchAskForLeaveListModel>(
-            GenearchAskForLeaveListModel::fromDictionary(reply.context().toMap()));
-        if (note->id <= 0) {
-            // A reply without a note: nothing to show, and nothing to decide.
-            LPLOG(lcLeave) << "leave detail reply without a note";
-            return;
-        }
-        self->m_modelStatus = std::move(note);
-        self->m_judgeHiddenView->hide();
-        self->m_agreeButton->setEnabled(true);
-        self->m_noAgreeButton->setEnabled(true);
-        self->initializeAppearance();
-    });
+    JDNetWorkRequest::requestLeaveDetail(
+        this, noteId, [this](const Result<GenearchAskForLeaveListModel>& result) {
+            if (!result.value) {
+                return;
+            }
+            if (result.value->id <= 0) {
+                // A reply without a note: nothing to show, and nothing to decide.
+                LPLOG(lcLeave) << "leave detail reply without a note";
+                return;
+            }
+            m_modelStatus = std::make_shared<GenearchAskForLeaveListModel>(*result.value);
+            m_judgeHiddenView->hide();
+            m_agreeButton->setEnabled(true);
+            m_noAgreeButton->setEnabled(true);
+            initializeAppearance();
+        });
 }
 
 void TeacherAskForLeaveDetailController::initializeAppearance()
@@ -205,9 +203,8 @@ void TeacherAskForLeaveDetailController::initializeAppearance()
         fillClassName();
         return;
     }
-    QPointer<TeacherAskForLeaveDetailController> self(this);
-    ClassListRequest::send(this, [self](const Result<QVariantList>& result) {
-        if (!self || !result.value) {
+    ClassListRequest::send(this, [this](const Result<QVariantList>& result) {
+        if (!result.value) {
             return;
         }
         TeacherPermissionAllInfo::ClassList list;
@@ -215,8 +212,8 @@ void TeacherAskForLeaveDetailController::initializeAppearance()
             list.append(DetailClassModel::fromDictionary(row.toMap()));
         }
         TeacherPermissionAllInfo::shareInstance().setPersionInGrade(list);
-        self->setUIlabelText();
-        self->fillClassName();
+        setUIlabelText();
+        fillClassName();
     });
 }
 
