@@ -51,12 +51,15 @@ QSize LeaveReasonMeasure::laidOut(const QString& reason) const
 
 const LeaveReasonMeasure::Glyph& LeaveReasonMeasure::glyphOf(QChar ch)
 {
-    auto it = m_glyphs.constFind(ch.unicode());
-    if (it == m_glyphs.constEnd()) {
-        it = m_glyphs.insert(ch.unicode(), {m_metrics.horizontalAdvance(ch),
-                                            std::max<qreal>(0, -m_metrics.rightBearing(ch))});
+    std::unique_ptr<GlyphBlock>& block = m_glyphs[ch.unicode() >> 8];
+    if (!block) {
+        block = std::make_unique<GlyphBlock>();
     }
-    return *it;
+    Glyph& glyph = (*block)[ch.unicode() & 0xFF];
+    if (glyph.advance < 0) {
+        glyph = {m_metrics.horizontalAdvance(ch), std::max<qreal>(0, -m_metrics.rightBearing(ch))};
+    }
+    return glyph;
 }
 
 int LeaveReasonMeasure::linesHeight(int kind, int lines)

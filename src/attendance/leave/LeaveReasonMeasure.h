@@ -9,6 +9,9 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+#include <memory>
+
 class LeaveReasonMeasure
 {
 public:
@@ -22,9 +25,12 @@ public:
 
 private:
     struct Glyph {
-        qreal advance = 0;
+        qreal advance = -1; // not shaped yet
         qreal overhang = 0; // how far the drawn glyph reaches past its advance
     };
+    // The characters' glyphs in blocks of 256 by their high byte: a page of reasons looks up
+    // every character, and a reason's characters mostly share a few blocks.
+    using GlyphBlock = std::array<Glyph, 256>;
     enum Kind { Latin = 1, Wide = 2 };
 
     const Glyph& glyphOf(QChar ch);
@@ -34,7 +40,7 @@ private:
     QFont m_font;
     QFontMetricsF m_metrics;
     int m_width;
-    QHash<char16_t, Glyph> m_glyphs;
+    std::array<std::unique_ptr<GlyphBlock>, 256> m_glyphs;
     QHash<quint32, qreal> m_kerning; // what a pair of Latin letters adds to the left one
     QHash<int, int> m_heights;       // kind * 1000 + lines -> height of that many lines
 };
