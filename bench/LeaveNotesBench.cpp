@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace
 {
@@ -97,6 +98,10 @@ double fullLayouts(const QVariantList& rows)
 
 int main(int argc, char** argv)
 {
+    // The allocator keeps what a round frees: otherwise each kind pays to fault in again the
+    // pages the other kind's round gave back, and which one pays depends on the order.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false"));
     QApplication app(argc, argv);

@@ -157,3 +157,40 @@ TEST(ReplyValue, IdsThatDoNotFitThirtyTwoBitsAreNone)
     EXPECT_EQ(note.class_id, 0);
     EXPECT_EQ(note.status, 1);
 }
+
+// A note reads every field it knows among keys it does not (sorting before, between and after
+// its own), and a missing key leaves its field empty.
+TEST(Records, LeaveNoteReadsItsFieldsAmongOthers)
+{
+    const auto note = GenearchAskForLeaveListModel::fromDictionary({{"a", 1},
+                                                                    {"auditer_name", "王老师"},
+                                                                    {"class_id", 7},
+                                                                    {"end_time", "e"},
+                                                                    {"id", "12"},
+                                                                    {"idx", 9},
+                                                                    {"leave_date", "l"},
+                                                                    {"remark", "发烧"},
+                                                                    {"start_time", "s"},
+                                                                    {"status", 2},
+                                                                    {"student_name", "小明"},
+                                                                    {"tel", 138},
+                                                                    {"uid_auditing", 5},
+                                                                    {"uid_student", 6},
+                                                                    {"zz", "x"}});
+    EXPECT_EQ(note.student_name, QStringLiteral("小明"));
+    EXPECT_EQ(note.auditer_name, QStringLiteral("王老师"));
+    EXPECT_EQ(note.remark, QStringLiteral("发烧"));
+    EXPECT_EQ(note.start_time, "s");
+    EXPECT_EQ(note.end_time, "e");
+    EXPECT_EQ(note.leave_date, "l");
+    EXPECT_EQ(note.tel, "138");
+    EXPECT_EQ(note.class_id, 7);
+    EXPECT_EQ(note.id, 12);
+    EXPECT_EQ(note.status, 2);
+    EXPECT_EQ(note.uid_auditing, 5);
+    EXPECT_EQ(note.uid_student, 6);
+    const auto sparse = GenearchAskForLeaveListModel::fromDictionary({{"tel", "1"}});
+    EXPECT_EQ(sparse.tel, "1");
+    EXPECT_TRUE(sparse.remark.isNull());
+    EXPECT_EQ(sparse.id, 0);
+}

@@ -1,8 +1,11 @@
 #include "attendance/leave/LeaveReasonMeasure.h"
 
 #include <QFontMetrics>
+#include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -13,10 +16,11 @@ QFont fontOf(int pixelSize)
     return font;
 }
 
-// Latin letters and their neighbours, drawn in the main font.
+// Latin letters and their neighbours, drawn in the main font. A space is left to the full
+// layout, which hangs it at a line's end.
 bool isLatin(char16_t c)
 {
-    return c >= 0x20 && c < 0x250;
+    return c > 0x20 && c < 0x250;
 }
 
 // CJK ideographs, kana, full-width forms and CJK punctuation: one fallback font, no kerning.
@@ -25,6 +29,12 @@ bool isWide(char16_t c)
     return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
            (c >= 0xFF00 && c <= 0xFFEF);
 }
+
+struct Line {
+    qreal width = 0;
+    qreal drawn = 0; // at least the width the line is drawn in: kerning left out
+    int kind = 0;
+};
 } // namespace
 
 LeaveReasonMeasure::LeaveReasonMeasure(int pixelSize, int width)
@@ -39,43 +49,130 @@ QSize LeaveReasonMeasure::laidOut(const QString& reason) const
         .size();
 }
 
-int LeaveReasonMeasure::lineHeight(bool latin, bool wide)
+const LeaveReasonMeasure::Glyph& LeaveReasonMeasure::glyphOf(QChar ch)
 {
-    const int kind = latin && wide ? 2 : wide ? 1 : 0;
-    if (m_lineHeights[kind] < 0) {
-        static const QString samples[] = {QStringLiteral("Ag"), QStringLiteral("国"),
-                                          QStringLiteral("Ag国")};
-        m_lineHeights[kind] = laidOut(samples[kind]).height();
+    std::unique_ptr<GlyphBlock>& block = m_glyphs[ch.unicode() >> 8];
+    if (!block) {
+        block = std::make_unique<GlyphBlock>();
     }
-    return m_lineHeights[kind];
+    Glyph& glyph = (*block)[ch.unicode() & 0xFF];
+    if (glyph.advance < 0) {
+        glyph = {m_metrics.horizontalAdvance(ch), std::max<qreal>(0, -m_metrics.rightBearing(ch))};
+    }
+    return glyph;
+}
+
+int LeaveReasonMeasure::linesHeight(int kind, int lines)
+{
+    const int key = kind * 1000 + lines;
+    auto it = m_heights.constFind(key);
+    if (it == m_heights.constEnd()) {
+        const QString sample = kind == (Latin | Wide) ? QStringLiteral("Ag国")
+                               : kind == Wide         ? QStringLiteral("国")
+                                                      : QStringLiteral("Ag");
+        QStringList rows;
+        for (int i = 0; i < lines; ++i) {
+            rows.append(sample);
+        }
+        it = m_heights.insert(key, laidOut(rows.join(QLatin1Char('\n'))).height());
+    }
+    return *it;
+}
+
+qreal LeaveReasonMeasure::kerning(QChar left, QChar right)
+{
+    const quint32 key = (quint32(left.unicode()) << 16) | right.unicode();
+    auto it = m_kerning.constFind(key);
+    if (it == m_kerning.constEnd()) {
+        const qreal pair = m_metrics.horizontalAdvance(QString(left) + right);
+        it = m_kerning.insert(key, pair - glyphOf(left).advance - glyphOf(right).advance);
+    }
+    return *it;
 }
 
 QSize LeaveReasonMeasure::size(const QString& reason)
 {
-    qreal advance = 0;
-    bool latin = false;
-    bool wide = false;
-    for (const QChar ch : reason) {
-        const char16_t c = ch.unicode();
-        const bool isWideChar = isWide(c);
-        if (!isWideChar && !isLatin(c)) {
-            return laidOut(reason); // line breaks, emoji, other scripts: the full layout
+    if (reason.isEmpty() || reason.size() > 2000 || reason.contains(QLatin1String("ff"))) {
+        return laidOut(reason); // "ff" may start a ligature of three letters
+    }
+    // Each character's advance as the shaped text gives it: a Latin letter's includes what its
+    // pair with the next letter kerns (or joins into a ligature).
+    QVarLengthArray<qreal, 128> advances;
+    QVarLengthArray<qreal, 128> drawn;
+    QVarLengthArray<qreal, 128> overhangs;
+    QVarLengthArray<quint8, 128> kinds;
+    qreal total = 0;
+    for (qsizetype i = 0; i < reason.size(); ++i) {
+        const QChar ch = reason.at(i);
+        const int k = isWide(ch.unicode()) ? Wide : isLatin(ch.unicode()) ? Latin : 0;
+        if (k == 0) {
+            return laidOut(reason); // spaces, line breaks, emoji, other scripts
         }
-        latin = latin || !isWideChar;
-        wide = wide || isWideChar;
-        auto it = m_advances.constFind(c);
-        if (it == m_advances.constEnd()) {
-            it = m_advances.insert(c, m_metrics.horizontalAdvance(ch));
+        const Glyph& glyph = glyphOf(ch);
+        qreal advance = glyph.advance;
+        qreal kern = 0;
+        if (k == Latin && i + 1 < reason.size() && isLatin(reason.at(i + 1).unicode())) {
+            kern = kerning(ch, reason.at(i + 1));
         }
-        // Kerning and ligatures only narrow a line, so the sum of the advances never says a
-        // text fits when it does not.
-        advance += *it;
-        if (advance > m_width) {
+        advances.append(advance + kern);
+        drawn.append(advance + std::max<qreal>(0, kern));
+        overhangs.append(glyph.overhang);
+        kinds.append(quint8(k));
+        total += advance + kern;
+    }
+
+    // Wrapped greedily at the break opportunities, as a full layout does: a piece stays on the
+    // line while it fits.
+    QVarLengthArray<Line, 8> lines;
+    Line line;
+    qsizetype from = 0;
+    // Finding the break opportunities costs about what the rest does: only for a reason that
+    // does not fit on one line.
+    std::optional<QTextBoundaryFinder> breaks;
+    const auto next = [&]() -> qsizetype {
+        if (from == reason.size()) {
+            return -1;
+        }
+        if (!breaks) {
+            if (total + overhangs.last() <= m_width) {
+                return reason.size();
+            }
+            breaks.emplace(QTextBoundaryFinder::Line, reason);
+        }
+        return breaks->toNextBoundary();
+    };
+    for (qsizetype to = next(); to > 0; to = next()) {
+        qreal piece = 0;
+        qreal pieceDrawn = 0;
+        int pieceKind = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            piece += advances[i];
+            pieceDrawn += drawn[i];
+            pieceKind |= kinds[i];
+        }
+        if (line.width + piece + overhangs[to - 1] <= m_width) {
+            line.width += piece;
+            line.drawn += pieceDrawn;
+            line.kind |= pieceKind;
+        } else {
+            if (line.kind == 0 || piece + overhangs[to - 1] > m_width) {
+                return laidOut(reason); // a piece wider than a line
+            }
+            lines.append(line);
+            line = {piece, pieceDrawn, pieceKind};
+        }
+        from = to;
+    }
+    lines.append(line);
+    qreal widest = 0;
+    for (const Line& l : lines) {
+        // A line is as tall as the fonts it draws with; lines of different heights are left to
+        // the full layout.
+        if (linesHeight(l.kind, 1) != linesHeight(lines.first().kind, 1)) {
             return laidOut(reason);
         }
+        widest = std::max(widest, l.drawn);
     }
-    if (reason.isEmpty()) {
-        return laidOut(reason);
-    }
-    return {std::min(m_width, int(std::ceil(advance))), lineHeight(latin, wide)};
+    return {std::min(m_width, int(std::ceil(widest))),
+            linesHeight(lines.first().kind, int(lines.size()))};
 }

@@ -1,30 +1,46 @@
 #pragma once
 // Measures the reasons of a page of leave notes at one width. Shaping a text is most of what a
-// note costs, so a reason that plainly fits on one line is measured from the advances of its
-// characters, each shaped once per page; only a reason that may wrap is laid out in full.
+// note costs, so a reason of Latin letters and CJK characters is measured from the advances of
+// its characters, each shaped once per page, and wrapped at the break opportunities a full
+// layout would use; only a reason whose lines the advances cannot settle is laid out in full.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QSize>
 #include <QString>
 
+#include <array>
+#include <memory>
+
 class LeaveReasonMeasure
 {
 public:
     LeaveReasonMeasure(int pixelSize, int width);
 
-    // The size of reason wrapped at the width: as a full layout gives it, or on one line a
-    // width at least that wide.
+    // The size of reason wrapped at the width: the lines a full layout gives it, each at
+    // least as wide as there.
     QSize size(const QString& reason);
     // The full layout, always.
     QSize laidOut(const QString& reason) const;
 
 private:
-    int lineHeight(bool latin, bool wide);
+    struct Glyph {
+        qreal advance = -1; // not shaped yet
+        qreal overhang = 0; // how far the drawn glyph reaches past its advance
+    };
+    // The characters' glyphs in blocks of 256 by their high byte: a page of reasons looks up
+    // every character, and a reason's characters mostly share a few blocks.
+    using GlyphBlock = std::array<Glyph, 256>;
+    enum Kind { Latin = 1, Wide = 2 };
+
+    const Glyph& glyphOf(QChar ch);
+    qreal kerning(QChar left, QChar right);
+    int linesHeight(int kind, int lines);
 
     QFont m_font;
     QFontMetricsF m_metrics;
     int m_width;
-    QHash<char16_t, qreal> m_advances;
-    int m_lineHeights[3] = {-1, -1, -1}; // Latin only, wide only, both
+    std::array<std::unique_ptr<GlyphBlock>, 256> m_glyphs;
+    QHash<quint32, qreal> m_kerning; // what a pair of Latin letters adds to the left one
+    QHash<int, int> m_heights;       // kind * 1000 + lines -> height of that many lines
 };
