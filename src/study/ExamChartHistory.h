@@ -2,6 +2,7 @@
 // A student's score history (reply of 6/5), as the trend chart page reads it: either the scores
 // of one subject or the total scores of the joint exams.
 #include <QString>
+#include <QVariant>
 
 class ExamChartHistory
 {

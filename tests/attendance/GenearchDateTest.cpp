@@ -5,6 +5,7 @@
 #include "attendance/GenearchDateViewController.h"
 #include "common/TimeStr.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 using testsupport::waitUntil;

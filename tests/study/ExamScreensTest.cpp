@@ -22,6 +22,8 @@
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 
+#include <QTest>
+
 using testsupport::waitUntil;
 
 class ExamScreensTest : public SandboxScreenFixture

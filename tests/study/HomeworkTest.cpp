@@ -30,6 +30,7 @@
 #include "ui/GGButton_Homework.h"
 #include "uicore/XZAlertView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
