@@ -26,8 +26,13 @@ bool isNumber(const QVariant& value)
     }
 }
 
+// A null stands for a value the client does not have (an empty day, an identity without a
+// class), which the service reads as it reads a missing key, not as a wrong type.
 bool keeps(const QVariant& value, KeyType type)
 {
+    if (value.isNull() && value.typeId() != QMetaType::QString) {
+        return true;
+    }
     return type == KeyType::Text ? value.typeId() == QMetaType::QString : isNumber(value);
 }
 
@@ -44,6 +49,13 @@ QString typeName(const QVariant& value)
     }
     return QString::fromLatin1(value.typeName());
 }
+
+// A notice's publish and change share these keys.
+const QList<KeyRule> kNoticeWrite{
+    {"context", T},       {"uid_send", T},  {"grade_ids", T}, {"class_ids", T}, {"school_id", N},
+    {"string_sender", T}, {"group_ids", T}, {"mes", N},       {"send_type", N}, {"title", T},
+    {"pic_mes", N},       {"mes_pic", T},   {"plan_time", T},
+};
 
 } // namespace
 
@@ -144,6 +156,84 @@ const QList<PairKeyRules>& KeyTypes::table()
         {16, 6, {{"uid", T}, {"school_id", N}, {"id", N}}},
         {16, 7, {{"uid", T}, {"school_id", N}, {"id", N}, {"user_type", N}}},
         {18, 14, {{"uid", T}, {"user_type", N}, {"school_id", N}, {"message_type_id", N}}},
+
+        // Notices. The identity's uid is text, its school, type and child numbers; a notice id
+        // travels as text, the paging key and every count or flag as a number.
+        {10,
+         1,
+         {{"uid", T},
+          {"school_id", N},
+          {"pagesize", N},
+          {"sortid", N},
+          {"type", N},
+          {"uid_child", N},
+          {"status", N}}},
+        {10, 2, {{"id", T}, {"school_id", N}}},
+        {10, 3, {{"id", T}, {"school_id", N}}},
+        {10, 4, kNoticeWrite + QList<KeyRule>{{"source", N}}},
+        {10, 5, kNoticeWrite + QList<KeyRule>{{"id", T}}},
+        {10, 6, {{"uid", T}, {"ids", T}}},
+        {10, 7, {{"uid", T}, {"ids", T}}},
+        {10, 8, {{"status", N}}},
+        {10, 9, {{"uid", T}, {"school_id", N}, {"pagesize", N}, {"sortid", N}}},
+        {10,
+         10,
+         {{"uid", T},
+          {"school_id", N},
+          {"title", T},
+          {"mes_type", N},
+          {"user_type", N},
+          {"uid_child", N}}},
+        {10, 11, {{"id", T}, {"school_id", N}}},
+        {7, 4, {{"uid", T}, {"school_id", N}}},
+
+        // Contacts and messages. A message names its people by number (the parameter models
+        // hold numbers), while the receiver lists are comma-separated text.
+        {11,
+         1,
+         {{"uid", T}, {"school_id", N}, {"student_id", N}, {"pagesize", N}, {"pageindex", N}}},
+        {11, 2, {{"uid", T}, {"school_id", N}, {"class_id", N}, {"size", N}, {"index", N}}},
+        {11, 3, {{"uid", T}, {"school_id", N}, {"pagesize", N}, {"pageindex", N}}},
+        {12,
+         1,
+         {{"pageindex", N},
+          {"pagesize", N},
+          {"school_id", N},
+          {"uid", T},
+          {"uid_child", N},
+          {"user_type", N},
+          {"begintime", T},
+          {"is_imei", N},
+          {"status", N}}},
+        {12,
+         2,
+         {{"pageindex", N},
+          {"pagesize", N},
+          {"uid_get", N},
+          {"uid_send", N},
+          {"uid_child_get", N},
+          {"uid_child_send", N},
+          {"get_type", N},
+          {"send_type", N},
+          {"isforward", N},
+          {"school_id", N},
+          {"toname", T},
+          {"begintime", T}}},
+        {12,
+         5,
+         {{"uid", N},
+          {"school_id", N},
+          {"tempMessageID", N},
+          {"uids_genearch", T},
+          {"sender_type", N},
+          {"sender_child_id", N},
+          {"receiver_child_id", N},
+          {"mes", N},
+          {"context", T},
+          {"uids_teacher", T},
+          {"picurls", T},
+          {"uids_student", T},
+          {"gen_id", N}}},
     };
     return rules;
 }
