@@ -57,6 +57,18 @@ const QList<KeyRule> kNoticeWrite{
     {"pic_mes", N},       {"mes_pic", T},   {"plan_time", T},
 };
 
+// A homework's publish and change share these keys.
+const QList<KeyRule> kHomeworkWrite{
+    {"context", T}, {"uid_send", T},  {"school_id", N}, {"class_ids", T}, {"study_ids", T},
+    {"mes", N},     {"plan_time", T}, {"pic_mes", N},   {"mes_pic", T},   {"source", N},
+};
+
+// The exam lists of a teacher and of a parent.
+const QList<KeyRule> kExamList{
+    {"school_id", N}, {"uid", T},       {"start_time", T}, {"search_key1", T}, {"search_key2", T},
+    {"class_id", N},  {"user_type", N}, {"index", N},      {"size", N},
+};
+
 } // namespace
 
 const QList<PairKeyRules>& KeyTypes::table()
@@ -234,6 +246,53 @@ const QList<PairKeyRules>& KeyTypes::table()
           {"picurls", T},
           {"uids_student", T},
           {"gen_id", N}}},
+
+        // Homework, exams and timetable. Ids passed on as a reply gave them are not typed.
+        {5,
+         1,
+         {{"uid", T},
+          {"get_date", T},
+          {"uid_child", N},
+          {"user_type", N},
+          {"school_id", N},
+          {"pageindex", N},
+          {"pagesize", N},
+          {"study_ids", T}}},
+        {5,
+         2,
+         {{"uid", T},
+          {"school_id", N},
+          {"user_type", N},
+          {"time_begin", T},
+          {"time_end", T},
+          {"index", N},
+          {"class_ids", T},
+          {"size", N},
+          {"count", N},
+          {"message_type_id", N},
+          {"study_ids", T}}},
+        {5, 4, kHomeworkWrite + QList<KeyRule>{{"send_type", N}}},
+        {5, 5, kHomeworkWrite + QList<KeyRule>{{"tempid", N}, {"audit_mes", N}, {"user_type", N}}},
+        {5, 6, {{"user_id", T}, {"user_type", N}, {"school_id", N}, {"date", T}, {"study_ids", T}}},
+        {5, 7, {{"for_modify", N}, {"school_id", N}}},
+        {5, 8, {{"uid", T}, {"school_id", N}, {"classids", T}}},
+        {5, 9, {{"uid", T}, {"school_id", N}}},
+        {6, 12, {{"student_id", N}}},
+        {3, 18, {{"uid", T}, {"school_id", N}}},
+        {6, 1, kExamList},
+        {6, 3, kExamList},
+        {6, 4, {{"current_page", N}, {"page_size", N}, {"query_count", N}}},
+        {6, 5, {{"ExamType", N}, {"school_id", N}, {"ispublished", N}}},
+        {6,
+         10,
+         {{"school_id", N},
+          {"uid", T},
+          {"user_type", N},
+          {"exam_id", N},
+          {"page_index", N},
+          {"page_size", N}}},
+        {8, 1, {{"class_id", N}, {"uid", T}}},
+        {8, 2, {{"uid", T}}},
     };
     return rules;
 }
