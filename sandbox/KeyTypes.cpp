@@ -293,6 +293,33 @@ const QList<PairKeyRules>& KeyTypes::table()
           {"page_size", N}}},
         {8, 1, {{"class_id", N}, {"uid", T}}},
         {8, 2, {{"uid", T}}},
+
+        // Log-in, identity, rights and account. The user id the log-in reply gives is sent
+        // back as that reply held it, so it is not typed here; the identity's uid is text.
+        {3, 1, {{"user", T}, {"pwd", T}, {"login_type", N}, {"online", N}}},
+        {3, 5, {{"uid", N}, {"tel", T}, {"type", N}}},
+        {3, 6, {{"uid", N}, {"tel", T}, {"type", N}, {"validate_code", T}}},
+        {3, 7, {{"pwd_new", T}, {"type", N}}},
+        {3, 11, {{"user_name", T}}},
+        {3, 12, {{"uid", T}, {"getting", N}}},
+        {3, 13, {{"uid", T}, {"tel_published", N}}},
+        {3, 14, {{"uid", T}}},
+        {3, 15, {{"uid", T}}},
+        {3, 30, {{"pwd", T}, {"tel", N}}},
+        {3,
+         31,
+         {{"school_id", N},
+          {"uid", T},
+          {"message_type", N},
+          {"uid_child", N},
+          {"identity_type", N}}},
+        {3, 34, {{"uid", T}, {"type", N}, {"uid_child", N}, {"school_id", N}}},
+        {4, 17, {{"school_id", N}, {"uid", T}, {"attendance_type", N}}},
+        {7, 1, {{"uid", T}, {"school_id", N}}},
+        {7, 2, {{"uid", T}, {"school_id", N}}},
+        {7, 3, {{"school_id", N}, {"uid", T}, {"user_type", N}}},
+        {7, 44, {{"school_id", N}, {"uid", T}, {"uid_child", N}}},
+        {7, 48, {{"school_id", N}, {"uid", T}, {"uid_child", N}, {"identity_type", N}}},
     };
     return rules;
 }
