@@ -6,8 +6,6 @@
 #include "app/summary/TeacherMainVCConnector.h"
 #include "session/IdentityServerFixture.h"
 
-using testsupport::waitUntil;
-
 namespace
 {
 
@@ -57,12 +55,6 @@ TEST_F(AppRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {5, 9, kTeacher, [] { Summary::requestTeacherHomeworkWithBlock(nullptr, kIgnore); }},
     };
     for (const Case& c : cases) {
-        signIn({c.identity});
-        server.clearRecords();
-        c.send();
-        const QString pair = QStringLiteral("%1/%2").arg(c.command).arg(c.command2);
-        EXPECT_TRUE(waitUntil([&] { return !contextsOf(c.command, c.command2).isEmpty(); }))
-            << qPrintable(pair);
-        EXPECT_EQ(server.keyTypeFaults(), QStringList()) << qPrintable(pair);
+        expectServiceKeyTypes(c.command, c.command2, c.identity, c.send);
     }
 }

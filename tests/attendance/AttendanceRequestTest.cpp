@@ -314,12 +314,6 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {16, 7, kParent, [&] { JDNetWorkRequest::requestDeleteLeave(nullptr, 7, ignore); }},
     };
     for (const Case& c : cases) {
-        signIn({c.identity});
-        server.clearRecords();
-        c.send();
-        const QString pair = QStringLiteral("%1/%2").arg(c.command).arg(c.command2);
-        EXPECT_TRUE(waitUntil([&] { return !contextsOf(c.command, c.command2).isEmpty(); }))
-            << qPrintable(pair);
-        EXPECT_EQ(server.keyTypeFaults(), QStringList()) << qPrintable(pair);
+        expectServiceKeyTypes(c.command, c.command2, c.identity, c.send);
     }
 }

@@ -5,8 +5,6 @@
 #include "growth/record/GrowthProcessConnector.h"
 #include "session/IdentityServerFixture.h"
 
-using testsupport::waitUntil;
-
 namespace
 {
 
@@ -60,16 +58,7 @@ TEST_F(GrowthRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
     };
     for (const QVariantMap& identity : {kTeacher, kParent}) {
         for (const Case& c : cases) {
-            signIn({identity});
-            server.clearRecords();
-            c.send();
-            const QString pair = QStringLiteral("%1/%2 for user type %3")
-                                     .arg(c.command)
-                                     .arg(c.command2)
-                                     .arg(identity.value("user_type").toInt());
-            EXPECT_TRUE(waitUntil([&] { return !contextsOf(c.command, c.command2).isEmpty(); }))
-                << qPrintable(pair);
-            EXPECT_EQ(server.keyTypeFaults(), QStringList()) << qPrintable(pair);
+            expectServiceKeyTypes(c.command, c.command2, identity, c.send);
         }
     }
 }

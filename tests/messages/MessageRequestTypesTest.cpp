@@ -8,8 +8,6 @@
 #include "sandbox/KeyTypes.h"
 #include "session/IdentityServerFixture.h"
 
-using testsupport::waitUntil;
-
 namespace
 {
 
@@ -81,12 +79,8 @@ TEST_F(MessageRequestTypesTest, TheContactRequestsKeepTheServicesKeyTypes)
          }},
     };
     for (const Case& c : cases) {
-        signIn({c.identity});
-        server.clearRecords();
-        c.send(BaseUser::shareInstance().userIdentity());
-        EXPECT_TRUE(waitUntil([&] { return !contextsOf(11, c.command2).isEmpty(); }))
-            << "11/" << c.command2;
-        EXPECT_EQ(server.keyTypeFaults(), QStringList()) << "11/" << c.command2;
+        expectServiceKeyTypes(11, c.command2, c.identity,
+                              [&c] { c.send(BaseUser::shareInstance().userIdentity()); });
         EXPECT_EQ(contextsOf(11, c.command2).value(0).value("uid").typeId(), QMetaType::QString);
     }
 }

@@ -9,8 +9,6 @@
 
 #include <QDate>
 
-using testsupport::waitUntil;
-
 namespace
 {
 
@@ -93,12 +91,7 @@ TEST_F(StudyRequestTypesTest, ExamTimetableAndMonthRequestsKeepTheServicesKeyTyp
          }},
     };
     for (const Case& c : cases) {
-        signIn({c.identity});
-        server.clearRecords();
-        c.send(BaseUser::shareInstance().userIdentity());
-        const QString pair = QStringLiteral("%1/%2").arg(c.command).arg(c.command2);
-        EXPECT_TRUE(waitUntil([&] { return !contextsOf(c.command, c.command2).isEmpty(); }))
-            << qPrintable(pair);
-        EXPECT_EQ(server.keyTypeFaults(), QStringList()) << qPrintable(pair);
+        expectServiceKeyTypes(c.command, c.command2, c.identity,
+                              [&c] { c.send(BaseUser::shareInstance().userIdentity()); });
     }
 }
