@@ -28,13 +28,7 @@ class AppRequestTypesTest : public IdentityServerFixture
 TEST_F(AppRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
 {
     using Summary = TeacherMainVCConnector;
-    struct Case {
-        int command;
-        int command2;
-        const QVariantMap& identity;
-        std::function<void()> send;
-    };
-    const Case cases[] = {
+    const RequestCase cases[] = {
         {3, 1, kTeacher, [] { LoginRequest::login(nullptr, "13800000000", "pw", 3, kIgnore); }},
         {3, 5, kTeacher, [] { LoginRequest::requestAuthCode(nullptr, "13800000000", 1, kIgnore); }},
         {3, 6, kTeacher,
@@ -54,7 +48,7 @@ TEST_F(AppRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
          [] { Summary::requestLatestMessageWithType(nullptr, current(), 1, kIgnore); }},
         {5, 9, kTeacher, [] { Summary::requestTeacherHomeworkWithBlock(nullptr, kIgnore); }},
     };
-    for (const Case& c : cases) {
+    for (const RequestCase& c : cases) {
         expectServiceKeyTypes(c.command, c.command2, c.identity, c.send);
     }
 }

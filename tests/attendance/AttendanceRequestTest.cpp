@@ -271,13 +271,7 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         TeacherPermissionDormiModel::fromDictionary({{"id", 1101}, {"dom_id", 1}})};
     const QString day = QStringLiteral("2026-12-11");
     const auto ignore = [](const Reply&) {};
-    struct Case {
-        int command;
-        int command2;
-        const QVariantMap& identity;
-        std::function<void()> send;
-    };
-    const Case cases[] = {
+    const RequestCase cases[] = {
         {4, 6, kTeacher, [] { TeacherSelectionRequest::netWorkRequestTimeBucket(0, {}, {}); }},
         {4, 7, kTeacher,
          [&] { JDNetWorkRequest::requestDailyAttenceResult(day, buckets, classes, {}, {}); }},
@@ -313,7 +307,7 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {16, 6, kTeacher, [&] { JDNetWorkRequest::requestLeaveDetail(nullptr, 7, ignore); }},
         {16, 7, kParent, [&] { JDNetWorkRequest::requestDeleteLeave(nullptr, 7, ignore); }},
     };
-    for (const Case& c : cases) {
+    for (const RequestCase& c : cases) {
         expectServiceKeyTypes(c.command, c.command2, c.identity, c.send);
     }
 }

@@ -66,6 +66,14 @@ protected:
         user.setSelectedIndexPath(IndexPath{0, selected});
     }
 
+    // One request of a key-type table: the pair, who is signed in, and how it is sent.
+    struct RequestCase {
+        int command;
+        int command2;
+        const QVariantMap& identity;
+        std::function<void()> send;
+    };
+
     // Signed in as identity, send() sends one request of the pair: it reaches the service with
     // every key of the type the service reads.
     void expectServiceKeyTypes(int command, int command2, const QVariantMap& identity,
