@@ -26,8 +26,13 @@ bool isNumber(const QVariant& value)
     }
 }
 
+// A null stands for a value the client does not have (an empty day, an identity without a
+// class), which the service reads as it reads a missing key, not as a wrong type.
 bool keeps(const QVariant& value, KeyType type)
 {
+    if (value.isNull() && value.typeId() != QMetaType::QString) {
+        return true;
+    }
     return type == KeyType::Text ? value.typeId() == QMetaType::QString : isNumber(value);
 }
 
@@ -44,6 +49,32 @@ QString typeName(const QVariant& value)
     }
     return QString::fromLatin1(value.typeName());
 }
+
+// A notice's publish and change share these keys.
+const QList<KeyRule> kNoticeWrite{
+    {"context", T},       {"uid_send", T},  {"grade_ids", T}, {"class_ids", T}, {"school_id", N},
+    {"string_sender", T}, {"group_ids", T}, {"mes", N},       {"send_type", N}, {"title", T},
+    {"pic_mes", N},       {"mes_pic", T},   {"plan_time", T},
+};
+
+// A homework's publish and change share these keys.
+const QList<KeyRule> kHomeworkWrite{
+    {"context", T}, {"uid_send", T},  {"school_id", N}, {"class_ids", T}, {"study_ids", T},
+    {"mes", N},     {"plan_time", T}, {"pic_mes", N},   {"mes_pic", T},   {"source", N},
+};
+
+// The exam lists of a teacher and of a parent.
+const QList<KeyRule> kExamList{
+    {"school_id", N}, {"uid", T},       {"start_time", T}, {"search_key1", T}, {"search_key2", T},
+    {"class_id", N},  {"user_type", N}, {"index", N},      {"size", N},
+};
+
+// An activity's publish and change share these keys.
+const QList<KeyRule> kActivityWrite{
+    {"title", T},     {"context", T},   {"uid", T},     {"school_id", N},        {"ids", T},
+    {"list_type", N}, {"mes", N},       {"has_pic", N}, {"original_pic_str", T}, {"getter_type", N},
+    {"plan_time", T}, {"group_ids", T},
+};
 
 } // namespace
 
@@ -144,6 +175,231 @@ const QList<PairKeyRules>& KeyTypes::table()
         {16, 6, {{"uid", T}, {"school_id", N}, {"id", N}}},
         {16, 7, {{"uid", T}, {"school_id", N}, {"id", N}, {"user_type", N}}},
         {18, 14, {{"uid", T}, {"user_type", N}, {"school_id", N}, {"message_type_id", N}}},
+
+        // Notices. The identity's uid is text, its school, type and child numbers; a notice id
+        // travels as text, the paging key and every count or flag as a number.
+        {10,
+         1,
+         {{"uid", T},
+          {"school_id", N},
+          {"pagesize", N},
+          {"sortid", N},
+          {"type", N},
+          {"uid_child", N},
+          {"status", N}}},
+        {10, 2, {{"id", T}, {"school_id", N}}},
+        {10, 3, {{"id", T}, {"school_id", N}}},
+        {10, 4, kNoticeWrite + QList<KeyRule>{{"source", N}}},
+        {10, 5, kNoticeWrite + QList<KeyRule>{{"id", T}}},
+        {10, 6, {{"uid", T}, {"ids", T}}},
+        {10, 7, {{"uid", T}, {"ids", T}}},
+        {10, 8, {{"status", N}}},
+        {10, 9, {{"uid", T}, {"school_id", N}, {"pagesize", N}, {"sortid", N}}},
+        {10,
+         10,
+         {{"uid", T},
+          {"school_id", N},
+          {"title", T},
+          {"mes_type", N},
+          {"user_type", N},
+          {"uid_child", N}}},
+        {10, 11, {{"id", T}, {"school_id", N}}},
+        {7, 4, {{"uid", T}, {"school_id", N}}},
+
+        // Contacts and messages. A message names its people by number (the parameter models
+        // hold numbers), while the receiver lists are comma-separated text.
+        {11,
+         1,
+         {{"uid", T}, {"school_id", N}, {"student_id", N}, {"pagesize", N}, {"pageindex", N}}},
+        {11, 2, {{"uid", T}, {"school_id", N}, {"class_id", N}, {"size", N}, {"index", N}}},
+        {11, 3, {{"uid", T}, {"school_id", N}, {"pagesize", N}, {"pageindex", N}}},
+        {12,
+         1,
+         {{"pageindex", N},
+          {"pagesize", N},
+          {"school_id", N},
+          {"uid", T},
+          {"uid_child", N},
+          {"user_type", N},
+          {"begintime", T},
+          {"is_imei", N},
+          {"status", N}}},
+        {12,
+         2,
+         {{"pageindex", N},
+          {"pagesize", N},
+          {"uid_get", N},
+          {"uid_send", N},
+          {"uid_child_get", N},
+          {"uid_child_send", N},
+          {"get_type", N},
+          {"send_type", N},
+          {"isforward", N},
+          {"school_id", N},
+          {"toname", T},
+          {"begintime", T}}},
+        {12,
+         5,
+         {{"uid", N},
+          {"school_id", N},
+          {"tempMessageID", N},
+          {"uids_genearch", T},
+          {"sender_type", N},
+          {"sender_child_id", N},
+          {"receiver_child_id", N},
+          {"mes", N},
+          {"context", T},
+          {"uids_teacher", T},
+          {"picurls", T},
+          {"uids_student", T},
+          {"gen_id", N}}},
+
+        // Homework, exams and timetable. Ids passed on as a reply gave them are not typed.
+        {5,
+         1,
+         {{"uid", T},
+          {"get_date", T},
+          {"uid_child", N},
+          {"user_type", N},
+          {"school_id", N},
+          {"pageindex", N},
+          {"pagesize", N},
+          {"study_ids", T}}},
+        {5,
+         2,
+         {{"uid", T},
+          {"school_id", N},
+          {"user_type", N},
+          {"time_begin", T},
+          {"time_end", T},
+          {"index", N},
+          {"class_ids", T},
+          {"size", N},
+          {"count", N},
+          {"message_type_id", N},
+          {"study_ids", T}}},
+        {5, 4, kHomeworkWrite + QList<KeyRule>{{"send_type", N}}},
+        {5, 5, kHomeworkWrite + QList<KeyRule>{{"tempid", N}, {"audit_mes", N}, {"user_type", N}}},
+        {5, 6, {{"user_id", T}, {"user_type", N}, {"school_id", N}, {"date", T}, {"study_ids", T}}},
+        {5, 7, {{"for_modify", N}, {"school_id", N}}},
+        {5, 8, {{"uid", T}, {"school_id", N}, {"classids", T}}},
+        {5, 9, {{"uid", T}, {"school_id", N}}},
+        {6, 12, {{"student_id", N}}},
+        {3, 18, {{"uid", T}, {"school_id", N}}},
+        {6, 1, kExamList},
+        {6, 3, kExamList},
+        {6, 4, {{"current_page", N}, {"page_size", N}, {"query_count", N}}},
+        {6, 5, {{"ExamType", N}, {"school_id", N}, {"ispublished", N}}},
+        {6,
+         10,
+         {{"school_id", N},
+          {"uid", T},
+          {"user_type", N},
+          {"exam_id", N},
+          {"page_index", N},
+          {"page_size", N}}},
+        {8, 1, {{"class_id", N}, {"uid", T}}},
+        {8, 2, {{"uid", T}}},
+
+        // Log-in, identity, rights and account. The user id the log-in reply gives is sent
+        // back as that reply held it, so it is not typed here; the identity's uid is text.
+        {3, 1, {{"user", T}, {"pwd", T}, {"login_type", N}, {"online", N}}},
+        {3, 5, {{"uid", N}, {"tel", T}, {"type", N}}},
+        {3, 6, {{"uid", N}, {"tel", T}, {"type", N}, {"validate_code", T}}},
+        {3, 7, {{"pwd_new", T}, {"type", N}}},
+        {3, 11, {{"user_name", T}}},
+        {3, 12, {{"uid", T}, {"getting", N}}},
+        {3, 13, {{"uid", T}, {"tel_published", N}}},
+        {3, 14, {{"uid", T}}},
+        {3, 15, {{"uid", T}}},
+        {3, 30, {{"pwd", T}, {"tel", N}}},
+        {3,
+         31,
+         {{"school_id", N},
+          {"uid", T},
+          {"message_type", N},
+          {"uid_child", N},
+          {"identity_type", N}}},
+        {3, 34, {{"uid", T}, {"type", N}, {"uid_child", N}, {"school_id", N}}},
+        {4, 17, {{"school_id", N}, {"uid", T}, {"attendance_type", N}}},
+        {7, 1, {{"uid", T}, {"school_id", N}}},
+        {7, 2, {{"uid", T}, {"school_id", N}}},
+        {7, 3, {{"school_id", N}, {"uid", T}, {"user_type", N}}},
+        {7, 44, {{"school_id", N}, {"uid", T}, {"uid_child", N}}},
+        {7, 48, {{"school_id", N}, {"uid", T}, {"uid_child", N}, {"identity_type", N}}},
+
+        // Activities and growth records. An activity's id is a number; a growth record's id is
+        // text except where the record or comment is asked for by its integer id.
+        {9,
+         1,
+         {{"type", N},
+          {"uid", T},
+          {"uid_child", N},
+          {"pagesize", N},
+          {"school_id", N},
+          {"sortid", N}}},
+        {9, 2, {{"id", N}, {"is_send", N}, {"school_id", N}}},
+        {9, 3, {{"uid", T}, {"ids", N}}},
+        {9, 4, {{"uid", T}, {"ids", N}}},
+        {9, 6, kActivityWrite},
+        {9, 7, kActivityWrite + QList<KeyRule>{{"id", N}}},
+        {9,
+         8,
+         {{"mes_send_id", N},
+          {"comment", T},
+          {"uid", T},
+          {"user_type", N},
+          {"uid_child", N},
+          {"par_id", N}}},
+        {9, 9, {{"mes_send_id", N}, {"page_size", N}, {"page_index", N}}},
+        {9,
+         10,
+         {{"mes_send_id", N}, {"uid", T}, {"user_type", N}, {"uid_child", N}, {"amazing_date", T}}},
+        {9, 11, {{"mes_send_id", N}}},
+        {9, 12, {{"mes_send_id", N}, {"uid", T}}},
+        {9, 13, {{"mes_id", N}, {"uid", T}}},
+        {18,
+         1,
+         {{"grow_up_id", T},
+          {"comment", T},
+          {"comment_uid", T},
+          {"comment_name", T},
+          {"school_id", N},
+          {"user_type", N},
+          {"comment_time", T}}},
+        {18, 2, {{"id", T}}},
+        {18, 3, {{"id", N}}},
+        {18,
+         4,
+         {{"uid_send", T},
+          {"school_id", N},
+          {"user_type", N},
+          {"view_range", N},
+          {"allow_comment", N},
+          {"status", N},
+          {"title", T},
+          {"context", T},
+          {"create_time", T},
+          {"check_user", N},
+          {"check_time", T},
+          {"view_count", N}}},
+        {18,
+         5,
+         {{"uid", T},
+          {"uid_send", N},
+          {"uid_send_type", N},
+          {"uid_childs", T},
+          {"school_id", N},
+          {"identity_type", N},
+          {"pageIndex", N},
+          {"pageSize", N}}},
+        {18, 6, {{"id", T}}},
+        {18, 7, {{"grow_up_id", T}, {"amazing_uid", T}, {"amazing_time", T}}},
+        {18, 9, {{"growup_id", T}, {"uid", T}}},
+        {18, 10, {{"id", N}, {"uid", T}}},
+        {18, 11, {{"uid", T}}},
+        {18, 12, {{"uid", T}, {"read_type", N}, {"index", N}, {"page_count", N}}},
+        {18, 13, {{"id", T}}},
     };
     return rules;
 }

@@ -271,13 +271,7 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
     const auto rooms = JDNetWorkRequest::RoomList{
         TeacherPermissionDormiModel::fromDictionary({{"id", 1101}, {"dom_id", 1}})};
     const QString day = QStringLiteral("2026-12-11");
-    struct Case {
-        int command;
-        int command2;
-        const QVariantMap& identity;
-        std::function<void()> send;
-    };
-    const Case cases[] = {
+    const RequestCase cases[] = {
         {4, 6, kTeacher, [] { TeacherSelectionRequest::netWorkRequestTimeBucket(0, {}, {}); }},
         {4, 7, kTeacher,
          [&] { JDNetWorkRequest::requestDailyAttenceResult(day, buckets, classes, {}, {}); }},
@@ -312,13 +306,7 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {16, 6, kTeacher, [&] { JDNetWorkRequest::requestLeaveDetail(nullptr, 7, {}); }},
         {16, 7, kParent, [&] { LeaveWriteRequest::deleteNote(nullptr, 7, {}); }},
     };
-    for (const Case& c : cases) {
-        signIn({c.identity});
-        server.clearRecords();
-        c.send();
-        const QString pair = QStringLiteral("%1/%2").arg(c.command).arg(c.command2);
-        EXPECT_TRUE(waitUntil([&] { return !contextsOf(c.command, c.command2).isEmpty(); }))
-            << qPrintable(pair);
-        EXPECT_EQ(server.keyTypeFaults(), QStringList()) << qPrintable(pair);
+    for (const RequestCase& c : cases) {
+        expectServiceKeyTypes(c.command, c.command2, c.identity, c.send);
     }
 }

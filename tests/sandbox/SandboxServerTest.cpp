@@ -296,6 +296,9 @@ TEST_F(SandboxServerTest, KeysOfTheWrongTypeAreRefusedAsTheServiceRefusesThem)
     exchange(server.workPort(),
              R"({"command":4,"command2":6,"context":{"uid":"1001","school_id":1}})");
     EXPECT_EQ(answered, 1);
+    // A null is a value the client lacks, read as a missing key, not a wrong type.
+    exchange(server.workPort(), R"({"command":4,"command2":6,"context":{"uid":null}})");
+    EXPECT_EQ(answered, 2);
     EXPECT_EQ(replyText(exchange(server.workPort(), kEchoRequest)), kEchoReply);
     EXPECT_TRUE(server.keyTypeFaults().isEmpty());
 }

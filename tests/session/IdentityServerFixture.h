@@ -13,6 +13,7 @@
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 class IdentityServerFixture : public ::testing::Test
@@ -63,6 +64,32 @@ protected:
         user.setResText(qint64(1003));
         user.setUserIndentityArr(list);
         user.setSelectedIndexPath(IndexPath{0, selected});
+    }
+
+    // One request of a key-type table: the pair, who is signed in, and how it is sent.
+    struct RequestCase {
+        int command;
+        int command2;
+        const QVariantMap& identity;
+        std::function<void()> send;
+    };
+
+    // Signed in as identity, send() sends one request of the pair: it reaches the service with
+    // every key of the type the service reads.
+    void expectServiceKeyTypes(int command, int command2, const QVariantMap& identity,
+                               const std::function<void()>& send)
+    {
+        signIn({identity});
+        server.clearRecords();
+        send();
+        const QString pair = QStringLiteral("%1/%2 for user type %3")
+                                 .arg(command)
+                                 .arg(command2)
+                                 .arg(identity.value(QStringLiteral("user_type")).toInt());
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return !contextsOf(command, command2).isEmpty();
+        })) << qPrintable(pair);
+        EXPECT_EQ(server.keyTypeFaults(), QStringList()) << qPrintable(pair);
     }
 
     // The contexts of the requests the service received for a command pair.

@@ -24,6 +24,8 @@
 #include "support/TestSupport.h"
 #include <QTest>
 
+#include <QTest>
+
 using testsupport::waitUntil;
 
 class ExamScreensTest : public SandboxScreenFixture

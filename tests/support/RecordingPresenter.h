@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace testsupport
 {
@@ -41,14 +42,18 @@ public:
         }
     };
 
-    // Installs a new recording presenter for the layers; uninstall() goes back to none.
+    // Installs a new recording presenter for the layers; uninstall() puts back the presenter
+    // it replaced, so that the screen tests of the same program still show their alerts.
     static std::shared_ptr<RecordingPresenter> install()
     {
+        if (!replaced()) {
+            replaced() = RequestPresenter::current();
+        }
         auto presenter = std::make_shared<RecordingPresenter>();
         RequestPresenter::install(presenter);
         return presenter;
     }
-    static void uninstall() { RequestPresenter::install(nullptr); }
+    static void uninstall() { RequestPresenter::install(std::exchange(replaced(), nullptr)); }
 
     void startIndicator(const QString& title) override
     {
@@ -137,6 +142,12 @@ public:
     void setAutoDismissDelay(int ms) { m_autoDismissMs = ms; }
 
 private:
+    static std::shared_ptr<RequestPresenter>& replaced()
+    {
+        static std::shared_ptr<RequestPresenter> presenter;
+        return presenter;
+    }
+
     void add(Alert alert)
     {
         {

@@ -1,0 +1,54 @@
+// The log-in, identity, unread-count and teacher summary requests against the key types the
+// service reads, for identities that came from the service with their ids as numbers: the
+// identity's uid still goes out as text, the counts and flags as numbers.
+#include "app/home/UnreadCountConnector.h"
+#include "app/login/LoginRequest.h"
+#include "app/summary/TeacherMainVCConnector.h"
+#include "session/IdentityServerFixture.h"
+
+namespace
+{
+
+const QVariantMap kTeacher{{"uid", 1003}, {"user_type", 0}, {"school_id", 5}, {"uid_child", 0}};
+const QVariantMap kParent{{"uid", 2001}, {"user_type", 1}, {"school_id", 5}, {"uid_child", 31}};
+
+const auto kIgnore = [](auto&&...) {};
+
+std::shared_ptr<UserIdentity> current()
+{
+    return BaseUser::shareInstance().userIdentity();
+}
+
+} // namespace
+
+class AppRequestTypesTest : public IdentityServerFixture
+{
+};
+
+TEST_F(AppRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
+{
+    using Summary = TeacherMainVCConnector;
+    const RequestCase cases[] = {
+        {3, 1, kTeacher, [] { LoginRequest::login(nullptr, "13800000000", "pw", 3, kIgnore); }},
+        {3, 5, kTeacher, [] { LoginRequest::requestAuthCode(nullptr, "13800000000", 1, kIgnore); }},
+        {3, 6, kTeacher,
+         [] { LoginRequest::checkAuthCode(nullptr, "13800000000", 0, "1234", kIgnore); }},
+        {3, 30, kTeacher,
+         [] { LoginRequest::resetPassword(nullptr, "13800000000", "pw", kIgnore); }},
+        {3, 7, kTeacher, [] { LoginRequest::changePassword(nullptr, 1003, "pw", 1, kIgnore); }},
+        {3, 34, kParent, [] { LoginRequest::chooseIdentity(*current()); }},
+        {3, 34, kTeacher, [] { LoginRequest::chooseIdentity(*current()); }},
+        {7, 48, kParent,
+         [] { UnreadCountConnector::getNotReadGroupCountWithBlock(nullptr, kIgnore); }},
+        {18, 14, kParent,
+         [] { UnreadCountConnector::deleteUnReadMessageWithMessageType(nullptr, 4, kIgnore); }},
+        {4, 17, kTeacher,
+         [] { Summary::requestLastAttendenceWithType(nullptr, current(), 2, kIgnore); }},
+        {3, 31, kTeacher,
+         [] { Summary::requestLatestMessageWithType(nullptr, current(), 1, kIgnore); }},
+        {5, 9, kTeacher, [] { Summary::requestTeacherHomeworkWithBlock(nullptr, kIgnore); }},
+    };
+    for (const RequestCase& c : cases) {
+        expectServiceKeyTypes(c.command, c.command2, c.identity, c.send);
+    }
+}
