@@ -7,6 +7,8 @@
 #include "messages/InternalMessageConnector.h"
 #include "sandbox/KeyTypes.h"
 #include "session/IdentityServerFixture.h"
+#include "support/TestSupport.h"
+#include "write/WriteResult.h"
 
 namespace
 {
@@ -30,23 +32,40 @@ TEST_F(MessageRequestTypesTest, TheScreensRequestsKeepTheServicesKeyTypes)
     for (const QVariantMap& identity : {kTeacher, kParent}) {
         signIn({identity});
         SCOPED_TRACE(identity.value("user_type").toInt() == 0 ? "teacher" : "parent");
-        QList<QVariantMap> requests;
+        server.clearRecords();
+        // The notice builders' own requests, as the screens send them, reach the service.
+        int sent = 0;
         for (int type = 1; type <= 6; ++type) {
-            requests << CGNotificationNetwork::listRequest(type, 17, QStringLiteral("会")).value();
-            requests << CGNotificationNetwork::detailRequest(QStringLiteral("5001"), type);
+            sent += CGNotificationNetwork::requestList(nullptr, type, 17, QStringLiteral("会"),
+                                                       [](const auto&) {})
+                        ? 1
+                        : 0;
+            CGNotificationNetwork::requestDetail(nullptr, QStringLiteral("5001"), type,
+                                                 [](const auto&) {});
+            ++sent;
         }
-        requests << CGNotificationNetwork::deleteRequest(true, QStringLiteral("7001"))
-                 << CGNotificationNetwork::deleteRequest(false, QStringLiteral("5001"))
-                 << CGNotificationNetwork::readStatusRequest(QStringLiteral("5001"), 1)
-                 << request(10, 4,
-                            CGNotificationNetwork::publishContext(false, {}, "正文", "1,2,", {},
-                                                                  true, "2026-12-11 08:00:00",
-                                                                  "a.png,b.png,", true, "标题"))
-                 << request(10, 5,
-                            CGNotificationNetwork::publishContext(true, "7001", "正文", " ", "3",
-                                                                  false, "2026-12-11 08:00:00", {},
-                                                                  false, "标题"))
-                 << request(12, 1, GetInternalMessageListParam().toDictionary());
+        CGNotificationNetwork::deleteNotice(nullptr, true, QStringLiteral("7001"),
+                                            [](const WriteResult&) {});
+        CGNotificationNetwork::deleteNotice(nullptr, false, QStringLiteral("5001"),
+                                            [](const WriteResult&) {});
+        CGNotificationNetwork::requestReadStatus(nullptr, QStringLiteral("5001"), 1,
+                                                 [](const auto&) {});
+        sent += 3;
+        EXPECT_TRUE(
+            testsupport::waitUntil([&] { return int(server.receivedRequests().size()) >= sent; }));
+        EXPECT_EQ(server.keyTypeFaults(), QStringList());
+
+        // The publish contexts and the conversation list's parameters, as built.
+        const QList<QVariantMap> requests{
+            request(10, 4,
+                    CGNotificationNetwork::publishContext(false, {}, "正文", "1,2,", {}, true,
+                                                          "2026-12-11 08:00:00", "a.png,b.png,",
+                                                          true, "标题")),
+            request(10, 5,
+                    CGNotificationNetwork::publishContext(true, "7001", "正文", " ", "3", false,
+                                                          "2026-12-11 08:00:00", {}, false,
+                                                          "标题")),
+            request(12, 1, GetInternalMessageListParam().toDictionary())};
         for (const QVariantMap& r : requests) {
             EXPECT_EQ(sandbox::KeyTypes::faults(r), QStringList())
                 << r.value("command").toInt() << "/" << r.value("command2").toInt();
