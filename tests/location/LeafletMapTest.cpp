@@ -63,6 +63,9 @@ protected:
             GTEST_SKIP() << "the web engine plugin cannot load here";
         }
         registerLocationScenes([] { return enginePlugin(); });
+        // The map of earlier tests of this program drew with the preview: a new one draws on
+        // the web page.
+        delete BDMapView::shareInstance();
         qputenv("LUMAPOST_POSITION", "none");
         qputenv("LUMAPOST_TILES", QByteArray("http://127.0.0.1:") +
                                       QByteArray::number(server.httpPort()) +
@@ -74,6 +77,7 @@ protected:
             nav->popToRootViewController(false);
         }
         BDMapView::setRendererFactory({});
+        delete BDMapView::shareInstance(); // later tests draw with the preview again
         qunsetenv("LUMAPOST_POSITION");
         qunsetenv("LUMAPOST_TILES");
         TerminalFixture::TearDown();
