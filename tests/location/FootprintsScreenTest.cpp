@@ -6,6 +6,7 @@
 #include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsViewController.h"
 #include "location/map/BDMapView.h"
+#include "location/screen/MapPanoramaView.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "terminal/TerminalTestSupport.h"
@@ -130,6 +131,10 @@ TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatell
     EXPECT_LT(screen->footPrintsReplay()->footPrints().size(), screen->footDatas().size());
     EXPECT_EQ(screen->footPrintsReplay()->playingCommand(), MapFootPrintsRepaly::Play)
         << "a replay that was playing starts again";
+
+    // Street view opens the panorama where the walker stands.
+    screen->toolbarAction(MapFootPrintsViewController::StreetView);
+    EXPECT_TRUE(waitUntil([this] { return window.findChild<MapPanoramaView*>() != nullptr; }));
 }
 
 TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnlyWhenAsked)

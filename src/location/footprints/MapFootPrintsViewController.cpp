@@ -1,4 +1,5 @@
 #include "location/footprints/MapFootPrintsViewController.h"
+#include "location/screen/MapPanoramaView.h"
 
 #include "location/LocationLog.h"
 #include "location/WatchRequests.h"
@@ -472,10 +473,16 @@ void MapFootPrintsViewController::toolbarAction(int action)
                                                      QStringLiteral("确定"));
             return;
         }
-        LPLOG(lcLocation) << "实景"
-                          << (m_currentFootPrintModel
-                                  ? m_currentFootPrintModel->terminalModel.addressText
-                                  : QString());
+        if (!m_currentFootPrintModel) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("没有实景数据！"),
+                                                     QStringLiteral("确定"));
+            return;
+        }
+        // The street panorama of the footprint the walker stands on.
+        (new MapPanoramaView(double(m_currentFootPrintModel->terminalModel.longitude),
+                             double(m_currentFootPrintModel->terminalModel.latitude),
+                             m_currentFootPrintModel->terminalModel.addressText))
+            ->showInView(this);
         return;
     case Attendance:
         if (isTeacher()) {
