@@ -4,6 +4,7 @@
 // model fills and the panel's distance text.
 #include "../terminal/TerminalTestSupport.h"
 #include "location/LocationScenes.h"
+#include "location/footprints/MapChangeTimeViewController.h"
 #include "location/map/BDMapView.h"
 #include "location/screen/CGTerminalsView.h"
 #include "location/screen/CustomToolbar.h"
@@ -12,6 +13,7 @@
 #include "location/screen/MapPanelView.h"
 #include "location/screen/MapPanoramaView.h"
 #include "location/screen/MapSearchViewController.h"
+#include "location/screen/MapToolbarItems.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
@@ -145,6 +147,14 @@ TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPane
     EXPECT_EQ(contextsOf(7, 64).value(0).value("imei").toString(),
               QStringLiteral("861000000002011"));
     EXPECT_TRUE(screen->markerOf(QStringLiteral("861000000002011")));
+
+    // Footprints open the period chooser on the chosen terminal.
+    screen->toolbarButtonAction(MapToolbarItems::Footprints);
+    auto* chooser = qobject_cast<MapChangeTimeViewController*>(nav->topViewController());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(chooser->childModel());
+    EXPECT_EQ(chooser->childModel()->terminalModel.IMEIText, QStringLiteral("861000000002011"));
+    EXPECT_EQ(chooser->identityType(), 1);
 }
 
 TEST_F(MapLocationTest, NoLoadOrRefreshRunsWhileTheScreenIsHidden)

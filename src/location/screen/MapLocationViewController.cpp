@@ -1,4 +1,5 @@
 #include "location/screen/MapLocationViewController.h"
+#include "location/footprints/MapChangeTimeViewController.h"
 
 #include "geo/CoordinateConverter.h"
 #include "location/LocationLog.h"
@@ -823,10 +824,20 @@ void MapLocationViewController::footsAction()
         alert(QStringLiteral("没有足迹数据！"));
         return;
     }
-    openScene(QStringLiteral("Map"), QStringLiteral("MapChangeTimeViewController"),
-              {{QStringLiteral("childModel"), QVariant::fromValue(m_cur)},
-               {QStringLiteral("identityType"), m_identityType},
-               {QStringLiteral("deviceCoordinate"), QVariant::fromValue(m_deviceCoordinate)}});
+    // The period chooser takes the terminal's model itself: a property would only store it.
+    auto* chooser = qobject_cast<MapChangeTimeViewController*>(Storyboard::instantiate(
+        QStringLiteral("Map"), QStringLiteral("MapChangeTimeViewController")));
+    if (!chooser || !navigationController()) {
+        delete chooser;
+        return;
+    }
+    chooser->setChildModel(m_cur);
+    chooser->setIdentityType(m_identityType);
+    if (m_deviceCoordinate.isValid() &&
+        (m_deviceCoordinate.latitude != 0.0 || m_deviceCoordinate.longitude != 0.0)) {
+        chooser->setDeviceCoordinate(m_deviceCoordinate.latitude, m_deviceCoordinate.longitude);
+    }
+    navigationController()->pushViewController(chooser, true);
 }
 
 void MapLocationViewController::settingAction()
