@@ -1,4 +1,5 @@
 #include "location/footprints/FootprintPanel.h"
+#include "session/ClassLabel.h"
 
 #include "platform/Button.h"
 #include "ui/CellLabel.h"
@@ -51,7 +52,7 @@ void FootprintPanel::fill(const ChildrenModel& footprint)
 {
     const TerminalModel& t = footprint.terminalModel;
     QString who = t.nameText;
-    const QString cls = footprint.gradeNameText + footprint.classNameText;
+    const QString cls = ClassLabel::of(footprint.gradeNameText, footprint.classNameText);
     if (!cls.isEmpty()) {
         who += QStringLiteral("  ") + cls;
     }
