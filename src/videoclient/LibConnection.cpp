@@ -209,13 +209,13 @@ int Lib_ReadMessage(LibConnection* connection, char* buffer, std::size_t capacit
     std::size_t length = 0;
     for (;;) {
         if (length == headerCapacity) {
-            buffer[length] = '\0';
+            buffer[0] = '\0'; // a header past the limit is no message
             return 0;
         }
         // One byte at a time, so that the read stops exactly at the blank line.
         const long n = readSome(fd, buffer + length, 1, deadline);
         if (n == -2) {
-            buffer[length] = '\0';
+            buffer[0] = '\0'; // a message cut off by the deadline is none
             return 0;
         }
         if (n <= 0) {
@@ -245,7 +245,7 @@ int Lib_ReadMessage(LibConnection* connection, char* buffer, std::size_t capacit
         while (got < bodyLength) {
             const long n = readSome(fd, buffer + headerLength + got, bodyLength - got, deadline);
             if (n == -2 || n == 0) {
-                buffer[headerLength] = '\0';
+                buffer[0] = '\0'; // a body cut off is no message either
                 return 0;
             }
             if (n < 0) {
@@ -264,6 +264,7 @@ int Lib_ReadMessage(LibConnection* connection, char* buffer, std::size_t capacit
     while (left > 0) {
         const long n = readSome(fd, sink, left < sizeof sink ? left : sizeof sink, deadline);
         if (n == -2 || n == 0) {
+            buffer[0] = '\0';
             return 0;
         }
         if (n < 0) {

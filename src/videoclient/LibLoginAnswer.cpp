@@ -35,8 +35,14 @@ int Lib_ReadLoginAnswer(const char* body, LibLoginAnswer* answer)
         return -1;
     }
     std::memset(answer, 0, sizeof *answer);
-    mxml_node_t* tree = mxmlLoadString(nullptr, body, MXML_NO_CALLBACK);
+    // The answer is read under a node of our own: the reader leaves the element it was
+    // reading attached there when the text breaks off, and deleting our node frees it too.
+    mxml_node_t* tree = mxmlNewElement(MXML_NO_PARENT, "answer");
     if (!tree) {
+        return -1;
+    }
+    if (!mxmlLoadString(tree, body, MXML_NO_CALLBACK)) {
+        mxmlDelete(tree);
         return -1;
     }
     int result = -1;
