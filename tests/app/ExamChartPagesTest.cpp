@@ -19,24 +19,10 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options();
-#endif
-
 using testsupport::waitUntil;
 
 namespace
 {
-
-bool engineCannotRunHere()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    const QByteArray options = QByteArray(__asan_default_options()) + ':' + qgetenv("ASAN_OPTIONS");
-    return !options.contains("new_delete_type_mismatch=0");
-#else
-    return false;
-#endif
-}
 
 // Stands between a chart screen and its web view: everything reaches the screen, except the
 // test's own probes ("jsredirect" calls whose url starts with "probe:"), which are recorded.
@@ -72,7 +58,7 @@ class ExamChartPagesTest : public SandboxScreenFixture
 protected:
     void SetUp() override
     {
-        if (engineCannotRunHere()) {
+        if (testsupport::webEngineCannotRunHere()) {
             GTEST_SKIP() << "the web engine does not run under AddressSanitizer's default options";
         }
         ASSERT_NO_FATAL_FAILURE(startSandbox());

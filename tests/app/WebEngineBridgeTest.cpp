@@ -17,25 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options();
-#endif
-
 namespace
 {
-
-// The engine's own library frees some objects with a size that ASan reports as a
-// new-delete-type mismatch (inside QtWebEngineCore, not in our code); under ASan the engine
-// runs only when that check is off.
-bool engineCannotRunHere()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    const QByteArray options = QByteArray(__asan_default_options()) + ':' + qgetenv("ASAN_OPTIONS");
-    return !options.contains("new_delete_type_mismatch=0");
-#else
-    return false;
-#endif
-}
 
 struct RecordingDelegate : WebViewDelegate {
     bool webViewShouldStartLoad(WebView*, const QUrl& url, int) override
@@ -63,7 +46,7 @@ class WebEngineBridgeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (engineCannotRunHere()) {
+        if (testsupport::webEngineCannotRunHere()) {
             GTEST_SKIP() << "AddressSanitizer stops QtWebEngineCore on a new-delete-type "
                             "mismatch inside the engine itself; run with "
                             "ASAN_OPTIONS=new_delete_type_mismatch=0 to include these tests";

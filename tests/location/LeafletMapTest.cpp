@@ -59,6 +59,10 @@ protected:
     void SetUp() override
     {
         TerminalFixture::SetUp();
+        if (testsupport::webEngineCannotRunHere()) {
+            GTEST_SKIP() << "the web engine stops under AddressSanitizer inside its own "
+                            "library; ASAN_OPTIONS=new_delete_type_mismatch=0 includes this test";
+        }
         if (!enginePlugin()) {
             GTEST_SKIP() << "the web engine plugin cannot load here";
         }

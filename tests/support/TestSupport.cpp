@@ -6,6 +6,10 @@
 #include <QThread>
 #include <QWidget>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options();
+#endif
+
 namespace testsupport
 {
 
@@ -50,6 +54,16 @@ void saveGrab(QWidget* widget, const QString& name)
     }
     QDir().mkpath(dir);
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+bool webEngineCannotRunHere()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const QByteArray options = QByteArray(__asan_default_options()) + ':' + qgetenv("ASAN_OPTIONS");
+    return !options.contains("new_delete_type_mismatch=0");
+#else
+    return false;
+#endif
 }
 
 } // namespace testsupport

@@ -14,4 +14,8 @@ void processEventsFor(int ms);
 // Saves the widget's picture as <name>.png in the folder LUMAPOST_GRAB_DIR names, so that a
 // person can look at a screen as a test leaves it; does nothing when the variable is unset.
 void saveGrab(QWidget* widget, const QString& name);
+// The web engine's own library frees some objects with a size that AddressSanitizer reports as
+// a new-delete-type mismatch (inside the engine, not in our code): under the sanitizers the
+// engine runs only when that check is off (ASAN_OPTIONS=new_delete_type_mismatch=0).
+bool webEngineCannotRunHere();
 } // namespace testsupport
