@@ -236,8 +236,17 @@ int Lib_ReadMessage(LibConnection* connection, char* buffer, std::size_t capacit
             contentLength = 0;
         }
     }
+    // A message is text: one holding a NUL byte would be read cut short, so it is taken off
+    // the socket whole and dropped.
+    const auto text = [buffer](std::size_t size) {
+        if (std::memchr(buffer, '\0', size)) {
+            buffer[0] = '\0';
+            return 0;
+        }
+        return static_cast<int>(size);
+    };
     if (contentLength == 0) {
-        return static_cast<int>(headerLength);
+        return text(headerLength);
     }
     const std::size_t bodyLength = static_cast<std::size_t>(contentLength);
     if (headerLength + bodyLength < capacity) {
@@ -255,7 +264,7 @@ int Lib_ReadMessage(LibConnection* connection, char* buffer, std::size_t capacit
             got += static_cast<std::size_t>(n);
         }
         buffer[headerLength + bodyLength] = '\0';
-        return static_cast<int>(headerLength + bodyLength);
+        return text(headerLength + bodyLength);
     }
     // Too large for the buffer: the body is read and dropped, so the next read starts at the
     // next header; the header alone is the message.
@@ -272,7 +281,7 @@ int Lib_ReadMessage(LibConnection* connection, char* buffer, std::size_t capacit
         }
         left -= static_cast<std::size_t>(n);
     }
-    return static_cast<int>(headerLength);
+    return text(headerLength);
 }
 
 int Lib_ConnectWithTimeout(LibConnection* connection, int timeoutMs)
