@@ -124,7 +124,8 @@ protected:
         settle();
     }
 
-    bool alertShown(const QString& text) const { return presenter->alertTexts().contains(text); }
+    // Shown at some time since the last removeAll(), even when it has closed by itself since.
+    bool alertShown(const QString& text) const { return presenter->shownTexts().contains(text); }
 
     sandbox::SeedData seed;
     std::shared_ptr<testsupport::RecordingPresenter> presenter;

@@ -114,6 +114,14 @@ public:
         return texts;
     }
     bool isVisible() const { return !alerts().isEmpty(); }
+    // The message of every alert shown since the presenter was installed or last cleared,
+    // including those that have closed by themselves: a notice that closes after a few
+    // milliseconds may be gone before a slow test run looks.
+    QStringList shownTexts() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_shown;
+    }
 
     // Taps a button of the latest alert: it closes and its handler gets the index. False
     // when no alert is up or it has no such button.
@@ -133,11 +141,12 @@ public:
         }
         return true;
     }
-    // Closes every alert; no handler runs.
+    // Closes every alert and forgets those shown; no handler runs.
     void removeAll()
     {
         QMutexLocker lock(&m_mutex);
         m_alerts.clear();
+        m_shown.clear();
     }
     void setAutoDismissDelay(int ms) { m_autoDismissMs = ms; }
 
@@ -152,6 +161,7 @@ private:
     {
         {
             QMutexLocker lock(&m_mutex);
+            m_shown << alert.message;
             for (const Alert& shown : m_alerts) {
                 if (shown.message == alert.message) {
                     return;
@@ -191,6 +201,7 @@ private:
     int m_indicators = 0;
     QStringList m_indicatorTitles;
     QList<Alert> m_alerts;
+    QStringList m_shown;
     int m_lastId = 0;
     std::atomic<int> m_autoDismissMs{100};
 };
