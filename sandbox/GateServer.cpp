@@ -10,7 +10,7 @@ namespace sandbox
 
 namespace
 {
-constexpr int kIdleMs = 30000; // a gate client that stays silent this long is dropped
+constexpr int kGateIdleMs = 30000; // a gate client that stays silent this long is dropped
 constexpr quint8 kWrongMarker0 = 0x12;
 constexpr quint8 kWrongMarker1 = 0x34;
 } // namespace
@@ -33,7 +33,7 @@ void GateServer::serve(int fd)
     for (;;) {
         QByteArray query(SandboxFrame::kHeaderSize, '\0');
         if (SocketIo::readExact(fd, query.data(), static_cast<std::size_t>(query.size()), stopFd_,
-                                kIdleMs) != IoResult::Ok) {
+                                kGateIdleMs) != IoResult::Ok) {
             return; // the client closed (the normal end), went silent, or we are stopping
         }
         state_.recordGateQuery(query);
@@ -56,7 +56,7 @@ void GateServer::serve(int fd)
         }
         // One write: clients expect the whole gate reply in a single read.
         if (SocketIo::writeAll(fd, frame.constData(), static_cast<std::size_t>(frame.size()),
-                               stopFd_, kIdleMs) != IoResult::Ok) {
+                               stopFd_, kGateIdleMs) != IoResult::Ok) {
             return;
         }
     }

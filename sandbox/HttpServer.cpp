@@ -30,8 +30,8 @@ namespace sandbox
 
 namespace
 {
-constexpr int kIdleMs = 10000;  // a client silent this long in mid-request is dropped
-constexpr int kLingerMs = 2000; // how long a closing connection waits for the client's close
+constexpr int kHttpIdleMs = 10000; // a client silent this long in mid-request is dropped
+constexpr int kLingerMs = 2000;    // how long a closing connection waits for the client's close
 constexpr qsizetype kReadChunk = 64 * 1024;
 
 const QByteArray kCrlf = QByteArrayLiteral("\r\n");
@@ -41,7 +41,7 @@ bool readSome(int fd, int stopFd, QByteArray& buffer)
 {
     pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
     for (;;) {
-        const int n = poll(fds, 2, kIdleMs);
+        const int n = poll(fds, 2, kHttpIdleMs);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -550,7 +550,7 @@ void HttpServer::send(int fd, const Response& response) const
     bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     bytes += "Connection: close\r\n\r\n";
     bytes += response.body;
-    SocketIo::writeAll(fd, bytes.constData(), std::size_t(bytes.size()), stopFd_, kIdleMs);
+    SocketIo::writeAll(fd, bytes.constData(), std::size_t(bytes.size()), stopFd_, kHttpIdleMs);
     SocketIo::closeGracefully(fd, stopFd_, kLingerMs);
 }
 
@@ -595,7 +595,7 @@ void HttpServer::serve(int fd)
     if (request->header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0) {
         static const QByteArray kContinue = QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n");
         SocketIo::writeAll(fd, kContinue.constData(), std::size_t(kContinue.size()), stopFd_,
-                           kIdleMs);
+                           kHttpIdleMs);
     }
     QByteArray body = buffer.mid(headEnd + 4);
     while (body.size() < length) {

@@ -14,7 +14,7 @@ namespace sandbox
 namespace
 {
 
-constexpr int kIdleMs = 60000;
+constexpr int kVideoIdleMs = 60000;
 constexpr int kPollMs = 200;
 constexpr int kHeaderLimit = 4096;
 
@@ -108,7 +108,7 @@ bool VideoPlatformServer::answer(int fd, const QByteArray& command, int seq, con
                              QByteArray::number(xml.size()) + "\r\nSeq:" + QByteArray::number(seq) +
                              "\r\n\r\n" + xml;
     return SocketIo::writeAll(fd, frame.constData(), std::size_t(frame.size()), stop_.fd(),
-                              kIdleMs) == IoResult::Ok;
+                              kVideoIdleMs) == IoResult::Ok;
 }
 
 void VideoPlatformServer::serve(int fd)

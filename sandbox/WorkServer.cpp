@@ -17,8 +17,8 @@ namespace sandbox
 
 namespace
 {
-constexpr int kIdleMs = 30000;  // a client silent this long in mid-request is dropped
-constexpr int kLingerMs = 2000; // how long a closing connection waits for the client's close
+constexpr int kWorkIdleMs = 30000; // a client silent this long in mid-request is dropped
+constexpr int kLingerMs = 2000;    // how long a closing connection waits for the client's close
 constexpr int kOverlongText = WorkServer::kClientReplyBound + 1024;
 constexpr int kOversizedAnnounced = WorkServer::kClientReplyBound + 1;
 constexpr int kOversizedSent = 1000;
@@ -84,7 +84,7 @@ QByteArray WorkServer::normalReplyText(const QVariantMap& request) const
 void WorkServer::serve(int fd)
 {
     char headerBytes[SandboxFrame::kHeaderSize];
-    if (SocketIo::readExact(fd, headerBytes, sizeof headerBytes, stopFd_, kIdleMs) !=
+    if (SocketIo::readExact(fd, headerBytes, sizeof headerBytes, stopFd_, kWorkIdleMs) !=
         IoResult::Ok) {
         return;
     }
@@ -103,7 +103,7 @@ void WorkServer::serve(int fd)
         const qsizetype chunk = std::min<qsizetype>(header.length - at, kReadChunk);
         body.resize(at + chunk);
         if (SocketIo::readExact(fd, body.data() + at, static_cast<std::size_t>(chunk), stopFd_,
-                                kIdleMs) != IoResult::Ok) {
+                                kWorkIdleMs) != IoResult::Ok) {
             return;
         }
     }
@@ -197,7 +197,7 @@ void WorkServer::misbehave(int fd, Misbehaviour m, const QByteArray& normalText)
 bool WorkServer::send(int fd, const QByteArray& bytes)
 {
     return SocketIo::writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                              stopFd_, kIdleMs) == IoResult::Ok;
+                              stopFd_, kWorkIdleMs) == IoResult::Ok;
 }
 
 bool WorkServer::sendInPieces(int fd, const QByteArray& bytes)

@@ -18,7 +18,6 @@ namespace sandbox
 namespace
 {
 
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
 // A receiver record's id names the activity and the account: activity * kReceiverBase + uid.
 constexpr qint64 kReceiverBase = 100000;
 // One activity every two days and three hours, the newest (highest id) now.
@@ -119,7 +118,7 @@ public:
         const qint64 lastId = count + qint64(senders.size()) * perSender;
         const QDateTime now = QDateTime::currentDateTime();
         const auto timeOf = [&](qint64 id) {
-            return now.addSecs(-(lastId - id) * kSpacingSeconds - 600).toString(kTimeFormat);
+            return now.addSecs(-(lastId - id) * kSpacingSeconds - 600).toString(kIsoTimeFormat);
         };
         const QList<SeedClass> classes = seed->classes();
         const QList<SeedTeacher> teachers = seed->teachers();
@@ -316,13 +315,13 @@ public:
             a.publisherUid = uid;
             const auto account = seed_->accountById(uid);
             a.publisherName = account ? account->realName : teacher->realName;
-            a.pubTime = QDateTime::currentDateTime().toString(kTimeFormat);
+            a.pubTime = QDateTime::currentDateTime().toString(kIsoTimeFormat);
         }
         a.title = title;
         a.text = c.value(QStringLiteral("context")).toString();
         const QDateTime plan = QDateTime::fromString(
             c.value(QStringLiteral("plan_time")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        a.planTime = plan.isValid() ? plan.toString(kTimeFormat) : a.pubTime;
+        a.planTime = plan.isValid() ? plan.toString(kIsoTimeFormat) : a.pubTime;
         a.pictures = c.value(QStringLiteral("original_pic_str"))
                          .toString()
                          .split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -353,7 +352,7 @@ public:
         const auto account = seed_->accountById(uid);
         it->comments.append({uid, c.value(QStringLiteral("user_type")).toInt(),
                              idOf(c, "uid_child"), account ? account->realName : QString(), text,
-                             QDateTime::currentDateTime().toString(kTimeFormat)});
+                             QDateTime::currentDateTime().toString(kIsoTimeFormat)});
         return textReply(QStringLiteral("0"));
     }
 
@@ -427,12 +426,12 @@ public:
 private:
     void addComments(Activity& a, int count, const QList<SeedParent>& parents)
     {
-        const QDateTime start = QDateTime::fromString(a.pubTime, kTimeFormat);
+        const QDateTime start = QDateTime::fromString(a.pubTime, kIsoTimeFormat);
         for (int i = 0; i < count && !parents.isEmpty() && !commentTexts_.isEmpty(); ++i) {
             const SeedParent& p = parents.at(i % parents.size());
             a.comments.append({p.uid, 1, p.childUids.value(0), p.realName,
                                commentTexts_.at(i % commentTexts_.size()),
-                               start.addSecs(60 * (i + 1)).toString(kTimeFormat)});
+                               start.addSecs(60 * (i + 1)).toString(kIsoTimeFormat)});
         }
     }
 

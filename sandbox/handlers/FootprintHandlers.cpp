@@ -25,7 +25,7 @@ constexpr int kLeaveSchool = 16 * 60 + 30;
 constexpr int kParkMinutes = 25;
 const QString kSatellite = QStringLiteral("卫星定位");
 const QString kBaseStation = QStringLiteral("基站定位");
-const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+const char kReportTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 
 quint32 mix(quint32 x)
 {
@@ -93,10 +93,11 @@ public:
         const QVariantMap context = contextOf(request);
         const QString imei = context.value(QStringLiteral("imei")).toString();
         const QDateTime now = QDateTime::currentDateTime();
-        QDateTime from = QDateTime::fromString(
-            context.value(QStringLiteral("time_begin")).toString(), QLatin1String(kTimeFormat));
+        QDateTime from =
+            QDateTime::fromString(context.value(QStringLiteral("time_begin")).toString(),
+                                  QLatin1String(kReportTimeFormat));
         QDateTime to = QDateTime::fromString(context.value(QStringLiteral("time_end")).toString(),
-                                             QLatin1String(kTimeFormat));
+                                             QLatin1String(kReportTimeFormat));
         const bool satelliteOnly = context.value(QStringLiteral("position_type")).toInt() == 1;
         QVariantList rows;
         if (imei.isEmpty() || !from.isValid() || !to.isValid()) {
@@ -218,7 +219,7 @@ private:
             {QStringLiteral("type"), 1},
             {QStringLiteral("lat_baidu"), position.x()},
             {QStringLiteral("lng_baidu"), position.y()},
-            {QStringLiteral("report_time"), t.toString(QLatin1String(kTimeFormat))},
+            {QStringLiteral("report_time"), t.toString(QLatin1String(kReportTimeFormat))},
         };
     }
 

@@ -19,8 +19,6 @@ namespace
 
 std::atomic<int> g_recordCountForTesting{0};
 
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
-
 struct Comment {
     qint64 id = 0;
     qint64 uid = 0;
@@ -146,7 +144,7 @@ public:
         }
         Comment comment{nextCommentId_++, idOf(c, "comment_uid"),
                         c.value(QStringLiteral("comment_name")).toString(), text,
-                        QDateTime::currentDateTime().toString(kTimeFormat)};
+                        QDateTime::currentDateTime().toString(kIsoTimeFormat)};
         it->second.comments.append(comment);
         notify(it->second, 1, comment.uid, comment.name, text);
         return SandboxServer::textContext(QStringLiteral("0"));
@@ -218,7 +216,7 @@ public:
             r.students.append(child.toLongLong());
         }
         r.text = text;
-        r.time = QDateTime::currentDateTime().toString(kTimeFormat);
+        r.time = QDateTime::currentDateTime().toString(kIsoTimeFormat);
         r.viewRange = c.value(QStringLiteral("view_range")).toInt();
         QStringList uploaded;
         for (const QVariant& pic : c.value(QStringLiteral("pic")).toList()) {
@@ -403,7 +401,7 @@ private:
             return;
         }
         unread_.append({nextUnreadId_++, r.senderUid, r.id, type, byUid, byName, text,
-                        QDateTime::currentDateTime().toString(kTimeFormat), false});
+                        QDateTime::currentDateTime().toString(kIsoTimeFormat), false});
     }
 
     void make()
@@ -442,7 +440,7 @@ private:
             r.byTeacher = byTeacher;
             r.students = {student};
             r.text = texts.at(textIndex++ % texts.size());
-            r.time = now.addSecs(-qint64(minutesAgo) * 60).toString(kTimeFormat);
+            r.time = now.addSecs(-qint64(minutesAgo) * 60).toString(kIsoTimeFormat);
             r.pictures = pictures >= 0 ? pictures
                                        : pictureCounts.at(random.below(int(pictureCounts.size())));
             r.firstPicture = picture;
@@ -456,10 +454,10 @@ private:
             const int comments = random.below(4);
             for (int i = 0; i < comments; ++i) {
                 const qint64 by = schoolParents.isEmpty() ? 0 : random.pick(schoolParents);
-                r.comments.append(
-                    {nextCommentId_++, by, nameOf(by),
-                     commentTexts.at(random.below(int(commentTexts.size()))),
-                     now.addSecs(-qint64(minutesAgo) * 60 + 600 * (i + 1)).toString(kTimeFormat)});
+                r.comments.append({nextCommentId_++, by, nameOf(by),
+                                   commentTexts.at(random.below(int(commentTexts.size()))),
+                                   now.addSecs(-qint64(minutesAgo) * 60 + 600 * (i + 1))
+                                       .toString(kIsoTimeFormat)});
             }
             return records_.emplace(r.id, r).first->second;
         };
@@ -548,7 +546,7 @@ private:
                 } else {
                     const QString text = commentTexts.at(i % commentTexts.size());
                     r.comments.append(
-                        {nextCommentId_++, by, nameOf(by), text, now.toString(kTimeFormat)});
+                        {nextCommentId_++, by, nameOf(by), text, now.toString(kIsoTimeFormat)});
                     notify(r, 1, by, nameOf(by), text);
                 }
             }

@@ -19,7 +19,6 @@ namespace
 
 constexpr qint64 kFirstReceivedId = 5001;
 constexpr qint64 kFirstOwnId = 7001;
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
 
 struct Notice {
     qint64 id = 0;
@@ -83,7 +82,7 @@ public:
             n.text = row.value(QLatin1String("text")).toString();
             // Newest first: each older notice half a day and some minutes earlier.
             n.planTime =
-                now.addSecs(-qint64(i) * (12 * 3600 + 17 * 60) - 600).toString(kTimeFormat);
+                now.addSecs(-qint64(i) * (12 * 3600 + 17 * 60) - 600).toString(kIsoTimeFormat);
             for (int p = 0; p < row.value(QLatin1String("pictures")).toInt(); ++p, ++picture) {
                 n.pictures << QStringLiteral("/images/notice/%1.png").arg(picture);
                 n.thumbnails << QStringLiteral("/images/notice/%1_thumb.png").arg(picture);
@@ -369,7 +368,8 @@ public:
         n.text = c.value(QStringLiteral("context")).toString();
         const QString plan = c.value(QStringLiteral("plan_time")).toString();
         const QDateTime when = QDateTime::fromString(plan, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        n.planTime = (when.isValid() ? when : QDateTime::currentDateTime()).toString(kTimeFormat);
+        n.planTime =
+            (when.isValid() ? when : QDateTime::currentDateTime()).toString(kIsoTimeFormat);
         n.pictures = c.value(QStringLiteral("mes_pic"))
                          .toString()
                          .split(QLatin1Char(','), Qt::SkipEmptyParts);

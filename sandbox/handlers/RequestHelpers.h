@@ -15,6 +15,9 @@
 namespace sandbox
 {
 
+// How the records of activities, growth records and notices write their times.
+inline const QString kIsoTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
+
 // The request's "context" object (empty when it has none).
 inline QVariantMap contextOf(const QVariantMap& request)
 {

@@ -54,7 +54,7 @@ QString normalisedWebHost(QString host)
     return host;
 }
 
-QString describe(const std::optional<Error>& error)
+QString describeHttpError(const std::optional<Error>& error)
 {
     if (!error) {
         return QStringLiteral("(null)");
@@ -137,7 +137,7 @@ void completePost(const QByteArray& bytes, std::optional<Error> error, bool useI
     dispatchMain([reply = std::move(reply), error = std::move(error), useIndicator, block] {
         if (block) {
             LPLOG(lcNet) << "HTTP结果数据:" << (reply ? *reply : QVariantMap())
-                         << " -- err:" << describe(error);
+                         << " -- err:" << describeHttpError(error);
             block(reply, error);
         }
         // Also without a block: the overlay this post started must not stay on screen.
@@ -383,7 +383,7 @@ void Connector::downloadAudio(const QString& url, DataResponseBlock block)
             dispatchMain([bytes = std::move(bytes), error = std::move(error), block] {
                 if (block) {
                     LPLOG(lcNet) << "HTTP结果数据:" << bytes.value_or(QByteArray()).size()
-                                 << " bytes -- err:" << describe(error);
+                                 << " bytes -- err:" << describeHttpError(error);
                     block(bytes, error);
                 }
             });

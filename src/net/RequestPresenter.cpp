@@ -37,14 +37,14 @@ public:
     }
 };
 
-struct Installed {
+struct InstalledPresenter {
     QMutex mutex;
     std::shared_ptr<RequestPresenter> presenter;
 };
 
-Installed& installed()
+InstalledPresenter& installedPresenter()
 {
-    static Installed* i = new Installed(); // lives for the process
+    static InstalledPresenter* i = new InstalledPresenter(); // lives for the process
     return *i;
 }
 
@@ -52,7 +52,7 @@ Installed& installed()
 
 void RequestPresenter::install(std::shared_ptr<RequestPresenter> presenter)
 {
-    Installed& i = installed();
+    InstalledPresenter& i = installedPresenter();
     QMutexLocker lock(&i.mutex);
     i.presenter = std::move(presenter);
 }
@@ -60,7 +60,7 @@ void RequestPresenter::install(std::shared_ptr<RequestPresenter> presenter)
 std::shared_ptr<RequestPresenter> RequestPresenter::current()
 {
     static const auto logging = std::make_shared<LoggingPresenter>();
-    Installed& i = installed();
+    InstalledPresenter& i = installedPresenter();
     QMutexLocker lock(&i.mutex);
     return i.presenter ? i.presenter : logging;
 }

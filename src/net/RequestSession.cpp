@@ -15,14 +15,14 @@ public:
     void sessionLost() override { LPLOG(lcNet) << "未安装会话，无会话可结束"; }
 };
 
-struct Installed {
+struct InstalledSession {
     QMutex mutex;
     std::shared_ptr<RequestSession> session;
 };
 
-Installed& installed()
+InstalledSession& installedSession()
 {
-    static Installed* i = new Installed(); // lives for the process
+    static InstalledSession* i = new InstalledSession(); // lives for the process
     return *i;
 }
 
@@ -30,7 +30,7 @@ Installed& installed()
 
 void RequestSession::install(std::shared_ptr<RequestSession> session)
 {
-    Installed& i = installed();
+    InstalledSession& i = installedSession();
     QMutexLocker lock(&i.mutex);
     i.session = std::move(session);
 }
@@ -38,7 +38,7 @@ void RequestSession::install(std::shared_ptr<RequestSession> session)
 std::shared_ptr<RequestSession> RequestSession::current()
 {
     static const auto none = std::make_shared<NoSession>();
-    Installed& i = installed();
+    InstalledSession& i = installedSession();
     QMutexLocker lock(&i.mutex);
     return i.session ? i.session : none;
 }
