@@ -100,6 +100,11 @@ void MapFootPrintsViewController::setupToolbar()
     m_watchLayout = type == 3 && m_identityType != 0;
     m_toolbar->setItems(MapToolbarItems::buttons(m_watchLayout));
     m_toolbarWidth = width();
+    // Drawn with the toolbar, once: the route button changes with every start, pause and resume.
+    for (const QString& does :
+         {QStringLiteral("暂停"), QStringLiteral("播放"), QStringLiteral("返回")}) {
+        m_routePictures.insert(does, MapToolbarItems::picture(does, false));
+    }
     m_toolbar->buttonActionWithBlock(
         [this](bool, Button* button) { toolbarTapped(button->property("tag").toInt()); });
     showControl(m_footPrintsReplay->playingCommand());
@@ -350,12 +355,7 @@ void MapFootPrintsViewController::showControl(int command)
         return;
     }
     button->setAccessibleName(does);
-    // Drawn once each: the button changes with every start, pause and resume.
-    QPixmap& picture = m_routePictures[does];
-    if (picture.isNull()) {
-        picture = MapToolbarItems::picture(does, false);
-    }
-    button->setImage(picture);
+    button->setImage(m_routePictures.value(does));
 }
 
 void MapFootPrintsViewController::planRoute(int kind, float startLat, float startLng, float endLat,
