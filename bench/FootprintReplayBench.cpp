@@ -98,7 +98,7 @@ double oneStep(int count)
         int drawn = 0;
         engine.footPrintDrawActionWithBlock(
             [&drawn](int, int, float, float, float, float) { ++drawn; });
-        engine.setFootPrints(FootprintTrack::replayOf(FootprintTrack::fromReply(context)));
+        engine.setTrack(FootprintTrack::fromReply(context).replay(FootprintTrack::All));
         constexpr int kWarm = 200;
         constexpr int kSteps = 2000;
         double total = 0;

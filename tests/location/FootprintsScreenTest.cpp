@@ -2,10 +2,11 @@
 // pause and resume from the route button, satellite fixes only, planned routes along the
 // town's streets, and reply rows out of range left out.
 #include "location/LocationScenes.h"
-#include "location/footprints/FootprintPanel.h"
 #include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsViewController.h"
 #include "location/map/BDMapView.h"
+#include "location/screen/CustomToolbar.h"
+#include "location/screen/MapPanelView.h"
 #include "location/screen/MapPanoramaView.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
@@ -79,22 +80,31 @@ TEST(FootprintTrackTest, RowsOutOfRangeAreLeftOutAndTheRestKeepTheirFields)
         QVariantMap{{"lat_baidu", 39.91}, {"lng_baidu", 116.41}, {"position_type", "基站定位"}},
     };
     const auto track = FootprintTrack::fromReply({{"mTPositionRepotLogRouteEntityResult", rows}});
-    ASSERT_EQ(track.size(), 2);
-    const TerminalModel& first = track.first()->terminalModel;
+    const QList<ChildrenModelPtr> all = track.models(FootprintTrack::All);
+    ASSERT_EQ(all.size(), 2);
+    const TerminalModel& first = all.first()->terminalModel;
     EXPECT_FLOAT_EQ(first.speed, 3.5F);
     EXPECT_EQ(first.battery, 80u);
     EXPECT_TRUE(first.outSchool);
     EXPECT_EQ(first.addressText, QStringLiteral("学府路2号"));
-    EXPECT_EQ(FootprintTrack::filter(track, 1).size(), 1);
-    EXPECT_EQ(FootprintTrack::filter(track, 0).size(), 2);
+    EXPECT_EQ(track.models(FootprintTrack::SatelliteOnly).size(), 1);
+    EXPECT_EQ(track.model(0), all.first()) << "a footprint's model is made once and kept";
+
+    // The engine walks the same footprints, skipping the rows out of range.
+    const auto replay = track.replay(FootprintTrack::All);
+    EXPECT_EQ(replay->next(0), 0);
+    EXPECT_EQ(replay->next(1), 5);
+    EXPECT_EQ(replay->next(6), -1);
+    EXPECT_EQ(track.replay(FootprintTrack::SatelliteOnly)->next(1), -1);
+    EXPECT_FLOAT_EQ(replay->at(5).latitude, 39.91F);
 }
 
 TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatelliteFixes)
 {
     MapFootPrintsViewController* screen = open(true);
     BDMapView* map = BDMapView::shareInstance();
-    ASSERT_TRUE(waitUntil([screen] { return !screen->footDatas().isEmpty(); }));
-    EXPECT_NEAR(screen->footDatas().size(), 24 * 60, 2);
+    ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
+    EXPECT_NEAR(screen->footDatas().rowCount(), 24 * 60, 2);
     EXPECT_EQ(screen->toolbarItems().size(), 8) << "a family's watch offers every action";
     EXPECT_EQ(screen->routeButtonState(), QStringLiteral("暂停"));
     ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
@@ -112,7 +122,8 @@ TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatell
     });
     shoot("footprints-replay");
 
-    screen->toolbarAction(MapFootPrintsViewController::Route);
+    // The map toolbar's footprints button is the route button here.
+    screen->routeButton()->click();
     EXPECT_EQ(screen->routeButtonState(), QStringLiteral("播放"));
     ASSERT_TRUE(waitUntil([screen] { return screen->footPrintsReplay()->playingStatus() == 2; }));
     const auto walker = map->annotation(screen->walkerId())->coordinate;
@@ -120,15 +131,24 @@ TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatell
         screen->footPrintsReplay()->doTimer();
     }
     EXPECT_EQ(map->annotation(screen->walkerId())->coordinate, walker) << "paused";
+    // The watch's further buttons are on the toolbar's second row; the panel moves up with it.
+    const int collapsedTop = screen->toolbarView()->y();
+    screen->toolbarView()->expandButton()->click();
+    EXPECT_LT(screen->toolbarView()->y(), collapsedTop);
+    EXPECT_LE(screen->panelView()->geometry().bottom(), screen->toolbarView()->y());
+    shoot("footprints-expanded");
+    screen->toolbarView()->expandButton()->click();
     screen->toolbarAction(MapFootPrintsViewController::Route);
     EXPECT_EQ(screen->routeButtonState(), QStringLiteral("暂停"));
 
-    screen->changeLocationType(1);
+    screen->panelView()->button(MapPanelView::GpsPositions)->click();
     EXPECT_EQ(screen->locationDataType(), 1);
-    for (const ReplayFootprint& f : screen->footPrintsReplay()->footPrints()) {
-        ASSERT_TRUE(f.positionTypeText.contains(QStringLiteral("卫星")));
+    const auto track = screen->footPrintsReplay()->track();
+    int walked = 0;
+    for (int i = track->next(0); i >= 0; i = track->next(i + 1), ++walked) {
+        ASSERT_TRUE(track->at(i).positionTypeText.contains(QStringLiteral("卫星")));
     }
-    EXPECT_LT(screen->footPrintsReplay()->footPrints().size(), screen->footDatas().size());
+    EXPECT_LT(walked, screen->footDatas().rowCount());
     EXPECT_EQ(screen->footPrintsReplay()->playingCommand(), MapFootPrintsRepaly::Play)
         << "a replay that was playing starts again";
 
@@ -141,7 +161,7 @@ TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnly
 {
     MapFootPrintsViewController* screen = open(false, 1);
     BDMapView* map = BDMapView::shareInstance();
-    ASSERT_TRUE(waitUntil([screen] { return !screen->footDatas().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
     EXPECT_EQ(screen->toolbarItems().size(), 5);
     ASSERT_TRUE(waitUntil([map] { return !map->overlayIds().isEmpty(); }, 10000));
     for (int id : map->overlayIds()) {
@@ -153,17 +173,16 @@ TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnly
     // Two satellite fixes along a street, 10 minutes apart: a walking route is planned and,
     // taken, becomes the walker's path.
     auto fix = [](double lat, double lng, const char* time) {
-        auto f = std::make_shared<ChildrenModel>();
-        f->terminalModel.latitude = float(lat);
-        f->terminalModel.longitude = float(lng);
-        f->terminalModel.positionTypeText = QStringLiteral("卫星定位");
-        f->terminalModel.reportTimeText = QString::fromLatin1(time);
-        f->terminalModel.speed = 3;
-        return f;
+        return QVariantMap{{"lat_baidu", lat},
+                           {"lng_baidu", lng},
+                           {"position_type", QStringLiteral("卫星定位")},
+                           {"report_time", QString::fromLatin1(time)},
+                           {"spd", 3}};
     };
     screen->footPrintsReplay()->stopDraw();
-    screen->showFootPrints({fix(39.9087, 116.3975, "2026-12-12 08:00:00"),
-                            fix(39.9105, 116.3990, "2026-12-12 08:10:00")});
+    screen->showFootPrints(
+        FootprintTrack::fromRows({fix(39.9087, 116.3975, "2026-12-12 08:00:00"),
+                                  fix(39.9105, 116.3990, "2026-12-12 08:10:00")}));
     ASSERT_TRUE(
         waitUntil([screen] { return screen->footPrintsReplay()->mapRouteStatus() == 1; }, 5000));
     const QList<ReplayPoint> straight = screen->footPrintsReplay()->subdivisionPoints();
@@ -184,7 +203,7 @@ TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)
     server.setHandler(7, 51, [&answers](const QVariantMap&) { return answers.takeFirst(); });
     server.setHandler(7, 52, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
     MapFootPrintsViewController* screen = open(true);
-    ASSERT_TRUE(waitUntil([screen] { return !screen->footDatas().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
 
     screen->toolbarAction(MapFootPrintsViewController::Listen);
     ASSERT_TRUE(waitUntil([&] { return dialled == QStringList({"13900002001"}); }));

@@ -1,12 +1,10 @@
 #include "location/footprints/FootprintConnector.h"
 
-#include "location/footprints/FootprintTrack.h"
 #include "net/Request.h"
 
 void FootprintConnector::requestFootPrints(QObject* owner, const QString& imei,
                                            const QString& timeBegin, const QString& timeEnd,
-                                           int positionType,
-                                           ResultBlock<QList<ChildrenModelPtr>> block)
+                                           int positionType, ResultBlock<FootprintTrack> block)
 {
     const QVariantMap context{{QStringLiteral("imei"), imei},
                               {QStringLiteral("time_begin"), timeBegin},
@@ -14,7 +12,7 @@ void FootprintConnector::requestFootPrints(QObject* owner, const QString& imei,
                               {QStringLiteral("position_type"), positionType}};
     Request::send(owner, Request::make(15, 2, context),
                   [block = std::move(block)](const Reply& reply) {
-                      Result<QList<ChildrenModelPtr>> result;
+                      Result<FootprintTrack> result;
                       result.error = reply.error;
                       if (reply.reply) {
                           result.value = FootprintTrack::fromReply(reply.context().toMap());

@@ -2,64 +2,134 @@
 
 #include "geo/MapCoordinate.h"
 
-QList<ChildrenModelPtr> FootprintTrack::fromReply(const QVariantMap& context)
+namespace
 {
-    QList<ChildrenModelPtr> footprints;
-    const QVariantList rows =
-        context.value(QStringLiteral("mTPositionRepotLogRouteEntityResult")).toList();
-    footprints.reserve(rows.size());
-    for (const QVariant& value : rows) {
-        const QVariantMap row = value.toMap();
-        bool okLat = false;
-        bool okLng = false;
-        const double lat = row.value(QStringLiteral("lat_baidu")).toDouble(&okLat);
-        const double lng = row.value(QStringLiteral("lng_baidu")).toDouble(&okLng);
-        if (!okLat || !okLng || !MapCoordinate{lat, lng}.isValid()) {
+const QString kLat = QStringLiteral("lat_baidu");
+const QString kLng = QStringLiteral("lng_baidu");
+const QString kPositionType = QStringLiteral("position_type");
+const QString kReportTime = QStringLiteral("report_time");
+const QString kSpeed = QStringLiteral("spd");
+
+bool positionOf(const QVariantMap& row, double& lat, double& lng)
+{
+    bool okLat = false;
+    bool okLng = false;
+    lat = row.value(kLat).toDouble(&okLat);
+    lng = row.value(kLng).toDouble(&okLng);
+    return okLat && okLng && MapCoordinate{lat, lng}.isValid();
+}
+
+bool isSatellite(const QString& positionType)
+{
+    return positionType.isEmpty() || positionType.contains(QStringLiteral("卫星"));
+}
+} // namespace
+
+// The engine's view of a track: the footprints one kind keeps, read from the rows.
+class FootprintTrack::Replay : public ReplayTrack
+{
+public:
+    Replay(FootprintTrack track, int kind) : m_track(std::move(track)), m_kind(kind) {}
+    int next(int from) const override { return m_track.next(from, m_kind); }
+    ReplayFootprint at(int index) const override { return m_track.replayFootprint(index); }
+
+private:
+    FootprintTrack m_track;
+    int m_kind;
+};
+
+FootprintTrack::FootprintTrack() : d(std::make_shared<Data>()) {}
+
+FootprintTrack FootprintTrack::fromReply(const QVariantMap& context)
+{
+    return fromRows(context.value(QStringLiteral("mTPositionRepotLogRouteEntityResult")).toList());
+}
+
+FootprintTrack FootprintTrack::fromRows(QVariantList rows)
+{
+    FootprintTrack track;
+    track.d->rows = std::move(rows);
+    return track;
+}
+
+int FootprintTrack::rowCount() const
+{
+    return int(d->rows.size());
+}
+
+int FootprintTrack::next(int from, int kind) const
+{
+    for (int row = std::max(from, 0); row < rowCount(); ++row) {
+        const QVariantMap fields = d->rows.at(row).toMap();
+        double lat = 0;
+        double lng = 0;
+        if (!positionOf(fields, lat, lng)) {
             continue;
         }
-        auto child = std::make_shared<ChildrenModel>();
-        TerminalModel& t = child->terminalModel;
-        t.outSchool = row.value(QStringLiteral("io")).toBool();
-        t.nameText = row.value(QStringLiteral("real_name")).toString();
-        t.distance = row.value(QStringLiteral("distance")).toFloat();
-        t.speed = row.value(QStringLiteral("spd")).toFloat();
-        t.battery = row.value(QStringLiteral("bat")).toUInt();
-        t.status = row.value(QStringLiteral("status")).toInt();
-        t.addressText = row.value(QStringLiteral("addr")).toString();
-        t.positionTypeText = row.value(QStringLiteral("position_type")).toString();
-        t.isBaiduCoordinate = row.value(QStringLiteral("type")).toBool();
-        t.latitude = float(lat);
-        t.longitude = float(lng);
-        t.stopTime = 0;
-        t.reportTimeText = row.value(QStringLiteral("report_time")).toString();
-        t.IMEIText = row.value(QStringLiteral("imei")).toString();
-        footprints.append(std::move(child));
-    }
-    return footprints;
-}
-
-QList<ChildrenModelPtr> FootprintTrack::filter(const QList<ChildrenModelPtr>& footprints, int type)
-{
-    if (type != 1) {
-        return footprints;
-    }
-    QList<ChildrenModelPtr> kept;
-    for (const ChildrenModelPtr& f : footprints) {
-        const QString kind = f->terminalModel.positionTypeText;
-        if (kind.isEmpty() || kind.contains(QStringLiteral("卫星"))) {
-            kept.append(f);
+        if (kind == SatelliteOnly && !isSatellite(fields.value(kPositionType).toString())) {
+            continue;
         }
+        return row;
     }
-    return kept;
+    return -1;
 }
 
-QList<ReplayFootprint> FootprintTrack::replayOf(const QList<ChildrenModelPtr>& footprints)
+ChildrenModelPtr FootprintTrack::model(int row) const
 {
-    QList<ReplayFootprint> replay;
-    replay.reserve(footprints.size());
-    for (const ChildrenModelPtr& f : footprints) {
-        const TerminalModel& t = f->terminalModel;
-        replay.append({t.latitude, t.longitude, t.positionTypeText, t.reportTimeText, t.speed});
+    if (row < 0 || row >= rowCount()) {
+        return nullptr;
     }
-    return replay;
+    ChildrenModelPtr& made = d->models[row];
+    if (made) {
+        return made;
+    }
+    const QVariantMap fields = d->rows.at(row).toMap();
+    double lat = 0;
+    double lng = 0;
+    if (!positionOf(fields, lat, lng)) {
+        d->models.remove(row);
+        return nullptr;
+    }
+    made = std::make_shared<ChildrenModel>();
+    TerminalModel& t = made->terminalModel;
+    t.outSchool = fields.value(QStringLiteral("io")).toBool();
+    t.nameText = fields.value(QStringLiteral("real_name")).toString();
+    t.distance = fields.value(QStringLiteral("distance")).toFloat();
+    t.speed = fields.value(kSpeed).toFloat();
+    t.battery = fields.value(QStringLiteral("bat")).toUInt();
+    t.status = fields.value(QStringLiteral("status")).toInt();
+    t.addressText = fields.value(QStringLiteral("addr")).toString();
+    t.positionTypeText = fields.value(kPositionType).toString();
+    t.isBaiduCoordinate = fields.value(QStringLiteral("type")).toBool();
+    t.latitude = float(lat);
+    t.longitude = float(lng);
+    t.stopTime = 0;
+    t.reportTimeText = fields.value(kReportTime).toString();
+    t.IMEIText = fields.value(QStringLiteral("imei")).toString();
+    return made;
+}
+
+QList<ChildrenModelPtr> FootprintTrack::models(int kind) const
+{
+    QList<ChildrenModelPtr> all;
+    for (int row = next(0, kind); row >= 0; row = next(row + 1, kind)) {
+        all.append(model(row));
+    }
+    return all;
+}
+
+std::shared_ptr<const ReplayTrack> FootprintTrack::replay(int kind) const
+{
+    return std::make_shared<Replay>(*this, kind);
+}
+
+ReplayFootprint FootprintTrack::replayFootprint(int row) const
+{
+    // The reply's own position, not one a walker left on the footprint's model.
+    const QVariantMap fields = d->rows.at(row).toMap();
+    double lat = 0;
+    double lng = 0;
+    positionOf(fields, lat, lng);
+    return {float(lat), float(lng), fields.value(kPositionType).toString(),
+            fields.value(kReportTime).toString(), fields.value(kSpeed).toFloat()};
 }

@@ -83,6 +83,9 @@ void MapFootPrintsRepaly::resetData()
     m_mapRouteStatus = 0;
     m_curPlayPos = 0;
     m_replayCounter = 0;
+    m_previousIndex = -1;
+    m_targetIndex = -1;
+    m_afterTargetIndex = -2;
     m_lastDoWorkTime = now();
     m_subdivisionPoints.clear();
 }
@@ -159,28 +162,48 @@ bool MapFootPrintsRepaly::isSatellite(const ReplayFootprint& footprint)
            footprint.positionTypeText.contains(QStringLiteral("卫星"));
 }
 
+int MapFootPrintsRepaly::afterTarget()
+{
+    if (m_afterTargetIndex == -2) {
+        m_afterTargetIndex = m_track ? m_track->next(m_targetIndex + 1) : -1;
+    }
+    return m_afterTargetIndex;
+}
+
 int MapFootPrintsRepaly::doWorkProc()
 {
-    const int count = int(m_footPrints.size());
-    if (count == 0) {
-        stopDraw();
-        return 0;
-    }
     if (m_replayCounter == 0) {
-        draw(0, FootprintReached, 0, 0, 0, 0);
+        const int first = m_track ? m_track->next(0) : -1;
+        if (first < 0) {
+            stopDraw();
+            return 0;
+        }
+        m_previousIndex = first;
+        m_previous = m_track->at(first);
+        m_targetIndex = first;
+        m_target = m_previous;
+        m_afterTargetIndex = -2;
+        draw(first, FootprintReached, 0, 0, 0, 0);
         m_replayCounter = 1;
         return 1;
     }
-    if (m_replayCounter >= count) {
-        stopDraw();
-        XZAlertView::shareInstance().showMessage(QStringLiteral("足迹回放结束！"),
-                                                 QStringLiteral("确定"));
-        setPlayingCommand(Stop);
-        return 1;
-    }
     if (m_curPlayPos >= m_subdivisionPoints.size()) {
-        const ReplayFootprint& previous = m_footPrints.at(m_replayCounter - 1);
-        const ReplayFootprint& target = m_footPrints.at(m_replayCounter);
+        const int next = afterTarget();
+        if (next < 0) {
+            stopDraw();
+            XZAlertView::shareInstance().showMessage(QStringLiteral("足迹回放结束！"),
+                                                     QStringLiteral("确定"));
+            setPlayingCommand(Stop);
+            return 1;
+        }
+        // The target reached becomes the start, where the walker stands.
+        m_previousIndex = m_targetIndex;
+        m_previous = m_target;
+        m_targetIndex = next;
+        m_target = m_track->at(next);
+        m_afterTargetIndex = -2;
+        const ReplayFootprint& previous = m_previous;
+        const ReplayFootprint& target = m_target;
         const ReplayPoint from{previous.latitude, previous.longitude};
         const ReplayPoint to{target.latitude, target.longitude};
         LPLOG(lcLocation) << QStringLiteral("当前点:[%1, %2], 下一个点:[%3, %4]")
@@ -234,13 +257,13 @@ int MapFootPrintsRepaly::doWorkProc()
     }
     // The target footprint carries the walker's last position, so the next segment starts
     // where the walker stands.
-    ReplayFootprint& target = m_footPrints[m_replayCounter];
-    target.latitude = p1.latitude;
-    target.longitude = p1.longitude;
-    draw(m_replayCounter, WalkerMoved, p1.latitude, p1.longitude, p0.latitude, p0.longitude);
+    m_target.latitude = p1.latitude;
+    m_target.longitude = p1.longitude;
+    draw(m_targetIndex, WalkerMoved, p1.latitude, p1.longitude, p0.latitude, p0.longitude);
     if (m_curPlayPos >= m_subdivisionPoints.size() - 1) {
-        if (m_replayCounter != count - 1) {
-            draw(m_replayCounter, FootprintReached, p1.latitude, p1.longitude, p0.latitude,
+        // The last footprint is marked by the walker standing on it.
+        if (afterTarget() >= 0) {
+            draw(m_targetIndex, FootprintReached, p1.latitude, p1.longitude, p0.latitude,
                  p0.longitude);
         }
         ++m_replayCounter;

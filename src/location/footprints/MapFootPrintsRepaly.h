@@ -2,12 +2,14 @@
 // Replays a period's footprints without a view of its own: walks a marker from footprint to
 // footprint along a straight path cut into equal parts or along a planned route, draws the path
 // piece by piece, and reports everything through three blocks that the footprints screen sets.
-// Each step costs the same whatever the length of the track.
+// Footprints are read one at a time as the walker reaches them, so neither starting nor a step
+// costs more on a longer track.
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // One point of a path: latitude then longitude, in degrees, in single precision.
 struct ReplayPoint {
@@ -25,6 +27,32 @@ struct ReplayFootprint {
     float speed = 0;
 };
 
+// The footprints a replay walks, in order, read only as the walker needs them.
+class ReplayTrack
+{
+public:
+    virtual ~ReplayTrack() = default;
+    // The index of the first footprint at or after `from`, or -1 when the track ends before.
+    virtual int next(int from) const = 0;
+    // The footprint at an index that next() gave.
+    virtual ReplayFootprint at(int index) const = 0;
+};
+
+// A track held whole, as a list.
+class ReplayList : public ReplayTrack
+{
+public:
+    explicit ReplayList(QList<ReplayFootprint> footPrints) : m_footPrints(std::move(footPrints)) {}
+    int next(int from) const override
+    {
+        return from >= 0 && from < m_footPrints.size() ? from : -1;
+    }
+    ReplayFootprint at(int index) const override { return m_footPrints.at(index); }
+
+private:
+    QList<ReplayFootprint> m_footPrints;
+};
+
 class MapFootPrintsRepaly : public QObject
 {
     Q_OBJECT
@@ -33,7 +61,7 @@ public:
     enum Command { Play = 1, Pause = 2, Stop = 3 };
     enum RouteKind { Walking = 1, Driving = 2 };
 
-    // (footprint index or -1, kind, a, b, c, d): see DrawKind.
+    // (footprint index in the track or -1, kind, a, b, c, d): see DrawKind.
     using DrawBlock =
         std::function<void(int footprint, int kind, float a, float b, float c, float d)>;
     using ControlBlock = std::function<void(int command)>;
@@ -50,8 +78,13 @@ public:
     }
     void footPrintPathPlanWihBlock(PathPlanBlock block) { m_pathPlanBlock = std::move(block); }
 
-    void setFootPrints(QList<ReplayFootprint> footPrints) { m_footPrints = std::move(footPrints); }
-    const QList<ReplayFootprint>& footPrints() const { return m_footPrints; }
+    // The track the next start walks.
+    void setTrack(std::shared_ptr<const ReplayTrack> track) { m_track = std::move(track); }
+    void setFootPrints(QList<ReplayFootprint> footPrints)
+    {
+        setTrack(std::make_shared<ReplayList>(std::move(footPrints)));
+    }
+    const std::shared_ptr<const ReplayTrack>& track() const { return m_track; }
 
     void startDraw();
     void stopDraw();
@@ -63,7 +96,10 @@ public:
     void setPlayingCommand(int command);
     int playingStatus() const { return m_playingStatus; }
     int mapRouteStatus() const { return m_mapRouteStatus; }
+    // How many footprints the walker has reached or is walking to (0 before the first).
     int replayCounter() const { return m_replayCounter; }
+    // The track index of the footprint the walker walks to, -1 before the first segment.
+    int targetIndex() const { return m_targetIndex; }
     int curPlayPos() const { return m_curPlayPos; }
     bool useDottedLine() const { return m_useDottedLine; }
     const QList<ReplayPoint>& subdivisionPoints() const { return m_subdivisionPoints; }
@@ -102,8 +138,17 @@ private:
     void draw(int footprint, int kind, float a, float b, float c, float d);
     static bool isSatellite(const ReplayFootprint& footprint);
     qint64 now() const;
+    // The index after the target, looked up once per segment.
+    int afterTarget();
 
-    QList<ReplayFootprint> m_footPrints;
+    std::shared_ptr<const ReplayTrack> m_track;
+    // The segment walked: from the footprint last reached to its target, which carries the
+    // walker's position so that the next segment starts where the walker stands.
+    int m_previousIndex = -1;
+    ReplayFootprint m_previous;
+    int m_targetIndex = -1;
+    ReplayFootprint m_target;
+    int m_afterTargetIndex = -2; // -2: not looked up yet
     QList<ReplayPoint> m_subdivisionPoints;
     int m_divisionPart = 30;
     float m_delayTime = 100;

@@ -4,9 +4,10 @@
 #include "location/LocationLog.h"
 #include "location/WatchRequests.h"
 #include "location/footprints/FootprintConnector.h"
-#include "location/footprints/FootprintPanel.h"
-#include "location/footprints/FootprintTrack.h"
 #include "location/map/BDMapView.h"
+#include "location/screen/CustomToolbar.h"
+#include "location/screen/MapPanelView.h"
+#include "location/screen/MapToolbarItems.h"
 #include "location/search/MapRouteSearch.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -21,7 +22,6 @@
 
 namespace
 {
-constexpr int kToolbarHeight = 50;
 constexpr double kSpan = 0.02;
 constexpr int kLoadDelayMs = 500;
 const QString kPoint = QStringLiteral("Map_location_position_point");
@@ -52,59 +52,92 @@ MapFootPrintsViewController::~MapFootPrintsViewController()
     }
 }
 
+QList<Button*> MapFootPrintsViewController::toolbarItems() const
+{
+    return m_toolbar ? m_toolbar->items() : QList<Button*>();
+}
+
 Button* MapFootPrintsViewController::routeButton() const
 {
-    const int at = int(m_actions.indexOf(Route));
-    return at >= 0 ? m_items.at(at) : nullptr;
+    // The footprints button of the map's toolbar is this screen's route button.
+    for (Button* button : toolbarItems()) {
+        if (MapToolbarItems::actionOf(button->property("tag").toInt(), m_watchLayout) ==
+            MapToolbarItems::Footprints) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 void MapFootPrintsViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("足迹回放"));
-    m_footDatas.clear();
-    setupToolbar();
+    m_footDatas = FootprintTrack();
     setupReplay();
+    setupToolbar();
     m_map = BDMapView::shareInstance();
     m_mapWidget = m_map->takeView(this);
     m_routeSearch = new MapRouteSearch(this);
-    m_panelView = new FootprintPanel(this);
-    m_panelView->hide();
+    m_panelView = new MapPanelView(this);
+    m_panelView->displayPanel(false);
     const int type = m_babyModel ? m_babyModel->terminalModel.terminalType : 0;
     if (type != 3 && type != 2) {
         m_panelView->displayLocationTypeBtn(false);
     }
-    m_panelView->panelButtonActionBlock([this](int action) {
-        changeLocationType(action == FootprintPanel::SatelliteOnly ? 1 : 0);
-    });
+    m_panelView->updateLocationTypeButtonToGPS(m_locationDataType == 1);
+    m_panelView->panelButtonActionBlock([this](int code) { panelAction(code); });
     m_toolbar->raise();
 }
 
 void MapFootPrintsViewController::setupToolbar()
 {
-    m_toolbar = new QWidget(this);
-    m_toolbar->setObjectName(QStringLiteral("toolbarView"));
-    m_toolbar->setAutoFillBackground(true);
-    m_toolbar->setStyleSheet(QStringLiteral("background: rgb(47,186,204);"));
-    const int type = m_babyModel ? m_babyModel->terminalModel.terminalType : 0;
+    m_toolbar = new CustomToolbar(this);
+    m_toolbar->setGeometry(0, height() - CustomToolbar::kCollapsedHeight, width(),
+                           CustomToolbar::kCollapsedHeight);
     // A watch seen by its family offers voice, find and listen as well.
-    m_actions = type == 3 && m_identityType != 0
-                    ? QList<int>{Call, Voice, Locate, Route, Find, Listen, StreetView, Attendance}
-                    : QList<int>{Call, Locate, StreetView, Route, Attendance};
-    static const QStringList titles = {QStringLiteral("电话"), QStringLiteral("语音"),
-                                       QStringLiteral("定位"), QStringLiteral("回放"),
-                                       QStringLiteral("寻找"), QStringLiteral("监听"),
-                                       QStringLiteral("实景"), QStringLiteral("考勤")};
-    for (int action : std::as_const(m_actions)) {
-        auto* button = new Button(m_toolbar);
-        button->setObjectName(QStringLiteral("toolbarItem%1").arg(action));
-        button->setTitle(titles.at(action));
-        button->setTitleColor(Qt::white);
-        connect(button, &Button::clicked, this, [this, action] { toolbarAction(action); });
-        m_items.append(button);
+    const int type = m_babyModel ? m_babyModel->terminalModel.terminalType : 0;
+    m_watchLayout = type == 3 && m_identityType != 0;
+    m_toolbar->setItems(MapToolbarItems::buttons(m_watchLayout));
+    m_toolbarWidth = width();
+    // Drawn with the toolbar, once: the route button changes with every start, pause and resume.
+    for (const QString& does :
+         {QStringLiteral("暂停"), QStringLiteral("播放"), QStringLiteral("返回")}) {
+        m_routePictures.insert(does, MapToolbarItems::picture(does, false));
     }
-    showControl(m_footPrintsReplay ? m_footPrintsReplay->playingCommand()
-                                   : MapFootPrintsRepaly::Stop);
+    m_toolbar->buttonActionWithBlock(
+        [this](bool, Button* button) { toolbarTapped(button->property("tag").toInt()); });
+    showControl(m_footPrintsReplay->playingCommand());
+}
+
+void MapFootPrintsViewController::toolbarTapped(int tag)
+{
+    switch (MapToolbarItems::actionOf(tag, m_watchLayout)) {
+    case MapToolbarItems::Call:
+        return toolbarAction(Call);
+    case MapToolbarItems::Voice:
+        return toolbarAction(Voice);
+    case MapToolbarItems::Locate:
+        return toolbarAction(Locate);
+    case MapToolbarItems::Footprints:
+        return toolbarAction(Route);
+    case MapToolbarItems::Find:
+        return toolbarAction(Find);
+    case MapToolbarItems::Listen:
+        return toolbarAction(Listen);
+    case MapToolbarItems::Panorama:
+        return toolbarAction(StreetView);
+    case MapToolbarItems::Attendance:
+        return toolbarAction(Attendance);
+    case MapToolbarItems::None:
+        return expand();
+    }
+}
+
+void MapFootPrintsViewController::expand()
+{
+    // The toolbar grew or shrank upwards; the panel keeps standing on it.
+    resizeEvent(nullptr);
 }
 
 void MapFootPrintsViewController::setupReplay()
@@ -128,19 +161,24 @@ void MapFootPrintsViewController::resizeEvent(QResizeEvent* event)
     const int w = width();
     const int h = height();
     if (m_mapWidget && m_mapWidget->parentWidget() == this) {
-        m_mapWidget->setGeometry(0, 0, w, h - kToolbarHeight);
+        m_mapWidget->setGeometry(0, 0, w, h - CustomToolbar::kCollapsedHeight);
         m_mapWidget->lower();
     }
-    if (m_panelView) {
-        m_panelView->setGeometry(0, h - kToolbarHeight - FootprintPanel::kHeight, w,
-                                 FootprintPanel::kHeight);
-    }
     if (m_toolbar) {
-        m_toolbar->setGeometry(0, h - kToolbarHeight, w, kToolbarHeight);
-        const int each = m_items.isEmpty() ? w : w / int(m_items.size());
-        for (int i = 0; i < m_items.size(); ++i) {
-            m_items.at(i)->setGeometry(i * each, 0, each, kToolbarHeight);
+        const int th = m_toolbar->height();
+        m_toolbar->setGeometry(0, h - th, w, th);
+        // The toolbar lays its buttons out for its width when given them.
+        if (w != m_toolbarWidth) {
+            m_toolbarWidth = w;
+            m_toolbar->setItems(m_toolbar->items());
+            m_toolbar->setGeometry(0, h - CustomToolbar::kCollapsedHeight, w,
+                                   CustomToolbar::kCollapsedHeight);
         }
+    }
+    if (m_panelView) {
+        const int toolbarTop = m_toolbar ? m_toolbar->y() : h;
+        m_panelView->setGeometry(8, toolbarTop - MapPanelView::kCardHeight - 6, w - 16,
+                                 MapPanelView::kCardHeight);
     }
 }
 
@@ -194,39 +232,36 @@ void MapFootPrintsViewController::requestFootPrints()
     const int generation = ++m_loadGeneration;
     FootprintConnector::requestFootPrints(
         this, m_babyModel->terminalModel.IMEIText, m_startTime.isEmpty() ? QString() : m_startTime,
-        m_endTime, m_locationDataType,
-        [this, generation](const Result<QList<ChildrenModelPtr>>& result) {
+        m_endTime, m_locationDataType, [this, generation](const Result<FootprintTrack>& result) {
             if (generation == m_loadGeneration && result.value) {
                 showFootPrints(*result.value);
             }
         });
 }
 
-void MapFootPrintsViewController::showFootPrints(const QList<ChildrenModelPtr>& footprints)
+void MapFootPrintsViewController::showFootPrints(const FootprintTrack& footprints)
 {
     m_footDatas = footprints;
-    if (m_footDatas.isEmpty()) {
+    if (m_footDatas.isEmpty(FootprintTrack::All)) {
         XZAlertView::shareInstance().showMessage(QStringLiteral("没有路径数据！"),
                                                  QStringLiteral("确定"));
-        m_panelView->hide();
+        m_panelView->displayPanel(false);
         return;
     }
-    m_replayed = FootprintTrack::filter(m_footDatas, m_locationDataType);
-    m_footPrintsReplay->setFootPrints(FootprintTrack::replayOf(m_replayed));
+    m_footPrintsReplay->setTrack(m_footDatas.replay(m_locationDataType));
     m_footPrintsReplay->startDraw();
-    m_panelView->show();
-    m_panelView->showLocationType(m_locationDataType);
-    if (m_replayed.isEmpty()) {
+    m_panelView->displayPanel(true);
+    m_panelView->updateLocationTypeButtonToGPS(m_locationDataType == 1);
+    if (m_footDatas.isEmpty(m_locationDataType)) {
         XZAlertView::shareInstance().showMessage(QStringLiteral("没有路径数据！"),
                                                  QStringLiteral("确定"));
-        m_panelView->hide();
+        m_panelView->displayPanel(false);
     }
 }
 
 void MapFootPrintsViewController::draw(int footprint, int kind, float a, float b, float c, float d)
 {
-    const ChildrenModelPtr model =
-        footprint >= 0 && footprint < m_replayed.size() ? m_replayed.at(footprint) : nullptr;
+    const ChildrenModelPtr model = footprint >= 0 ? m_footDatas.model(footprint) : nullptr;
     switch (kind) {
     case MapFootPrintsRepaly::FootprintReached:
         if (model) {
@@ -290,18 +325,20 @@ void MapFootPrintsViewController::moveWalker(const ChildrenModelPtr& footprint)
 
 void MapFootPrintsViewController::fillPanel(const ChildrenModelPtr& footprint)
 {
-    ChildrenModel shown = *footprint;
-    if (m_babyModel) {
-        shown.gradeNameText = m_babyModel->gradeNameText;
-        shown.classNameText = m_babyModel->classNameText;
-    }
-    m_panelView->fill(shown);
+    // A footprint knows the terminal; the class is the child's.
+    const TerminalModel& t = footprint->terminalModel;
+    const ChildrenModelPtr& child = m_babyModel;
+    m_panelView->panelWithName(t.nameText, child ? child->gradeTypeText() : QString(),
+                               child ? child->gradeNameText : QString(),
+                               child ? child->classNameText : QString(), t.IMEIText,
+                               t.reportTimeText, t.outSchool, int(t.distance), int(t.battery),
+                               t.positionTypeText, t.addressText);
 }
 
 QString MapFootPrintsViewController::routeButtonState() const
 {
     const Button* button = routeButton();
-    return button ? button->currentTitle() : QString();
+    return button ? button->accessibleName() : QString();
 }
 
 void MapFootPrintsViewController::showControl(int command)
@@ -310,17 +347,15 @@ void MapFootPrintsViewController::showControl(int command)
     if (!button) {
         return;
     }
-    switch (command) {
-    case MapFootPrintsRepaly::Play:
-        button->setTitle(QStringLiteral("暂停"));
-        break;
-    case MapFootPrintsRepaly::Pause:
-        button->setTitle(QStringLiteral("播放"));
-        break;
-    default:
-        button->setTitle(QStringLiteral("返回"));
-        break;
+    // The button's picture names what a tap does now.
+    const QString does = command == MapFootPrintsRepaly::Play    ? QStringLiteral("暂停")
+                         : command == MapFootPrintsRepaly::Pause ? QStringLiteral("播放")
+                                                                 : QStringLiteral("返回");
+    if (button->accessibleName() == does) {
+        return;
     }
+    button->setAccessibleName(does);
+    button->setImage(m_routePictures.value(does));
 }
 
 void MapFootPrintsViewController::planRoute(int kind, float startLat, float startLng, float endLat,
@@ -373,7 +408,7 @@ void MapFootPrintsViewController::mapViewDidSelectAnnotation(BDMapView* map, int
     if (!marker || !marker->pointChildModel) {
         return;
     }
-    m_panelView->show();
+    m_panelView->displayPanel(true);
     m_currentFootPrintModel = marker->pointChildModel;
     fillPanel(m_currentFootPrintModel);
 }
@@ -404,14 +439,13 @@ void MapFootPrintsViewController::changeLocationType(int type)
     m_walker = 0;
     removeOwnOverlays();
     m_locationDataType = type;
-    m_panelView->showLocationType(type);
-    m_replayed = FootprintTrack::filter(m_footDatas, type);
-    m_footPrintsReplay->setFootPrints(FootprintTrack::replayOf(m_replayed));
+    m_panelView->updateLocationTypeButtonToGPS(type == 1);
+    m_footPrintsReplay->setTrack(m_footDatas.replay(type));
     if (playing) {
         m_footPrintsReplay->startDraw();
     }
-    if (m_replayed.isEmpty()) {
-        m_panelView->hide();
+    if (m_footDatas.isEmpty(type)) {
+        m_panelView->displayPanel(false);
     }
 }
 
@@ -426,7 +460,7 @@ void MapFootPrintsViewController::locateNow()
     removeOwnOverlays();
     m_map->removeAnnotations();
     m_walker = 0;
-    m_panelView->show();
+    m_panelView->displayPanel(true);
     addPointMarker(m_babyModel);
     fillPanel(m_babyModel);
 }
@@ -503,6 +537,26 @@ void MapFootPrintsViewController::toolbarAction(int action)
         return;
     case Listen:
         return listen(imei);
+    default:
+        return;
+    }
+}
+
+void MapFootPrintsViewController::panelAction(int code)
+{
+    switch (code) {
+    case MapPanelView::Panorama:
+        return toolbarAction(StreetView);
+    case MapPanelView::GpsPositions:
+        return changeLocationType(1);
+    case MapPanelView::AllPositions:
+        return changeLocationType(0);
+    case MapPanelView::Voice:
+        return toolbarAction(Voice);
+    case MapPanelView::Listen:
+        return toolbarAction(Listen);
+    case MapPanelView::FindWatch:
+        return toolbarAction(Find);
     default:
         return;
     }

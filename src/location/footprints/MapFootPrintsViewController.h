@@ -1,21 +1,25 @@
 #pragma once
 // One terminal's footprints over a chosen period on the shared map, replayed by a walker that
 // leaves a marker at each footprint; with the simulated path the way is drawn, following a
-// walking or driving route between satellite fixes close in time and space. Below the map a
-// panel shows the footprint last reached or tapped; the toolbar pauses, resumes and leaves
-// the replay and acts on the terminal.
+// walking or driving route between satellite fixes close in time and space. Over the map the
+// map screens' panel shows the footprint last reached or tapped; their toolbar pauses, resumes
+// and leaves the replay and acts on the terminal.
 #include "geo/MapCoordinate.h"
+#include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsRepaly.h"
 #include "location/map/MapViewDelegate.h"
 #include "location/model/ChildrenModel.h"
 #include "ui/BaseViewController.h"
 
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
 class BDMapView;
 class Button;
-class FootprintPanel;
+class CustomToolbar;
+class MapPanelView;
 class MapRouteSearch;
 
 class MapFootPrintsViewController : public BaseViewController, public MapViewDelegate
@@ -44,25 +48,29 @@ public:
     void setBabyModel(const ChildrenModelPtr& model) { m_babyModel = model; }
 
     MapFootPrintsRepaly* footPrintsReplay() const { return m_footPrintsReplay; }
-    const QList<ChildrenModelPtr>& footDatas() const { return m_footDatas; }
+    // The footprints of the last reply, read as they are needed.
+    const FootprintTrack& footDatas() const { return m_footDatas; }
     int locationDataType() const { return m_locationDataType; }
     ChildrenModelPtr currentFootPrintModel() const { return m_currentFootPrintModel; }
-    FootprintPanel* panelView() const { return m_panelView; }
+    MapPanelView* panelView() const { return m_panelView; }
+    CustomToolbar* toolbarView() const { return m_toolbar; }
     // The toolbar's buttons in order; the route button is the fourth.
-    const QList<Button*>& toolbarItems() const { return m_items; }
+    QList<Button*> toolbarItems() const;
     Button* routeButton() const;
     int walkerId() const { return m_walker; }
 
     // Loads the period's footprints (15/2) and starts the replay.
     void requestFootPrints();
     // Shows a loaded period: the footprints of the reply, in reply order.
-    void showFootPrints(const QList<ChildrenModelPtr>& footprints);
+    void showFootPrints(const FootprintTrack& footprints);
     // 0 all footprints, 1 satellite fixes only; restarts a replay that was playing.
     void changeLocationType(int type);
     void toolbarAction(int action);
+    // The panel's buttons (MapPanelView::Action codes).
+    void panelAction(int code);
     // A route the route search found for the segment being walked (or none).
     void routeFound(int errorCode, double distance, const QList<MapCoordinate>& entrances);
-    // The route button's current text.
+    // What the route button does now: "暂停", "播放" or "返回".
     QString routeButtonState() const;
 
     void mapViewDidSelectAnnotation(BDMapView* map, int id) override;
@@ -77,6 +85,8 @@ protected:
 
 private:
     void setupToolbar();
+    void toolbarTapped(int tag);
+    void expand();
     void setupReplay();
     void draw(int footprint, int kind, float a, float b, float c, float d);
     void showControl(int command);
@@ -98,9 +108,7 @@ private:
     int m_identityType = 0;
     ChildrenModelPtr m_babyModel;
 
-    QList<ChildrenModelPtr> m_footDatas;
-    // The footprints the replay walks (after the satellite filter), by engine index.
-    QList<ChildrenModelPtr> m_replayed;
+    FootprintTrack m_footDatas;
     MapFootPrintsRepaly* m_footPrintsReplay = nullptr;
     int m_locationDataType = 0;
     ChildrenModelPtr m_currentFootPrintModel;
@@ -108,10 +116,11 @@ private:
     BDMapView* m_map = nullptr;
     QPointer<QWidget> m_mapWidget;
     MapRouteSearch* m_routeSearch = nullptr;
-    FootprintPanel* m_panelView = nullptr;
-    QWidget* m_toolbar = nullptr;
-    QList<Button*> m_items;
-    QList<int> m_actions;
+    MapPanelView* m_panelView = nullptr;
+    CustomToolbar* m_toolbar = nullptr;
+    bool m_watchLayout = false;
+    int m_toolbarWidth = -1;
+    QHash<QString, QPixmap> m_routePictures;
     int m_walker = 0;
     int m_loadGeneration = 0;
 };

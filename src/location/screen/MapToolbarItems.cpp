@@ -21,9 +21,10 @@ const Item kStandard[] = {{MapToolbarItems::Call, "呼叫"},
                           {MapToolbarItems::Panorama, "实景"},
                           {MapToolbarItems::Footprints, "足迹"},
                           {MapToolbarItems::Attendance, "考勤"}};
+} // namespace
 
 // A round white badge with the action's glyph over its name.
-QPixmap picture(const QString& title, bool selected)
+QPixmap MapToolbarItems::picture(const QString& title, bool selected)
 {
     QPixmap pixmap(112, 104);
     pixmap.fill(Qt::transparent);
@@ -46,7 +47,6 @@ QPixmap picture(const QString& title, bool selected)
     pixmap.setDevicePixelRatio(2.0);
     return pixmap;
 }
-} // namespace
 
 QList<Button*> MapToolbarItems::buttons(bool watchLayout)
 {
