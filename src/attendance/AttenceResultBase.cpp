@@ -8,6 +8,7 @@
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
 #include "session/JDTools.h"
+#include "session/NotiTipsRequest.h"
 #include "session/TeacherSelectionRequest.h"
 #include "ui/MapLocationEntry.h"
 #include "ui/Theme.h"
@@ -74,7 +75,7 @@ void AttenceResultBase::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     buildViews();
-    JDNetWorkRequest::requestRemoveNotiTipsNumber(m_setup.tipsType, {}, {});
+    NotiTipsRequest::requestRemoveNotiTipsNumber(this, m_setup.tipsType);
     initializeDataSource();
     simpleInit();
 }

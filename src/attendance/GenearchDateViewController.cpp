@@ -3,6 +3,7 @@
 #include "attendance/GenearchCheckDateCell.h"
 #include "attendance/JDNetWorkRequest.h"
 #include "common/Tools.h"
+#include "session/NotiTipsRequest.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MapLocationEntry.h"
 #include "ui/MyCalendarItem.h"
@@ -48,7 +49,7 @@ bool GenearchDateViewController::isEmptyImageShown() const
 void GenearchDateViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    JDNetWorkRequest::requestRemoveNotiTipsNumber(unreadMessageType(), {}, {});
+    NotiTipsRequest::requestRemoveNotiTipsNumber(this, unreadMessageType());
     initializeDataSource(Tools::formatDateToNSString(QDateTime::currentDateTime()));
 
     m_jugeSigel = 1;

@@ -1,5 +1,4 @@
 #include "attendance/JDNetWorkRequest.h"
-#include "session/NotiTipsRequest.h"
 
 #include "attendance/AttendanceLog.h"
 #include "net/Request.h"
@@ -450,24 +449,6 @@ void JDNetWorkRequest::requestAskForLeaveStatus(qint64 status, const QVariantMap
             success(notes);
         }
     });
-}
-
-void JDNetWorkRequest::requestRemoveNotiTipsNumber(qint64 messageType, MapBlock success,
-                                                   FailureBlock failure)
-{
-    NotiTipsRequest::requestRemoveNotiTipsNumber(
-        messageType, [success = std::move(success), failure = std::move(failure)](const Reply& r) {
-            if (!r.reply) {
-                if (failure) {
-                    failure(r.error.value_or(
-                        builderError(JDNetWorkRequest::NoReply, QStringLiteral("没有回复"))));
-                }
-                return;
-            }
-            if (success) {
-                success(r.map());
-            }
-        });
 }
 
 void JDNetWorkRequest::requestParentMonth(QObject* owner, qint64 type, const QString& date,

@@ -29,7 +29,6 @@ public:
     // nothing to ask, so a screen waiting on the answer can stop waiting.
     using FailureBlock = std::function<void(const Error& error)>;
 
-    using MapBlock = std::function<void(const QVariantMap& reply)>;
     using RoomList = QList<std::shared_ptr<TeacherPermissionDormiModel>>;
     using DormiGroupList = QList<std::shared_ptr<TeacherPermissionDormiGroupModel>>;
     using DormiBlock = std::function<void(const DormiGroupList& buildings)>;
@@ -91,9 +90,6 @@ public:
     static void requestAskForLeaveStatus(qint64 status, const QVariantMap& notiDic,
                                          qint64 indexPage, LeaveBlock success,
                                          FailureBlock failure);
-    // 18/14: clears the unread count of one message type.
-    static void requestRemoveNotiTipsNumber(qint64 messageType, MapBlock success,
-                                            FailureBlock failure);
 
     // The pairs whose answers a screen takes as they are; the block runs while owner lives,
     // with no value when no reply arrived.

@@ -1,10 +1,10 @@
 #include "common/CrashReportRequest.h"
 
-#include "net/Request.h"
+#include "net/ResultRequest.h"
 
 void CrashReportRequest::sendReport(QObject* owner, const QString& model, const QString& version,
                                     const QString& appVersion, const QString& text,
-                                    ReplyBlock block)
+                                    ResultBlock<bool> block)
 {
     const QVariantMap context{
         {QStringLiteral("model"), model},
@@ -14,5 +14,7 @@ void CrashReportRequest::sendReport(QObject* owner, const QString& model, const 
     };
     RequestOptions options;
     options.useErrorAlertView = false;
-    Request::send(owner, Request::make(1, 4, context), options, std::move(block));
+    ResultRequest::send<bool>(
+        owner, Request::make(1, 4, context), options, [](const QVariant&) { return true; },
+        std::move(block));
 }

@@ -10,7 +10,8 @@ class CrashReportRequest
 public:
     CrashReportRequest() = delete;
 
-    // The block runs once with the reply, whatever it is, while owner (if any) lives.
+    // The block runs once, later, while owner (if any) lives: the value true when the service
+    // answered (what it answered is not read), with the request layer's error when it failed.
     static void sendReport(QObject* owner, const QString& model, const QString& version,
-                           const QString& appVersion, const QString& text, ReplyBlock block);
+                           const QString& appVersion, const QString& text, ResultBlock<bool> block);
 };

@@ -118,7 +118,7 @@ int CrashReporter::runReporter(const QString& reportFile)
             }
             // Whatever the reply, the report has been given its chance.
             CrashReportRequest::sendReport(nullptr, deviceName, systemVersion, appVersion, text,
-                                           [run](const Reply&) { run->finish(0); });
+                                           [run](const Result<bool>&) { run->finish(0); });
         });
 
     // Something else quitting the event loops (the last window closing) must not cut the

@@ -1,9 +1,6 @@
 #include "messages/ComposeConnector.h"
 
-#include "messages/ComposeLog.h"
 #include "net/Request.h"
-#include "net/ResultRequest.h"
-#include "platform/Log.h"
 #include "session/BaseUser.h"
 #include "session/CGHomework_single.h"
 #include "session/ClassIdText.h"
@@ -147,19 +144,4 @@ void ComposeConnector::netWorkWithSchoolSubject(
                           block(ok, ok ? context.toList() : QVariantList());
                       }
                   });
-}
-
-void ComposeConnector::requestActivityDetail(QObject* owner, int mesId,
-                                             ResultBlock<QVariantMap> block)
-{
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    LPLOG(lcCompose) << "读取活动 " << mesId;
-    ResultRequest::send<QVariantMap>(
-        owner,
-        Request::make(
-            9, 2,
-            {{QStringLiteral("id"), mesId},
-             {QStringLiteral("is_send"), 1},
-             {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}}),
-        [](const QVariant& activity) { return activity.toMap(); }, std::move(block));
 }

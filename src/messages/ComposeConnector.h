@@ -1,7 +1,7 @@
 #pragma once
 // The requests behind the compose screen's choosers and its edit preloads: the teacher's custom
-// groups (7/4), the subjects common to chosen classes (5/8, named from the school's subjects,
-// 3/18) and an activity's detail for editing (9/2). Blocks run on the main thread, only while
+// groups (7/4) and the subjects common to chosen classes (5/8, named from the school's subjects,
+// 3/18). Blocks run on the main thread, only while
 // their owner lives; a failed exchange reaches them as a failure, so no screen waits forever.
 #include "messages/CustomGroupModel.h"
 #include "messages/SubjectEntry.h"
@@ -34,8 +34,6 @@ public:
     // and answered from there once loaded.
     static void netWorkWithSchoolSubject(QObject* owner,
                                          std::function<void(bool ok, const QVariantList&)> block);
-    // 9/2 {"id", "is_send": 1, "school_id"}: the activity dictionary the reply holds.
-    static void requestActivityDetail(QObject* owner, int mesId, ResultBlock<QVariantMap> block);
 
     // The ids every entry of a 5/8 reply holds, in the first entry's order; empty when the
     // entries do not number as many as the asked classes.

@@ -2,7 +2,6 @@
 
 #include "messages/CGHomework_Subject_ViewController.h"
 #include "messages/CGNotificationNetwork.h"
-#include "messages/ComposeConnector.h"
 #include "messages/ComposeKinds.h"
 #include "messages/NotificationPubishVC.h"
 #include "messages/PublishHomeworkVC.h"
@@ -12,8 +11,8 @@
 namespace
 {
 
-// The notice kind is this folder's own; the activity kind loads here and is sent by the
-// activity feature once it registers its writer.
+// The notice kind is this folder's own; the activity kind is loaded and sent by the activity
+// feature once it registers.
 void registerComposeKinds()
 {
     ComposeKinds::setLoad(QStringLiteral("notice"),
@@ -39,17 +38,6 @@ void registerComposeKinds()
                 owner, d.modify, d.modify ? d.id : QString(), d.text, d.classIds, d.groupIds, d.sms,
                 d.planTime, d.pictures.urlText(), d.getterType != 0, d.title, std::move(done));
         });
-    ComposeKinds::setLoad(QStringLiteral("activity"),
-                          [](QObject* owner, const QString& id, ComposeKinds::Loaded loaded) {
-                              ComposeConnector::requestActivityDetail(
-                                  owner, id.toInt(), [loaded](const Result<QVariantMap>& activity) {
-                                      if (activity.failed() || !activity.value) {
-                                          loaded(false, {});
-                                          return;
-                                      }
-                                      loaded(true, *activity.value);
-                                  });
-                          });
 }
 
 } // namespace

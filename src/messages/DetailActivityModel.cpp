@@ -1,26 +1,31 @@
 #include "messages/DetailActivityModel.h"
 
+#include "session/RecordField.h"
+
+#include <array>
+
 namespace
 {
-// Texts may come as numbers; a missing or null value stays empty.
-QString text(const QVariantMap& d, const char* key)
-{
-    const QVariant v = d.value(QLatin1String(key));
-    return v.isNull() ? QString() : v.toString();
-}
+using Field = RecordField<DetailActivityModel>;
+
+// The texts of the reply; a missing or null value stays empty, a number becomes its text.
+const std::array<Field, 7> kTextFields = {
+    Field::text("class_ids", &DetailActivityModel::class_ids, &DetailActivityModel::setClass_ids),
+    Field::text("class_names", &DetailActivityModel::class_names,
+                &DetailActivityModel::setClass_names),
+    Field::text("plan_time", &DetailActivityModel::plan_time, &DetailActivityModel::setPlan_time),
+    Field::text("group_ids", &DetailActivityModel::group_ids, &DetailActivityModel::setGroup_ids),
+    Field::text("title", &DetailActivityModel::title, &DetailActivityModel::setTitle),
+    Field::text("context", &DetailActivityModel::context, &DetailActivityModel::setContext),
+    Field::text("mes_pic", &DetailActivityModel::mes_pic, &DetailActivityModel::setMes_pic),
+};
 } // namespace
 
 std::shared_ptr<DetailActivityModel> DetailActivityModel::fromDictionary(const QVariantMap& d)
 {
     auto model = std::make_shared<DetailActivityModel>();
-    model->setClass_ids(text(d, "class_ids"));
-    model->setClass_names(text(d, "class_names"));
-    model->setPlan_time(text(d, "plan_time"));
-    model->setGroup_ids(text(d, "group_ids"));
-    model->setTitle(text(d, "title"));
-    model->setContext(text(d, "context"));
+    RecordFields::fill(*model, std::span<const Field>(kTextFields), d, QString());
     model->setMes(d.value(QStringLiteral("mes")).toInt());
-    model->setMes_pic(text(d, "mes_pic"));
     model->setObj_type(d.value(QStringLiteral("obj_type")).toInt());
     return model;
 }

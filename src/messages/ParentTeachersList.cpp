@@ -3,14 +3,14 @@
 #include "messages/CGContactsTool.h"
 #include "messages/TeacherSectionsLoader.h"
 #include "messages/TeacherSectionsTable.h"
-#include "platform/RefreshControl.h"
+#include "ui/ListScreenKit.h"
 
 void ParentTeachersList::build(QWidget* screen, const QString& tableName,
                                std::function<void()> refresh)
 {
     m_screen = screen;
     m_table = new TeacherSectionsTable(tableName, screen);
-    m_table->tableView()->setRefreshHeader(RefreshControl::header(std::move(refresh)));
+    m_table->kit()->setLoadFirstPage(std::move(refresh));
 }
 
 void ParentTeachersList::layout(const QRect& rect)
@@ -26,7 +26,7 @@ void ParentTeachersList::load()
         m_screen, [this](const TeacherSections& sections, const QStringList& letters, bool) {
             // A failure shows the empty table; nothing was stored, so the next opening asks.
             m_table->setSections(sections, letters);
-            m_table->tableView()->refreshHeader()->endRefreshing();
+            m_table->kit()->endLoading(false);
         });
 }
 

@@ -6,6 +6,7 @@
 #include "messages/TeacherSectionsLoader.h"
 #include "messages/TeacherSectionsTable.h"
 #include "platform/RefreshControl.h"
+#include "ui/ListScreenKit.h"
 
 namespace
 {
@@ -36,8 +37,7 @@ void TeacherContactsPages::build(QWidget* screen, std::function<void()> refreshP
 
     m_teacherTable = new TeacherSectionsTable(QStringLiteral("teacherTableView"), screen);
     m_teacherTable->setProperty("tag", 101);
-    m_teacherTable->tableView()->setRefreshHeader(
-        RefreshControl::header(std::move(refreshTeachers)));
+    m_teacherTable->kit()->setLoadFirstPage(std::move(refreshTeachers));
     m_teacherTable->hide();
     m_shownPage = 0;
 
@@ -75,7 +75,7 @@ void TeacherContactsPages::loadTeachers()
             if (!failed) {
                 m_teacherTable->setSections(sections, letters);
             }
-            m_teacherTable->tableView()->refreshHeader()->endRefreshing();
+            m_teacherTable->kit()->endLoading(false);
         });
 }
 

@@ -4,14 +4,13 @@
 #include "messages/LetterIndexBar.h"
 #include "messages/PhoneCallCell.h"
 #include "platform/Button.h"
+#include "ui/ListScreenKit.h"
 
 TeacherSectionsTable::TeacherSectionsTable(const QString& tableName, QWidget* parent)
     : QWidget(parent)
 {
-    m_table = new TableView(this);
-    m_table->setObjectName(tableName);
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
+    m_kit = new ListScreenKit(this, this, this, tableName);
+    m_table = m_kit->tableView();
     m_table->setSectionHeaderHeight(kHeaderHeight);
     m_table->setRowHeight(ParentsContactsCell::kHeight);
     m_table->registerCell(ParentsContactsCell::kIdentifier, [] { return new ParentsContactsCell; });
@@ -136,7 +135,6 @@ void TeacherSectionsTable::parentContactsCell(ParentsContactsCell* cell, Button*
 void TeacherSectionsTable::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_table->setGeometry(rect());
     m_indexBar->setGeometry(width() - LetterIndexBar::kWidth, kHeaderHeight, LetterIndexBar::kWidth,
                             height() - 2 * kHeaderHeight);
     m_indexBar->raise();

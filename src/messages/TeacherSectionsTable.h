@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class LetterIndexBar;
+class ListScreenKit;
 class PhoneCallCellDelegate;
 
 class TeacherSectionsTable : public QWidget,
@@ -25,6 +26,8 @@ public:
     explicit TeacherSectionsTable(const QString& tableName, QWidget* parent = nullptr);
 
     TableView* tableView() const { return m_table; }
+    // The list kit the table sits in: a screen turns pulling down on through it.
+    ListScreenKit* kit() const { return m_kit; }
     LetterIndexBar* indexBar() const { return m_indexBar; }
 
     // The cells' layout for teachers (0 colleagues, 1 a parent's teachers).
@@ -57,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    ListScreenKit* m_kit;
     TableView* m_table;
     LetterIndexBar* m_indexBar;
     TeacherSections m_sections;

@@ -1,10 +1,11 @@
 #include "session/NotiTipsRequest.h"
 
-#include "net/Request.h"
+#include "net/ResultRequest.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 
-void NotiTipsRequest::requestRemoveNotiTipsNumber(qint64 messageType, ReplyBlock block)
+void NotiTipsRequest::requestRemoveNotiTipsNumber(QObject* owner, qint64 messageType,
+                                                  ResultBlock<bool> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context{
@@ -13,10 +14,10 @@ void NotiTipsRequest::requestRemoveNotiTipsNumber(qint64 messageType, ReplyBlock
         {QStringLiteral("uid_child"), identity ? identity->uid_child() : QVariant(0)},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
         {QStringLiteral("message_type_id"), messageType}};
-    Request::send(nullptr, Request::make(18, 14, context),
-                  [block = std::move(block)](const Reply& reply) {
-                      if (block) {
-                          block(reply);
-                      }
-                  });
+    ResultRequest::send<bool>(
+        owner, Request::make(18, 14, context),
+        [](const QVariant& context) {
+            return context.toMap().value(QStringLiteral("res")).toLongLong() == 1;
+        },
+        std::move(block));
 }

@@ -3,13 +3,15 @@
 // list does when it opens. Nothing is shown either way: the count is cosmetic.
 #include "net/Reply.h"
 
-#include <QtGlobal>
+#include <QObject>
 
 class NotiTipsRequest
 {
 public:
     NotiTipsRequest() = delete;
 
-    // The block, when given, gets the reply (or the error) later, never inside the call.
-    static void requestRemoveNotiTipsNumber(qint64 messageType, ReplyBlock block = {});
+    // The block, when given, runs later, never inside the call, while owner lives: the value
+    // says whether the service cleared the count ("res" 1); none when no reply arrived.
+    static void requestRemoveNotiTipsNumber(QObject* owner, qint64 messageType,
+                                            ResultBlock<bool> block = {});
 };

@@ -2,14 +2,8 @@
 // A teacher's timetable of one class (reply context of 8/2): the lessons and the class's name.
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 
 struct CGTeacherGetTimeTableResultModel {
     QVariantList GetSyllabusByTeacherEntityResultList;
     QString className;
-
-    static CGTeacherGetTimeTableResultModel fromDictionary(const QVariantMap& context)
-    {
-        return {context.value(QStringLiteral("GetSyllabusByTeacherEntityResultList")).toList(), {}};
-    }
 };

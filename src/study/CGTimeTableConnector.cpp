@@ -1,11 +1,30 @@
 #include "study/CGTimeTableConnector.h"
 
-#include "net/Request.h"
 #include "net/ResultRequest.h"
 #include "session/BaseUser.h"
 
+namespace
+{
+// The parent's reply lists the entries bare, the teacher's under
+// "GetSyllabusByTeacherEntityResultList".
+void sendTimetable(QObject* owner, int userType, const QVariantMap& request,
+                   ResultBlock<QVariantList> block)
+{
+    ResultRequest::send<QVariantList>(
+        owner, request,
+        [userType](const QVariant& context) {
+            return userType == 1
+                       ? context.toList()
+                       : context.toMap()
+                             .value(QStringLiteral("GetSyllabusByTeacherEntityResultList"))
+                             .toList();
+        },
+        std::move(block));
+}
+} // namespace
+
 void CGTimeTableConnector::requestWithTimetableWithClassId(QObject* owner, const QVariant& classId,
-                                                           ReplyBlock block)
+                                                           ResultBlock<QVariantList> block)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!identity) {
@@ -15,13 +34,13 @@ void CGTimeTableConnector::requestWithTimetableWithClassId(QObject* owner, const
     bool known = false;
     const int userType = identity->user_type().toInt(&known);
     if (known && userType == 1) {
-        Request::send(owner,
+        sendTimetable(owner, userType,
                       Request::make(8, 1,
                                     {{QStringLiteral("class_id"), orNull(identity->class_id())},
                                      {QStringLiteral("uid"), identity->uid()}}),
                       std::move(block));
     } else if (known && userType == 0) {
-        Request::send(owner,
+        sendTimetable(owner, userType,
                       Request::make(8, 2,
                                     {{QStringLiteral("class_id"), orNull(classId)},
                                      {QStringLiteral("uid"), identity->uid()}}),
@@ -47,14 +66,5 @@ void CGTimeTableConnector::requestTimetableOfScreen(QObject* owner, const QStrin
     } else {
         return;
     }
-    ResultRequest::send<QVariantList>(
-        owner, request,
-        [userType](const QVariant& context) {
-            return userType == 1
-                       ? context.toList()
-                       : context.toMap()
-                             .value(QStringLiteral("GetSyllabusByTeacherEntityResultList"))
-                             .toList();
-        },
-        std::move(block));
+    sendTimetable(owner, userType, request, std::move(block));
 }

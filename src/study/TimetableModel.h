@@ -45,10 +45,4 @@ struct CGClassModel {
 
 struct CGParentGetTimeTableResultModel {
     QList<CGClassModel> context;
-
-    // From the whole reply dictionary: its "context" is the list of lessons.
-    static CGParentGetTimeTableResultModel fromDictionary(const QVariantMap& reply)
-    {
-        return {CGClassModel::listFrom(reply.value(QStringLiteral("context")))};
-    }
 };

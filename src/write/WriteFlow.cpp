@@ -13,7 +13,13 @@ WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpl
 
 WriteFlow& WriteFlow::check(std::function<QString()> check)
 {
-    m_checks.push_back(std::move(check));
+    m_checks.push_back({std::move(check), std::nullopt});
+    return *this;
+}
+
+WriteFlow& WriteFlow::check(std::function<QString()> check, Notice notice)
+{
+    m_checks.push_back({std::move(check), notice});
     return *this;
 }
 
@@ -104,10 +110,10 @@ void WriteFlow::tell(const QString& message, Notice notice)
 
 bool WriteFlow::passesChecks()
 {
-    for (const auto& check : m_checks) {
-        const QString failure = check ? check() : QString();
+    for (const Check& check : m_checks) {
+        const QString failure = check.check ? check.check() : QString();
         if (!failure.isEmpty()) {
-            tell(failure, m_checkNotice);
+            tell(failure, check.notice.value_or(m_checkNotice));
             return false;
         }
     }

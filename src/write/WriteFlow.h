@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The question asked when a text holds listed words. "处理"/"确定" puts the processed text back;
@@ -45,6 +46,8 @@ public:
 
     // Checks, run in the order added; each answers an empty text to pass, or its message.
     WriteFlow& check(std::function<QString()> check);
+    // A check whose message is told its own way rather than as checkNotice says.
+    WriteFlow& check(std::function<QString()> check, Notice notice);
     // After the checks: refuses the demo account with this message.
     WriteFlow& refuseDemo(QString message);
     // A text the sensitive-word question looks at, and where the processed text goes. Several
@@ -94,7 +97,12 @@ private:
     void finish(const WriteResult& result);
     static void tell(const QString& message, Notice notice);
 
-    std::vector<std::function<QString()>> m_checks;
+    struct Check {
+        std::function<QString()> check;
+        std::optional<Notice> notice;
+    };
+
+    std::vector<Check> m_checks;
     QString m_demoMessage;
     bool m_refuseDemo = false;
     std::vector<SensitiveText> m_texts;

@@ -527,6 +527,27 @@ TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(waitUntil([&] { return requests(3, 30).size() == 1; }));
 }
 
+TEST_F(LoginTest, ADoublePressSetsThePasswordOnceAndARefusalKeepsItTyped)
+{
+    showLogin();
+    server.setHandler(3, 7, [](const QVariantMap&) { return QVariantMap{{"res", -1}}; });
+    auto* password = new InputPasswordViewController;
+    password->setInputPWDType(1);
+    password->setUid(1002);
+    nav->pushViewController(password, false);
+    type(password->passwordLabel(), "newpass1");
+    type(password->confirmPasswordLabel(), "newpass1");
+    password->confirmBtn()->click();
+    EXPECT_FALSE(password->confirmBtn()->isEnabled());
+    password->confirmBtnClicked(); // return in the second field while the first is in flight
+    EXPECT_TRUE(alertShown(QStringLiteral("修改失败")));
+    EXPECT_TRUE(waitUntil([&] { return password->confirmBtn()->isEnabled(); }));
+    EXPECT_EQ(requests(3, 7).size(), 1);
+    EXPECT_EQ(nav->topViewController(), password);
+    EXPECT_EQ(password->passwordLabel()->text(), QStringLiteral("newpass1"));
+    EXPECT_EQ(password->confirmPasswordLabel()->text(), QStringLiteral("newpass1"));
+}
+
 TEST_F(LoginTest, TheFormTabsBetweenFieldsAndShowsTheVersion)
 {
     QCoreApplication::setApplicationVersion("1.2.3");

@@ -348,6 +348,33 @@ TEST_F(ProfileTest, PasswordRepliesDecideBetweenDoneAndFailed)
     }
 }
 
+TEST_F(ProfileTest, ADoublePressSendsOnceAndARefusedChangeKeepsWhatWasTyped)
+{
+    const qint64 student = seed.students().first().uid;
+    server.setHandler(3, 7, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    for (const int form : {1, 0}) {
+        SCOPED_TRACE(form);
+        server.clearRecords();
+        ManageStudentMaterialVC* password = openPassword(form, QString::number(student));
+        typeInto(password->passwordField(), QStringLiteral("child_01"));
+        typeInto(password->repeatField(), QStringLiteral("child_01"));
+        auto* finish = password->findChild<QAbstractButton*>("finishButton");
+        finish->click();
+        EXPECT_FALSE(finish->isEnabled());
+        finish->click();
+        password->networkWithFinish(); // "go" on the keyboard while the first is in flight
+        EXPECT_TRUE(alertShown(QStringLiteral("修改失败！")));
+        waitUntil(seedsession::requestsIdle);
+        EXPECT_EQ(contextsOf(7).size(), 1);
+        EXPECT_EQ(nav->topViewController(), password);
+        EXPECT_EQ(password->passwordField()->text(), QStringLiteral("child_01"));
+        EXPECT_EQ(password->repeatField()->text(), QStringLiteral("child_01"));
+        EXPECT_TRUE(finish->isEnabled());
+        EXPECT_TRUE(BaseUser::shareInstance().userIndentityArr().has_value());
+        XZAlertView::shareInstance().removeAllObject();
+    }
+}
+
 TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)
 {
     ManageStudentMaterialVC* password = openPassword(0, QStringLiteral("2001"));

@@ -3,6 +3,7 @@
 #include "attendance/JDNetWorkRequest.h"
 #include "attendance/leave/LeaveWriteRequest.h"
 #include "session/IdentityServerFixture.h"
+#include "session/NotiTipsRequest.h"
 #include "session/TeacherSelectionRequest.h"
 
 #include <atomic>
@@ -251,9 +252,11 @@ TEST_F(AttendanceRequestTest, LeavePagesAndCountClearingSendTheIdentity)
         EXPECT_EQ(page.value("index").toInt(), 2);
         EXPECT_EQ(page.value("size").toInt(), 20);
 
-        EXPECT_TRUE(outcome([&](auto ok, auto) {
-            JDNetWorkRequest::requestRemoveNotiTipsNumber(6, [ok](const QVariantMap&) { ok(); },
-                                                          {});
+        EXPECT_TRUE(outcome([&](auto ok, auto failed) {
+            NotiTipsRequest::requestRemoveNotiTipsNumber(
+                nullptr, 6, [ok, failed](const Result<bool>& cleared) {
+                    cleared.value.value_or(false) ? ok() : failed();
+                });
         }));
         const QVariantMap clear = contextsOf(18, 14).value(0);
         EXPECT_EQ(clear.value("uid_child").toInt(), parent ? 31 : 9); // unchanged
@@ -296,7 +299,7 @@ TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {4, 4, kTeacher, [] { JDNetWorkRequest::requestStudenName("张", {}, {}); }},
         {16, 1, kTeacher, [] { JDNetWorkRequest::requestAskForLeaveStatus(0, {}, 0, {}, {}); }},
         {16, 1, kParent, [] { JDNetWorkRequest::requestAskForLeaveStatus(-1, {}, 0, {}, {}); }},
-        {18, 14, kTeacher, [] { JDNetWorkRequest::requestRemoveNotiTipsNumber(12, {}, {}); }},
+        {18, 14, kTeacher, [] { NotiTipsRequest::requestRemoveNotiTipsNumber(nullptr, 12); }},
         {4, 3, kParent, [&] { JDNetWorkRequest::requestParentMonth(nullptr, 0, "2026-12", {}); }},
         {4, 1, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 0, day, {}); }},
         {4, 2, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 2, day, {}); }},

@@ -10,6 +10,7 @@
 #include "growth/activity/EditerActivityViewController.h"
 #include "growth/activity/PleaseTitleTableViewCell.h"
 #include "growth/activity/PublishActivityViewController.h"
+#include "messages/ComposeKinds.h"
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
@@ -167,6 +168,27 @@ TEST_F(ActivityFormViewControllerTest, PublishEditAndDeleteRoundTrip)
     EXPECT_EQ(sent(9, 3).first().value("ids").toInt(), row.mes_send_id);
     EXPECT_NE(list->modelFrames().first()->state().mes_send_id, row.mes_send_id);
     NotificationCenter::defaultCenter().removeObserver(&receiver);
+}
+
+TEST_F(ActivityFormViewControllerTest, TheComposeScreensActivityEditLoadsThroughTheDetailBuilder)
+{
+    const ComposeKinds::Load load = ComposeKinds::load(QStringLiteral("activity"));
+    ASSERT_TRUE(load);
+    server.clearRecords();
+    QObject owner;
+    std::optional<bool> loaded;
+    QVariantMap fields;
+    load(&owner, QStringLiteral("1"), [&](bool ok, const QVariantMap& f) {
+        loaded = ok;
+        fields = f;
+    });
+    ASSERT_TRUE(waitUntil([&] { return loaded.has_value(); }));
+    EXPECT_TRUE(*loaded);
+    EXPECT_FALSE(fields.value("title").toString().isEmpty());
+    EXPECT_TRUE(fields.contains("obj_type"));
+    ASSERT_EQ(sent(9, 2).size(), 1);
+    EXPECT_EQ(sent(9, 2).first().value("id").toInt(), 1);
+    EXPECT_EQ(sent(9, 2).first().value("is_send").toInt(), 1);
 }
 
 TEST_F(ActivityFormViewControllerTest, ChecksRunInOrder)

@@ -1,6 +1,7 @@
 // The message models' derived values and the request contexts they make: paging bounds from
 // server times, what counts as a picture message, terminal rows without an IMEI, and which
-// keys a send or list context leaves out.
+// keys a send or list context leaves out; an activity's texts as its detail reply gives them.
+#include "messages/DetailActivityModel.h"
 #include "messages/GetInterMsgListResutlModel.h"
 #include "messages/GetInternalMessageListParam.h"
 #include "messages/MessageDetailModel.h"
@@ -76,4 +77,19 @@ TEST(MessageParams, UnsetFieldsStayOutOfTheContext)
     EXPECT_FALSE(list.contains("is_imei"));
     EXPECT_FALSE(list.contains("status"));
     BaseUser::resetForTesting();
+}
+
+TEST(DetailActivityModel, TextsTakeNumbersAndNullsAndTheFlagsTakeNumberTexts)
+{
+    const auto m = DetailActivityModel::fromDictionary({{"class_ids", 12},
+                                                        {"title", QVariant::fromValue(nullptr)},
+                                                        {"context", "正文"},
+                                                        {"mes", "1"},
+                                                        {"obj_type", 2}});
+    EXPECT_EQ(m->class_ids(), "12");
+    EXPECT_TRUE(m->title().isEmpty());
+    EXPECT_EQ(m->context(), QStringLiteral("正文"));
+    EXPECT_TRUE(m->plan_time().isEmpty());
+    EXPECT_EQ(m->mes(), 1);
+    EXPECT_EQ(m->obj_type(), 2);
 }

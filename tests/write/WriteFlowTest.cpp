@@ -118,10 +118,12 @@ TEST_F(WriteFlowTest, ChecksRunInOrderThenTheDemoRefusalThenTheSensitiveQuestion
             ran << "title";
             return title.isEmpty() ? QStringLiteral("请输入标题") : QString();
         })
-        .check([&] {
-            ran << "body";
-            return body.isEmpty() ? QStringLiteral("请输入内容") : QString();
-        })
+        .check(
+            [&] {
+                ran << "body";
+                return body.isEmpty() ? QStringLiteral("请输入内容") : QString();
+            },
+            WriteFlow::Notice::DismissItself)
         .refuseDemo(QStringLiteral("体验账号不支持发布"))
         .sensitiveText([&] { return title; }, [&](const QString& t) { title = t; })
         .sensitiveText(
@@ -133,6 +135,13 @@ TEST_F(WriteFlowTest, ChecksRunInOrderThenTheDemoRefusalThenTheSensitiveQuestion
     // The first failure's message wins and the later checks do not run.
     EXPECT_EQ(presenter->alertTexts(), QStringList{"请输入标题"});
     EXPECT_EQ(ran, QStringList{"title"});
+    EXPECT_FALSE(presenter->alerts().first().autoDismiss);
+    presenter->removeAll();
+    // A check told its own way.
+    title = QStringLiteral("标题");
+    EXPECT_FALSE(flow->submit());
+    EXPECT_EQ(presenter->alertTexts(), QStringList{"请输入内容"});
+    EXPECT_TRUE(presenter->alerts().first().autoDismiss);
     presenter->removeAll();
 
     title = QStringLiteral("标题");

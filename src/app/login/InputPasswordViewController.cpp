@@ -7,7 +7,9 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "ui/Theme.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
+#include "write/WriteFlow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,44 +161,48 @@ void InputPasswordViewController::popToLogin()
 
 void InputPasswordViewController::confirmBtnClicked()
 {
-    static const QRegularExpression format(QStringLiteral("^[A-Za-z0-9|_]{1,16}$"));
-    const QString password = m_passwordLabel->text();
-    if (password.size() < 6) {
-        showAlertViewWithMessage(QStringLiteral("密码长度不正确"));
-        return;
+    if (!m_confirmFlow) {
+        makeConfirmFlow();
     }
-    if (password != m_confirmPasswordLabel->text()) {
-        showAlertViewWithMessage(QStringLiteral("密码不一致"));
-        return;
-    }
-    if (isOneDigitRepeated(password) || password == weakPassword()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("密码太过简单"));
-        return;
-    }
-    if (!format.match(password).hasMatch()) {
-        showAlertViewWithMessage(QStringLiteral("密码格式不正确"));
-        return;
-    }
-    const QString confirmed = m_confirmPasswordLabel->text();
-    if (m_inputPWDType == 0) {
-        LoginRequest::resetPassword(this, m_telStr, confirmed, [this](const WriteResult& result) {
-            // Nothing to say when nothing came back: the request layer has told the user.
-            if (!result.message.isEmpty()) {
-                XZAlertView::shareInstance().showMessage(result.message);
+    m_confirmFlow->submit();
+}
+
+void InputPasswordViewController::makeConfirmFlow()
+{
+    m_confirmFlow = new WriteFlow(this);
+    const auto password = [this] { return m_passwordLabel->text(); };
+    m_confirmFlow
+        ->check([password] {
+            return password().size() < 6 ? QStringLiteral("密码长度不正确") : QString();
+        })
+        .check([this, password] {
+            return password() != m_confirmPasswordLabel->text() ? QStringLiteral("密码不一致")
+                                                                : QString();
+        })
+        .check(
+            [password] {
+                return isOneDigitRepeated(password()) || password() == weakPassword()
+                           ? QStringLiteral("密码太过简单")
+                           : QString();
+            },
+            WriteFlow::Notice::DismissItself)
+        .check([password] {
+            static const QRegularExpression format(QStringLiteral("^[A-Za-z0-9|_]{1,16}$"));
+            return format.match(password()).hasMatch() ? QString()
+                                                       : QStringLiteral("密码格式不正确");
+        })
+        .write([this](const UploadedPictures&, WriteBlock done) {
+            const QString confirmed = m_confirmPasswordLabel->text();
+            if (m_inputPWDType == 0) {
+                LoginRequest::resetPassword(this, m_telStr, confirmed, std::move(done));
+            } else {
+                LoginRequest::changePassword(this, m_uid, confirmed, 1, std::move(done));
             }
-            if (result.isDone()) {
-                popToLogin();
-            }
-        });
-    } else if (m_inputPWDType == 1) {
-        LoginRequest::changePassword(this, m_uid, confirmed, 1, [this](const WriteResult& result) {
-            // Nothing to say when nothing came back: the request layer has told the user.
-            if (!result.message.isEmpty()) {
-                XZAlertView::shareInstance().showMessage(result.message);
-            }
-            if (result.isDone()) {
-                popToLogin();
-            }
-        });
-    }
+        })
+        // A refused or unanswered password stays typed for another try.
+        .onDone([this](const WriteResult&) { popToLogin(); });
+    // The screen's back is its own bar button; it follows the flow with the fields.
+    WriteFlowBinding::bind(m_confirmFlow, nullptr,
+                           {m_confirmBtn, m_passwordLabel, m_confirmPasswordLabel},
+                           {navigationItem()->leftBarButtonItem()});
 }

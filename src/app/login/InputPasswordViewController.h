@@ -6,6 +6,7 @@
 class QLineEdit;
 class QPushButton;
 class QLabel;
+class WriteFlow;
 
 class InputPasswordViewController : public ViewController
 {
@@ -50,6 +51,7 @@ protected:
 
 private:
     void popToLogin();
+    void makeConfirmFlow();
 
     QLineEdit* m_passwordLabel = nullptr;
     QLineEdit* m_confirmPasswordLabel = nullptr;
@@ -57,4 +59,5 @@ private:
     QString m_telStr;
     int m_inputPWDType = 0;
     qint64 m_uid = 0;
+    WriteFlow* m_confirmFlow = nullptr;
 };

@@ -12,7 +12,9 @@
 #include "session/BaseUser.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
+#include "write/WriteFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -208,46 +210,57 @@ QString ManageStudentMaterialVC::passwordProblem(const QString& password, const 
 void ManageStudentMaterialVC::networkWithFinish()
 {
     endEditing(true);
-    QLineEdit* password = passwordField();
-    QLineEdit* repeat = repeatField();
-    if (!password || !repeat) {
+    if (!passwordField() || !repeatField()) {
         return;
     }
-    const QString problem = passwordProblem(password->text(), repeat->text());
-    if (!problem.isEmpty()) {
-        XZAlertView::shareInstance().showMessage(problem);
-        return;
+    if (!m_finishFlow) {
+        makeFinishFlow();
     }
-    const bool own = m_form == 1;
-    QString uid = m_student_uid;
-    if (own) {
-        const auto identity = BaseUser::shareInstance().userIdentity();
-        uid = identity ? identity->uid() : QString();
-    }
-    // Not tied to the screen: a changed own password ends the session even when the screen has
-    // closed meanwhile; only the student form needs the screen.
-    QPointer<ManageStudentMaterialVC> self(this);
-    QPointer<NavigationController> nav = navigationController();
-    LoginRequest::changePassword(nullptr, uid, password->text(),
-                                 own ? kOwnPasswordType : kStudentPasswordType,
-                                 [self, nav, own](const WriteResult& result) {
-                                     // Anything but done (no reply, a refusal) must not end the
-                                     // session or close the screen.
-                                     const bool success = result.isDone();
-                                     if (own) {
-                                         ownPasswordChanged(nav, success);
-                                     } else if (self) {
-                                         self->studentPasswordChanged(success);
-                                     }
-                                 });
+    m_finishFlow->submit();
 }
 
-void ManageStudentMaterialVC::ownPasswordChanged(QPointer<NavigationController> nav, bool success)
+void ManageStudentMaterialVC::makeFinishFlow()
 {
-    if (!success) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败！"));
-        return;
-    }
+    m_finishFlow = new WriteFlow(this);
+    m_finishFlow
+        ->check([this] { return passwordProblem(passwordField()->text(), repeatField()->text()); })
+        .checkNotice(WriteFlow::Notice::DismissItself)
+        .write([this](const UploadedPictures&, WriteBlock done) {
+            const QString password = passwordField()->text();
+            if (m_form != 1) {
+                LoginRequest::changePassword(this, m_student_uid, password, kStudentPasswordType,
+                                             std::move(done));
+                return;
+            }
+            const auto identity = BaseUser::shareInstance().userIdentity();
+            // Not tied to the screen: a changed own password ends the session even when the
+            // screen has closed meanwhile.
+            QPointer<NavigationController> nav = navigationController();
+            LoginRequest::changePassword(nullptr, identity ? identity->uid() : QString(), password,
+                                         kOwnPasswordType,
+                                         [nav, done = std::move(done)](const WriteResult& result) {
+                                             if (result.isDone()) {
+                                                 ownPasswordChanged(nav);
+                                             }
+                                             done(result);
+                                         });
+        })
+        .onDone([this](const WriteResult&) {
+            if (m_form != 1) {
+                studentPasswordChanged();
+            }
+        })
+        // The builder's refusal says "修改失败！"; an unanswered change is told the same, and
+        // either way the typed password stays for another try.
+        .onUncertain([](const WriteResult&) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败！"));
+        });
+    WriteFlowBinding::bind(m_finishFlow, this,
+                           {findChild<Button*>(QStringLiteral("finishButton"))});
+}
+
+void ManageStudentMaterialVC::ownPasswordChanged(QPointer<NavigationController> nav)
+{
     XZAlertView::shareInstance().showMessageAutoDismiss(
         QStringLiteral("密码修改成功，请重新登录"), [nav](XZAlertViewItem*, int) {
             LPLOG(lcApp) << "密码已修改，退出当前账号";
@@ -260,12 +273,8 @@ void ManageStudentMaterialVC::ownPasswordChanged(QPointer<NavigationController> 
         });
 }
 
-void ManageStudentMaterialVC::studentPasswordChanged(bool success)
+void ManageStudentMaterialVC::studentPasswordChanged()
 {
-    if (!success) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("修改失败！"));
-        return;
-    }
     QPointer<ManageStudentMaterialVC> self(this);
     XZAlertView::shareInstance().showMessageAutoDismiss(
         QStringLiteral("修改成功！"), [self](XZAlertViewItem*, int) {

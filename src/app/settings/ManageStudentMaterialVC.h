@@ -10,6 +10,7 @@
 class ManageStudentMaterialCell;
 class NavigationController;
 class QLineEdit;
+class WriteFlow;
 
 class ManageStudentMaterialVC : public GGViewController,
                                 public TableViewDataSource,
@@ -39,7 +40,7 @@ public:
     static QString passwordProblem(const QString& password, const QString& repeat);
 
     void initUserInterface();
-    // Checks the fields and sends 3/7.
+    // Checks the fields and sends 3/7 through the screen's write flow.
     void networkWithFinish();
 
     int numberOfRows(TableView* tableView, int section) override;
@@ -59,8 +60,9 @@ protected:
 
 private:
     // After the own password changed the session ends; the stack returns to the login form.
-    static void ownPasswordChanged(QPointer<NavigationController> nav, bool success);
-    void studentPasswordChanged(bool success);
+    static void ownPasswordChanged(QPointer<NavigationController> nav);
+    void studentPasswordChanged();
+    void makeFinishFlow();
 
     int m_form = 0;
     QString m_student_uid;
@@ -68,4 +70,5 @@ private:
     // The field being edited.
     QPointer<QLineEdit> m_editingField;
     bool m_fieldsDelegated = false;
+    WriteFlow* m_finishFlow = nullptr;
 };

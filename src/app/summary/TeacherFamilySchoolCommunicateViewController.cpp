@@ -14,13 +14,14 @@
 #include "platform/BarButtonItem.h"
 #include "platform/ImageNamed.h"
 #include "platform/NavigationController.h"
-#include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
 #include "platform/StoryboardSegue.h"
 #include "session/BaseUser.h"
 #include "study/ExamResultsConnector.h"
+#include "ui/ListScreenKit.h"
 
 #include <QDateTime>
+#include <QGridLayout>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -67,11 +68,9 @@ TeacherFamilySchoolCommunicateViewController::TeacherFamilySchoolCommunicateView
 void TeacherFamilySchoolCommunicateViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    m_collectionView = new TableView(this);
-    m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    m_kit = new ListScreenKit(this, this, this, QStringLiteral("collectionView"));
+    m_collectionView = m_kit->tableView();
     m_collectionView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
     m_collectionView->setAllowsSelection(false);
     for (int row = 0; row < kRows.size(); ++row) {
         m_collectionView->registerCell(QStringLiteral("row%1").arg(row),
@@ -124,7 +123,7 @@ void TeacherFamilySchoolCommunicateViewController::setupUI()
 
     setRightItemTitle(QStringLiteral("切换身份"));
     navigationItem()->setTitle(QStringLiteral("Lumapost"));
-    m_collectionView->setRefreshHeader(RefreshControl::header([this] { refresh(); }));
+    m_kit->setLoadFirstPage([this] { refresh(); });
 
     const QString identifier = BtnCell::reuseIdentifierForScreen();
     for (int item = 0; item < kButtonCount; ++item) {
@@ -152,7 +151,7 @@ void TeacherFamilySchoolCommunicateViewController::viewDidAppear(bool animated)
 
 void TeacherFamilySchoolCommunicateViewController::startRefresh()
 {
-    m_collectionView->refreshHeader()->beginRefreshing();
+    m_kit->beginRefreshing();
 }
 
 void TeacherFamilySchoolCommunicateViewController::refresh()
@@ -164,7 +163,9 @@ void TeacherFamilySchoolCommunicateViewController::refresh()
 void TeacherFamilySchoolCommunicateViewController::answered()
 {
     if (--runingRequest == 0) {
-        m_collectionView->refreshHeader()->endRefreshing();
+        // The cards are always there, each with its no-information text: nothing to page and
+        // no no-data picture.
+        m_kit->endLoading(false);
         m_collectionView->reloadData();
     }
 }
@@ -468,6 +469,8 @@ void TeacherFamilySchoolCommunicateViewController::layoutViews()
     const int buttonWidth = w / 4;
     const int buttonHeight = std::max(1, (h - 120 - 64) / 5);
     const int gridHeight = buttonHeight * (kButtonCount / 4);
+    // The kit's table fills the screen but for the button grid under it.
+    m_kit->layout()->setContentsMargins(0, 0, 0, std::min(gridHeight, h));
     m_collectionView->setGeometry(0, 0, w, std::max(0, h - gridHeight));
     m_btnCollectionView->setGeometry(0, h - gridHeight, w, gridHeight);
     for (int item = 0; item < m_buttons.size(); ++item) {

@@ -19,6 +19,7 @@
 
 class BtnCell;
 class Button;
+class ListScreenKit;
 
 class TeacherFamilySchoolCommunicateViewController : public BaseViewController,
                                                      private TableViewDataSource,
@@ -90,6 +91,7 @@ private:
     std::shared_ptr<UserIdentity> m_userIdentity;
     QString m_dailyName;
     QString m_dormName;
+    ListScreenKit* m_kit = nullptr;
     TableView* m_collectionView = nullptr;
     QWidget* m_btnCollectionView = nullptr;
     Button* m_refreshButton = nullptr;

@@ -101,12 +101,12 @@ void TeacherMainVCConnector::requestTimeTableWithBlock(
             }
             const ContactsClassInfoModel first = classes.value->first();
             CGTimeTableConnector::requestWithTimetableWithClassId(
-                owner, first.class_id, [block, first](const Reply& reply) {
-                    CGTeacherGetTimeTableResultModel model =
-                        CGTeacherGetTimeTableResultModel::fromDictionary(contextOf(reply));
+                owner, first.class_id, [block, first](const Result<QVariantList>& lessons) {
+                    CGTeacherGetTimeTableResultModel model{lessons.value.value_or(QVariantList()),
+                                                           {}};
                     model.className = ClassLabel::of(first.grade_name(), first.class_name());
                     if (block) {
-                        block({model, reply.error});
+                        block({model, lessons.error});
                     }
                 });
         });

@@ -7,6 +7,7 @@
 #include "attendance/leave/WriteAskForLeaveBarController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
+#include "session/NotiTipsRequest.h"
 #include "session/UniqueRows.h"
 #include "ui/ListScreenKit.h"
 #include "ui/RowDeletion.h"
@@ -51,8 +52,7 @@ void GenearchAskForLeavrListController::viewDidLoad()
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
     tableView()->registerCell(GenearchAskForLeaveListCell::identifier(),
                               [] { return new GenearchAskForLeaveListCell; });
-    JDNetWorkRequest::requestRemoveNotiTipsNumber(
-        13, [](const QVariantMap& reply) { LPLOG(lcLeave) << "18/14: " << reply; }, {});
+    NotiTipsRequest::requestRemoveNotiTipsNumber(this, 13);
     m_loader = new LeavePageLoader(m_kit, -1, this);
     m_loader->setPageArrived(
         [this](LeavePageLoader::RefreshType type, const JDNetWorkRequest::LeaveList& notes) {

@@ -1,15 +1,13 @@
 #include "attendance/leave/PrepareCheckAskForLeaveView.h"
 
-#include "attendance/JDNetWorkRequest.h"
-#include "attendance/leave/LeaveLog.h"
+#include "session/NotiTipsRequest.h"
 #include "ui/ListScreenKit.h"
 
 PrepareCheckAskForLeaveView::PrepareCheckAskForLeaveView(QWidget* parent)
     : CheckAskForLeaveView(0, parent)
 {
     setObjectName(QStringLiteral("PrepareCheckAskForLeaveView"));
-    JDNetWorkRequest::requestRemoveNotiTipsNumber(
-        12, [](const QVariantMap& reply) { LPLOG(lcLeave) << "18/14: " << reply; }, {});
+    NotiTipsRequest::requestRemoveNotiTipsNumber(this, 12);
 }
 
 void PrepareCheckAskForLeaveView::viewRefresh(

@@ -85,7 +85,7 @@ void ActivityCenterViewController::viewDidLoad()
         });
     WriteFlowBinding::bind(m_deleteFlow, this);
 
-    NotiTipsRequest::requestRemoveNotiTipsNumber(8);
+    NotiTipsRequest::requestRemoveNotiTipsNumber(this, 8);
     m_kit->setLoadFirstPage([this] { initializeDataSource(Refresh); });
     m_kit->setLoadNextPage([this] { initializeDataSource(LoadMore); });
     m_kit->beginRefreshing();

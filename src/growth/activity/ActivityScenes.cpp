@@ -28,11 +28,34 @@ void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock
         ActivityConnector::publish(owner, activity, std::move(done));
     }
 }
+
+// The compose screen's edit of an activity starts from this feature's detail (9/2, as sent).
+void loadComposedActivity(QObject* owner, const QString& id, ComposeKinds::Loaded loaded)
+{
+    ActivityConnector::requestDetail(
+        owner, id.toInt(), 1, [loaded](const Result<ActivityDetail>& detail) {
+            if (detail.failed() || !detail.value || !detail.value->model) {
+                loaded(false, {});
+                return;
+            }
+            const DetailActivityModel& m = *detail.value->model;
+            loaded(true, {{QStringLiteral("obj_type"), m.obj_type()},
+                          {QStringLiteral("class_ids"), m.class_ids()},
+                          {QStringLiteral("class_names"), m.class_names()},
+                          {QStringLiteral("plan_time"), m.plan_time()},
+                          {QStringLiteral("group_ids"), m.group_ids()},
+                          {QStringLiteral("title"), m.title()},
+                          {QStringLiteral("context"), m.context()},
+                          {QStringLiteral("mes"), m.mes()},
+                          {QStringLiteral("mes_pic"), m.mes_pic()}});
+        });
+}
 } // namespace
 
 void registerActivityScenes()
 {
     ComposeKinds::setWrite(QStringLiteral("activity"), &writeComposedActivity);
+    ComposeKinds::setLoad(QStringLiteral("activity"), &loadComposedActivity);
     const QString board = QStringLiteral("ActivityCenterSB");
     Storyboard::registerScene(board, QStringLiteral("ActivityCenterViewController"),
                               [] { return new ActivityCenterViewController; });
