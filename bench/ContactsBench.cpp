@@ -86,7 +86,9 @@ void writeCaches(int classCount, int parentCount)
 
 // Push to the first paint with both lists shown, from the caches; the screen's fixed start
 // delay is set to 0, as it would add the same 50 ms to both sides and hide what loading costs.
-double openMs(int classCount)
+// The parents themselves are read in after that paint: readInMs, when given, gets the time
+// until they are.
+double openMs(int classCount, double* readInMs = nullptr)
 {
     AppWindow window;
     auto* nav = new NavigationController(new ViewController);
@@ -104,7 +106,14 @@ double openMs(int classCount)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     window.grab(); // the first paint with the lists shown
-    return double(timer.nsecsElapsed()) / 1e6;
+    const double shown = double(timer.nsecsElapsed()) / 1e6;
+    if (readInMs) {
+        while (!vc->parentsTable()->hasParents()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        *readInMs = double(timer.nsecsElapsed()) / 1e6;
+    }
+    return shown;
 }
 
 // One search keystroke over the parents in the caches: filtering, reloading and painting.
@@ -166,11 +175,22 @@ int main(int argc, char** argv)
     Samples largeOpen;
     Samples smallKey;
     Samples largeKey;
+    Samples smallReadIn;
+    Samples largeReadIn;
     for (int round = 0; round < kRounds; ++round) {
         use(small);
         smallOpen.add(openMs(small.classes));
         use(large);
         largeOpen.add(openMs(large.classes));
+    }
+    for (int round = 0; round < 5; ++round) {
+        double ms = 0;
+        use(small);
+        openMs(small.classes, &ms);
+        smallReadIn.add(ms);
+        use(large);
+        openMs(large.classes, &ms);
+        largeReadIn.add(ms);
     }
     for (int round = 0; round < 5; ++round) {
         use(small);
@@ -182,6 +202,8 @@ int main(int argc, char** argv)
                 smallOpen.describe().c_str(), smallKey.describe("%.2f").c_str());
     std::printf("900 parents in 24 classes: open to first paint %s ms, keystroke %s ms\n",
                 largeOpen.describe().c_str(), largeKey.describe("%.2f").c_str());
+    std::printf("until the parents are read in after that paint: 50 %s ms, 900 %s ms\n",
+                smallReadIn.describe().c_str(), largeReadIn.describe().c_str());
     std::printf("900 / 50 (no start delay): first paint %.2fx (middle half %.2fx to %.2fx; goal "
                 "<= 1.5x); keystroke at 900 %.2f ms (goal < 16)\n",
                 largeOpen.median() / smallOpen.median(),

@@ -158,7 +158,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
 {
     installRequestLayer();
     waitBeforeLaunch();
-    reachability();
     installURLCache();
     configureShareService();
     styleNavigationBars();
@@ -413,6 +412,9 @@ void AppDelegate::runAfterFirstFrame()
         return;
     }
     m_afterFirstFramePending = false;
+    // Watching the network loads the system's network backend, which the first screen does
+    // not need; the launch flag says reachable until the watch first reports.
+    reachability();
     Connector::checkVersion();
     Connector::checkNetworkStatus();
 }

@@ -4,7 +4,9 @@
 #include "platform/Button.h"
 #include "session/ClassLabel.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QTimer>
 
 ClassParentsTable::ClassParentsTable(const QString& name, QWidget* parent) : TableView(parent)
 {
@@ -23,23 +25,71 @@ void ClassParentsTable::setClasses(const QList<ContactsClassInfoModel>& classes,
     m_classes = classes;
     m_parents = parents;
     m_parents.resize(classes.size());
-    m_display = ParentLists(classes.size());
-    m_collapsed = QList<bool>(classes.size(), true);
+    m_load = nullptr;
+    m_counts.clear();
+    for (const auto& list : m_parents) {
+        m_counts.append(int(list.size()));
+    }
+    classesChanged();
+}
+
+void ClassParentsTable::setClasses(const QList<ContactsClassInfoModel>& classes,
+                                   const QList<int>& counts, std::function<ParentLists()> load)
+{
+    m_classes = classes;
+    m_parents.clear();
+    m_load = std::move(load);
+    m_counts = counts;
+    m_counts.resize(classes.size());
+    classesChanged();
+    window()->installEventFilter(this);
+}
+
+void ClassParentsTable::classesChanged()
+{
+    m_display = ParentLists(m_classes.size());
+    m_collapsed = QList<bool>(m_classes.size(), true);
     m_actions.forget();
     // Checks of positions that no longer name a parent are dropped, never read.
     QList<IndexPath> kept;
     for (const IndexPath& p : m_rows) {
-        if (p.section < m_parents.size() && p.row < m_parents.at(p.section).size()) {
+        if (p.row < countOf(p.section)) {
             kept.append(p);
         }
     }
     m_rows = kept;
     for (int s : QSet<int>(m_sections)) {
-        if (s >= m_parents.size()) {
+        if (s >= m_classes.size()) {
             m_sections.remove(s);
         }
     }
     reloadData();
+}
+
+const ParentLists& ClassParentsTable::parents() const
+{
+    if (m_load) {
+        m_parents = std::exchange(m_load, nullptr)();
+        m_parents.resize(m_classes.size());
+    }
+    return m_parents;
+}
+
+int ClassParentsTable::countOf(int section) const
+{
+    return section >= 0 && section < m_counts.size() ? m_counts.at(section) : 0;
+}
+
+bool ClassParentsTable::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window paints everything due while it handles this event, the counts among them;
+    // the parents are read in once it has. (The table itself may not paint at all when its
+    // headers cover it.)
+    if (event->type() == QEvent::UpdateRequest && watched == window()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { parents(); });
+    }
+    return TableView::eventFilter(watched, event);
 }
 
 bool ClassParentsTable::isCollapsed(int section) const
@@ -60,20 +110,21 @@ void ClassParentsTable::showOrHideSection(int section)
         m_display[section].clear();
     } else {
         // A fresh copy of the class, without the marker of an earlier opening.
-        m_display[section] = m_parents.at(section);
+        m_display[section] = parents().at(section);
     }
     reloadData();
 }
 
 QList<ParentContactsInfoModel> ClassParentsTable::selectedParents() const
 {
-    QList<ParentContactsInfoModel> parents;
+    QList<ParentContactsInfoModel> chosen;
+    const ParentLists& lists = parents();
     for (const IndexPath& p : m_rows) {
-        if (p.section < m_parents.size() && p.row < m_parents.at(p.section).size()) {
-            parents.append(m_parents.at(p.section).at(p.row));
+        if (p.section < lists.size() && p.row < lists.at(p.section).size()) {
+            chosen.append(lists.at(p.section).at(p.row));
         }
     }
-    return parents;
+    return chosen;
 }
 
 int ClassParentsTable::numberOfSections(TableView*)
@@ -132,7 +183,7 @@ QWidget* ClassParentsTable::viewForHeader(TableView*, int section)
     const ContactsClassInfoModel& c = m_classes.at(section);
     header->setTitleString(ClassLabel::of(c.grade_name(), c.class_name(), QStringLiteral(" ")) +
                            QLatin1Char(' '));
-    header->setNumString(QStringLiteral(" (%1)").arg(m_parents.at(section).size()));
+    header->setNumString(QStringLiteral(" (%1)").arg(countOf(section)));
     header->setArrowOpen(!isCollapsed(section));
     connect(header->clickBtn(), &Button::clicked, this,
             [this, section] { showOrHideSection(section); });
@@ -169,7 +220,7 @@ void ClassParentsTable::updateSectionCheck(int section)
     for (const IndexPath& p : m_rows) {
         checked += p.section == section ? 1 : 0;
     }
-    const int total = section < m_parents.size() ? int(m_parents.at(section).size()) : 0;
+    const int total = countOf(section);
     if (total > 0 && checked == total) {
         m_sections.insert(section);
     } else {
@@ -184,7 +235,7 @@ void ClassParentsTable::updateSectionCheck(int section)
 void ClassParentsTable::parentsMutipleHeader(CGParentsMutipleHeader* header, Button* selectedBtn)
 {
     const int section = header->section();
-    if (section < 0 || section >= m_parents.size()) {
+    if (section < 0 || section >= m_classes.size()) {
         return;
     }
     QList<IndexPath> kept;
@@ -196,7 +247,7 @@ void ClassParentsTable::parentsMutipleHeader(CGParentsMutipleHeader* header, But
     m_rows = kept;
     if (selectedBtn->isSelected()) {
         m_sections.insert(section);
-        for (int r = 0; r < m_parents.at(section).size(); ++r) {
+        for (int r = 0; r < countOf(section); ++r) {
             m_rows.append({section, r});
         }
     } else {

@@ -1,7 +1,9 @@
 #pragma once
 // The parents of the teacher's classes, one collapsible section per class (all collapsed after
 // every rebuild). On the contact list a tapped parent gets the action row under it; on the
-// picker rows and whole classes are checked, and the checks are kept as positions.
+// picker rows and whole classes are checked, and the checks are kept as positions. Collapsed
+// classes show only their counts, so the parents may come later: they are decoded after the
+// first paint, or at once by whatever needs them first.
 #include "messages/CGParentsMutipleHeader.h"
 #include "messages/ContactActionRows.h"
 #include "messages/ContactsClassInfoModel.h"
@@ -9,6 +11,7 @@
 #include "platform/TableView.h"
 
 #include <QSet>
+#include <functional>
 
 class PhoneCallCellDelegate;
 
@@ -27,8 +30,12 @@ public:
 
     // The classes and, aligned with them, their parents; every class starts collapsed.
     void setClasses(const QList<ContactsClassInfoModel>& classes, const ParentLists& parents);
+    // The classes and how many parents each has; load gives the parents when first needed.
+    void setClasses(const QList<ContactsClassInfoModel>& classes, const QList<int>& counts,
+                    std::function<ParentLists()> load);
     const QList<ContactsClassInfoModel>& classes() const { return m_classes; }
-    const ParentLists& parents() const { return m_parents; }
+    const ParentLists& parents() const;
+    bool hasParents() const { return !m_load; }
     const ParentLists& displayLists() const { return m_display; }
     bool isCollapsed(int section) const;
     const ContactActionRows<ParentContactsInfoModel>& actionRows() const { return m_actions; }
@@ -53,11 +60,19 @@ public:
     void parentContactsCell(ParentsContactsCell* cell, Button* touchSelectedBtn) override;
     void parentsMutipleHeader(CGParentsMutipleHeader* header, Button* selectedBtn) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void classesChanged();
+    int countOf(int section) const;
     void updateSectionCheck(int section);
 
     QList<ContactsClassInfoModel> m_classes;
-    ParentLists m_parents;
+    // Filled from m_load on first use: reading the parents is not a change the screen sees.
+    mutable ParentLists m_parents;
+    mutable std::function<ParentLists()> m_load;
+    QList<int> m_counts;
     ParentLists m_display;
     QList<bool> m_collapsed;
     ContactActionRows<ParentContactsInfoModel> m_actions;

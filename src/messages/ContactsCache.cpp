@@ -14,13 +14,18 @@ namespace
 // an archive of an empty map.
 const QString kRoot = QStringLiteral("root");
 
-std::optional<QVariantList> readRoot(const QString& name)
+std::optional<QByteArray> readBytes(const QString& name)
 {
     QFile file(ContactsCache::pathOf(name));
     if (!file.open(QIODevice::ReadOnly) || file.size() > Archive::kMaxBytes) {
         return std::nullopt;
     }
-    const std::optional<QVariantMap> archive = Archive::decode(file.readAll());
+    return file.readAll();
+}
+
+std::optional<QVariantList> rootOf(const QString& name, const QByteArray& bytes)
+{
+    const std::optional<QVariantMap> archive = Archive::decode(bytes);
     if (!archive) {
         LPLOG(lcMessages) << name << " is damaged; it counts as not loaded";
         return std::nullopt;
@@ -30,6 +35,12 @@ std::optional<QVariantList> readRoot(const QString& name)
         return std::nullopt;
     }
     return root.toList();
+}
+
+std::optional<QVariantList> readRoot(const QString& name)
+{
+    const auto bytes = readBytes(name);
+    return bytes ? rootOf(name, *bytes) : std::nullopt;
 }
 
 bool writeRoot(const QString& name, const QVariant& root)
@@ -121,6 +132,38 @@ std::optional<ParentLists> ContactsCache::readParentPhoneCallBaseDataSource()
         return std::nullopt;
     }
     return listsOf<ParentContactsInfoModel>(*root);
+}
+
+std::optional<ContactsCache::StoredParents> ContactsCache::readParentCounts(qsizetype classCount)
+{
+    auto bytes = readBytes(kParentPhoneCallBaseDataSource);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const auto sizes = Archive::listSizes(*bytes, kRoot);
+    if (!sizes) {
+        LPLOG(lcMessages) << kParentPhoneCallBaseDataSource
+                          << " is damaged or holds no parent lists; it counts as not loaded";
+        return std::nullopt;
+    }
+    if (sizes->size() != classCount) {
+        return std::nullopt;
+    }
+    StoredParents stored;
+    stored.counts.reserve(sizes->size());
+    for (qsizetype n : *sizes) {
+        stored.counts.append(int(n));
+    }
+    stored.archive = std::move(*bytes);
+    return stored;
+}
+
+ParentLists ContactsCache::StoredParents::decode() const
+{
+    // The counts came from a walk of these very bytes, so the full read agrees with them.
+    const auto root = rootOf(kParentPhoneCallBaseDataSource, archive);
+    const auto lists = root ? listsOf<ParentContactsInfoModel>(*root) : std::nullopt;
+    return lists ? *lists : ParentLists(counts.size());
 }
 
 bool ContactsCache::writeParentPhoneCallBaseDataSource(const ParentLists& parents)

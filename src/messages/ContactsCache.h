@@ -7,6 +7,7 @@
 #include "messages/ParentContactsInfoModel.h"
 #include "messages/TeacherContactsInfo.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,15 @@ public:
     // One list of parents per class, aligned with the class list. A list whose length differs
     // from the stored class list's reads as not loaded.
     static std::optional<ParentLists> readParentPhoneCallBaseDataSource();
+    // The parents' file read but not decoded: how many parents each class has, accepted as the
+    // full read above accepts the file against classCount classes, and the lists themselves
+    // decoded from the same bytes when first needed (so a later write cannot change them).
+    struct StoredParents {
+        QList<int> counts;
+        QByteArray archive;
+        ParentLists decode() const;
+    };
+    static std::optional<StoredParents> readParentCounts(qsizetype classCount);
     static bool writeParentPhoneCallBaseDataSource(const ParentLists& parents);
     // The class positions whose request failed in the last batch; none when it had no failure.
     // Positions outside the stored class list are dropped.

@@ -63,7 +63,12 @@ void TeacherContactsPages::loadParents()
         if (!screen) {
             return;
         }
-        m_parentsTable->setClasses(m_loader->classes(), m_loader->parents());
+        if (const auto& stored = m_loader->storedParents()) {
+            m_parentsTable->setClasses(m_loader->classes(), stored->counts,
+                                       [stored = *stored] { return stored.decode(); });
+        } else {
+            m_parentsTable->setClasses(m_loader->classes(), m_loader->parents());
+        }
         m_parentsTable->refreshHeader()->endRefreshing();
     });
 }

@@ -16,16 +16,23 @@ void TeacherParentsLoader::load(std::function<void()> done)
         return;
     }
     m_failed.clear();
-    const auto stored = ContactsCache::readParentPhoneCallBaseDataSource();
+    m_stored.reset();
     const auto classes = ContactsCache::readClassBaseInfoList();
-    if (stored && classes) {
-        m_classes = *classes;
-        m_parents = *stored;
-        const auto failed = ContactsCache::readErrorClassInfoList();
-        if (!failed) {
+    const auto failed = classes ? ContactsCache::readErrorClassInfoList() : std::nullopt;
+    if (classes && !failed) {
+        m_stored = ContactsCache::readParentCounts(classes->size());
+        if (m_stored) {
+            m_classes = *classes;
+            m_parents.clear();
             finish();
             return;
         }
+    }
+    const auto stored =
+        classes && failed ? ContactsCache::readParentPhoneCallBaseDataSource() : std::nullopt;
+    if (stored) {
+        m_classes = *classes;
+        m_parents = *stored;
         m_outstanding = int(failed->size());
         for (int position : *failed) {
             sendClass(position);

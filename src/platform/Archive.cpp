@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
+#include <cstring>
 
 namespace
 {
@@ -81,7 +82,65 @@ public:
                list(9, [this, depth] { return string() && variant(depth + 1); });
     }
 
+    // Over a root map this walk has already found sound: the lengths of the lists of maps in
+    // the list under the key given as big-endian UTF-16 bytes (the last such entry, as a map
+    // read keeps the last value of a key).
+    std::optional<QList<qsizetype>> listSizesUnder(const QByteArray& key)
+    {
+        quint32 entries = 0;
+        u32(&entries);
+        std::optional<QList<qsizetype>> found;
+        for (quint32 i = 0; i < entries; ++i) {
+            quint32 size = 0;
+            u32(&size);
+            const bool isKey = size != 0xFFFFFFFFu && qsizetype(size) == key.size() &&
+                               std::memcmp(m_data.constData() + m_at, key.constData(), size) == 0;
+            if (size != 0xFFFFFFFFu) {
+                skip(size);
+            }
+            if (!isKey) {
+                variant(1);
+                continue;
+            }
+            found = listOfListsOfMaps();
+            if (!found) {
+                return std::nullopt;
+            }
+        }
+        return found;
+    }
+
 private:
+    // A variant header of the type wanted; the walk stops anywhere else.
+    bool typeIs(quint32 wanted)
+    {
+        quint32 type = 0;
+        return u32(&type) && type == wanted && skip(1);
+    }
+
+    std::optional<QList<qsizetype>> listOfListsOfMaps()
+    {
+        quint32 lists = 0;
+        if (!typeIs(QMetaType::QVariantList) || !u32(&lists)) {
+            return std::nullopt;
+        }
+        QList<qsizetype> sizes;
+        sizes.reserve(lists);
+        for (quint32 l = 0; l < lists; ++l) {
+            quint32 items = 0;
+            if (!typeIs(QMetaType::QVariantList) || !u32(&items)) {
+                return std::nullopt;
+            }
+            sizes.append(items);
+            for (quint32 i = 0; i < items; ++i) {
+                if (!typeIs(QMetaType::QVariantMap) || !mapBody(3)) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return sizes;
+    }
+
     // A count, then that many items of at least minItem bytes each.
     template <typename F> bool list(qsizetype minItem, F item)
     {
@@ -158,6 +217,15 @@ private:
 };
 
 constexpr qsizetype kHeaderSize = 4 + 2;
+
+// Within the size bounds, with this format's magic and version, and a root map that walks.
+bool isSound(const QByteArray& data)
+{
+    return !data.isEmpty() && data.size() <= Archive::kMaxBytes && data.size() >= kHeaderSize &&
+           qFromBigEndian<quint32>(data.constData()) == kMagic &&
+           qFromBigEndian<quint16>(data.constData() + 4) == kVersion &&
+           VariantWalker(data, kHeaderSize).mapBody(0);
+}
 } // namespace
 
 namespace Archive
@@ -174,27 +242,29 @@ QByteArray encode(const QVariantMap& root)
 
 std::optional<QVariantMap> decode(const QByteArray& data)
 {
-    if (data.isEmpty() || data.size() > kMaxBytes) {
+    // The root is a map written without a variant header of its own.
+    if (!isSound(data)) {
         return std::nullopt;
     }
     QDataStream stream(data);
     stream.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0;
-    quint16 version = 0;
-    stream >> magic >> version;
-    if (magic != kMagic || version != kVersion) {
-        return std::nullopt;
-    }
-    // The root is a map written without a variant header of its own.
-    if (!VariantWalker(data, kHeaderSize).mapBody(0)) {
-        return std::nullopt;
-    }
+    stream.skipRawData(int(kHeaderSize));
     QVariantMap root;
     stream >> root;
     if (stream.status() != QDataStream::Ok) {
         return std::nullopt;
     }
     return root;
+}
+
+std::optional<QList<qsizetype>> listSizes(const QByteArray& data, const QString& key)
+{
+    if (!isSound(data)) {
+        return std::nullopt;
+    }
+    QByteArray utf16(key.size() * 2, Qt::Uninitialized);
+    qToBigEndian<quint16>(key.utf16(), key.size(), utf16.data());
+    return VariantWalker(data, kHeaderSize).listSizesUnder(utf16);
 }
 
 } // namespace Archive

@@ -15,4 +15,8 @@ constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
 QByteArray encode(const QVariantMap& root);
 // No value for empty, damaged or oversized data, or data nested deeper than kMaxDepth.
 std::optional<QVariantMap> decode(const QByteArray& data);
+// The length of each list in the list the root map holds under key, read without building
+// anything: for a screen that shows how many rows a stored list has before it needs the rows.
+// No value where decode() gives none, or where that entry is not a list of lists of maps.
+std::optional<QList<qsizetype>> listSizes(const QByteArray& data, const QString& key);
 } // namespace Archive

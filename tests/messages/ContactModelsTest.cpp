@@ -124,6 +124,14 @@ TEST_F(ContactsCacheTest, ListsRoundTripAndEmptyingMakesThemUnloaded)
     ASSERT_EQ(readParents->size(), 2);
     EXPECT_EQ(readParents->at(0).at(0).gen_id.toLongLong(), 1);
     EXPECT_EQ(readParents->at(0).at(0).pinYin(), "zhangxiaoming");
+    // The counts-only read agrees with the full read, and decodes the same lists later.
+    const auto counts = ContactsCache::readParentCounts(classes.size());
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->counts, QList<int>({1, 0}));
+    const ParentLists decoded = counts->decode();
+    ASSERT_EQ(decoded.size(), 2);
+    EXPECT_EQ(decoded.at(0).at(0).pinYin(), "zhangxiaoming");
+    EXPECT_FALSE(ContactsCache::readParentCounts(3));
     // Position 5 names no class: it is dropped rather than retried against nothing.
     EXPECT_EQ(ContactsCache::readErrorClassInfoList(), QList<int>({1}));
 
@@ -155,10 +163,20 @@ TEST_F(ContactsCacheTest, DamagedOrForeignFilesReadAsNotLoaded)
         ASSERT_TRUE(DurableFile::write(ContactsCache::pathOf(sections), bytes));
         EXPECT_FALSE(ContactsCache::readTeacherSections(sections)) << bytes.toHex().left(40).data();
     }
-    // Parents that do not line up with the class list are not a loaded list either.
+    // The parents' counts-only read refuses what the full read refuses.
+    const QString parents = ContactsCache::pathOf(ContactsCache::kParentPhoneCallBaseDataSource);
     ASSERT_TRUE(ContactsCache::writeClassBaseInfoList({classOf(1, "小1", "1班", 1)}));
+    for (const QByteArray& bytes :
+         {cases[0], cases[1], cases[2], cases[3],
+          Archive::encode({{QStringLiteral("root"), QVariantList{QVariantList{42}}}})}) {
+        ASSERT_TRUE(DurableFile::write(parents, bytes));
+        EXPECT_FALSE(ContactsCache::readParentPhoneCallBaseDataSource());
+        EXPECT_FALSE(ContactsCache::readParentCounts(1)) << bytes.toHex().left(40).data();
+    }
+    // Parents that do not line up with the class list are not a loaded list either.
     ASSERT_TRUE(ContactsCache::writeParentPhoneCallBaseDataSource({{}, {}}));
     EXPECT_FALSE(ContactsCache::readParentPhoneCallBaseDataSource());
+    EXPECT_FALSE(ContactsCache::readParentCounts(1));
 }
 
 TEST(ContactSearchMatcherTest, LettersSearchPinyinOtherTextTheName)

@@ -198,7 +198,11 @@ TEST_F(ContactScreensTest, TeacherFirstLoadReportsTheFailedClassAndAPullRetriesO
     auto* again = open<TeacherContactsViewController>(TeacherContactsViewController::kIdentifier);
     ASSERT_TRUE(waitUntil([&] { return again->parentsTable()->numberOfSections() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return !again->teacherTable()->sections().isEmpty(); }));
+    // The classes show their counts first; the parents are read in once the page has painted.
+    ASSERT_TRUE(waitUntil([&] { return again->parentsTable()->hasParents(); }));
     EXPECT_EQ(again->parentsTable()->parents().at(0).size(), firstClass);
+    again->parentsTable()->showOrHideSection(0);
+    EXPECT_EQ(again->parentsTable()->numberOfRows(0), firstClass);
     EXPECT_TRUE(server.receivedRequests().isEmpty());
     again->segmentSelected(1);
     shoot(QStringLiteral("teacher_contacts_teachers"));

@@ -22,7 +22,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -46,14 +45,18 @@ protected:
         if (event->type() == QEvent::Paint && !m_done && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == m_window) {
             m_done = true;
-            // After this paint pass has finished.
-            QTimer::singleShot(0, [this] {
-                std::printf("%lld\n", static_cast<long long>(m_clock.elapsed()));
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+            // After this paint pass has finished, ahead of the work queued to follow the first
+            // frame (which is not part of showing it).
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(watched, event);
+    }
+
+    void customEvent(QEvent*) override
+    {
+        std::printf("%lld\n", static_cast<long long>(m_clock.elapsed()));
+        std::fflush(stdout);
+        std::_Exit(0);
     }
 
 private:
