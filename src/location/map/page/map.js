@@ -37,7 +37,13 @@
     var key = a.image + '|' + (a.heading || 0) + '|' + a.dx + '|' + a.dy;
     if (icons[key]) { return icons[key]; }
     var img = images[a.image] || images[''] || { url: '', w: 28, h: 36 };
-    var turn = a.heading ? 'transform: rotate(' + a.heading + 'deg);' : '';
+    if (!a.heading) {
+      // A plain picture element: no markup to parse for each marker.
+      icons[key] = L.icon({ iconUrl: img.url, className: 'lp-marker', iconSize: [img.w, img.h],
+                            iconAnchor: [img.w / 2 - a.dx, img.h / 2 - a.dy] });
+      return icons[key];
+    }
+    var turn = 'transform: rotate(' + a.heading + 'deg);';
     icons[key] = L.divIcon({
       className: 'lp-marker',
       html: '<img src="' + img.url + '" width="' + img.w + '" height="' + img.h + '" style="' + turn + '">',
