@@ -16,6 +16,7 @@
   var userDot = null;
   var places = null;
   var selected = null;
+  var placesFromZoom = 15;
   var quiet = false;
 
   function rgba(c) { return { color: 'rgb(' + c[0] + ',' + c[1] + ',' + c[2] + ')', opacity: c[3] }; }
@@ -122,7 +123,11 @@
       c.places.forEach(function (p) {
         var hit = L.circleMarker([p.lat, p.lng], { radius: 16, stroke: false, fill: true,
           fillOpacity: 0, bubblingMouseEvents: false });
-        hit.on('click', function () { report('place', p.name, p.lat, p.lng); });
+        hit.on('click', function (e) {
+          // Zoomed out, map tiles show no places: there it is a tap on the map like any other.
+          if (map.getZoom() < placesFromZoom) { report('tap', e.latlng.lat, e.latlng.lng); return; }
+          report('place', p.name, p.lat, p.lng);
+        });
         hit.addTo(places);
       });
       places.addTo(map);
