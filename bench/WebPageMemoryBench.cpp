@@ -1,9 +1,15 @@
-// What a web page costs in memory: the program and every process it started (the web engine's
-// helpers), before any page, with the first page (an exam chart) open, after it closed, and
-// with a second page open (the map and every later page share the engine the first started).
-// Prints resident and proportional (PSS: shared pages split among their users) totals.
+// What a web page costs in memory and time: the program and every process it started (the web
+// engine's helpers), before any page, with the exam chart page open, with the location map's
+// page open (the map and every later page share the engine the first started), and after each
+// closed (the map's page stays: the one shared map lives as long as the program). Prints the
+// time from asking for each page to its load finished, and resident and proportional (PSS:
+// shared pages split among their users) totals. "map-first" opens the map before the chart, to
+// see what the first page pays for starting the engine.
 #include "app/web/WebViewLoader.h"
+#include "location/LocationScenes.h"
+#include "location/map/BDMapView.h"
 #include "platform/AppPaths.h"
+#include "sandbox/SandboxServer.h"
 #include "study/ExamWebPages.h"
 #include "ui/WebView.h"
 
@@ -100,26 +106,46 @@ public:
     void webViewBridgeCall(WebView*, const QString&, const QVariantList&) override {}
 };
 
-bool openPage(QWidget& window, const QString& file)
+// Milliseconds from asking for the page to its load finished, or -1.
+qint64 openPage(QWidget& window, const QString& file)
 {
     WebViewFactory* factory = WebViewLoader::factory();
     if (!factory) {
-        return false;
+        return -1;
     }
+    QElapsedTimer timer;
+    timer.start();
     WebView* view = factory->createWebView(&window);
     Waiter waiter;
     view->setDelegate(&waiter);
     view->widget()->setGeometry(window.rect());
     view->widget()->show();
     view->loadRequest(ExamWebPages::pageUrl(file, QString()), 20000);
-    QElapsedTimer timer;
-    timer.start();
     while (!waiter.done && timer.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    const qint64 ms = waiter.done ? timer.elapsed() : -1;
     settle(1500); // the chart draws after the load
     view->setDelegate(nullptr);
-    return waiter.done;
+    return ms;
+}
+
+// The shared map placed in the window as the map screen places it: milliseconds to its page
+// loaded, or -1.
+qint64 openMap(QWidget& window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    BDMapView* map = BDMapView::shareInstance();
+    QWidget* view = map->takeView(&window);
+    view->setGeometry(window.rect());
+    map->setRegion({{39.9087, 116.3975}, 0.01, 0.01}, false);
+    while (!map->isLoaded() && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const qint64 ms = map->isLoaded() ? timer.elapsed() : -1;
+    settle(1500); // the tiles arrive after the load
+    return ms;
 }
 
 void print(const char* what, const Memory& m, const Memory& base)
@@ -138,6 +164,13 @@ int main(int argc, char** argv)
     WebViewLoader::prepareEngineEnvironment();
     QTemporaryDir profile;
     AppPaths::setDataDir(profile.path());
+    const bool mapFirst = argc > 1 && QByteArray(argv[1]) == "map-first";
+    // The map's tiles come from the sandbox town, as in the app's sandbox mode.
+    sandbox::SandboxServer server;
+    server.start();
+    qputenv("LUMAPOST_TILES", QByteArray("http://127.0.0.1:") +
+                                  QByteArray::number(server.httpPort()) + "/tiles/{z}/{x}/{y}.png");
+    registerLocationScenes([] { return WebViewLoader::factory(); });
 
     QWidget window;
     window.resize(375, 667);
@@ -148,29 +181,50 @@ int main(int argc, char** argv)
         std::printf("no web engine plugin: nothing measured\n");
         return 0;
     }
-    {
-        QWidget host(&window);
-        host.setGeometry(window.rect());
-        host.show();
-        if (!openPage(host, QStringLiteral("achievement_chart.html"))) {
-            std::printf("the first page did not load\n");
+    std::printf("memory of the program and its helper processes:\n");
+    print("before any web page", before, before);
+    qint64 chartMs = -1;
+    qint64 mapMs = -1;
+    const auto chart = [&] {
+        {
+            QWidget host(&window);
+            host.setGeometry(window.rect());
+            host.show();
+            chartMs = openPage(host, QStringLiteral("achievement_chart.html"));
+            if (chartMs < 0) {
+                std::printf("the exam chart page did not load\n");
+            }
+            print("exam chart page open", memory(), before);
         }
-        const Memory open = memory();
-        std::printf("memory of the program and its helper processes:\n");
-        print("before any web page", before, before);
-        print("first page (exam chart) open", open, before);
+        settle(3000);
+        print("after the exam chart closed", memory(), before);
+    };
+    const auto map = [&] {
+        {
+            QWidget host(&window);
+            host.setGeometry(window.rect());
+            host.show();
+            mapMs = openMap(host);
+            if (mapMs < 0) {
+                std::printf("the map page did not load\n");
+            }
+            print("location map page open", memory(), before);
+            BDMapView::shareInstance()->releaseView(&host);
+        }
+        settle(3000);
+        print("after the map screen closed", memory(), before);
+    };
+    if (mapFirst) {
+        map();
+        chart();
+    } else {
+        chart();
+        map();
     }
-    settle(3000);
-    const Memory closed = memory();
-    print("after it closed", closed, before);
-    {
-        QWidget host(&window);
-        host.setGeometry(window.rect());
-        host.show();
-        openPage(host, QStringLiteral("student_trend.html"));
-        print("a second page open", memory(), before);
-    }
-    settle(3000);
-    print("after the second closed", memory(), before);
+    std::printf("first open, from asking to the page loaded (%s first):\n",
+                mapFirst ? "map" : "chart");
+    std::printf("  exam chart page    %6lld ms\n", static_cast<long long>(chartMs));
+    std::printf("  location map page  %6lld ms\n", static_cast<long long>(mapMs));
+    server.stop();
     return 0;
 }

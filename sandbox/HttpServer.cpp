@@ -471,6 +471,10 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
         }
         return {200, "image/png", TownMap::shared().tilePng(z, x, y)};
     }
+    // The town's named places as GeoJSON points, which the map page lets the user tap.
+    if (isGet && pathIs(request, "/places.geojson")) {
+        return {200, "application/geo+json", TownMap::shared().placesGeoJson()};
+    }
     if (isGet && pathIs(request, "/panorama")) {
         bool okLat = false, okLng = false;
         const double lat = queryValue(request, QStringLiteral("lat")).toDouble(&okLat);

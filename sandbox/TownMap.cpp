@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QFont>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,6 +86,33 @@ MapCoordinate TownMap::offset(double eastMetres, double northMetres) const
         m_centerWgs.longitude +
             eastMetres / (kMetresPerDegree * std::cos(m_centerWgs.latitude * kPi / 180.0))};
     return CoordinateConverter::wgs84ToBd09(wgs);
+}
+
+QList<TownMap::Place> TownMap::places()
+{
+    // Each in the middle of a block, clear of the streets' names.
+    return {
+        {QStringLiteral("阳光实验小学"), 0.0, 0.0},   {QStringLiteral("青年公园"), 900.0, -900.0},
+        {QStringLiteral("市图书馆"), 450.0, 450.0},   {QStringLiteral("人民医院"), -450.0, 150.0},
+        {QStringLiteral("新华书店"), -150.0, -450.0}, {QStringLiteral("体育中心"), -750.0, -750.0},
+        {QStringLiteral("阳光超市"), 150.0, 750.0},   {QStringLiteral("少年宫"), 750.0, 150.0}};
+}
+
+QByteArray TownMap::placesGeoJson() const
+{
+    QJsonArray features;
+    for (const Place& place : places()) {
+        const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(offset(place.east, place.north));
+        features.append(QJsonObject{
+            {QStringLiteral("type"), QStringLiteral("Feature")},
+            {QStringLiteral("geometry"),
+             QJsonObject{{QStringLiteral("type"), QStringLiteral("Point")},
+                         {QStringLiteral("coordinates"), QJsonArray{wgs.longitude, wgs.latitude}}}},
+            {QStringLiteral("properties"), QJsonObject{{QStringLiteral("name"), place.name}}}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("FeatureCollection")},
+                                     {QStringLiteral("features"), features}})
+        .toJson(QJsonDocument::Compact);
 }
 
 std::optional<TownMap::Street> TownMap::streetNear(double east, double north, double within) const
@@ -234,9 +263,29 @@ QByteArray TownMap::tilePng(int z, int x, int y) const
         p.setPen(QColor(150, 60, 40));
         p.drawText(grounds.adjusted(-60, -40, 60, 40), Qt::AlignHCenter | Qt::AlignTop,
                    QStringLiteral("阳光实验小学"));
-        p.setPen(QColor(60, 120, 50));
-        p.drawText(QRectF(pixel(600, -600), pixel(1200, -1200)).normalized(), Qt::AlignCenter,
-                   QStringLiteral("青年公园"));
+        // The named places other than the school: a round mark with the name beside it, where
+        // the map page lets them be tapped.
+        if (z >= 15) {
+            for (const Place& place : places()) {
+                if (place.east == 0.0 && place.north == 0.0) {
+                    continue;
+                }
+                const QPointF at = pixel(place.east, place.north);
+                if (!QRectF(-120, -40, 496, 336).contains(at)) {
+                    continue;
+                }
+                p.setPen(QPen(Qt::white, 2));
+                p.setBrush(QColor(226, 110, 60));
+                p.drawEllipse(at, 6, 6);
+                p.setPen(QColor(150, 70, 30));
+                p.drawText(QRectF(at.x() - 60, at.y() + 7, 120, 20),
+                           Qt::AlignHCenter | Qt::AlignTop, place.name);
+            }
+        } else {
+            p.setPen(QColor(60, 120, 50));
+            p.drawText(QRectF(pixel(600, -600), pixel(1200, -1200)).normalized(), Qt::AlignCenter,
+                       QStringLiteral("青年公园"));
+        }
         p.setPen(QColor(60, 110, 150));
         p.drawText(QRectF(pixel(-450, riverNorth(-300) + 60), pixel(-150, riverNorth(-300) - 60))
                        .normalized(),

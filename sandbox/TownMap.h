@@ -6,6 +6,7 @@
 #include "geo/MapCoordinate.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,17 @@ public:
     QString addressOf(const MapCoordinate& serviceDatum) const;
     // The position (service datum) east and north of the school by these metres.
     MapCoordinate offset(double eastMetres, double northMetres) const;
+
+    // A named place of the town (park, library, hospital...), drawn on the tiles with its name.
+    struct Place {
+        QString name;
+        double east = 0.0; // metres east of the school
+        double north = 0.0;
+    };
+    static QList<Place> places();
+    // The places as GeoJSON points (WGS-84, as GeoJSON has it) with a "name" property, for
+    // the map page to tell a tap on a place from a tap on a blank spot.
+    QByteArray placesGeoJson() const;
 
     struct Street {
         QString name;

@@ -2,15 +2,18 @@
 // the town with the school and the children, and the page's tap comes back to the map as a
 // position. Skipped where the engine plugin cannot load.
 #include "../terminal/TerminalTestSupport.h"
+#include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
 #include "location/map/BDMapView.h"
 #include "location/screen/MapLocationViewController.h"
+#include "sandbox/TownMap.h"
 #include "ui/WebView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPluginLoader>
 #include <QTest>
+#include <QTimer>
 #include <unistd.h>
 
 using testsupport::waitUntil;
@@ -71,9 +74,9 @@ protected:
         // the web page.
         delete BDMapView::shareInstance();
         qputenv("LUMAPOST_POSITION", "none");
-        qputenv("LUMAPOST_TILES", QByteArray("http://127.0.0.1:") +
-                                      QByteArray::number(server.httpPort()) +
-                                      "/tiles/{z}/{x}/{y}.png");
+        const QByteArray http = "http://127.0.0.1:" + QByteArray::number(server.httpPort());
+        qputenv("LUMAPOST_TILES", http + "/tiles/{z}/{x}/{y}.png");
+        qputenv("LUMAPOST_PLACES", http + "/places.geojson");
     }
     void TearDown() override
     {
@@ -84,6 +87,7 @@ protected:
         delete BDMapView::shareInstance(); // later tests draw with the preview again
         qunsetenv("LUMAPOST_POSITION");
         qunsetenv("LUMAPOST_TILES");
+        qunsetenv("LUMAPOST_PLACES");
         TerminalFixture::TearDown();
     }
 };
@@ -117,5 +121,64 @@ TEST_F(LeafletMapTest, TheParentsMapDrawsTheTownAndReportsTaps)
     // The tap comes back in the service's datum, near the school that the map shows.
     EXPECT_NEAR(tapped.latitude, 39.9087, 0.05);
     EXPECT_NEAR(tapped.longitude, 116.3975, 0.05);
+}
+// A left click in the middle of the map's page, where the page takes it.
+void clickMapCentre(BDMapView* map)
+{
+    QWidget* view = map->view();
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    const QPoint centre(view->width() / 2, view->height() / 2);
+    QTest::mouseClick(target->childAt(centre) ? target->childAt(centre) : target, Qt::LeftButton,
+                      {}, centre);
+}
+
+class TapRecorder : public MapViewDelegate
+{
+public:
+    QString place;
+    MapCoordinate placeAt{qQNaN(), qQNaN()};
+    int blankTaps = 0;
+    void mapViewOnClickedPlace(BDMapView*, const QString& name,
+                               const MapCoordinate& coordinate) override
+    {
+        place = name;
+        placeAt = coordinate;
+    }
+    void mapViewOnClickedBlank(BDMapView*, const MapCoordinate&) override { ++blankTaps; }
+};
+
+TEST_F(LeafletMapTest, ATapOnANamedPlaceReachesTheDelegateAsThatPlace)
+{
+    const sandbox::TownMap::Place library = sandbox::TownMap::places().at(2);
+    ASSERT_EQ(library.name, QStringLiteral("市图书馆"));
+    const MapCoordinate at = sandbox::TownMap::shared().offset(library.east, library.north);
+    BDMapView* map = BDMapView::shareInstance();
+    QWidget host;
+    host.resize(375, 600);
+    host.show();
+    map->takeView(&host)->setGeometry(host.rect());
+    TapRecorder taps;
+    map->setDelegate(&taps);
+    ASSERT_TRUE(waitUntil([map] { return map->isLoaded(); }, 60000));
+    map->setRegion({at, 0.004, 0.004}, false);
+    // The places come from the sandbox beside the page's own loading: tap until they are there.
+    QTimer tapping;
+    QObject::connect(&tapping, &QTimer::timeout, &host, [map] { clickMapCentre(map); });
+    tapping.start(300);
+    ASSERT_TRUE(waitUntil([&taps] { return !taps.place.isEmpty(); }, 20000));
+    tapping.stop();
+    EXPECT_EQ(taps.place, library.name);
+    // The place's own point, in the service's datum.
+    EXPECT_LT(CoordinateConverter::distanceMetres(taps.placeAt, at), 2.0);
+
+    // Once the places are there, a tap on one is that place only, not also a blank spot.
+    taps.place.clear();
+    taps.blankTaps = 0;
+    clickMapCentre(map);
+    ASSERT_TRUE(waitUntil([&taps] { return !taps.place.isEmpty(); }, 10000));
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(taps.blankTaps, 0);
+    map->setDelegate(nullptr);
+    map->releaseView(&host);
 }
 } // namespace

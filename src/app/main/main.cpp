@@ -148,6 +148,9 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("LUMAPOST_TILES")) {
             qputenv("LUMAPOST_TILES", ("http://" + httpHost + "/tiles/{z}/{x}/{y}.png").toUtf8());
         }
+        if (qEnvironmentVariableIsEmpty("LUMAPOST_PLACES")) {
+            qputenv("LUMAPOST_PLACES", ("http://" + httpHost + "/places.geojson").toUtf8());
+        }
         if (qEnvironmentVariableIsEmpty("LUMAPOST_PANORAMA")) {
             qputenv("LUMAPOST_PANORAMA", ("http://" + httpHost + "/panorama").toUtf8());
         }

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 namespace
 {
 BDMapView::RendererFactory& rendererFactory()
@@ -182,9 +184,14 @@ void BDMapView::removeAnnotation(int id)
 
 void BDMapView::removeAnnotations()
 {
-    const QList<int> ids = m_annotationOrder;
-    for (int id : ids) {
-        removeAnnotation(id);
+    // All at once: one by one, each removal would search the order list again.
+    const QList<int> ids = std::exchange(m_annotationOrder, {});
+    m_annotations.clear();
+    m_selected = 0;
+    if (m_renderer) {
+        for (int id : ids) {
+            m_renderer->annotationRemoved(id);
+        }
     }
 }
 

@@ -94,6 +94,8 @@ public:
                               const MapCoordinate& coordinate);
     // The user panned or zoomed; the region follows without telling the renderer back.
     void reportRegion(const MapRegion& region);
+    // The renderer has painted every change handed to it so far, with this many markers.
+    void reportDrawn(int markers) { emit drawn(markers); }
     // The program's background (false) and foreground (true) hooks.
     void setActive(bool active);
     bool isActive() const { return m_active; }
@@ -106,6 +108,7 @@ signals:
     void placeTapped(const QString& name, const MapCoordinate& coordinate);
     void annotationDragged(int id, int state, const MapCoordinate& coordinate);
     void regionChanged(const MapRegion& region);
+    void drawn(int markers);
 
 private:
     BDMapView();

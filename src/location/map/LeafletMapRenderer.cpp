@@ -4,9 +4,12 @@
 #include "location/LocationLog.h"
 #include "location/map/BDMapView.h"
 #include "location/map/MapImages.h"
+#include "location/map/MapPlace.h"
+#include "net/URLLoading.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,6 +59,34 @@ LeafletMapRenderer::LeafletMapRenderer(BDMapView* map, QWidget* canvas, WebViewF
     send({{QStringLiteral("op"), QStringLiteral("tiles")},
           {QStringLiteral("template"), tileTemplate()}});
     m_view->loadRequest(QUrl(QStringLiteral("qrc:/map/map.html")), 30000);
+    loadPlaces();
+}
+
+void LeafletMapRenderer::loadPlaces()
+{
+    const QString address = qEnvironmentVariable("LUMAPOST_PLACES");
+    if (address.isEmpty()) {
+        return;
+    }
+    URLRequest request;
+    request.request = QNetworkRequest(QUrl(address));
+    request.timeoutMs = 20000;
+    QNetworkReply* reply = URLLoading::send(request);
+    std::weak_ptr<bool> alive = m_alive;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, alive, reply] {
+        reply->deleteLater();
+        if (alive.expired() || URLLoading::loadingError(reply)) {
+            return;
+        }
+        QJsonArray places;
+        for (const MapPlace& place : MapPlace::fromGeoJson(reply->readAll())) {
+            places.append(QJsonObject{{QStringLiteral("name"), place.name},
+                                      {QStringLiteral("lat"), place.wgs84.latitude},
+                                      {QStringLiteral("lng"), place.wgs84.longitude}});
+        }
+        send(
+            {{QStringLiteral("op"), QStringLiteral("places")}, {QStringLiteral("places"), places}});
+    });
 }
 
 LeafletMapRenderer::~LeafletMapRenderer()
@@ -292,6 +323,8 @@ void LeafletMapRenderer::webViewBridgeCall(WebView*, const QString& function,
     } else if (kind == QLatin1String("place") && arguments.size() >= 4) {
         m_map->reportPlaceTap(arguments.value(1).toString(),
                               serviceOf(arguments.value(2), arguments.value(3)));
+    } else if (kind == QLatin1String("drawn") && arguments.size() >= 2) {
+        m_map->reportDrawn(arguments.value(1).toInt());
     } else if (kind == QLatin1String("region") && arguments.size() >= 5) {
         const MapCoordinate sw = serviceOf(arguments.value(1), arguments.value(2));
         const MapCoordinate ne = serviceOf(arguments.value(3), arguments.value(4));

@@ -42,6 +42,8 @@ public:
                            const QVariantList& arguments) override;
 
 private:
+    // The named places a tap may choose, from the GeoJSON that LUMAPOST_PLACES names.
+    void loadPlaces();
     void send(const QJsonObject& command);
     void flush();
     void ensureImage(const QString& name);

@@ -99,12 +99,15 @@ void MapPreviewWidget::paintEvent(QPaintEvent*)
         }
         const QImage image = MapImages::image(a->image);
         const QPointF at = project(a->coordinate) + a->centerOffset;
+        const QPointF corner(-image.width() / 2.0, -image.height() / 2.0);
+        if (!a->isDirectionPoint) {
+            p.drawImage(at + corner, image);
+            continue;
+        }
         p.save();
         p.translate(at);
-        if (a->isDirectionPoint) {
-            p.rotate(a->magneticHeading);
-        }
-        p.drawImage(QPointF(-image.width() / 2.0, -image.height() / 2.0), image);
+        p.rotate(a->magneticHeading);
+        p.drawImage(corner, image);
         p.restore();
     }
     if (m_map->showsUserLocation() && m_map->userLocation().isValid()) {
