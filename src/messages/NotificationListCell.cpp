@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int kMargin = 15;
+constexpr int kCellMargin = 15;
 constexpr int kMarkerSize = 8;
 } // namespace
 
@@ -91,17 +91,17 @@ void NotificationListCell::layoutFront(int w, int h)
         return; // the base lays out while the cell is still being made
     }
     const bool own = reuseIdentifier().endsWith(QLatin1String("_my"));
-    const int titleLeft = kMargin + (own ? 0 : kMarkerSize + 8);
+    const int titleLeft = kCellMargin + (own ? 0 : kMarkerSize + 8);
     const int markWidth = m_pictureMark->isHidden() ? 0 : m_pictureMark->width() + 8;
     if (own) {
-        m_titleLabel->setGeometry(titleLeft, 12, w - titleLeft - kMargin - markWidth, 24);
-        m_dateLabel->setGeometry(kMargin, h - 34, w / 2, 20);
-        m_reviewLabel->setGeometry(w / 2, h - 34, w / 2 - kMargin, 20);
-        m_pictureMark->move(w - kMargin - m_pictureMark->width(), 15);
+        m_titleLabel->setGeometry(titleLeft, 12, w - titleLeft - kCellMargin - markWidth, 24);
+        m_dateLabel->setGeometry(kCellMargin, h - 34, w / 2, 20);
+        m_reviewLabel->setGeometry(w / 2, h - 34, w / 2 - kCellMargin, 20);
+        m_pictureMark->move(w - kCellMargin - m_pictureMark->width(), 15);
     } else {
-        m_marker->move(kMargin, 12 + (24 - kMarkerSize) / 2);
-        m_titleLabel->setGeometry(titleLeft, 10, w - titleLeft - kMargin - markWidth, 24);
-        m_dateLabel->setGeometry(titleLeft, 38, w - titleLeft - kMargin, 20);
-        m_pictureMark->move(w - kMargin - m_pictureMark->width(), 13);
+        m_marker->move(kCellMargin, 12 + (24 - kMarkerSize) / 2);
+        m_titleLabel->setGeometry(titleLeft, 10, w - titleLeft - kCellMargin - markWidth, 24);
+        m_dateLabel->setGeometry(titleLeft, 38, w - titleLeft - kCellMargin, 20);
+        m_pictureMark->move(w - kCellMargin - m_pictureMark->width(), 13);
     }
 }

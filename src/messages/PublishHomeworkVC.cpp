@@ -20,7 +20,7 @@
 namespace
 {
 
-const QString kCell = QStringLiteral("PublishHomeworkCell");
+const QString kHomeworkCell = QStringLiteral("PublishHomeworkCell");
 const QString kGroup = QStringLiteral("group");
 const QString kGroupName = QStringLiteral("group_name");
 
@@ -32,7 +32,7 @@ QVariantList groupClasses(const QVariantMap& group)
 class PublishHomeworkCell : public TableViewCell
 {
 public:
-    PublishHomeworkCell() : TableViewCell(kCell)
+    PublishHomeworkCell() : TableViewCell(kHomeworkCell)
     {
         setSelectionStyle(SelectionStyle::None);
         checkBox = new Button(contentView());
@@ -160,7 +160,7 @@ void PublishHomeworkVC::viewDidLoad()
     m_tableView = m_kit->tableView();
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setRowHeight(44);
-    m_tableView->registerCell(kCell, [] { return new PublishHomeworkCell(); });
+    m_tableView->registerCell(kHomeworkCell, [] { return new PublishHomeworkCell(); });
     m_rowArray.clear();
     m_signArray.clear();
     m_sectionArray.clear();
@@ -268,7 +268,7 @@ int PublishHomeworkVC::numberOfRows(TableView*, int section)
 
 TableViewCell* PublishHomeworkVC::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = static_cast<PublishHomeworkCell*>(tableView->dequeueReusableCell(kCell));
+    auto* cell = static_cast<PublishHomeworkCell*>(tableView->dequeueReusableCell(kHomeworkCell));
     cell->checkBox->setSelected(m_rowArray.contains(indexPath));
     cell->label->setText(displayName(classAt(indexPath)));
     return cell;

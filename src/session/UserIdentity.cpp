@@ -6,63 +6,65 @@
 
 namespace
 {
-using Field = RecordField<UserIdentity>;
+using IdentityField = RecordField<UserIdentity>;
 
 // Declared order of the fields; the mapper, the archive and log lines walk this table.
-const std::array kFields = {
-    Field::text("user_name", &UserIdentity::user_name, &UserIdentity::setUser_name),
-    Field::number("radius", &UserIdentity::radius, &UserIdentity::setRadius),
-    Field::text("class_name", &UserIdentity::class_name, &UserIdentity::setClass_name),
-    Field::number("class_id", &UserIdentity::class_id, &UserIdentity::setClass_id),
-    Field::text("telephone", &UserIdentity::telephone, &UserIdentity::setTelephone),
-    Field::number("grade_type_id", &UserIdentity::grade_type_id, &UserIdentity::setGrade_type_id),
-    Field::text("imei", &UserIdentity::imei, &UserIdentity::setImei),
-    Field::number("school_id", &UserIdentity::school_id, &UserIdentity::setSchool_id),
-    Field::text("study_num", &UserIdentity::study_num, &UserIdentity::setStudy_num),
-    Field::number("lng", &UserIdentity::lng, &UserIdentity::setLng),
-    Field::text("name", &UserIdentity::name, &UserIdentity::setName),
-    Field::text("child_name", &UserIdentity::child_name, &UserIdentity::setChild_name),
-    Field::text("school_name", &UserIdentity::school_name, &UserIdentity::setSchool_name),
-    Field::text("grade_name", &UserIdentity::grade_name, &UserIdentity::setGrade_name),
-    Field::number("gender", &UserIdentity::gender, &UserIdentity::setGender),
-    Field::number("birth", &UserIdentity::birth, &UserIdentity::setBirth),
-    Field::text("uid", &UserIdentity::uid, &UserIdentity::setUid),
-    Field::number("user_type", &UserIdentity::user_type, &UserIdentity::setUser_type),
-    Field::number("uid_child", &UserIdentity::uid_child, &UserIdentity::setUid_child),
-    Field::number("lat", &UserIdentity::lat, &UserIdentity::setLat),
-    Field::text("real_name", &UserIdentity::real_name, &UserIdentity::setReal_name),
-    Field::number("grade_id", &UserIdentity::grade_id, &UserIdentity::setGrade_id),
-    Field::number("agent_id", &UserIdentity::agent_id, &UserIdentity::setAgent_id),
-    Field::text("real_name_child", &UserIdentity::real_name_child,
-                &UserIdentity::setReal_name_child),
-    Field::number("is_boarding", &UserIdentity::is_boarding, &UserIdentity::setIs_boarding),
-    Field::number("status", &UserIdentity::status, &UserIdentity::setStatus),
-    Field::text("class_remark", &UserIdentity::class_remark, &UserIdentity::setClass_remark),
+const std::array kIdentityFields = {
+    IdentityField::text("user_name", &UserIdentity::user_name, &UserIdentity::setUser_name),
+    IdentityField::number("radius", &UserIdentity::radius, &UserIdentity::setRadius),
+    IdentityField::text("class_name", &UserIdentity::class_name, &UserIdentity::setClass_name),
+    IdentityField::number("class_id", &UserIdentity::class_id, &UserIdentity::setClass_id),
+    IdentityField::text("telephone", &UserIdentity::telephone, &UserIdentity::setTelephone),
+    IdentityField::number("grade_type_id", &UserIdentity::grade_type_id,
+                          &UserIdentity::setGrade_type_id),
+    IdentityField::text("imei", &UserIdentity::imei, &UserIdentity::setImei),
+    IdentityField::number("school_id", &UserIdentity::school_id, &UserIdentity::setSchool_id),
+    IdentityField::text("study_num", &UserIdentity::study_num, &UserIdentity::setStudy_num),
+    IdentityField::number("lng", &UserIdentity::lng, &UserIdentity::setLng),
+    IdentityField::text("name", &UserIdentity::name, &UserIdentity::setName),
+    IdentityField::text("child_name", &UserIdentity::child_name, &UserIdentity::setChild_name),
+    IdentityField::text("school_name", &UserIdentity::school_name, &UserIdentity::setSchool_name),
+    IdentityField::text("grade_name", &UserIdentity::grade_name, &UserIdentity::setGrade_name),
+    IdentityField::number("gender", &UserIdentity::gender, &UserIdentity::setGender),
+    IdentityField::number("birth", &UserIdentity::birth, &UserIdentity::setBirth),
+    IdentityField::text("uid", &UserIdentity::uid, &UserIdentity::setUid),
+    IdentityField::number("user_type", &UserIdentity::user_type, &UserIdentity::setUser_type),
+    IdentityField::number("uid_child", &UserIdentity::uid_child, &UserIdentity::setUid_child),
+    IdentityField::number("lat", &UserIdentity::lat, &UserIdentity::setLat),
+    IdentityField::text("real_name", &UserIdentity::real_name, &UserIdentity::setReal_name),
+    IdentityField::number("grade_id", &UserIdentity::grade_id, &UserIdentity::setGrade_id),
+    IdentityField::number("agent_id", &UserIdentity::agent_id, &UserIdentity::setAgent_id),
+    IdentityField::text("real_name_child", &UserIdentity::real_name_child,
+                        &UserIdentity::setReal_name_child),
+    IdentityField::number("is_boarding", &UserIdentity::is_boarding, &UserIdentity::setIs_boarding),
+    IdentityField::number("status", &UserIdentity::status, &UserIdentity::setStatus),
+    IdentityField::text("class_remark", &UserIdentity::class_remark,
+                        &UserIdentity::setClass_remark),
 };
 } // namespace
 
 std::shared_ptr<UserIdentity> UserIdentity::fromDictionary(const QVariantMap& dictionary)
 {
     auto identity = std::make_shared<UserIdentity>();
-    RecordFields::fill<UserIdentity>(*identity, kFields, dictionary, QString());
+    RecordFields::fill<UserIdentity>(*identity, kIdentityFields, dictionary, QString());
     return identity;
 }
 
 void UserIdentity::encodeWithCoder(QVariantMap& coder) const
 {
-    RecordFields::encode<UserIdentity>(*this, kFields, coder);
+    RecordFields::encode<UserIdentity>(*this, kIdentityFields, coder);
 }
 
 std::shared_ptr<UserIdentity> UserIdentity::initWithCoder(const QVariantMap& coder)
 {
     auto identity = std::make_shared<UserIdentity>();
-    RecordFields::fill<UserIdentity>(*identity, kFields, coder, QStringLiteral("_"));
+    RecordFields::fill<UserIdentity>(*identity, kIdentityFields, coder, QStringLiteral("_"));
     return identity;
 }
 
 QString UserIdentity::description() const
 {
-    return RecordFields::jsonText(RecordFields::dictionary<UserIdentity>(*this, kFields));
+    return RecordFields::jsonText(RecordFields::dictionary<UserIdentity>(*this, kIdentityFields));
 }
 
 QString UserIdentity::text(QString Fields::*field, bool emptyWhenUnset) const

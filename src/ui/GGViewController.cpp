@@ -38,7 +38,7 @@ constexpr int kRegisteredViewMargin = 40;
 constexpr int kCommentBarHeight = 40;
 constexpr int kDefaultToastDelayMs = 2500;
 constexpr int kToastFadeMs = 500;
-constexpr int kSlideMs = 300;
+constexpr int kPhotoSlideMs = 300;
 const char* const kAnimationProperty = "gg_moveAnimation";
 int toastDelayMs = kDefaultToastDelayMs;
 
@@ -706,7 +706,7 @@ void GGViewController::showAnimateWithView(QWidget* view, int direction)
     const QPointF c = centerOf(view);
     const QPointF to = direction == 1 ? QPointF(c.x(), s.height() - view->height() / 2.0)
                                       : QPointF(s.width() - view->width() / 2.0, c.y());
-    moveCenter(view, to, kSlideMs);
+    moveCenter(view, to, kPhotoSlideMs);
 }
 
 void GGViewController::hideAnimateWithView(QWidget* view, int direction,
@@ -722,7 +722,7 @@ void GGViewController::hideAnimateWithView(QWidget* view, int direction,
     const QPointF c = centerOf(view);
     const QPointF to = direction == 1 ? QPointF(c.x(), s.height() + view->height() / 2.0)
                                       : QPointF(s.width() + view->width() / 2.0, c.y());
-    moveCenter(view, to, kSlideMs, std::move(completion));
+    moveCenter(view, to, kPhotoSlideMs, std::move(completion));
 }
 
 // ---- toast ----

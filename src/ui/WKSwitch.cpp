@@ -18,7 +18,7 @@ constexpr int kSlideMs = 500;
 constexpr qreal kThumbTravel = 20;
 constexpr QSize kLaidOutSize(50, 26);
 constexpr qreal kInset = 2;
-constexpr qreal kCornerRadius = 4;
+constexpr qreal kSwitchCornerRadius = 4;
 const QColor kOnBorder(37, 192, 96);
 } // namespace
 
@@ -104,7 +104,7 @@ void WKSwitch::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     QPainterPath clip;
-    clip.addRoundedRect(r, kCornerRadius, kCornerRadius);
+    clip.addRoundedRect(r, kSwitchCornerRadius, kSwitchCornerRadius);
     p.setClipPath(clip);
 
     // The open label fills the side the thumb leaves when on; the close label the other side.
@@ -138,12 +138,14 @@ void WKSwitch::paintEvent(QPaintEvent*)
     if (m_borderColor.alpha() > 0) {
         p.setPen(QPen(m_borderColor, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kSwitchCornerRadius,
+                          kSwitchCornerRadius);
     }
     if (hasFocus()) {
         p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), kCornerRadius, kCornerRadius);
+        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), kSwitchCornerRadius,
+                          kSwitchCornerRadius);
     }
 }
 

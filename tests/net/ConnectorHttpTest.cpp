@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "support/FakeRequestSession.h"
+#include "support/RecordedOutcome.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 
@@ -28,33 +29,17 @@
 #include <atomic>
 
 using testsupport::FakeRequestSession;
+using testsupport::Outcome;
+using testsupport::OutcomePtr;
 using testsupport::processEventsFor;
 using testsupport::RecordingPresenter;
+using testsupport::recordInto;
 using testsupport::waitUntil;
 
 namespace
 {
 
-const QString kUnstable = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
 const QByteArray kBoundary = "-------------------------ebafcb08209250";
-
-struct Outcome {
-    std::atomic<int> calls{0};
-    std::optional<QVariantMap> reply;
-    std::optional<Error> error;
-    bool onMainThread = false;
-};
-using OutcomePtr = std::shared_ptr<Outcome>;
-
-Connector::ResponseBlock recordInto(const OutcomePtr& outcome)
-{
-    return [outcome](std::optional<QVariantMap> reply, std::optional<Error> error) {
-        outcome->reply = std::move(reply);
-        outcome->error = std::move(error);
-        outcome->onMainThread = isMainThread();
-        ++outcome->calls;
-    };
-}
 
 QByteArray jpegAt(const QImage& image, int quality)
 {
@@ -362,7 +347,7 @@ TEST_F(ConnectorHttpTest, NoNetworkRefusesUploadsOnTheMainThread)
     EXPECT_EQ(outcome->error->code, -1);
     EXPECT_EQ(outcome->error->localizedDescription, "无网络！");
     ASSERT_TRUE(onlyAlert().has_value());
-    EXPECT_EQ(onlyAlert()->message, kUnstable);
+    EXPECT_EQ(onlyAlert()->message, testsupport::kUnstableNetworkText);
     EXPECT_EQ(presenter->indicatorCount(), 0);
     EXPECT_TRUE(server.receivedHttpRequests().isEmpty());
 }

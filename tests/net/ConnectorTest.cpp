@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "support/FakeRequestSession.h"
+#include "support/RecordedOutcome.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 
@@ -26,32 +27,15 @@
 #include <limits>
 
 using testsupport::FakeRequestSession;
+using testsupport::Outcome;
+using testsupport::OutcomePtr;
 using testsupport::processEventsFor;
 using testsupport::RecordingPresenter;
+using testsupport::recordInto;
 using testsupport::waitUntil;
 
 namespace
 {
-
-const QString kUnstable = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
-
-struct Outcome {
-    std::atomic<int> calls{0};
-    std::optional<QVariantMap> reply;
-    std::optional<Error> error;
-    std::atomic<bool> onMainThread{false};
-};
-using OutcomePtr = std::shared_ptr<Outcome>;
-
-Connector::ResponseBlock recordInto(const OutcomePtr& outcome)
-{
-    return [outcome](std::optional<QVariantMap> reply, std::optional<Error> error) {
-        outcome->reply = std::move(reply);
-        outcome->error = std::move(error);
-        outcome->onMainThread = isMainThread();
-        ++outcome->calls;
-    };
-}
 
 QVariantMap request(int command, int command2, const QVariantMap& context = {})
 {
@@ -178,7 +162,8 @@ TEST_F(ConnectorTest, FailuresReachTheBlockAsNetworkErrors)
         ASSERT_TRUE(outcome->error.has_value()) << c.name;
         EXPECT_EQ(outcome->error->domain, "com.network.error") << c.name;
         EXPECT_EQ(outcome->error->code, c.code) << c.name;
-        EXPECT_EQ(outcome->error->localizedDescription, kUnstable) << c.name;
+        EXPECT_EQ(outcome->error->localizedDescription, testsupport::kUnstableNetworkText)
+            << c.name;
         EXPECT_EQ(outcome->error->localizedFailureReason, c.reason) << c.name;
     }
 }
@@ -248,7 +233,8 @@ TEST_F(ConnectorTest, ErrorAlertOnlyWhenAlertsAreOnAndOverlaysAllGo)
     Connector::writeDataWithParameter(request(3, 1), recordInto(loud));
     ASSERT_TRUE(waitUntil([&] { return loud->calls.load() == 1; }));
     EXPECT_EQ(loud->error->code, -2);
-    EXPECT_TRUE(waitUntil([this] { return alertTexts() == QStringList{kUnstable}; }));
+    EXPECT_TRUE(waitUntil(
+        [this] { return alertTexts() == QStringList{testsupport::kUnstableNetworkText}; }));
     EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
 }
 
@@ -279,7 +265,7 @@ TEST_F(ConnectorTest, AFailedRequestReachesItsBlockAndThePresenterWithoutAWindow
         EXPECT_EQ(outcome->error->code, c.code);
         ASSERT_TRUE(waitUntil([this] { return presenter->alerts().size() == 1; }));
         const RecordingPresenter::Alert alert = presenter->alerts().first();
-        EXPECT_EQ(alert.message, kUnstable);
+        EXPECT_EQ(alert.message, testsupport::kUnstableNetworkText);
         EXPECT_EQ(alert.buttons(), QStringList{"确定"});
         EXPECT_EQ(presenter->indicatorTitles().size(), 1);
         EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
@@ -405,7 +391,8 @@ TEST_F(ConnectorTest, NoNetworkRefusesLaterWithAnAlertEvenWithoutAlerts)
     EXPECT_FALSE(outcome->reply.has_value());
     ASSERT_TRUE(outcome->error.has_value());
     EXPECT_EQ(*outcome->error, (Error{"com.connection", -1, "无网络！", QString()}));
-    EXPECT_TRUE(waitUntil([this] { return alertTexts() == QStringList{kUnstable}; }));
+    EXPECT_TRUE(waitUntil(
+        [this] { return alertTexts() == QStringList{testsupport::kUnstableNetworkText}; }));
     EXPECT_EQ(presenter->indicatorCount(), 0);
     EXPECT_EQ(Client::shareInstance().operationQueue().operationCount(), 0);
     EXPECT_TRUE(server.receivedRequests().isEmpty());

@@ -16,7 +16,7 @@ using testsupport::waitUntil;
 namespace
 {
 
-const QVariantMap kTeacher{{"uid", "1003"}, {"user_type", 0}, {"school_id", 5}};
+const QVariantMap kSelectionTeacher{{"uid", "1003"}, {"user_type", 0}, {"school_id", 5}};
 
 QVariantMap schoolClass(int id, const QString& name, const QString& grade, int gradeType)
 {
@@ -137,7 +137,7 @@ protected:
 
 TEST_F(TeacherSelectionTest, ClassListGivesTheRowsAnEmptyListOrTheError)
 {
-    signIn({kTeacher});
+    signIn({kSelectionTeacher});
     serveClasses({schoolClass(12, "2班", "一年级", 1), schoolClass(11, "1班", "一年级", 1)});
     std::optional<Result<QVariantList>> got;
     const auto ask = [&] {
@@ -169,7 +169,7 @@ TEST_F(TeacherSelectionTest, ClassListGivesTheRowsAnEmptyListOrTheError)
 
 TEST_F(TeacherSelectionTest, ClassLoaderStoresIndependentGradeListsAndTheSchoolClasses)
 {
-    signIn({kTeacher});
+    signIn({kSelectionTeacher});
     serveClasses({schoolClass(12, "2班", "一年级", 1), schoolClass(11, "1班", "一年级", 1)});
 
     std::atomic<int> calls{0};
@@ -220,7 +220,7 @@ TEST_F(TeacherSelectionTest, ClassLoaderStoresIndependentGradeListsAndTheSchoolC
 
 TEST_F(TeacherSelectionTest, TeacherWithoutClassesKeepsTheGradeListsAndHearsNothing)
 {
-    signIn({kTeacher});
+    signIn({kSelectionTeacher});
     serveClasses({});
     auto kept = std::make_shared<GradeGroupModel>();
     TeacherPermissionAllInfo::shareInstance().setTPermissionGradeOriginal(
@@ -250,7 +250,7 @@ TEST_F(TeacherSelectionTest, NamesAndIdsStartAtTheOnlyGroup)
 
 TEST_F(TeacherSelectionTest, TimeBucketRequestStoresTheListOfItsType)
 {
-    signIn({kTeacher});
+    signIn({kSelectionTeacher});
     server.setHandler(4, 6, [](const QVariantMap&) {
         return sandbox::SandboxServer::listContext(
             {QVariantMap{{"id", 7}, {"name", "晨起"}, {"type", 2}, {"time_end", "0730"}},

@@ -23,7 +23,7 @@ using testsupport::waitUntil;
 namespace
 {
 
-QImage picture(int shade)
+QImage flowPicture(int shade)
 {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(QColor(shade, shade, shade));
@@ -239,7 +239,7 @@ TEST_F(WriteFlowTest, AWriteWhoseRequestWasDroppedEndsAsUncertain)
 
 TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)
 {
-    QList<QImage> images{picture(10), picture(20), picture(30)};
+    QList<QImage> images{flowPicture(10), flowPicture(20), flowPicture(30)};
     flow->pictures([&] { return images; });
     uploads.failing = {20, 30};
 
@@ -274,7 +274,7 @@ TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)
     EXPECT_FALSE(flow->isInFlight());
     EXPECT_EQ(writes.sent.size(), 1);
     uploads.failing.clear();
-    images = {picture(40)};
+    images = {flowPicture(40)};
     EXPECT_TRUE(flow->submit());
     ASSERT_TRUE(waitUntil([&] { return writes.sent.size() == 2; }));
     EXPECT_EQ(writes.sent.last().names, QStringList{"p40.jpg;meta"});
