@@ -117,7 +117,7 @@ public:
             reviewStates << v.toInt();
         }
         const qint64 lastId = count + qint64(senders.size()) * perSender;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = seed_->now();
         const auto timeOf = [&](qint64 id) {
             return now.addSecs(-(lastId - id) * kSpacingSeconds - 600).toString(kTimeFormat);
         };
@@ -316,7 +316,7 @@ public:
             a.publisherUid = uid;
             const auto account = seed_->accountById(uid);
             a.publisherName = account ? account->realName : teacher->realName;
-            a.pubTime = QDateTime::currentDateTime().toString(kTimeFormat);
+            a.pubTime = seed_->now().toString(kTimeFormat);
         }
         a.title = title;
         a.text = c.value(QStringLiteral("context")).toString();
@@ -353,7 +353,7 @@ public:
         const auto account = seed_->accountById(uid);
         it->comments.append({uid, c.value(QStringLiteral("user_type")).toInt(),
                              idOf(c, "uid_child"), account ? account->realName : QString(), text,
-                             QDateTime::currentDateTime().toString(kTimeFormat)});
+                             seed_->now().toString(kTimeFormat)});
         return textReply(QStringLiteral("0"));
     }
 

@@ -92,7 +92,7 @@ public:
     {
         const QVariantMap context = contextOf(request);
         const QString imei = context.value(QStringLiteral("imei")).toString();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = m_seed->now();
         QDateTime from = QDateTime::fromString(
             context.value(QStringLiteral("time_begin")).toString(), QLatin1String(kTimeFormat));
         QDateTime to = QDateTime::fromString(context.value(QStringLiteral("time_end")).toString(),
