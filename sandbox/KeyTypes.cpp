@@ -333,11 +333,12 @@ const QList<PairKeyRules>& KeyTypes::table()
         {8, 1, {{"class_id", N}, {"uid", T}}},
         {8, 2, {{"uid", T}}},
 
-        // Log-in, identity, rights and account. The user id the log-in reply gives is sent
-        // back as that reply held it, so it is not typed here; the identity's uid is text.
+        // Crash report, log-in, identity, rights and account. The log-in reply's user id goes
+        // back as that reply held it, a number (3/2, 3/3); 3/7 sends that id, the identity's uid
+        // or a student's id by its kind, so its "uid" is not typed; the session's user id and
+        // the identity's uid are text elsewhere.
+        {1, 4, {{"model", T}, {"version", T}, {"app_version", T}, {"context", T}}},
         {3, 1, {{"user", T}, {"pwd", T}, {"login_type", N}, {"online", N}}},
-        // 3/2 and 3/3 send the log-in reply's "res" as it came, a number; 3/11 sends the
-        // session's user id as text.
         {3, 2, {{"uid", N}}},
         {3, 3, {{"uid", N}}},
         {3, 5, {{"uid", N}, {"tel", T}, {"type", N}}},
