@@ -306,6 +306,7 @@ const QList<PairKeyRules>& KeyTypes::table()
           {"time_end", T},
           {"index", N},
           {"class_ids", T},
+          {"class_id", N},
           {"size", N},
           {"count", N},
           {"message_type_id", N},
