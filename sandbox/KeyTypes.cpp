@@ -76,6 +76,16 @@ const QList<KeyRule> kActivityWrite{
     {"plan_time", T}, {"group_ids", T},
 };
 
+// The terminal requests that name nothing but the terminal.
+const QList<KeyRule> kImeiOnly{{"imei", T}};
+// Settings writes whose only top-level scalar is what they do (add, change, delete...).
+const QList<KeyRule> kKindOnly{{"type", N}};
+// A drop-alert period as its add and change send it.
+const QList<KeyRule> kDropPeriod{{"imei", T},       {"detach_id", T}, {"week", T},
+                                 {"begin_time", T}, {"end_time", T},  {"is_open", N}};
+// A watch reminder as its add, change and delete send it.
+const QList<KeyRule> kReminder{{"id", N}, {"imei", T}, {"remind_time", T}, {"context", T}};
+
 } // namespace
 
 const QList<PairKeyRules>& KeyTypes::table()
@@ -83,9 +93,9 @@ const QList<PairKeyRules>& KeyTypes::table()
     // Attendance and leave read the user's id as text throughout, the school and every count,
     // flag and page as numbers, dates and id lists as text.
     static const QList<PairKeyRules> rules{
-        {4, 1, {{"Uid", T}, {"SchoolID", N}, {"Date", T}, {"Type", N}}},
-        {4, 2, {{"Uid", T}, {"SchoolID", N}, {"Date", T}, {"Type", N}}},
-        {4, 3, {{"uid", T}, {"school_id", N}, {"date", T}, {"type", N}}},
+        {4, 1, {{"Uid", T}, {"SchoolID", N}, {"StudentID", N}, {"Date", T}, {"Type", N}}},
+        {4, 2, {{"Uid", T}, {"SchoolID", N}, {"StudentID", N}, {"Date", T}, {"Type", N}}},
+        {4, 3, {{"uid", T}, {"school_id", N}, {"student_id", N}, {"date", T}, {"type", N}}},
         {4, 4, {{"uid", T}, {"school_id", N}, {"student_name", T}}},
         {4, 5, {{"uid", T}, {"school_id", N}, {"date", T}, {"type", N}}},
         {4, 6, {{"uid", T}, {"school_id", N}}},
@@ -138,7 +148,7 @@ const QList<PairKeyRules>& KeyTypes::table()
           {"pageindex", N},
           {"class_ids", T}}},
         {4, 14, {{"uid", T}, {"school_id", N}, {"class_ids", T}, {"type", N}}},
-        {4, 15, {{"uid", T}, {"school_id", N}}},
+        {4, 15, {{"uid", T}, {"school_id", N}, {"student_id", N}}},
         {4,
          18,
          {{"uid", T},
@@ -171,10 +181,32 @@ const QList<PairKeyRules>& KeyTypes::table()
           {"size", N},
           {"flag", N}}},
         {16, 2, {{"ids", T}, {"status", N}, {"uid_auditing", T}}},
+        // A leave note's auditor is 0 from a parent's form and the teacher's text id from a
+        // teacher's, so it is not typed.
+        {16,
+         3,
+         {{"school_id", N},
+          {"uid_student", N},
+          {"class_id", N},
+          {"status", N},
+          {"start_time", T},
+          {"end_time", T},
+          {"remark", T},
+          {"leave_date", T},
+          {"id", N},
+          {"type", N},
+          {"create_uid", T},
+          {"user_type", N}}},
         {16, 5, {{"uid", T}, {"class_id", T}, {"school_id", N}}},
         {16, 6, {{"uid", T}, {"school_id", N}, {"id", N}}},
         {16, 7, {{"uid", T}, {"school_id", N}, {"id", N}, {"user_type", N}}},
-        {18, 14, {{"uid", T}, {"user_type", N}, {"school_id", N}, {"message_type_id", N}}},
+        {18,
+         14,
+         {{"uid", T},
+          {"user_type", N},
+          {"uid_child", N},
+          {"school_id", N},
+          {"message_type_id", N}}},
 
         // Notices. The identity's uid is text, its school, type and child numbers; a notice id
         // travels as text, the paging key and every count or flag as a number.
@@ -274,6 +306,7 @@ const QList<PairKeyRules>& KeyTypes::table()
           {"time_end", T},
           {"index", N},
           {"class_ids", T},
+          {"class_id", N},
           {"size", N},
           {"count", N},
           {"message_type_id", N},
@@ -301,13 +334,18 @@ const QList<PairKeyRules>& KeyTypes::table()
         {8, 1, {{"class_id", N}, {"uid", T}}},
         {8, 2, {{"uid", T}}},
 
-        // Log-in, identity, rights and account. The user id the log-in reply gives is sent
-        // back as that reply held it, so it is not typed here; the identity's uid is text.
+        // Crash report, log-in, identity, rights and account. The log-in reply's user id goes
+        // back as that reply held it, a number (3/2, 3/3); 3/7 sends that id, the identity's uid
+        // or a student's id by its kind, so its "uid" is not typed; the session's user id and
+        // the identity's uid are text elsewhere.
+        {1, 4, {{"model", T}, {"version", T}, {"app_version", T}, {"context", T}}},
         {3, 1, {{"user", T}, {"pwd", T}, {"login_type", N}, {"online", N}}},
+        {3, 2, {{"uid", N}}},
+        {3, 3, {{"uid", N}}},
         {3, 5, {{"uid", N}, {"tel", T}, {"type", N}}},
         {3, 6, {{"uid", N}, {"tel", T}, {"type", N}, {"validate_code", T}}},
         {3, 7, {{"pwd_new", T}, {"type", N}}},
-        {3, 11, {{"user_name", T}}},
+        {3, 11, {{"uid", T}, {"user_name", T}}},
         {3, 12, {{"uid", T}, {"getting", N}}},
         {3, 13, {{"uid", T}, {"tel_published", N}}},
         {3, 14, {{"uid", T}}},
@@ -400,6 +438,83 @@ const QList<PairKeyRules>& KeyTypes::table()
         {18, 11, {{"uid", T}}},
         {18, 12, {{"uid", T}, {"read_type", N}, {"index", N}, {"page_count", N}}},
         {18, 13, {{"id", T}}},
+
+        // Terminals, their settings and the map. An IMEI is text everywhere; a cared-for
+        // child's record is all text, its id too; the identity's uid is text, a parent's
+        // child, counts, flags and kinds are numbers. Settings models are typed by their
+        // top-level keys; the nested lists are the service's to read.
+        {3, 20, {{"imei", T}, {"type", N}, {"name", T}, {"tel", T}}},
+        {3, 21, {{"uid", N}}},
+        {3, 23, {{"imei", T}}},
+        {7, 5, kImeiOnly},
+        {7, 6, kImeiOnly},
+        {7, 7, kImeiOnly},
+        {7, 8, kImeiOnly},
+        {7, 14, kImeiOnly},
+        {7, 15, kImeiOnly},
+        {7, 16, kImeiOnly},
+        {7, 17, kImeiOnly},
+        {7, 19, {{"imei", T}, {"hf", N}}},
+        {7, 21, kImeiOnly},
+        {7, 22, kKindOnly},
+        {7, 25, kImeiOnly},
+        {7, 26, kKindOnly},
+        {7, 29, kImeiOnly},
+        {7, 30, kKindOnly},
+        {7, 34, kKindOnly},
+        {7, 37, {{"school_id", N}, {"class_id", N}}},
+        {7,
+         38,
+         {{"uid", T},
+          {"uid_child", N},
+          {"child_name", T},
+          {"birth", N},
+          {"gender", N},
+          {"pwd", T},
+          {"short_abc", T}}},
+        {7,
+         39,
+         {{"uid_child", T}, {"uid", T}, {"imei", T}, {"name", T}, {"type", N}, {"is_default", N}}},
+        {7, 40, {{"uid", T}, {"uid_child", T}, {"imei", T}, {"is_default", N}}},
+        {7, 41, kImeiOnly},
+        {7, 42, {{"uid_child", T}, {"birth", N}, {"gender", N}, {"real_name", T}}},
+        {7, 43, {{"school_id", N}, {"uid", T}, {"user_type", N}}},
+        {7, 45, {{"school_id", N}, {"uid", T}, {"user_type", N}}},
+        {7, 46, {{"uid", T}, {"uid_child", T}}},
+        {7, 49, kImeiOnly},
+        {7, 50, kImeiOnly},
+        {7, 51, {{"imei", T}, {"uid", T}, {"system", N}}},
+        {7, 52, kImeiOnly},
+        {7, 53, {{"imei", T}, {"friendid", T}}},
+        {7, 54, kDropPeriod},
+        {7, 55, kImeiOnly},
+        {7, 56, kDropPeriod},
+        {7, 57, {{"imei", T}, {"detach_id", T}}},
+        {7, 58, {{"imei", T}, {"pattern", T}}},
+        {7, 59, kImeiOnly},
+        {7, 60, kReminder},
+        {7, 61, kReminder},
+        {7, 62, kReminder},
+        {7, 63, {{"imei", T}, {"tel", N}}},
+        {7, 64, {{"imei", T}, {"uid_child", N}}},
+        {7, 66, {{"friendid", T}, {"phone", T}, {"relation", T}, {"imei", T}}},
+        {7, 67, kImeiOnly},
+        {12, 7, kImeiOnly},
+        {15, 1, {{"uid_child", N}, {"imei", T}, {"type", N}, {"position_type", N}}},
+        {15, 2, {{"imei", T}, {"time_begin", T}, {"time_end", T}, {"position_type", N}}},
+        {15,
+         4,
+         {{"uid", T},
+          {"size", N},
+          {"index", N},
+          {"school_id", N},
+          {"io", N},
+          {"type", N},
+          {"position_type", N}}},
+        {15, 5, {{"uid", T}, {"school_id", N}, {"student_name", T}}},
+        {15, 6, {{"IMEI", T}}},
+        {15, 8, {{"uid", T}}},
+        {19, 1, {{"imei", T}, {"url", T}, {"uid", T}}},
     };
     return rules;
 }

@@ -2,6 +2,7 @@
 
 #include "sandbox/GateServer.h"
 #include "sandbox/HttpServer.h"
+#include "sandbox/SandboxClock.h"
 #include "sandbox/SandboxLog.h"
 #include "sandbox/SandboxState.h"
 #include "sandbox/StopSignal.h"
@@ -15,6 +16,7 @@ namespace sandbox
 
 struct SandboxServer::Impl {
     SandboxState state;
+    std::shared_ptr<SandboxClock> clock = std::make_shared<SandboxClock>();
     HttpState httpState;
     std::mutex lifecycle; // start() and stop() may come from different threads
     // Remade on every start, so a stopped server can be started again.
@@ -153,6 +155,11 @@ QList<RecordedRequest> SandboxServer::receivedRequests() const
 QList<QByteArray> SandboxServer::receivedGateQueries() const
 {
     return d->state.gateQueries();
+}
+
+std::shared_ptr<SandboxClock> SandboxServer::clock() const
+{
+    return d->clock;
 }
 
 QStringList SandboxServer::keyTypeFaults() const

@@ -15,6 +15,8 @@
 namespace sandbox
 {
 
+class SandboxClock;
+
 // What the work server does with the next request instead of answering it normally.
 enum class Misbehaviour {
     CloseEarly,      // accept, read the request, close without a reply
@@ -100,6 +102,10 @@ public:
     // each such request was refused.
     QStringList keyTypeFaults() const;
     void clearRecords();
+
+    // The clock of the seed handlers installed into this server (registerSeedHandlers): a
+    // test pins it where what it checks depends on the time of day.
+    std::shared_ptr<SandboxClock> clock() const;
 
     // The version-check reply; an empty map restores the default ("version" "1.0.0.0").
     void setVersionReply(const QVariantMap& reply);

@@ -39,6 +39,18 @@ QTime at(SeedRandom& random, int fromMinute, int toMinute)
                                random.below(60));
 }
 
+QTime minuteOfDay(int minute)
+{
+    return QTime(0, 0).addSecs(qint64(minute) * 60);
+}
+
+// The swipe with the moment its outcome is known: its time, or the window's end without one.
+SeedSwipe settled(SeedSwipe swipe, const Window& window)
+{
+    swipe.known = swipe.time.isValid() ? swipe.time : minuteOfDay(window.latest);
+    return swipe;
+}
+
 } // namespace
 
 void SeedAttendance::generate(const QJsonObject& description, const QDate& today,
@@ -64,14 +76,16 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
         }
         records.schoolDays.append(day);
         for (const SeedStudent& student : std::as_const(records.students)) {
-            SeedSwipe in{student.uid, day, morning.bucketId,
-                         at(random, morning.earliest, morning.punctual - 1), Result::Normal};
-            SeedSwipe out{student.uid, day, afternoon.bucketId,
-                          at(random, afternoon.punctual, afternoon.latest), Result::Normal};
+            SeedSwipe in{student.uid,      day,
+                         morning.bucketId, at(random, morning.earliest, morning.punctual - 1),
+                         Result::Normal,   {}};
+            SeedSwipe out{student.uid,        day,
+                          afternoon.bucketId, at(random, afternoon.punctual, afternoon.latest),
+                          Result::Normal,     {}};
             const int draw = random.below(1000);
             if (draw < onLeave) {
-                in = {student.uid, day, morning.bucketId, QTime(), Result::OnLeave};
-                out = {student.uid, day, afternoon.bucketId, QTime(), Result::OnLeave};
+                in = {student.uid, day, morning.bucketId, QTime(), Result::OnLeave, {}};
+                out = {student.uid, day, afternoon.bucketId, QTime(), Result::OnLeave, {}};
             } else if (draw < missing) {
                 SeedSwipe& lost = random.below(2) == 0 ? in : out;
                 lost.time = QTime();
@@ -88,10 +102,12 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
                                       ? fixedToday.value(QString::number(student.uid)).toString()
                                       : QString();
             if (!fixed.isEmpty()) {
-                in = {student.uid, day, morning.bucketId,
-                      QTime(0, 0).addSecs(qint64(morning.punctual - 10) * 60), Result::Normal};
-                out = {student.uid, day, afternoon.bucketId,
-                       QTime(0, 0).addSecs(qint64(afternoon.punctual + 5) * 60), Result::Normal};
+                in = {student.uid,      day,
+                      morning.bucketId, QTime(0, 0).addSecs(qint64(morning.punctual - 10) * 60),
+                      Result::Normal,   {}};
+                out = {student.uid,        day,
+                       afternoon.bucketId, QTime(0, 0).addSecs(qint64(afternoon.punctual + 5) * 60),
+                       Result::Normal,     {}};
                 if (fixed == QLatin1String("late")) {
                     in.time = QTime(0, 0).addSecs(qint64(morning.punctual + 12) * 60);
                     in.result = Result::Late;
@@ -99,20 +115,20 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
                     out.time = QTime(0, 0).addSecs(qint64(afternoon.punctual - 20) * 60);
                     out.result = Result::LeaveEarly;
                 } else if (fixed == QLatin1String("onLeave")) {
-                    in = {student.uid, day, morning.bucketId, QTime(), Result::OnLeave};
-                    out = {student.uid, day, afternoon.bucketId, QTime(), Result::OnLeave};
+                    in = {student.uid, day, morning.bucketId, QTime(), Result::OnLeave, {}};
+                    out = {student.uid, day, afternoon.bucketId, QTime(), Result::OnLeave, {}};
                 } else if (fixed == QLatin1String("missingCard")) {
                     in.time = QTime();
                     in.result = Result::MissingCard;
                 }
             }
-            records.swipes.append(in);
+            records.swipes.append(settled(in, morning));
             // Back from lunch: on time, or away with the day's leave. Its minute comes from the
             // student and the day, not from the draws, so that everyone's morning and
             // afternoon stay as they were; without it, the result screens' default bucket
             // between lunch and the end of school would show nobody.
             if (noon.bucketId != 0) {
-                SeedSwipe back{student.uid, day, noon.bucketId, QTime(), Result::OnLeave};
+                SeedSwipe back{student.uid, day, noon.bucketId, QTime(), Result::OnLeave, {}};
                 if (in.result != Result::OnLeave) {
                     const int span = std::max(1, noon.punctual - noon.earliest);
                     const int minute =
@@ -120,9 +136,9 @@ void SeedAttendance::generate(const QJsonObject& description, const QDate& today
                     back.time = QTime(0, 0).addSecs(qint64(minute) * 60);
                     back.result = Result::Normal;
                 }
-                records.swipes.append(back);
+                records.swipes.append(settled(back, noon));
             }
-            records.swipes.append(out);
+            records.swipes.append(settled(out, afternoon));
         }
     }
 }

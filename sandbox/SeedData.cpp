@@ -44,9 +44,23 @@ QString SeedData::digest(const QString& password)
         .mid(4);
 }
 
-SeedData::SeedData() : SeedData(QDate::currentDate()) {}
+namespace
+{
 
-SeedData::SeedData(const QDate& today) : today_(today)
+std::shared_ptr<SandboxClock> pinnedAtEndOf(const QDate& day)
+{
+    auto clock = std::make_shared<SandboxClock>();
+    clock->pin(day.endOfDay());
+    return clock;
+}
+
+} // namespace
+
+SeedData::SeedData() : SeedData(std::make_shared<SandboxClock>()) {}
+
+SeedData::SeedData(const QDate& today) : SeedData(pinnedAtEndOf(today)) {}
+
+SeedData::SeedData(std::shared_ptr<SandboxClock> clock) : clock_(std::move(clock))
 {
     // Order matters: the roster fills the classes the school file lists and gives a parent to
     // every student without one; the swipes, made later, cover every student.
@@ -59,8 +73,19 @@ void SeedData::makeSwipes() const
 {
     if (!swipesMade_) {
         swipesMade_ = true;
-        SeedAttendance::generate(SeedFiles::load(QStringLiteral("attendance")), today_, r_);
+        SeedAttendance::generate(SeedFiles::load(QStringLiteral("attendance")), clock_->today(),
+                                 r_);
     }
+}
+
+bool SeedData::hasHappened(const SeedSwipe& swipe) const
+{
+    return happenedBy(swipe, clock_->now());
+}
+
+bool SeedData::happenedBy(const SeedSwipe& swipe, const QDateTime& now)
+{
+    return swipe.day < now.date() || (swipe.day == now.date() && swipe.known <= now.time());
 }
 
 SeedSchool SeedData::school() const
@@ -116,7 +141,14 @@ QList<SeedSwipe> SeedData::swipes() const
 {
     QMutexLocker lock(&mutex_);
     makeSwipes();
-    return r_.swipes;
+    const QDateTime now = clock_->now();
+    QList<SeedSwipe> result;
+    for (const SeedSwipe& s : r_.swipes) {
+        if (happenedBy(s, now)) {
+            result.append(s);
+        }
+    }
+    return result;
 }
 
 std::optional<SeedGrade> SeedData::grade(qint64 gradeId) const
@@ -195,9 +227,10 @@ QList<SeedSwipe> SeedData::swipesOn(const QDate& day) const
 {
     QMutexLocker lock(&mutex_);
     makeSwipes();
+    const QDateTime now = clock_->now();
     QList<SeedSwipe> result;
     for (const SeedSwipe& s : r_.swipes) {
-        if (s.day == day) {
+        if (s.day == day && happenedBy(s, now)) {
             result.append(s);
         }
     }
@@ -208,9 +241,10 @@ QList<SeedSwipe> SeedData::swipesOf(qint64 studentUid) const
 {
     QMutexLocker lock(&mutex_);
     makeSwipes();
+    const QDateTime now = clock_->now();
     QList<SeedSwipe> result;
     for (const SeedSwipe& s : r_.swipes) {
-        if (s.studentUid == studentUid) {
+        if (s.studentUid == studentUid && happenedBy(s, now)) {
             result.append(s);
         }
     }

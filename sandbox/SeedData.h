@@ -9,8 +9,11 @@
 // school (about 900 students with their parents and the head teachers of their classes) and
 // attendance.json the swipes, both generated with a fixed random seed (the swipes on first
 // use), so that the files stay small and every load gives the same rows. Swipes are laid on
-// the school days before today: tied to the date of the seed rather than to a fixed month,
-// so that screens opening on today's date find recent records.
+// the school days up to today by the seed's clock: tied to the date of the seed rather than to
+// a fixed month, so that screens opening on today's date find recent records. A swipe of
+// today is only handed out once the clock has passed it.
+#include "sandbox/SandboxClock.h"
+
 #include <QDate>
 #include <QList>
 #include <QMutex>
@@ -18,6 +21,7 @@
 #include <QTime>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 namespace sandbox
@@ -86,6 +90,9 @@ struct SeedSwipe {
     int bucketId = 0; // the school's time bucket the swipe belongs to
     QTime time;       // null when there was no swipe
     SeedAttendanceResult result = SeedAttendanceResult::Normal;
+    // When the outcome is known: the swipe's time, or the end of the bucket's window for one
+    // without a swipe (a card is missing, or a leave counted, once the window has closed).
+    QTime known;
 };
 
 enum class SeedUserType { Teacher = 0, Parent = 1, Student = 2, Agent = 3, OrdinaryUser = 4 };
@@ -119,10 +126,19 @@ struct SeedRecords {
 class SeedData
 {
 public:
-    // Swipes end on today's date.
+    // Swipes end on today's date by a clock of its own that is not pinned.
     SeedData();
-    // Swipes end on `today`, for tests that need fixed dates.
+    // Swipes end on the clock's date when they are first asked for, and those of that day
+    // are handed out once the clock has passed them.
+    explicit SeedData(std::shared_ptr<SandboxClock> clock);
+    // Swipes end on `today`, all of them past, for tests that need fixed dates.
     explicit SeedData(const QDate& today);
+
+    // The clock every seed record relative to today is dated by.
+    std::shared_ptr<SandboxClock> clock() const { return clock_; }
+    QDateTime now() const { return clock_->now(); }
+    // False for a swipe the clock has not reached yet.
+    bool hasHappened(const SeedSwipe& swipe) const;
 
     // The demo account's name and the password of every seed account.
     static QString demoUser();
@@ -139,7 +155,7 @@ public:
     QList<SeedStudent> students() const;
     QList<SeedAccount> accounts() const;
     QList<QDate> schoolDays() const;
-    QList<SeedSwipe> swipes() const;
+    QList<SeedSwipe> swipes() const; // those that have happened
 
     std::optional<SeedGrade> grade(qint64 gradeId) const;
     std::optional<SeedClass> schoolClass(qint64 classId) const;
@@ -170,6 +186,8 @@ public:
     // user id or a name (or phone number) another account already uses.
     bool setUserName(qint64 userId, const QString& name);
 
+    static bool happenedBy(const SeedSwipe& swipe, const QDateTime& now);
+
 private:
     QVariantMap identity(const SeedAccount& account, SeedUserType role) const;
 
@@ -179,7 +197,7 @@ private:
 
     mutable QMutex mutex_;
     mutable SeedRecords r_;
-    QDate today_;
+    std::shared_ptr<SandboxClock> clock_;
     mutable bool swipesMade_ = false;
 };
 

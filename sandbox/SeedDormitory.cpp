@@ -41,6 +41,7 @@ SeedDormitory::SeedDormitory(const SeedData& seed, const QJsonObject& descriptio
     m_onLeave = chances.value(QLatin1String("onLeave")).toInt();
     m_missingCard = chances.value(QLatin1String("missingCard")).toInt();
     m_schoolDays = seed.schoolDays();
+    m_clock = seed.clock();
 
     QList<SeedStudent> boarders;
     for (const SeedStudent& s : seed.students()) {
@@ -105,6 +106,7 @@ QList<SeedSwipe> SeedDormitory::swipesOf(qint64 studentUid, const QDate& day) co
     if (!m_roomOfStudent.contains(studentUid) || !isSchoolDay(day)) {
         return swipes;
     }
+    const QDateTime now = m_clock->now();
     for (const Bucket& b : m_buckets) {
         SeedSwipe swipe;
         swipe.studentUid = studentUid;
@@ -128,7 +130,10 @@ QList<SeedSwipe> SeedDormitory::swipesOf(qint64 studentUid, const QDate& day) co
             swipe.result = SeedAttendanceResult::Normal;
             swipe.time = b.earliest.addSecs(60 * int(minuteRoll % quint32(early)));
         }
-        swipes.append(swipe);
+        swipe.known = swipe.time.isValid() ? swipe.time : b.latest;
+        if (SeedData::happenedBy(swipe, now)) {
+            swipes.append(swipe);
+        }
     }
     return swipes;
 }

@@ -27,7 +27,8 @@ public:
     std::optional<SeedRoom> roomOf(qint64 studentUid) const;
     QList<qint64> boardersOf(qint64 roomId) const { return m_boarders.value(roomId); }
     QList<int> bucketIds() const;
-    // The boarding student's swipes of a day, one per dormitory bucket, bucket order.
+    // The boarding student's swipes of a day, one per dormitory bucket, bucket order; of
+    // today only those the seed's clock has passed.
     QList<SeedSwipe> swipesOf(qint64 studentUid, const QDate& day) const;
     bool isSchoolDay(const QDate& day) const { return m_schoolDays.contains(day); }
 
@@ -44,6 +45,7 @@ private:
     QHash<qint64, QList<qint64>> m_boarders;
     QList<Bucket> m_buckets;
     QList<QDate> m_schoolDays;
+    std::shared_ptr<SandboxClock> m_clock;
     int m_late = 0;
     int m_leaveEarly = 0;
     int m_onLeave = 0;

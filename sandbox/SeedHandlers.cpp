@@ -32,11 +32,12 @@
 namespace sandbox
 {
 
-HandlerRegistry seedHandlerRegistry()
+HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock)
 {
     // One seed shared by every feature's handlers; it locks inside, since handlers run on the
     // server's threads and some of them change it (registration, password reset).
-    const auto seed = std::make_shared<SeedData>();
+    const auto seed =
+        std::make_shared<SeedData>(clock ? std::move(clock) : std::make_shared<SandboxClock>());
     // The message table notes each send; the conversation list reads the notes.
     const auto conversations = std::make_shared<ConversationLog>();
     HandlerRegistry registry;
@@ -68,7 +69,7 @@ HandlerRegistry seedHandlerRegistry()
 
 bool registerSeedHandlers(SandboxServer& server)
 {
-    return seedHandlerRegistry().installInto(server);
+    return seedHandlerRegistry(server.clock()).installInto(server);
 }
 
 } // namespace sandbox

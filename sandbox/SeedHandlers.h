@@ -3,17 +3,20 @@
 // feature (sandbox/handlers/<Feature>Handlers), collected by a HandlerRegistry. A feature that
 // adds command pairs adds its table file and one line below; its records go into
 // sandbox/seed/<feature>.json.
+#include <memory>
+
 namespace sandbox
 {
 
 class HandlerRegistry;
+class SandboxClock;
 class SandboxServer;
 
-// Every feature's table, over one new seed.
-HandlerRegistry seedHandlerRegistry();
+// Every feature's table, over one new seed dated by the clock (a clock of its own if none).
+HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock = nullptr);
 
-// Installs seedHandlerRegistry() into the server. When two tables claim one pair, nothing is
-// installed, the conflict is logged and the server refuses to start; false then.
+// Installs seedHandlerRegistry(server.clock()) into the server. When two tables claim one pair,
+// nothing is installed, the conflict is logged and the server refuses to start; false then.
 bool registerSeedHandlers(SandboxServer& server);
 
 } // namespace sandbox

@@ -116,7 +116,7 @@ public:
             reviewStates << v.toInt();
         }
         const qint64 lastId = count + qint64(senders.size()) * perSender;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = seed_->now();
         const auto timeOf = [&](qint64 id) {
             return now.addSecs(-(lastId - id) * kSpacingSeconds - 600).toString(kIsoTimeFormat);
         };
@@ -315,7 +315,7 @@ public:
             a.publisherUid = uid;
             const auto account = seed_->accountById(uid);
             a.publisherName = account ? account->realName : teacher->realName;
-            a.pubTime = QDateTime::currentDateTime().toString(kIsoTimeFormat);
+            a.pubTime = seed_->now().toString(kIsoTimeFormat);
         }
         a.title = title;
         a.text = c.value(QStringLiteral("context")).toString();
@@ -352,7 +352,7 @@ public:
         const auto account = seed_->accountById(uid);
         it->comments.append({uid, c.value(QStringLiteral("user_type")).toInt(),
                              idOf(c, "uid_child"), account ? account->realName : QString(), text,
-                             QDateTime::currentDateTime().toString(kIsoTimeFormat)});
+                             seed_->now().toString(kIsoTimeFormat)});
         return textReply(QStringLiteral("0"));
     }
 

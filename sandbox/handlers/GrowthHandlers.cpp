@@ -144,7 +144,7 @@ public:
         }
         Comment comment{nextCommentId_++, idOf(c, "comment_uid"),
                         c.value(QStringLiteral("comment_name")).toString(), text,
-                        QDateTime::currentDateTime().toString(kIsoTimeFormat)};
+                        seed_->now().toString(kIsoTimeFormat)};
         it->second.comments.append(comment);
         notify(it->second, 1, comment.uid, comment.name, text);
         return SandboxServer::textContext(QStringLiteral("0"));
@@ -216,7 +216,7 @@ public:
             r.students.append(child.toLongLong());
         }
         r.text = text;
-        r.time = QDateTime::currentDateTime().toString(kIsoTimeFormat);
+        r.time = seed_->now().toString(kIsoTimeFormat);
         r.viewRange = c.value(QStringLiteral("view_range")).toInt();
         QStringList uploaded;
         for (const QVariant& pic : c.value(QStringLiteral("pic")).toList()) {
@@ -401,7 +401,7 @@ private:
             return;
         }
         unread_.append({nextUnreadId_++, r.senderUid, r.id, type, byUid, byName, text,
-                        QDateTime::currentDateTime().toString(kIsoTimeFormat), false});
+                        seed_->now().toString(kIsoTimeFormat), false});
     }
 
     void make()
@@ -422,7 +422,7 @@ private:
         }
         const int termDays = file.value(QLatin1String("termDays")).toInt(120);
         const int perStudent = file.value(QLatin1String("recordsPerStudent")).toInt(1);
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = seed_->now();
         SeedRandom random(1830);
         QList<qint64> schoolParents;
         for (const SeedParent& p : seed_->parents()) {

@@ -174,7 +174,7 @@ public:
             plan = QDateTime::fromString(c.value(QStringLiteral("plan_time")).toString(),
                                          QStringLiteral("yyyy-MM-dd HH:mm"));
         }
-        h.planTime = plan.isValid() ? plan : QDateTime::currentDateTime();
+        h.planTime = plan.isValid() ? plan : seed_->now();
         h.uploaded = c.value(QStringLiteral("mes_pic"))
                          .toString()
                          .split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -282,7 +282,7 @@ private:
         // Today's homework is set in the afternoon, but never later than a minute ago (and not
         // before today): a homework published now, whose time the client sends to the second,
         // is the newest whatever the hour.
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = seed_->now();
         const QDate today = now.date();
         const QDateTime latest = std::max(now.addSecs(-60), today.startOfDay());
         int n = 0;

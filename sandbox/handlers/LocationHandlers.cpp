@@ -296,12 +296,12 @@ private:
 
     // Metres east and north now: a moving terminal walks round the school, a few degrees a
     // minute, so that every refresh finds it elsewhere.
-    static std::pair<double, double> whereNow(const Fix& f)
+    std::pair<double, double> whereNow(const Fix& f) const
     {
         if (!f.moving) {
             return {f.east, f.north};
         }
-        const double minutes = QDateTime::currentSecsSinceEpoch() / 60.0;
+        const double minutes = m_seed->now().toSecsSinceEpoch() / 60.0;
         const double angle = minutes * 0.05;
         return {f.east * std::cos(angle) - f.north * std::sin(angle),
                 f.east * std::sin(angle) + f.north * std::cos(angle)};
@@ -341,7 +341,7 @@ private:
             {QStringLiteral("lng_baidu"), at.longitude},
             {QStringLiteral("position_type"), fix.positionType},
             {QStringLiteral("addr"), TownMap::shared().addressOf(at)},
-            {QStringLiteral("report_time"), QDateTime::currentDateTime()
+            {QStringLiteral("report_time"), m_seed->now()
                                                 .addSecs(-60 * minutesAgo)
                                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
             {QStringLiteral("uid_child"), t.child}};

@@ -105,7 +105,7 @@ public:
         // answers with the latest page.
         const std::optional<QDateTime> bound =
             older && boundText == QLatin1String(kOpeningBound)
-                ? std::optional<QDateTime>(QDateTime::currentDateTime().addYears(100))
+                ? std::optional<QDateTime>(m_seed->now().addYears(100))
                 : parseBound(boundText);
         QMutexLocker lock(&m_mutex);
         const QList<int> all = m_byPair.value(pairKey(reader, other));
@@ -210,7 +210,7 @@ private:
     void load()
     {
         const QJsonObject file = SeedFiles::load(QStringLiteral("messages"));
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = m_seed->now();
         const QString picture = file.value("picture").toString();
         QList<StoredMessage> seeded;
         for (const QJsonValue& value : file.value("messages").toArray()) {
@@ -289,7 +289,7 @@ private:
     // Now, or just after the latest message when the clock has not moved on since.
     QDateTime nextTime() const
     {
-        QDateTime now = QDateTime::currentDateTime();
+        QDateTime now = m_seed->now();
         if (m_latest.isValid() && now <= m_latest) {
             now = m_latest.addMSecs(1);
         }
@@ -367,7 +367,7 @@ HandlerTable messageHandlers(const std::shared_ptr<SeedData>& seed,
     // the seed's latest times go into the log now, without loading the store.
     {
         const QJsonObject file = SeedFiles::load(QStringLiteral("messages"));
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = seed->now();
         for (const QJsonValue& value : file.value("messages").toArray()) {
             const QJsonObject o = value.toObject();
             log->note(o.value("from").toInteger(), o.value("to").toInteger(),

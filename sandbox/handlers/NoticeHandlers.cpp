@@ -67,7 +67,7 @@ public:
         if (rows.isEmpty()) {
             return;
         }
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = seed_->now();
         const QList<SeedTeacher> teachers = seed->teachers();
         const QList<SeedClass> classes = seed->classes();
         const int received = file.value(QLatin1String("received")).toInt();
@@ -368,8 +368,7 @@ public:
         n.text = c.value(QStringLiteral("context")).toString();
         const QString plan = c.value(QStringLiteral("plan_time")).toString();
         const QDateTime when = QDateTime::fromString(plan, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        n.planTime =
-            (when.isValid() ? when : QDateTime::currentDateTime()).toString(kIsoTimeFormat);
+        n.planTime = (when.isValid() ? when : seed_->now()).toString(kIsoTimeFormat);
         n.pictures = c.value(QStringLiteral("mes_pic"))
                          .toString()
                          .split(QLatin1Char(','), Qt::SkipEmptyParts);

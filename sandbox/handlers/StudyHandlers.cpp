@@ -47,7 +47,7 @@ struct Score {
 class StudySeed
 {
 public:
-    explicit StudySeed(const QJsonObject& file)
+    StudySeed(const QJsonObject& file, const QDate& today)
     {
         scoreSeed_ = quint32(file.value(QLatin1String("scoreSeed")).toInteger());
         for (const QJsonValue& v : file.value(QLatin1String("subjects")).toArray()) {
@@ -59,7 +59,6 @@ public:
         const QJsonObject combined = file.value(QLatin1String("combinedSubject")).toObject();
         combined_ = {0, combined.value(QLatin1String("name")).toString(),
                      combined.value(QLatin1String("fullMarks")).toInt(300)};
-        const QDate today = QDate::currentDate();
         for (const QJsonValue& v : file.value(QLatin1String("exams")).toArray()) {
             const QJsonObject o = v.toObject();
             Exam exam{o.value(QLatin1String("id")).toInteger(),
@@ -466,7 +465,8 @@ QVariantMap statistics(const SeedData& seed, const StudySeed& study, const QVari
 
 HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto study = std::make_shared<const StudySeed>(SeedFiles::load(QStringLiteral("study")));
+    const auto study = std::make_shared<const StudySeed>(SeedFiles::load(QStringLiteral("study")),
+                                                         seed->now().date());
     return {
         {6, 1, [seed, study](const QVariantMap& r) { return examList(*seed, *study, r, false); }},
         {6, 2, [seed, study](const QVariantMap& r) { return studentDetail(*seed, *study, r); }},

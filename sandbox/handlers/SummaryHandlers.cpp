@@ -90,7 +90,7 @@ QVariantMap latestHomework(const SeedData& seed, const SummaryTexts& texts,
         {QStringLiteral("title"), textIn(homework, "title")},
         {QStringLiteral("context"), textIn(homework, "text")},
         {QStringLiteral("study_name"), textIn(homework, "subject")},
-        {QStringLiteral("plan_time"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}};
+        {QStringLiteral("plan_time"), seed.now().date().toString(QStringLiteral("yyyy-MM-dd"))}};
 }
 
 } // namespace

@@ -34,7 +34,7 @@ struct VoiceMessage {
 class VoiceStore
 {
 public:
-    VoiceStore(const SeedData& seed, const QJsonObject& file)
+    VoiceStore(const SeedData& seed, const QJsonObject& file) : m_clock(seed.clock())
     {
         const QList<SeedParent> parents = seed.parents();
         QMap<qint64, const SeedParent*> parentOf;
@@ -44,7 +44,7 @@ public:
             }
         }
         const QJsonArray history = file.value(QLatin1String("history")).toArray();
-        const QDate today = QDate::currentDate();
+        const QDateTime now = seed.now();
         for (const SeedStudent& student : seed.students()) {
             if (student.imei.isEmpty()) {
                 continue;
@@ -65,7 +65,7 @@ public:
                             .arg(row.value(QLatin1String("seconds")).toInt(1))
                             .arg(row.value(QLatin1String("hz")).toInt(440));
                 m.date = QDateTime(
-                    today.addDays(-row.value(QLatin1String("daysAgo")).toInt()),
+                    now.date().addDays(-row.value(QLatin1String("daysAgo")).toInt()),
                     QTime::fromString(row.value(QLatin1String("time")).toString(), "HH:mm:ss"));
                 m.isoDate = row.value(QLatin1String("isoDate")).toBool();
                 m.toApp = fromTerminal;
@@ -80,10 +80,12 @@ public:
     {
         const QString imei = contextOf(request).value(QStringLiteral("imei")).toString();
         const QString web = webBaseOf(request);
+        // A message of today whose time the clock has not reached is not sent yet.
+        const QDateTime now = m_clock->now();
         QMutexLocker lock(&m_mutex);
         QList<const VoiceMessage*> rows;
         for (const VoiceMessage& m : m_messages) {
-            if (m.imei == imei) {
+            if (m.imei == imei && m.date <= now) {
                 rows.append(&m);
             }
         }
@@ -136,13 +138,14 @@ public:
         m.id = m_nextId++;
         m.imei = imei;
         m.url = url;
-        m.date = QDateTime::currentDateTime();
+        m.date = m_clock->now();
         m.uid = idOf(context, "uid");
         m_messages.append(m);
         return res(1);
     }
 
 private:
+    std::shared_ptr<SandboxClock> m_clock;
     QMutex m_mutex;
     QList<VoiceMessage> m_messages;
     QMap<QString, QString> m_childName;
@@ -160,9 +163,8 @@ HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed)
         {19, 2, [store](const QVariantMap& r) { return store->messageTerminal(r); }},
         {19, 1, [store](const QVariantMap& r) { return store->send(r); }},
         {3, 35,
-         [](const QVariantMap&) {
-             return QVariantMap{{QStringLiteral("sever_time"),
-                                 QDateTime::currentDateTime().toString(kDateFormat)}};
+         [seed](const QVariantMap&) {
+             return QVariantMap{{QStringLiteral("sever_time"), seed->now().toString(kDateFormat)}};
          }},
     };
 }

@@ -3,7 +3,9 @@
 // identity's uid still goes out as text, the counts and flags as numbers.
 #include "app/home/UnreadCountConnector.h"
 #include "app/login/LoginRequest.h"
+#include "app/settings/SettingConnector.h"
 #include "app/summary/TeacherMainVCConnector.h"
+#include "common/CrashReportRequest.h"
 #include "session/IdentityServerFixture.h"
 
 namespace
@@ -36,6 +38,16 @@ TEST_F(AppRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {3, 30, kTeacher,
          [] { LoginRequest::resetPassword(nullptr, "13800000000", "pw", kIgnore); }},
         {3, 7, kTeacher, [] { LoginRequest::changePassword(nullptr, 1003, "pw", 1, kIgnore); }},
+        {1, 4, kTeacher,
+         [] { CrashReportRequest::sendReport(nullptr, "设备", "6.0", "1.0", "原因-()", kIgnore); }},
+        // The log-in reply's "res" goes back as it came, a number.
+        {3, 2, kTeacher, [] { LoginRequest::requestBaseInfo(nullptr, qint64(1003), kIgnore); }},
+        {3, 3, kTeacher, [] { LoginRequest::requestIdentities(nullptr, qint64(1003), kIgnore); }},
+        {3, 11, kTeacher,
+         [] {
+             SettingConnector::saveUserName(nullptr, BaseUser::shareInstance().resText(), "新名",
+                                            kIgnore);
+         }},
         {3, 34, kParent, [] { LoginRequest::chooseIdentity(*current()); }},
         {3, 34, kTeacher, [] { LoginRequest::chooseIdentity(*current()); }},
         {7, 48, kParent,

@@ -19,6 +19,8 @@ class AttendanceQueryFixture : public SandboxScreenFixture
 protected:
     void SetUp() override
     {
+        // Every swipe of today has happened, the dormitory's evening ones too.
+        pinClockToday(QTime(22, 0));
         ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerAttendanceScenes();
         Storyboard::registerScene(
@@ -69,7 +71,7 @@ protected:
         return qobject_cast<Screen*>(nav->topViewController());
     }
 
-    sandbox::SeedData seed;
+    sandbox::SeedData seed{server.clock()}; // the server's seed rows, by its clock
     AppWindow window;
     NavigationController* nav = nullptr;
 };

@@ -18,6 +18,8 @@ class AttendanceScreenFixture : public SandboxScreenFixture
 protected:
     void SetUp() override
     {
+        // Every swipe of today has happened, the dormitory's evening ones too.
+        pinClockToday(QTime(22, 0));
         ASSERT_NO_FATAL_FAILURE(startSandbox());
         resetSelections();
         registerAttendanceScenes();
@@ -72,7 +74,7 @@ protected:
         return screen;
     }
 
-    sandbox::SeedData seed;
+    sandbox::SeedData seed{server.clock()}; // the server's seed rows, by its clock
     AppWindow window;
     NavigationController* nav = nullptr;
     QStringList dialled;

@@ -38,7 +38,9 @@ protected:
         return ids;
     }
 
-    std::shared_ptr<sandbox::SeedData> seed = std::make_shared<sandbox::SeedData>();
+    // Every swipe of today has happened, whatever the hour the test runs at.
+    std::shared_ptr<sandbox::SeedData> seed =
+        std::make_shared<sandbox::SeedData>(QDate::currentDate());
     sandbox::HandlerTable table = sandbox::dormitoryHandlers(seed);
     QString day = seed->schoolDays().last().toString(QStringLiteral("yyyy-MM-dd"));
 };

@@ -11,6 +11,7 @@
 #include "net/NetWorkImp.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
+#include "sandbox/SandboxClock.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
@@ -48,6 +49,13 @@ protected:
         ViewController::setAnimationsEnabled(true);
         server.stop();
         BaseUser::resetForTesting();
+    }
+
+    // Pins the sandbox's clock at `time` of today: a test that reads today's seed records pins
+    // it past the last of them, so that it holds whatever the hour it runs at.
+    void pinClockToday(const QTime& time)
+    {
+        server.clock()->pin(QDateTime(QDate::currentDate(), time));
     }
 
     // True when the request layer has no request queued or running.
