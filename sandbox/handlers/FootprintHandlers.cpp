@@ -93,8 +93,9 @@ public:
         const QVariantMap context = contextOf(request);
         const QString imei = context.value(QStringLiteral("imei")).toString();
         const QDateTime now = m_seed->now();
-        QDateTime from = QDateTime::fromString(
-            context.value(QStringLiteral("time_begin")).toString(), QLatin1String(kReportTimeFormat));
+        QDateTime from =
+            QDateTime::fromString(context.value(QStringLiteral("time_begin")).toString(),
+                                  QLatin1String(kReportTimeFormat));
         QDateTime to = QDateTime::fromString(context.value(QStringLiteral("time_end")).toString(),
                                              QLatin1String(kReportTimeFormat));
         const bool satelliteOnly = context.value(QStringLiteral("position_type")).toInt() == 1;
