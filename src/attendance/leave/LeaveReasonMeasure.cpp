@@ -30,6 +30,13 @@ bool isWide(char16_t c)
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+struct Char {
+    qreal advance; // with the kerning of its pair
+    qreal drawn;   // at least the width it is drawn in: kerning left out
+    qreal overhang;
+    int kind;
+};
+
 struct Line {
     qreal width = 0;
     qreal drawn = 0; // at least the width the line is drawn in: kerning left out
@@ -49,21 +56,23 @@ QSize LeaveReasonMeasure::laidOut(const QString& reason) const
         .size();
 }
 
-const LeaveReasonMeasure::Glyph& LeaveReasonMeasure::glyphOf(QChar ch)
+const LeaveReasonMeasure::Glyph& LeaveReasonMeasure::shape(QChar ch)
 {
     std::unique_ptr<GlyphBlock>& block = m_glyphs[ch.unicode() >> 8];
     if (!block) {
         block = std::make_unique<GlyphBlock>();
     }
     Glyph& glyph = (*block)[ch.unicode() & 0xFF];
-    if (glyph.advance < 0) {
-        glyph = {m_metrics.horizontalAdvance(ch), std::max<qreal>(0, -m_metrics.rightBearing(ch))};
-    }
+    glyph = {m_metrics.horizontalAdvance(ch), std::max<qreal>(0, -m_metrics.rightBearing(ch))};
     return glyph;
 }
 
 int LeaveReasonMeasure::linesHeight(int kind, int lines)
 {
+    int* few = lines < kFewLines ? &m_fewHeights[kind * kFewLines + lines] : nullptr;
+    if (few && *few > 0) {
+        return *few;
+    }
     const int key = kind * 1000 + lines;
     auto it = m_heights.constFind(key);
     if (it == m_heights.constEnd()) {
@@ -75,6 +84,9 @@ int LeaveReasonMeasure::linesHeight(int kind, int lines)
             rows.append(sample);
         }
         it = m_heights.insert(key, laidOut(rows.join(QLatin1Char('\n'))).height());
+    }
+    if (few) {
+        *few = *it;
     }
     return *it;
 }
@@ -97,28 +109,24 @@ QSize LeaveReasonMeasure::size(const QString& reason)
     }
     // Each character's advance as the shaped text gives it: a Latin letter's includes what its
     // pair with the next letter kerns (or joins into a ligature).
-    QVarLengthArray<qreal, 128> advances;
-    QVarLengthArray<qreal, 128> drawn;
-    QVarLengthArray<qreal, 128> overhangs;
-    QVarLengthArray<quint8, 128> kinds;
+    const qsizetype length = reason.size();
+    const QChar* text = reason.constData();
+    QVarLengthArray<Char, 128> chars(length);
     qreal total = 0;
-    for (qsizetype i = 0; i < reason.size(); ++i) {
-        const QChar ch = reason.at(i);
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar ch = text[i];
         const int k = isWide(ch.unicode()) ? Wide : isLatin(ch.unicode()) ? Latin : 0;
         if (k == 0) {
             return laidOut(reason); // spaces, line breaks, emoji, other scripts
         }
         const Glyph& glyph = glyphOf(ch);
-        qreal advance = glyph.advance;
         qreal kern = 0;
-        if (k == Latin && i + 1 < reason.size() && isLatin(reason.at(i + 1).unicode())) {
-            kern = kerning(ch, reason.at(i + 1));
+        if (k == Latin && i + 1 < length && isLatin(text[i + 1].unicode())) {
+            kern = kerning(ch, text[i + 1]);
         }
-        advances.append(advance + kern);
-        drawn.append(advance + std::max<qreal>(0, kern));
-        overhangs.append(glyph.overhang);
-        kinds.append(quint8(k));
-        total += advance + kern;
+        chars[i] = {glyph.advance + kern, glyph.advance + std::max<qreal>(0, kern), glyph.overhang,
+                    k};
+        total += glyph.advance + kern;
     }
 
     // Wrapped greedily at the break opportunities, as a full layout does: a piece stays on the
@@ -129,15 +137,19 @@ QSize LeaveReasonMeasure::size(const QString& reason)
     // Finding the break opportunities costs about what the rest does: only for a reason that
     // does not fit on one line.
     std::optional<QTextBoundaryFinder> breaks;
+    // The finder's working memory, on the stack rather than allocated (reasons are at most 2000
+    // characters here).
+    unsigned char breakBuffer[2048];
     const auto next = [&]() -> qsizetype {
-        if (from == reason.size()) {
+        if (from == length) {
             return -1;
         }
         if (!breaks) {
-            if (total + overhangs.last() <= m_width) {
-                return reason.size();
+            if (total + chars[length - 1].overhang <= m_width) {
+                return length;
             }
-            breaks.emplace(QTextBoundaryFinder::Line, reason);
+            breaks.emplace(QTextBoundaryFinder::Line, text, length, breakBuffer,
+                           qsizetype(sizeof breakBuffer));
         }
         return breaks->toNextBoundary();
     };
@@ -146,16 +158,17 @@ QSize LeaveReasonMeasure::size(const QString& reason)
         qreal pieceDrawn = 0;
         int pieceKind = 0;
         for (qsizetype i = from; i < to; ++i) {
-            piece += advances[i];
-            pieceDrawn += drawn[i];
-            pieceKind |= kinds[i];
+            piece += chars[i].advance;
+            pieceDrawn += chars[i].drawn;
+            pieceKind |= chars[i].kind;
         }
-        if (line.width + piece + overhangs[to - 1] <= m_width) {
+        const qreal overhang = chars[to - 1].overhang;
+        if (line.width + piece + overhang <= m_width) {
             line.width += piece;
             line.drawn += pieceDrawn;
             line.kind |= pieceKind;
         } else {
-            if (line.kind == 0 || piece + overhangs[to - 1] > m_width) {
+            if (line.kind == 0 || piece + overhang > m_width) {
                 return laidOut(reason); // a piece wider than a line
             }
             lines.append(line);
@@ -165,10 +178,11 @@ QSize LeaveReasonMeasure::size(const QString& reason)
     }
     lines.append(line);
     qreal widest = 0;
+    const int lineHeight = linesHeight(lines.first().kind, 1);
     for (const Line& l : lines) {
         // A line is as tall as the fonts it draws with; lines of different heights are left to
         // the full layout.
-        if (linesHeight(l.kind, 1) != linesHeight(lines.first().kind, 1)) {
+        if (l.kind != lines.first().kind && linesHeight(l.kind, 1) != lineHeight) {
             return laidOut(reason);
         }
         widest = std::max(widest, l.drawn);

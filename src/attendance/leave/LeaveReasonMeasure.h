@@ -33,7 +33,19 @@ private:
     using GlyphBlock = std::array<Glyph, 256>;
     enum Kind { Latin = 1, Wide = 2 };
 
-    const Glyph& glyphOf(QChar ch);
+    // Every character of every reason is looked up: the lookup of one already shaped stays
+    // inline.
+    const Glyph& glyphOf(QChar ch)
+    {
+        if (const GlyphBlock* block = m_glyphs[ch.unicode() >> 8].get()) {
+            const Glyph& glyph = (*block)[ch.unicode() & 0xFF];
+            if (glyph.advance >= 0) {
+                return glyph;
+            }
+        }
+        return shape(ch);
+    }
+    const Glyph& shape(QChar ch);
     qreal kerning(QChar left, QChar right);
     int linesHeight(int kind, int lines);
 
@@ -43,4 +55,8 @@ private:
     std::array<std::unique_ptr<GlyphBlock>, 256> m_glyphs;
     QHash<quint32, qreal> m_kerning; // what a pair of Latin letters adds to the left one
     QHash<int, int> m_heights;       // kind * 1000 + lines -> height of that many lines
+    // The heights of a few lines, asked for by every note, by kind * kFewLines + lines; 0 while
+    // not measured.
+    static constexpr int kFewLines = 8;
+    std::array<int, 4 * kFewLines> m_fewHeights{};
 };
