@@ -30,6 +30,18 @@ bool isWide(char16_t c)
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// Letters, digits, ideographs, kana and the full-width parentheses, commas and stops: whether a
+// line may break between two of them follows from the pair alone. Other punctuation takes part in
+// rules over longer runs (a number with its sign, separators and brackets), so a reason with any of
+// it has its breaks found over the whole text.
+bool breaksByPair(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3041 && c <= 0x3096) ||
+           (c >= 0x30A1 && c <= 0x30FA) || c == 0x3001 || c == 0x3002 || c == 0xFF01 ||
+           c == 0xFF08 || c == 0xFF09 || c == 0xFF0C || c == 0xFF1A || c == 0xFF1B || c == 0xFF1F;
+}
+
 struct Char {
     qreal advance; // with the kerning of its pair
     qreal drawn;   // at least the width it is drawn in: kerning left out
@@ -65,6 +77,19 @@ const LeaveReasonMeasure::Glyph& LeaveReasonMeasure::shape(QChar ch)
     Glyph& glyph = (*block)[ch.unicode() & 0xFF];
     glyph = {m_metrics.horizontalAdvance(ch), std::max<qreal>(0, -m_metrics.rightBearing(ch))};
     return glyph;
+}
+
+bool LeaveReasonMeasure::breaksBetween(QChar left, QChar right)
+{
+    const quint32 key = (quint32(left.unicode()) << 16) | right.unicode();
+    auto it = m_breaks.constFind(key);
+    if (it == m_breaks.constEnd()) {
+        const QChar pair[] = {left, right};
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, pair, 2);
+        finder.setPosition(1);
+        it = m_breaks.insert(key, finder.isAtBoundary());
+    }
+    return *it;
 }
 
 int LeaveReasonMeasure::linesHeight(int kind, int lines)
@@ -113,8 +138,10 @@ QSize LeaveReasonMeasure::size(const QString& reason)
     const QChar* text = reason.constData();
     QVarLengthArray<Char, 128> chars(length);
     qreal total = 0;
+    bool byPairs = true;
     for (qsizetype i = 0; i < length; ++i) {
         const QChar ch = text[i];
+        byPairs = byPairs && breaksByPair(ch.unicode());
         const int k = isWide(ch.unicode()) ? Wide : isLatin(ch.unicode()) ? Latin : 0;
         if (k == 0) {
             return laidOut(reason); // spaces, line breaks, emoji, other scripts
@@ -147,6 +174,13 @@ QSize LeaveReasonMeasure::size(const QString& reason)
         if (!breaks) {
             if (total + chars[length - 1].overhang <= m_width) {
                 return length;
+            }
+            if (byPairs) {
+                qsizetype at = from + 1;
+                while (at < length && !breaksBetween(text[at - 1], text[at])) {
+                    ++at;
+                }
+                return at;
             }
             breaks.emplace(QTextBoundaryFinder::Line, text, length, breakBuffer,
                            qsizetype(sizeof breakBuffer));

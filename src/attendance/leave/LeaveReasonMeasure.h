@@ -47,6 +47,7 @@ private:
     }
     const Glyph& shape(QChar ch);
     qreal kerning(QChar left, QChar right);
+    bool breaksBetween(QChar left, QChar right);
     int linesHeight(int kind, int lines);
 
     QFont m_font;
@@ -54,6 +55,7 @@ private:
     int m_width;
     std::array<std::unique_ptr<GlyphBlock>, 256> m_glyphs;
     QHash<quint32, qreal> m_kerning; // what a pair of Latin letters adds to the left one
+    QHash<quint32, bool> m_breaks;   // whether a line may break inside a pair of characters
     QHash<int, int> m_heights;       // kind * 1000 + lines -> height of that many lines
     // The heights of a few lines, asked for by every note, by kind * kFewLines + lines; 0 while
     // not measured.
