@@ -51,6 +51,8 @@ TEST_F(Process_selectClassVCTest, FailedStudentListUnticksItsClass)
     EXPECT_TRUE(vc->selectClass().isEmpty());
     EXPECT_TRUE(vc->selectStudents().entries.isEmpty());
     XZAlertView::shareInstance().removeAllObject();
+    // The notice closes by itself; on a slow run a few milliseconds' stay could end unseen.
+    XZAlertView::setAutoDismissDelayForTesting(5000);
     vc->finishSelect();
     EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个学生")); }));
 }
