@@ -22,6 +22,7 @@
 namespace
 {
 std::atomic<int> g_autoDismissDelayMs{XZAlertView::kAutoDismissDelayMs};
+std::atomic<bool> g_keepShownForTesting{false};
 
 const QString kDefaultTitle = QStringLiteral("提示");
 
@@ -379,6 +380,9 @@ XZAlertView& XZAlertView::shareInstance()
 void XZAlertView::setAutoDismissDelayForTesting(int ms)
 {
     g_autoDismissDelayMs.store(ms < 0 ? kAutoDismissDelayMs : ms);
+    g_keepShownForTesting.store(ms >= 0);
+    // Cleared on the main thread, in order with the alerts still queued there.
+    dispatchMain([] { shareInstance().m_shownForTesting.clear(); });
 }
 
 void XZAlertView::showMessage(const QString& message)
@@ -461,6 +465,9 @@ void XZAlertView::present(const QString& title, const QString& message, const QS
     item->setActionBlock(std::move(handler));
     item->setName(message);
     m_alertViews.append(item);
+    if (g_keepShownForTesting.load()) {
+        m_shownForTesting.append(message);
+    }
     // A window closing under an alert takes the alert with it; it must not stay listed.
     connect(item, &QObject::destroyed, this, [this](QObject* gone) {
         m_alertViews.removeIf(

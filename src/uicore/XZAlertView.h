@@ -129,8 +129,17 @@ public:
 
     // How long a self-closing alert stays up.
     static constexpr int kAutoDismissDelayMs = 1500;
-    // Tests shorten the self-closing delay; a negative value restores the default.
+    // Tests shorten the self-closing delay; a negative value restores the default. Each call
+    // also starts a new list of the messages shown (see shownMessagesForTesting()).
     static void setAutoDismissDelayForTesting(int ms);
+    // Whether the message was shown since a shortened delay was set, the self-closed ones too:
+    // a notice that closes after a few milliseconds can be gone before a slow test run looks
+    // for it. A showing answers once, so a message shown again must really come again.
+    // Nothing is kept while the default delay holds. Main thread.
+    bool takeShownMessageForTesting(const QString& message)
+    {
+        return m_shownForTesting.removeOne(message);
+    }
 
 private:
     XZAlertView();
@@ -143,5 +152,6 @@ private:
     void forget(XZAlertViewItem* item);
 
     QList<XZAlertViewItem*> m_alertViews;
+    QStringList m_shownForTesting;
     std::atomic<int> m_alertViewStyle{0};
 };

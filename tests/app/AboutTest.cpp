@@ -16,6 +16,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
+#include "support/AlertTexts.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/WebView.h"
@@ -32,6 +33,7 @@ using testsupport::waitUntil;
 
 namespace
 {
+using testsupport::alertWasShown;
 
 // Records what the screens ask of their web view.
 class FakeWebView : public WebView
@@ -60,15 +62,6 @@ public:
 private:
     QWidget* m_widget;
 };
-
-QStringList alertTexts()
-{
-    QStringList texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-        texts.append(item->text());
-    }
-    return texts;
-}
 
 class AboutTest : public ::testing::Test
 {
@@ -232,7 +225,7 @@ TEST_F(AboutTest, ApplicationClosesWhenThePageReachesTheRoot)
     EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
     QPointer<CGApplySchoolFamilyServiceViewController> guard(apply);
     EXPECT_FALSE(apply->webViewShouldStartLoad(view, QUrl("http://web.test/"), 0));
-    ASSERT_TRUE(waitUntil([] { return alertTexts() == QStringList{"申请成功"}; }));
+    ASSERT_TRUE(alertWasShown("申请成功"));
     EXPECT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }));
 }
 
@@ -251,7 +244,7 @@ TEST_F(AboutTest, FeedbackShowsTheWebPageWithTheFormHidden)
     ASSERT_NE(text, nullptr);
     EXPECT_NE(opinion->tableView()->tableFooterView(), nullptr);
     opinion->netWork();
-    ASSERT_TRUE(waitUntil([] { return alertTexts() == QStringList{"请输入你的建议"}; }));
+    ASSERT_TRUE(alertWasShown("请输入你的建议"));
     XZAlertView::shareInstance().removeAllObject();
     opinion->textViewDidBeginEditing(text);
     EXPECT_TRUE(text->toPlainText().isEmpty());

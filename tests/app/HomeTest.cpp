@@ -27,6 +27,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
+#include "support/AlertTexts.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -46,6 +47,8 @@ using testsupport::waitUntil;
 
 namespace
 {
+using testsupport::alertTexts;
+using testsupport::alertWasShown;
 
 struct StubScene {
     const char* storyboard;
@@ -64,15 +67,6 @@ const StubScene kStubs[] = {
     {"Main", "ExamResultsViewController"},
     {"Main", "CGMainMeViewController"},
 };
-
-QStringList alertTexts()
-{
-    QStringList texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-        texts.append(item->text());
-    }
-    return texts;
-}
 
 class HomeTest : public SandboxScreenFixture
 {
@@ -168,8 +162,7 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
         EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }, 3000))
             << topName().toStdString();
         if (c.alert) {
-            EXPECT_TRUE(
-                waitUntil([&] { return alertTexts().contains(QString::fromUtf8(c.alert)); }));
+            EXPECT_TRUE(alertWasShown(QString::fromUtf8(c.alert)));
         } else {
             EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(',').toStdString();
         }

@@ -25,6 +25,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
+#include "support/AlertTexts.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -39,6 +40,7 @@ using testsupport::waitUntil;
 
 namespace
 {
+using testsupport::alertWasShown;
 
 struct StubScene {
     const char* storyboard;
@@ -51,15 +53,6 @@ const StubScene kStubs[] = {
     {"Setting", "CGSetting_TerminalVC"},     {"Setting", "SettingViewController"},
     {"Homework", "Homework_Teacher_MainVC"}, {"Main", "CGAddTerminalViewController"},
 };
-
-QStringList alertTexts()
-{
-    QStringList texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-        texts.append(item->text());
-    }
-    return texts;
-}
 
 QVariantMap identity(int type, qint64 schoolId)
 {
@@ -267,11 +260,8 @@ TEST_F(MeTabTest, RefusedCameraShowsTheAlertInsteadOfTheScanner)
     logIn({identity(1, 7)});
     CGMainMeViewController* me = showMe();
     tapRow(me, QStringLiteral("扫一扫添加终端"));
-    ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }));
-    EXPECT_EQ(
-        alertTexts(),
-        QStringList{QStringLiteral(
-            "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!")});
+    EXPECT_TRUE(alertWasShown(QStringLiteral(
+        "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!")));
     EXPECT_EQ(topName(), QStringLiteral("CGMainMeViewController"));
 }
 
@@ -295,8 +285,7 @@ TEST_F(MeTabTest, DemoAccountCannotChangeTheAvatar)
     logIn({identity(1, 7)}, 0, true);
     CGMainMeViewController* me = showMe();
     screentest::click(me->icomImg());
-    ASSERT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }));
-    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("体验用户，不能使用该功能！")});
+    EXPECT_TRUE(alertWasShown(QStringLiteral("体验用户，不能使用该功能！")));
     EXPECT_EQ(window.findChild<ActionSheet*>(), nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "support/AlertTexts.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -59,14 +60,7 @@ void pressReturn(QLineEdit* field)
 
 bool alertShown(const QString& message)
 {
-    return waitUntil([&] {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-            if (item->name() == message || item->text() == message) {
-                return true;
-            }
-        }
-        return false;
-    });
+    return testsupport::alertWasShown(message);
 }
 
 class ProfileTest : public SandboxScreenFixture

@@ -28,6 +28,7 @@
 #include "sandbox/SeedData.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "session/UserIdentity.h"
+#include "support/AlertTexts.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -45,15 +46,8 @@ using testsupport::waitUntil;
 
 namespace
 {
-
-QStringList alertTexts()
-{
-    QStringList texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-        texts.append(item->text());
-    }
-    return texts;
-}
+using testsupport::alertTexts;
+using testsupport::alertWasShown;
 
 // The messages shown once they have settled: waits for the expected ones, or a moment when
 // none are expected.
@@ -74,7 +68,7 @@ void expectAlerts(const QStringList& expected)
 
 bool alertShown(const QString& text)
 {
-    return waitUntil([text] { return alertTexts().contains(text); });
+    return alertWasShown(text);
 }
 
 void clearAlerts()

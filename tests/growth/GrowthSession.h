@@ -118,8 +118,12 @@ protected:
         gates[std::make_pair(command, command2)] = replyGate;
     }
 
+    // Up now, or shown and closed by itself since the session began.
     static bool alertShows(const QString& message)
     {
+        if (XZAlertView::shareInstance().takeShownMessageForTesting(message)) {
+            return true;
+        }
         for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 return true;

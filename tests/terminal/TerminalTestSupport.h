@@ -7,6 +7,7 @@
 #include "platform/Storyboard.h"
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
+#include "support/AlertTexts.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
 #include "terminal/TerminalScenes.h"
@@ -68,19 +69,8 @@ protected:
         return out;
     }
 
-    QStringList alertTexts() const
-    {
-        QStringList texts;
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-            texts.append(item->text());
-        }
-        return texts;
-    }
-
-    bool alertShows(const QString& text) const
-    {
-        return testsupport::waitUntil([&] { return alertTexts().contains(text); });
-    }
+    static QStringList alertTexts() { return testsupport::alertTexts(); }
+    static bool alertShows(const QString& text) { return testsupport::alertWasShown(text); }
 
     // Answers the newest alert with a button, as a tap would.
     void answerAlert(int buttonIndex)

@@ -4,6 +4,7 @@
 #include "platform/ViewController.h"
 #include "platform/WebImageManager.h"
 #include "sandbox/SandboxServer.h"
+#include "support/AlertTexts.h"
 #include "support/TestSupport.h"
 #include "ui/CGShowHeaderImageView.h"
 #include "ui/GGButton.h"
@@ -32,6 +33,7 @@ using testsupport::waitUntil;
 
 namespace
 {
+using testsupport::alertTexts;
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
@@ -99,15 +101,6 @@ QString uploadPicture(sandbox::SandboxServer& server, const QImage& picture)
         QJsonDocument::fromJson(reply->readAll()).object().value("Message").toString();
     reply->deleteLater();
     return address;
-}
-
-QList<QString> alertMessages()
-{
-    QList<QString> texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-        texts.append(item->text());
-    }
-    return texts;
 }
 
 class ImageZoomTest : public ::testing::Test
@@ -346,8 +339,8 @@ TEST_F(ImageZoomTest, HeaderWithoutBigPictureShowsMessage)
     window.show();
     EXPECT_EQ(CGShowHeaderImageView::showHeaderImageWithUrl(&window, QStringLiteral("http")),
               nullptr);
-    ASSERT_TRUE(waitUntil([] { return !alertMessages().isEmpty(); }, 3000));
-    EXPECT_EQ(alertMessages(), QList<QString>{"该用户暂无头像大图"});
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
+    EXPECT_EQ(alertTexts(), QList<QString>{"该用户暂无头像大图"});
     XZAlertView::shareInstance().removeAllObject();
 
     // Through the button only an empty address gives the message; a short one opens.
@@ -355,11 +348,11 @@ TEST_F(ImageZoomTest, HeaderWithoutBigPictureShowsMessage)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->geometry(), window.rect());
     button->click();
-    ASSERT_TRUE(waitUntil([] { return !alertMessages().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
     XZAlertView::shareInstance().removeAllObject();
     button->setButtonID(QStringLiteral("a"));
     button->click();
     EXPECT_TRUE(window.findChild<KL_ImagesZoomController*>());
     processEventsFor(50);
-    EXPECT_TRUE(alertMessages().isEmpty());
+    EXPECT_TRUE(alertTexts().isEmpty());
 }

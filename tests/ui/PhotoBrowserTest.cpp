@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/ViewController.h"
+#include "support/AlertTexts.h"
 #include "support/TestSupport.h"
 #include "ui/GGView.h"
 #include "ui/KL_ImageZoomView.h"
@@ -24,6 +25,7 @@ using testsupport::waitUntil;
 
 namespace
 {
+using testsupport::alertTexts;
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
@@ -67,15 +69,6 @@ public:
     QList<PhotoBrowserPhoto> photos;
     QList<PhotoBrowserPhoto> thumbs;
 };
-
-QStringList alertMessages()
-{
-    QStringList texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
-        texts.append(item->text());
-    }
-    return texts;
-}
 
 int albumFileCount()
 {
@@ -211,8 +204,8 @@ TEST_F(PhotoBrowserTest, LongPressSavesToAlbum)
     EXPECT_EQ(nav->topViewController(), browser) << "the long press is no tap";
 
     page->actionSheet()->buttonAtIndex(0)->click();
-    ASSERT_TRUE(waitUntil([] { return !alertMessages().isEmpty(); }, 3000));
-    EXPECT_EQ(alertMessages(), QStringList{"成功保存到相册"});
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
+    EXPECT_EQ(alertTexts(), QStringList{"成功保存到相册"});
     EXPECT_EQ(albumFileCount(), before + 1);
 }
 
@@ -228,7 +221,7 @@ TEST_F(PhotoBrowserTest, CancelSavesNothingAndFailedPictureIsNotSaved)
     ActionSheet* sheet = page->actionSheet();
     sheet->buttonAtIndex(sheet->cancelButtonIndex())->click();
     processEventsFor(100);
-    EXPECT_TRUE(alertMessages().isEmpty());
+    EXPECT_TRUE(alertTexts().isEmpty());
     EXPECT_EQ(albumFileCount(), before);
 
     // A picture that could not be loaded is reported as not saved, never as saved.
@@ -237,8 +230,8 @@ TEST_F(PhotoBrowserTest, CancelSavesNothingAndFailedPictureIsNotSaved)
     longPress(page);
     ASSERT_TRUE(page->actionSheet());
     page->actionSheet()->buttonAtIndex(0)->click();
-    ASSERT_TRUE(waitUntil([] { return !alertMessages().isEmpty(); }, 3000));
-    EXPECT_EQ(alertMessages(), QStringList{"保存失败"});
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
+    EXPECT_EQ(alertTexts(), QStringList{"保存失败"});
     EXPECT_EQ(albumFileCount(), before);
 }
 
