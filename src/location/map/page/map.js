@@ -54,18 +54,133 @@
     return icons[key];
   }
 
-  function addMarker(a) {
-    var m = L.marker([a.lat, a.lng], { icon: icon(a), draggable: !!a.draggable, keyboard: false,
-                                       interactive: a.interactive !== false });
-    m.on('click', function () { report('marker', a.id); });
-    m.on('dragstart', function () { var p = m.getLatLng(); report('drag', a.id, 1, p.lat, p.lng); });
-    m.on('dragend', function () { var p = m.getLatLng(); report('drag', a.id, 4, p.lat, p.lng); });
+  // Pictures still decoding; the page reports a batch drawn once they are all there.
+  var loading = 0;
+  var whenLoaded = [];
+  function pictureArrived() {
+    --loading;
+    // Markers drawn before their picture had decoded are drawn again with it.
+    if (pictures._map) {
+      pictures._redrawBounds = null;
+      pictures._redraw();
+    }
+    if (loading === 0) {
+      whenLoaded.splice(0).forEach(function (f) { f(); });
+    }
+  }
+
+  // Markers that are not dragged are pictures on one canvas: thousands of them cost one
+  // drawing, not an element each. Its pane lies under the dragged markers' and above the
+  // overlays.
+  map.createPane('pictures').style.zIndex = 590;
+  var pictures = L.canvas({ pane: 'pictures', tolerance: 0 });
+
+  var PictureMarker = L.CircleMarker.extend({
+    options: { stroke: false, fill: false, bubblingMouseEvents: false },
+    initialize: function (latlng, look, options) {
+      L.CircleMarker.prototype.initialize.call(this, latlng, options);
+      this._look = look;
+    },
+    place: function (latlng, look) {
+      this._latlng = L.latLng(latlng);
+      this._look = look;
+      this.options.interactive = look.interactive !== false;
+      return this.redraw();
+    },
+    _picture: function () { return images[this._look.image] || images[''] || null; },
+    _updateBounds: function () {
+      var img = this._picture(), w = img ? img.w : 0, h = img ? img.h : 0;
+      // Whole pixels, as markers drawn as elements stand.
+      var c = this._point.round().add([this._look.dx, this._look.dy]);
+      // A turned picture may reach as far as its half diagonal.
+      var half = this._look.heading ? Math.sqrt(w * w + h * h) / 2 : 0;
+      var hx = half || w / 2, hy = half || h / 2;
+      this._centre = c;
+      this._radius = Math.max(hx, hy);
+      this._pxBounds = L.bounds([c.x - hx, c.y - hy], [c.x + hx, c.y + hy]);
+    },
+    _empty: function () { return !this._renderer._bounds.intersects(this._pxBounds); },
+    _containsPoint: function (p) {
+      var img = this._picture();
+      return !!img && Math.abs(p.x - this._centre.x) <= img.w / 2 &&
+             Math.abs(p.y - this._centre.y) <= img.h / 2;
+    },
+    _updatePath: function () {
+      var r = this._renderer, img = this._picture();
+      if (!r._drawing || this._empty() || !img || !img.ready) { return; }
+      var ctx = r._ctx, c = this._centre;
+      ctx.globalAlpha = 1;
+      if (!this._look.heading) {
+        ctx.drawImage(img.element, c.x - img.w / 2, c.y - img.h / 2, img.w, img.h);
+        return;
+      }
+      ctx.save();
+      ctx.translate(c.x, c.y);
+      ctx.rotate(this._look.heading * Math.PI / 180);
+      ctx.drawImage(img.element, -img.w / 2, -img.h / 2, img.w, img.h);
+      ctx.restore();
+    }
+  });
+
+  var markerCount = 0;
+  function removeMarker(id) {
+    if (markers[id]) { --markerCount; }
+    removeById(markers, id);
+  }
+
+  function putMarker(id, lat, lng, look) {
+    var m = markers[id];
+    var onCanvas = !look.draggable;
+    if (m && (m instanceof PictureMarker) !== onCanvas) {
+      removeMarker(id);
+      m = null;
+    }
+    if (m && onCanvas) {
+      m.place([lat, lng], look);
+      return;
+    }
+    if (m) {
+      m.setLatLng([lat, lng]);
+      var next = icon(look);
+      if (m.options.icon !== next) { m.setIcon(next); }
+      return;
+    }
+    if (onCanvas) {
+      m = new PictureMarker([lat, lng], look, { renderer: pictures,
+                                                interactive: look.interactive !== false });
+    } else {
+      m = L.marker([lat, lng], { icon: icon(look), draggable: true, keyboard: false,
+                                 interactive: look.interactive !== false });
+      m.on('dragstart', function () { var p = m.getLatLng(); report('drag', id, 1, p.lat, p.lng); });
+      m.on('dragend', function () { var p = m.getLatLng(); report('drag', id, 4, p.lat, p.lng); });
+    }
+    m.on('click', function () { report('marker', id); });
     m.addTo(map);
-    markers[a.id] = m;
+    markers[id] = m;
+    ++markerCount;
   }
 
   function removeById(table, id) {
     if (table[id]) { map.removeLayer(table[id]); delete table[id]; }
+  }
+
+  // A line that grows by a point at a time is drawn as pieces of a bounded number of points,
+  // each a polyline of parts: a point costs the redrawing of one piece, not of the whole path.
+  var lines = {};
+  var kPiecePoints = 500;
+  function extendLine(line, latlng, startsPart) {
+    if (!line.piece || line.count >= kPiecePoints) {
+      var first = startsPart || !line.end ? [latlng] : [line.end, latlng];
+      line.piece = L.polyline([first], line.style);
+      line.count = first.length;
+      line.group.addLayer(line.piece);
+    } else {
+      var parts = line.piece.getLatLngs();
+      if (startsPart) { parts.push([]); }
+      line.piece.addLatLng(latlng, parts[parts.length - 1]);
+      ++line.count;
+    }
+    line.end = latlng;
   }
 
   function addOverlay(o) {
@@ -79,8 +194,13 @@
       layer = L.imageOverlay(g.url, [[o.south, o.west], [o.north, o.east]], { interactive: false });
     } else if (o.kind === 'line') {
       var l = rgba(o.stroke);
-      layer = L.polyline(o.points, { color: l.color, opacity: o.visible ? l.opacity : 0,
-        weight: o.width, dashArray: o.dash || null, interactive: false });
+      var line = lines[o.id] = { group: L.layerGroup(), piece: null, count: 0, end: null,
+        style: { color: l.color, opacity: o.visible ? l.opacity : 0, weight: o.width,
+                 dashArray: o.dash || null, interactive: false } };
+      o.parts.forEach(function (part) {
+        part.forEach(function (p, i) { extendLine(line, L.latLng(p[0], p[1]), i === 0); });
+      });
+      layer = line.group;
     }
     if (layer) { layer.addTo(map); overlays[o.id] = layer; }
   }
@@ -94,26 +214,34 @@
       if (images[c.name] && images[c.name].url.indexOf('blob:') === 0) {
         URL.revokeObjectURL(images[c.name].url);
       }
-      images[c.name] = { url: objectUrl(c.url), w: c.w, h: c.h };
+      var entry = { url: objectUrl(c.url), w: c.w, h: c.h, element: new Image(), ready: false };
+      images[c.name] = entry;
+      ++loading;
+      entry.element.onload = entry.element.onerror = function () {
+        entry.ready = entry.element.naturalWidth > 0;
+        pictureArrived();
+      };
+      entry.element.src = entry.url;
       Object.keys(icons).forEach(function (k) { if (k.indexOf(c.name + '|') === 0) { delete icons[k]; } });
     },
-    addMarker: addMarker,
-    changeMarker: function (a) {
-      var m = markers[a.id];
-      if (!m) { addMarker(a); return; }
-      m.setLatLng([a.lat, a.lng]);
-      var next = icon(a);
-      if (m.options.icon !== next) { m.setIcon(next); }
-      if (m.dragging) { if (a.draggable) { m.dragging.enable(); } else { m.dragging.disable(); } }
+    // Markers added or changed: [id, lat, lng, look index] four numbers a marker.
+    markers: function (c) {
+      var items = c.items;
+      for (var i = 0; i + 3 < items.length; i += 4) {
+        putMarker(items[i], items[i + 1], items[i + 2], c.looks[items[i + 3]]);
+      }
     },
-    removeMarker: function (c) { removeById(markers, c.id); },
+    removeMarkers: function (c) { c.ids.forEach(removeMarker); },
     selectMarker: function (c) {
       // Only the marker chosen before goes back among the others.
-      if (selected !== null && selected !== c.id && markers[selected]) {
+      if (selected !== null && selected !== c.id && markers[selected] && markers[selected].setZIndexOffset) {
         markers[selected].setZIndexOffset(0);
       }
       selected = c.id;
-      if (markers[c.id]) { markers[c.id].setZIndexOffset(1000); }
+      var m = markers[c.id];
+      if (m) {
+        if (m.setZIndexOffset) { m.setZIndexOffset(1000); } else { m.bringToFront(); }
+      }
     },
     places: function (c) {
       // Invisible hit areas over the places the tiles draw; a tap on one is a tap on the place,
@@ -121,8 +249,9 @@
       if (places) { map.removeLayer(places); }
       places = L.layerGroup();
       c.places.forEach(function (p) {
+        // On the markers' canvas, behind them: a marker over a place takes the tap.
         var hit = L.circleMarker([p.lat, p.lng], { radius: 16, stroke: false, fill: true,
-          fillOpacity: 0, bubblingMouseEvents: false });
+          fillOpacity: 0, bubblingMouseEvents: false, renderer: pictures });
         hit.on('click', function (e) {
           // Zoomed out, map tiles show no places: there it is a tap on the map like any other.
           if (map.getZoom() < placesFromZoom) { report('tap', e.latlng.lat, e.latlng.lng); return; }
@@ -131,9 +260,13 @@
         hit.addTo(places);
       });
       places.addTo(map);
+      places.eachLayer(function (hit) { hit.bringToBack(); });
     },
     addOverlay: addOverlay,
-    removeOverlay: function (c) { removeById(overlays, c.id); },
+    extendLine: function (c) {
+      if (lines[c.id]) { extendLine(lines[c.id], L.latLng(c.lat, c.lng), c.part); }
+    },
+    removeOverlay: function (c) { delete lines[c.id]; removeById(overlays, c.id); },
     region: function (c) {
       quiet = true;
       map.fitBounds([[c.south, c.west], [c.north, c.east]], { animate: !!c.animated, padding: [0, 0] });
@@ -153,14 +286,16 @@
     }
   };
 
-  var markerCount = function () { return Object.keys(markers).length; };
   window.lumapostApply = function (commands) {
     commands.forEach(function (c) {
       var h = handlers[c.op];
       if (h) { h(c); }
     });
-    // Told once the page has painted what the batch changed.
-    requestAnimationFrame(function () { report('drawn', markerCount()); });
+    // Told once the page has painted what the batch changed, its pictures decoded.
+    var drawn = function () {
+      requestAnimationFrame(function () { report('drawn', markerCount); });
+    };
+    if (loading > 0) { whenLoaded.push(drawn); } else { drawn(); }
     return commands.length;
   };
 
