@@ -74,6 +74,50 @@
   // overlays.
   map.createPane('pictures').style.zIndex = 590;
   var pictures = L.canvas({ pane: 'pictures', tolerance: 0 });
+  // A move or zoom redraws the canvas once, in the next frame: as the renderer comes, each of
+  // the several events of one change of view would draw every marker again there and then.
+  pictures._updatePaths = function () {
+    if (this._postponeUpdatePaths) { return; }
+    for (var id in this._layers) { this._layers[id]._update(); }
+    this._redrawBounds = null;
+    this._redrawRequest = this._redrawRequest || L.Util.requestAnimFrame(this._redraw, this);
+  };
+  // The pictures are laid into one pixel buffer and put on the canvas at once: drawing them
+  // one by one costs the canvas far more a picture. On a high-density screen, or where the
+  // pixels cannot be read, they are drawn one by one.
+  pictures._draw = function () {
+    var origin = this._bounds && this._bounds.min;
+    if (L.Browser.retina || !origin) { L.Canvas.prototype._draw.call(this); return; }
+    var rb = this._redrawBounds;
+    var x0 = 0, y0 = 0, x1 = this._container.width, y1 = this._container.height;
+    if (rb) {
+      x0 = Math.max(x0, Math.floor(rb.min.x - origin.x));
+      y0 = Math.max(y0, Math.floor(rb.min.y - origin.y));
+      x1 = Math.min(x1, Math.ceil(rb.max.x - origin.x));
+      y1 = Math.min(y1, Math.ceil(rb.max.y - origin.y));
+    }
+    if (x1 <= x0 || y1 <= y0) { return; }
+    var out = this._ctx.createImageData(x1 - x0, y1 - y0);
+    var left = x0 + origin.x, top = y0 + origin.y;
+    // Shapes (the places' hit areas) and unreadable pictures are drawn by the canvas after.
+    var others = [];
+    for (var order = this._drawFirst; order; order = order.next) {
+      var layer = order.layer;
+      if (!layer._lay || !layer._lay(out, left, top)) { others.push(layer); }
+    }
+    var ctx = this._ctx;
+    ctx.putImageData(out, x0, y0);
+    if (others.length) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(left, top, x1 - x0, y1 - y0);
+      ctx.clip();
+      this._drawing = true;
+      others.forEach(function (l) { l._updatePath(); });
+      this._drawing = false;
+      ctx.restore();
+    }
+  };
 
   var PictureMarker = L.CircleMarker.extend({
     options: { stroke: false, fill: false, bubblingMouseEvents: false },
@@ -105,6 +149,39 @@
       return !!img && Math.abs(p.x - this._centre.x) <= img.w / 2 &&
              Math.abs(p.y - this._centre.y) <= img.h / 2;
     },
+    // Lays the picture into the pixel buffer `out`, whose top left is at layer point
+    // (left, top); false when its pixels are not there to lay.
+    _lay: function (out, left, top) {
+      var img = this._picture();
+      if (!img || !img.ready) { return true; }
+      var pixels = turnedPixels(img, this._look.heading || 0);
+      if (!pixels) { return false; }
+      var x = Math.round(this._centre.x - pixels.w / 2 - left);
+      var y = Math.round(this._centre.y - pixels.h / 2 - top);
+      var fromX = Math.max(0, -x), toX = Math.min(pixels.w, out.width - x);
+      var fromY = Math.max(0, -y), toY = Math.min(pixels.h, out.height - y);
+      var s = pixels.data, d = out.data;
+      for (var row = fromY; row < toY; ++row) {
+        var si = (row * pixels.w + fromX) * 4;
+        var di = ((y + row) * out.width + x + fromX) * 4;
+        for (var col = fromX; col < toX; ++col, si += 4, di += 4) {
+          var sa = s[si + 3];
+          if (sa === 0) { continue; }
+          var da = d[di + 3];
+          if (sa === 255 || da === 0) {
+            d[di] = s[si]; d[di + 1] = s[si + 1]; d[di + 2] = s[si + 2]; d[di + 3] = sa;
+            continue;
+          }
+          // The picture over what lies beneath, in straight (not premultiplied) colour.
+          var a = sa / 255, b = da / 255 * (1 - a), o = a + b;
+          d[di] = (s[si] * a + d[di] * b) / o;
+          d[di + 1] = (s[si + 1] * a + d[di + 1] * b) / o;
+          d[di + 2] = (s[si + 2] * a + d[di + 2] * b) / o;
+          d[di + 3] = o * 255;
+        }
+      }
+      return true;
+    },
     _updatePath: function () {
       var r = this._renderer, img = this._picture();
       if (!r._drawing || this._empty() || !img || !img.ready) { return; }
@@ -121,6 +198,29 @@
       ctx.restore();
     }
   });
+
+  // A picture's pixels as turned by a heading, read once for each picture and heading.
+  function turnedPixels(img, heading) {
+    img.turned = img.turned || {};
+    if (img.turned[heading] !== undefined) { return img.turned[heading]; }
+    var w = img.w, h = img.h;
+    if (heading) { w = h = Math.ceil(Math.sqrt(img.w * img.w + img.h * img.h)); }
+    var pixels = null;
+    try {
+      var canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      var ctx = canvas.getContext('2d', { willReadFrequently: true });
+      ctx.translate(w / 2, h / 2);
+      ctx.rotate(heading * Math.PI / 180);
+      ctx.drawImage(img.element, -img.w / 2, -img.h / 2, img.w, img.h);
+      pixels = { w: w, h: h, data: ctx.getImageData(0, 0, w, h).data };
+    } catch (e) {
+      pixels = null; // a picture the page may not read: drawn by the canvas instead
+    }
+    img.turned[heading] = pixels;
+    return pixels;
+  }
 
   var markerCount = 0;
   function removeMarker(id) {
