@@ -161,6 +161,8 @@
       var fromX = Math.max(0, -x), toX = Math.min(pixels.w, out.width - x);
       var fromY = Math.max(0, -y), toY = Math.min(pixels.h, out.height - y);
       var s = pixels.data, d = out.data;
+      // Whole pixels are copied as one word each.
+      var s32 = pixels.words, d32 = out.words || (out.words = new Uint32Array(d.buffer));
       for (var row = fromY; row < toY; ++row) {
         var si = (row * pixels.w + fromX) * 4;
         var di = ((y + row) * out.width + x + fromX) * 4;
@@ -169,7 +171,7 @@
           if (sa === 0) { continue; }
           var da = d[di + 3];
           if (sa === 255 || da === 0) {
-            d[di] = s[si]; d[di + 1] = s[si + 1]; d[di + 2] = s[si + 2]; d[di + 3] = sa;
+            d32[di >> 2] = s32[si >> 2];
             continue;
           }
           // The picture over what lies beneath, in straight (not premultiplied) colour.
@@ -214,7 +216,8 @@
       ctx.translate(w / 2, h / 2);
       ctx.rotate(heading * Math.PI / 180);
       ctx.drawImage(img.element, -img.w / 2, -img.h / 2, img.w, img.h);
-      pixels = { w: w, h: h, data: ctx.getImageData(0, 0, w, h).data };
+      var data = ctx.getImageData(0, 0, w, h).data;
+      pixels = { w: w, h: h, data: data, words: new Uint32Array(data.buffer) };
     } catch (e) {
       pixels = null; // a picture the page may not read: drawn by the canvas instead
     }
