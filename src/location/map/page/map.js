@@ -82,6 +82,22 @@
     this._redrawBounds = null;
     this._redrawRequest = this._redrawRequest || L.Util.requestAnimFrame(this._redraw, this);
   };
+  // A pan keeps the canvas's size: giving it again, as the renderer does, allocates it anew.
+  pictures._update = function () {
+    if (this._map._animatingZoom && this._bounds) { return; }
+    L.Renderer.prototype._update.call(this);
+    var b = this._bounds, container = this._container, size = b.getSize();
+    var m = L.Browser.retina ? 2 : 1;
+    L.DomUtil.setPosition(container, b.min);
+    if (container.width !== m * size.x || container.height !== m * size.y) {
+      container.width = m * size.x;
+      container.height = m * size.y;
+      container.style.width = size.x + 'px';
+      container.style.height = size.y + 'px';
+    }
+    this._ctx.setTransform(m, 0, 0, m, -b.min.x * m, -b.min.y * m);
+    this.fire('update');
+  };
   // The pictures are laid into one pixel buffer and put on the canvas at once: drawing them
   // one by one costs the canvas far more a picture. On a high-density screen, or where the
   // pixels cannot be read, they are drawn one by one.
@@ -90,12 +106,23 @@
     if (L.Browser.retina || !origin) { L.Canvas.prototype._draw.call(this); return; }
     var rb = this._redrawBounds;
     var x0 = 0, y0 = 0, x1 = this._container.width, y1 = this._container.height;
-    if (rb) {
-      x0 = Math.max(x0, Math.floor(rb.min.x - origin.x));
-      y0 = Math.max(y0, Math.floor(rb.min.y - origin.y));
-      x1 = Math.min(x1, Math.ceil(rb.max.x - origin.x));
-      y1 = Math.min(y1, Math.ceil(rb.max.y - origin.y));
+    // Only the box that holds markers is laid: the canvas is cleared around them already.
+    var held = null;
+    for (var o = this._drawFirst; o; o = o.next) {
+      if (o.layer._pxBounds) {
+        held = held || L.bounds(o.layer._pxBounds.min, o.layer._pxBounds.max);
+        held.extend(o.layer._pxBounds.min);
+        held.extend(o.layer._pxBounds.max);
+      }
     }
+    if (!held) { return; }
+    var boxes = rb ? [rb, held] : [held];
+    boxes.forEach(function (b) {
+      x0 = Math.max(x0, Math.floor(b.min.x - origin.x));
+      y0 = Math.max(y0, Math.floor(b.min.y - origin.y));
+      x1 = Math.min(x1, Math.ceil(b.max.x - origin.x));
+      y1 = Math.min(y1, Math.ceil(b.max.y - origin.y));
+    });
     if (x1 <= x0 || y1 <= y0) { return; }
     var out = this._ctx.createImageData(x1 - x0, y1 - y0);
     var left = x0 + origin.x, top = y0 + origin.y;
@@ -270,7 +297,7 @@
   // A line that grows by a point at a time is drawn as pieces of a bounded number of points,
   // each a polyline of parts: a point costs the redrawing of one piece, not of the whole path.
   var lines = {};
-  var kPiecePoints = 500;
+  var kPiecePoints = 256;
   function extendLine(line, latlng, startsPart) {
     if (!line.piece || line.count >= kPiecePoints) {
       var first = startsPart || !line.end ? [latlng] : [line.end, latlng];
