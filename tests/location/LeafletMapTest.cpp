@@ -200,6 +200,60 @@ bool hasColourNear(const QImage& image, const QPoint& at, const QColor& colour, 
     return false;
 }
 
+TEST_F(LeafletMapTest, TheTeachersMapDrawsNineHundredPupilsWithTheChosenOneInFront)
+{
+    logIn("teacher", 0);
+    // 900 pupils in school, in a block of 30 by 30 around the school.
+    server.setHandler(15, 4, [](const QVariantMap& request) {
+        QVariantList rows;
+        if (request.value("context").toMap().value("io").toInt() == 0) {
+            for (int i = 0; i < 900; ++i) {
+                rows.append(QVariantMap{{"imei", QString::number(861000000100000LL + i)},
+                                        {"real_name", QStringLiteral("学生%1").arg(i)},
+                                        {"lat_baidu", 39.9077 + (i % 30) * 0.0001},
+                                        {"lng_baidu", 116.3960 + (i / 30) * 0.0001},
+                                        {"io", 0},
+                                        {"type", 1},
+                                        {"position_type", "GPS定位"}});
+            }
+        }
+        return QVariantMap{{"mapCommandEntityResult", rows}, {"count", rows.size()}};
+    });
+    BDMapView* map = BDMapView::shareInstance();
+    int drawnMarkers = 0;
+    QObject::connect(map, &BDMapView::drawn, map, [&](int markers) { drawnMarkers = markers; });
+    push<MapLocationViewController>("Map", "MapLocationViewController", {{"identityType", 0}});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const qsizetype markers = map->annotationIds().size();
+            return markers >= 900 && drawnMarkers == markers;
+        },
+        60000))
+        << map->annotationIds().size() << " markers, " << drawnMarkers << " drawn";
+    // The chosen pupil's marker (orange) in front of the others (blue, so close together that
+    // mostly their white rims show), once the frame is through.
+    QWidget* view = map->view();
+    auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - colour.red()) < 12 &&
+                     std::abs(c.green() - colour.green()) < 12 &&
+                     std::abs(c.blue() - colour.blue()) < 12;
+            }
+        }
+        return n;
+    };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage shot = view->grab().toImage();
+            return count(shot, QColor(255, 112, 67)) > 40 && count(shot, QColor(47, 186, 204)) > 40;
+        },
+        10000));
+    shoot("map-teacher-leaflet");
+}
+
 TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
 {
     BDMapView* map = BDMapView::shareInstance();

@@ -128,10 +128,9 @@
     var left = x0 + origin.x, top = y0 + origin.y;
     // Shapes (the places' hit areas) and unreadable pictures are drawn by the canvas after.
     var others = [];
-    for (var order = this._drawFirst; order; order = order.next) {
-      var layer = order.layer;
+    this._stack().forEach(function (layer) {
       if (!layer._lay || !layer._lay(out, left, top)) { others.push(layer); }
-    }
+    });
     var ctx = this._ctx;
     ctx.putImageData(out, x0, y0);
     if (others.length) {
@@ -143,6 +142,31 @@
       others.forEach(function (l) { l._updatePath(); });
       this._drawing = false;
       ctx.restore();
+    }
+  };
+
+  // The canvas's layers from back to front: shapes first, then the pictures stacked as marker
+  // elements stand, the lower on the screen in front, the chosen one in front of all.
+  pictures._stack = function () {
+    var shapes = [], pics = [];
+    for (var order = this._drawFirst; order; order = order.next) {
+      (order.layer._lay ? pics : shapes).push(order.layer);
+    }
+    pics.sort(function (a, b) { return a._stackKey() - b._stackKey(); });
+    return shapes.concat(pics);
+  };
+  // A tap is the front-most layer's under it, as drawn.
+  pictures._onClick = function (e) {
+    var point = this._map.mouseEventToLayerPoint(e), clicked = null, map = this._map;
+    this._stack().forEach(function (layer) {
+      if (layer.options.interactive && layer._containsPoint(point) &&
+          !map._draggableMoved(layer)) {
+        clicked = layer;
+      }
+    });
+    if (clicked) {
+      L.DomEvent.fakeStop(e);
+      this._fireEvent([clicked], e);
     }
   };
 
@@ -158,6 +182,11 @@
       this.options.interactive = look.interactive !== false;
       return this.redraw();
     },
+    setZIndexOffset: function (offset) {
+      this._zOffset = offset;
+      return this.redraw();
+    },
+    _stackKey: function () { return Math.round(this._point.y) + (this._zOffset || 0); },
     _picture: function () { return images[this._look.image] || images[''] || null; },
     _updateBounds: function () {
       var img = this._picture(), w = img ? img.w : 0, h = img ? img.h : 0;
@@ -364,14 +393,11 @@
     removeMarkers: function (c) { c.ids.forEach(removeMarker); },
     selectMarker: function (c) {
       // Only the marker chosen before goes back among the others.
-      if (selected !== null && selected !== c.id && markers[selected] && markers[selected].setZIndexOffset) {
+      if (selected !== null && selected !== c.id && markers[selected]) {
         markers[selected].setZIndexOffset(0);
       }
       selected = c.id;
-      var m = markers[c.id];
-      if (m) {
-        if (m.setZIndexOffset) { m.setZIndexOffset(1000); } else { m.bringToFront(); }
-      }
+      if (markers[c.id]) { markers[c.id].setZIndexOffset(1000); }
     },
     places: function (c) {
       // Invisible hit areas over the places the tiles draw; a tap on one is a tap on the place,
@@ -390,7 +416,6 @@
         hit.addTo(places);
       });
       places.addTo(map);
-      places.eachLayer(function (hit) { hit.bringToBack(); });
     },
     addOverlay: addOverlay,
     extendLine: function (c) {
