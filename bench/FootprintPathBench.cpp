@@ -104,24 +104,26 @@ WebViewFactory* enginePlugin()
 #endif
 }
 
-// Runs the event loop until the page reports a drawing that began after `since`, or 120 s.
-bool waitDrawn(const QElapsedTimer& clock, qint64 since, qint64* drawnAt)
+// Runs the event loop until the page reports `markers` markers drawn, or 120 s; the time the
+// report came, or -1. The page applies its batches in order, so a count that only the last
+// batch holds tells that everything before is drawn too.
+qint64 waitDrawn(const QElapsedTimer& clock, qsizetype markers)
 {
     BDMapView* map = BDMapView::shareInstance();
-    bool drawn = false;
-    const QMetaObject::Connection watch = QObject::connect(map, &BDMapView::drawn, map, [&] {
-        if (clock.nsecsElapsed() > since) {
-            drawn = true;
-            *drawnAt = clock.nsecsElapsed();
-        }
-    });
+    qint64 drawnAt = -1;
+    const QMetaObject::Connection watch =
+        QObject::connect(map, &BDMapView::drawn, map, [&](int drawn) {
+            if (drawn == markers) {
+                drawnAt = clock.nsecsElapsed();
+            }
+        });
     QElapsedTimer waited;
     waited.start();
-    while (!drawn && waited.elapsed() < 120000) {
+    while (drawnAt < 0 && waited.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     QObject::disconnect(watch);
-    return drawn;
+    return drawnAt;
 }
 
 void onPage()
@@ -142,24 +144,25 @@ void onPage()
         tick(replay);
         QCoreApplication::processEvents();
     }
-    qint64 drawnAt = 0;
-    if (!waitDrawn(clock, clock.nsecsElapsed(), &drawnAt)) {
+    // One more marker: only the batch after the replay's last one shows it.
+    MapPointAnnotation extra;
+    extra.coordinate = map->region().center;
+    extra.image = QStringLiteral("Map_location_position_point");
+    const int extraId = map->addAnnotation(extra);
+    const qint64 drawnAt = waitDrawn(clock, map->annotationIds().size());
+    if (drawnAt < 0) {
         std::printf("on the page: the replay was not drawn within 120 s\n");
         return;
     }
     const double replayMs = double(drawnAt - start) / 1e6;
     const qsizetype overlays = map->overlayIds().size();
-    // Drawings of the replay's last batches may still be on their way.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    // Zoomed out: the page draws the whole path anew.
+    // Zoomed out, the extra marker gone: the page draws the whole path anew.
     const MapRegion region = map->region();
     const qint64 zoomed = clock.nsecsElapsed();
+    map->removeAnnotation(extraId);
     map->setRegion({region.center, region.latitudeSpan * 4, region.longitudeSpan * 4}, false);
-    if (!waitDrawn(clock, zoomed, &drawnAt)) {
+    const qint64 zoomDrawnAt = waitDrawn(clock, map->annotationIds().size());
+    if (zoomDrawnAt < 0) {
         std::printf("on the page: the zoom was not drawn within 120 s\n");
         return;
     }
@@ -167,7 +170,7 @@ void onPage()
                 static_cast<long long>(overlays));
     std::printf("  the whole replay until drawn %.1f ms (%.3f ms a tick), a zoom with the path "
                 "on the page %.1f ms\n",
-                replayMs, replayMs / double(ticks), double(drawnAt - zoomed) / 1e6);
+                replayMs, replayMs / double(ticks), double(zoomDrawnAt - zoomed) / 1e6);
     XZAlertView::shareInstance().removeAllObject();
     delete screen;
 }

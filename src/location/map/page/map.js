@@ -82,9 +82,16 @@
     this._redrawBounds = null;
     this._redrawRequest = this._redrawRequest || L.Util.requestAnimFrame(this._redraw, this);
   };
-  // A pan keeps the canvas's size: giving it again, as the renderer does, allocates it anew.
+  // A pan that leaves the view on the canvas keeps the canvas as it is, and any other keeps
+  // its size: giving it again, as the renderer does, allocates it anew.
   pictures._update = function () {
-    if (this._map._animatingZoom && this._bounds) { return; }
+    var map = this._map;
+    if (map._animatingZoom && this._bounds) { return; }
+    if (this._bounds && this._zoom === map.getZoom() &&
+        this._bounds.contains(L.bounds(map.containerPointToLayerPoint([0, 0]),
+                                       map.containerPointToLayerPoint(map.getSize())))) {
+      return;
+    }
     L.Renderer.prototype._update.call(this);
     var b = this._bounds, container = this._container, size = b.getSize();
     var m = L.Browser.retina ? 2 : 1;
