@@ -1,6 +1,7 @@
 // A three-day track (4,320 footprints, one a minute) against a 10-footprint one: the time from
 // the footprints reply to the track drawn (the reply read, the replay started and its first
 // footprint marked on the map), and one replay step (the walker moved one point).
+#include "FootprintSample.h"
 #include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsRepaly.h"
 #include "location/footprints/MapFootPrintsViewController.h"
@@ -9,7 +10,6 @@
 #include "platform/ViewController.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,29 +23,6 @@
 namespace
 {
 
-QVariantMap reply(int count)
-{
-    QVariantList rows;
-    const QDateTime start(QDate(2026, 12, 10), QTime(0, 0));
-    for (int i = 0; i < count; ++i) {
-        rows.append(QVariantMap{
-            {"imei", "860000000000001"},
-            {"real_name", QStringLiteral("张小明")},
-            {"io", i % 3 != 0},
-            {"distance", 120 + i % 900},
-            {"spd", double(i % 5)},
-            {"bat", 100 - i % 70},
-            {"status", 1},
-            {"addr", QStringLiteral("北京市北京市东城区学府路%1号").arg(i % 90)},
-            {"position_type", i % 7 == 0 ? QStringLiteral("基站定位") : QStringLiteral("卫星定位")},
-            {"type", 1},
-            {"lat_baidu", 39.9087 + 0.00002 * (i % 400)},
-            {"lng_baidu", 116.3975 + 0.00002 * (i % 350)},
-            {"report_time", start.addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss")}});
-    }
-    return {{"mTPositionRepotLogRouteEntityResult", rows}};
-}
-
 struct Drawn {
     double handled = 0; // the parsed reply to the first marker on the map, ms
     double whole = 0;   // the reply's text to the screen painted with that marker, ms
@@ -53,7 +30,7 @@ struct Drawn {
 
 Drawn replyToDrawn(int count)
 {
-    const QVariantMap context = reply(count);
+    const QVariantMap context = footprintReply(count);
     const QByteArray text =
         QJsonDocument(QJsonObject{{"command", 15},
                                   {"command2", 2},
@@ -91,7 +68,7 @@ Drawn replyToDrawn(int count)
 // five runs of 2,000 steps, after steps that warm the engine up.
 double oneStep(int count)
 {
-    const QVariantMap context = reply(count);
+    const QVariantMap context = footprintReply(count);
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
         MapFootPrintsRepaly engine;

@@ -12,6 +12,7 @@
 #include "platform/PhoneDialer.h"
 #include "terminal/TerminalTestSupport.h"
 #include "uicore/ProgressOverlay.h"
+#include "uicore/XZAlertView.h"
 
 #include <QLabel>
 #include <cmath>
@@ -37,6 +38,21 @@ protected:
     {
         qunsetenv("LUMAPOST_ROUTES");
         TerminalFixture::TearDown();
+    }
+
+    // A picture once the requests are answered and their overlay has faded out.
+    void shootSettled(const QString& name)
+    {
+        waitForRequests();
+        waitUntil([this] {
+            for (const ProgressOverlay* overlay : window.findChildren<ProgressOverlay*>()) {
+                if (overlay->isVisible()) {
+                    return false;
+                }
+            }
+            return true;
+        });
+        shoot(name);
     }
 
     MapFootPrintsViewController* open(bool path, int terminalType = 3)
@@ -110,17 +126,7 @@ TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatell
     ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
     EXPECT_TRUE(screen->panelView()->isVisible());
     EXPECT_FALSE(screen->panelView()->timeLabel()->text().isEmpty());
-    waitForRequests();
-    // The request's overlay fades out before the picture.
-    waitUntil([this] {
-        for (const ProgressOverlay* overlay : window.findChildren<ProgressOverlay*>()) {
-            if (overlay->isVisible()) {
-                return false;
-            }
-        }
-        return true;
-    });
-    shoot("footprints-replay");
+    shootSettled("footprints-replay");
 
     // The map toolbar's footprints button is the route button here.
     screen->routeButton()->click();
@@ -192,6 +198,96 @@ TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnly
     const auto path = screen->footPrintsReplay()->subdivisionPoints();
     EXPECT_EQ((path.size() - 1) % 3, 0) << "legs cut in three";
     EXPECT_EQ(path.first(), straight.first());
+}
+
+TEST_F(FootprintsScreenTest, AReplayedPathIsOneLinePerRunOfOneKindThroughTheTracksPoints)
+{
+    // Without a route service the straight paths are walked.
+    qunsetenv("LUMAPOST_ROUTES");
+    MapFootPrintsViewController* screen = open(true, 1);
+    BDMapView* map = BDMapView::shareInstance();
+    ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
+    screen->footPrintsReplay()->stopDraw();
+    map->removeOverlays();
+
+    // 200 m apart, 5 minutes apart: walked solid, except the two segments that touch the
+    // cell-tower fix, walked dashed.
+    auto fix = [](int n, const char* type) {
+        return QVariantMap{
+            {"lat_baidu", 39.9087 + 0.0018 * n},
+            {"lng_baidu", 116.3975},
+            {"position_type", QString::fromUtf8(type)},
+            {"report_time", QStringLiteral("2026-12-12 08:%1:00").arg(5 * n, 2, 10, QChar('0'))},
+            {"spd", 3}};
+    };
+    const QVariantList rows = {fix(0, "卫星定位"), fix(1, "卫星定位"), fix(2, "卫星定位"),
+                               fix(3, "基站定位"), fix(4, "卫星定位"), fix(5, "卫星定位")};
+    screen->showFootPrints(FootprintTrack::fromRows(rows));
+    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    for (int tick = 0; tick < 1000 && replay->scheduledDelay() >= 0; ++tick) {
+        replay->doTimer();
+        if (replay->mapRouteStatus() == 1) {
+            replay->resumeDraw();
+        }
+    }
+    ASSERT_EQ(replay->playingCommand(), MapFootPrintsRepaly::Stop);
+
+    // Three lines, not one overlay per piece: solid 0-2, dashed 2-4, solid 4-5.
+    const QList<int> ids = map->overlayIds();
+    ASSERT_EQ(ids.size(), 3);
+    QList<MapPolyline> lines;
+    for (int id : ids) {
+        const auto* line = std::get_if<MapPolyline>(map->overlay(id));
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->visible);
+        lines.append(*line);
+    }
+    const int parts = replay->divisionPart();
+    auto at = [&rows](int n) {
+        const QVariantMap row = rows.at(n).toMap();
+        return MapCoordinate{double(row.value("lat_baidu").toFloat()),
+                             double(row.value("lng_baidu").toFloat())};
+    };
+    auto near = [](const MapCoordinate& a, const MapCoordinate& b) {
+        return std::abs(a.latitude - b.latitude) < 1e-5 &&
+               std::abs(a.longitude - b.longitude) < 1e-5;
+    };
+    // A solid run joins every piece: one part through both segments' points.
+    EXPECT_EQ(lines.at(0).points.size(), 2 * parts + 1);
+    EXPECT_TRUE(lines.at(0).partStarts.isEmpty());
+    EXPECT_TRUE(near(lines.at(0).points.first(), at(0)));
+    EXPECT_TRUE(near(lines.at(0).points.at(parts), at(1)));
+    EXPECT_TRUE(near(lines.at(0).points.last(), at(2)));
+    // A dashed run keeps every other piece, each its own part of two points.
+    const MapPolyline& dashed = lines.at(1);
+    EXPECT_EQ(dashed.points.size(), 2 * parts);
+    EXPECT_EQ(dashed.partStarts.size(), parts - 1);
+    for (const auto& [first, end] : dashed.partRanges()) {
+        EXPECT_EQ(end - first, 2);
+    }
+    EXPECT_TRUE(near(dashed.points.first(), at(2)));
+    EXPECT_TRUE(near(dashed.points.at(parts), at(3)));
+    EXPECT_EQ(lines.at(2).points.size(), parts + 1);
+    EXPECT_TRUE(near(lines.at(2).points.first(), at(4)));
+    EXPECT_TRUE(near(lines.at(2).points.last(), at(5)));
+    map->setRegion({at(3), 0.006, 0.006}, false);
+    EXPECT_TRUE(alertShows(QStringLiteral("足迹回放结束！")));
+    XZAlertView::shareInstance().removeAllObject();
+    shootSettled("footprints-path");
+
+    // Another period's path starts a line of its own, and filtering clears the map's path.
+    screen->showFootPrints(FootprintTrack::fromRows({fix(0, "卫星定位"), fix(1, "卫星定位")}));
+    for (int tick = 0; tick < 200 && replay->scheduledDelay() >= 0; ++tick) {
+        replay->doTimer();
+        if (replay->mapRouteStatus() == 1) {
+            replay->resumeDraw();
+        }
+    }
+    ASSERT_EQ(map->overlayIds().size(), 4);
+    EXPECT_EQ(std::get<MapPolyline>(*map->overlay(map->overlayIds().last())).points.size(),
+              parts + 1);
+    screen->changeLocationType(1);
+    EXPECT_TRUE(map->overlayIds().isEmpty());
 }
 
 TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)

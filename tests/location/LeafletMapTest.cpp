@@ -181,4 +181,147 @@ TEST_F(LeafletMapTest, ATapOnANamedPlaceReachesTheDelegateAsThatPlace)
     map->setDelegate(nullptr);
     map->releaseView(&host);
 }
+// Whether the picture holds a pixel of about that colour within `radius` of `at`.
+bool hasColourNear(const QImage& image, const QPoint& at, const QColor& colour, int radius)
+{
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y) {
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+            if (!image.rect().contains(x, y)) {
+                continue;
+            }
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 12 &&
+                std::abs(c.green() - colour.green()) < 12 &&
+                std::abs(c.blue() - colour.blue()) < 12) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(LeafletMapTest, TheTeachersMapDrawsNineHundredPupilsWithTheChosenOneInFront)
+{
+    logIn("teacher", 0);
+    // 900 pupils in school, in a block of 30 by 30 around the school.
+    server.setHandler(15, 4, [](const QVariantMap& request) {
+        QVariantList rows;
+        if (request.value("context").toMap().value("io").toInt() == 0) {
+            for (int i = 0; i < 900; ++i) {
+                rows.append(QVariantMap{{"imei", QString::number(861000000100000LL + i)},
+                                        {"real_name", QStringLiteral("学生%1").arg(i)},
+                                        {"lat_baidu", 39.9077 + (i % 30) * 0.0001},
+                                        {"lng_baidu", 116.3960 + (i / 30) * 0.0001},
+                                        {"io", 0},
+                                        {"type", 1},
+                                        {"position_type", "GPS定位"}});
+            }
+        }
+        return QVariantMap{{"mapCommandEntityResult", rows}, {"count", rows.size()}};
+    });
+    BDMapView* map = BDMapView::shareInstance();
+    int drawnMarkers = 0;
+    QObject::connect(map, &BDMapView::drawn, map, [&](int markers) { drawnMarkers = markers; });
+    push<MapLocationViewController>("Map", "MapLocationViewController", {{"identityType", 0}});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const qsizetype markers = map->annotationIds().size();
+            return markers >= 900 && drawnMarkers == markers;
+        },
+        60000))
+        << map->annotationIds().size() << " markers, " << drawnMarkers << " drawn";
+    // The chosen pupil's marker (orange) in front of the others (blue, so close together that
+    // mostly their white rims show), once the frame is through.
+    QWidget* view = map->view();
+    auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - colour.red()) < 12 &&
+                     std::abs(c.green() - colour.green()) < 12 &&
+                     std::abs(c.blue() - colour.blue()) < 12;
+            }
+        }
+        return n;
+    };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage shot = view->grab().toImage();
+            return count(shot, QColor(255, 112, 67)) > 40 && count(shot, QColor(47, 186, 204)) > 40;
+        },
+        10000));
+    shoot("map-teacher-leaflet");
+}
+
+TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
+{
+    BDMapView* map = BDMapView::shareInstance();
+    QWidget host;
+    host.resize(375, 600);
+    host.show();
+    map->takeView(&host)->setGeometry(host.rect());
+    ASSERT_TRUE(waitUntil([map] { return map->isLoaded(); }, 60000));
+    const MapCoordinate centre = sandbox::TownMap::shared().offset(0, 0);
+    map->setRegion({centre, 0.01, 0.01}, false);
+    int drawnMarkers = -1;
+    QObject::connect(map, &BDMapView::drawn, &host, [&](int markers) { drawnMarkers = markers; });
+
+    // A grid of 900 markers in the map's bottom half, and one alone at the centre.
+    MapPointAnnotation marker;
+    marker.image = QStringLiteral("Map_location_position_point");
+    for (int i = 0; i < 900; ++i) {
+        marker.coordinate = {centre.latitude - 0.0045 + (i % 30) * 0.0001,
+                             centre.longitude - 0.0045 + (i / 30) * 0.0003};
+        map->addAnnotation(marker);
+    }
+    marker.coordinate = centre;
+    const int alone = map->addAnnotation(marker);
+    // A line from the centre northwards, grown by a point that turns it east.
+    MapPolyline line;
+    line.points = {centre, {centre.latitude + 0.002, centre.longitude}};
+    line.strokeColor = QColor(200, 30, 200);
+    const int path = map->addOverlay(line);
+    map->appendToPolyline(path, {centre.latitude + 0.002, centre.longitude + 0.003});
+    ASSERT_TRUE(waitUntil([&] { return drawnMarkers == 901; }, 20000));
+
+    // The line runs north from the centre; only the grown stretch reaches east of it. The
+    // page's frames reach the widget a little after the page has drawn them.
+    QWidget* view = map->view();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    QImage shot;
+    auto eastOfStart = [&] {
+        for (int x = middle.x() + 12; x < view->width(); x += 4) {
+            if (hasColourNear(shot, {x, middle.y() / 2}, line.strokeColor, middle.y() / 2)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const QColor pin(47, 186, 204);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            shot = view->grab().toImage();
+            return eastOfStart() && hasColourNear(shot, middle, pin, 12) &&
+                   hasColourNear(shot, middle + QPoint(0, 80), pin, 60);
+        },
+        10000))
+        << "the grown line, the lone marker and the grid are on the page";
+    if (const QString dir = qEnvironmentVariable("LUMAPOST_SCREENSHOTS"); !dir.isEmpty()) {
+        shot.save(dir + QStringLiteral("/map-markers-leaflet.png"));
+    }
+
+    // A tap on the lone marker is that marker, not the map.
+    int tapped = 0;
+    int blank = 0;
+    QObject::connect(map, &BDMapView::annotationTapped, &host, [&](int id) { tapped = id; });
+    QObject::connect(map, &BDMapView::blankTapped, &host, [&](const MapCoordinate&) { ++blank; });
+    clickMapCentre(map);
+    ASSERT_TRUE(waitUntil([&] { return tapped != 0; }, 10000));
+    EXPECT_EQ(tapped, alone);
+    EXPECT_EQ(blank, 0);
+    map->removeAnnotations();
+    map->removeOverlays();
+    map->releaseView(&host);
+}
 } // namespace

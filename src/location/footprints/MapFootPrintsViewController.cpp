@@ -249,6 +249,8 @@ void MapFootPrintsViewController::showFootPrints(const FootprintTrack& footprint
         return;
     }
     m_footPrintsReplay->setTrack(m_footDatas.replay(m_locationDataType));
+    // The new period's path does not continue the last one's.
+    m_pathLine = 0;
     m_footPrintsReplay->startDraw();
     m_panelView->displayPanel(true);
     m_panelView->updateLocationTypeButtonToGPS(m_locationDataType == 1);
@@ -273,14 +275,9 @@ void MapFootPrintsViewController::draw(int footprint, int kind, float a, float b
         }
         break;
     case MapFootPrintsRepaly::DashedPiece:
-    case MapFootPrintsRepaly::SolidPiece: {
-        MapPolyline line;
-        line.points = {MapCoordinate{a, b}, MapCoordinate{c, d}};
-        // Without the simulated path the line stays on the map undrawn.
-        line.visible = m_isSimulationPath;
-        m_map->addOverlay(line);
+    case MapFootPrintsRepaly::SolidPiece:
+        drawPiece(kind, {a, b}, {c, d});
         break;
-    }
     case MapFootPrintsRepaly::WalkerMoved:
         if (model) {
             model->terminalModel.latitude = a;
@@ -291,6 +288,28 @@ void MapFootPrintsViewController::draw(int footprint, int kind, float a, float b
     default:
         break;
     }
+}
+
+void MapFootPrintsViewController::drawPiece(int kind, const MapCoordinate& from,
+                                            const MapCoordinate& to)
+{
+    // One line for each run of pieces of one kind: a track of thousands of pieces is a few
+    // overlays on the map, each grown by a point. A dashed run's pieces leave gaps between
+    // them, which become the parts of its line.
+    const auto* line = m_pathLine ? std::get_if<MapPolyline>(m_map->overlay(m_pathLine)) : nullptr;
+    if (line && kind == m_pathKind && !line->points.isEmpty()) {
+        if (line->points.constLast() != from) {
+            m_map->appendToPolyline(m_pathLine, from, true);
+        }
+        m_map->appendToPolyline(m_pathLine, to);
+        return;
+    }
+    MapPolyline piece;
+    piece.points = {from, to};
+    // Without the simulated path the line stays on the map undrawn.
+    piece.visible = m_isSimulationPath;
+    m_pathLine = m_map->addOverlay(piece);
+    m_pathKind = kind;
 }
 
 void MapFootPrintsViewController::addPointMarker(const ChildrenModelPtr& footprint)
@@ -421,6 +440,7 @@ void MapFootPrintsViewController::stopReplay()
 
 void MapFootPrintsViewController::removeOwnOverlays()
 {
+    m_pathLine = 0;
     // The school's circle and picture, which the location map may have left, stay.
     for (int id : m_map->overlayIds()) {
         const MapOverlay* overlay = m_map->overlay(id);

@@ -89,6 +89,7 @@ private:
     void expand();
     void setupReplay();
     void draw(int footprint, int kind, float a, float b, float c, float d);
+    void drawPiece(int kind, const MapCoordinate& from, const MapCoordinate& to);
     void showControl(int command);
     void planRoute(int kind, float startLat, float startLng, float endLat, float endLng,
                    float referDistance);
@@ -123,4 +124,7 @@ private:
     QHash<QString, QPixmap> m_routePictures;
     int m_walker = 0;
     int m_loadGeneration = 0;
+    // The path line the replay is growing and the kind of its pieces (0 while there is none).
+    int m_pathLine = 0;
+    int m_pathKind = 0;
 };

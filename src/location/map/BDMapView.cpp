@@ -223,6 +223,24 @@ int BDMapView::addOverlay(const MapOverlay& overlay)
     return id;
 }
 
+void BDMapView::appendToPolyline(int id, const MapCoordinate& coordinate, bool startsPart)
+{
+    auto it = m_overlays.find(id);
+    auto* line = it == m_overlays.end() ? nullptr : std::get_if<MapPolyline>(&*it);
+    if (!line || !coordinate.isValid()) {
+        return;
+    }
+    // The first point begins the line's first part anyway.
+    startsPart = startsPart && !line->points.isEmpty();
+    if (startsPart) {
+        line->partStarts.append(int(line->points.size()));
+    }
+    line->points.append(coordinate);
+    if (m_renderer) {
+        m_renderer->polylineExtended(id, coordinate, startsPart);
+    }
+}
+
 void BDMapView::removeOverlay(int id)
 {
     if (!m_overlays.remove(id)) {

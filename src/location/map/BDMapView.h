@@ -68,6 +68,10 @@ public:
 
     // --- Overlays ---
     int addOverlay(const MapOverlay& overlay);
+    // Extends the polyline overlay `id` by one point, joined to its last point or, with
+    // `startsPart`, beginning a new part; a path that grows piece by piece stays one overlay.
+    // Ignored for an unknown id, an overlay that is no polyline and an invalid coordinate.
+    void appendToPolyline(int id, const MapCoordinate& coordinate, bool startsPart = false);
     void removeOverlay(int id);
     void removeOverlays();
     QList<int> overlayIds() const { return m_overlayOrder; }

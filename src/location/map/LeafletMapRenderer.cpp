@@ -105,7 +105,16 @@ QWidget* LeafletMapRenderer::widget()
 
 void LeafletMapRenderer::send(const QJsonObject& command)
 {
+    // Marker changes gathered before this command go first.
+    for (const QJsonValue& markers : m_markers.take()) {
+        m_pending.append(markers);
+    }
     m_pending.append(command);
+    scheduleFlush();
+}
+
+void LeafletMapRenderer::scheduleFlush()
+{
     if (!m_ready || m_flushScheduled) {
         return;
     }
@@ -121,6 +130,9 @@ void LeafletMapRenderer::send(const QJsonObject& command)
 void LeafletMapRenderer::flush()
 {
     m_flushScheduled = false;
+    for (const QJsonValue& markers : m_markers.take()) {
+        m_pending.append(markers);
+    }
     if (!m_ready || !m_active || m_pending.isEmpty() || !m_widget) {
         return;
     }
@@ -144,22 +156,12 @@ void LeafletMapRenderer::ensureImage(const QString& name)
           {QStringLiteral("h"), image.height()}});
 }
 
-QJsonObject LeafletMapRenderer::markerCommand(const char* op, int id,
-                                              const MapPointAnnotation& annotation)
+void LeafletMapRenderer::putMarker(int id, const MapPointAnnotation& annotation)
 {
     ensureImage(annotation.image);
-    QJsonObject command = pointOf(annotation.coordinate);
-    command.insert(QStringLiteral("op"), QLatin1String(op));
-    command.insert(QStringLiteral("id"), id);
-    command.insert(QStringLiteral("image"), annotation.image);
-    command.insert(QStringLiteral("dx"), annotation.centerOffset.x());
-    command.insert(QStringLiteral("dy"), annotation.centerOffset.y());
-    command.insert(QStringLiteral("heading"),
-                   annotation.isDirectionPoint ? double(annotation.magneticHeading) : 0.0);
-    command.insert(QStringLiteral("draggable"), annotation.draggable);
-    // The phone's heading arrow cannot be chosen.
-    command.insert(QStringLiteral("interactive"), !annotation.isDirectionPoint);
-    return command;
+    const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(annotation.coordinate);
+    m_markers.put(id, wgs.latitude, wgs.longitude, annotation);
+    scheduleFlush();
 }
 
 void LeafletMapRenderer::annotationAdded(int id, const MapPointAnnotation& annotation)
@@ -167,7 +169,7 @@ void LeafletMapRenderer::annotationAdded(int id, const MapPointAnnotation& annot
     if (!annotation.coordinate.isValid()) {
         return;
     }
-    send(markerCommand("addMarker", id, annotation));
+    putMarker(id, annotation);
 }
 
 void LeafletMapRenderer::annotationChanged(int id, const MapPointAnnotation& annotation)
@@ -176,12 +178,13 @@ void LeafletMapRenderer::annotationChanged(int id, const MapPointAnnotation& ann
         annotationRemoved(id);
         return;
     }
-    send(markerCommand("changeMarker", id, annotation));
+    putMarker(id, annotation);
 }
 
 void LeafletMapRenderer::annotationRemoved(int id)
 {
-    send({{QStringLiteral("op"), QStringLiteral("removeMarker")}, {QStringLiteral("id"), id}});
+    m_markers.remove(id);
+    scheduleFlush();
 }
 
 void LeafletMapRenderer::annotationSelected(int id)
@@ -219,24 +222,38 @@ void LeafletMapRenderer::overlayAdded(int id, const MapOverlay& overlay)
         command.insert(QStringLiteral("north"), ne.latitude);
         command.insert(QStringLiteral("east"), ne.longitude);
     } else if (const auto* line = std::get_if<MapPolyline>(&overlay)) {
-        QJsonArray points;
-        for (const MapCoordinate& c : line->points) {
-            if (c.isValid()) {
-                const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(c);
-                points.append(QJsonArray{wgs.latitude, wgs.longitude});
+        // The line's parts, each a list of points.
+        QJsonArray parts;
+        for (const auto& [first, end] : line->partRanges()) {
+            QJsonArray part;
+            for (qsizetype i = first; i < end; ++i) {
+                if (const MapCoordinate& c = line->points.at(i); c.isValid()) {
+                    const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(c);
+                    part.append(QJsonArray{wgs.latitude, wgs.longitude});
+                }
             }
+            parts.append(part);
         }
         QStringList dash;
         for (double d : line->dashPattern) {
             dash.append(QString::number(d));
         }
         command.insert(QStringLiteral("kind"), QStringLiteral("line"));
-        command.insert(QStringLiteral("points"), points);
+        command.insert(QStringLiteral("parts"), parts);
         command.insert(QStringLiteral("stroke"), colorOf(line->strokeColor));
         command.insert(QStringLiteral("width"), line->lineWidth);
         command.insert(QStringLiteral("dash"), dash.join(QLatin1Char(' ')));
         command.insert(QStringLiteral("visible"), line->visible);
     }
+    send(command);
+}
+
+void LeafletMapRenderer::polylineExtended(int id, const MapCoordinate& coordinate, bool startsPart)
+{
+    QJsonObject command = pointOf(coordinate);
+    command.insert(QStringLiteral("op"), QStringLiteral("extendLine"));
+    command.insert(QStringLiteral("id"), id);
+    command.insert(QStringLiteral("part"), startsPart);
     send(command);
 }
 

@@ -3,6 +3,7 @@
 // command that the page applies (batched per turn of the event loop, queued until the page has
 // loaded), and the page's taps, drags and pans come back over the bridge. Converts between the
 // service's datum and the tiles' WGS-84 on the way.
+#include "location/map/LeafletMarkerBatch.h"
 #include "location/map/MapRenderer.h"
 #include "ui/WebView.h"
 
@@ -29,6 +30,7 @@ public:
     void annotationSelected(int id) override;
     void overlayAdded(int id, const MapOverlay& overlay) override;
     void overlayRemoved(int id) override;
+    void polylineExtended(int id, const MapCoordinate& coordinate, bool startsPart) override;
     void regionSet(const MapRegion& region, bool animated) override;
     void centerSet(const MapCoordinate& center, bool animated) override;
     void userLocationChanged(const MapCoordinate& location) override;
@@ -45,14 +47,17 @@ private:
     // The named places a tap may choose, from the GeoJSON that LUMAPOST_PLACES names.
     void loadPlaces();
     void send(const QJsonObject& command);
+    void scheduleFlush();
     void flush();
     void ensureImage(const QString& name);
-    QJsonObject markerCommand(const char* op, int id, const MapPointAnnotation& annotation);
+    void putMarker(int id, const MapPointAnnotation& annotation);
 
     BDMapView* m_map;
     WebView* m_view = nullptr;
     QPointer<QWidget> m_widget;
     QJsonArray m_pending;
+    // Marker changes not yet in m_pending: they join it as few commands.
+    LeafletMarkerBatch m_markers;
     QSet<QString> m_sentImages;
     bool m_ready = false;
     bool m_flushScheduled = false;

@@ -4,9 +4,11 @@
 #include "geo/MapCoordinate.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QVector>
 
+#include <utility>
 #include <variant>
 
 struct MapCircle {
@@ -27,12 +29,28 @@ struct MapGroundImage {
 
 struct MapPolyline {
     QVector<MapCoordinate> points;
+    // Indices of the points that begin a new part, in rising order: no line joins such a point
+    // to the one before, so a path with gaps (the dashes of a dashed path) stays one line.
+    QVector<int> partStarts;
     QColor strokeColor = QColor(66, 209, 236);
     double lineWidth = 4.0;
     // Dash and gap lengths in pixels; empty draws a solid line.
     QVector<double> dashPattern;
     // An invisible line stays on the map (and in its overlay list) without being drawn.
     bool visible = true;
+
+    // Where each part lies in `points`: [first, end) index pairs, in order.
+    QList<std::pair<qsizetype, qsizetype>> partRanges() const
+    {
+        QList<std::pair<qsizetype, qsizetype>> ranges;
+        qsizetype first = 0;
+        for (int start : partStarts) {
+            ranges.append({first, start});
+            first = start;
+        }
+        ranges.append({first, points.size()});
+        return ranges;
+    }
 };
 
 using MapOverlay = std::variant<MapCircle, MapGroundImage, MapPolyline>;

@@ -32,6 +32,20 @@ public:
                 r.center.longitude + (p.x() / width() - 0.5) * r.longitudeSpan};
     }
 
+    // Repaints only around the stretch that a line grew by.
+    void updateStretch(const MapCoordinate& from, const MapCoordinate& to, double lineWidth)
+    {
+        const double margin = lineWidth + 2;
+        // Clipped to the widget first: a point far off the region projects far outside it.
+        const QRectF stretch = QRectF(project(from), project(to))
+                                   .normalized()
+                                   .adjusted(-margin, -margin, margin, margin)
+                                   .intersected(QRectF(rect()));
+        if (!stretch.isEmpty()) {
+            update(stretch.toAlignedRect());
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -78,13 +92,16 @@ void MapPreviewWidget::paintEvent(QPaintEvent*)
                 pen.setDashPattern(dashes);
             }
             p.setPen(pen);
-            QPolygonF points;
-            for (const MapCoordinate& c : line->points) {
-                if (c.isValid()) {
-                    points.append(project(c));
+            QPolygonF part;
+            for (const auto& [first, end] : line->partRanges()) {
+                part.clear();
+                for (qsizetype i = first; i < end; ++i) {
+                    if (line->points.at(i).isValid()) {
+                        part.append(project(line->points.at(i)));
+                    }
                 }
+                p.drawPolyline(part);
             }
-            p.drawPolyline(points);
         } else if (const auto* ground = std::get_if<MapGroundImage>(overlay)) {
             const QRectF box =
                 QRectF(project({ground->northEast.latitude, ground->southWest.longitude}),
@@ -133,7 +150,7 @@ void MapPreviewWidget::mouseReleaseEvent(QMouseEvent* event)
 }
 
 MapPreviewRenderer::MapPreviewRenderer(BDMapView* map, QWidget* canvas)
-    : m_widget(new MapPreviewWidget(map, canvas))
+    : m_map(map), m_widget(new MapPreviewWidget(map, canvas))
 {
 }
 
@@ -142,6 +159,18 @@ MapPreviewRenderer::~MapPreviewRenderer() = default;
 QWidget* MapPreviewRenderer::widget()
 {
     return m_widget;
+}
+
+void MapPreviewRenderer::polylineExtended(int id, const MapCoordinate& coordinate, bool startsPart)
+{
+    const auto* line = std::get_if<MapPolyline>(m_map->overlay(id));
+    if (!m_widget || !line || !line->visible) {
+        return;
+    }
+    const qsizetype count = line->points.size();
+    const MapCoordinate before = count < 2 ? coordinate : line->points.at(count - 2);
+    const MapCoordinate from = startsPart || !before.isValid() ? coordinate : before;
+    m_widget->updateStretch(from, coordinate, line->lineWidth);
 }
 
 void MapPreviewRenderer::update()

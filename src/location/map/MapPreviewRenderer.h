@@ -22,6 +22,7 @@ public:
     void annotationSelected(int) override { update(); }
     void overlayAdded(int, const MapOverlay&) override { update(); }
     void overlayRemoved(int) override { update(); }
+    void polylineExtended(int id, const MapCoordinate& coordinate, bool startsPart) override;
     void regionSet(const MapRegion&, bool) override { update(); }
     void centerSet(const MapCoordinate&, bool) override { update(); }
     void userLocationChanged(const MapCoordinate&) override { update(); }
@@ -29,5 +30,6 @@ public:
 private:
     void update();
 
+    BDMapView* m_map;
     QPointer<MapPreviewWidget> m_widget;
 };

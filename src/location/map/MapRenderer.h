@@ -25,6 +25,10 @@ public:
     virtual void annotationSelected(int id) = 0;
     virtual void overlayAdded(int id, const MapOverlay& overlay) = 0;
     virtual void overlayRemoved(int id) = 0;
+    // A point was appended to the polyline overlay `id` (a valid coordinate); `startsPart`
+    // when it begins a new part. The renderer extends the line it drew rather than drawing
+    // it anew.
+    virtual void polylineExtended(int id, const MapCoordinate& coordinate, bool startsPart) = 0;
     virtual void regionSet(const MapRegion& region, bool animated) = 0;
     virtual void centerSet(const MapCoordinate& center, bool animated) = 0;
     // The phone's own position as a dot; invalid hides it.

@@ -54,18 +54,299 @@
     return icons[key];
   }
 
-  function addMarker(a) {
-    var m = L.marker([a.lat, a.lng], { icon: icon(a), draggable: !!a.draggable, keyboard: false,
-                                       interactive: a.interactive !== false });
-    m.on('click', function () { report('marker', a.id); });
-    m.on('dragstart', function () { var p = m.getLatLng(); report('drag', a.id, 1, p.lat, p.lng); });
-    m.on('dragend', function () { var p = m.getLatLng(); report('drag', a.id, 4, p.lat, p.lng); });
+  // Pictures still decoding; the page reports a batch drawn once they are all there.
+  var loading = 0;
+  var whenLoaded = [];
+  function pictureArrived() {
+    --loading;
+    // Markers drawn before their picture had decoded are drawn again with it.
+    if (pictures._map) {
+      pictures._redrawBounds = null;
+      pictures._redraw();
+    }
+    if (loading === 0) {
+      whenLoaded.splice(0).forEach(function (f) { f(); });
+    }
+  }
+
+  // Markers that are not dragged are pictures on one canvas: thousands of them cost one
+  // drawing, not an element each. Its pane lies under the dragged markers' and above the
+  // overlays.
+  map.createPane('pictures').style.zIndex = 590;
+  var pictures = L.canvas({ pane: 'pictures', tolerance: 0 });
+  // A move or zoom redraws the canvas once, in the next frame: as the renderer comes, each of
+  // the several events of one change of view would draw every marker again there and then.
+  pictures._updatePaths = function () {
+    if (this._postponeUpdatePaths) { return; }
+    for (var id in this._layers) { this._layers[id]._update(); }
+    this._redrawBounds = null;
+    this._redrawRequest = this._redrawRequest || L.Util.requestAnimFrame(this._redraw, this);
+  };
+  // A pan that leaves the view on the canvas keeps the canvas as it is, and any other keeps
+  // its size: giving it again, as the renderer does, allocates it anew.
+  pictures._update = function () {
+    var map = this._map;
+    if (map._animatingZoom && this._bounds) { return; }
+    if (this._bounds && this._zoom === map.getZoom() &&
+        this._bounds.contains(L.bounds(map.containerPointToLayerPoint([0, 0]),
+                                       map.containerPointToLayerPoint(map.getSize())))) {
+      return;
+    }
+    L.Renderer.prototype._update.call(this);
+    var b = this._bounds, container = this._container, size = b.getSize();
+    var m = L.Browser.retina ? 2 : 1;
+    L.DomUtil.setPosition(container, b.min);
+    if (container.width !== m * size.x || container.height !== m * size.y) {
+      container.width = m * size.x;
+      container.height = m * size.y;
+      container.style.width = size.x + 'px';
+      container.style.height = size.y + 'px';
+    }
+    this._ctx.setTransform(m, 0, 0, m, -b.min.x * m, -b.min.y * m);
+    this.fire('update');
+  };
+  // The pictures are laid into one pixel buffer and put on the canvas at once: drawing them
+  // one by one costs the canvas far more a picture. On a high-density screen, or where the
+  // pixels cannot be read, they are drawn one by one.
+  pictures._draw = function () {
+    var origin = this._bounds && this._bounds.min;
+    if (L.Browser.retina || !origin) { L.Canvas.prototype._draw.call(this); return; }
+    var rb = this._redrawBounds;
+    var x0 = 0, y0 = 0, x1 = this._container.width, y1 = this._container.height;
+    // Only the box that holds markers is laid: the canvas is cleared around them already.
+    var held = null;
+    for (var o = this._drawFirst; o; o = o.next) {
+      if (o.layer._pxBounds) {
+        held = held || L.bounds(o.layer._pxBounds.min, o.layer._pxBounds.max);
+        held.extend(o.layer._pxBounds.min);
+        held.extend(o.layer._pxBounds.max);
+      }
+    }
+    if (!held) { return; }
+    var boxes = rb ? [rb, held] : [held];
+    boxes.forEach(function (b) {
+      x0 = Math.max(x0, Math.floor(b.min.x - origin.x));
+      y0 = Math.max(y0, Math.floor(b.min.y - origin.y));
+      x1 = Math.min(x1, Math.ceil(b.max.x - origin.x));
+      y1 = Math.min(y1, Math.ceil(b.max.y - origin.y));
+    });
+    if (x1 <= x0 || y1 <= y0) { return; }
+    var out = this._ctx.createImageData(x1 - x0, y1 - y0);
+    var left = x0 + origin.x, top = y0 + origin.y;
+    // Shapes (the places' hit areas) and unreadable pictures are drawn by the canvas after.
+    var others = [];
+    this._stack().forEach(function (layer) {
+      if (!layer._lay || !layer._lay(out, left, top)) { others.push(layer); }
+    });
+    var ctx = this._ctx;
+    ctx.putImageData(out, x0, y0);
+    if (others.length) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(left, top, x1 - x0, y1 - y0);
+      ctx.clip();
+      this._drawing = true;
+      others.forEach(function (l) { l._updatePath(); });
+      this._drawing = false;
+      ctx.restore();
+    }
+  };
+
+  // The canvas's layers from back to front: shapes first, then the pictures stacked as marker
+  // elements stand, the lower on the screen in front, the chosen one in front of all.
+  pictures._stack = function () {
+    var shapes = [], pics = [];
+    for (var order = this._drawFirst; order; order = order.next) {
+      (order.layer._lay ? pics : shapes).push(order.layer);
+    }
+    pics.sort(function (a, b) { return a._stackKey() - b._stackKey(); });
+    return shapes.concat(pics);
+  };
+  // A tap is the front-most layer's under it, as drawn.
+  pictures._onClick = function (e) {
+    var point = this._map.mouseEventToLayerPoint(e), clicked = null, map = this._map;
+    this._stack().forEach(function (layer) {
+      if (layer.options.interactive && layer._containsPoint(point) &&
+          !map._draggableMoved(layer)) {
+        clicked = layer;
+      }
+    });
+    if (clicked) {
+      L.DomEvent.fakeStop(e);
+      this._fireEvent([clicked], e);
+    }
+  };
+
+  var PictureMarker = L.CircleMarker.extend({
+    options: { stroke: false, fill: false, bubblingMouseEvents: false },
+    initialize: function (latlng, look, options) {
+      L.CircleMarker.prototype.initialize.call(this, latlng, options);
+      this._look = look;
+    },
+    place: function (latlng, look) {
+      this._latlng = L.latLng(latlng);
+      this._look = look;
+      this.options.interactive = look.interactive !== false;
+      return this.redraw();
+    },
+    setZIndexOffset: function (offset) {
+      this._zOffset = offset;
+      return this.redraw();
+    },
+    _stackKey: function () { return Math.round(this._point.y) + (this._zOffset || 0); },
+    _picture: function () { return images[this._look.image] || images[''] || null; },
+    _updateBounds: function () {
+      var img = this._picture(), w = img ? img.w : 0, h = img ? img.h : 0;
+      // Whole pixels, as markers drawn as elements stand.
+      var c = this._point.round().add([this._look.dx, this._look.dy]);
+      // A turned picture may reach as far as its half diagonal.
+      var half = this._look.heading ? Math.sqrt(w * w + h * h) / 2 : 0;
+      var hx = half || w / 2, hy = half || h / 2;
+      this._centre = c;
+      this._radius = Math.max(hx, hy);
+      this._pxBounds = L.bounds([c.x - hx, c.y - hy], [c.x + hx, c.y + hy]);
+    },
+    _empty: function () { return !this._renderer._bounds.intersects(this._pxBounds); },
+    _containsPoint: function (p) {
+      var img = this._picture();
+      return !!img && Math.abs(p.x - this._centre.x) <= img.w / 2 &&
+             Math.abs(p.y - this._centre.y) <= img.h / 2;
+    },
+    // Lays the picture into the pixel buffer `out`, whose top left is at layer point
+    // (left, top); false when its pixels are not there to lay.
+    _lay: function (out, left, top) {
+      var img = this._picture();
+      if (!img || !img.ready) { return true; }
+      var pixels = turnedPixels(img, this._look.heading || 0);
+      if (!pixels) { return false; }
+      var x = Math.round(this._centre.x - pixels.w / 2 - left);
+      var y = Math.round(this._centre.y - pixels.h / 2 - top);
+      var fromX = Math.max(0, -x), toX = Math.min(pixels.w, out.width - x);
+      var fromY = Math.max(0, -y), toY = Math.min(pixels.h, out.height - y);
+      var s = pixels.data, d = out.data;
+      // Whole pixels are copied as one word each.
+      var s32 = pixels.words, d32 = out.words || (out.words = new Uint32Array(d.buffer));
+      for (var row = fromY; row < toY; ++row) {
+        var si = (row * pixels.w + fromX) * 4;
+        var di = ((y + row) * out.width + x + fromX) * 4;
+        for (var col = fromX; col < toX; ++col, si += 4, di += 4) {
+          var sa = s[si + 3];
+          if (sa === 0) { continue; }
+          var da = d[di + 3];
+          if (sa === 255 || da === 0) {
+            d32[di >> 2] = s32[si >> 2];
+            continue;
+          }
+          // The picture over what lies beneath, in straight (not premultiplied) colour.
+          var a = sa / 255, b = da / 255 * (1 - a), o = a + b;
+          d[di] = (s[si] * a + d[di] * b) / o;
+          d[di + 1] = (s[si + 1] * a + d[di + 1] * b) / o;
+          d[di + 2] = (s[si + 2] * a + d[di + 2] * b) / o;
+          d[di + 3] = o * 255;
+        }
+      }
+      return true;
+    },
+    _updatePath: function () {
+      var r = this._renderer, img = this._picture();
+      if (!r._drawing || this._empty() || !img || !img.ready) { return; }
+      var ctx = r._ctx, c = this._centre;
+      ctx.globalAlpha = 1;
+      if (!this._look.heading) {
+        ctx.drawImage(img.element, c.x - img.w / 2, c.y - img.h / 2, img.w, img.h);
+        return;
+      }
+      ctx.save();
+      ctx.translate(c.x, c.y);
+      ctx.rotate(this._look.heading * Math.PI / 180);
+      ctx.drawImage(img.element, -img.w / 2, -img.h / 2, img.w, img.h);
+      ctx.restore();
+    }
+  });
+
+  // A picture's pixels as turned by a heading, read once for each picture and heading.
+  function turnedPixels(img, heading) {
+    img.turned = img.turned || {};
+    if (img.turned[heading] !== undefined) { return img.turned[heading]; }
+    var w = img.w, h = img.h;
+    if (heading) { w = h = Math.ceil(Math.sqrt(img.w * img.w + img.h * img.h)); }
+    var pixels = null;
+    try {
+      var canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      var ctx = canvas.getContext('2d', { willReadFrequently: true });
+      ctx.translate(w / 2, h / 2);
+      ctx.rotate(heading * Math.PI / 180);
+      ctx.drawImage(img.element, -img.w / 2, -img.h / 2, img.w, img.h);
+      var data = ctx.getImageData(0, 0, w, h).data;
+      pixels = { w: w, h: h, data: data, words: new Uint32Array(data.buffer) };
+    } catch (e) {
+      pixels = null; // a picture the page may not read: drawn by the canvas instead
+    }
+    img.turned[heading] = pixels;
+    return pixels;
+  }
+
+  var markerCount = 0;
+  function removeMarker(id) {
+    if (markers[id]) { --markerCount; }
+    removeById(markers, id);
+  }
+
+  function putMarker(id, lat, lng, look) {
+    var m = markers[id];
+    var onCanvas = !look.draggable;
+    if (m && (m instanceof PictureMarker) !== onCanvas) {
+      removeMarker(id);
+      m = null;
+    }
+    if (m && onCanvas) {
+      m.place([lat, lng], look);
+      return;
+    }
+    if (m) {
+      m.setLatLng([lat, lng]);
+      var next = icon(look);
+      if (m.options.icon !== next) { m.setIcon(next); }
+      return;
+    }
+    if (onCanvas) {
+      m = new PictureMarker([lat, lng], look, { renderer: pictures,
+                                                interactive: look.interactive !== false });
+    } else {
+      m = L.marker([lat, lng], { icon: icon(look), draggable: true, keyboard: false,
+                                 interactive: look.interactive !== false });
+      m.on('dragstart', function () { var p = m.getLatLng(); report('drag', id, 1, p.lat, p.lng); });
+      m.on('dragend', function () { var p = m.getLatLng(); report('drag', id, 4, p.lat, p.lng); });
+    }
+    m.on('click', function () { report('marker', id); });
     m.addTo(map);
-    markers[a.id] = m;
+    markers[id] = m;
+    ++markerCount;
   }
 
   function removeById(table, id) {
     if (table[id]) { map.removeLayer(table[id]); delete table[id]; }
+  }
+
+  // A line that grows by a point at a time is drawn as pieces of a bounded number of points,
+  // each a polyline of parts: a point costs the redrawing of one piece, not of the whole path.
+  var lines = {};
+  var kPiecePoints = 256;
+  function extendLine(line, latlng, startsPart) {
+    if (!line.piece || line.count >= kPiecePoints) {
+      var first = startsPart || !line.end ? [latlng] : [line.end, latlng];
+      line.piece = L.polyline([first], line.style);
+      line.count = first.length;
+      line.group.addLayer(line.piece);
+    } else {
+      var parts = line.piece.getLatLngs();
+      if (startsPart) { parts.push([]); }
+      line.piece.addLatLng(latlng, parts[parts.length - 1]);
+      ++line.count;
+    }
+    line.end = latlng;
   }
 
   function addOverlay(o) {
@@ -79,8 +360,13 @@
       layer = L.imageOverlay(g.url, [[o.south, o.west], [o.north, o.east]], { interactive: false });
     } else if (o.kind === 'line') {
       var l = rgba(o.stroke);
-      layer = L.polyline(o.points, { color: l.color, opacity: o.visible ? l.opacity : 0,
-        weight: o.width, dashArray: o.dash || null, interactive: false });
+      var line = lines[o.id] = { group: L.layerGroup(), piece: null, count: 0, end: null,
+        style: { color: l.color, opacity: o.visible ? l.opacity : 0, weight: o.width,
+                 dashArray: o.dash || null, interactive: false } };
+      o.parts.forEach(function (part) {
+        part.forEach(function (p, i) { extendLine(line, L.latLng(p[0], p[1]), i === 0); });
+      });
+      layer = line.group;
     }
     if (layer) { layer.addTo(map); overlays[o.id] = layer; }
   }
@@ -94,19 +380,24 @@
       if (images[c.name] && images[c.name].url.indexOf('blob:') === 0) {
         URL.revokeObjectURL(images[c.name].url);
       }
-      images[c.name] = { url: objectUrl(c.url), w: c.w, h: c.h };
+      var entry = { url: objectUrl(c.url), w: c.w, h: c.h, element: new Image(), ready: false };
+      images[c.name] = entry;
+      ++loading;
+      entry.element.onload = entry.element.onerror = function () {
+        entry.ready = entry.element.naturalWidth > 0;
+        pictureArrived();
+      };
+      entry.element.src = entry.url;
       Object.keys(icons).forEach(function (k) { if (k.indexOf(c.name + '|') === 0) { delete icons[k]; } });
     },
-    addMarker: addMarker,
-    changeMarker: function (a) {
-      var m = markers[a.id];
-      if (!m) { addMarker(a); return; }
-      m.setLatLng([a.lat, a.lng]);
-      var next = icon(a);
-      if (m.options.icon !== next) { m.setIcon(next); }
-      if (m.dragging) { if (a.draggable) { m.dragging.enable(); } else { m.dragging.disable(); } }
+    // Markers added or changed: [id, lat, lng, look index] four numbers a marker.
+    markers: function (c) {
+      var items = c.items;
+      for (var i = 0; i + 3 < items.length; i += 4) {
+        putMarker(items[i], items[i + 1], items[i + 2], c.looks[items[i + 3]]);
+      }
     },
-    removeMarker: function (c) { removeById(markers, c.id); },
+    removeMarkers: function (c) { c.ids.forEach(removeMarker); },
     selectMarker: function (c) {
       // Only the marker chosen before goes back among the others.
       if (selected !== null && selected !== c.id && markers[selected]) {
@@ -121,8 +412,9 @@
       if (places) { map.removeLayer(places); }
       places = L.layerGroup();
       c.places.forEach(function (p) {
+        // On the markers' canvas, behind them: a marker over a place takes the tap.
         var hit = L.circleMarker([p.lat, p.lng], { radius: 16, stroke: false, fill: true,
-          fillOpacity: 0, bubblingMouseEvents: false });
+          fillOpacity: 0, bubblingMouseEvents: false, renderer: pictures });
         hit.on('click', function (e) {
           // Zoomed out, map tiles show no places: there it is a tap on the map like any other.
           if (map.getZoom() < placesFromZoom) { report('tap', e.latlng.lat, e.latlng.lng); return; }
@@ -133,7 +425,10 @@
       places.addTo(map);
     },
     addOverlay: addOverlay,
-    removeOverlay: function (c) { removeById(overlays, c.id); },
+    extendLine: function (c) {
+      if (lines[c.id]) { extendLine(lines[c.id], L.latLng(c.lat, c.lng), c.part); }
+    },
+    removeOverlay: function (c) { delete lines[c.id]; removeById(overlays, c.id); },
     region: function (c) {
       quiet = true;
       map.fitBounds([[c.south, c.west], [c.north, c.east]], { animate: !!c.animated, padding: [0, 0] });
@@ -153,14 +448,16 @@
     }
   };
 
-  var markerCount = function () { return Object.keys(markers).length; };
   window.lumapostApply = function (commands) {
     commands.forEach(function (c) {
       var h = handlers[c.op];
       if (h) { h(c); }
     });
-    // Told once the page has painted what the batch changed.
-    requestAnimationFrame(function () { report('drawn', markerCount()); });
+    // Told once the page has painted what the batch changed, its pictures decoded.
+    var drawn = function () {
+      requestAnimationFrame(function () { report('drawn', markerCount); });
+    };
+    if (loading > 0) { whenLoaded.push(drawn); } else { drawn(); }
     return commands.length;
   };
 

@@ -1,0 +1,198 @@
+// A footprints replay with the simulated path drawn, run to its end: how many overlays the
+// path leaves on the map and what they cost. On the plain preview, a three-day track (4,320
+// footprints): the replay's ticks, one paint of the screen afterwards and clearing the path.
+// Where the web engine runs, on the Leaflet page, a shorter track (300 footprints, about
+// 9,000 pieces of path), each tick in its own turn of the event loop as the replay's timer
+// runs them: the whole replay until the page has drawn it, then a zoom of the map with the
+// path on it until the page has drawn that.
+#include "FootprintSample.h"
+#include "location/LocationScenes.h"
+#include "location/footprints/FootprintTrack.h"
+#include "location/footprints/MapFootPrintsRepaly.h"
+#include "location/footprints/MapFootPrintsViewController.h"
+#include "location/map/BDMapView.h"
+#include "platform/AppPaths.h"
+#include "platform/ViewController.h"
+#include "ui/WebView.h"
+#include "uicore/XZAlertView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QPluginLoader>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace
+{
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// One tick of the replay; a route search is given up at once (there is no route service).
+void tick(MapFootPrintsRepaly* replay)
+{
+    replay->doTimer();
+    if (replay->mapRouteStatus() == 1) {
+        replay->resumeDraw();
+    }
+}
+
+MapFootPrintsViewController* openReplay(int footprints)
+{
+    auto* screen = new MapFootPrintsViewController;
+    screen->setIsSimulationPath(true);
+    screen->resize(375, 667);
+    screen->loadViewIfNeeded();
+    screen->show();
+    BDMapView::shareInstance()->removeAnnotations();
+    BDMapView::shareInstance()->removeOverlays();
+    screen->showFootPrints(FootprintTrack::fromReply(footprintReply(footprints)));
+    return screen;
+}
+
+void onPreview()
+{
+    MapFootPrintsViewController* screen = openReplay(4320);
+    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    BDMapView* map = BDMapView::shareInstance();
+    QElapsedTimer timer;
+    timer.start();
+    long ticks = 0;
+    for (; replay->scheduledDelay() >= 0; ++ticks) {
+        tick(replay);
+    }
+    const double replayMs = msSince(timer);
+    qsizetype points = 0;
+    for (int id : map->overlayIds()) {
+        points += std::get<MapPolyline>(*map->overlay(id)).points.size();
+    }
+    const qsizetype overlays = map->overlayIds().size();
+    timer.restart();
+    screen->grab();
+    const double paintMs = msSince(timer);
+    timer.restart();
+    screen->changeLocationType(0);
+    const double clearMs = msSince(timer);
+    std::printf("preview, 4320 footprints, %ld ticks: %lld overlays holding %lld points\n", ticks,
+                static_cast<long long>(overlays), static_cast<long long>(points));
+    std::printf("  the whole replay's ticks %.1f ms, one paint afterwards %.1f ms, clearing the "
+                "path %.1f ms\n",
+                replayMs, paintMs, clearMs);
+    XZAlertView::shareInstance().removeAllObject();
+    delete screen;
+}
+
+WebViewFactory* enginePlugin()
+{
+#if defined(LUMAPOST_WEBVIEW_PLUGIN_PATH) && !defined(__SANITIZE_ADDRESS__)
+    static WebViewFactory* factory = [] {
+        auto* loader = new QPluginLoader(QStringLiteral(LUMAPOST_WEBVIEW_PLUGIN_PATH),
+                                         QCoreApplication::instance());
+        QObject* root = loader->instance();
+        auto* plugin = root ? qobject_cast<WebViewFactory*>(root) : nullptr;
+        if (plugin) {
+            plugin->setStoragePath(AppPaths::cachesDir() + QStringLiteral("/WebEngine"));
+        }
+        return plugin;
+    }();
+    return factory;
+#else
+    return nullptr;
+#endif
+}
+
+// Runs the event loop until the page reports `markers` markers drawn, or 120 s; the time the
+// report came, or -1. The page applies its batches in order, so a count that only the last
+// batch holds tells that everything before is drawn too.
+qint64 waitDrawn(const QElapsedTimer& clock, qsizetype markers)
+{
+    BDMapView* map = BDMapView::shareInstance();
+    qint64 drawnAt = -1;
+    const QMetaObject::Connection watch =
+        QObject::connect(map, &BDMapView::drawn, map, [&](int drawn) {
+            if (drawn == markers) {
+                drawnAt = clock.nsecsElapsed();
+            }
+        });
+    QElapsedTimer waited;
+    waited.start();
+    while (drawnAt < 0 && waited.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QObject::disconnect(watch);
+    return drawnAt;
+}
+
+void onPage()
+{
+    registerLocationScenes([] { return enginePlugin(); });
+    delete BDMapView::shareInstance(); // the next map draws on the page
+    MapFootPrintsViewController* screen = openReplay(300);
+    BDMapView* map = BDMapView::shareInstance();
+    QElapsedTimer clock;
+    clock.start();
+    while (!map->isLoaded() && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    const qint64 start = clock.nsecsElapsed();
+    long ticks = 0;
+    for (; replay->scheduledDelay() >= 0 && clock.elapsed() < 600000; ++ticks) {
+        tick(replay);
+        QCoreApplication::processEvents();
+    }
+    // One more marker: only the batch after the replay's last one shows it.
+    MapPointAnnotation extra;
+    extra.coordinate = map->region().center;
+    extra.image = QStringLiteral("Map_location_position_point");
+    const int extraId = map->addAnnotation(extra);
+    const qint64 drawnAt = waitDrawn(clock, map->annotationIds().size());
+    if (drawnAt < 0) {
+        std::printf("on the page: the replay was not drawn within 120 s\n");
+        return;
+    }
+    const double replayMs = double(drawnAt - start) / 1e6;
+    const qsizetype overlays = map->overlayIds().size();
+    // Zoomed out, the extra marker gone: the page draws the whole path anew.
+    const MapRegion region = map->region();
+    const qint64 zoomed = clock.nsecsElapsed();
+    map->removeAnnotation(extraId);
+    map->setRegion({region.center, region.latitudeSpan * 4, region.longitudeSpan * 4}, false);
+    const qint64 zoomDrawnAt = waitDrawn(clock, map->annotationIds().size());
+    if (zoomDrawnAt < 0) {
+        std::printf("on the page: the zoom was not drawn within 120 s\n");
+        return;
+    }
+    std::printf("Leaflet page, 300 footprints, %ld ticks: %lld overlays\n", ticks,
+                static_cast<long long>(overlays));
+    std::printf("  the whole replay until drawn %.1f ms (%.3f ms a tick), a zoom with the path "
+                "on the page %.1f ms\n",
+                replayMs, replayMs / double(ticks), double(zoomDrawnAt - zoomed) / 1e6);
+    XZAlertView::shareInstance().removeAllObject();
+    delete screen;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false\njs.*=false"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QApplication app(argc, argv);
+    QTemporaryDir profile;
+    AppPaths::setDataDir(profile.path());
+    ViewController::setAnimationsEnabled(false);
+
+    onPreview();
+    if (enginePlugin()) {
+        onPage();
+    } else {
+        std::printf("the web engine cannot run here: the page is not measured\n");
+    }
+    return 0;
+}
