@@ -84,12 +84,15 @@ LeaveReasonMeasure::Glyph& LeaveReasonMeasure::shape(int context, QChar ch)
     Glyph& glyph = (*block)[ch.unicode() & 0xFF];
     if (context == CommonOrLatin) {
         // Alone, a character is drawn in the font of its own script, or of a Common run.
+        // Kind 0 leaves a reason with it to the full layout.
         const char16_t c = ch.unicode();
+        const Script script = scriptOf(ch);
         glyph = {m_metrics.horizontalAdvance(ch), std::max<qreal>(0, -m_metrics.rightBearing(ch)),
-                 qint8(isWide(c)    ? Wide
-                       : isLatin(c) ? Latin
-                                    : 0),
-                 scriptOf(ch)};
+                 qint8(script == Script::Unsupported ? 0
+                       : isWide(c)                   ? Wide
+                       : isLatin(c)                  ? Latin
+                                                     : 0),
+                 script};
         return glyph;
     }
     // A Common character in a run of kana or ideographs, drawn in whichever font that run
@@ -160,7 +163,12 @@ qreal LeaveReasonMeasure::pairKerning(Script run, QChar left, QChar right)
     // Shaped in a run of its script: a letter of that script after the pair keeps Common
     // characters in it, and what it kerns with the right one is in both widths.
     const QString tail = QString(right) + anchorOf(run);
-    const qreal pair = m_metrics.horizontalAdvance(left + tail) - m_metrics.horizontalAdvance(tail);
+    const quint32 key = (quint32(run) << 16) | right.unicode();
+    auto it = m_tails.constFind(key);
+    if (it == m_tails.constEnd()) {
+        it = m_tails.insert(key, m_metrics.horizontalAdvance(tail));
+    }
+    const qreal pair = m_metrics.horizontalAdvance(left + tail) - *it;
     const Glyph& alone = glyphOf(CommonOrLatin, left);
     return pair -
            (alone.script == Script::Common ? glyphOf(contextOf(run), left).advance : alone.advance);
@@ -223,8 +231,8 @@ QString LeaveReasonMeasure::anchorOf(Script run)
 
 QSize LeaveReasonMeasure::size(const QString& reason)
 {
-    if (reason.isEmpty() || reason.size() > 2000 || reason.contains(QLatin1String("ff"))) {
-        return laidOut(reason); // "ff" may start a ligature of three letters
+    if (reason.isEmpty() || reason.size() > 2000) {
+        return laidOut(reason);
     }
     const qsizetype length = reason.size();
     const QChar* text = reason.constData();
@@ -240,7 +248,7 @@ QSize LeaveReasonMeasure::size(const QString& reason)
     const QChar ideograph(0x56FD);
     QVarLengthArray<Char, 128> chars(length);
     qreal total = 0;
-    qreal totalDrawn = 0;
+    qreal kerningLeftOut = 0; // from the width it is drawn in
     int kinds = 0;
     bool byPairs = true;
     Glyph* previous = nullptr;
@@ -248,8 +256,10 @@ QSize LeaveReasonMeasure::size(const QString& reason)
         const QChar ch = text[i];
         byPairs = byPairs && breaksByPair(ch.unicode());
         Glyph* glyph = &glyphOf(CommonOrLatin, ch);
-        if (glyph->kind == 0 || glyph->script == Script::Unsupported) {
-            return laidOut(reason); // spaces, line breaks, emoji, marks, other scripts
+        if (glyph->kind == 0 || (ch == u'f' && i > 0 && text[i - 1] == u'f')) {
+            // Spaces, line breaks, emoji, marks, other scripts; and "ff", which may start a
+            // ligature of three letters.
+            return laidOut(reason);
         }
         if (glyph->script != Script::Common) {
             run = glyph->script;
@@ -270,7 +280,7 @@ QSize LeaveReasonMeasure::size(const QString& reason)
         if (i > 0 && chars[i - 1].run == current.run) {
             Char& left = chars[i - 1];
             current.start = left.start;
-            if (left.kind == current.kind && !(left.ideograph && current.ideograph)) {
+            if (!(left.ideograph && current.ideograph) && left.kind == current.kind) {
                 qreal kern = 0;
                 if (left.ideograph) {
                     if (std::isnan(glyph->afterIdeograph)) {
@@ -286,20 +296,22 @@ QSize LeaveReasonMeasure::size(const QString& reason)
                     kern = kerning(run, text[i - 1], ch);
                 }
                 left.advance += kern;
-                left.drawn += std::max<qreal>(0, kern);
                 total += kern;
-                totalDrawn += std::max<qreal>(0, kern);
+                if (kern > 0) {
+                    left.drawn += kern;
+                } else {
+                    kerningLeftOut -= kern;
+                }
             }
         }
         total += current.advance;
-        totalDrawn += current.drawn;
         kinds |= current.kind;
         previous = glyph;
     }
 
     QVarLengthArray<Line, 8> lines;
     if (total + chars[length - 1].overhang <= m_width) {
-        lines.append({total, totalDrawn, kinds, chars[length - 1].overhang});
+        lines.append({total, total + kerningLeftOut, kinds, chars[length - 1].overhang});
     } else {
         // Wrapped greedily at the break opportunities, as a full layout does: a piece stays on the
         // line while it fits.

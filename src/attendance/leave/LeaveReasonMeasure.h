@@ -95,6 +95,7 @@ private:
     int m_width;
     std::array<GlyphTable, kContexts> m_glyphs;
     QHash<quint64, qreal> m_kerning; // what a pair adds to its left character, by run script
+    QHash<quint32, qreal> m_tails;   // the width of a right one with its anchor, by run script
     struct KernedPair {
         quint64 key = ~quint64(0);
         qreal kerning = 0;
