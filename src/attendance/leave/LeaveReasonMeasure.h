@@ -69,8 +69,8 @@ private:
     static Script scriptOfContext(int context);
     // A letter of the script that keeps a Common character in a run of it.
     static QString anchorOf(Script run);
-    // Asked of most pairs around punctuation and of Latin letters: the pairs met last stay in
-    // a small table in front of the hash, looked up inline.
+    // Asked of each pair of letters, digits or punctuation side by side in a run and a font:
+    // the pairs met last stay in a small table in front of the hash, looked up inline.
     qreal kerning(Script run, QChar left, QChar right)
     {
         const quint64 key =
