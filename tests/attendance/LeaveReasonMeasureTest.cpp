@@ -5,6 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+
+namespace
+{
+// The quick size against the full layout: the same lines, never narrower, and no wider than the
+// line unless the full layout is.
+void expectAsLaidOut(LeaveReasonMeasure& measure, const QString& reason, int width)
+{
+    const QSize quick = measure.size(reason);
+    const QSize full = measure.laidOut(reason);
+    EXPECT_EQ(quick.height(), full.height()) << width << " " << reason.toStdString();
+    EXPECT_GE(quick.width(), full.width()) << width << " " << reason.toStdString();
+    EXPECT_LE(quick.width(), std::max(width, full.width())) << width << " " << reason.toStdString();
+}
+} // namespace
 
 TEST(LeaveReasonMeasure, TakesTheLinesOfAFullLayout)
 {
@@ -22,11 +37,7 @@ TEST(LeaveReasonMeasure, TakesTheLinesOfAFullLayout)
     };
     for (int round = 0; round < 2; ++round) { // the second round uses what the first shaped
         for (const QString& reason : reasons) {
-            const QSize quick = measure.size(reason);
-            const QSize full = measure.laidOut(reason);
-            EXPECT_EQ(quick.height(), full.height()) << reason.toStdString();
-            EXPECT_GE(quick.width(), full.width()) << reason.toStdString();
-            EXPECT_LE(quick.width(), 290) << reason.toStdString();
+            expectAsLaidOut(measure, reason, 290);
         }
     }
 }
@@ -47,15 +58,60 @@ TEST(LeaveReasonMeasure, WrapsWhereAFullLayoutDoes)
     for (int width = 60; width <= 340; ++width) {
         LeaveReasonMeasure measure(15, width);
         for (const QString& reason : reasons) {
-            const QSize quick = measure.size(reason);
-            const QSize full = measure.laidOut(reason);
-            EXPECT_EQ(quick.height(), full.height()) << width << " " << reason.toStdString();
-            // A label as wide as the line wraps as the full layout did, even where that reaches
-            // a pixel past it; a piece wider than a line overflows it, in both.
-            EXPECT_GE(quick.width(), std::min(width, full.width()))
-                << width << " " << reason.toStdString();
-            EXPECT_LE(quick.width(), std::max(width, full.width()))
-                << width << " " << reason.toStdString();
+            expectAsLaidOut(measure, reason, width);
+        }
+    }
+}
+
+// Reasons a full layout draws differently from their characters alone, at widths where that
+// decides a line or the width.
+TEST(LeaveReasonMeasure, MeasuresCharactersAsTheirRunDrawsThem)
+{
+    const struct {
+        int width;
+        const char* reason;
+    } cases[] = {
+        // Digits and punctuation take the script of the letters before them: after kana they
+        // are drawn in the CJK font, narrower than alone.
+        {102, "〈Z！a》っ）k》孩？a。。ぁ『0ァ〉9发ぁa《院：Z？？烧〈ak"},
+        {203, "っaあ院（カ9あ0，Z病发ン（"},
+        {72, "あ12345ア678"},
+        {40, "\"っ"},
+        // Katakana kerns with the full-width comma and the long vowel mark.
+        {133, "アー，アー，アー，"},
+        // The line's width takes in the bearing of its last glyph.
+        {38, "国/"},
+        // At a break between runs, the bearing is of a glyph of the next run.
+        {45, "W院カfカ9〈%次あ"},
+        // Narrower than a sample line, whose height still is one line's.
+        {20, "子i"},
+    };
+    for (const auto& c : cases) {
+        LeaveReasonMeasure measure(15, c.width);
+        expectAsLaidOut(measure, QString::fromUtf8(c.reason), c.width);
+    }
+}
+
+// Reasons drawn at random from letters, digits, ideographs, kana, full- and half-width
+// punctuation, brackets and spaces, at several widths; the seed is fixed so a failure repeats.
+TEST(LeaveReasonMeasure, MatchesAFullLayoutForRandomReasons)
+{
+    const QString pool = QStringLiteral("aAfgikVWZ0159ＡＢ１２"
+                                        "孩子发烧院病国第次"
+                                        "ぁあっカァンーｱ々"
+                                        "，。、：；！？（）《》〈〉『』「」【】…—～“”％＃"
+                                        ",.!?()[]:;-/%\"' ");
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<qsizetype> pick(0, pool.size() - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    for (const int width : {20, 45, 102, 150, 203, 290}) {
+        LeaveReasonMeasure measure(15, width);
+        for (int i = 0; i < 600; ++i) {
+            QString reason;
+            for (int n = length(random); n > 0; --n) {
+                reason.append(pool.at(pick(random)));
+            }
+            expectAsLaidOut(measure, reason, width);
         }
     }
 }
