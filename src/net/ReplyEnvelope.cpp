@@ -100,22 +100,27 @@ public:
         if (!take('"')) {
             return false;
         }
-        utf8->reserve(m_end - m_at);
+        // No escape makes its text longer than itself: the rest of the text bounds it.
+        utf8->resize(m_end - m_at);
+        char* const begin = utf8->data();
+        char* out = begin;
         while (m_at < m_end) {
             const char* plain = m_at;
             while (m_at < m_end && *m_at != '"' && *m_at != '\\' &&
                    static_cast<unsigned char>(*m_at) >= 0x20) {
                 ++m_at;
             }
-            utf8->append(plain, m_at - plain);
+            std::memcpy(out, plain, std::size_t(m_at - plain));
+            out += m_at - plain;
             if (m_at == m_end || static_cast<unsigned char>(*m_at) < 0x20) {
                 return false;
             }
             if (*m_at == '"') {
                 ++m_at;
+                utf8->truncate(out - begin);
                 return true;
             }
-            if (!escape(utf8)) {
+            if (!escape(out)) {
                 return false;
             }
         }
@@ -166,7 +171,7 @@ private:
         return true;
     }
 
-    bool escape(QByteArray* utf8)
+    bool escape(char*& out)
     {
         ++m_at; // the backslash
         if (m_at == m_end) {
@@ -177,22 +182,22 @@ private:
         case '"':
         case '\\':
         case '/':
-            utf8->append(c);
+            *out++ = c;
             return true;
         case 'b':
-            utf8->append('\b');
+            *out++ = '\b';
             return true;
         case 'f':
-            utf8->append('\f');
+            *out++ = '\f';
             return true;
         case 'n':
-            utf8->append('\n');
+            *out++ = '\n';
             return true;
         case 'r':
-            utf8->append('\r');
+            *out++ = '\r';
             return true;
         case 't':
-            utf8->append('\t');
+            *out++ = '\t';
             return true;
         case 'u':
             break;
@@ -210,26 +215,26 @@ private:
             }
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        appendUtf8(utf8, code);
+        appendUtf8(out, code);
         return true;
     }
 
-    static void appendUtf8(QByteArray* utf8, char32_t code)
+    static void appendUtf8(char*& out, char32_t code)
     {
         if (code < 0x80) {
-            utf8->append(char(code));
+            *out++ = char(code);
         } else if (code < 0x800) {
-            utf8->append(char(0xC0 | (code >> 6)));
-            utf8->append(char(0x80 | (code & 0x3F)));
+            *out++ = char(0xC0 | (code >> 6));
+            *out++ = char(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            utf8->append(char(0xE0 | (code >> 12)));
-            utf8->append(char(0x80 | ((code >> 6) & 0x3F)));
-            utf8->append(char(0x80 | (code & 0x3F)));
+            *out++ = char(0xE0 | (code >> 12));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
         } else {
-            utf8->append(char(0xF0 | (code >> 18)));
-            utf8->append(char(0x80 | ((code >> 12) & 0x3F)));
-            utf8->append(char(0x80 | ((code >> 6) & 0x3F)));
-            utf8->append(char(0x80 | (code & 0x3F)));
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
         }
     }
 
