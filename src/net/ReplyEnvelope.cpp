@@ -1,5 +1,7 @@
 #include "net/ReplyEnvelope.h"
 
+#include "net/JsonStringLiteral.h"
+#include "net/JsonVariantReader.h"
 #include "net/NetLog.h"
 
 #include <QJsonDocument>
@@ -93,38 +95,18 @@ public:
         return m_at > start;
     }
 
-    // The string literal here, unescaped into UTF-8; false unless it uses only the escapes of
-    // the JSON grammar, pairs its surrogates and has no raw control characters.
+    // The string literal here, unescaped into UTF-8; false unless it is strict (see
+    // JsonStringLiteral).
     bool string(QByteArray* utf8)
     {
-        if (!take('"')) {
-            return false;
-        }
-        // No escape makes its text longer than itself: the rest of the text bounds it.
         utf8->resize(m_end - m_at);
         char* const begin = utf8->data();
         char* out = begin;
-        while (m_at < m_end) {
-            const char* plain = m_at;
-            while (m_at < m_end && *m_at != '"' && *m_at != '\\' &&
-                   static_cast<unsigned char>(*m_at) >= 0x20) {
-                ++m_at;
-            }
-            std::memcpy(out, plain, std::size_t(m_at - plain));
-            out += m_at - plain;
-            if (m_at == m_end || static_cast<unsigned char>(*m_at) < 0x20) {
-                return false;
-            }
-            if (*m_at == '"') {
-                ++m_at;
-                utf8->truncate(out - begin);
-                return true;
-            }
-            if (!escape(out)) {
-                return false;
-            }
+        if (!JsonStringLiteral::unescape(m_at, m_end, out)) {
+            return false;
         }
-        return false;
+        utf8->truncate(out - begin);
+        return true;
     }
 
 private:
@@ -146,96 +128,6 @@ private:
             ++m_at;
         }
         return false;
-    }
-
-    bool hex4(char32_t* unit)
-    {
-        if (m_end - m_at < 4) {
-            return false;
-        }
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = *m_at++;
-            value <<= 4;
-            if (c >= '0' && c <= '9') {
-                value |= char32_t(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                value |= char32_t(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                value |= char32_t(c - 'A' + 10);
-            } else {
-                return false;
-            }
-        }
-        *unit = value;
-        return true;
-    }
-
-    bool escape(char*& out)
-    {
-        ++m_at; // the backslash
-        if (m_at == m_end) {
-            return false;
-        }
-        const char c = *m_at++;
-        switch (c) {
-        case '"':
-        case '\\':
-        case '/':
-            *out++ = c;
-            return true;
-        case 'b':
-            *out++ = '\b';
-            return true;
-        case 'f':
-            *out++ = '\f';
-            return true;
-        case 'n':
-            *out++ = '\n';
-            return true;
-        case 'r':
-            *out++ = '\r';
-            return true;
-        case 't':
-            *out++ = '\t';
-            return true;
-        case 'u':
-            break;
-        default:
-            return false;
-        }
-        char32_t code = 0;
-        if (!hex4(&code) || (code >= 0xDC00 && code <= 0xDFFF)) {
-            return false;
-        }
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            char32_t low = 0;
-            if (!take('\\') || !take('u') || !hex4(&low) || low < 0xDC00 || low > 0xDFFF) {
-                return false; // a lone half has no UTF-8 form
-            }
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        }
-        appendUtf8(out, code);
-        return true;
-    }
-
-    static void appendUtf8(char*& out, char32_t code)
-    {
-        if (code < 0x80) {
-            *out++ = char(code);
-        } else if (code < 0x800) {
-            *out++ = char(0xC0 | (code >> 6));
-            *out++ = char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            *out++ = char(0xE0 | (code >> 12));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
-        } else {
-            *out++ = char(0xF0 | (code >> 18));
-            *out++ = char(0x80 | ((code >> 12) & 0x3F));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
-        }
     }
 
     const char* m_at;
@@ -317,6 +209,9 @@ std::optional<QVariantMap> ReplyEnvelope::read(const QByteArray& text)
 
 std::optional<QVariant> ReplyEnvelope::parseContext(const QByteArray& utf8)
 {
+    if (std::optional<QVariant> read = JsonVariantReader::read(utf8)) {
+        return read;
+    }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
     if (error.error != QJsonParseError::NoError || doc.isNull()) {

@@ -1,0 +1,302 @@
+#include "net/JsonVariantReader.h"
+
+#include "net/JsonStringLiteral.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+
+// Far below QJsonDocument's own limit: deeper documents are its business.
+constexpr int kMaxDepth = 256;
+// Whole numbers from here on are left to QJsonDocument, whose conversions there are subtle.
+constexpr double kExactWhole = 9007199254740992.0; // 2^53
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& text)
+        : m_at(text.constData()), m_end(text.constData() + text.size())
+    {
+    }
+
+    std::optional<QVariant> document()
+    {
+        skipSpace();
+        if (m_at == m_end || (*m_at != '{' && *m_at != '[')) {
+            return std::nullopt;
+        }
+        QVariant value;
+        if (!readValue(&value, 0)) {
+            return std::nullopt;
+        }
+        skipSpace();
+        if (m_at != m_end) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r')) {
+            ++m_at;
+        }
+    }
+
+    bool literal(const char* word, std::size_t length)
+    {
+        if (std::size_t(m_end - m_at) < length || std::memcmp(m_at, word, length) != 0) {
+            return false;
+        }
+        m_at += length;
+        return true;
+    }
+
+    bool readValue(QVariant* value, int depth)
+    {
+        if (m_at == m_end) {
+            return false;
+        }
+        switch (*m_at) {
+        case '{':
+            return readObject(value, depth + 1);
+        case '[':
+            return readArray(value, depth + 1);
+        case '"': {
+            QString text;
+            if (!readString(&text)) {
+                return false;
+            }
+            *value = std::move(text);
+            return true;
+        }
+        case 't':
+            *value = true;
+            return literal("true", 4);
+        case 'f':
+            *value = false;
+            return literal("false", 5);
+        case 'n':
+            *value = QVariant::fromValue(nullptr);
+            return literal("null", 4);
+        default:
+            return readNumber(value);
+        }
+    }
+
+    bool readObject(QVariant* value, int depth)
+    {
+        if (depth > kMaxDepth) {
+            return false;
+        }
+        ++m_at;
+        QVariantMap map;
+        skipSpace();
+        if (m_at < m_end && *m_at == '}') {
+            ++m_at;
+            *value = std::move(map);
+            return true;
+        }
+        for (;;) {
+            QString key;
+            if (!readString(&key)) {
+                return false;
+            }
+            skipSpace();
+            if (m_at == m_end || *m_at != ':') {
+                return false;
+            }
+            ++m_at;
+            skipSpace();
+            QVariant member;
+            if (!readValue(&member, depth)) {
+                return false;
+            }
+            // A repeated key keeps its last value, as QJsonDocument keeps it.
+            map.insert(std::move(key), std::move(member));
+            skipSpace();
+            if (m_at == m_end) {
+                return false;
+            }
+            if (*m_at == '}') {
+                ++m_at;
+                *value = std::move(map);
+                return true;
+            }
+            if (*m_at != ',') {
+                return false;
+            }
+            ++m_at;
+            skipSpace();
+        }
+    }
+
+    bool readArray(QVariant* value, int depth)
+    {
+        if (depth > kMaxDepth) {
+            return false;
+        }
+        ++m_at;
+        QVariantList list;
+        skipSpace();
+        if (m_at < m_end && *m_at == ']') {
+            ++m_at;
+            *value = std::move(list);
+            return true;
+        }
+        for (;;) {
+            QVariant item;
+            if (!readValue(&item, depth)) {
+                return false;
+            }
+            list.append(std::move(item));
+            skipSpace();
+            if (m_at == m_end) {
+                return false;
+            }
+            if (*m_at == ']') {
+                ++m_at;
+                *value = std::move(list);
+                return true;
+            }
+            if (*m_at != ',') {
+                return false;
+            }
+            ++m_at;
+            skipSpace();
+        }
+    }
+
+    bool readString(QString* text)
+    {
+        if (m_at == m_end || *m_at != '"') {
+            return false;
+        }
+        // Most texts have no escape: read in place.
+        const char* plain = m_at + 1;
+        const char* at = plain;
+        while (at < m_end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) {
+            ++at;
+        }
+        if (at < m_end && *at == '"') {
+            *text = QString::fromUtf8(plain, at - plain);
+            m_at = at + 1;
+            return true;
+        }
+        m_buffer.resize(m_end - m_at);
+        char* const begin = m_buffer.data();
+        char* out = begin;
+        if (!JsonStringLiteral::unescape(m_at, m_end, out)) {
+            return false;
+        }
+        *text = QString::fromUtf8(begin, out - begin);
+        return true;
+    }
+
+    // The grammar's numbers only. Whole values become qint64 and others double, as
+    // QJsonDocument stores them (it keeps 1.0 and 1e2 as whole numbers too).
+    bool readNumber(QVariant* value)
+    {
+        const char* start = m_at;
+        const char* at = m_at;
+        const bool negative = at < m_end && *at == '-';
+        if (negative) {
+            ++at;
+        }
+        const char* digits = at;
+        if (at < m_end && *at == '0') {
+            ++at;
+        } else {
+            while (at < m_end && *at >= '0' && *at <= '9') {
+                ++at;
+            }
+        }
+        const char* digitsEnd = at;
+        if (digitsEnd == digits) {
+            return false;
+        }
+        bool whole = true;
+        if (at < m_end && *at == '.') {
+            whole = false;
+            const char* fraction = ++at;
+            while (at < m_end && *at >= '0' && *at <= '9') {
+                ++at;
+            }
+            if (at == fraction) {
+                return false;
+            }
+        }
+        if (at < m_end && (*at == 'e' || *at == 'E')) {
+            whole = false;
+            ++at;
+            if (at < m_end && (*at == '+' || *at == '-')) {
+                ++at;
+            }
+            const char* exponent = at;
+            while (at < m_end && *at >= '0' && *at <= '9') {
+                ++at;
+            }
+            if (at == exponent) {
+                return false;
+            }
+        }
+        m_at = at;
+        if (whole) {
+            if (digitsEnd - digits > 15) {
+                return false;
+            }
+            qint64 n = 0;
+            for (const char* d = digits; d < digitsEnd; ++d) {
+                n = n * 10 + (*d - '0');
+            }
+            *value = negative ? -n : n;
+            return true;
+        }
+        double d = 0;
+        const auto [end, error] = std::from_chars(start, at, d);
+        if (error != std::errc() || end != at || !std::isfinite(d) ||
+            (d != 0 && std::fabs(d) < std::numeric_limits<double>::min())) {
+            return false;
+        }
+        if (d == 0) {
+            // Zero only when every digit of the mantissa is: else it ran below double's range.
+            for (const char* c = start; c < at && *c != 'e' && *c != 'E'; ++c) {
+                if (*c >= '1' && *c <= '9') {
+                    return false;
+                }
+            }
+        }
+        if (std::trunc(d) == d) {
+            if (std::fabs(d) >= kExactWhole) {
+                return false;
+            }
+            *value = qint64(d);
+        } else {
+            *value = d;
+        }
+        return true;
+    }
+
+    const char* m_at;
+    const char* m_end;
+    QByteArray m_buffer; // for texts with escapes
+};
+
+} // namespace
+
+std::optional<QVariant> JsonVariantReader::read(const QByteArray& utf8)
+{
+    // QJsonDocument refuses text that is not UTF-8; texts are read here without looking.
+    if (!utf8.isValidUtf8()) {
+        return std::nullopt;
+    }
+    return Reader(utf8).document();
+}
