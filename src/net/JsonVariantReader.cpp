@@ -2,6 +2,7 @@
 
 #include "net/JsonStringLiteral.h"
 
+#include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -107,7 +108,7 @@ private:
         }
         for (;;) {
             QString key;
-            if (!readString(&key)) {
+            if (!readKey(&key)) {
                 return false;
             }
             skipSpace();
@@ -173,6 +174,30 @@ private:
             ++m_at;
             skipSpace();
         }
+    }
+
+    // Rows repeat their keys: each plain key is made once and shared by every row.
+    bool readKey(QString* key)
+    {
+        if (m_at == m_end || *m_at != '"') {
+            return false;
+        }
+        const char* plain = m_at + 1;
+        const char* at = plain;
+        while (at < m_end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) {
+            ++at;
+        }
+        if (at == m_end || *at != '"') {
+            return readString(key);
+        }
+        const QByteArrayView bytes(plain, at - plain);
+        auto known = m_keys.constFind(bytes);
+        if (known == m_keys.cend()) {
+            known = m_keys.insert(bytes, QString::fromUtf8(bytes));
+        }
+        *key = *known;
+        m_at = at + 1;
+        return true;
     }
 
     bool readString(QString* text)
@@ -287,7 +312,8 @@ private:
 
     const char* m_at;
     const char* m_end;
-    QByteArray m_buffer; // for texts with escapes
+    QByteArray m_buffer;                   // for texts with escapes
+    QHash<QByteArrayView, QString> m_keys; // views into the text, which outlives the reader
 };
 
 } // namespace
