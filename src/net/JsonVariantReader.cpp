@@ -93,20 +93,43 @@ private:
         }
     }
 
-    bool readObject(QVariant* value, int depth)
+    // The items of the object or array whose opening bracket is here, each read by `item`,
+    // up to its closing bracket.
+    template <class Item> bool readItems(char close, int depth, Item item)
     {
         if (depth > kMaxDepth) {
             return false;
         }
         ++m_at;
-        QVariantMap map;
         skipSpace();
-        if (m_at < m_end && *m_at == '}') {
+        if (m_at < m_end && *m_at == close) {
             ++m_at;
-            *value = std::move(map);
             return true;
         }
         for (;;) {
+            if (!item()) {
+                return false;
+            }
+            skipSpace();
+            if (m_at == m_end) {
+                return false;
+            }
+            if (*m_at == close) {
+                ++m_at;
+                return true;
+            }
+            if (*m_at != ',') {
+                return false;
+            }
+            ++m_at;
+            skipSpace();
+        }
+    }
+
+    bool readObject(QVariant* value, int depth)
+    {
+        QVariantMap map;
+        const bool read = readItems('}', depth, [&] {
             QString key;
             if (!readKey(&key)) {
                 return false;
@@ -123,57 +146,29 @@ private:
             }
             // A repeated key keeps its last value, as QJsonDocument keeps it.
             map.insert(std::move(key), std::move(member));
-            skipSpace();
-            if (m_at == m_end) {
-                return false;
-            }
-            if (*m_at == '}') {
-                ++m_at;
-                *value = std::move(map);
-                return true;
-            }
-            if (*m_at != ',') {
-                return false;
-            }
-            ++m_at;
-            skipSpace();
+            return true;
+        });
+        if (read) {
+            *value = std::move(map);
         }
+        return read;
     }
 
     bool readArray(QVariant* value, int depth)
     {
-        if (depth > kMaxDepth) {
-            return false;
-        }
-        ++m_at;
         QVariantList list;
-        skipSpace();
-        if (m_at < m_end && *m_at == ']') {
-            ++m_at;
-            *value = std::move(list);
-            return true;
-        }
-        for (;;) {
+        const bool read = readItems(']', depth, [&] {
             QVariant item;
             if (!readValue(&item, depth)) {
                 return false;
             }
             list.append(std::move(item));
-            skipSpace();
-            if (m_at == m_end) {
-                return false;
-            }
-            if (*m_at == ']') {
-                ++m_at;
-                *value = std::move(list);
-                return true;
-            }
-            if (*m_at != ',') {
-                return false;
-            }
-            ++m_at;
-            skipSpace();
+            return true;
+        });
+        if (read) {
+            *value = std::move(list);
         }
+        return read;
     }
 
     // Rows repeat their keys: each plain key is made once and shared by every row.

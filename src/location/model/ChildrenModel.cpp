@@ -150,20 +150,26 @@ qint32 kindOf(const RowValues& row)
     return static_cast<qint32>(type == 2 ? integerOf(row, kProductTypeId) : type);
 }
 
-void fillCommon(ChildrenModel& child, const RowValues& row)
+// The terminal's state as every kind of row names it.
+void fillTerminalState(TerminalModel& t, const RowValues& row)
 {
-    TerminalModel& t = child.terminalModel;
-    t.IMEIText = ReplyValue::textFrom(row[kImei]);
     t.addressText = textOf(row, kAddr);
     t.battery = static_cast<quint32>(integerOf(row, kBat));
     t.distance = static_cast<float>(numberOf(row, kDistance));
     t.outSchool = boolOf(row, kIo);
-    t.latitude = static_cast<float>(numberOf(row, kLatBaidu));
-    t.longitude = static_cast<float>(numberOf(row, kLngBaidu));
     t.nameText = textOf(row, kName);
     t.positionTypeText = textOf(row, kPositionType);
     t.reportTimeText = textOf(row, kReportTime);
     t.status = static_cast<qint32>(integerOf(row, kStatus));
+}
+
+void fillCommon(ChildrenModel& child, const RowValues& row)
+{
+    TerminalModel& t = child.terminalModel;
+    t.IMEIText = ReplyValue::textFrom(row[kImei]);
+    fillTerminalState(t, row);
+    t.latitude = static_cast<float>(numberOf(row, kLatBaidu));
+    t.longitude = static_cast<float>(numberOf(row, kLngBaidu));
 
     child.schoolId = static_cast<quint32>(integerOf(row, kSchoolId));
     child.gradeNameText = textOf(row, kGradeName);
@@ -276,14 +282,7 @@ std::shared_ptr<ChildrenModel> ChildrenModel::fromSearchRow(const QVariantMap& m
     auto child = std::make_shared<ChildrenModel>();
     TerminalModel& t = child->terminalModel;
     t.IMEIText = ReplyValue::textFrom(row[kImeiUpper]);
-    t.addressText = textOf(row, kAddr);
-    t.battery = static_cast<quint32>(integerOf(row, kBat));
-    t.distance = static_cast<float>(numberOf(row, kDistance));
-    t.outSchool = boolOf(row, kIo);
-    t.nameText = textOf(row, kName);
-    t.positionTypeText = textOf(row, kPositionType);
-    t.reportTimeText = textOf(row, kReportTime);
-    t.status = static_cast<qint32>(integerOf(row, kStatus));
+    fillTerminalState(t, row);
     if (boolOf(row, kChanged)) {
         t.latitude = static_cast<float>(numberOf(row, kLatBaidu));
         t.longitude = static_cast<float>(numberOf(row, kLngBaidu));
