@@ -171,44 +171,43 @@ private:
         return read;
     }
 
-    // Rows repeat their keys: each plain key is made once and shared by every row.
-    bool readKey(QString* key)
+    // The closing quote of the string literal here when it has no escape; none otherwise (and
+    // when there is no literal here at all).
+    const char* plainClose() const
     {
         if (m_at == m_end || *m_at != '"') {
-            return false;
+            return nullptr;
         }
-        const char* plain = m_at + 1;
-        const char* at = plain;
+        const char* at = m_at + 1;
         while (at < m_end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) {
             ++at;
         }
-        if (at == m_end || *at != '"') {
+        return at < m_end && *at == '"' ? at : nullptr;
+    }
+
+    // Rows repeat their keys: each plain key is made once and shared by every row.
+    bool readKey(QString* key)
+    {
+        const char* close = plainClose();
+        if (!close) {
             return readString(key);
         }
-        const QByteArrayView bytes(plain, at - plain);
+        const QByteArrayView bytes(m_at + 1, close - m_at - 1);
         auto known = m_keys.constFind(bytes);
         if (known == m_keys.cend()) {
             known = m_keys.insert(bytes, QString::fromUtf8(bytes));
         }
         *key = *known;
-        m_at = at + 1;
+        m_at = close + 1;
         return true;
     }
 
     bool readString(QString* text)
     {
-        if (m_at == m_end || *m_at != '"') {
-            return false;
-        }
         // Most texts have no escape: read in place.
-        const char* plain = m_at + 1;
-        const char* at = plain;
-        while (at < m_end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) {
-            ++at;
-        }
-        if (at < m_end && *at == '"') {
-            *text = QString::fromUtf8(plain, at - plain);
-            m_at = at + 1;
+        if (const char* close = plainClose()) {
+            *text = QString::fromUtf8(m_at + 1, close - m_at - 1);
+            m_at = close + 1;
             return true;
         }
         m_buffer.resize(m_end - m_at);
