@@ -4,6 +4,7 @@
 // texts are encoded once, as the service sends them, and queued on the sandbox, so its own
 // work is no part of the figures. The cases are interleaved; medians and spreads are printed.
 // bench_SchoolListDecodeBench [rounds] (default 41)
+#include "Samples.h"
 #include "location/net/MapLocationRequest.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace
 {
@@ -52,7 +52,7 @@ QByteArray listReplyText(int pupils)
         .toJson(QJsonDocument::Compact);
 }
 
-// Microseconds from the request to the page in the block; negative when no page came.
+// Milliseconds from the request to the page in the block; negative when no page came.
 double loadOnce(sandbox::SandboxServer& server, const QByteArray& reply, int pupils)
 {
     server.queueReplyText(reply);
@@ -67,20 +67,8 @@ double loadOnce(sandbox::SandboxServer& server, const QByteArray& reply, int pup
     while (!answered) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    const double us = double(clock.nsecsElapsed()) / 1e3;
-    return rows == pupils ? us : -1;
-}
-
-struct Spread {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-Spread spreadOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? Spread{} : Spread{v[v.size() / 2], v.front(), v.back()};
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return rows == pupils ? ms : -1;
 }
 
 } // namespace
@@ -111,28 +99,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the list did not load\n");
         return 1;
     }
-    std::vector<double> manyUs;
-    std::vector<double> oneUs;
+    Samples manyMs;
+    Samples oneMs;
     for (int round = 0; round < rounds; ++round) {
         for (int k = 0; k < 2; ++k) {
             const bool nineHundred = (round + k) % 2 == 0;
-            const double us = nineHundred ? loadOnce(server, many, 900) : loadOnce(server, one, 1);
-            if (us < 0) {
+            const double ms = nineHundred ? loadOnce(server, many, 900) : loadOnce(server, one, 1);
+            if (ms < 0) {
                 std::fprintf(stderr, "the list did not load\n");
                 return 1;
             }
-            (nineHundred ? manyUs : oneUs).push_back(us);
+            (nineHundred ? manyMs : oneMs).add(ms);
         }
     }
-    const Spread m = spreadOf(manyUs);
-    const Spread o = spreadOf(oneUs);
     std::printf("the in-school list from request to models, %d interleaved rounds "
-                "(reply of %.1f KB of JSON text):\n",
+                "(reply of %.1f KB of JSON text), ms:\n",
                 rounds, many.size() / 1e3);
-    std::printf("  900 pupils  median %8.2f ms  (min %8.2f, max %8.2f)\n", m.median / 1e3,
-                m.low / 1e3, m.high / 1e3);
-    std::printf("    1 pupil   median %8.2f ms  (min %8.2f, max %8.2f)\n", o.median / 1e3,
-                o.low / 1e3, o.high / 1e3);
+    std::printf("  900 pupils  %s\n", manyMs.describe("%.2f").c_str());
+    std::printf("    1 pupil   %s\n", oneMs.describe("%.2f").c_str());
     server.stop();
     return 0;
 }
