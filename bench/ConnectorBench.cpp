@@ -1,6 +1,7 @@
 // The request layer's client cost against the floor, in one interleaved run: the same frame
 // exchanged with the in-process sandbox on loopback over a plain blocking socket with the same
-// gzip and, for the large reply, the same JSON parsing, and no layer.
+// gzip and, for the large reply, the plain JSON parsing with QJsonDocument (reply object, then
+// its context text), and no layer.
 //   1. a 1 KB request whose reply takes the server no work (goal: within 1.5x the floor)
 //   2. a reply of about 1 MB of JSON text, a big school's contacts (goal: within 1.5x)
 // Each round times a batch of each in turn (the order alternating per round); the medians of
@@ -95,8 +96,8 @@ QByteArray plainExchange(const QByteArray& frame, quint16 port, std::vector<unsi
     return state == gateframes::ReplyFrameState::Complete ? text : QByteArray();
 }
 
-// The parse the layer does: the reply object, then its context text.
-bool parseLikeTheLayer(const QByteArray& text)
+// The plain parse: the reply object, then its context text, each with QJsonDocument.
+bool plainParse(const QByteArray& text)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -227,7 +228,7 @@ int main(int argc, char** argv)
             [&] {
                 server.queueReplyText(bigReply);
                 const QByteArray frame = gateframes::buildRequestFrame(smallText);
-                return parseLikeTheLayer(plainExchange(frame, g_server->workPort(), area));
+                return plainParse(plainExchange(frame, g_server->workPort(), area));
             },
             [&] {
                 server.queueReplyText(bigReply);
@@ -238,7 +239,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("(reply of %.2f MB of JSON text)\n", bigReply.size() / 1e6);
-    report("reply of about 1 MB of JSON text", "raw exchange + the same parse", floorUs, layerUs,
-           1.5);
+    report("reply of about 1 MB of JSON text", "raw exchange + QJsonDocument parse", floorUs,
+           layerUs, 1.5);
     return 0;
 }

@@ -2,6 +2,9 @@
 // the list reply's request to every marker on the shared map and the map painted, in a
 // phone-sized window. Measured twice: drawn by the plain preview (the program's own work) and,
 // where the web engine runs, on the Leaflet page (until the page reports the markers painted).
+// The clock starts when the sandbox writes the list's reply frame: its handler making the rows
+// up, encoding them (the context as JSON text inside JSON) and compressing them is the fake
+// service's work, not the program's. The figures from the handler's start are printed too.
 // The cases are interleaved, round after round; the median and spread of each are printed.
 // Goal: 900 pupils at most 2x one. Arguments: the number of rounds (default 9).
 #include "location/LocationScenes.h"
@@ -35,7 +38,9 @@
 namespace
 {
 std::atomic<int> g_pupils{1};
+// When the in-school list's handler ran, and when its reply frame was about to be written.
 std::atomic<qint64> g_requestedAt{0};
+std::atomic<qint64> g_writtenAt{0};
 QElapsedTimer g_clock;
 
 // The rows a list of that many pupils holds, made once: the fake service's own work of making
@@ -63,24 +68,49 @@ QVariantList pupilRows(int pupils)
     return *it;
 }
 
+bool isInSchoolList(const QVariantMap& request)
+{
+    return request.value("command").toInt() == 15 && request.value("command2").toInt() == 4 &&
+           request.value("context").toMap().value("io").toInt() == 0;
+}
+
 QVariantMap schoolList(const QVariantMap& request)
 {
-    const int io = request.value("context").toMap().value("io").toInt();
     QVariantList rows;
-    if (io == 0) {
+    if (isInSchoolList(request)) {
         rows = pupilRows(g_pupils);
         g_requestedAt = g_clock.nsecsElapsed();
     }
     return {{"mapCommandEntityResult", rows}, {"count", rows.size()}};
 }
 
-NavigationController* g_nav = nullptr;
-// Of the last opening: milliseconds from the request to the reply's rows in the screen.
-double g_rowsMs = -1;
+void replyWriting(const QVariantMap& request)
+{
+    if (isInSchoolList(request)) {
+        g_writtenAt = g_clock.nsecsElapsed();
+    }
+}
 
-// One opening of the map screen with that many pupils: milliseconds from the request to the
-// markers drawn, or a negative number when they never were.
-double openMap(int pupils, bool onPage)
+NavigationController* g_nav = nullptr;
+
+// Milliseconds to one moment of an opening, from the reply written and from the handler's start.
+struct Lapse {
+    double fromWritten = -1;
+    double fromHandler = -1;
+};
+
+Lapse lapseTo(qint64 at)
+{
+    return {double(at - g_writtenAt) / 1e6, double(at - g_requestedAt) / 1e6};
+}
+
+struct Opening {
+    Lapse drawn; // the markers drawn; negative when they never were
+    Lapse rows;  // the reply's rows in the screen
+};
+
+// One opening of the map screen with that many pupils.
+Opening openMap(int pupils, bool onPage)
 {
     g_pupils = pupils;
     BDMapView* map = BDMapView::shareInstance();
@@ -96,31 +126,32 @@ double openMap(int pupils, bool onPage)
     g_nav->pushViewController(screen, false);
     QElapsedTimer waited;
     waited.start();
-    double ms = -1;
-    g_rowsMs = -1;
+    Opening opening;
+    bool rowsSeen = false;
     while (waited.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (g_rowsMs < 0 && screen->datas().size() >= pupils) {
-            g_rowsMs = double(g_clock.nsecsElapsed() - g_requestedAt) / 1e6;
+        if (!rowsSeen && screen->datas().size() >= pupils) {
+            rowsSeen = true;
+            opening.rows = lapseTo(g_clock.nsecsElapsed());
         }
         if (map->annotationIds().size() < pupils) {
             continue;
         }
         if (!onPage) {
             map->view()->repaint();
-            ms = double(g_clock.nsecsElapsed() - g_requestedAt) / 1e6;
+            opening.drawn = lapseTo(g_clock.nsecsElapsed());
             break;
         }
         // The page counts the phone's arrow too when there is one; the bench has none.
-        if (drawnMarkers >= pupils && drawnAt > g_requestedAt) {
-            ms = double(drawnAt - g_requestedAt) / 1e6;
+        if (drawnMarkers >= pupils && drawnAt > g_writtenAt) {
+            opening.drawn = lapseTo(drawnAt);
             break;
         }
     }
     QObject::disconnect(watch);
     g_nav->popViewController(false);
     QCoreApplication::processEvents();
-    return ms;
+    return opening;
 }
 
 struct Spread {
@@ -138,38 +169,65 @@ Spread spreadOf(QList<double> values)
     return {values.at(values.size() / 2), values.first(), values.last()};
 }
 
+// The lapses of one case, one list per start and moment.
+struct Lapses {
+    QList<double> drawnFromWritten;
+    QList<double> drawnFromHandler;
+    QList<double> rowsFromWritten;
+    QList<double> rowsFromHandler;
+
+    void add(const Opening& o)
+    {
+        drawnFromWritten.append(o.drawn.fromWritten);
+        drawnFromHandler.append(o.drawn.fromHandler);
+        rowsFromWritten.append(o.rows.fromWritten);
+        rowsFromHandler.append(o.rows.fromHandler);
+    }
+};
+
+void printFigures(const char* start, const QList<double>& manyDrawn, const QList<double>& oneDrawn,
+                  const QList<double>& manyRows, const QList<double>& oneRows)
+{
+    const Spread m = spreadOf(manyDrawn);
+    const Spread o = spreadOf(oneDrawn);
+    const Spread mr = spreadOf(manyRows);
+    const Spread orow = spreadOf(oneRows);
+    std::printf("  from %s:\n", start);
+    std::printf("    900 pupils  median %8.2f ms  (min %8.2f, max %8.2f)\n", m.median, m.low,
+                m.high);
+    std::printf("      1 pupil   median %8.2f ms  (min %8.2f, max %8.2f)\n", o.median, o.low,
+                o.high);
+    std::printf("    of which the reply's rows reached the screen after: 900 median %.2f ms "
+                "(min %.2f, max %.2f), 1 median %.2f ms (min %.2f, max %.2f)\n",
+                mr.median, mr.low, mr.high, orow.median, orow.low, orow.high);
+    std::printf("    ratio of medians %.2fx (goal at most 2x)\n",
+                o.median > 0 ? m.median / o.median : 0.0);
+}
+
 void measure(const char* what, bool onPage, int rounds)
 {
     // A first opening of each, not counted: the page and the caches warm up.
     openMap(900, onPage);
     openMap(1, onPage);
-    QList<double> many;
-    QList<double> one;
-    QList<double> manyRows;
-    QList<double> oneRows;
+    Lapses many;
+    Lapses one;
     for (int round = 0; round < rounds; ++round) {
         // Alternate which case goes first, so that neither always follows the other.
         for (int k = 0; k < 2; ++k) {
             const bool nineHundred = (round + k) % 2 == 0;
-            const double ms = openMap(nineHundred ? 900 : 1, onPage);
-            if (ms < 0) {
+            const Opening opening = openMap(nineHundred ? 900 : 1, onPage);
+            if (opening.drawn.fromWritten < 0) {
                 std::printf("%s: the markers were not drawn within 30 s\n", what);
                 return;
             }
-            (nineHundred ? many : one).append(ms);
-            (nineHundred ? manyRows : oneRows).append(g_rowsMs);
+            (nineHundred ? many : one).add(opening);
         }
     }
-    const Spread m = spreadOf(many);
-    const Spread o = spreadOf(one);
     std::printf("%s, %d interleaved rounds:\n", what, rounds);
-    std::printf("  900 pupils  median %8.2f ms  (min %8.2f, max %8.2f)\n", m.median, m.low, m.high);
-    std::printf("    1 pupil   median %8.2f ms  (min %8.2f, max %8.2f)\n", o.median, o.low, o.high);
-    std::printf("  of which the reply's rows reached the screen after: 900 median %.2f ms, "
-                "1 median %.2f ms\n",
-                spreadOf(manyRows).median, spreadOf(oneRows).median);
-    std::printf("  ratio of medians %.2fx (goal at most 2x)\n",
-                o.median > 0 ? m.median / o.median : 0.0);
+    printFigures("the reply frame written (the program's own work)", many.drawnFromWritten,
+                 one.drawnFromWritten, many.rowsFromWritten, one.rowsFromWritten);
+    printFigures("the handler's start (with the service's encoding)", many.drawnFromHandler,
+                 one.drawnFromHandler, many.rowsFromHandler, one.rowsFromHandler);
 }
 
 WebViewFactory* enginePlugin()
@@ -216,6 +274,7 @@ int main(int argc, char** argv)
     sandbox::SandboxServer server;
     sandbox::registerSeedHandlers(server);
     server.setHandler(15, 4, schoolList);
+    server.setReplyObserver(replyWriting);
     server.start();
     Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
     UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));

@@ -125,6 +125,11 @@ SandboxServer::Handler SandboxServer::handler(int command, int command2) const
     return d->state.handler(command, command2);
 }
 
+void SandboxServer::setReplyObserver(ReplyObserver observer)
+{
+    d->state.setReplyObserver(std::move(observer));
+}
+
 void SandboxServer::refuseToStart(const QString& reason)
 {
     std::lock_guard lock(d->lifecycle);

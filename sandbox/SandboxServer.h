@@ -43,6 +43,10 @@ public:
     // {"command": c, "command2": c2, "context": <context as JSON text>}. Handlers run on the
     // server's connection threads, possibly several at once.
     using Handler = std::function<QVariantMap(const QVariantMap& request)>;
+    // Hears each reply of the work server once its frame is built and compressed, just before
+    // the frame is written, with the request it answers; on the connection thread. Benches
+    // start the client's clock there, so that the service's own encoding is not counted.
+    using ReplyObserver = std::function<void(const QVariantMap& request)>;
 
     SandboxServer();
     ~SandboxServer();
@@ -88,6 +92,9 @@ public:
     // without a reply, so the client sees the request fail (a service that drops a request).
     static QVariantMap noReply() { return {{QString::fromLatin1(kNoReplyKey), true}}; }
     static constexpr const char* kNoReplyKey = "sandbox.noReply";
+
+    // Replaces the observer (empty: none).
+    void setReplyObserver(ReplyObserver observer);
 
     // Scripted mode: each queued item answers exactly one request, in queue order.
     void queueReplyText(const QByteArray& replyText); // sent as the gzip body of a normal frame

@@ -21,6 +21,25 @@ SandboxServer::Handler SandboxState::handler(int command, int command2) const
     return handlers_.value({command, command2});
 }
 
+void SandboxState::setReplyObserver(SandboxServer::ReplyObserver observer)
+{
+    std::lock_guard lock(mutex_);
+    replyObserver_ = std::move(observer);
+}
+
+void SandboxState::replyWriting(const QVariantMap& request) const
+{
+    SandboxServer::ReplyObserver observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = replyObserver_;
+    }
+    // Called outside the lock: an observer may ask the server for its records.
+    if (observer) {
+        observer(request);
+    }
+}
+
 void SandboxState::queueReply(ScriptedReply reply)
 {
     std::lock_guard lock(mutex_);

@@ -30,6 +30,10 @@ public:
     void setHandler(int command, int command2, SandboxServer::Handler handler);
     SandboxServer::Handler handler(int command, int command2) const; // empty when none
 
+    void setReplyObserver(SandboxServer::ReplyObserver observer);
+    // Tells the observer, if any, that the reply to request is about to be written.
+    void replyWriting(const QVariantMap& request) const;
+
     void queueReply(ScriptedReply reply);
     std::optional<ScriptedReply> takeReply();
     void queueGateReply(ScriptedGateReply reply);
@@ -50,6 +54,7 @@ public:
 private:
     mutable std::mutex mutex_;
     QHash<QPair<int, int>, SandboxServer::Handler> handlers_;
+    SandboxServer::ReplyObserver replyObserver_;
     std::deque<ScriptedReply> replies_;
     std::deque<ScriptedGateReply> gateReplies_;
     QList<RecordedRequest> requests_;

@@ -139,7 +139,9 @@ void WorkServer::answer(int fd, const QVariantMap& request)
         misbehave(fd, Misbehaviour::CloseEarly, text); // the handler drops the request
         return;
     }
-    if (send(fd, replyFrame(text))) {
+    const QByteArray frame = replyFrame(text);
+    state_.replyWriting(request);
+    if (send(fd, frame)) {
         SocketIo::closeGracefully(fd, stopFd_, kLingerMs);
     }
 }

@@ -5,6 +5,7 @@
 #include "net/GateFrames.h"
 #include "net/NetLog.h"
 #include "net/NetWorkImp.h"
+#include "net/ReplyEnvelope.h"
 #include "net/RequestPresenter.h"
 #include "net/RequestSession.h"
 #include "platform/Application.h"
@@ -134,19 +135,23 @@ Result interpretReply(const QByteArray& bytes)
         result.error = Connector::netErrorWithResponse(QByteArray());
         return result;
     }
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        LPLOG(lcNet) << "结果：外层JSON：Data转JSON出错！";
-        result.error = Connector::netErrorWithResponse(bytes);
-        return result;
+    std::optional<QVariantMap> read = ReplyEnvelope::read(bytes);
+    if (!read) {
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            LPLOG(lcNet) << "结果：外层JSON：Data转JSON出错！";
+            result.error = Connector::netErrorWithResponse(bytes);
+            return result;
+        }
+        if (!doc.isObject()) {
+            // Only a dictionary can be a reply; anything else is refused rather than indexed.
+            result.error = Connector::netErrorWithResponse(bytes);
+            return result;
+        }
+        read = Connector::dealWithInternalContext(doc.object().toVariantMap());
     }
-    if (!doc.isObject()) {
-        // Only a dictionary can be a reply; anything else is refused rather than indexed.
-        result.error = Connector::netErrorWithResponse(bytes);
-        return result;
-    }
-    QVariantMap reply = Connector::dealWithInternalContext(doc.object().toVariantMap());
+    QVariantMap& reply = *read;
     const QVariant context = reply.value(QStringLiteral("context"));
     if (context.typeId() == QMetaType::QVariantMap) {
         result.command = reply.value(QStringLiteral("command")).toString();
@@ -377,14 +382,9 @@ QVariantMap Connector::dealWithInternalContext(const QVariantMap& reply)
         result.insert(QStringLiteral("context"), QVariantMap());
         return result;
     }
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(context.toString().toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || doc.isNull()) {
-        LPLOG(lcNet) << "结果：内层JSON：Data转JSON出错！--- context非JSON数据: "
-                     << context.toString();
-        return result;
+    if (std::optional<QVariant> parsed = ReplyEnvelope::parseContext(context.toString().toUtf8())) {
+        result.insert(QStringLiteral("context"), std::move(*parsed));
     }
-    result.insert(QStringLiteral("context"), doc.toVariant());
     return result;
 }
 

@@ -9,8 +9,10 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <zlib.h>
 
 using namespace sandboxtest;
@@ -108,6 +110,35 @@ TEST_F(SandboxServerTest, HandBuiltRequestIsRecordedAndAnsweredByItsHandler)
     EXPECT_EQ(records[0].frame, requestFrame(kEchoRequest));
     EXPECT_EQ(records[0].text, kEchoRequest);
     EXPECT_EQ(records[0].json.value("command").toInt(), 9);
+}
+
+TEST_F(SandboxServerTest, TheReplyObserverHearsEachWrittenReplyAfterItsHandler)
+{
+    std::atomic<int> handled{0};
+    QList<QPair<int, int>> heard; // the request's command, and how many handlers had run then
+    std::mutex guard;
+    server.setHandler(9, 9, [&handled](const QVariantMap&) {
+        ++handled;
+        return QVariantMap{{"res", 1}};
+    });
+    server.setHandler(9, 8, [](const QVariantMap&) { return SandboxServer::noReply(); });
+    server.setReplyObserver([&](const QVariantMap& request) {
+        std::lock_guard lock(guard);
+        heard.append({request.value("command2").toInt(), handled.load()});
+    });
+    EXPECT_EQ(replyText(exchange(server.workPort(), kEchoRequest)), kEchoReply);
+    // A dropped request and a misbehaving reply are no replies written.
+    EXPECT_TRUE(exchange(server.workPort(), R"({"command":9,"command2":8})").isEmpty());
+    server.queueMisbehaviour(Misbehaviour::CloseEarly);
+    EXPECT_TRUE(exchange(server.workPort(), kEchoRequest).isEmpty());
+    server.queueReplyText("scripted");
+    EXPECT_EQ(replyText(exchange(server.workPort(), kEchoRequest)), "scripted");
+    server.setReplyObserver({});
+    EXPECT_EQ(replyText(exchange(server.workPort(), kEchoRequest)), kEchoReply);
+
+    // The misbehaviour ran the handler for its normal text; the scripted reply did not.
+    std::lock_guard lock(guard);
+    EXPECT_EQ(heard, (QList<QPair<int, int>>{{9, 1}, {9, 2}}));
 }
 
 TEST_F(SandboxServerTest, UnknownCommandPairGetsNoHandlerReply)

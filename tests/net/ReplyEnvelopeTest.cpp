@@ -1,0 +1,278 @@
+// The quick reads of a reply held against the whole parses they stand in for: whatever text
+// they take, they must give exactly what QJsonDocument and the context handling give (values,
+// their types, null texts), and they must take the shapes the service sends.
+#include "net/ReplyEnvelope.h"
+#include "net/Connector.h"
+#include "net/JsonVariantReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <random>
+
+namespace
+{
+
+// What the request layer made of a reply text before the quick reads, with QJsonDocument
+// alone: none when it is no JSON object.
+std::optional<QVariantMap> wholeParse(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        return std::nullopt;
+    }
+    QVariantMap reply = doc.object().toVariantMap();
+    const auto context = reply.constFind("context");
+    if (context == reply.cend()) {
+        return reply;
+    }
+    if (context->typeId() != QMetaType::QString || context->toString() == "null") {
+        reply.insert("context", QVariantMap());
+        return reply;
+    }
+    const QJsonDocument inner = QJsonDocument::fromJson(context->toString().toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError && !inner.isNull()) {
+        reply.insert("context", inner.toVariant());
+    }
+    return reply;
+}
+
+// Equal values of equal types, all the way down (QVariant's own == takes 1 for 1.0).
+bool same(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId()) {
+        return false;
+    }
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap x = a.toMap();
+        const QVariantMap y = b.toMap();
+        if (x.keys() != y.keys()) {
+            return false;
+        }
+        for (auto it = x.cbegin(); it != x.cend(); ++it) {
+            if (!same(it.value(), y.value(it.key()))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList x = a.toList();
+        const QVariantList y = b.toList();
+        if (x.size() != y.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            if (!same(x.at(i), y.at(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.typeId() == QMetaType::QString && a.toString().isNull() != b.toString().isNull()) {
+        return false;
+    }
+    return a == b;
+}
+
+// The quick read gives nothing or exactly the whole parse; true when it gave something.
+bool agrees(const QByteArray& text, bool* quick)
+{
+    const std::optional<QVariantMap> read = ReplyEnvelope::read(text);
+    *quick = read.has_value();
+    if (!read) {
+        return true;
+    }
+    const std::optional<QVariantMap> whole = wholeParse(text);
+    return whole && same(*read, *whole);
+}
+
+// Valid UTF-8 texts made from base by one to three random edits with JSON's own characters
+// (texts that are not UTF-8 the request layer refuses before reading them).
+template <class Check> void mangle(const QByteArray& base, int rounds, Check check)
+{
+    const QByteArray alphabet = R"({}[]":,\ u0dD8e1.-+Entf/x)"
+                                "\t\xE5\xAD";
+    std::mt19937 random(20261213);
+    for (int i = 0; i < rounds; ++i) {
+        QByteArray text = base;
+        const int edits = 1 + int(random() % 3);
+        for (int e = 0; e < edits && !text.isEmpty(); ++e) {
+            const auto at = qsizetype(random() % quint32(text.size()));
+            const char c = alphabet.at(qsizetype(random() % quint32(alphabet.size())));
+            switch (random() % 3) {
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(at, c);
+                break;
+            default:
+                text.remove(at, 1);
+                break;
+            }
+        }
+        if (text.isValidUtf8()) {
+            check(text);
+        }
+    }
+}
+
+class ReplyEnvelopeTest : public ::testing::Test
+{
+protected:
+    // The log line of a context that does not parse is not what these cases look at.
+    void SetUp() override { QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false")); }
+    void TearDown() override { QLoggingCategory::setFilterRules(QString()); }
+};
+
+TEST_F(ReplyEnvelopeTest, AgreesWithTheWholeParseAndTakesTheServicesShapes)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool quick; // whether the quick read takes it
+    };
+    const Case cases[] = {
+        {"list reply",
+         R"({"command":15,"command2":4,"context":"{\"mapCommandEntityResult\":[{\"imei\":\"861\",)"
+         R"(\"real_name\":\"学生1\",\"lat_baidu\":39.9087,\"io\":0}],\"count\":1}"})",
+         true},
+        {"every escape", R"({"context":"[\"\\\/\b\f\n\r\t\u00e9\u4e2d\ud83d\ude00\u0000\"]"})",
+         true},
+        {"numbers keep their types",
+         R"({"context":"{\"a\":1.0,\"b\":1e2,\"c\":-0,\"d\":12345678901234567890,\"e\":0.5}"})",
+         true},
+        {"spaces everywhere", " \r\n{ \"command\" : 3 ,\t\"context\" : \"[1]\" } \n", true},
+        {"null text", R"({"command":3,"context":"null"})", true},
+        {"not JSON", R"({"command":3,"context":"res=1"})", true},
+        {"a scalar", R"({"command":3,"context":"5"})", true},
+        {"empty text", R"({"context":""})", true},
+        {"nested command", R"({"command":3,"command2":1,"context":"{\"command\":9}"})", true},
+        {"context key deeper down", R"({"a":{"context":"x"},"b":["context"],"context":"[2]"})",
+         true},
+        {"other strings with quotes and braces", R"({"m":"a\"b}\\","context":"[3]","n":"{["})",
+         true},
+        {"non-ASCII key", R"({"键":"值","context":"[4]"})", true},
+        {"a raw noncharacter", "{\"context\":\"[\\\"\xEF\xBF\xBF\\\"]\"}", true},
+        {"lone high surrogate", R"({"context":"[\"\ud800\"]"})", false},
+        {"lone low surrogate", R"({"context":"[\"\udc00x\"]"})", false},
+        {"unknown escape", R"({"context":"[\"\x\"]"})", false},
+        {"raw tab", "{\"context\":\"[\\\"\t\\\"]\"}", false},
+        {"context twice", R"({"context":"[1]","context":"[2]"})", false},
+        {"escaped key", R"({"con\u0074ext":"[1]"})", false},
+        {"context an object", R"({"context":{"res":1}})", false},
+        {"context a number", R"({"context":5})", false},
+        {"context JSON null", R"({"context":null})", false},
+        {"no context", R"({"command":3})", false},
+        {"empty object", "{}", false},
+        {"an array", R"([{"context":"[1]"}])", false},
+        {"byte order mark", "\xEF\xBB\xBF{\"context\":\"[1]\"}", false},
+        {"bad member", R"({"command":tru,"context":"[1]"})", false},
+        {"trailing garbage", R"({"context":"[1]"} x)", false},
+        {"unterminated context", R"({"context":"[1])", false},
+        {"missing brace", R"({"context":"[1]")", false},
+        {"too deep", "{\"context\":\"" + QByteArray(3000, '[') + QByteArray(3000, ']') + "\"}",
+         true},
+    };
+    for (const Case& c : cases) {
+        bool quick = false;
+        EXPECT_TRUE(agrees(c.text, &quick)) << c.name;
+        EXPECT_EQ(quick, c.quick) << c.name;
+    }
+}
+
+TEST_F(ReplyEnvelopeTest, AgreesOnTextsMangledAtRandom)
+{
+    const QByteArray base =
+        R"({"command":15, "m":"a\"}","x":[{"context":1}],)"
+        R"("context":"{\"r\":[{\"n\":\"学生\",\"v\":1.5,\"u\":\"\u4e2d\\\/\"}],)"
+        R"(\"c\":null}","command2":4})";
+    int quick = 0;
+    mangle(base, 20000, [&](const QByteArray& text) {
+        bool took = false;
+        ASSERT_TRUE(agrees(text, &took)) << text.constData();
+        quick += took ? 1 : 0;
+    });
+    // Most single edits leave a text the quick read still takes.
+    EXPECT_GT(quick, 2000);
+}
+
+// The reader gives nothing or exactly QJsonDocument's variant; *took when it gave something.
+bool readerAgrees(const QByteArray& text, bool* took)
+{
+    const std::optional<QVariant> read = JsonVariantReader::read(text);
+    *took = read.has_value();
+    if (!read) {
+        return true;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    return error.error == QJsonParseError::NoError && same(*read, doc.toVariant());
+}
+
+TEST(JsonVariantReaderTest, AgreesWithQJsonDocument)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool read; // whether the reader takes it
+    };
+    const Case cases[] = {
+        {"rows", R"({"list":[{"imei":"861","n":"学生","lat":39.9087,"io":0,"ok":true,"x":null}]})",
+         true},
+        {"empty containers and texts", R"({"a":{},"b":[],"c":"","d":[{}],"":1})", true},
+        {"whole numbers in every spelling",
+         R"([0,-0,1,-1,123456789012345,1.0,-0.0,1e2,1E+2,25e-1,0.5,-1.5e-3,1.000,100e-2])", true},
+        {"escapes", R"(["\"\\\/\b\f\n\r\t","\u00e9\u4e2d\ud83d\ude00","a\u0000b"])", true},
+        {"spaces", " \t\r\n[ 1 , { \"a\" : [ ] } ] \n", true},
+        {"repeated key keeps the last", R"({"a":1,"b":2,"a":3})", true},
+        {"a top-level text", R"("text")", false},
+        {"a top-level number", "5", false},
+        {"empty", "", false},
+        {"byte order mark", "\xEF\xBB\xBF[1]", false},
+        {"long whole number", "[1234567890123456]", false},
+        {"beyond 2^53", "[9007199254740993.0]", false},
+        {"beyond qint64", "[9223372036854775808]", false},
+        {"beyond double", "[1e400]", false},
+        {"below double", "[1e-400]", false},
+        {"subnormal", "[4e-320]", false},
+        {"leading zero", "[01]", false},
+        {"bare point", "[1.]", false},
+        {"plus sign", "[+1]", false},
+        {"lone surrogate", R"(["\ud800"])", false},
+        {"unknown escape", R"(["\x"])", false},
+        {"raw control", "[\"a\tb\"]", false},
+        {"trailing comma", "[1,]", false},
+        {"missing colon", R"({"a" 1})", false},
+        {"trailing garbage", "[1] 2", false},
+        {"cut short", R"({"a":[1,2)", false},
+        {"not UTF-8", "[\"\xC3\"]", false},
+        {"deep", QByteArray(300, '[') + QByteArray(300, ']'), false},
+        {"deep enough", QByteArray(200, '[') + QByteArray(200, ']'), true},
+    };
+    for (const Case& c : cases) {
+        bool took = false;
+        EXPECT_TRUE(readerAgrees(c.text, &took)) << c.name;
+        EXPECT_EQ(took, c.read) << c.name;
+    }
+}
+
+TEST(JsonVariantReaderTest, AgreesOnTextsMangledAtRandom)
+{
+    const QByteArray base = R"({"r":[{"n":"学生","v":1.5,"w":-20,"e":2e3,"u":"\u4e2d\/"},)"
+                            R"(true,false,null,[],{}],"c":0.25})";
+    int read = 0;
+    mangle(base, 20000, [&](const QByteArray& text) {
+        bool took = false;
+        ASSERT_TRUE(readerAgrees(text, &took)) << text.constData();
+        read += took ? 1 : 0;
+    });
+    EXPECT_GT(read, 1000);
+}
+
+} // namespace
