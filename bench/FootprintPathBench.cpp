@@ -6,6 +6,7 @@
 // runs them: the whole replay until the page has drawn it, then a zoom of the map with the
 // path on it until the page has drawn that.
 #include "FootprintSample.h"
+#include "MapEnginePlugin.h"
 #include "location/LocationScenes.h"
 #include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsRepaly.h"
@@ -85,25 +86,6 @@ void onPreview()
     delete screen;
 }
 
-WebViewFactory* enginePlugin()
-{
-#if defined(LUMAPOST_WEBVIEW_PLUGIN_PATH) && !defined(__SANITIZE_ADDRESS__)
-    static WebViewFactory* factory = [] {
-        auto* loader = new QPluginLoader(QStringLiteral(LUMAPOST_WEBVIEW_PLUGIN_PATH),
-                                         QCoreApplication::instance());
-        QObject* root = loader->instance();
-        auto* plugin = root ? qobject_cast<WebViewFactory*>(root) : nullptr;
-        if (plugin) {
-            plugin->setStoragePath(AppPaths::cachesDir() + QStringLiteral("/WebEngine"));
-        }
-        return plugin;
-    }();
-    return factory;
-#else
-    return nullptr;
-#endif
-}
-
 // Runs the event loop until the page reports `markers` markers drawn, or 120 s; the time the
 // report came, or -1. The page applies its batches in order, so a count that only the last
 // batch holds tells that everything before is drawn too.
@@ -128,7 +110,7 @@ qint64 waitDrawn(const QElapsedTimer& clock, qsizetype markers)
 
 void onPage()
 {
-    registerLocationScenes([] { return enginePlugin(); });
+    registerLocationScenes([] { return mapEnginePlugin(); });
     delete BDMapView::shareInstance(); // the next map draws on the page
     MapFootPrintsViewController* screen = openReplay(300);
     BDMapView* map = BDMapView::shareInstance();
@@ -189,7 +171,7 @@ int main(int argc, char** argv)
     ViewController::setAnimationsEnabled(false);
 
     onPreview();
-    if (enginePlugin()) {
+    if (mapEnginePlugin()) {
         onPage();
     } else {
         std::printf("the web engine cannot run here: the page is not measured\n");

@@ -7,6 +7,7 @@
 // service's work, not the program's. The figures from the handler's start are printed too.
 // The cases are interleaved, round after round; the median and spread of each are printed.
 // Goal: 900 pupils at most 2x one. Arguments: the number of rounds (default 9).
+#include "MapEnginePlugin.h"
 #include "location/LocationScenes.h"
 #include "location/map/BDMapView.h"
 #include "location/screen/MapLocationViewController.h"
@@ -230,25 +231,6 @@ void measure(const char* what, bool onPage, int rounds)
                  one.drawnFromHandler, many.rowsFromHandler, one.rowsFromHandler);
 }
 
-WebViewFactory* enginePlugin()
-{
-#if defined(LUMAPOST_WEBVIEW_PLUGIN_PATH) && !defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer the engine's own library trips it (see the tests' support).
-    static WebViewFactory* factory = [] {
-        auto* loader = new QPluginLoader(QStringLiteral(LUMAPOST_WEBVIEW_PLUGIN_PATH),
-                                         QCoreApplication::instance());
-        QObject* root = loader->instance();
-        auto* plugin = root ? qobject_cast<WebViewFactory*>(root) : nullptr;
-        if (plugin) {
-            plugin->setStoragePath(AppPaths::cachesDir() + QStringLiteral("/WebEngine"));
-        }
-        return plugin;
-    }();
-    return factory;
-#else
-    return nullptr;
-#endif
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -290,11 +272,11 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     measure("drawn by the preview", false, rounds);
-    if (enginePlugin()) {
+    if (mapEnginePlugin()) {
         qputenv("LUMAPOST_TILES", QByteArray("http://127.0.0.1:") +
                                       QByteArray::number(server.httpPort()) +
                                       "/tiles/{z}/{x}/{y}.png");
-        registerLocationScenes([] { return enginePlugin(); });
+        registerLocationScenes([] { return mapEnginePlugin(); });
         delete BDMapView::shareInstance(); // the next map draws on the page
         measure("drawn on the Leaflet page", true, rounds);
     } else {

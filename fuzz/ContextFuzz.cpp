@@ -1,5 +1,10 @@
-// A reply's "context" text of any shape, nesting included, goes through the context handling.
+// A reply's "context" text of any shape, nesting included, goes through the context handling;
+// where the quick reader takes a text, it reads what the generic parser reads.
+#include "SameVariant.h"
 #include "net/Connector.h"
+#include "net/JsonVariantReader.h"
+
+#include <QJsonDocument>
 
 #include <QLoggingCategory>
 
@@ -20,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const QVariantMap out = Connector::dealWithInternalContext(reply);
     if (!out.contains(QStringLiteral("context")) || out.value(QStringLiteral("command")) != 3) {
         __builtin_trap();
+    }
+    const QByteArray utf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (const std::optional<QVariant> quick = JsonVariantReader::read(utf8)) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
+        if (error.error != QJsonParseError::NoError || !sameVariant(*quick, doc.toVariant())) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The web engine plugin for the map benches that measure the map page too, loaded once; null
+// where the engine cannot run (not built, or under AddressSanitizer, which the engine's own
+// library trips).
+#include "platform/AppPaths.h"
+#include "ui/WebView.h"
+
+#include <QCoreApplication>
+#include <QPluginLoader>
+
+inline WebViewFactory* mapEnginePlugin()
+{
+#if defined(LUMAPOST_WEBVIEW_PLUGIN_PATH) && !defined(__SANITIZE_ADDRESS__)
+    static WebViewFactory* factory = [] {
+        auto* loader = new QPluginLoader(QStringLiteral(LUMAPOST_WEBVIEW_PLUGIN_PATH),
+                                         QCoreApplication::instance());
+        QObject* root = loader->instance();
+        auto* plugin = root ? qobject_cast<WebViewFactory*>(root) : nullptr;
+        if (plugin) {
+            plugin->setStoragePath(AppPaths::cachesDir() + QStringLiteral("/WebEngine"));
+        }
+        return plugin;
+    }();
+    return factory;
+#else
+    return nullptr;
+#endif
+}
