@@ -6,6 +6,7 @@
 #include "location/footprints/MapFootPrintsRepaly.h"
 #include "location/footprints/MapFootPrintsViewController.h"
 #include "location/map/BDMapView.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/AppPaths.h"
 #include "platform/ViewController.h"
 
@@ -31,10 +32,14 @@ struct Drawn {
 Drawn replyToDrawn(int count)
 {
     const QVariantMap context = footprintReply(count);
+    // As the service sends it: the context is JSON text inside the JSON reply.
     const QByteArray text =
-        QJsonDocument(QJsonObject{{"command", 15},
-                                  {"command2", 2},
-                                  {"context", QJsonObject::fromVariantMap(context)}})
+        QJsonDocument(
+            QJsonObject{
+                {"command", 15},
+                {"command2", 2},
+                {"context", QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(context))
+                                                  .toJson(QJsonDocument::Compact))}})
             .toJson(QJsonDocument::Compact);
     constexpr int kRounds = 20;
     Drawn drawn;
@@ -48,7 +53,7 @@ Drawn replyToDrawn(int count)
         QElapsedTimer timer;
         timer.start();
         // What the request layer does with the reply's text, then the screen's work.
-        const QVariantMap parsed = QJsonDocument::fromJson(text).object().toVariantMap();
+        const QVariantMap parsed = ReplyEnvelope::read(text).value_or(QVariantMap());
         QElapsedTimer handled;
         handled.start();
         screen.showFootPrints(FootprintTrack::fromReply(parsed.value("context").toMap()));
