@@ -177,7 +177,11 @@
     });
     if (clicked) {
       L.DomEvent.fakeStop(e);
-      this._fireEvent([clicked], e);
+      if (clicked._markerId !== undefined) {
+        report('marker', clicked._markerId);
+      } else {
+        this._fireEvent([clicked], e);
+      }
     }
   };
 
@@ -319,16 +323,31 @@
     if (onCanvas) {
       m = new PictureMarker([lat, lng], look, { renderer: pictures,
                                                 interactive: look.interactive !== false });
+      m._markerId = id;
+      addPicture(m);
     } else {
       m = L.marker([lat, lng], { icon: icon(look), draggable: true, keyboard: false,
                                  interactive: look.interactive !== false });
       m.on('dragstart', function () { var p = m.getLatLng(); report('drag', id, 1, p.lat, p.lng); });
       m.on('dragend', function () { var p = m.getLatLng(); report('drag', id, 4, p.lat, p.lng); });
+      m.on('click', function () { report('marker', id); });
+      m.addTo(map);
     }
-    m.on('click', function () { report('marker', id); });
-    m.addTo(map);
     markers[id] = m;
     ++markerCount;
+  }
+
+  // Puts a picture marker on the map as the map's own adding does, without its events, which
+  // nothing here listens to and which cost a reply of hundreds of markers most of its time. The
+  // canvas draws them all in the next frame; their taps are told by the canvas (see _onClick).
+  function addPicture(m) {
+    map._layers[L.stamp(m)] = m;
+    m._mapToAdd = m._map = map;
+    m._zoomAnimated = map._zoomAnimated;
+    m._renderer = pictures;
+    pictures._initPath(m);
+    m._project();
+    pictures._requestRedraw(m);
   }
 
   function removeById(table, id) {
