@@ -344,7 +344,8 @@
     map._layers[L.stamp(m)] = m;
     m._mapToAdd = m._map = map;
     m._zoomAnimated = map._zoomAnimated;
-    m._renderer = pictures;
+    // As the map's adding does: this puts the canvas itself on the map with its first layer.
+    m._renderer = map.getRenderer(m);
     pictures._initPath(m);
     m._project();
     pictures._requestRedraw(m);
