@@ -337,9 +337,9 @@
     ++markerCount;
   }
 
-  // Puts a picture marker on the map as the map's own adding does, without its events, which
-  // nothing here listens to and which cost a reply of hundreds of markers most of its time. The
-  // canvas draws them all in the next frame; their taps are told by the canvas (see _onClick).
+  // Puts a picture marker on the map as the map's own adding does, without its add events and
+  // its own tap listener, which nothing here needs: a reply of hundreds of markers does that
+  // work for each. The canvas draws them all in the next frame and tells their taps (_onClick).
   function addPicture(m) {
     map._layers[L.stamp(m)] = m;
     m._mapToAdd = m._map = map;
