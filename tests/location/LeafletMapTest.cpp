@@ -256,6 +256,8 @@ TEST_F(LeafletMapTest, TheTeachersMapDrawsNineHundredPupilsWithTheChosenOneInFro
 
 TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
 {
+    // Without named places the markers are the first to need the page's marker canvas.
+    qunsetenv("LUMAPOST_PLACES");
     BDMapView* map = BDMapView::shareInstance();
     QWidget host;
     host.resize(375, 600);

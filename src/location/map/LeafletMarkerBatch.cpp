@@ -10,30 +10,37 @@ void LeafletMarkerBatch::put(int id, double latitude, double longitude,
     if (!m_removed.isEmpty()) {
         endRun();
     }
-    const double heading = annotation.isDirectionPoint ? double(annotation.magneticHeading) : 0.0;
+    Look look;
+    look.image = annotation.image;
+    look.dx = annotation.centerOffset.x();
+    look.dy = annotation.centerOffset.y();
+    look.heading = annotation.isDirectionPoint ? double(annotation.magneticHeading) : 0.0;
+    look.draggable = annotation.draggable;
     // The phone's heading arrow cannot be chosen.
-    const bool interactive = !annotation.isDirectionPoint;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(annotation.image)
-                            .arg(annotation.centerOffset.x())
-                            .arg(annotation.centerOffset.y())
-                            .arg(heading)
-                            .arg(int(annotation.draggable))
-                            .arg(int(interactive));
-    auto look = m_lookIndex.constFind(key);
-    if (look == m_lookIndex.constEnd()) {
-        m_looks.append(QJsonObject{{QStringLiteral("image"), annotation.image},
-                                   {QStringLiteral("dx"), annotation.centerOffset.x()},
-                                   {QStringLiteral("dy"), annotation.centerOffset.y()},
-                                   {QStringLiteral("heading"), heading},
-                                   {QStringLiteral("draggable"), annotation.draggable},
-                                   {QStringLiteral("interactive"), interactive}});
-        look = m_lookIndex.insert(key, int(m_looks.size()) - 1);
-    }
+    look.interactive = !annotation.isDirectionPoint;
+    const int index = lookIndex(look);
     m_items.append(id);
     m_items.append(latitude);
     m_items.append(longitude);
-    m_items.append(*look);
+    m_items.append(index);
+}
+
+int LeafletMarkerBatch::lookIndex(const Look& look)
+{
+    // A hash of the look's fields, not a text made of them: a run may hold hundreds of markers.
+    auto found = m_lookIndex.constFind(look);
+    if (found != m_lookIndex.constEnd()) {
+        return *found;
+    }
+    m_looks.append(QJsonObject{{QStringLiteral("image"), look.image},
+                               {QStringLiteral("dx"), look.dx},
+                               {QStringLiteral("dy"), look.dy},
+                               {QStringLiteral("heading"), look.heading},
+                               {QStringLiteral("draggable"), look.draggable},
+                               {QStringLiteral("interactive"), look.interactive}});
+    const int index = int(m_looks.size()) - 1;
+    m_lookIndex.insert(look, index);
+    return index;
 }
 
 void LeafletMarkerBatch::remove(int id)

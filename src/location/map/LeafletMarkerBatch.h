@@ -3,6 +3,7 @@
 // markers becomes one command of columns (id, position, look) with each look written once,
 // and a run of removals one list of ids, rather than a command object per marker.
 #include <QHash>
+#include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -18,12 +19,30 @@ public:
     QJsonArray take();
 
 private:
+    // What a marker looks like on the page; markers of one look share its entry.
+    struct Look {
+        QString image;
+        double dx = 0;
+        double dy = 0;
+        double heading = 0;
+        bool draggable = false;
+        bool interactive = true;
+        bool operator==(const Look&) const = default;
+        friend size_t qHash(const Look& look, size_t seed = 0)
+        {
+            return qHashMulti(seed, look.image, look.dx, look.dy, look.heading, look.draggable,
+                              look.interactive);
+        }
+    };
+
+    // The look's index in this run's looks, written into them when new.
+    int lookIndex(const Look& look);
     // Ends the run now gathered, which a change of the other kind follows.
     void endRun();
 
     QJsonArray m_done;
     QJsonArray m_items;
     QJsonArray m_looks;
-    QHash<QString, int> m_lookIndex;
+    QHash<Look, int> m_lookIndex;
     QJsonArray m_removed;
 };

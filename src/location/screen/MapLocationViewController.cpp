@@ -514,11 +514,13 @@ void MapLocationViewController::annotationChoosedAndOtherUnChoosedWithChildModel
         if (!marker) {
             continue;
         }
-        MapPointAnnotation changed = *marker;
         const bool chosen = it.key() == model->terminalModel.IMEIText;
-        changed.choosedPoint = chosen;
-        changed.image = chosen ? kPositionPointSelected : kPositionPoint;
-        if (changed.choosedPoint != marker->choosedPoint || changed.image != marker->image) {
+        const QString& image = chosen ? kPositionPointSelected : kPositionPoint;
+        // Only a marker whose look changes is copied and handed on again.
+        if (chosen != marker->choosedPoint || image != marker->image) {
+            MapPointAnnotation changed = *marker;
+            changed.choosedPoint = chosen;
+            changed.image = image;
             m_map->updateAnnotation(it.value(), changed);
         }
         if (chosen) {

@@ -134,10 +134,14 @@
     var out = this._ctx.createImageData(x1 - x0, y1 - y0);
     var left = x0 + origin.x, top = y0 + origin.y;
     // Shapes (the places' hit areas) and unreadable pictures are drawn by the canvas after.
-    var others = [];
-    this._stack().forEach(function (layer) {
+    // Laid front to back, each picture under what lies in front of it: where the markers
+    // crowd, most pixels are covered whole after the first few and cost one look each.
+    var others = [], stack = this._stack();
+    for (var i = stack.length - 1; i >= 0; --i) {
+      var layer = stack[i];
       if (!layer._lay || !layer._lay(out, left, top)) { others.push(layer); }
-    });
+    }
+    others.reverse();
     var ctx = this._ctx;
     ctx.putImageData(out, x0, y0);
     if (others.length) {
@@ -173,7 +177,11 @@
     });
     if (clicked) {
       L.DomEvent.fakeStop(e);
-      this._fireEvent([clicked], e);
+      if (clicked._markerId !== undefined) {
+        report('marker', clicked._markerId);
+      } else {
+        this._fireEvent([clicked], e);
+      }
     }
   };
 
@@ -213,7 +221,7 @@
              Math.abs(p.y - this._centre.y) <= img.h / 2;
     },
     // Lays the picture into the pixel buffer `out`, whose top left is at layer point
-    // (left, top); false when its pixels are not there to lay.
+    // (left, top), beneath what lies there already; false when its pixels are not there to lay.
     _lay: function (out, left, top) {
       var img = this._picture();
       if (!img || !img.ready) { return true; }
@@ -230,18 +238,19 @@
         var si = (row * pixels.w + fromX) * 4;
         var di = ((y + row) * out.width + x + fromX) * 4;
         for (var col = fromX; col < toX; ++col, si += 4, di += 4) {
+          var da = d[di + 3];
+          if (da === 255) { continue; }
           var sa = s[si + 3];
           if (sa === 0) { continue; }
-          var da = d[di + 3];
-          if (sa === 255 || da === 0) {
+          if (da === 0) {
             d32[di >> 2] = s32[si >> 2];
             continue;
           }
-          // The picture over what lies beneath, in straight (not premultiplied) colour.
-          var a = sa / 255, b = da / 255 * (1 - a), o = a + b;
-          d[di] = (s[si] * a + d[di] * b) / o;
-          d[di + 1] = (s[si + 1] * a + d[di + 1] * b) / o;
-          d[di + 2] = (s[si + 2] * a + d[di + 2] * b) / o;
+          // The picture under what lies in front, in straight (not premultiplied) colour.
+          var a = da / 255, b = sa / 255 * (1 - a), o = a + b;
+          d[di] = (d[di] * a + s[si] * b) / o;
+          d[di + 1] = (d[di + 1] * a + s[si + 1] * b) / o;
+          d[di + 2] = (d[di + 2] * a + s[si + 2] * b) / o;
           d[di + 3] = o * 255;
         }
       }
@@ -314,16 +323,32 @@
     if (onCanvas) {
       m = new PictureMarker([lat, lng], look, { renderer: pictures,
                                                 interactive: look.interactive !== false });
+      m._markerId = id;
+      addPicture(m);
     } else {
       m = L.marker([lat, lng], { icon: icon(look), draggable: true, keyboard: false,
                                  interactive: look.interactive !== false });
       m.on('dragstart', function () { var p = m.getLatLng(); report('drag', id, 1, p.lat, p.lng); });
       m.on('dragend', function () { var p = m.getLatLng(); report('drag', id, 4, p.lat, p.lng); });
+      m.on('click', function () { report('marker', id); });
+      m.addTo(map);
     }
-    m.on('click', function () { report('marker', id); });
-    m.addTo(map);
     markers[id] = m;
     ++markerCount;
+  }
+
+  // Puts a picture marker on the map as the map's own adding does, without its add events and
+  // its own tap listener, which nothing here needs: a reply of hundreds of markers does that
+  // work for each. The canvas draws them all in the next frame and tells their taps (_onClick).
+  function addPicture(m) {
+    map._layers[L.stamp(m)] = m;
+    m._mapToAdd = m._map = map;
+    m._zoomAnimated = map._zoomAnimated;
+    // As the map's adding does: this puts the canvas itself on the map with its first layer.
+    m._renderer = map.getRenderer(m);
+    pictures._initPath(m);
+    m._project();
+    pictures._requestRedraw(m);
   }
 
   function removeById(table, id) {
