@@ -8,6 +8,15 @@
 #include <QCoreApplication>
 #include <QPluginLoader>
 
+// As the app's web loader does, before the application object is made: no OpenGL offscreen,
+// and no engine sandbox as root.
+inline void prepareMapEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+}
+
 inline WebViewFactory* mapEnginePlugin()
 {
 #if defined(LUMAPOST_WEBVIEW_PLUGIN_PATH) && !defined(__SANITIZE_ADDRESS__)

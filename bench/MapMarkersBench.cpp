@@ -238,10 +238,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LUMAPOST_POSITION", "none");
     QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false\njs.*=false"));
-    // As the app's web loader does: no OpenGL offscreen, and no engine sandbox as root.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    prepareMapEngine();
     QApplication app(argc, argv);
     QTemporaryDir profile;
     AppPaths::setDataDir(profile.path());

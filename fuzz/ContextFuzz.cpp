@@ -1,8 +1,8 @@
 // A reply's "context" text of any shape, nesting included, goes through the context handling;
 // where the quick reader takes a text, it reads what the generic parser reads.
-#include "SameVariant.h"
 #include "net/Connector.h"
 #include "net/JsonVariantReader.h"
+#include "support/SameVariant.h"
 
 #include <QJsonDocument>
 
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (const std::optional<QVariant> quick = JsonVariantReader::read(utf8)) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
-        if (error.error != QJsonParseError::NoError || !sameVariant(*quick, doc.toVariant())) {
+        if (error.error != QJsonParseError::NoError ||
+            !testsupport::sameVariant(*quick, doc.toVariant())) {
             __builtin_trap();
         }
     }

@@ -1,8 +1,8 @@
 // A whole reply text: where the quick envelope reader takes it, it gives what parsing the whole
 // text and then its context gives.
-#include "SameVariant.h"
 #include "net/Connector.h"
 #include "net/ReplyEnvelope.h"
+#include "support/SameVariant.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         __builtin_trap();
     }
     const QVariantMap whole = Connector::dealWithInternalContext(doc.object().toVariantMap());
-    if (!sameVariant(*quick, whole)) {
+    if (!testsupport::sameVariant(*quick, whole)) {
         __builtin_trap();
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/Connector.h"
 #include "net/JsonVariantReader.h"
+#include "support/SameVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -41,44 +42,6 @@ std::optional<QVariantMap> wholeParse(const QByteArray& text)
     return reply;
 }
 
-// Equal values of equal types, all the way down (QVariant's own == takes 1 for 1.0).
-bool same(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() != b.typeId()) {
-        return false;
-    }
-    if (a.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap x = a.toMap();
-        const QVariantMap y = b.toMap();
-        if (x.keys() != y.keys()) {
-            return false;
-        }
-        for (auto it = x.cbegin(); it != x.cend(); ++it) {
-            if (!same(it.value(), y.value(it.key()))) {
-                return false;
-            }
-        }
-        return true;
-    }
-    if (a.typeId() == QMetaType::QVariantList) {
-        const QVariantList x = a.toList();
-        const QVariantList y = b.toList();
-        if (x.size() != y.size()) {
-            return false;
-        }
-        for (qsizetype i = 0; i < x.size(); ++i) {
-            if (!same(x.at(i), y.at(i))) {
-                return false;
-            }
-        }
-        return true;
-    }
-    if (a.typeId() == QMetaType::QString && a.toString().isNull() != b.toString().isNull()) {
-        return false;
-    }
-    return a == b;
-}
-
 // The quick read gives nothing or exactly the whole parse; true when it gave something.
 bool agrees(const QByteArray& text, bool* quick)
 {
@@ -88,7 +51,7 @@ bool agrees(const QByteArray& text, bool* quick)
         return true;
     }
     const std::optional<QVariantMap> whole = wholeParse(text);
-    return whole && same(*read, *whole);
+    return whole && testsupport::sameVariant(*read, *whole);
 }
 
 // Valid UTF-8 texts made from base by one to three random edits with JSON's own characters
@@ -212,7 +175,8 @@ bool readerAgrees(const QByteArray& text, bool* took)
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    return error.error == QJsonParseError::NoError && same(*read, doc.toVariant());
+    return error.error == QJsonParseError::NoError &&
+           testsupport::sameVariant(*read, doc.toVariant());
 }
 
 TEST(JsonVariantReaderTest, AgreesWithQJsonDocument)

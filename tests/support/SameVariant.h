@@ -1,9 +1,13 @@
 #pragma once
-// Whether two variants hold the same value of the same type, all the way down: a quick reader
-// must give what the generic one gives, not merely something that compares equal.
+// Whether two variants hold the same value of the same type, all the way down (QVariant's own
+// == takes 1 for 1.0): a quick reader must give what the generic one gives, not merely
+// something that compares equal. Header-only: the fuzz targets use it too.
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+
+namespace testsupport
+{
 
 inline bool sameVariant(const QVariant& a, const QVariant& b)
 {
@@ -42,3 +46,5 @@ inline bool sameVariant(const QVariant& a, const QVariant& b)
     }
     return a == b;
 }
+
+} // namespace testsupport
