@@ -19,7 +19,7 @@ inline void prepareMapEngine()
 
 inline WebViewFactory* mapEnginePlugin()
 {
-#if defined(LUMAPOST_WEBVIEW_PLUGIN_PATH) && !defined(__SANITIZE_ADDRESS__)
+#if defined(LUMAPOST_WEBVIEW_PLUGIN_PATH) && !defined(LUMAPOST_SANITIZED)
     static WebViewFactory* factory = [] {
         auto* loader = new QPluginLoader(QStringLiteral(LUMAPOST_WEBVIEW_PLUGIN_PATH),
                                          QCoreApplication::instance());

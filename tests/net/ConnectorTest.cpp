@@ -189,6 +189,7 @@ TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
     twentyMegabytes += R"({}]}"})";
 
     // Generous waits: under the sanitizers on a busy machine a megabyte takes seconds.
+    NetWorkImp::setTimeoutsForTesting(5000, 60000);
     OutcomePtr big = sendAndWait(request(3, 2), 30000);
     ASSERT_TRUE(big->reply.has_value());
     EXPECT_FALSE(big->error.has_value());

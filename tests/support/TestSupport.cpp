@@ -6,7 +6,7 @@
 #include <QThread>
 #include <QWidget>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMAPOST_SANITIZED)
 extern "C" const char* __asan_default_options();
 #endif
 
@@ -15,7 +15,7 @@ namespace testsupport
 
 // Under the sanitizers everything runs several times slower, and on a busy machine a reply
 // can take longer than a limit meant for the normal build.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMAPOST_SANITIZED)
 constexpr int kSlowdown = 3;
 #else
 constexpr int kSlowdown = 1;
@@ -58,7 +58,7 @@ void saveGrab(QWidget* widget, const QString& name)
 
 bool webEngineCannotRunHere()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMAPOST_SANITIZED)
     const QByteArray options = QByteArray(__asan_default_options()) + ':' + qgetenv("ASAN_OPTIONS");
     return !options.contains("new_delete_type_mismatch=0");
 #else

@@ -97,6 +97,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TerminalFixture::SetUp());
+        // Today's seed message is dated early in the morning; past it, whatever the hour.
+        pinClockToday(QTime(12, 0));
         QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
         clock.source = writeFeed("feed.wav", toneWav(3, 20));
         VoiceRecorder::setFactoryForTesting([this](const QString& path, QObject* parent) {
@@ -664,8 +666,13 @@ TEST_F(VoiceChatTest, MessagesAreDatedOnTheServersClock)
     server.setHandler(3, 35, [ahead](const QVariantMap&) {
         return QVariantMap{{"sever_time", ahead.toString("yyyy-MM-dd HH:mm:ss")}};
     });
+    // The history the service sends stops at its own clock: today's early message is not there
+    // yet when its clock has not reached it.
+    server.clock()->pin(ahead);
+    const bool todaysMessageSent =
+        ahead.date() > QDate::currentDate() || ahead.time() >= QTime(6, 30);
     auto* chat = open();
-    ASSERT_TRUE(historyShown(chat, 5));
+    ASSERT_TRUE(historyShown(chat, todaysMessageSent ? 5 : 4));
     ASSERT_TRUE(waitUntil([&] { return chat->timeInterval() > 7000; }));
     Connector::setWebHost(QStringLiteral("http://127.0.0.1:1")); // keeps the row unsent
     ASSERT_TRUE(chat->press()->began());
@@ -678,7 +685,8 @@ TEST_F(VoiceChatTest, MessagesAreDatedOnTheServersClock)
     EXPECT_LE(std::abs(dated.secsTo(ahead)), 5);
     EXPECT_EQ(row.voiceModel()->url,
               VoiceChatFiles::stamp(row.voiceModel()->voice_date()) + ".amr");
-    ASSERT_TRUE(waitUntil([&] { return chat->rows().frame(5).voiceModel()->state == 2; }));
+    const int last = chat->rows().size() - 1;
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().frame(last).voiceModel()->state == 2; }));
 }
 
 TEST_F(VoiceChatTest, WithoutMicrophoneTheButtonSaysSo)

@@ -199,7 +199,7 @@ TEST_F(GGViewControllerTest, KeyboardHideAlwaysReturnsToRestAndRegisteredViewSit
     cell->show();
     screen->view_keyboard_zhedang(cell);
     screen->showPinglun();
-    ASSERT_TRUE(waitUntil([this] { return KeyboardMonitor::shared().isKeyboardVisible(); }));
+    ASSERT_TRUE(waitUntil([] { return KeyboardMonitor::shared().isKeyboardVisible(); }));
     EXPECT_EQ(bottomAboveKeyboard(cell), 40);
     ASSERT_NE(openBar(), nullptr);
     EXPECT_EQ(openBar()->geometry(), QRect(0, kScreenH - kKeyboard - 40, 375, 40));

@@ -332,7 +332,7 @@ void GrowthProcessConnector::deleteComment(const QString& commentId, WriteBlock 
         3, {{"id", commentId.toLongLong()}},
         [](const Reply& r) {
             WriteResult result = judgeNumberText(r, QStringLiteral("删除失败"), kNetworkError);
-            if ((result.outcome == WriteOutcome::Done)) {
+            if (result.outcome == WriteOutcome::Done) {
                 result.message = QStringLiteral("删除成功");
             }
             return result;
@@ -346,7 +346,7 @@ void GrowthProcessConnector::publish(const QVariantMap& context, WriteBlock done
         4, context,
         [](const Reply& r) {
             WriteResult result = judgeNumberText(r, QString(), QString());
-            if ((result.outcome == WriteOutcome::Done)) {
+            if (result.outcome == WriteOutcome::Done) {
                 result.message = QStringLiteral("发布成功");
             }
             return result;

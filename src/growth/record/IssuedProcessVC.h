@@ -26,6 +26,8 @@ public:
     explicit IssuedProcessVC(QWidget* parent = nullptr);
     ~IssuedProcessVC() override;
 
+    // The form's text delegate keeps its name beside the accessor.
+    using GGViewController::textView;
     JDTextView* textView() const { return m_textView; }
     QLabel* numberLabel() const { return m_numberLabel; }
     Button* byTeacher() const { return m_byTeacher; }
