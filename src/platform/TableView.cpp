@@ -153,6 +153,15 @@ TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
+    // Rows and headers live on the viewport, and a widget takes its text colour from the role
+    // that goes with its background: on a scroll area's Base background a label would draw in
+    // Text and ignore the WindowText its screen coloured it with (and an area that sets its
+    // own Window colour would not show it). The list's Window background, in the list's white,
+    // keeps both as written.
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+    viewport()->setPalette(palette);
+    viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
     // A thin phone-style indicator rather than a desktop scroll bar.

@@ -148,6 +148,44 @@ TEST_F(TableViewTest, DragAndWheelScroll)
     EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 400; }, 2000));
 }
 
+// A screen colours a row's or a header's label as WindowText; in the list it must draw in that
+// colour, not in the black of the scroll area's Base text.
+TEST_F(TableViewTest, LabelsInRowsAndHeadersDrawInTheirOwnColour)
+{
+    Rows rows({1});
+    rows.headerHeight = 40;
+    show(rows);
+    const auto colour = [](QLabel* label, const QColor& c) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, c);
+        label->setPalette(palette);
+        QFont font = label->font();
+        font.setPixelSize(30);
+        font.setBold(true);
+        label->setFont(font);
+        label->setText(QStringLiteral("审核中"));
+    };
+    auto* header = table.viewport()->findChild<QLabel*>(QStringLiteral("header0"));
+    ASSERT_NE(header, nullptr);
+    colour(header, QColor(230, 20, 20));
+    colour(table.cellForRow({0, 0})->textLabel(), QColor(20, 160, 20));
+
+    // The strongest pixel of each colour found in the list as drawn.
+    const QImage drawn = table.viewport()->grab().toImage();
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            red = std::max(red, c.red() - std::max(c.green(), c.blue()));
+            green = std::max(green, c.green() - std::max(c.red(), c.blue()));
+        }
+    }
+    EXPECT_GT(red, 150);
+    EXPECT_GT(green, 100);
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() - 2), QColor(Qt::white));
+}
+
 class RefreshTest : public TableViewTest
 {
 protected:
