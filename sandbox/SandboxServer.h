@@ -28,6 +28,7 @@ enum class Misbehaviour {
     TruncatedGzip,   // a gzip body cut short
     CorruptGzip,     // a body that is not gzip at all
     OverlongGzip,    // a body that inflates to more than the client's 16 MiB bound
+    Drip,            // a normal reply one byte at a time, 20 ms apart: never silent for long
 };
 
 struct RecordedRequest {

@@ -25,6 +25,7 @@ constexpr int kOversizedSent = 1000;
 constexpr int kPieceSize = 3;
 constexpr qsizetype kReadChunk = 64 * 1024;
 constexpr int kPieceGapMs = 3;
+constexpr int kDripGapMs = 20;
 constexpr quint8 kWrongMarker0 = 0x12;
 constexpr quint8 kWrongMarker1 = 0x34;
 
@@ -171,7 +172,10 @@ void WorkServer::misbehave(int fd, Misbehaviour m, const QByteArray& normalText)
                             QByteArray(kOversizedSent, 'x'));
         break;
     case Misbehaviour::SplitReply:
-        sent = sendInPieces(fd, replyFrame(normalText));
+        sent = sendInPieces(fd, replyFrame(normalText), kPieceSize, kPieceGapMs);
+        break;
+    case Misbehaviour::Drip:
+        sent = sendInPieces(fd, replyFrame(normalText), 1, kDripGapMs);
         break;
     case Misbehaviour::TruncatedGzip: {
         const QByteArray gz = SandboxFrame::gzip(normalText);
@@ -202,13 +206,13 @@ bool WorkServer::send(int fd, const QByteArray& bytes)
                               stopFd_, kWorkIdleMs) == IoResult::Ok;
 }
 
-bool WorkServer::sendInPieces(int fd, const QByteArray& bytes)
+bool WorkServer::sendInPieces(int fd, const QByteArray& bytes, int pieceSize, int gapMs)
 {
-    for (qsizetype at = 0; at < bytes.size(); at += kPieceSize) {
-        if (at > 0 && !SocketIo::pause(stopFd_, kPieceGapMs)) {
+    for (qsizetype at = 0; at < bytes.size(); at += pieceSize) {
+        if (at > 0 && !SocketIo::pause(stopFd_, gapMs)) {
             return false;
         }
-        if (!send(fd, bytes.mid(at, kPieceSize))) {
+        if (!send(fd, bytes.mid(at, pieceSize))) {
             return false;
         }
     }

@@ -35,7 +35,7 @@ private:
     void answer(int fd, const QVariantMap& request);
     void misbehave(int fd, Misbehaviour m, const QByteArray& normalText);
     bool send(int fd, const QByteArray& bytes);
-    bool sendInPieces(int fd, const QByteArray& bytes);
+    bool sendInPieces(int fd, const QByteArray& bytes, int pieceSize, int gapMs);
 
     SandboxState& state_;
     TcpListener listener_;

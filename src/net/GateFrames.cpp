@@ -631,6 +631,15 @@ QByteArray SendPacket(const QByteArray& request)
     SocketCloser closer(connected.socket);
     const int fd = connected.socket;
     const int replyMs = g_replyTimeoutMs.load();
+    // The reply wait bounds the whole exchange too, not only each silence: a peer that drips
+    // its answer a byte at a time would otherwise hold the request for as long as it likes.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(replyMs);
+    const auto left = [deadline] {
+        return int(std::max<std::chrono::milliseconds::rep>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                   .count()));
+    };
 
     const QByteArray frame = buildRequestFrame(request);
     if (frame.isEmpty()) {
@@ -650,7 +659,7 @@ QByteArray SendPacket(const QByteArray& request)
     } shrinker{area};
     std::size_t received = 0;
     for (;;) {
-        if (waitFor(fd, POLLIN, replyMs) != 1) {
+        if (waitFor(fd, POLLIN, left()) != 1) {
             return kTimeoutText;
         }
         const ssize_t n = ::recv(fd, area.data() + received, area.size() - received, 0);

@@ -133,6 +133,17 @@ TEST_F(NetWorkImpTest, WorkServerMisbehaviourGivesItsText)
     EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "work server res out time!");
 }
 
+// Each silence of the peer is short, but the whole answer takes longer than the reply wait:
+// the exchange ends there rather than whenever the peer is done.
+TEST_F(NetWorkImpTest, AnAnswerDrippedSlowerThanTheReplyWaitTimesOut)
+{
+    const QByteArray normal = NetWorkImp::connectorSendPacket(kRequest);
+    ASSERT_GT(normal.size(), 40); // a frame that drips for well over a second
+    NetWorkImp::setTimeoutsForTesting(5000, 500);
+    server.queueMisbehaviour(sandbox::Misbehaviour::Drip);
+    EXPECT_EQ(NetWorkImp::connectorSendPacket(kRequest), "work server res out time!");
+}
+
 TEST_F(NetWorkImpTest, PiecesTruncationAndOverlongBodies)
 {
     const QByteArray normal = NetWorkImp::connectorSendPacket(kRequest);
