@@ -108,6 +108,8 @@ Button* footerButton(const QString& title, int fontSize)
 {
     auto* button = new Button;
     button->setTitle(title, Button::ControlState::Normal);
+    // White on the coloured picture behind it, as a custom button's title is by default.
+    button->setTitleColor(Qt::white);
     QFont font = button->font();
     font.setPixelSize(fontSize);
     font.setBold(true);

@@ -76,6 +76,7 @@ void GGView_keyboard::build()
     QPalette labelPal = label->palette();
     labelPal.setColor(QPalette::WindowText, Qt::lightGray);
     label->setPalette(labelPal);
+    label->setForegroundRole(QPalette::WindowText); // not the text area's Text colour
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setText(shownPlaceHolder(m_hasPlaceHolder ? m_placeHolder : QString()));
     m_placeHolderLabel = label;

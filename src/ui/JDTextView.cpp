@@ -38,6 +38,9 @@ void JDTextView::awakeFromNib()
         m_placehoderLabel->setContentsMargins(0, 0, 0, 0);
         m_placehoderLabel->setIndent(0);
         m_placehoderLabel->setMargin(0);
+        // Over a text area a label would draw in the area's Text colour, which is the typed
+        // text's; the placeholder keeps its own.
+        m_placehoderLabel->setForegroundRole(QPalette::WindowText);
     }
     m_placehoderColor = QColor(Qt::lightGray);
     applyPlacehoderColor();

@@ -93,6 +93,8 @@ QLabel* TextFieldCustom::leftViewWithTitle(QLineEdit* field, const QString& titl
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, textColor);
     label->setPalette(palette);
+    // Inside the field a label would draw in the field's Text colour.
+    label->setForegroundRole(QPalette::WindowText);
     setSideView(field, kLeftView, label);
     return label;
 }

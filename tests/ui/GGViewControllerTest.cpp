@@ -9,10 +9,12 @@
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/KeyboardMonitor.h"
+#include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
 #include "ui/CGBaseNavigationViewController.h"
+#include "ui/JDTextView.h"
 #include "ui/PhotoBrowserZoomingPage.h"
 
 #include "ui/PhotoBrowser.h"
@@ -316,6 +318,62 @@ TEST_F(GGViewControllerTest, FootersPlaceTheirButtonsAndReportTheTappedOne)
     EXPECT_EQ(buttons[1]->geometry(), QRect(170, 30, 140, 40));
     buttons[1]->click();
     EXPECT_EQ(index, 1);
+}
+
+// The darkest and the lightest ink of a drawing over a background colour: what a reader sees of
+// a text, whatever the roles of the palette say.
+struct Ink {
+    int darkest = 255;
+    int lightest = 0;
+};
+Ink inkOver(const QImage& drawn, const QColor& background)
+{
+    Ink ink;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (c == background) {
+                continue;
+            }
+            const int grey = std::min({c.red(), c.green(), c.blue()});
+            ink.darkest = std::min(ink.darkest, grey);
+            ink.lightest = std::max(ink.lightest, grey);
+        }
+    }
+    return ink;
+}
+
+// A multi-line input's placeholder (in a form's list, as the compose screens have it) and a
+// footer button's title on its picture are drawn in their own colours, not black.
+TEST_F(GGViewControllerTest, PlaceholderAndFooterTitleAreDrawnInTheirColours)
+{
+    TableView list(screen);
+    list.setGeometry(0, 0, 320, 200);
+    auto* text = new JDTextView(list.viewport());
+    text->setGeometry(0, 0, 320, 120);
+    text->setPlacehoder(QStringLiteral("请输入通知内容"));
+    list.show();
+    const Ink placeholder = inkOver(list.viewport()->grab(text->geometry()).toImage(), Qt::white);
+    EXPECT_GE(placeholder.darkest, 150) << "light grey, not the typed text's black";
+    EXPECT_LT(placeholder.darkest, 230) << "something is drawn";
+
+    const QColor red(230, 60, 50);
+    QPixmap picture(1, 1);
+    picture.fill(red);
+    std::unique_ptr<QWidget> footer(screen->makeTableViewFooterViewWithName(
+        QStringLiteral("退出当前账号"), QStringLiteral("loginput"), 44, 17, {}));
+    auto* button = footer->findChild<Button*>();
+    button->setBackgroundImage(picture);
+    const QImage drawn = button->grab().toImage();
+    int whitest = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            whitest = std::max(whitest, std::min({c.red(), c.green(), c.blue()}));
+        }
+    }
+    EXPECT_GT(whitest, 230) << "a white title on the red picture";
+    EXPECT_GE(inkOver(drawn, red).darkest, 40) << "no black title";
 }
 
 TEST_F(GGViewControllerTest, PhotoBrowserOpensOnTheGivenPictureAndDismissPopsTheScreen)
