@@ -30,6 +30,8 @@ public:
     void setBackgroundImage(const QPixmap& image, const QMargins& capInsets);
 
     QToolButton* backButton() const { return m_back; }
+    // Where the back button and the left items sit: the way off the screen.
+    QWidget* leftSide() const { return m_leftBox; }
     QLabel* titleLabel() const { return m_title; }
 
 protected:

@@ -2,7 +2,9 @@
 
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
+#include "platform/NotificationCenter.h"
 #include "ui/UiPictures.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QGridLayout>
 
@@ -37,6 +39,9 @@ ListScreenKit::ListScreenKit(QWidget* host, TableViewDataSource* dataSource,
     // Pulling down on an empty list still reaches the table under the picture.
     m_emptyView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyView->hide();
+
+    NotificationCenter::defaultCenter().addObserver(ProgressOverlay::changedNotification(), this,
+                                                    [this](const Notification&) { placeEmpty(); });
 
     m_layout = new QGridLayout(host);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -92,6 +97,7 @@ void ListScreenKit::headerPulled()
         return;
     }
     if (m_loadFirstPage) {
+        placeEmpty();
         auto load = m_loadFirstPage; // the load may replace the hook
         load();
     }
@@ -105,6 +111,7 @@ void ListScreenKit::footerPulled()
         return;
     }
     if (m_loadNextPage) {
+        placeEmpty();
         auto load = m_loadNextPage;
         load();
     }
@@ -123,6 +130,7 @@ void ListScreenKit::endLoading(bool hasMore)
             footer->endRefreshingWithNoMoreData();
         }
     }
+    placeEmpty();
 }
 
 void ListScreenKit::reloadData()
@@ -133,12 +141,19 @@ void ListScreenKit::reloadData()
 
 void ListScreenKit::showEmpty(bool empty)
 {
-    m_emptyView->setVisible(empty);
-    if (empty) {
-        m_emptyView->raise();
-    }
+    m_empty = empty;
+    placeEmpty();
     if (RefreshControl* footer = m_tableView->refreshFooter()) {
         footer->setVisible(!empty);
+    }
+}
+
+void ListScreenKit::placeEmpty()
+{
+    const bool shown = m_empty && !isLoading() && ProgressOverlay::visibleCount() == 0;
+    m_emptyView->setVisible(shown);
+    if (shown) {
+        m_emptyView->raise();
     }
 }
 

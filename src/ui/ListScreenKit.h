@@ -40,7 +40,9 @@ public:
 
     // Asks the data source again and shows the no-data picture when no section has a row.
     void reloadData();
-    // The picture over the list; an empty list has nothing to page, so the footer goes.
+    // The picture over the list; an empty list has nothing to page, so the footer goes. The
+    // picture says that a load answered with nothing: while the list's own load or a request's
+    // progress overlay is still running it waits, and shows once they are over.
     void showEmpty(bool empty);
     bool isEmptyShown() const;
     int rowCount() const;
@@ -48,10 +50,12 @@ public:
 private:
     void headerPulled();
     void footerPulled();
+    void placeEmpty();
 
     TableView* m_tableView = nullptr;
     QGridLayout* m_layout = nullptr;
     ImageView* m_emptyView = nullptr;
     std::function<void()> m_loadFirstPage;
     std::function<void()> m_loadNextPage;
+    bool m_empty = false;
 };

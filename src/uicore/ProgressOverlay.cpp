@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
+#include "platform/NavigationBar.h"
+#include "platform/NotificationCenter.h"
 #include "uicore/UicoreLog.h"
 
 #include <QApplication>
@@ -62,9 +64,32 @@ ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
 
+    // The bars change as screens come and go under the overlay.
+    for (auto* bar : window->findChildren<NavigationBar*>()) {
+        bar->leftSide()->installEventFilter(this);
+    }
+    uncoverWaysBack();
     raise();
     show();
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QString ProgressOverlay::changedNotification()
+{
+    return QStringLiteral("lumapost.progressOverlayChanged");
+}
+
+void ProgressOverlay::uncoverWaysBack()
+{
+    QWidget* window = parentWidget();
+    QRegion covered(rect());
+    for (auto* bar : window->findChildren<NavigationBar*>()) {
+        QWidget* side = bar->leftSide();
+        if (side->isVisible() && !side->size().isEmpty()) {
+            covered -= QRect(side->mapTo(window, QPoint(0, 0)), side->size());
+        }
+    }
+    setMask(covered);
 }
 
 QString ProgressOverlay::detailText() const
@@ -116,6 +141,7 @@ void ProgressOverlay::start(const QString& title)
         return;
     }
     new ProgressOverlay(window, title.isNull() ? kDefaultText : title);
+    NotificationCenter::defaultCenter().postNotification(changedNotification());
 }
 
 void ProgressOverlay::stop()
@@ -128,6 +154,7 @@ void ProgressOverlay::stop()
     const auto shown = shownOverlays(targetWindow());
     if (!shown.isEmpty()) {
         shown.last()->fadeOut();
+        NotificationCenter::defaultCenter().postNotification(changedNotification());
     }
 }
 
@@ -143,6 +170,9 @@ void ProgressOverlay::stopAll()
         overlay->m_hiding = true;
         overlay->hide();
         overlay->deleteLater();
+    }
+    if (!shown.isEmpty()) {
+        NotificationCenter::defaultCenter().postNotification(changedNotification());
     }
 }
 
@@ -181,6 +211,18 @@ bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
     // Keep covering the whole window when it is resized.
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        uncoverWaysBack();
+    } else if (watched != parentWidget()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            uncoverWaysBack();
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -21,6 +21,8 @@ public:
     static void stopAll();
     // Overlays currently shown (not counting those fading out).
     static int visibleCount();
+    // Posted on the notification center whenever an overlay comes or goes.
+    static QString changedNotification();
 
     QString detailText() const;
 
@@ -29,6 +31,8 @@ private:
     static QWidget* targetWindow();
     static QList<ProgressOverlay*> shownOverlays(QWidget* window);
     void fadeOut();
+    // Leaves the navigation bars' left sides uncovered: a screen that waits can always be left.
+    void uncoverWaysBack();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
