@@ -23,10 +23,11 @@ WriteFlow& WriteFlow::check(std::function<QString()> check, Notice notice)
     return *this;
 }
 
-WriteFlow& WriteFlow::refuseDemo(QString message)
+WriteFlow& WriteFlow::refuseDemo(QString message, Notice notice)
 {
     m_refuseDemo = true;
     m_demoMessage = std::move(message);
+    m_demoNotice = notice;
     return *this;
 }
 
@@ -80,6 +81,12 @@ WriteFlow& WriteFlow::resultNotice(Notice notice)
     return *this;
 }
 
+WriteFlow& WriteFlow::refusalNotice(Notice notice)
+{
+    m_refusalNotice = notice;
+    return *this;
+}
+
 void WriteFlow::load(Load load)
 {
     if (!load) {
@@ -118,7 +125,7 @@ bool WriteFlow::passesChecks()
         }
     }
     if (m_refuseDemo && BaseUser::shareInstance().isFreeExperience()) {
-        tell(m_demoMessage, Notice::Alert);
+        tell(m_demoMessage, m_demoNotice);
         return false;
     }
     return true;
@@ -223,7 +230,8 @@ void WriteFlow::finish(const WriteResult& result)
 {
     setInFlight(false);
     if (!result.message.isEmpty()) {
-        tell(result.message, m_resultNotice);
+        const bool refused = result.outcome == WriteOutcome::Refused;
+        tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
     }
     Handler handler;
     switch (result.outcome) {

@@ -48,8 +48,9 @@ public:
     WriteFlow& check(std::function<QString()> check);
     // A check whose message is told its own way rather than as checkNotice says.
     WriteFlow& check(std::function<QString()> check, Notice notice);
-    // After the checks: refuses the demo account with this message.
-    WriteFlow& refuseDemo(QString message);
+    // After the checks: refuses the demo account with this message, a notice that closes by
+    // itself unless told otherwise.
+    WriteFlow& refuseDemo(QString message, Notice notice = Notice::DismissItself);
     // A text the sensitive-word question looks at, and where the processed text goes. Several
     // texts are looked at in the order added; the first that holds a word asks.
     WriteFlow& sensitiveText(std::function<QString()> get, std::function<void(const QString&)> put,
@@ -65,6 +66,8 @@ public:
     WriteFlow& checkNotice(Notice notice);
     // How the result's message is told (default: a notice that closes by itself).
     WriteFlow& resultNotice(Notice notice);
+    // How a refusal's message is told, where it differs from the other results'.
+    WriteFlow& refusalNotice(Notice notice);
 
     // Loads the record for an edit; submit() refuses until it has loaded.
     void load(Load load);
@@ -104,6 +107,7 @@ private:
 
     std::vector<Check> m_checks;
     QString m_demoMessage;
+    Notice m_demoNotice = Notice::DismissItself;
     bool m_refuseDemo = false;
     std::vector<SensitiveText> m_texts;
     std::function<QList<QImage>()> m_pictures;
@@ -114,6 +118,7 @@ private:
     PictureUpload* m_upload = nullptr;
     Notice m_checkNotice = Notice::Alert;
     Notice m_resultNotice = Notice::DismissItself;
+    std::optional<Notice> m_refusalNotice;
     bool m_inFlight = false;
     bool m_loaded = true;
     quint64 m_attempt = 0;

@@ -149,6 +149,7 @@ TEST_F(WriteFlowTest, ChecksRunInOrderThenTheDemoRefusalThenTheSensitiveQuestion
     BaseUser::shareInstance().setIsFreeExperience(true);
     EXPECT_FALSE(flow->submit());
     EXPECT_EQ(presenter->alertTexts(), QStringList{"体验账号不支持发布"});
+    EXPECT_TRUE(presenter->alerts().first().autoDismiss) << "a refusal that closes by itself";
     presenter->removeAll();
     BaseUser::shareInstance().setIsFreeExperience(false);
 
