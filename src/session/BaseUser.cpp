@@ -1,10 +1,14 @@
 #include "session/BaseUser.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Archive.h"
+#include "platform/DurableFile.h"
 #include "platform/UserDefaults.h"
 #include "session/RecordField.h"
 #include "session/ReplyValue.h"
 #include "session/SessionLog.h"
+
+#include <QFile>
 
 namespace
 {
@@ -15,6 +19,9 @@ const QString kResText = QStringLiteral("resText");
 const QString kUrlText = QStringLiteral("urlText");
 const QString kTokenText = QStringLiteral("tokenText");
 const QString kUserIndentityArr = QStringLiteral("_userIndentityArr");
+// The identities file: the storage names of an identity's fields, and a row of values each.
+const QString kIdentityNames = QStringLiteral("names");
+const QString kIdentityRows = QStringLiteral("rows");
 const QString kBaseInfo = QStringLiteral("_baseInfo");
 const QString kSelectedIndexPath = QStringLiteral("_selectedIndexPath");
 const QString kPermissionModel = QStringLiteral("_permissionModel");
@@ -34,10 +41,99 @@ BaseUser& BaseUser::shareInstance()
     return *instance;
 }
 
+namespace
+{
+
+QVariantList encodedIdentities(const BaseUser::IdentityList& identities)
+{
+    QVariantList list;
+    list.reserve(identities.size());
+    for (const auto& identity : identities) {
+        QVariantMap item;
+        if (identity) {
+            identity->encodeWithCoder(item);
+        }
+        list.append(item);
+    }
+    return list;
+}
+
+// What the identities file holds: each identity and its revision when it was written. A save
+// whose identities are these, unchanged, writes nothing of them.
+struct WrittenIdentities {
+    QString path;
+    std::optional<BaseUser::IdentityList> identities;
+    QList<quint64> revisions;
+};
+
+WrittenIdentities& writtenIdentities()
+{
+    static WrittenIdentities written;
+    return written;
+}
+
+QList<quint64> revisionsOf(const BaseUser::IdentityList& identities)
+{
+    QList<quint64> revisions;
+    revisions.reserve(identities.size());
+    for (const auto& identity : identities) {
+        revisions.append(identity ? identity->revision() : 0);
+    }
+    return revisions;
+}
+
+void saveIdentities(const std::optional<BaseUser::IdentityList>& identities)
+{
+    WrittenIdentities& written = writtenIdentities();
+    const QString path = BaseUser::identitiesPath();
+    const bool same = written.path == path && written.identities == identities &&
+                      (!identities || written.revisions == revisionsOf(*identities)) &&
+                      QFile::exists(path) == identities.has_value();
+    if (same) {
+        return;
+    }
+    written = WrittenIdentities();
+    if (!identities) {
+        QFile::remove(path);
+    } else {
+        // A table rather than a map per identity: an account may hold many thousands of
+        // them, and their names repeated in each would make the file several times larger
+        // and slower to write.
+        QVariantList rows;
+        rows.reserve(identities->size());
+        for (const auto& identity : *identities) {
+            // One row each: appending a list to a list would splice its values in.
+            rows.append(QVariant(identity ? identity->storedValues() : QVariantList()));
+        }
+        QVariantList names;
+        for (const QString& name : UserIdentity::storageNames()) {
+            names.append(name);
+        }
+        const QByteArray data = Archive::encode({{kIdentityNames, names}, {kIdentityRows, rows}});
+        if (!DurableFile::write(path, data)) {
+            LPLOG(lcSession) << "identities not saved to " << path;
+            return;
+        }
+        // Read after encoding: the getters store the values of fields left unset.
+        written.revisions = revisionsOf(*identities);
+    }
+    written.path = path;
+    written.identities = identities;
+}
+
+} // namespace
+
+QString BaseUser::identitiesPath()
+{
+    return AppPaths::dataDir() + QStringLiteral("/identities.archive");
+}
+
 void BaseUser::saveBaseUser()
 {
+    BaseUser& user = shareInstance();
     QVariantMap root;
-    shareInstance().encodeWithCoder(root);
+    user.encodeSessionWithCoder(root);
+    saveIdentities(user.userIndentityArr());
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(Archive::encode(root), kDefaultsKey);
     defaults.synchronize();
@@ -49,11 +145,32 @@ std::unique_ptr<BaseUser> BaseUser::unSaveBaseUser()
     if (data.isEmpty()) {
         return nullptr;
     }
-    const auto root = Archive::decode(data);
+    auto root = Archive::decode(data);
     if (!root) {
         // A damaged archive is treated like no saved session: the user logs in again.
         LPLOG(lcSession) << "saved session unreadable, ignored";
         return nullptr;
+    }
+    // A session saved before the identities had a file of their own holds them itself.
+    if (!root->contains(kUserIndentityArr)) {
+        QFile file(identitiesPath());
+        if (file.open(QIODevice::ReadOnly)) {
+            const auto stored = Archive::decode(file.readAll());
+            if (stored && stored->value(kIdentityRows).typeId() == QMetaType::QVariantList) {
+                QStringList names;
+                for (const QVariant& name : stored->value(kIdentityNames).toList()) {
+                    names.append(name.toString());
+                }
+                IdentityList identities;
+                for (const QVariant& row : stored->value(kIdentityRows).toList()) {
+                    identities.append(UserIdentity::fromStoredValues(names, row.toList()));
+                }
+                auto user = initWithCoder(*root);
+                user->setUserIndentityArr(identities);
+                return user;
+            }
+            LPLOG(lcSession) << "saved identities unreadable, ignored";
+        }
     }
     return initWithCoder(*root);
 }
@@ -95,6 +212,14 @@ void BaseUser::restoreFrom(const BaseUser& saved)
 
 void BaseUser::encodeWithCoder(QVariantMap& coder) const
 {
+    encodeSessionWithCoder(coder);
+    if (const auto identities = userIndentityArr()) {
+        coder.insert(kUserIndentityArr, encodedIdentities(*identities));
+    }
+}
+
+void BaseUser::encodeSessionWithCoder(QVariantMap& coder) const
+{
     // Values through the getters, so the setters' and getters' rules shape the archive.
     coder.insert(kIsFreeExperience, isFreeExperience());
     if (const QVariant res = resValue(); res.isValid()) {
@@ -105,17 +230,6 @@ void BaseUser::encodeWithCoder(QVariantMap& coder) const
     }
     if (const QString token = tokenText(); !token.isNull()) {
         coder.insert(kTokenText, token);
-    }
-    if (const auto identities = userIndentityArr()) {
-        QVariantList list;
-        for (const auto& identity : *identities) {
-            QVariantMap item;
-            if (identity) {
-                identity->encodeWithCoder(item);
-            }
-            list.append(item);
-        }
-        coder.insert(kUserIndentityArr, list);
     }
     if (const auto info = baseInfo()) {
         QVariantMap item;

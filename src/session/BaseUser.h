@@ -26,8 +26,12 @@ public:
     // Created on first use and never released.
     static BaseUser& shareInstance();
 
-    // Archives the shared session under "com.BaseUser" and writes the user defaults out.
+    // Archives the shared session under "com.BaseUser" and writes the user defaults out. The
+    // identities, which may be many thousands, go to a file of their own beside the user
+    // defaults, written only when they changed since the last save.
     static void saveBaseUser();
+    // That file, in the current profile folder.
+    static QString identitiesPath();
     // A new session decoded from the saved archive, or nullptr when nothing (readable) is
     // stored. The shared session is not touched.
     static std::unique_ptr<BaseUser> unSaveBaseUser();
@@ -44,6 +48,8 @@ public:
     // The archived form: every field under its storage name, through the getters, fields
     // that are none left out. Decoding sets each stored field through its setter.
     void encodeWithCoder(QVariantMap& coder) const;
+    // The same without the identities.
+    void encodeSessionWithCoder(QVariantMap& coder) const;
     static std::unique_ptr<BaseUser> initWithCoder(const QVariantMap& coder);
 
     // The archived fields as one line of JSON, for log lines.

@@ -2,6 +2,7 @@
 
 #include "session/RecordField.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -62,9 +63,48 @@ std::shared_ptr<UserIdentity> UserIdentity::initWithCoder(const QVariantMap& cod
     return identity;
 }
 
+QStringList UserIdentity::storageNames()
+{
+    QStringList names;
+    names.reserve(qsizetype(kIdentityFields.size()));
+    for (const auto& field : kIdentityFields) {
+        names.append(QLatin1Char('_') + QLatin1String(field.name));
+    }
+    return names;
+}
+
+QVariantList UserIdentity::storedValues() const
+{
+    QVariantList values;
+    values.reserve(qsizetype(kIdentityFields.size()));
+    for (const auto& field : kIdentityFields) {
+        values.append(field.get(*this));
+    }
+    return values;
+}
+
+std::shared_ptr<UserIdentity> UserIdentity::fromStoredValues(const QStringList& names,
+                                                             const QVariantList& values)
+{
+    QVariantMap coder;
+    const qsizetype count = std::min(names.size(), values.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (values.at(i).isValid()) {
+            coder.insert(names.at(i), values.at(i));
+        }
+    }
+    return initWithCoder(coder);
+}
+
 QString UserIdentity::description() const
 {
     return RecordFields::jsonText(RecordFields::dictionary<UserIdentity>(*this, kIdentityFields));
+}
+
+quint64 UserIdentity::revision() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_revision;
 }
 
 QString UserIdentity::text(QString Fields::*field, bool emptyWhenUnset) const
@@ -73,6 +113,7 @@ QString UserIdentity::text(QString Fields::*field, bool emptyWhenUnset) const
     QString& value = m_fields.*field;
     if (value.isNull() && emptyWhenUnset) {
         value = QString("");
+        ++m_revision;
     }
     return value;
 }
@@ -80,7 +121,11 @@ QString UserIdentity::text(QString Fields::*field, bool emptyWhenUnset) const
 void UserIdentity::setText(QString Fields::*field, const QString& value)
 {
     std::lock_guard lock(m_mutex);
-    m_fields.*field = value;
+    QString& stored = m_fields.*field;
+    if (stored != value || stored.isNull() != value.isNull()) {
+        stored = value;
+        ++m_revision;
+    }
 }
 
 QVariant UserIdentity::number(QVariant Fields::*field, bool zeroWhenUnset) const
@@ -89,6 +134,7 @@ QVariant UserIdentity::number(QVariant Fields::*field, bool zeroWhenUnset) const
     QVariant& value = m_fields.*field;
     if (!value.isValid() && zeroWhenUnset) {
         value = QVariant::fromValue(qint64(0));
+        ++m_revision;
     }
     return value;
 }
@@ -97,7 +143,11 @@ void UserIdentity::setNumber(QVariant Fields::*field, const QVariant& value)
 {
     const QVariant number = ReplyValue::numberFrom(value);
     std::lock_guard lock(m_mutex);
-    m_fields.*field = number;
+    QVariant& stored = m_fields.*field;
+    if (stored != number || stored.typeId() != number.typeId()) {
+        stored = number;
+        ++m_revision;
+    }
 }
 
 QString UserIdentity::user_name() const

@@ -6,6 +6,7 @@
 // double (an invalid QVariant is none). Getters of fields with an unset value other than
 // none return that value and store it.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -29,6 +30,16 @@ public:
 
     // The fields by name, for log lines.
     QString description() const;
+    // The archived form as a row, for a long list of identities stored as a table: the
+    // storage names in their order, and an identity's values in that order (an invalid
+    // QVariant where the archived form leaves the field out).
+    static QStringList storageNames();
+    QVariantList storedValues() const;
+    static std::shared_ptr<UserIdentity> fromStoredValues(const QStringList& names,
+                                                          const QVariantList& values);
+    // Counts the changes of the fields (a getter that stores its unset value changes it too):
+    // a saved copy whose count is the same is still the identity as it is.
+    quint64 revision() const;
 
     QString user_name() const; // unset: the empty text
     void setUser_name(const QString& value);
@@ -125,4 +136,5 @@ private:
     // thread; getters that store their unset value write too, so both sides lock.
     mutable std::mutex m_mutex;
     mutable Fields m_fields;
+    mutable quint64 m_revision = 0;
 };

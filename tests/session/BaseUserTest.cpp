@@ -3,9 +3,11 @@
 #include "platform/Archive.h"
 #include "platform/UserDefaults.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -114,7 +116,20 @@ TEST_F(BaseUserTest, FullSessionSurvivesSaveAndRestore)
     ASSERT_TRUE(root);
     EXPECT_EQ(root->value("tokenText").toString(), "tok-1");
     EXPECT_EQ(root->value("_isFreeExperience").toBool(), true);
-    const QVariantMap first = root->value("_userIndentityArr").toList().value(0).toMap();
+    // The identities have a file of their own.
+    EXPECT_FALSE(root->contains("_userIndentityArr"));
+    QFile identitiesFile(BaseUser::identitiesPath());
+    ASSERT_TRUE(identitiesFile.open(QIODevice::ReadOnly));
+    const auto stored = Archive::decode(identitiesFile.readAll());
+    ASSERT_TRUE(stored);
+    QVariantMap first;
+    const QVariantList names = stored->value("names").toList();
+    const QVariantList row = stored->value("rows").toList().value(0).toList();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (row.value(i).isValid()) {
+            first.insert(names.at(i).toString(), row.at(i));
+        }
+    }
     EXPECT_EQ(first.value("_uid").toString(), "7");
     EXPECT_EQ(first.value("_grade_id").toLongLong(), 0);
     EXPECT_EQ(first.value("_user_name").toString(), "");
@@ -158,6 +173,66 @@ TEST_F(BaseUserTest, FullSessionSurvivesSaveAndRestore)
     ASSERT_TRUE(user.permissionModel());
     EXPECT_EQ(user.permissionModel()->context(), (QVariantList{qint64(3), qint64(17)}));
     EXPECT_TRUE(user.isFreeExperience());
+}
+
+// A login of very many identities saves the session several times (token, profile, the
+// identities, the choice, the rights): the identities are written once, when they change, and
+// the user defaults stay small.
+TEST_F(BaseUserTest, ManyIdentitiesAreWrittenOnlyWhenTheyChange)
+{
+    BaseUser::IdentityList many;
+    for (int i = 0; i < 20000; ++i) {
+        many.append(
+            UserIdentity::fromDictionary({{"uid", QString::number(100000 + i)},
+                                          {"user_type", i % 2},
+                                          {"school_id", i % 40},
+                                          {"school_name", QStringLiteral("第%1小学").arg(i)}}));
+    }
+    const auto written = [] {
+        struct stat info {
+        };
+        // Each write replaces the file, so a new write is a new file.
+        return ::stat(QFile::encodeName(BaseUser::identitiesPath()).constData(), &info) == 0
+                   ? qint64(info.st_ino)
+                   : qint64(-1);
+    };
+    user.setTokenText(QString("tok"));
+    user.setUserIndentityArr(many);
+    BaseUser::saveBaseUser();
+    const qint64 first = written();
+    ASSERT_GE(first, 0);
+    EXPECT_LT(UserDefaults::standardUserDefaults().dataForKey(kKey).size(), 4096);
+
+    user.setSelectedIndexPath(IndexPath{0, 7});
+    BaseUser::saveBaseUser();
+    user.setPermissionModel(std::make_shared<CGPermissionResultModel>());
+    BaseUser::saveBaseUser();
+    EXPECT_EQ(written(), first) << "unchanged identities were written again";
+
+    many.at(5)->setLat(22.5); // the map stores a school's position on its identity
+    BaseUser::saveBaseUser();
+    const qint64 second = written();
+    EXPECT_NE(second, first);
+    user.setUserIndentityArr(many.mid(0, 3)); // another login
+    BaseUser::saveBaseUser();
+    EXPECT_NE(written(), second);
+
+    const auto saved = BaseUser::unSaveBaseUser();
+    ASSERT_TRUE(saved && saved->userIndentityArr());
+    ASSERT_EQ(saved->userIndentityArr()->size(), 3);
+    EXPECT_EQ(saved->userIdentity(), nullptr); // row 7 is out of the new list
+    EXPECT_EQ(saved->userIndentityArr()->at(2)->uid(), "100002");
+
+    // A session saved whole under the one key, identities included, still restores them.
+    QVariantMap whole;
+    user.encodeWithCoder(whole);
+    whole.insert("_userIndentityArr",
+                 QVariantList{whole.value("_userIndentityArr").toList().at(1)});
+    UserDefaults::standardUserDefaults().setObject(Archive::encode(whole), kKey);
+    const auto older = BaseUser::unSaveBaseUser();
+    ASSERT_TRUE(older && older->userIndentityArr());
+    ASSERT_EQ(older->userIndentityArr()->size(), 1);
+    EXPECT_EQ(older->userIndentityArr()->at(0)->uid(), "100001");
 }
 
 TEST_F(BaseUserTest, ClearKeepsIdentitiesButEndsTheLogin)
