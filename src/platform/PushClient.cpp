@@ -5,6 +5,7 @@
 #include "platform/PlatformLog.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QJsonDocument>
@@ -147,6 +148,12 @@ bool listen()
             serve(socket);
         }
     });
+    // Closing removes the socket's file, which would otherwise stay behind in the temporary
+    // folder after every run.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, server,
+                         [server] { server->close(); });
+    }
     s.server = server;
     return true;
 }

@@ -13,6 +13,8 @@
 #include "platform/AppPaths.h"
 #include "platform/MallocArenas.h"
 #include "platform/PlainTextLabels.h"
+#include "platform/TerminationSignals.h"
+#include "platform/ToolkitTranslations.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedHandlers.h"
@@ -90,6 +92,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     AppFont::preferChineseFamily();
     PlainTextLabels::install();
+    ToolkitTranslations::install();
+    TerminationSignals::install();
 
     QCommandLineParser parser;
     const QCommandLineOption crashReport(QStringLiteral("crash-report"),
