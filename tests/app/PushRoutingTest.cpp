@@ -528,6 +528,26 @@ TEST_F(PushRoutingTest, NothingOpensInFrontOrWithoutTypeOrIdentity)
     EXPECT_EQ(homePayloads.size(), 3);
 }
 
+// A push that cannot be read opens nothing and asks nothing: no question to switch to an
+// identity it cannot name.
+TEST_F(PushRoutingTest, MalformedMessagesAreDroppedWithoutAQuestion)
+{
+    logIn(QStringLiteral("parent"), 0);
+    showHome();
+    for (const char* mes : {"garbage", "3,x,y,z", "99,1,1,1002,2001,1,7", "3,1,abc,1002,2001,1,7",
+                            "3,1,1,1002,2001", "3,1,1,1002,,1,7", "2.5,1,1,1002,2001,1,7"}) {
+        SCOPED_TRACE(mes);
+        receive({{QStringLiteral("mes"), QString::fromLatin1(mes)}});
+        settle();
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_TRUE(screensAboveHome().isEmpty());
+    }
+    // A well-formed message for another child still asks.
+    receive(sandbox::pushNotification(message(3, 1, 9999)));
+    ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
+    answer(question(), "cancelButton");
+}
+
 TEST_F(PushRoutingTest, LaunchFromANotificationRoutesItUnderTheRestoredSession)
 {
     // The saved session of "multi" as its teacher identity; the message is for its child.

@@ -153,6 +153,37 @@ bool PushRouter::checksIdentity(qint64 msgType)
     return msgType != 14 && msgType != 16;
 }
 
+bool PushRouter::isRoutable(const QVariantMap& payload)
+{
+    const auto whole = [&payload](const QString& key, qint64* number = nullptr) {
+        const QVariant value = payload.value(key);
+        bool ok = false;
+        qint64 n = 0;
+        if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+            n = value.toString().trimmed().toLongLong(&ok);
+        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+                   value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
+            n = value.toLongLong(&ok);
+        }
+        if (number) {
+            *number = n;
+        }
+        return ok;
+    };
+    qint64 msgType = 0;
+    if (!whole(kMsgType, &msgType) || routeForMessage(msgType, 0, 0).step1Identifier.isEmpty()) {
+        return false;
+    }
+    if (!checksIdentity(msgType)) {
+        return true;
+    }
+    qint64 getType = 0;
+    if (!whole(kGetType, &getType) || !whole(kSchoolId)) {
+        return false;
+    }
+    return (getType == 0 && msgType != 15) || whole(kUidChildGet);
+}
+
 PushRouter::PushRouter(NavigationProvider navigation, QObject* parent)
     : QObject(parent), m_navigation(std::move(navigation))
 {
@@ -182,6 +213,10 @@ void PushRouter::receiveRemoteNotificationAndPushPages(const QVariantMap& payloa
     const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
     if (!payload.contains(kMsgType) || !identity) {
         LPLOG(lcApp) << "push: nothing to open (no message type or no current identity)";
+        return;
+    }
+    if (!isRoutable(payload)) {
+        LPLOG(lcApp) << "push: dropped a message that cannot be read: " << payload;
         return;
     }
     const qint64 msgType = integerValue(payload.value(kMsgType));

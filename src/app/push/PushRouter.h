@@ -44,6 +44,11 @@ public:
     static Route routeForMessage(qint64 msgType, qint64 getType, qint64 originalId);
     // Types 14 and 16 open for whoever is current.
     static bool checksIdentity(qint64 msgType);
+    // Whether a payload can be routed: a message type that has screens, given as a whole
+    // number, and for a message checked against the identity the whole numbers that say whom
+    // it is for. Anything else would open nothing or ask to switch to an identity it cannot
+    // name.
+    static bool isRoutable(const QVariantMap& payload);
 
     // navigation gives the root navigation stack when routing runs (it may be none).
     explicit PushRouter(NavigationProvider navigation, QObject* parent = nullptr);
