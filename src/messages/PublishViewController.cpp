@@ -770,6 +770,10 @@ void PublishViewController::writeDraft(const UploadedPictures& pictures, WriteBl
         return;
     }
     m_saveChooseImageNames = pictures.urlText();
+    // An activity the service refused is told with "确定", for the teacher to read before
+    // trying again; the homework and notice builders' words close by themselves.
+    m_flow->refusalNotice(m_controllerType == 0 ? WriteFlow::Notice::Alert
+                                                : WriteFlow::Notice::DismissItself);
     ComposeDraft draft;
     draft.modify = m_publishType == 1;
     draft.id = m_mes_id != 0 ? QString::number(m_mes_id) : QString();

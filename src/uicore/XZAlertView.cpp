@@ -382,7 +382,10 @@ void XZAlertView::setAutoDismissDelayForTesting(int ms)
     g_autoDismissDelayMs.store(ms < 0 ? kAutoDismissDelayMs : ms);
     g_keepShownForTesting.store(ms >= 0);
     // Cleared on the main thread, in order with the alerts still queued there.
-    dispatchMain([] { shareInstance().m_shownForTesting.clear(); });
+    dispatchMain([] {
+        shareInstance().m_shownForTesting.clear();
+        shareInstance().m_shownAlertsForTesting.clear();
+    });
 }
 
 void XZAlertView::showMessage(const QString& message)
@@ -467,6 +470,13 @@ void XZAlertView::present(const QString& title, const QString& message, const QS
     m_alertViews.append(item);
     if (g_keepShownForTesting.load()) {
         m_shownForTesting.append(message);
+        QStringList buttons;
+        for (const QString& button : {cancelButton, otherButton}) {
+            if (!button.isNull()) {
+                buttons << button;
+            }
+        }
+        m_shownAlertsForTesting.append({title, message, buttons, isAutoDismiss});
     }
     // A window closing under an alert takes the alert with it; it must not stay listed.
     connect(item, &QObject::destroyed, this, [this](QObject* gone) {

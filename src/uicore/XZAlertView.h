@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -140,6 +141,15 @@ public:
     {
         return m_shownForTesting.removeOne(message);
     }
+    // How an alert was shown: its title, its buttons in index order and whether it closed by
+    // itself; kept like the messages above, for the tests that hold each message's form.
+    struct ShownForTesting {
+        QString title;
+        QString message;
+        QStringList buttons;
+        bool closesItself = false;
+    };
+    QList<ShownForTesting> shownAlertsForTesting() const { return m_shownAlertsForTesting; }
 
 private:
     XZAlertView();
@@ -153,5 +163,6 @@ private:
 
     QList<XZAlertViewItem*> m_alertViews;
     QStringList m_shownForTesting;
+    QList<ShownForTesting> m_shownAlertsForTesting;
     std::atomic<int> m_alertViewStyle{0};
 };

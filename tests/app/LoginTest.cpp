@@ -27,6 +27,7 @@
 #include "session/BaseUser.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
+#include "support/WriteMessages.h"
 #include "ui/CGBaseNavigationViewController.h"
 #include "uicore/XZAlertView.h"
 
@@ -546,6 +547,39 @@ TEST_F(LoginTest, ADoublePressSetsThePasswordOnceAndARefusalKeepsItTyped)
     EXPECT_EQ(nav->topViewController(), password);
     EXPECT_EQ(password->passwordLabel()->text(), QStringLiteral("newpass1"));
     EXPECT_EQ(password->confirmPasswordLabel()->text(), QStringLiteral("newpass1"));
+}
+
+// The password screen's messages in their forms: its checks wait for "确定", except the
+// too-simple one, which closes by itself as the answers do.
+TEST_F(LoginTest, PasswordWriteMessagesHaveTheirTitlesButtonsAndKinds)
+{
+    using writemessages::Kind;
+    const QString tip = QStringLiteral("提示");
+    showLogin();
+    server.setHandler(3, 7, [](const QVariantMap&) { return QVariantMap{{"res", -1}}; });
+    auto* password = new InputPasswordViewController;
+    password->setInputPWDType(1);
+    password->setUid(1002);
+    nav->pushViewController(password, false);
+    const auto confirm = [&](const char* text) {
+        type(password->passwordLabel(), text);
+        type(password->confirmPasswordLabel(), text);
+        password->confirmBtn()->click();
+    };
+    writemessages::expectWriteMessages({
+        {"new password",
+         "too short",
+         [&] { confirm("abc12"); },
+         {QStringLiteral("密码长度不正确"), tip, {QStringLiteral("确定")}, Kind::Waits}},
+        {"new password",
+         "too simple",
+         [&] { confirm("777777"); },
+         {QStringLiteral("密码太过简单"), tip, {}, Kind::ClosesItself}},
+        {"new password",
+         "refused",
+         [&] { confirm("newpass1"); },
+         {QStringLiteral("修改失败"), tip, {}, Kind::ClosesItself}},
+    });
 }
 
 TEST_F(LoginTest, TheFormTabsBetweenFieldsAndShowsTheVersion)

@@ -32,6 +32,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
+#include "support/WriteMessages.h"
 #include "ui/CGCustomDatePickerView.h"
 #include "ui/ListScreenKit.h"
 #include "ui/XZDatePicker.h"
@@ -234,6 +235,70 @@ TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
     EXPECT_EQ(context.value("id").toInt(), 1);
     EXPECT_EQ(context.value("uid_student").toInt(), 2001);
     EXPECT_EQ(context.value("remark").toString(), QStringLiteral("家中有违 禁 词 事"));
+}
+
+// Each message of the leave writes in its form: the form's checks wait for "确定", its
+// sensitive-word question asks, the answers and the demo account's refusals close by themselves.
+TEST_F(LeaveScreensTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
+{
+    using writemessages::Kind;
+    const QString tip = QStringLiteral("提示");
+    const QStringList ok{QStringLiteral("确定")};
+    WriteAskForLeaveBarController* form = nullptr;
+    const auto openForm = [&] {
+        logIn("parent");
+        nav->popToRootViewController(false);
+        form = open<WriteAskForLeaveBarController>("AskForLeaveBarSB",
+                                                   "WriteAskForLeaveBarController");
+    };
+    const QDateTime later = QDateTime::currentDateTime().addDays(2);
+    const auto fillForm = [&](const QString& reason) {
+        openForm();
+        pickTime(form, 1, later);
+        pickTime(form, 2, later.addSecs(3600));
+        typeReason(form, reason);
+        form->submit();
+    };
+    const auto demoList = [&] {
+        logIn(sandbox::SeedData::demoUser());
+        nav->popToRootViewController(false);
+        return openParentList();
+    };
+    writemessages::expectWriteMessages({
+        {"parent's leave form",
+         "nothing chosen",
+         [&] {
+             openForm();
+             form->submit();
+         },
+         {QStringLiteral("请选择开始时间"), tip, ok, Kind::Waits}},
+        {"parent's leave form",
+         "a listed word in the reason",
+         [&] { fillForm(QStringLiteral("家中有违禁词事")); },
+         {QStringLiteral("您输入的内容中存在敏感字，是否处理？"),
+          tip,
+          {QStringLiteral("取消"), QStringLiteral("确定")},
+          Kind::Question}},
+        {"parent's leave form",
+         "sent",
+         [&] { fillForm(QStringLiteral("发烧")); },
+         {QStringLiteral("发布成功"), tip, {}, Kind::ClosesItself}},
+        {"parent's leave list",
+         "demo account deletes",
+         [&] {
+             auto* list = demoList();
+             ASSERT_FALSE(list->frameStatus().isEmpty());
+             list->deleteNote(list->frameStatus().first().status());
+         },
+         {QStringLiteral("体验账号不支持删除假条"), tip, {}, Kind::ClosesItself}},
+        {"parent's leave list",
+         "demo account writes",
+         [&] {
+             auto* list = demoList();
+             list->navBarButtonItemAction(list->rightBtnItem());
+         },
+         {QStringLiteral("体验账号不支持发布假条"), tip, {}, Kind::ClosesItself}},
+    });
 }
 
 TEST_F(LeaveScreensTest, ReasonRowHoldsAtMostOneHundredCharacters)

@@ -10,6 +10,7 @@
 #include "location/map/BDMapView.h"
 #include "location/search/MapReverseGeocoder.h"
 #include "session/CGPermissionResultModel.h"
+#include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
 #include "write/WriteFlow.h"
 
@@ -106,6 +107,32 @@ TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
     EXPECT_EQ(fence.value("imei").toString(), kImei);
     EXPECT_NEAR(fence.value("lat").toDouble(), place.latitude, 1e-9);
     ASSERT_TRUE(waitUntil([this, editor] { return nav->topViewController() != editor; }));
+}
+
+// The editor's messages in their forms: its checks and its answers close by themselves.
+TEST_F(FenceEditorTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
+{
+    using writemessages::Kind;
+    const QString tip = QStringLiteral("提示");
+    const auto save = [this](bool withRadius) {
+        nav->popToRootViewController(false);
+        AddNewFenceViewController* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+        ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+        if (withRadius) {
+            ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+        }
+        editor->navBarButtonItemAction(editor->rightBtnItem());
+    };
+    writemessages::expectWriteMessages({
+        {"fence editor",
+         "no radius",
+         [&] { save(false); },
+         {QStringLiteral("先选择一个半径！"), tip, {}, Kind::ClosesItself}},
+        {"fence editor",
+         "saved",
+         [&] { save(true); },
+         {QStringLiteral("新增围栏成功！"), tip, {}, Kind::ClosesItself}},
+    });
 }
 
 TEST_F(FenceEditorTest, AFenceAddedFromTheListShowsInItWhenTheEditorCloses)

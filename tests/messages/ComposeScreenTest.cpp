@@ -2,6 +2,7 @@
 // (classes 101 and 201, custom groups 31 to 33).
 #include "messages/CGHomework_Subject_ViewController.h"
 #include "messages/CGNotificationNetwork.h"
+#include "messages/ComposeKinds.h"
 #include "messages/ComposeScenes.h"
 #include "messages/MessagesScenes.h"
 #include "messages/NoticeSession.h"
@@ -22,6 +23,7 @@
 #include "session/TeacherPermissionAllInfo.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
+#include "support/WriteMessages.h"
 #include "ui/GGButton.h"
 
 #include <QInputMethodEvent>
@@ -539,6 +541,73 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
     EXPECT_EQ(sent.value("group_ids").toString(), "32,");
     EXPECT_EQ(sent.value("class_ids").toString(), "101");
     EXPECT_EQ(sent.value("source").toInt(), 1);
+}
+
+// Each message of the publishing screens in its form: the compose screen's checks wait for
+// "确定", and so does an activity the service refused; the older publisher's checks close by
+// themselves and its sensitive-word question is a warning with "处理".
+TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
+{
+    using writemessages::Kind;
+    const QString tip = QStringLiteral("提示");
+    const QString activity = ComposeKinds::nameOf(0);
+    struct Restore {
+        QString kind;
+        ComposeKinds::Write write;
+        ~Restore() { ComposeKinds::setWrite(kind, write); }
+    } restore{activity, ComposeKinds::write(activity)};
+    ComposeKinds::setWrite(activity, [](QObject*, const ComposeDraft&, WriteBlock done) {
+        done(WriteResult::refused(QStringLiteral("发送失败")));
+    });
+    const auto olderPublisher = [this] {
+        nav->popToRootViewController(false);
+        auto* vc = qobject_cast<NotificationPubishVC*>(Storyboard::instantiate(
+            NotificationPubishVC::storyboardName(), NotificationPubishVC::identifier()));
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
+        return vc;
+    };
+    writemessages::expectWriteMessages({
+        {"compose (notice)",
+         "no title",
+         [&] {
+             nav->popToRootViewController(false);
+             auto* vc = openCompose(2);
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         },
+         {QStringLiteral("请输入通知标题"), tip, {QStringLiteral("确定")}, Kind::Waits}},
+        {"compose (activity)",
+         "refused by the service",
+         [&] {
+             nav->popToRootViewController(false);
+             auto* vc = openCompose(0);
+             vc->setInputTitle(QStringLiteral("春游"));
+             vc->setInputContext(QStringLiteral("带好水"));
+             auto chosen = std::make_shared<DetailClassModel>();
+             chosen->setClass_id(QStringLiteral("101"));
+             vc->takeActivityClasses({chosen}, 1);
+             vc->takeRecipients(QString(), QString(), true);
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         },
+         {QStringLiteral("发送失败"), tip, {QStringLiteral("确定")}, Kind::Waits}},
+        {"older notice publisher",
+         "no recipient",
+         [&] { olderPublisher()->publish(); },
+         {QStringLiteral("请至少选择一个发布对象!"), tip, {}, Kind::ClosesItself}},
+        {"older notice publisher",
+         "a listed word in the title",
+         [&] {
+             auto* vc = olderPublisher();
+             vc->toggle(vc->groupView()->buttons().at(1));
+             vc->titleField()->setText(QStringLiteral("违禁词通知"));
+             vc->contentView()->setText(QStringLiteral("正文"));
+             vc->publish();
+         },
+         {QStringLiteral("您输入的标题中存在敏感字，是否处理？"),
+          QStringLiteral("警告"),
+          {QStringLiteral("取消"), QStringLiteral("处理")},
+          Kind::Question}},
+    });
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "study/StudyScenes.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
+#include "support/WriteMessages.h"
 #include "ui/GGButton_Homework.h"
 #include "uicore/XZAlertView.h"
 
@@ -688,6 +689,47 @@ TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)
     EXPECT_TRUE(publisher->backBtnItem()->isEnabled());
     EXPECT_FALSE(alertShows(QStringLiteral("作业修改成功")));
     EXPECT_EQ(lastContext(5, 4).value("id").toString(), "999999");
+}
+
+// Each message of the homework publisher in its form: its checks and its answers close by
+// themselves, its sensitive-word question is a warning with "处理".
+TEST_F(HomeworkTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
+{
+    using writemessages::Kind;
+    const QString tip = QStringLiteral("提示");
+    logInAs(QStringLiteral("teacher"), 0);
+    const auto publisher = [this](const QString& text) {
+        nav->popToRootViewController(false);
+        auto* vc = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
+            PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+        nav->pushViewController(vc, false);
+        waitUntil(requestsIdle);
+        if (!text.isEmpty()) {
+            vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                           QStringLiteral("101"), {});
+            vc->takeSubjects(QStringLiteral("数学"), QStringLiteral("2,"));
+            vc->textView()->setPlainText(text);
+            vc->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+        }
+        vc->navBarButtonItemAction(vc->rightBtnItem());
+    };
+    writemessages::expectWriteMessages({
+        {"homework publisher",
+         "no class",
+         [&] { publisher(QString()); },
+         {QStringLiteral("请至少选择一个班级"), tip, {}, Kind::ClosesItself}},
+        {"homework publisher",
+         "a listed word in the text",
+         [&] { publisher(QStringLiteral("不带违禁词")); },
+         {QStringLiteral("作业详情中存在敏感字，是否处理？"),
+          QStringLiteral("警告"),
+          {QStringLiteral("取消"), QStringLiteral("处理")},
+          Kind::Question}},
+        {"homework publisher",
+         "published",
+         [&] { publisher(QStringLiteral("读课文")); },
+         {QStringLiteral("作业布置成功"), tip, {}, Kind::ClosesItself}},
+    });
 }
 
 } // namespace
