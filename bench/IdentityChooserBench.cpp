@@ -1,10 +1,23 @@
 // Opening the identity chooser for an account of 20,000 identities against one of 2: the time
 // to build, lay out and paint the screen in a phone-sized window, and the card widgets made.
 // The chooser's table makes only the rows in view, so the two should cost about the same.
+// Then the whole login of such an account against the sandbox, from the press to the chooser
+// with the session saved at each step, and the size of the user defaults it leaves.
+#include "app/home/HomeScenes.h"
+#include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityCell.h"
 #include "app/identity/UserIdentityChooseViewController.h"
+#include "app/login/LoginScenes.h"
+#include "app/login/LoginViewController.h"
+#include "net/Connector.h"
+#include "net/NetWorkImp.h"
+#include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
+#include "platform/Application.h"
 #include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 
@@ -12,7 +25,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +113,82 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The login of the seed account "multi" with its identities replaced by `count` of them: from
+// the press of the login button to the chooser on screen, in microseconds.
+double timeLogin(sandbox::SandboxServer& server, int count)
+{
+    QVariantList rows;
+    for (const auto& identity : identities(count)) {
+        QVariantMap row;
+        identity->encodeWithCoder(row);
+        QVariantMap plain;
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            plain.insert(it.key().mid(1), it.value()); // the reply's keys have no "_"
+        }
+        rows.append(plain);
+    }
+    server.setHandler(
+        3, 3, [rows](const QVariantMap&) { return sandbox::SandboxServer::listContext(rows); });
+    BaseUser::resetForTesting();
+    AppWindow window;
+    window.resize(375, 667);
+    auto* login = new LoginViewController;
+    auto* nav = new NavigationController(login);
+    window.setRootViewController(nav);
+    window.show();
+    Application::sharedApplication().setKeyWindow(&window);
+    QCoreApplication::processEvents();
+    login->userNameTextField()->setText(QStringLiteral("multi"));
+    login->pwdTextField()->setText(QStringLiteral("123456"));
+    QElapsedTimer timer;
+    timer.start();
+    login->LoginBtn()->click();
+    while (!qobject_cast<UserIdentityChooseViewController*>(nav->topViewController()) &&
+           timer.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents(); // the chooser painted
+    return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+void measureLogin()
+{
+    QTemporaryDir profile;
+    AppPaths::setDataDir(profile.path());
+    UserDefaults::standardUserDefaults().reload();
+    sandbox::SandboxServer server;
+    sandbox::registerSeedHandlers(server);
+    if (!server.start()) {
+        std::printf("login: the sandbox cannot listen\n");
+        return;
+    }
+    NetWorkImp::resetForTesting();
+    Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+    registerLoginScenes();
+    registerIdentityScenes();
+    registerHomeScenes();
+    constexpr int kRounds = 9;
+    std::vector<double> fewUs;
+    std::vector<double> manyUs;
+    timeLogin(server, kFew); // warm-up
+    timeLogin(server, kMany);
+    for (int i = 0; i < kRounds; ++i) {
+        fewUs.push_back(timeLogin(server, kFew));
+        manyUs.push_back(timeLogin(server, kMany));
+    }
+    const double fewMedian = median(fewUs);
+    const double manyMedian = median(manyUs);
+    const qint64 defaultsSize = QFileInfo(profile.path() + "/userdefaults.ini").size();
+    std::printf("login of %d identities:     %.0f us\n", kFew, fewMedian);
+    std::printf("login of %d identities: %.0f us (spread %.0f-%.0f), user defaults %lld bytes\n",
+                kMany, manyMedian, *std::min_element(manyUs.begin(), manyUs.end()),
+                *std::max_element(manyUs.begin(), manyUs.end()),
+                static_cast<long long>(defaultsSize));
+    std::printf("%d / %d login: time %.2fx (goal <= 1.5x)\n", kMany, kFew, manyMedian / fewMedian);
+    server.stop();
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenChooser)
@@ -145,5 +238,6 @@ int main(int argc, char** argv)
     std::printf("chooser of %d identities:     %.0f us, %d cards\n", kFew, fewMedian, fewCards);
     std::printf("chooser of %d identities: %.0f us, %d cards\n", kMany, manyMedian, manyCards);
     std::printf("%d / %d: time %.2fx (goal <= 1.5x)\n", kMany, kFew, manyMedian / fewMedian);
+    measureLogin();
     return 0;
 }
