@@ -114,6 +114,18 @@ protected:
         login->LoginBtn()->click();
     }
 
+    // The new-password screen of an account whose password change the service refuses.
+    InputPasswordViewController* openRefusedPasswordChange()
+    {
+        showLogin();
+        server.setHandler(3, 7, [](const QVariantMap&) { return QVariantMap{{"res", -1}}; });
+        auto* password = new InputPasswordViewController;
+        password->setInputPWDType(1);
+        password->setUid(1002);
+        nav->pushViewController(password, false);
+        return password;
+    }
+
     template <typename Screen> Screen* waitForTop()
     {
         waitUntil([this] { return qobject_cast<Screen*>(nav->topViewController()) != nullptr; });
@@ -530,12 +542,7 @@ TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
 
 TEST_F(LoginTest, ADoublePressSetsThePasswordOnceAndARefusalKeepsItTyped)
 {
-    showLogin();
-    server.setHandler(3, 7, [](const QVariantMap&) { return QVariantMap{{"res", -1}}; });
-    auto* password = new InputPasswordViewController;
-    password->setInputPWDType(1);
-    password->setUid(1002);
-    nav->pushViewController(password, false);
+    InputPasswordViewController* password = openRefusedPasswordChange();
     type(password->passwordLabel(), "newpass1");
     type(password->confirmPasswordLabel(), "newpass1");
     password->confirmBtn()->click();
@@ -555,12 +562,7 @@ TEST_F(LoginTest, PasswordWriteMessagesHaveTheirTitlesButtonsAndKinds)
 {
     using writemessages::Kind;
     const QString tip = QStringLiteral("提示");
-    showLogin();
-    server.setHandler(3, 7, [](const QVariantMap&) { return QVariantMap{{"res", -1}}; });
-    auto* password = new InputPasswordViewController;
-    password->setInputPWDType(1);
-    password->setUid(1002);
-    nav->pushViewController(password, false);
+    InputPasswordViewController* password = openRefusedPasswordChange();
     const auto confirm = [&](const char* text) {
         type(password->passwordLabel(), text);
         type(password->confirmPasswordLabel(), text);
