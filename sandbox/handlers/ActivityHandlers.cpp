@@ -463,8 +463,12 @@ private:
         if (!c) {
             return QString();
         }
+        // The seed names its classes with their grade already ("一年级(1)班").
         const auto grade = seed_->grade(c->gradeId);
-        return (grade ? grade->name + QLatin1Char(' ') : QString()) + c->name;
+        if (!grade || c->name.startsWith(grade->name)) {
+            return c->name;
+        }
+        return grade->name + QLatin1Char(' ') + c->name;
     }
 
     std::shared_ptr<SeedData> seed_;

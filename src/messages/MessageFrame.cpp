@@ -1,6 +1,7 @@
 #include "messages/MessageFrame.h"
 
 #include "common/FileTool.h"
+#include "common/ShownText.h"
 #include "common/TimeStr.h"
 #include "platform/AppWindow.h"
 #include "session/BaseUser.h"
@@ -72,22 +73,7 @@ void MessageFrame::setMessageDetail(const MessageDetailModel& message)
 
 QString MessageFrame::boundedText(const QString& text)
 {
-    qsizetype end = std::min<qsizetype>(text.size(), kMaxShownChars);
-    int lines = 1;
-    for (qsizetype i = 0; i < end; ++i) {
-        if (text.at(i) == QLatin1Char('\n') && ++lines > kMaxShownLines) {
-            end = i;
-            break;
-        }
-    }
-    if (end == text.size()) {
-        return text;
-    }
-    // Never half a character outside the basic plane.
-    if (end > 0 && text.at(end - 1).isHighSurrogate()) {
-        --end;
-    }
-    return text.left(end) + QStringLiteral("…");
+    return ShownText::bounded(text, kMaxShownChars, kMaxShownLines);
 }
 
 void MessageFrame::setVoiceModel(const CGWatchVoiceModel& voice)

@@ -1,5 +1,7 @@
 #include "platform/Button.h"
 
+#include "platform/WebImageLoading.h"
+
 #include <QPainter>
 
 Button::Button(QWidget* parent) : QAbstractButton(parent)
@@ -31,6 +33,9 @@ void Button::setTitleColor(const QColor& color, ControlState state)
 
 void Button::setImage(const QPixmap& image, ControlState state)
 {
+    if (state == ControlState::Normal) {
+        WebImageLoading::voidPending(this, WebImageLoading::Slot::Image);
+    }
     m_images.insert(int(state), image);
     updateGeometry();
     update();
@@ -43,6 +48,9 @@ QPixmap Button::imageForState(ControlState state) const
 
 void Button::setBackgroundImage(const QPixmap& image, ControlState state)
 {
+    if (state == ControlState::Normal) {
+        WebImageLoading::voidPending(this, WebImageLoading::Slot::Background);
+    }
     m_backgrounds.insert(int(state), image);
     update();
 }

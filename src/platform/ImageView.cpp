@@ -1,5 +1,7 @@
 #include "platform/ImageView.h"
 
+#include "platform/WebImageLoading.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,6 +24,7 @@ ImageView::ImageView(const QImage& image, QWidget* parent) : ImageView(parent)
 
 void ImageView::setImage(const QImage& image)
 {
+    WebImageLoading::voidPending(this);
     m_flip.stop();
     m_image = image;
     updateGeometry();

@@ -12,13 +12,18 @@ namespace
 
 const char* const kTicketProperty = "_lp_webImageTicket";
 const char* const kURLProperty = "_lp_webImageURL";
+const char* const kSlotProperty = "_lp_webImageSlot";
+// Pictures are only set on the main thread: one depth counter serves every loader.
+int g_loaderDepth = 0;
 
 // Loads url for view and hands the picture to show (on the main thread) only while the view
 // is alive and url is still the latest address it asked for.
 void load(QWidget* view, const QUrl& url, const std::function<void(const QImage&)>& show,
-          WebImageLoading::Done done, WebImageLoading::Progress progress)
+          WebImageLoading::Done done, WebImageLoading::Progress progress,
+          WebImageLoading::Slot slot = WebImageLoading::Slot::Image)
 {
     const quint64 ticket = WebImageLoading::beginLoad(view, url);
+    view->setProperty(kSlotProperty, int(slot));
     QPointer<QWidget> guard(view);
     WebImageLoading::Progress guardedProgress;
     if (progress) {
@@ -35,6 +40,7 @@ void load(QWidget* view, const QUrl& url, const std::function<void(const QImage&
                 return;
             }
             if (!image.isNull()) {
+                WebImageLoading::LoaderScope scope;
                 show(image);
             }
             if (done) {
@@ -51,7 +57,27 @@ quint64 WebImageLoading::beginLoad(QWidget* view, const QUrl& url)
     const quint64 ticket = view->property(kTicketProperty).toULongLong() + 1;
     view->setProperty(kTicketProperty, ticket);
     view->setProperty(kURLProperty, url);
+    view->setProperty(kSlotProperty, int(Slot::Image));
     return ticket;
+}
+
+void WebImageLoading::voidPending(QWidget* view, Slot slot)
+{
+    if (!view || g_loaderDepth > 0 || currentURL(view).isEmpty() ||
+        view->property(kSlotProperty).toInt() != int(slot)) {
+        return; // nothing of that slot on its way, or the loader itself sets the picture
+    }
+    beginLoad(view, QUrl());
+}
+
+WebImageLoading::LoaderScope::LoaderScope()
+{
+    ++g_loaderDepth;
+}
+
+WebImageLoading::LoaderScope::~LoaderScope()
+{
+    --g_loaderDepth;
 }
 
 bool WebImageLoading::isCurrent(const QWidget* view, quint64 ticket)
@@ -116,5 +142,5 @@ void WebImageLoading::setBackgroundImageWithURL(Button* button, const QUrl& url,
                 target->setBackgroundImage(QPixmap::fromImage(image), Button::ControlState::Normal);
             }
         },
-        std::move(done), std::move(progress));
+        std::move(done), std::move(progress), Slot::Background);
 }

@@ -130,7 +130,10 @@ void GGViewLayer::setNetworkImageURLString(QWidget* view, const QString& urlStri
         setViewImage(view, cached);
         return;
     }
-    setViewImage(view, imageNamed(placeHolderImageName).toImage());
+    {
+        WebImageLoading::LoaderScope scope; // the placeholder of the load just begun
+        setViewImage(view, imageNamed(placeHolderImageName).toImage());
+    }
     if (urlString.isEmpty()) {
         stopSpinner(view);
         return;

@@ -28,7 +28,10 @@ void ImageViewCustom::setImageWithURL(ImageView* view, const QUrl& url,
         view->setImage(cached);
         return;
     }
-    view->setImage(placeHolderImage);
+    {
+        WebImageLoading::LoaderScope scope; // the placeholder of the load just begun
+        view->setImage(placeHolderImage);
+    }
     if (url.isEmpty()) {
         // An earlier load still running will not stop its spinner: its reply is dropped.
         if (ActivityIndicatorView* spinner = GGViewLayer::spinnerOf(view)) {

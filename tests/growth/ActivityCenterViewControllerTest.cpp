@@ -1,13 +1,19 @@
 // The activity list against the sandbox: paging a teacher's own and received activities to
 // the end, the swipe buttons of each kind of row, deleting by the row's identity with the reply
-// judged, the demo refusal, a late page after a refresh, and the footer after a refresh.
+// judged, the demo refusal, a late page after a refresh, the footer after a refresh, a reused
+// row's own default picture, and the compose screen for new and changed activities.
 #include "ActivityScreenFixture.h"
 
+#include "growth/activity/ActivityArtwork.h"
 #include "growth/activity/ActivityCenterListTableViewCell.h"
 #include "growth/activity/ActivityCenterViewController.h"
 #include "growth/activity/ActivityDetailViewController.h"
+#include "growth/activity/CommentActivityCell.h"
+#include "messages/PublishViewController.h"
+#include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
+#include "platform/WebImageManager.h"
 #include "ui/ListScreenKit.h"
 #include "write/WriteFlow.h"
 
@@ -130,6 +136,78 @@ TEST_F(ActivityCenterViewControllerTest, RowsShowTheirStateAndSwipeButtons)
         EXPECT_EQ(titles.size(), c.buttons.size()) << c.text.toStdString();
         EXPECT_EQ(frames.at(row)->cellHeight(), c.height);
     }
+}
+
+TEST_F(ActivityCenterViewControllerTest, AReusedRowWithoutPictureKeepsItsDefaultOne)
+{
+    // A row with a picture starts its load; before it lands the reused view shows a row
+    // without one: the late picture is not the other row's to show.
+    struct Case {
+        const char* name;
+        std::function<ImageView*(const QString& picture)> show;
+        QImage fallback;
+    };
+    ActivityCenterListTableViewCell listCell;
+    CommentActivityCell commentCell;
+    const QList<Case> cases = {
+        {"activity row",
+         [&listCell](const QString& picture) {
+             ActivityListModel row;
+             row.mes_pic = picture;
+             listCell.setCellFrame(std::make_shared<ActivityCenterListCellFrame>(row, 375), 1);
+             return listCell.showImageView();
+         },
+         ActivityArtwork::defaultPicture()},
+        {"commenter",
+         [&commentCell](const QString& picture) {
+             ActivityCommentModel comment;
+             comment.img_thumbnail = picture;
+             commentCell.setCommentFrame(std::make_shared<CommentActivityCellFrame>(comment, 375));
+             return commentCell.headImageView();
+         },
+         ActivityArtwork::defaultHead()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // An address no cache holds yet, so the picture really is on its way.
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/images/growth/3.png?reuse=%2")
+                           .arg(server.httpPort())
+                           .arg(QDateTime::currentMSecsSinceEpoch() + ++n));
+        c.show(url.toString());
+        ImageView* view = c.show(QString());
+        ASSERT_TRUE(
+            waitUntil([&url] { return !WebImageManager::shared().cachedImage(url).isNull(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->image(), c.fallback) << c.name;
+    }
+}
+
+TEST_F(ActivityCenterViewControllerTest, NewAndChangedActivitiesAreWrittenInTheComposeScreen)
+{
+    ActivityCenterViewController* vc = openList(QStringLiteral("teacher"), 0);
+    ASSERT_TRUE(vc);
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    auto* compose = qobject_cast<PublishViewController*>(nav->topViewController());
+    ASSERT_TRUE(compose);
+    EXPECT_EQ(compose->controllerType(), 0);
+    EXPECT_EQ(compose->publishType(), 0);
+    nav->popViewController(false);
+
+    std::optional<int> underReview;
+    for (int i = 0; i < vc->modelFrames().size() && !underReview; ++i) {
+        const ActivityListModel& row = vc->modelFrames().at(i)->state();
+        if (row.isOwn() && row.status == 0) {
+            underReview = i;
+        }
+    }
+    ASSERT_TRUE(underReview);
+    vc->swipeButtonTapped(*underReview, 0);
+    compose = qobject_cast<PublishViewController*>(nav->topViewController());
+    ASSERT_TRUE(compose);
+    EXPECT_EQ(compose->controllerType(), 0);
+    EXPECT_EQ(compose->publishType(), 1);
+    EXPECT_EQ(compose->mes_id(), vc->modelFrames().at(*underReview)->state().mes_send_id);
 }
 
 TEST_F(ActivityCenterViewControllerTest, OpeningRowsGivesTheDetailTheirState)

@@ -1,7 +1,7 @@
 // The activity detail against the sandbox: a push-opened activity with 250 comments paged by
-// 100, a new comment reloading page 0 with the footer working again, likes and unlikes (one
-// per tap while pending, a reply that is no number), the refusals, the photo strip and the
-// share sheet.
+// 100, a new comment reloading page 0 with the footer working again, the input bar leaving on
+// a scroll, a pushed id too wide for an activity refused, likes and unlikes (one per tap while
+// pending, a reply that is no number), the refusals, the photo strip and the share sheet.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailHeaderBarView.h"
@@ -136,6 +136,35 @@ TEST_F(ActivityDetailViewControllerTest, PushOpensTheActivityAndItsCommentsPageB
     EXPECT_TRUE(vc->barView()->textView()->text().isEmpty());
     nextPage(vc);
     EXPECT_EQ(vc->commentFrameArrays().size(), 200);
+
+    // Scrolling the comments ends the editing and takes the input bar away.
+    vc->openCommentInput();
+    ASSERT_TRUE(vc->barView()->isVisible());
+    vc->tableView()->setContentOffset(vc->tableView()->contentOffset() + 300);
+    EXPECT_FALSE(vc->barView()->isVisible());
+}
+
+TEST_F(ActivityDetailViewControllerTest, PushedIdThatDoesNotFitIsRefusedAsAMissingOne)
+{
+    logIn(QStringLiteral("parent"), 1);
+    // 4294967297 cut to 32 bits is activity 1; 2147483648 cut is negative.
+    for (const QVariant& id :
+         {QVariant(QStringLiteral("4294967297")), QVariant(4294967297LL), QVariant(2147483648.0)}) {
+        server.clearRecords();
+        auto* vc = dynamic_cast<ActivityDetailViewController*>(Storyboard::instantiate(
+            QStringLiteral("ActivityCenterSB"), QStringLiteral("ActivityDetailViewController")));
+        ASSERT_TRUE(vc);
+        vc->setUserinfo({{"original_id", id}});
+        nav->pushViewController(vc, false);
+        settle();
+        ASSERT_EQ(sent(9, 2).size(), 1) << id.toString().toStdString();
+        EXPECT_EQ(sent(9, 2).first().value("id").toLongLong(), 0) << id.toString().toStdString();
+        for (int pair : {9, 11, 12}) {
+            EXPECT_EQ(sent(9, pair).first().value("mes_send_id").toLongLong(), 0) << pair;
+        }
+        EXPECT_FALSE(vc->detail().has_value());
+        nav->popViewController(false);
+    }
 }
 
 TEST_F(ActivityDetailViewControllerTest, EmptyOrRefusedCommentKeepsTheInput)
@@ -143,10 +172,12 @@ TEST_F(ActivityDetailViewControllerTest, EmptyOrRefusedCommentKeepsTheInput)
     logIn(QStringLiteral("parent"), 1);
     ActivityDetailViewController* vc = openDetail({}, 2);
     ASSERT_TRUE(vc);
-    comment(vc, QString());
-    EXPECT_TRUE(alertShown(QStringLiteral("请输入评论内容")));
-    EXPECT_TRUE(sent(9, 8).isEmpty());
-    presenter->removeAll();
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        comment(vc, blank);
+        EXPECT_TRUE(alertShown(QStringLiteral("请输入评论内容")));
+        EXPECT_TRUE(sent(9, 8).isEmpty());
+        presenter->removeAll();
+    }
 
     server.setHandler(9, 8, [](const QVariantMap&) {
         return sandbox::SandboxServer::textContext(QStringLiteral("1"));

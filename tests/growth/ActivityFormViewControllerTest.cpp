@@ -2,7 +2,8 @@
 // to two classes for parents, then its change and deletion; the order of the checks; one
 // publish however often "完成" is pressed; a stopped upload leaves nothing for the next one;
 // "all classes" only for the very same classes; an edit keeps its planned time and the
-// addresses of pictures it has not loaded.
+// addresses of pictures it has not loaded; an edit whose activity did not load offers to load
+// it again; the compose screen's write keeps its groups.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityCenterViewController.h"
@@ -21,7 +22,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using testsupport::waitUntil;
 
@@ -74,6 +77,46 @@ protected:
         vc->timePicked(QDateTime::currentDateTime().addSecs(3600));
     }
 
+    // The edit screen as its storyboard segue opens it, for activity mesId.
+    EditerActivityViewController* openEdit(int mesId)
+    {
+        auto* edit = dynamic_cast<EditerActivityViewController*>(Storyboard::instantiate(
+            QStringLiteral("ActivityCenterSB"), QStringLiteral("EditerActivityViewController")));
+        EXPECT_TRUE(edit);
+        if (edit) {
+            edit->setMes_id(mesId);
+            nav->pushViewController(edit, false);
+        }
+        return edit;
+    }
+
+    // The id of a teacher's own activity under review, from the list.
+    int ownActivityUnderReview()
+    {
+        auto* list =
+            open<ActivityCenterViewController>(QStringLiteral("ActivityCenterViewController"));
+        if (!list) {
+            return 0;
+        }
+        for (const auto& frame : list->modelFrames()) {
+            if (frame->state().isOwn() && frame->state().status == 0) {
+                return frame->state().mes_send_id;
+            }
+        }
+        return 0;
+    }
+
+    // The alert up now with this message, if any.
+    std::optional<testsupport::RecordingPresenter::Alert> alertUp(const QString& message) const
+    {
+        for (const auto& alert : presenter->alerts()) {
+            if (alert.message == message) {
+                return alert;
+            }
+        }
+        return std::nullopt;
+    }
+
     void submitAndWait(ActivityFormViewController* vc)
     {
         // A done publish closes the form, which may be gone by the next look.
@@ -95,10 +138,9 @@ TEST_F(ActivityFormViewControllerTest, PublishEditAndDeleteRoundTrip)
 
     auto* list = open<ActivityCenterViewController>(QStringLiteral("ActivityCenterViewController"));
     ASSERT_TRUE(list);
-    list->navBarButtonItemAction(list->rightBtnItem());
-    auto* publish = dynamic_cast<PublishActivityViewController*>(nav->topViewController());
+    auto* publish =
+        open<PublishActivityViewController>(QStringLiteral("PublishActivityViewController"));
     ASSERT_TRUE(publish);
-    settle();
     ASSERT_NO_FATAL_FAILURE(fill(publish, classes.mid(0, 2)));
     publish->tableView()->scrollToRow(IndexPath{4, 0}, TableView::ScrollPosition::Top, false);
     QCoreApplication::processEvents();
@@ -128,8 +170,7 @@ TEST_F(ActivityFormViewControllerTest, PublishEditAndDeleteRoundTrip)
     EXPECT_TRUE(row.isOwn());
     EXPECT_EQ(row.status, 0);
 
-    list->swipeButtonTapped(0, 0);
-    auto* edit = dynamic_cast<EditerActivityViewController*>(nav->topViewController());
+    EditerActivityViewController* edit = openEdit(row.mes_send_id);
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->mes_id(), row.mes_send_id);
     ASSERT_TRUE(waitUntil([edit] { return edit->flow()->isLoaded(); }));
@@ -157,6 +198,9 @@ TEST_F(ActivityFormViewControllerTest, PublishEditAndDeleteRoundTrip)
     EXPECT_EQ(change.value("plan_time").toString(), plan);
     EXPECT_EQ(change.value("original_pic_str").toString().split(',', Qt::SkipEmptyParts).size(), 2);
     ASSERT_TRUE(waitUntil([this, list] { return nav->topViewController() == list; }));
+    // The edit screen tells nobody; the list shows the change from its next refresh.
+    settle();
+    list->refreshActivityList();
     settle();
     EXPECT_EQ(list->modelFrames().first()->state().title, QStringLiteral("班级春游（改期）"));
 
@@ -191,6 +235,52 @@ TEST_F(ActivityFormViewControllerTest, TheComposeScreensActivityEditLoadsThrough
     EXPECT_EQ(sent(9, 2).first().value("is_send").toInt(), 1);
 }
 
+TEST_F(ActivityFormViewControllerTest, TheComposeScreensActivityWriteCarriesItsGroups)
+{
+    const ComposeKinds::Write write = ComposeKinds::write(QStringLiteral("activity"));
+    ASSERT_TRUE(write);
+    int posted = 0;
+    QObject receiver;
+    NotificationCenter::defaultCenter().addObserver(QStringLiteral("publishSuccess"), &receiver,
+                                                    [&posted](const auto&) { ++posted; });
+    // For a custom group alone: no visibility, no class.
+    ComposeDraft draft;
+    draft.title = QStringLiteral("家委会碰头");
+    draft.text = QStringLiteral("周三下午在会议室。");
+    draft.groupIds = QStringLiteral("31,");
+    draft.planTime = QStringLiteral("2030-01-01 08:00:00");
+    QObject owner;
+    std::optional<WriteResult> result;
+    write(&owner, draft, [&result](const WriteResult& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&result] { return result.has_value(); }));
+    ASSERT_EQ(sent(9, 6).size(), 1);
+    EXPECT_EQ(sent(9, 6).first().value("group_ids").toString(), QStringLiteral("31,"));
+    EXPECT_EQ(sent(9, 6).first().value("getter_type").toInt(), -1);
+    EXPECT_EQ(posted, result->outcome == WriteOutcome::Refused ? 0 : 1);
+    NotificationCenter::defaultCenter().removeObserver(&receiver);
+}
+
+TEST_F(ActivityFormViewControllerTest, AChangeWhoseActivityDidNotLoadOffersToLoadItAgain)
+{
+    const int own = ownActivityUnderReview();
+    ASSERT_NE(own, 0);
+    server.setHandler(9, 2, [](const QVariantMap&) { return QVariantMap(); });
+    EditerActivityViewController* edit = openEdit(own);
+    ASSERT_TRUE(edit);
+    settle();
+    presenter->removeAll();
+    EXPECT_FALSE(edit->publish());
+    const auto alert = alertUp(QStringLiteral("活动加载失败，无法修改"));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->buttons(), (QStringList{QStringLiteral("取消"), QStringLiteral("重新加载")}));
+    EXPECT_TRUE(sent(9, 7).isEmpty());
+
+    slowDown(2, 0); // the service answers 9/2 again
+    ASSERT_TRUE(presenter->tap(1));
+    ASSERT_TRUE(waitUntil([edit] { return edit->flow()->isLoaded(); }));
+    EXPECT_FALSE(edit->titleStr().isEmpty());
+}
+
 TEST_F(ActivityFormViewControllerTest, ChecksRunInOrder)
 {
     auto* vc = open<PublishActivityViewController>(QStringLiteral("PublishActivityViewController"));
@@ -203,6 +293,16 @@ TEST_F(ActivityFormViewControllerTest, ChecksRunInOrder)
     EXPECT_TRUE(alertShown(QStringLiteral("请选择需要接受该活动的身份或分组")));
     presenter->removeAll();
     ASSERT_NO_FATAL_FAILURE(fill(vc, teacherClasses().mid(0, 1)));
+    // Blanks alone are no title.
+    const QString title = vc->titleStr();
+    auto* texts =
+        dynamic_cast<PleaseTitleTableViewCell*>(vc->tableView()->cellForRow(IndexPath{3, 0}));
+    ASSERT_TRUE(texts);
+    texts->titleTextField()->setText(QStringLiteral("   "));
+    vc->publish();
+    EXPECT_TRUE(alertShown(QStringLiteral("请输入活动标题")));
+    presenter->removeAll();
+    texts->titleTextField()->setText(title);
     vc->timePicked(QDateTime::currentDateTime().addSecs(-180));
     vc->publish();
     EXPECT_TRUE(alertShown(QStringLiteral("选择的时间不能比当前时间晚")));
@@ -331,8 +431,8 @@ TEST_F(ActivityFormViewControllerTest, EditSendsPicturesNotLoadedYetByTheirAddre
         }
     }
     ASSERT_TRUE(underReview);
-    list->swipeButtonTapped(*underReview, 0);
-    auto* edit = dynamic_cast<EditerActivityViewController*>(nav->topViewController());
+    EditerActivityViewController* edit =
+        openEdit(list->modelFrames().at(*underReview)->state().mes_send_id);
     ASSERT_TRUE(edit && waitUntil([edit] { return edit->flow()->isLoaded(); }));
     settle();
     const QString address = QStringLiteral("http://127.0.0.1:1/not-loaded.png");

@@ -194,20 +194,25 @@ TEST_F(GrowthProcessMainViewControllerTest, DeletingReloadsTheTimelineBelow)
 TEST_F(GrowthProcessMainViewControllerTest, RowsFarFromViewGetTheirExactHeightsSoonAfter)
 {
     logIn(QStringLiteral("parent"), 1);
+    QVariantList replyRows;
     QList<ProcessDetailsModel> rows;
     for (int i = 0; i < 300; ++i) {
-        rows << ProcessDetailsModel::fromReply(
-            {{"id", 5000 + i},
-             {"real_name", QStringLiteral("家长%1").arg(i)},
-             {"create_time", QStringLiteral("2026-12-01T08:00:00")},
-             // Latin words and line breaks wrap otherwise than an estimate by length guesses.
-             {"context",
-              QStringLiteral("word ").repeated(i % 40) + QStringLiteral("\n进步很大！")}});
+        const QVariantMap row{
+            {"id", 5000 + i},
+            {"real_name", QStringLiteral("家长%1").arg(i)},
+            {"create_time", QStringLiteral("2026-12-01T08:00:00")},
+            // Latin words and line breaks wrap otherwise than an estimate by length guesses.
+            {"context", QStringLiteral("word ").repeated(i % 40) + QStringLiteral("\n进步很大！")}};
+        replyRows << row;
+        rows << ProcessDetailsModel::fromReply(row);
     }
-    auto* vc = new GrowthProcessMainViewController;
-    vc->setType(1);
-    vc->setProcessData(rows);
-    nav->pushViewController(vc, false);
+    // One page that holds every row, as a service with a long history might send.
+    server.setHandler(18, 5, [replyRows](const QVariantMap& request) {
+        const bool first = request.value("context").toMap().value("pageIndex").toInt() == 0;
+        return QVariantMap{{"growUpSelResult", first ? replyRows : QVariantList()}};
+    });
+    GrowthProcessMainViewController* vc = open(1);
+    ASSERT_EQ(vc->processData().size(), rows.size());
     TableView* table = vc->tableView();
     const auto exact = [&](int row) {
         return table->rectForRow(IndexPath{0, row}).height() ==

@@ -114,7 +114,18 @@ TEST_F(IssuedProcessVCTest, TeacherPublishesForStudentsOfTwoClasses)
     vc->pressPublish();
     ASSERT_TRUE(waitUntil([this] { return sent(18, 4).size() == 1 && requestsIdle(); }));
     const QVariantMap context = sent(18, 4).first();
-    EXPECT_EQ(context.value("uid_childs").toList().size(), students);
+    // Each chosen student's uid, as the text the service names users by.
+    QStringList uids;
+    for (const QVariant& child : context.value("uid_childs").toList()) {
+        EXPECT_EQ(child.typeId(), QMetaType::QString);
+        uids << child.toString();
+    }
+    QStringList chosen;
+    for (const Process_studentModel& s : selection->students()) {
+        chosen << s.uid;
+    }
+    EXPECT_EQ(uids.size(), students);
+    EXPECT_EQ(uids, chosen);
     EXPECT_EQ(context.value("class_id").toInt(), 0);
     EXPECT_EQ(context.value("pic").toString(), "");
 }

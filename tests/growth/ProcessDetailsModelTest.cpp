@@ -52,6 +52,20 @@ TEST(ProcessDetailsModelTest, ArchiveLeavesUnsetFieldsOut)
     EXPECT_TRUE(back.status().isNull());
 }
 
+TEST(ProcessDetailsModelTest, UnreadEntryArchivesUnderItsNamesAndReadsBack)
+{
+    const auto entry = Process_NoRead_Model_Count::fromListEntry(
+        {{"id", 5}, {"grow_up_id", "12"}, {"no_read", 3}});
+    QVariantMap coder;
+    entry.encodeWithCoder(coder);
+    EXPECT_EQ(coder.keys(), QStringList({"grow_up_id", "noRead_id", "no_read"}));
+    const auto back = Process_NoRead_Model_Count::initWithCoder(coder);
+    EXPECT_EQ(back.noRead_id(), "5");
+    EXPECT_EQ(back.grow_up_id(), "12");
+    EXPECT_EQ(back.no_read(), "3");
+    EXPECT_TRUE(back.img().isNull());
+}
+
 TEST(ProcessDetailsModelTest, UnreadEntryShowsItsFirstPicture)
 {
     const auto entry = Process_NoRead_Model_Count::fromListEntry(

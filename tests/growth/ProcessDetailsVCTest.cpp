@@ -1,14 +1,20 @@
 // The growth-record detail against the in-process sandbox: comments with the "暂无评论" footer,
-// who may delete which comment, a reply that keeps the digits the user typed, likes that the
-// timeline below follows, and the likers list drawn from a record set after its first layout.
+// who may delete which comment (a swipe, then its button), a reply that keeps the digits the
+// user typed while blanks or a reply's prefix alone are no comment, the header's count after a
+// comment, likes that the timeline below follows, and the likers list drawn from a record set
+// after its first layout.
 #include "growth/record/ProcessDetailsVC.h"
 #include "GrowthSession.h"
 #include "growth/record/CGPraiseListViewController.h"
 #include "growth/record/CGProcess__praise_model.h"
+#include "growth/record/GGButton_Details.h"
 #include "growth/record/GrowthProcessMainViewController.h"
+#include "growth/record/ProcessCommentCell.h"
+#include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "ui/GGButton.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/GGView_keyboard.h"
 
 #include <QScrollArea>
@@ -67,7 +73,13 @@ TEST_F(ProcessDetailsVCTest, PublisherDeletesAnyCommentOthersTheirOwn)
         EXPECT_TRUE(own->canDelete(c));
     }
     const int comments = int(own->commentArray().size());
-    own->deleteComment(own->commentArray().first());
+    // The row slides open over its delete button; tapping that button confirms the delete.
+    auto* row = qobject_cast<ProcessCommentCell*>(own->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(row && row->actions().size() == 1);
+    own->swipe().openRow(0);
+    EXPECT_GT(row->offset(), 0);
+    EXPECT_TRUE(sent(18, 3).isEmpty());
+    row->actions().first()->click();
     ASSERT_TRUE(waitUntil(
         [own, comments] { return own->commentArray().size() == comments - 1 && requestsIdle(); }));
     EXPECT_EQ(own->detailsMode()->commentCount().toInt(), comments - 1);
@@ -82,8 +94,15 @@ TEST_F(ProcessDetailsVCTest, PublisherDeletesAnyCommentOthersTheirOwn)
                other->commentArray().last().comment() == QStringLiteral("我也来说一句") &&
                requestsIdle();
     }));
-    for (const commentModel& c : other->commentArray()) {
+    for (int i = 0; i < other->commentArray().size(); ++i) {
+        const commentModel& c = other->commentArray().at(i);
         EXPECT_EQ(other->canDelete(c), c.comment_uid() == me) << c.comment().toStdString();
+        other->tableView()->scrollToRow(IndexPath{0, i}, TableView::ScrollPosition::Top, false);
+        QApplication::processEvents();
+        auto* cell =
+            qobject_cast<ProcessCommentCell*>(other->tableView()->cellForRow(IndexPath{0, i}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->actions().size(), c.comment_uid() == me ? 1 : 0);
     }
 }
 
@@ -96,10 +115,22 @@ TEST_F(ProcessDetailsVCTest, ReplyKeepsTypedDigitsAndFooterFollowsTheList)
     EXPECT_TRUE(detail->footer()->isVisibleTo(detail));
 
     // What the bar sends for a reply: the marker, "回复", the name, "：" and the typed text.
+    // Nothing or blanks typed are no comment, a reply's prefix alone neither.
     const QString marker = QString::fromLatin1(GGView_keyboard::kReplyMarker);
+    for (const QString& blank :
+         {QString(), QStringLiteral("  "), marker + QStringLiteral("回复王丽："),
+          marker + QStringLiteral("回复王丽： ")}) {
+        detail->sendComment(blank);
+        EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请输入评论内容")); }))
+            << blank.toStdString();
+    }
+    waitForRequests();
+    EXPECT_TRUE(sent(18, 1).isEmpty());
     detail->sendComment(marker + QStringLiteral("回复王丽：房间号1234123，见"));
     ASSERT_TRUE(
         waitUntil([detail] { return !detail->commentArray().isEmpty() && requestsIdle(); }));
+    // The header shows the new count.
+    EXPECT_EQ(detail->detailsView()->commentButton()->text(), QStringLiteral("评论 (1)"));
     EXPECT_EQ(sent(18, 1).last().value("comment").toString(),
               QStringLiteral("回复王丽：房间号1234123，见"));
     EXPECT_FALSE(detail->footer()->isVisibleTo(detail));

@@ -1,5 +1,6 @@
 #include "growth/activity/ActivityCenterListTableViewCell.h"
 
+#include "common/ShownText.h"
 #include "common/TimeStr.h"
 #include "growth/activity/ActivityArtwork.h"
 #include "platform/Button.h"
@@ -99,7 +100,7 @@ void ActivityCenterListTableViewCell::setCellFrame(
         return;
     }
     const ActivityListModel& row = m_frame->state();
-    m_titleLabel->setText(row.title);
+    m_titleLabel->setText(ShownText::bounded(row.title));
     m_timeLabel->setText(TimeStr::stringDeleteTStringAndOnlySecends(row.mes_date));
     const bool showState = userType == 0 && row.isOwn();
     m_statusLabel->setVisible(showState);
@@ -112,6 +113,7 @@ void ActivityCenterListTableViewCell::setCellFrame(
     }
     const QString first = getTureURLString(row.mes_pic);
     if (first.isEmpty()) {
+        // Also voids the load a reused row may still have on its way.
         m_showImageView->setImage(ActivityArtwork::defaultPicture());
     } else {
         WebImageLoading::setImageWithURL(m_showImageView, QUrl(first), ActivityArtwork::loading());

@@ -3,6 +3,8 @@
 #include "growth/activity/ActivityConnector.h"
 #include "growth/activity/ActivityDetailViewController.h"
 #include "growth/activity/EditerActivityViewController.h"
+#include "messages/PublishViewController.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
@@ -218,7 +220,23 @@ void ActivityCenterViewController::swipeButtonTapped(int row, int index)
     }
     m_mes_id = state.mes_send_id;
     m_refreshOnAppear = true;
-    performSegue(QStringLiteral("goediterActivity"));
+    openCompose(1, m_mes_id);
+}
+
+PublishViewController* ActivityCenterViewController::openCompose(int publishType, int mesId)
+{
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        return nullptr;
+    }
+    // New activities and changes are written in the shared compose screen; the dedicated
+    // publish and edit screens stay reachable by their storyboard segues.
+    auto* compose = new PublishViewController;
+    compose->setControllerType(0);
+    compose->setPublishType(publishType);
+    compose->setMes_id(mesId);
+    nav->pushViewController(compose, true);
+    return compose;
 }
 
 void ActivityCenterViewController::deleteDateRow(int row)
@@ -271,7 +289,7 @@ void ActivityCenterViewController::navBarButtonItemAction(QObject* sender)
 {
     BaseViewController::navBarButtonItemAction(sender);
     if (sender && sender == rightBtnItem()) {
-        performSegue(QStringLiteral("goNewPublishActivity"));
+        openCompose(0, 0);
     }
 }
 

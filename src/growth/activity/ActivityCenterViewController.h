@@ -14,6 +14,7 @@
 #include <optional>
 
 class ListScreenKit;
+class PublishViewController;
 class TableView;
 class WriteFlow;
 
@@ -47,6 +48,9 @@ public:
     void deleteDateRow(int row);
     // Opens a row's detail.
     void openRow(int row);
+    // The compose screen in its activity mode: a new activity (publishType 0) or a change of
+    // activity mesId (1).
+    PublishViewController* openCompose(int publishType, int mesId);
 
     void navBarButtonItemAction(QObject* sender) override;
 

@@ -2,7 +2,9 @@
 
 #include "net/Request.h"
 #include "session/BaseUser.h"
+#include "session/ClassIdText.h"
 #include "session/ReplyValue.h"
+#include "session/TeacherPermissionAllInfo.h"
 #include "session/UserIdentity.h"
 
 #include <QDateTime>
@@ -130,7 +132,7 @@ void ActivityConnector::requestComments(QObject* owner, int mesId, int pageIndex
             return;
         }
         ActivityCommentPage page;
-        page.count = int(ReplyValue::numberFrom(map->value(QStringLiteral("count"))).toLongLong());
+        page.count = ReplyValue::int32From(map->value(QStringLiteral("count")));
         for (const QVariant& entry : map->value(QStringLiteral("commentsSelResult")).toList()) {
             page.comments.append(ActivityCommentModel::fromDictionary(entry.toMap()));
         }
@@ -140,20 +142,19 @@ void ActivityConnector::requestComments(QObject* owner, int mesId, int pageIndex
 
 void ActivityConnector::requestLikeCount(QObject* owner, int mesId, ResultBlock<int> block)
 {
-    Request::send(owner, Request::make(9, 11, {{QStringLiteral("mes_send_id"), mesId}}),
-                  [block](const Reply& reply) {
-                      if (!block) {
-                          return;
-                      }
-                      const auto map = contextMap(reply);
-                      if (!map) {
-                          block(failure<int>(reply));
-                          return;
-                      }
-                      const QVariant n =
-                          ReplyValue::numberFrom(map->value(QStringLiteral("amazing_num")));
-                      block({int(n.toLongLong()), std::nullopt});
-                  });
+    Request::send(
+        owner, Request::make(9, 11, {{QStringLiteral("mes_send_id"), mesId}}),
+        [block](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            const auto map = contextMap(reply);
+            if (!map) {
+                block(failure<int>(reply));
+                return;
+            }
+            block({ReplyValue::int32From(map->value(QStringLiteral("amazing_num"))), std::nullopt});
+        });
 }
 
 void ActivityConnector::requestLiked(QObject* owner, int mesId, ResultBlock<bool> block)
@@ -253,6 +254,17 @@ void ActivityConnector::comment(QObject* owner, int mesId, const QString& text, 
                 QStringLiteral("评论失败"));
         },
         std::move(block));
+}
+
+bool ActivityConnector::namesAllTeacherClasses(const QString& classIds)
+{
+    QStringList teacher;
+    const auto classes = TeacherPermissionAllInfo::shareInstance().persionInGrade();
+    for (const auto& c : classes.value_or(TeacherPermissionAllInfo::ClassList())) {
+        teacher.append(c->class_id());
+    }
+    // The same set of classes as the teacher's, not merely as many.
+    return ClassIdText::coversAll(ClassIdText::ids(classIds), teacher);
 }
 
 QVariantMap ActivityConnector::publishContext(const ActivityDraft& draft)

@@ -60,6 +60,10 @@ public:
     // 9/7 of activity mesId.
     static void change(QObject* owner, int mesId, const ActivityDraft& draft, WriteBlock block);
 
+    // Whether class ids (each followed by ",") name exactly the teacher's classes, which a new
+    // activity sends as "" (all).
+    static bool namesAllTeacherClasses(const QString& classIds);
+
     // The request contexts, for the builder's own checks.
     static QVariantMap listContext(int sortid);
     static QVariantMap publishContext(const ActivityDraft& draft);

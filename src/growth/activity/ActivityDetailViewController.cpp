@@ -1,6 +1,8 @@
 #include "growth/activity/ActivityDetailViewController.h"
 
+#include "common/ShownText.h"
 #include "common/TimeStr.h"
+#include "growth/WrappedTextView.h"
 #include "growth/activity/ActivityArtwork.h"
 #include "growth/activity/ActivityConnector.h"
 #include "growth/activity/ActivityDetailHeaderBarView.h"
@@ -38,10 +40,23 @@ void tell(const QString& message)
     RequestPresenter::current()->showMessage(message, QStringLiteral("确定"));
 }
 
-QSize measured(const QString& text, const QFont& font, int width)
+QFont pixelFont(int pixelSize)
 {
-    const QSizeF size = sizeWithFont(text, font, QSizeF(width, 1e6));
-    return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
+    QFont font;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// Text of the header, drawn as WrappedTextView::heightFor measures it.
+WrappedTextView* headerText(QWidget* parent, const QString& name, int pixelSize,
+                            const QString& text)
+{
+    auto* view = new WrappedTextView(parent);
+    view->setObjectName(name);
+    view->setFont(pixelFont(pixelSize));
+    view->setTextColor(ActivityArtwork::textGrey());
+    view->setText(text);
+    return view;
 }
 
 } // namespace
@@ -69,10 +84,10 @@ void ActivityDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     if (!userinfo().isEmpty()) {
-        // A push names the activity by "original_id", a number or its digits; without one the
-        // requests go out with 0.
-        m_mes_id = int(
-            ReplyValue::numberFrom(userinfo().value(QStringLiteral("original_id"))).toLongLong());
+        // A push names the activity by "original_id", a number or its digits; without one, or
+        // with one wider than an activity id, the requests go out with 0, which the service
+        // refuses: never the low bits of the number, which may name another activity.
+        m_mes_id = ReplyValue::int32From(userinfo().value(QStringLiteral("original_id")));
         m_is_send = 1;
         m_state = 1;
     }
@@ -81,6 +96,12 @@ void ActivityDetailViewController::viewDidLoad()
     m_kit->layout()->setContentsMargins(0, 0, 0, kFixBarHeight);
     m_tableView = m_kit->tableView();
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
+    // Dragging or scrolling the comments ends the editing: the input bar goes with the keyboard.
+    connect(m_tableView, &TableView::didScroll, this, [this] {
+        if (m_barShown) {
+            showInputBar(false);
+        }
+    });
 
     m_fixBarView = FixInputBarView::init(this);
     m_fixBarView->setObjectName(QStringLiteral("fixBarView"));
@@ -136,7 +157,9 @@ void ActivityDetailViewController::viewDidLoad()
     m_commentFlow->resultNotice(WriteFlow::Notice::Alert);
     m_commentFlow
         ->check([this] {
-            return m_pendingComment.isEmpty() ? QStringLiteral("请输入评论内容") : QString();
+            // Blanks alone are no comment.
+            return m_pendingComment.trimmed().isEmpty() ? QStringLiteral("请输入评论内容")
+                                                        : QString();
         })
         .write([this](const UploadedPictures&, WriteBlock done) {
             m_barView->registerShowResponsFirst();
@@ -263,19 +286,17 @@ QWidget* ActivityDetailViewController::buildHeader()
     auto* icon = new ImageView(ActivityArtwork::titleMark().toImage(), header);
     icon->setGeometry(15, 15, 21, 21);
 
-    QLabel* title = ActivityArtwork::label(header, QStringLiteral("titleLabel"), 17,
-                                           ActivityArtwork::textGrey());
-    title->setWordWrap(true);
-    title->setText(model.title());
-    const QSize titleSize = measured(model.title(), title->font(), W - 78);
-    title->setGeometry(46, 15, W - 78, std::max(21, titleSize.height()));
+    WrappedTextView* title = headerText(header, QStringLiteral("titleLabel"), 17, model.title());
+    const int titleHeight = WrappedTextView::heightFor(model.title(), title->font(), W - 78);
+    title->setGeometry(46, 15, W - 78, std::max(21, titleHeight));
     const int belowTitle = title->geometry().bottom() + 1 + 2;
 
     QLabel* publisher =
         ActivityArtwork::label(header, QStringLiteral("publisher"), 14, QColor(142, 142, 147));
-    publisher->setText(m_detail->real_name);
+    const QString name = ShownText::bounded(m_detail->real_name, 100);
+    publisher->setText(name);
     const int nameWidth =
-        std::min(100, measured(m_detail->real_name, publisher->font(), 100).width());
+        int(std::ceil(sizeWithFont(name, publisher->font(), QSizeF(100, 21)).width()));
     publisher->setGeometry(46, belowTitle, nameWidth, 21);
 
     QLabel* time =
@@ -293,13 +314,9 @@ QWidget* ActivityDetailViewController::buildHeader()
         m_photoView = strip;
         y += 230 + 10;
     }
-    QLabel* text = ActivityArtwork::label(header, QStringLiteral("contextLable"), 15,
-                                          ActivityArtwork::textGrey());
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setContentsMargins(0, 8, 0, 0);
-    text->setText(model.context());
-    const int h = measured(model.context(), text->font(), W - 20).height();
+    WrappedTextView* text = headerText(header, QStringLiteral("contextLable"), 15, model.context());
+    text->setTopInset(8);
+    const int h = WrappedTextView::heightFor(model.context(), text->font(), W - 20);
     text->setGeometry(10, y, W - 20, h + 20);
     const int textBottom = y + h + 20;
 

@@ -11,7 +11,6 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
-#include "session/ClassIdText.h"
 #include "session/ClassLabel.h"
 #include "session/JDTools.h"
 #include "ui/CGCustomDatePickerView.h"
@@ -84,6 +83,9 @@ void ActivityFormViewController::viewDidLoad()
 void ActivityFormViewController::buildFlow()
 {
     m_flow = new WriteFlow(this);
+    SensitiveWordQuestion question;
+    question.title = QStringLiteral("提示");
+    question.process = QStringLiteral("确定");
     m_flow
         ->check([this] {
             return m_chooseClassIds.isEmpty() ? QStringLiteral("请选择班级") : QString();
@@ -94,9 +96,13 @@ void ActivityFormViewController::buildFlow()
                        : QString();
         })
         .check(
-            [this] { return m_titleStr.isEmpty() ? QStringLiteral("请输入活动标题") : QString(); })
+            // Blanks alone are no title and no content.
+            [this] {
+                return m_titleStr.trimmed().isEmpty() ? QStringLiteral("请输入活动标题")
+                                                      : QString();
+            })
         .check([this] {
-            return m_contextStr.isEmpty() ? QStringLiteral("请输入活动内容") : QString();
+            return m_contextStr.trimmed().isEmpty() ? QStringLiteral("请输入活动内容") : QString();
         })
         .check([this] {
             return m_contextStr.size() > ActivityText::kContentLimit
@@ -129,7 +135,8 @@ void ActivityFormViewController::buildFlow()
                     m_contextStr = processed;
                 }
                 reload();
-            })
+            },
+            question)
         .pictures([this] { return picturesToUpload(); })
         .write([this](const UploadedPictures& uploaded, WriteBlock done) {
             sendWrite(draft(pictureText(uploaded)), std::move(done));
@@ -169,26 +176,14 @@ QString ActivityFormViewController::pictureText(const UploadedPictures& uploaded
     return text;
 }
 
-QStringList ActivityFormViewController::teacherClassIds() const
-{
-    QStringList ids;
-    const auto classes = TeacherPermissionAllInfo::shareInstance().persionInGrade();
-    for (const auto& c : classes.value_or(TeacherPermissionAllInfo::ClassList())) {
-        ids.append(c->class_id());
-    }
-    return ids;
-}
-
 ActivityDraft ActivityFormViewController::draft(const QString& pictureUrls) const
 {
     ActivityDraft d;
     d.title = m_titleStr;
     d.context = m_contextStr;
     d.classIds = m_chooseClassIds;
-    // The same set of classes as the teacher's, not merely as many.
     d.allClassesChosen =
-        sendsAllAsEmpty() &&
-        ClassIdText::coversAll(ClassIdText::ids(m_chooseClassIds), teacherClassIds());
+        sendsAllAsEmpty() && ActivityConnector::namesAllTeacherClasses(m_chooseClassIds);
     d.sms = m_saveNeedPushMessage;
     d.pictureUrls = pictureUrls;
     d.getterType = m_saveType;
@@ -203,7 +198,7 @@ bool ActivityFormViewController::publish()
             dynamic_cast<PleaseTitleTableViewCell*>(m_tableView->cellForRow(IndexPath{Texts, 0}))) {
         cell->hiddKeyborad();
     }
-    return m_flow->submit();
+    return readyToWrite() && m_flow->submit();
 }
 
 void ActivityFormViewController::navBarButtonItemAction(QObject* sender)

@@ -93,6 +93,8 @@ protected:
     virtual void afterDone() = 0;
     // Whether "ids" says "all of the teacher's classes" when exactly those are chosen.
     virtual bool sendsAllAsEmpty() const = 0;
+    // Whether "完成" may start the write now; a screen that may not says why itself.
+    virtual bool readyToWrite() { return true; }
 
     // Filling the form from a loaded activity.
     void setChooseClass(const QString& names, const QString& ids);
@@ -110,7 +112,6 @@ private:
     void buildFlow();
     QString pictureText(const UploadedPictures& uploaded) const;
     QList<QImage> picturesToUpload() const;
-    QStringList teacherClassIds() const;
 
     ListScreenKit* m_kit = nullptr;
     TableView* m_tableView = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "ui/JDTextView.h"
 #include "ui/TextInputGuard.h"
+#include "uicore/XZAlertView.h"
 
 #include <QKeyEvent>
 #include <QTextDocument>
@@ -85,6 +86,8 @@ bool ActivityInputBarView::eventFilter(QObject* watched, QEvent* event)
         }
         if (const auto inserted = TextInputGuard::insertedText(m_textView, event)) {
             if (!TextInputGuard::allowsInput(*inserted)) {
+                // The bar adds its own word to the guard's.
+                XZAlertView::shareInstance().showMessage(QStringLiteral("暂不支持表情"));
                 return true;
             }
         }

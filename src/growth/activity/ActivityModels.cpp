@@ -26,7 +26,9 @@ Model fill(const std::array<Field<Model>, N>& fields, const QVariantMap& diction
         if (field.text) {
             model.*field.text = ReplyValue::textFrom(value);
         } else {
-            model.*field.number = int(ReplyValue::numberFrom(value).toLongLong());
+            // An id wider than the service's is refused as a missing one, never cut to
+            // another activity's.
+            model.*field.number = ReplyValue::int32From(value);
         }
     }
     return model;

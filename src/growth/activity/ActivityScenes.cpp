@@ -7,6 +7,7 @@
 #include "growth/activity/EditerActivityViewController.h"
 #include "growth/activity/PublishActivityViewController.h"
 #include "messages/ComposeKinds.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
 
 namespace
@@ -22,11 +23,21 @@ void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock
     activity.pictureUrls = draft.pictures.urlText();
     activity.getterType = draft.getterType;
     activity.planTime = draft.planTime;
+    // An activity for custom groups alone reaches them only through its group ids.
+    activity.groupIds = draft.groupIds;
     if (draft.modify) {
         ActivityConnector::change(owner, draft.id.toInt(), activity, std::move(done));
-    } else {
-        ActivityConnector::publish(owner, activity, std::move(done));
+        return;
     }
+    activity.allClassesChosen = ActivityConnector::namesAllTeacherClasses(draft.classIds);
+    // The list reloads its first page on "publishSuccess", also when the answer leaves it
+    // unknown whether the service took the activity.
+    ActivityConnector::publish(owner, activity, [done](const WriteResult& result) {
+        if (result.outcome != WriteOutcome::Refused) {
+            NotificationCenter::defaultCenter().postNotification(QStringLiteral("publishSuccess"));
+        }
+        done(result);
+    });
 }
 
 // The compose screen's edit of an activity starts from this feature's detail (9/2, as sent).

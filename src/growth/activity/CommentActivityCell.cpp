@@ -1,6 +1,7 @@
 #include "growth/activity/CommentActivityCell.h"
 
 #include "common/TimeStr.h"
+#include "growth/WrappedTextView.h"
 #include "growth/activity/ActivityArtwork.h"
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
@@ -21,12 +22,11 @@ CommentActivityCell::CommentActivityCell(QWidget* parent)
     m_headImageView->installEventFilter(this);
     m_nameLabel = ActivityArtwork::label(contentView(), QStringLiteral("nameLabel"), 14,
                                          ActivityArtwork::accent());
-    m_contextLabel = ActivityArtwork::label(contentView(), QStringLiteral("contextLabel"), 14,
-                                            ActivityArtwork::textGrey());
+    m_contextLabel = new WrappedTextView(contentView());
+    m_contextLabel->setObjectName(QStringLiteral("contextLabel"));
     m_contextLabel->setFont(CommentActivityCellFrame::textFont());
-    m_contextLabel->setWordWrap(true);
-    m_contextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_contextLabel->setContentsMargins(3, 8, 0, 0);
+    m_contextLabel->setTextColor(ActivityArtwork::textGrey());
+    m_contextLabel->setTopInset(CommentActivityCellFrame::kTextTopInset);
     m_timeLabel = ActivityArtwork::label(contentView(), QStringLiteral("timeLabel"), 12,
                                          QColor(137, 137, 137));
 }
@@ -48,6 +48,7 @@ void CommentActivityCell::setCommentFrame(std::shared_ptr<CommentActivityCellFra
     }
     const ActivityCommentModel& c = m_frame->commentModel();
     if (c.img_thumbnail.isEmpty()) {
+        // Also voids the load a reused row may still have on its way.
         m_headImageView->setImage(ActivityArtwork::defaultHead());
     } else {
         WebImageLoading::setImageWithURL(m_headImageView, QUrl(c.img_thumbnail),

@@ -8,6 +8,7 @@
 class ImageView;
 class QLabel;
 class TableView;
+class WrappedTextView;
 
 class CommentActivityCell : public TableViewCell
 {
@@ -21,7 +22,7 @@ public:
 
     ImageView* headImageView() const { return m_headImageView; }
     QLabel* nameLabel() const { return m_nameLabel; }
-    QLabel* contextLabel() const { return m_contextLabel; }
+    WrappedTextView* contextLabel() const { return m_contextLabel; }
     QLabel* timeLabel() const { return m_timeLabel; }
 
 protected:
@@ -32,6 +33,6 @@ private:
     std::shared_ptr<CommentActivityCellFrame> m_frame;
     ImageView* m_headImageView = nullptr;
     QLabel* m_nameLabel = nullptr;
-    QLabel* m_contextLabel = nullptr;
+    WrappedTextView* m_contextLabel = nullptr;
     QLabel* m_timeLabel = nullptr;
 };

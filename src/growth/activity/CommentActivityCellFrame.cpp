@@ -1,9 +1,8 @@
 #include "growth/activity/CommentActivityCellFrame.h"
 
-#include "common/TimeStr.h"
+#include "growth/WrappedTextView.h"
 
 #include <QFont>
-#include <cmath>
 
 QFont CommentActivityCellFrame::textFont()
 {
@@ -19,11 +18,8 @@ CommentActivityCellFrame::CommentActivityCellFrame(const ActivityCommentModel& c
     m_nameF = QRect(43, 5, 200, 18);
     m_timeF = QRect(43, 25, 200, 12);
     const int textWidth = width - 48;
-    const int h =
-        comment.comment.isEmpty()
-            ? 0
-            : int(std::ceil(
-                  sizeWithFont(comment.comment, textFont(), QSizeF(textWidth, 1e6)).height()));
+    // Measured as the row draws it (only the part shown of a very long comment).
+    const int h = WrappedTextView::heightFor(comment.comment, textFont(), textWidth);
     m_contextF = QRect(40, 37, textWidth, h + 20);
     m_cellHeight = h + 62;
 }

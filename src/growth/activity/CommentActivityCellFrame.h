@@ -19,6 +19,8 @@ public:
 
     // The comment text's font (14 px).
     static QFont textFont();
+    // Space above the text's first line inside contextF.
+    static constexpr int kTextTopInset = 8;
 
 private:
     ActivityCommentModel m_comment;

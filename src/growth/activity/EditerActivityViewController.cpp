@@ -2,6 +2,7 @@
 
 #include "common/TimeStr.h"
 #include "growth/activity/ActivityChooseGradeViewController.h"
+#include "net/RequestPresenter.h"
 #include "platform/NavigationController.h"
 #include "session/JDTools.h"
 #include "session/PerssionAllClassText.h"
@@ -17,8 +18,14 @@ EditerActivityViewController::EditerActivityViewController(QWidget* parent)
 void EditerActivityViewController::viewDidLoad()
 {
     ActivityFormViewController::viewDidLoad();
+    load();
+}
+
+void EditerActivityViewController::load()
+{
     // The groups first, so the loaded group ids find them; the form takes no "完成" until the
     // activity is in.
+    m_loadFailed = false;
     QPointer<EditerActivityViewController> self(this);
     flow()->load([self](std::function<void(bool)> loaded) {
         if (!self) {
@@ -26,10 +33,32 @@ void EditerActivityViewController::viewDidLoad()
         }
         self->loadCustomGroups([self, loaded] {
             if (self) {
-                self->initializeDataSource(loaded);
+                self->initializeDataSource([self, loaded](bool ok) {
+                    if (self) {
+                        self->m_loadFailed = !ok;
+                    }
+                    loaded(ok);
+                });
             }
         });
     });
+}
+
+bool EditerActivityViewController::readyToWrite()
+{
+    if (!m_loadFailed) {
+        return true;
+    }
+    // A change is written over the activity as loaded: without it there is nothing to send.
+    QPointer<EditerActivityViewController> self(this);
+    RequestPresenter::current()->showTitle(
+        QStringLiteral("提示"), QStringLiteral("活动加载失败，无法修改"), QStringLiteral("取消"),
+        QStringLiteral("重新加载"), false, [self](int index) {
+            if (self && index == 1) {
+                self->load();
+            }
+        });
+    return false;
 }
 
 void EditerActivityViewController::initializeDataSource(std::function<void(bool)> loaded)

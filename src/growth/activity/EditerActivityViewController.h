@@ -27,11 +27,15 @@ protected:
     void sendWrite(const ActivityDraft& draft, WriteBlock done) override;
     void afterDone() override;
     bool sendsAllAsEmpty() const override { return false; }
+    bool readyToWrite() override;
 
 private:
+    void load();
     void initializeDataSource(std::function<void(bool)> loaded);
     void fill(const ActivityDetail& detail);
 
     int m_mes_id = 0;
     std::optional<ActivityDetail> m_detail;
+    // 9/2 failed: the form holds no activity to change until it loads again.
+    bool m_loadFailed = false;
 };

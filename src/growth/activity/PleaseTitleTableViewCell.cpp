@@ -40,7 +40,7 @@ PleaseTitleTableViewCell::PleaseTitleTableViewCell(QWidget* parent)
     m_titleTextField->setFrame(false);
     m_titleTextField->installEventFilter(this);
     connect(m_titleTextField, &QLineEdit::textChanged, this,
-            [this](const QString& text) { report(0, text); });
+            [this](const QString& text) { titleChanged(text); });
     connect(m_titleTextField, &QLineEdit::editingFinished, this,
             [this] { report(0, m_titleTextField->text()); });
     m_contextTextView = new JDTextView(contentView());
@@ -89,6 +89,7 @@ void PleaseTitleTableViewCell::setTexts(const QString& title, const QString& con
     if (m_contextTextView->text() != content) {
         m_contextTextView->setText(content);
     }
+    m_acceptedTitle = m_titleTextField->text();
     m_filling = false;
 }
 
@@ -134,6 +135,29 @@ bool PleaseTitleTableViewCell::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+void PleaseTitleTableViewCell::titleChanged(const QString& text)
+{
+    if (m_filling) {
+        return;
+    }
+    // Keys are checked before they change the field; a paste from the context menu or a drop
+    // changes it first, and is taken back whole when it breaks a rule.
+    const bool emoji = TextInputGuard::containsEmoji(text);
+    if (emoji || text.size() > ActivityText::kTitleLimit) {
+        if (emoji) {
+            TextInputGuard::allowsInput(text); // tells why
+        } else {
+            tell(QStringLiteral("活动标题不能超过40个字"));
+        }
+        m_filling = true;
+        m_titleTextField->setText(m_acceptedTitle);
+        m_filling = false;
+        return;
+    }
+    m_acceptedTitle = text;
+    report(0, text);
 }
 
 void PleaseTitleTableViewCell::contentChanged()

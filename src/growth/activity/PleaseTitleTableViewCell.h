@@ -33,6 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void titleChanged(const QString& text);
     void contentChanged();
     void report(int kind, const QString& text);
 
@@ -40,4 +41,7 @@ private:
     JDTextView* m_contextTextView = nullptr;
     Block m_block;
     bool m_filling = false;
+    // The title as last accepted: a change that arrived past the key checks (a paste from the
+    // context menu, a drop) and breaks a rule is taken back to it.
+    QString m_acceptedTitle;
 };

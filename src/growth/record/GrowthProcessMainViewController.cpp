@@ -118,12 +118,9 @@ void GrowthProcessMainViewController::initUserInterface()
     m_kit->setLoadFirstPage([this] { reloadDataSource(); });
     m_kit->setLoadNextPage([this] { addDatasource(); });
     addHeaderButtons();
-    if (m_processData.isEmpty()) {
-        m_kit->showEmpty(true);
-        m_kit->beginRefreshing();
-    } else {
-        m_kit->reloadData();
-    }
+    // Every opening starts empty and loads page 0.
+    m_kit->showEmpty(true);
+    m_kit->beginRefreshing();
 }
 
 void GrowthProcessMainViewController::addHeaderButtons()

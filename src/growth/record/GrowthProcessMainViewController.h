@@ -40,8 +40,6 @@ public:
     int type() const { return m_type; }
     void setType(int type) { m_type = type; }
     const QList<ProcessDetailsModel>& processData() const { return m_processData; }
-    // Rows set before the screen loads are shown without a first request (benchmarks).
-    void setProcessData(const QList<ProcessDetailsModel>& rows) { m_processData = rows; }
     QString teacherChildIDs() const { return m_teacherChildIDs; }
     TableView* tableView() const;
     ListScreenKit* kit() const { return m_kit; }

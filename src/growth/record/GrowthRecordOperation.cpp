@@ -60,17 +60,32 @@ void GrowthRecordOperation::start(Kind kind, const QString& recordId, const QStr
     }
 }
 
+SensitiveWordQuestion GrowthRecordOperation::sensitiveQuestion()
+{
+    SensitiveWordQuestion question;
+    question.title = QStringLiteral("警告");
+    question.message = QStringLiteral("您输入的内容中存在敏感字，是否处理？");
+    question.process = QStringLiteral("处理");
+    return question;
+}
+
 WriteFlow* GrowthRecordOperation::commentFlow(GGViewController* screen,
                                               std::function<QString()> text,
                                               std::function<QString()> recordId)
 {
     auto* flow = new WriteFlow(screen);
-    flow->check([text] { return text().isEmpty() ? QStringLiteral("请输入评论内容") : QString(); });
-    flow->sensitiveText(text, [screen](const QString& processed) {
-        if (GGView_keyboard* bar = screen->textView_keyboard()) {
-            bar->textView()->setPlainText(processed);
-        }
+    // Blanks alone are no comment.
+    flow->check([text] {
+        return text().trimmed().isEmpty() ? QStringLiteral("请输入评论内容") : QString();
     });
+    flow->sensitiveText(
+        text,
+        [screen](const QString& processed) {
+            if (GGView_keyboard* bar = screen->textView_keyboard()) {
+                bar->textView()->setPlainText(processed);
+            }
+        },
+        sensitiveQuestion());
     flow->write([screen, text, recordId](const UploadedPictures&, WriteBlock done) {
         start(Kind::Comment, recordId(), text(), screen, std::move(done));
     });

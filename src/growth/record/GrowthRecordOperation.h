@@ -3,6 +3,7 @@
 // flow and owned by nothing but itself until the service answers (or the request layer drops
 // it): the screen that started it may close meanwhile, and the answer still shows its message
 // and ends the operation. The caller's block runs only while its owner lives.
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
     // operation of its own. The flow belongs to the screen; the operation does not.
     static WriteFlow* commentFlow(GGViewController* screen, std::function<QString()> text,
                                   std::function<QString()> recordId);
+    // The question growth texts ask when they hold listed words: "警告" with "取消"/"处理".
+    static SensitiveWordQuestion sensitiveQuestion();
     // How many operations are waiting for their answer (tests check none is left behind).
     static int liveCount();
 

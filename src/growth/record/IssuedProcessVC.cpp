@@ -6,6 +6,7 @@
 #include "growth/record/GrowthProcessConnector.h"
 #include "growth/record/GrowthProcessMainViewController.h"
 #include "growth/record/GrowthProcess_Single.h"
+#include "growth/record/GrowthRecordOperation.h"
 #include "growth/record/Process_selectClassVC.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -49,9 +50,11 @@ IssuedProcessVC::IssuedProcessVC(QWidget* parent) : GGViewController(parent)
     // Every publish screen starts with no target and nothing cached from an earlier choice.
     GrowthProcess_Single::deleDatasource();
     m_flow = new WriteFlow(this);
+    // The form's messages close by themselves; blanks alone are no text.
+    m_flow->checkNotice(WriteFlow::Notice::DismissItself);
     m_flow->check([this] {
-        return m_textView->toPlainText().isEmpty() ? QStringLiteral("请输入成长轨迹内容!")
-                                                   : QString();
+        return m_textView->toPlainText().trimmed().isEmpty() ? QStringLiteral("请输入成长轨迹内容!")
+                                                             : QString();
     });
     m_flow->check([this] {
         return isTeacher() && !GrowthProcess_Single::shareInstance().single_allSelectedStudent
@@ -61,7 +64,8 @@ IssuedProcessVC::IssuedProcessVC(QWidget* parent) : GGViewController(parent)
     m_flow->sensitiveText([this] { return m_textView->toPlainText(); },
                           [this](const QString& processed) {
                               m_textView->setPlainText(cutToLength(processed, kMaxLength));
-                          });
+                          },
+                          GrowthRecordOperation::sensitiveQuestion());
     m_flow->pictures([this] { return m_images; });
     m_flow->write([this](const UploadedPictures& pictures, WriteBlock done) {
         endEditing(true);
@@ -352,7 +356,8 @@ QVariantMap IssuedProcessVC::publishContext(const QVariantList& pictures) const
         const auto& selection = GrowthProcess_Single::shareInstance().single_allSelectedStudent;
         if (selection) {
             for (const Process_studentModel& s : selection->students()) {
-                childs.append(s.uid.toLongLong());
+                // A student's uid is text, as the service names its users.
+                childs.append(s.uid);
             }
         }
     }

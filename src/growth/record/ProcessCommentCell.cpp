@@ -1,23 +1,25 @@
 #include "growth/record/ProcessCommentCell.h"
 
 #include "common/Tools.h"
+#include "growth/WrappedTextView.h"
 #include "growth/record/GrowthLabel.h"
 #include "growth/record/GrowthPictures.h"
-#include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
 #include "ui/CGShowHeaderImageView.h"
 #include "ui/GGButton.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QTextDocument>
-#include <QTextLayout>
 
 namespace
 {
 
-constexpr int kTextLeft = 60;
+// Row geometry within the table's content width (the screen less 10 on each side): the text
+// column starts right of the head picture and is as wide as the height rule measures it.
+constexpr int kTextLeft = 52;
+constexpr int kTextTop = 26;
+constexpr int kReplyWidth = 40;
+constexpr int kNameWidth = 110;
 
 QFont commentFont()
 {
@@ -26,77 +28,60 @@ QFont commentFont()
     return font;
 }
 
-int textWidth()
+} // namespace
+
+ProcessCommentCell::ProcessCommentCell()
+    : SwipeActionCell(QString::fromLatin1(kIdentifier), ActionSpan::WholeRow)
+{
+    setBackgroundColor(Qt::white);
+    // Comments are set apart by their spacing; only the first row has a line, at its top.
+    if (QWidget* line = front()->findChild<QWidget*>(QStringLiteral("rowLine"))) {
+        line->hide();
+    }
+    m_topLine = new QWidget(front());
+    m_topLine->setObjectName(QStringLiteral("topLine"));
+    m_topLine->setAutoFillBackground(true);
+    QPalette palette = m_topLine->palette();
+    palette.setColor(QPalette::Window, QColor(204, 204, 204, 230));
+    m_topLine->setPalette(palette);
+
+    m_avatar = new ImageView(front());
+    m_avatar->setObjectName(QStringLiteral("avatarButton"));
+    m_avatar->setCornerRadius(18);
+    m_avatar->setContentMode(ImageView::ContentMode::AspectFill);
+
+    m_name = growthLabel(front(), QStringLiteral("nameLabel"), QString(), 13, QColor(47, 186, 204));
+    m_time = growthLabel(front(), QStringLiteral("timeLabel"), QString(), 11, QColor(170, 170, 170),
+                         Qt::AlignRight | Qt::AlignVCenter);
+
+    m_text = new WrappedTextView(front());
+    m_text->setObjectName(QStringLiteral("commentLabel"));
+    m_text->setFont(commentFont());
+    m_text->setTextColor(QColor(80, 80, 80));
+
+    m_replyButton = new GGButton(front());
+    m_replyButton->setObjectName(QStringLiteral("replyButton"));
+    m_replyButton->setTitle(QStringLiteral("回复"));
+    m_replyButton->setTitleColor(QColor(47, 186, 204));
+    m_replyButton->setAdjustsFontSizeToFitWidth(false);
+    QFont font = m_replyButton->font();
+    font.setPixelSize(12);
+    m_replyButton->setFont(font);
+    connect(m_replyButton, &QAbstractButton::clicked, this, [this] {
+        if (m_onReply) {
+            m_onReply(m_comment);
+        }
+    });
+}
+
+int ProcessCommentCell::textWidth()
 {
     return GrowthLook::kScreenWidth - 75;
 }
 
-// The comment text, painted with its reply name in gray: the text stays plain (never markup).
-class CommentText : public QWidget
-{
-public:
-    CommentText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
-    {
-        setObjectName(QStringLiteral("commentLabel"));
-        setProperty("text", text);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QTextLayout layout(m_text, commentFont());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        const int grey = ProcessCommentCell::replyNameLength(m_text);
-        QList<QTextLayout::FormatRange> formats;
-        QTextCharFormat dark;
-        dark.setForeground(QColor(80, 80, 80));
-        formats.append({0, int(m_text.size()), dark});
-        if (grey > 0) {
-            QTextCharFormat gray;
-            gray.setForeground(QColor(136, 136, 136));
-            formats.append({2, grey, gray});
-        }
-        layout.setFormats(formats);
-        layout.beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width());
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        layout.draw(&p, QPointF(0, 0));
-    }
-
-private:
-    QString m_text;
-};
-
-int commentHeight(const QString& text)
-{
-    QTextDocument document;
-    document.setDefaultFont(commentFont());
-    document.setDocumentMargin(0);
-    document.setPlainText(text);
-    document.setTextWidth(textWidth());
-    return int(std::ceil(document.size().height()));
-}
-
-} // namespace
-
-ProcessCommentCell::ProcessCommentCell() : TableViewCell(QString::fromLatin1(kIdentifier))
-{
-    setSelectionStyle(SelectionStyle::None);
-    setSeparatorVisible(false);
-    setBackgroundColor(Qt::white);
-}
-
 int ProcessCommentCell::heightFor(const commentModel& comment)
 {
-    return commentHeight(comment.comment()) + 35;
+    return WrappedTextView::heightFor(comment.comment(), commentFont(), textWidth()) + 35;
 }
 
 int ProcessCommentCell::replyNameLength(const QString& comment)
@@ -111,72 +96,32 @@ int ProcessCommentCell::replyNameLength(const QString& comment)
     return k > 2 ? int(k - 2) : 0;
 }
 
-void ProcessCommentCell::setComment(const commentModel& comment, bool deletable, bool firstRow)
+void ProcessCommentCell::setComment(const commentModel& comment, bool firstRow)
 {
     m_comment = comment;
     setProperty("tag", comment.comment_id().toLongLong() + 2000);
-    delete m_content;
-    auto* content = new QWidget(contentView());
-    m_content = content;
-    const int w = GrowthLook::kScreenWidth - 20;
-    const int h = heightFor(comment);
-    content->setGeometry(0, 0, w, h);
-    if (firstRow) {
-        auto* line = new QWidget(content);
-        line->setObjectName(QStringLiteral("topLine"));
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, QColor(204, 204, 204, 230));
-        line->setPalette(palette);
-        line->setGeometry(20, 0, GrowthLook::kScreenWidth - 60, 1);
-    }
-    auto* avatar = new ImageView(content);
-    avatar->setObjectName(QStringLiteral("avatarButton"));
-    avatar->setGeometry(15, 8, 36, 36);
-    avatar->setCornerRadius(18);
-    avatar->setContentMode(ImageView::ContentMode::AspectFill);
-    WebImageLoading::setImageWithURL(avatar, QUrl(comment.img_thumbnail()),
+    m_topLine->setVisible(firstRow);
+    WebImageLoading::setImageWithURL(m_avatar, QUrl(comment.img_thumbnail()),
                                      GrowthPictures::defaultHead(36));
-    CGShowHeaderImageView::showHeaderImageViewWithUrl(avatar, comment.img());
-    growthLabel(content, QStringLiteral("nameLabel"), comment.comment_name(), 13,
-                QColor(47, 186, 204))
-        ->setGeometry(kTextLeft, 6, 150, 16);
-    auto* time =
-        growthLabel(content, QStringLiteral("timeLabel"),
-                    Tools::formatShortDateForMessageToNSStringWithYear(comment.comment_time()), 11,
-                    QColor(170, 170, 170));
-    time->setGeometry(kTextLeft + 150, 6, 125, 16);
-    time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* text = new CommentText(comment.comment(), content);
-    text->setGeometry(kTextLeft, 26, textWidth() - 10, h - 30);
-
-    m_replyButton = new GGButton(content);
-    m_replyButton->setObjectName(QStringLiteral("replyButton"));
-    m_replyButton->setTitle(QStringLiteral("回复"));
-    m_replyButton->setTitleColor(QColor(47, 186, 204));
-    QFont font = m_replyButton->font();
-    font.setPixelSize(12);
-    m_replyButton->setFont(font);
+    CGShowHeaderImageView::showHeaderImageViewWithUrl(m_avatar, comment.img());
+    m_name->setText(comment.comment_name());
+    m_time->setText(Tools::formatShortDateForMessageToNSStringWithYear(comment.comment_time()));
+    m_text->setText(comment.comment());
+    m_text->setHighlight(2, replyNameLength(comment.comment()), QColor(136, 136, 136));
     m_replyButton->setButtonID(comment.comment_name());
-    m_replyButton->setGeometry(w - 45, 4, 40, 20);
-    connect(m_replyButton, &QAbstractButton::clicked, this, [this] {
-        if (m_onReply) {
-            m_onReply(m_comment);
-        }
-    });
-    m_deleteButton = nullptr;
-    if (deletable) {
-        m_deleteButton = new Button(content);
-        m_deleteButton->setObjectName(QStringLiteral("deleteCommentButton"));
-        m_deleteButton->setTitle(QStringLiteral("删除"));
-        m_deleteButton->setTitleColor(QColor(235, 87, 87));
-        m_deleteButton->setFont(font);
-        m_deleteButton->setGeometry(w - 45, h - 22, 40, 20);
-        connect(m_deleteButton, &QAbstractButton::clicked, this, [this] {
-            if (m_onDelete) {
-                m_onDelete(m_comment);
-            }
-        });
-    }
-    content->show();
+    layoutSubviews();
+}
+
+void ProcessCommentCell::layoutFront(int w, int h)
+{
+    m_topLine->setGeometry(20, 0, GrowthLook::kScreenWidth - 60, 1);
+    m_avatar->setGeometry(10, 8, 36, 36);
+    // Name, time and the reply button share the first line without overlapping.
+    const int replyX = w - kReplyWidth - 5;
+    m_replyButton->setGeometry(replyX, 4, kReplyWidth, 20);
+    // Without a picture the title takes the whole button.
+    m_replyButton->setPiancha(-float(m_replyButton->height()));
+    m_name->setGeometry(kTextLeft, 6, kNameWidth, 16);
+    m_time->setGeometry(kTextLeft + kNameWidth, 6, replyX - 5 - (kTextLeft + kNameWidth), 16);
+    m_text->setGeometry(kTextLeft, kTextTop, textWidth(), std::max(0, h - kTextTop));
 }

@@ -1,17 +1,17 @@
 #pragma once
 // One comment row of a growth record: the writer's round head picture, name and time, the
-// comment (a reply's "回复<name>" part in gray), a reply button and, where the user may
-// delete the comment, a delete button.
+// comment (a reply's "回复<name>" part in gray) and a reply button; a row the user may delete
+// slides left over its delete button, and the delete is sent when that button is tapped.
 #include "growth/record/commentModel.h"
-#include "platform/TableViewCell.h"
+#include "ui/SwipeActionCell.h"
 
 #include <QPointer>
 #include <functional>
 
-#include "platform/Button.h"
-#include "ui/GGButton.h"
+class GGButton;
+class WrappedTextView;
 
-class ProcessCommentCell : public TableViewCell
+class ProcessCommentCell : public SwipeActionCell
 {
     Q_OBJECT
 public:
@@ -19,31 +19,34 @@ public:
 
     ProcessCommentCell();
 
-    // The row's height for a comment.
+    // The row's height for a comment: its text as the row draws it, plus 35.
     static int heightFor(const commentModel& comment);
+    // The width the comment text is measured and drawn at.
+    static int textWidth();
     // The length of the gray name at the start of a reply ("回复<name>：..."): from position 2 up
     // to the first "：" (or ":"), or 0 when the text is no reply or has no colon.
     static int replyNameLength(const QString& comment);
 
-    void setComment(const commentModel& comment, bool deletable, bool firstRow);
+    void setComment(const commentModel& comment, bool firstRow);
     commentModel comment() const { return m_comment; }
     GGButton* replyButton() const { return m_replyButton; }
-    Button* deleteButton() const { return m_deleteButton; }
+    WrappedTextView* commentText() const { return m_text; }
 
     void setOnReply(std::function<void(const commentModel&)> block)
     {
         m_onReply = std::move(block);
     }
-    void setOnDelete(std::function<void(const commentModel&)> block)
-    {
-        m_onDelete = std::move(block);
-    }
+
+protected:
+    void layoutFront(int w, int h) override;
 
 private:
     commentModel m_comment;
-    QPointer<QWidget> m_content;
-    QPointer<GGButton> m_replyButton;
-    QPointer<Button> m_deleteButton;
+    QWidget* m_topLine = nullptr;
+    class ImageView* m_avatar = nullptr;
+    class QLabel* m_name = nullptr;
+    class QLabel* m_time = nullptr;
+    WrappedTextView* m_text = nullptr;
+    GGButton* m_replyButton = nullptr;
     std::function<void(const commentModel&)> m_onReply;
-    std::function<void(const commentModel&)> m_onDelete;
 };

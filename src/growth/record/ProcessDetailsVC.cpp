@@ -13,15 +13,42 @@
 #include "session/UserIdentity.h"
 #include "ui/CGShowHeaderImageView.h"
 #include "ui/GGButton.h"
+#include "ui/GGButton_Homework.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/XZAlertView.h"
 #include "write/WriteFlow.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace
 {
 const QString kPlaceHolder = QStringLiteral("输入你想说的...");
+
+// The thin frame around the record and its comments, drawn over the table's content and
+// scrolled with it: from 10 below the content's top to 80 above its bottom.
+class ContentOutlineView : public QWidget
+{
+public:
+    explicit ContentOutlineView(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("contentOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QRect frame() const { return {0, 10, width(), std::max(0, height() - 90)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (height() <= 90) {
+            return;
+        }
+        QPainter p(this);
+        p.setPen(QPen(QColor(204, 204, 204, 230), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(frame()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
 
 QString myUid()
 {
@@ -61,6 +88,9 @@ ProcessDetailsVC::ProcessDetailsVC(QWidget* parent) : GGViewController(parent)
         removeTextView();
         if (m_detailsMode) {
             setDetailsMode(m_detailsMode->withCommentsChangedBy(1));
+            if (m_detailsView) {
+                m_detailsView->setDataSourceModel(*m_detailsMode);
+            }
         }
         refreshTimelines();
         leaveCommenting();
@@ -108,6 +138,7 @@ void ProcessDetailsVC::viewDidLoad()
                               [] { return new ProcessCommentCell; });
     connect(m_tableView, &TableView::didScroll, this, &ProcessDetailsVC::scrolled);
     layout->addWidget(m_tableView);
+    m_swipe.attach(m_tableView);
     m_footer =
         makeTableViewFooterViewWithName(QStringLiteral("暂无评论"), Qt::transparent, 80, 13, {},
                                         QColor(170, 170, 170), GrowthLook::kScreenWidth - 20);
@@ -150,6 +181,7 @@ void ProcessDetailsVC::networkWithDetailsID(bool withComments)
                                                m_detailsView->setDataSourceModel(*m_detailsMode);
                                            }
                                            m_tableView->reloadData();
+                                           addLayer();
                                        }
                                    });
 }
@@ -162,8 +194,28 @@ void ProcessDetailsVC::netWorkingWithComment()
             if (m_footer) {
                 m_footer->setVisible(m_commentArray.isEmpty());
             }
+            m_swipe.closeOpenRow(false);
+            m_swipe.forgetOpenRow();
             m_tableView->reloadData();
+            addLayer();
         });
+}
+
+void ProcessDetailsVC::addLayer()
+{
+    if (!m_outline) {
+        m_outline = new ContentOutlineView(m_tableView->viewport());
+    }
+    m_outline->setGeometry(0, -m_tableView->contentOffset(), m_tableView->viewport()->width(),
+                           m_tableView->contentHeight());
+    m_outline->raise();
+    m_outline->show();
+    m_outline->update();
+}
+
+QRect ProcessDetailsVC::contentOutline() const
+{
+    return m_outline ? static_cast<ContentOutlineView*>(m_outline.data())->frame() : QRect();
 }
 
 void ProcessDetailsVC::addTableViewHeader()
@@ -184,6 +236,9 @@ void ProcessDetailsVC::addTableViewHeader()
         if (m_tableView->tableHeaderView() == container) {
             // The header keeps its height when set: set it again for the new one.
             m_tableView->setTableHeaderView(container);
+            if (m_outline) {
+                addLayer();
+            }
         }
     });
     card->setProcessImage([this](int index) {
@@ -233,6 +288,15 @@ void ProcessDetailsVC::huifu(const commentModel& comment)
     setGG_placeHolder(
         QStringLiteral("%1回复: %2")
             .arg(QString::fromLatin1(GGView_keyboard::kReplyMarker), comment.comment_name()));
+    // The replied row stays in sight above the keyboard.
+    for (int row = 0; row < m_commentArray.size(); ++row) {
+        if (m_commentArray.at(row).comment_id() == comment.comment_id()) {
+            if (TableViewCell* cell = m_tableView->cellForRow(IndexPath{0, row})) {
+                view_keyboard_zhedang(cell);
+            }
+            break;
+        }
+    }
     showPinglun();
     setGG_placeHolder(kPlaceHolder);
 }
@@ -250,13 +314,17 @@ void ProcessDetailsVC::GGView_keyboardTextViewText(GGView_keyboard*, const QStri
 
 void ProcessDetailsVC::sendComment(const QString& text)
 {
-    if (!text.isEmpty()) {
-        leaveCommenting();
-    }
-    // Only the marker the bar put in front of a reply goes; digits the user typed stay.
-    m_commentText = withoutReplyMarker(text);
-    if (text.isEmpty()) {
+    // A reply arrives as the bar's marker, "回复<name>：" and what was typed: what was typed is
+    // the comment, and blanks alone (or nothing) are none.
+    const QString marker = QString::fromLatin1(GGView_keyboard::kReplyMarker);
+    const bool reply = text.startsWith(marker);
+    const QString typed = reply ? text.section(QStringLiteral("："), 1) : text;
+    if (typed.trimmed().isEmpty()) {
         m_commentText.clear();
+    } else {
+        leaveCommenting();
+        // Only the marker the bar put in front of a reply goes; digits the user typed stay.
+        m_commentText = withoutReplyMarker(text);
     }
     m_commentFlow->submit();
 }
@@ -325,8 +393,18 @@ TableViewCell* ProcessDetailsVC::cellForRow(TableView* tableView, const IndexPat
         tableView->dequeueReusableCell(QString::fromLatin1(ProcessCommentCell::kIdentifier)));
     const commentModel& comment = m_commentArray.at(indexPath.row);
     cell->setOnReply([this](const commentModel& c) { huifu(c); });
-    cell->setOnDelete([this](const commentModel& c) { deleteComment(c); });
-    cell->setComment(comment, canDelete(comment), indexPath.row == 0);
+    QList<GGButton_Homework*> actions;
+    if (canDelete(comment)) {
+        // Swiping the row shows its delete button; tapping that button confirms the delete.
+        const int height = ProcessCommentCell::heightFor(comment);
+        actions.append(SwipeActionCell::makeAction(0, indexPath.row, height, this,
+                                                   [this, comment](GGButton_Homework*) {
+                                                       m_swipe.closeOpenRow(true);
+                                                       deleteComment(comment);
+                                                   }));
+    }
+    cell->setActions(actions);
+    cell->setComment(comment, indexPath.row == 0);
     return cell;
 }
 
@@ -368,6 +446,12 @@ QWidget* ProcessDetailsVC::viewForHeader(TableView*, int)
 
 void ProcessDetailsVC::scrolled()
 {
+    if (m_outline) {
+        m_outline->move(0, -m_tableView->contentOffset());
+    }
+    if (!m_swipe.isSwiping()) {
+        m_swipe.closeOpenRow(true);
+    }
     downTextView();
     const int offset = m_tableView->contentOffset();
     if (offset < 0) {

@@ -9,6 +9,7 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "ui/GGViewController.h"
+#include "ui/SwipeRowController.h"
 
 #include <QPointer>
 #include <optional>
@@ -37,6 +38,9 @@ public:
     ProcessDetailsView* detailsView() const { return m_detailsView; }
     QWidget* footer() const { return m_footer; }
     bool canDelete(const commentModel& comment) const;
+    SwipeRowController& swipe() { return m_swipe; }
+    // The outline drawn around the content, in content coordinates (empty until drawn).
+    QRect contentOutline() const;
 
     // The screen's own actions (buttons and tests).
     void pressLike(bool liked);
@@ -69,6 +73,7 @@ private:
     void refreshTimelines();
     void leaveCommenting();
     void scrolled();
+    void addLayer();
 
     QString m_growth_id;
     std::optional<ProcessDetailsModel> m_detailsMode;
@@ -84,4 +89,6 @@ private:
     QString m_commentText;
     QString m_deleteId;
     int m_scrollMark = 0;
+    SwipeRowController m_swipe;
+    QPointer<QWidget> m_outline;
 };

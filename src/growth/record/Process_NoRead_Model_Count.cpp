@@ -51,6 +51,12 @@ void Process_NoRead_Model_Count::encodeWithCoder(QVariantMap& coder) const
     }
 }
 
+Process_NoRead_Model_Count Process_NoRead_Model_Count::initWithCoder(const QVariantMap& coder)
+{
+    // The archive holds every field that was set under its own name: read as the reply is.
+    return fromDictionary(coder);
+}
+
 QString Process_NoRead_Model_Count::firstPicture() const
 {
     return GrowthText::pieces(m_pic_thumbnail).value(0);

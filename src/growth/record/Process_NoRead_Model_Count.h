@@ -31,7 +31,9 @@ public:
     static Process_NoRead_Model_Count fromDictionary(const QVariantMap& dictionary);
     // A list entry: its "id" becomes noRead_id.
     static Process_NoRead_Model_Count fromListEntry(const QVariantMap& entry);
+    // Archived under the fields' own names; read back from such an archive.
     void encodeWithCoder(QVariantMap& coder) const;
+    static Process_NoRead_Model_Count initWithCoder(const QVariantMap& coder);
 
     bool isLike() const { return m_message_type_id.trimmed().toInt() == 0; }
     // The record's first small picture: the list may name several, the cell shows one.

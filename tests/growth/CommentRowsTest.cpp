@@ -1,0 +1,82 @@
+// The comment rows of both comment lists (an activity's and a growth record's): every line of
+// the comment is inside the text's view for lengths around a line break, and a comment of one
+// unbroken 10 MB run is laid out and painted within a frame or two.
+#include "growth/WrappedTextView.h"
+#include "growth/activity/CommentActivityCell.h"
+#include "growth/activity/CommentActivityCellFrame.h"
+#include "growth/record/ProcessCommentCell.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// One row of a list made for a comment text, as its list makes it; answers the text's view.
+struct CommentList {
+    const char* name;
+    std::function<WrappedTextView*(const QString& text)> row;
+};
+
+std::vector<CommentList> lists()
+{
+    return {{"activity",
+             [](const QString& text) {
+                 ActivityCommentModel model;
+                 model.comment = text;
+                 model.comment_name = QStringLiteral("王丽");
+                 auto frame = std::make_shared<CommentActivityCellFrame>(model, 375);
+                 auto* cell = new CommentActivityCell;
+                 cell->resize(375, frame->cellHeight());
+                 cell->setCommentFrame(frame);
+                 cell->show();
+                 cell->grab();
+                 return cell->contextLabel();
+             }},
+            {"growth record", [](const QString& text) {
+                 commentModel model;
+                 model.set_comment(text);
+                 model.set_comment_name(QStringLiteral("王丽"));
+                 auto* cell = new ProcessCommentCell;
+                 cell->resize(355, ProcessCommentCell::heightFor(model));
+                 cell->setComment(model, true);
+                 cell->show();
+                 cell->grab();
+                 return cell->commentText();
+             }}};
+}
+
+TEST(CommentRowsTest, EveryLineOfTheCommentIsInsideItsView)
+{
+    for (const CommentList& list : lists()) {
+        for (int length : {20, 21, 41}) {
+            WrappedTextView* text = list.row(QString(length, QChar(0x6D4B))); // 测
+            const QWidget* row = text->window();
+            EXPECT_LE(text->contentHeight(), text->height()) << list.name << " " << length;
+            EXPECT_LE(text->geometry().right(), text->parentWidget()->width())
+                << list.name << " " << length;
+            delete row;
+        }
+    }
+}
+
+TEST(CommentRowsTest, TenMegabytesWithoutABreakShowWithinAFrameOrTwo)
+{
+    const QString huge(10 * 1024 * 1024, QLatin1Char('w'));
+    for (const CommentList& list : lists()) {
+        QElapsedTimer timer;
+        timer.start();
+        WrappedTextView* text = list.row(huge);
+        const qint64 ms = timer.elapsed();
+        // Laying out the whole text took minutes; what is shown takes milliseconds, and the
+        // bound leaves room for sanitizers and a busy machine.
+        EXPECT_LT(ms, 1500) << list.name;
+        EXPECT_EQ(text->text().size(), huge.size()) << list.name;
+        EXPECT_TRUE(text->shownText().endsWith(QStringLiteral("…"))) << list.name;
+        EXPECT_LE(text->contentHeight(), text->height()) << list.name;
+        delete text->window();
+    }
+}
+
+} // namespace
