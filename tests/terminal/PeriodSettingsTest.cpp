@@ -1,6 +1,8 @@
 // The weekday and time texts, the weekday selector, the period lists with their editor, the
 // watch reminders and the tab bar of a terminal's settings, against the in-process sandbox.
 #include "TerminalTestSupport.h"
+#include "platform/BarButtonItem.h"
+#include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/CGPermissionResultModel.h"
 #include "terminal/list/CGSetting_TerminalVC.h"
@@ -158,6 +160,47 @@ TEST_F(PeriodSettingsTest, TheTabsFollowTheProductProfile)
             tabs->btnCliked(tabs->buttons().at(3));
             EXPECT_EQ(bar->selectedIndex(), 3);
             EXPECT_EQ(tabs->selectedImageView()->x(), 3 * tabs->selectedImageView()->width());
+        }
+        nav->popViewController(false);
+    }
+}
+
+// Each tab puts its own right button on the bar and the one before goes; coming back to a tab
+// must not touch the button another tab already replaced.
+TEST_F(PeriodSettingsTest, FlippingBetweenAnyTwoTabsKeepsTheVisibleTabsButton)
+{
+    logInParent();
+    const QMap<QString, QString> rightTitle = {
+        {"SilentSettingViewController", "新增"}, {"AlarmSettingViewController", "新增"},
+        {"CGDropListViewController", "新增"},    {"CGTerminalBasiceSettingViewController", "完成"},
+        {"CGCNetBellViewController", "保存"},
+    };
+    for (int type : {1, 2, 3}) {
+        TabBarControllerController* bar = openSettings(type);
+        TabBar* tabs = bar->customTabBar();
+        const int count = int(tabs->buttons().size());
+        auto flipTo = [&](int index) {
+            tabs->btnCliked(tabs->buttons().at(index));
+            auto* shown = qobject_cast<SettingsPage*>(bar->selectedViewController());
+            ASSERT_TRUE(shown);
+            // The replaced button is deleted later: let that happen before the next flip.
+            ASSERT_TRUE(waitUntil([shown] { return shown->form()->isLoaded(); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QString expected = rightTitle.value(shown->metaObject()->className());
+            BarButtonItem* right = bar->navigationItem()->rightBarButtonItem();
+            if (!expected.isEmpty()) {
+                ASSERT_TRUE(right) << type << " " << index;
+                EXPECT_EQ(right->title(), expected) << type << " " << index;
+            }
+        };
+        for (int from = 0; from < count; ++from) {
+            for (int to = 0; to < count; ++to) {
+                if (from != to) {
+                    flipTo(from);
+                    flipTo(to);
+                    flipTo(from);
+                }
+            }
         }
         nav->popViewController(false);
     }
