@@ -337,6 +337,49 @@ TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoa
     EXPECT_EQ(contextsOf(7, 34).first().value("type").toInt(), 0);
 }
 
+// An add whose answer was lost may still have been stored: the next "保存" looks at the list
+// first and does not add the alarm a second time. An editor opened to delete without an entry
+// has nothing to send.
+TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(1);
+    auto* alarms = page<AlarmSettingViewController>(bar, 1);
+    const qsizetype before = alarms->dataSource().size();
+    const auto store = server.handler(7, 22);
+    server.setHandler(7, 22, [store](const QVariantMap& request) {
+        store(request);
+        return sandbox::SandboxServer::noReply();
+    });
+    alarms->gotoAddAlarmViewController();
+    auto* editor = editorOnTop<AddNewSilentViewController>();
+    ASSERT_TRUE(editor);
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(1));
+    editor->pressRight();
+    ASSERT_TRUE(waitUntil([&] { return !editor->saveFlow()->isInFlight(); }));
+    EXPECT_TRUE(alertShows(QStringLiteral("添加失败")));
+    EXPECT_EQ(nav->topViewController(), editor);
+    server.setHandler(7, 22, store);
+    saveAndReturn(editor, bar);
+    EXPECT_TRUE(alertShows(QStringLiteral("添加成功")));
+    EXPECT_EQ(contextsOf(7, 22).size(), 1) << "the alarm was sent once";
+    alarms->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !alarms->form()->isLoading(); }));
+    EXPECT_EQ(alarms->dataSource().size(), before + 1);
+
+    server.clearRecords();
+    for (int kind : {0, 1}) {
+        auto* remove = push<AddNewSilentViewController>(
+            "LocationSetting", "AddNewSilentViewController",
+            {{"imei", kImei}, {"targetType", kind}, {"operateType", 2}});
+        remove->pressRight();
+        EXPECT_TRUE(alertShows(QStringLiteral("请填写完整数据"))) << kind;
+        nav->popViewController(false);
+    }
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(7, 22).isEmpty() && contextsOf(7, 26).isEmpty());
+}
+
 TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedOn)
 {
     logInParent();
