@@ -199,17 +199,12 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
 {
     logIn("parent", 1);
     // The list shows its first terminal as bound to nobody, whatever the binds answered.
-    const auto listed = server.handler(7, 45);
-    server.setHandler(7, 45, [listed](const QVariantMap& request) {
-        QVariantMap reply = listed(request);
-        QVariantList rows = reply.value("allTerminalSelResult").toList();
+    editRows(7, 45, "allTerminalSelResult", [](QVariantList& rows) {
         if (!rows.isEmpty()) {
             QVariantMap first = rows.first().toMap();
             first.insert("bind_child_uid", 0);
             rows[0] = first;
         }
-        reply.insert("allTerminalSelResult", rows);
-        return reply;
     });
     CGSetting_TerminalVC* list = openList();
     ASSERT_FALSE(list->dataSource().isEmpty());

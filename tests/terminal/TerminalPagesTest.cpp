@@ -106,18 +106,13 @@ TEST_F(TerminalPagesTest, TheOlderPagesSaveWhatChangedAndDeleteTheirOwnCard)
 TEST_F(TerminalPagesTest, TheOlderPagesChangeByADragAndTellAFailedSave)
 {
     logIn("parent", 1);
-    const auto cards = server.handler(3, 21);
-    server.setHandler(3, 21, [cards](const QVariantMap& request) {
-        QVariantMap reply = cards(request);
-        QVariantList rows = reply.value("iMEIInfoResult").toList();
+    editRows(3, 21, "iMEIInfoResult", [](QVariantList& rows) {
         if (!rows.isEmpty()) {
             QVariantMap second = rows.first().toMap();
             second.insert("imei", "860000000000099");
             second.insert("name", QStringLiteral("第二张卡"));
             rows.append(second);
         }
-        reply.insert("iMEIInfoResult", rows);
-        return reply;
     });
     auto* pages = push<MyTerminalMain>("Setting", "MyTerminalMain");
     ASSERT_TRUE(waitUntil([pages] { return pages->cards().size() == 2; }));
