@@ -124,7 +124,8 @@ public:
         return {};
     }
 
-    // 19/1: an uploaded file goes to a known terminal; "res" 1 when it went, 0 when refused.
+    // 19/1: an uploaded file goes to a known terminal, answered with "res" 1. A refusal carries
+    // no "res" at all (the phone counts any "res" as delivered): its context is the bare code -1.
     QVariantMap send(const QVariantMap& request)
     {
         const QVariantMap context = contextOf(request);
@@ -132,7 +133,7 @@ public:
         const QString url = context.value(QStringLiteral("url")).toString();
         QMutexLocker lock(&m_mutex);
         if (!m_childName.contains(imei) || url.isEmpty()) {
-            return res(0);
+            return SandboxServer::textContext(QStringLiteral("-1"));
         }
         VoiceMessage m;
         m.id = m_nextId++;

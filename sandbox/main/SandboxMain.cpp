@@ -1,5 +1,7 @@
 // lumapost-sandbox [--gate-port N] [--work-port N]: runs the local service until SIGINT or
-// SIGTERM, after printing "gate 127.0.0.1:<port> work 127.0.0.1:<port>".
+// SIGTERM, after printing "gate 127.0.0.1:<port> work 127.0.0.1:<port> web 127.0.0.1:<port>";
+// a client run against it with LUMAPOST_GATE and LUMAPOST_WEB set to the gate and web
+// addresses uploads (voice messages among them) to this service too.
 // lumapost-sandbox push [--profile DIR] [--opened] [TYPE] [KEY=VALUE ...] | ... --json TEXT:
 // sends one push message to the client running with that profile folder (by default the one
 // of "lumapost --sandbox"). KEY is one of msgId, school_id, uid_get, uid_child_get, get_type,
@@ -239,8 +241,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumapost-sandbox: cannot listen on the requested ports\n");
         return 1;
     }
-    std::printf("gate 127.0.0.1:%u work 127.0.0.1:%u\n", unsigned(server.gatePort()),
-                unsigned(server.workPort()));
+    std::printf("gate 127.0.0.1:%u work 127.0.0.1:%u web 127.0.0.1:%u\n",
+                unsigned(server.gatePort()), unsigned(server.workPort()),
+                unsigned(server.httpPort()));
     std::fflush(stdout);
 
     int received = 0;

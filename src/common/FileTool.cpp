@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QPointer>
 
 namespace
 {
@@ -189,40 +189,57 @@ double FileTool::downLoadAudioWithUrl(const QString& url, const QString& imei)
     if (QFileInfo::exists(paths.wav)) {
         return VoiceConverter::wavDurationOfFile(paths.wav);
     }
-    Connector::downloadAudio(
-        url, [url, paths](std::optional<QByteArray> data, std::optional<Error> /*error*/) {
-            storeVoice(url, paths, data.value_or(QByteArray()));
+    FileTool& tool = sharedFileTool();
+    // One transfer per file: every layout of its row asks again while it is under way.
+    if (tool.m_voiceDownloads.contains(paths.wav)) {
+        return -1;
+    }
+    tool.m_voiceDownloads.insert(paths.wav, imei);
+    // When the URL names no ".amr" both copies share one path: the AMR bytes then go to a
+    // file beside it, so no AMR ever stands where a WAV is looked for.
+    const QString amrPath =
+        paths.amr == paths.wav ? paths.amr + QStringLiteral(".download") : paths.amr;
+    QObject* owner = tool.voiceDownloadOwner(imei);
+    Connector::downloadAudioToFile(
+        owner, url, amrPath, [url, paths, amrPath](bool stored, std::optional<Error> /*error*/) {
+            sharedFileTool().m_voiceDownloads.remove(paths.wav);
+            storeVoice(url, paths, amrPath, stored);
         });
     return -1;
 }
 
-void FileTool::storeVoice(const QString& url, const VoicePaths& paths, const QByteArray& bytes)
+QObject* FileTool::voiceDownloadOwner(const QString& imei)
+{
+    QPointer<QObject>& owner = m_voiceOwners[imei];
+    if (!owner) {
+        owner = new QObject;
+    }
+    return owner;
+}
+
+void FileTool::cancelVoiceDownloads(const QString& imei)
 {
     FileTool& tool = sharedFileTool();
-    // When the URL names no ".amr" both copies share one path: the AMR bytes then go to a
-    // temporary file beside it, so no AMR ever stands where a WAV is looked for.
-    const bool samePath = paths.amr == paths.wav;
-    QTemporaryFile scratch(paths.amr + QStringLiteral(".XXXXXX"));
-    QString amrPath = paths.amr;
-    if (samePath) {
-        if (!scratch.open()) {
-            LPLOG(lcCommon) << "文件创建失败";
-            return;
-        }
-        amrPath = scratch.fileName();
-        scratch.close();
-    } else {
-        QFile created(amrPath);
-        if (!created.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            LPLOG(lcCommon) << "文件创建失败";
-            return;
-        }
+    if (QPointer<QObject> owner = tool.m_voiceOwners.take(imei)) {
+        delete owner.data();
     }
-    LPLOG(lcCommon) << "文件创建成功:" << amrPath;
-    if (bytes.isEmpty() || !tool.writeFile(amrPath, bytes)) {
+    // The transfers given up never answer: their files may be fetched again.
+    tool.m_voiceDownloads.removeIf([&imei](auto it) { return it.value() == imei; });
+}
+
+void FileTool::storeVoice(const QString& url, const VoicePaths& paths, const QString& amrPath,
+                          bool stored)
+{
+    if (!stored) {
+        LPLOG(lcCommon) << "文件创建失败";
         return;
     }
-    if (!VoiceConverter::amrToWav(amrPath, paths.wav)) {
+    LPLOG(lcCommon) << "文件创建成功:" << amrPath;
+    const bool decoded = VoiceConverter::amrToWav(amrPath, paths.wav);
+    if (amrPath != paths.amr) {
+        QFile::remove(amrPath);
+    }
+    if (!decoded) {
         LPLOG(lcCommon) << "amr转wav失败";
         return;
     }

@@ -3,6 +3,9 @@
 // files, which it downloads, converts from AMR to WAV and announces; plus path and write helpers.
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +42,8 @@ public:
     static double downLoadAudioWithUrl(const QString& url, const QString& imei);
     // Seconds of the local WAV copy; 0 when there is none.
     static double getAutioDurationWitlUrl(const QString& url, const QString& imei);
+    // Gives up the voice downloads still under way for the terminal (its screen has gone).
+    static void cancelVoiceDownloads(const QString& imei);
 
     // The text after the URL's last "/" (query included).
     static QString localNameOfUrl(const QString& url);
@@ -56,5 +61,13 @@ private:
     };
     // Both empty when the URL or IMEI is unsafe.
     static VoicePaths voicePaths(const QString& url, const QString& imei);
-    static void storeVoice(const QString& url, const VoicePaths& paths, const QByteArray& bytes);
+    // Decodes the downloaded AMR at amrPath into the WAV and announces it.
+    static void storeVoice(const QString& url, const VoicePaths& paths, const QString& amrPath,
+                           bool stored);
+    // What the downloads of one terminal's voices hang on, so they can be given up together.
+    QObject* voiceDownloadOwner(const QString& imei);
+
+    // The WAV paths being fetched, with their terminal.
+    QHash<QString, QString> m_voiceDownloads;
+    QHash<QString, QPointer<QObject>> m_voiceOwners;
 };

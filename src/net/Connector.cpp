@@ -175,12 +175,17 @@ void resultStep(const Request& request, Result& result, const ClientOperationPtr
             Connector::stopActivityIndicator();
         }
     }
+    const bool offline =
+        result.command == QLatin1String("1") && result.command2 == QLatin1String("1");
+    // The layer's alert comes first, so that what the caller then says about its own failure
+    // ("保存失败"...) shows above it rather than closing unseen beneath it.
+    if (!offline && request.useErrorAlertView && result.error) {
+        RequestPresenter::current()->showMessage(result.error->localizedDescription, kOkButton);
+    }
     // The reply is the block's to keep: handed over, not copied.
     request.block(std::move(result.reply), result.error);
-    if (result.command == QLatin1String("1") && result.command2 == QLatin1String("1")) {
+    if (offline) {
         Connector::accountOffline();
-    } else if (request.useErrorAlertView && result.error) {
-        RequestPresenter::current()->showMessage(result.error->localizedDescription, kOkButton);
     }
     Client& client = Client::shareInstance();
     std::lock_guard lock(client.layerLock());

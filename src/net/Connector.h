@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 class Connector
 {
 public:
@@ -124,5 +126,16 @@ public:
 
     static void checkVersion();
     static void checkVersionWithBlock(VersionBlock block);
+    // A voice message is at most 15 s of AMR-NB, about 24 KB: a larger body is no voice message
+    // and its download is given up.
+    static constexpr qint64 kMaxVoiceBytes = 64 * 1024;
+    // Fetches a voice file (time-out 60 s, no local cache): the block gets the bytes, or none
+    // and the error. An address that cannot be fetched is answered with an error too.
     static void downloadAudio(const QString& url, DataResponseBlock block);
+    // Whether the file was stored whole, and the error.
+    using FileResponseBlock = std::function<void(bool stored, std::optional<Error> error)>;
+    // The same, written to path as it arrives; the file appears whole or not at all. A transfer
+    // whose owner goes is given up and never answers.
+    static void downloadAudioToFile(QObject* owner, const QString& url, const QString& path,
+                                    FileResponseBlock block);
 };

@@ -1,5 +1,5 @@
 // The HTTP half of Connector: the post core every upload and the version check stand on, the
-// multipart uploads, JPEG compression and the voice download.
+// multipart uploads and JPEG compression.
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/HTTPRequestItem.h"
@@ -357,41 +357,4 @@ HTTPRequestItem Connector::formatToFormDataWithImageData(const QByteArray& image
 HTTPRequestItem Connector::formatToFormDataWithFileData(const QByteArray& fileData, bool isImage)
 {
     return HTTPRequestItem::fileItem(fileData, isImage);
-}
-
-void Connector::downloadAudio(const QString& url, DataResponseBlock block)
-{
-    const QUrl address(url);
-    if (url.isEmpty() || !address.isValid()) {
-        return;
-    }
-    URLRequest request;
-    request.request.setUrl(address);
-    request.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                                 QNetworkRequest::AlwaysNetwork);
-    request.timeoutMs = kUploadTimeoutMs;
-    auto run = [request, block = std::move(block)] {
-        QNetworkReply* reply = URLLoading::send(request);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, block] {
-            std::optional<Error> error = URLLoading::loadingError(reply);
-            std::optional<QByteArray> bytes;
-            if (!error) {
-                bytes = reply->readAll();
-            }
-            reply->deleteLater();
-            LPLOG(lcNet) << "Response:" << QString::fromUtf8(bytes.value_or(QByteArray()));
-            dispatchMain([bytes = std::move(bytes), error = std::move(error), block] {
-                if (block) {
-                    LPLOG(lcNet) << "HTTP结果数据:" << bytes.value_or(QByteArray()).size()
-                                 << " bytes -- err:" << describeHttpError(error);
-                    block(bytes, error);
-                }
-            });
-        });
-    };
-    if (isMainThread()) {
-        run();
-    } else {
-        dispatchMain(std::move(run));
-    }
 }

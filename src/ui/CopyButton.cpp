@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 CopyButton::CopyButton(QWidget* parent) : Button(parent)
 {
     setFocusPolicy(Qt::StrongFocus); // it can take focus while its menu is open
@@ -76,8 +78,8 @@ QRect CopyButton::titleRectForContentRect(const QRect& contentRect) const
     case 1:
         return QRect(0, 10, w - 20, 20);
     case 2:
-        // The title starts with the picture and is as wide as the picture's right edge.
-        return QRect(20, 10, 40, 20);
+        // Beside the picture, never over it: the seconds must not hide the speaker.
+        return QRect(45, 10, std::max(0, w - 45), 20);
     default:
         return {};
     }

@@ -20,10 +20,15 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -99,19 +104,38 @@ protected:
         QCoreApplication::setApplicationVersion(savedVersion);
     }
 
+    // A stored file as the web host serves it (pictures are larger than a voice download may
+    // be, so they come by a plain request).
     std::optional<QByteArray> download(const QString& url)
     {
+        URLRequest request;
+        request.request.setUrl(QUrl(url));
+        QNetworkReply* reply = URLLoading::send(request);
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        std::optional<QByteArray> bytes;
+        if (!URLLoading::loadingError(reply)) {
+            bytes = reply->readAll();
+        }
+        reply->deleteLater();
+        EXPECT_TRUE(bytes.has_value());
+        return bytes;
+    }
+
+    struct VoiceAnswer {
+        bool called = false;
         std::optional<QByteArray> bytes;
         std::optional<Error> error;
-        bool done = false;
-        Connector::downloadAudio(url, [&](std::optional<QByteArray> data, std::optional<Error> e) {
-            bytes = std::move(data);
-            error = std::move(e);
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        EXPECT_FALSE(error.has_value());
-        return bytes;
+    };
+    std::shared_ptr<VoiceAnswer> downloadVoice(const QString& url)
+    {
+        auto answer = std::make_shared<VoiceAnswer>();
+        Connector::downloadAudio(url,
+                                 [answer](std::optional<QByteArray> data, std::optional<Error> e) {
+                                     answer->called = true;
+                                     answer->bytes = std::move(data);
+                                     answer->error = std::move(e);
+                                 });
+        return answer;
     }
 
     std::optional<RecordingPresenter::Alert> onlyAlert()
@@ -161,6 +185,85 @@ TEST_F(ConnectorHttpTest, VoiceUploadSendsTheServicesMultipartBytesAndDownloadsB
     EXPECT_EQ(requests[0].header("Content-Type"), "multipart/form-data; boundary=" + kBoundary);
 
     EXPECT_EQ(download(outcome->reply->value("Message2").toString()), voice);
+}
+
+// A body that never ends, sent in pieces while the client reads; with a length it announces
+// that length first.
+class EndlessBody : public QTcpServer
+{
+public:
+    explicit EndlessBody(bool announceLength)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this, announceLength] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                ++connections;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/amr\r\n");
+                socket->write(announceLength ? "Content-Length: 2000000000\r\n\r\n" : "\r\n");
+                auto* pump = new QTimer(socket);
+                connect(pump, &QTimer::timeout, socket,
+                        [socket] { socket->write(QByteArray(16 * 1024, '#')); });
+                pump->start(1);
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    ++closed;
+                    socket->deleteLater();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/v.amr").arg(serverPort()); }
+
+    int connections = 0;
+    int closed = 0;
+};
+
+TEST_F(ConnectorHttpTest, VoiceDownloadsAreBoundedAnsweredAndEndWithTheirOwner)
+{
+    // A voice download streams to its file.
+    const QString sample =
+        QStringLiteral("http://127.0.0.1:%1/files/sample.amr").arg(server.httpPort());
+    const QByteArray bytes = *download(sample);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sample.amr");
+    std::optional<bool> stored;
+    QObject owner;
+    Connector::downloadAudioToFile(&owner, sample, path,
+                                   [&](bool ok, std::optional<Error>) { stored = ok; });
+    ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+    EXPECT_TRUE(*stored);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+
+    // A body past what a voice message can be is given up, announced or not.
+    for (bool announced : {false, true}) {
+        EndlessBody endless(announced);
+        const auto answer = downloadVoice(endless.url());
+        ASSERT_TRUE(waitUntil([&] { return answer->called; }, 10000)) << announced;
+        EXPECT_FALSE(answer->bytes.has_value());
+        EXPECT_TRUE(answer->error.has_value());
+        EXPECT_TRUE(waitUntil([&] { return endless.closed == 1; })) << announced;
+    }
+
+    // An address that cannot be fetched is answered, later, like any failure.
+    const auto invalid = downloadVoice(QStringLiteral("http://[::1/v.amr"));
+    EXPECT_FALSE(invalid->called);
+    ASSERT_TRUE(waitUntil([&] { return invalid->called; }));
+    EXPECT_TRUE(invalid->error.has_value());
+
+    // A transfer whose owner goes stops at once and never answers; no file is left.
+    EndlessBody endless(false);
+    auto* gone = new QObject;
+    bool called = false;
+    const QString partial = dir.filePath("partial.amr");
+    Connector::downloadAudioToFile(gone, endless.url(), partial,
+                                   [&](bool, std::optional<Error>) { called = true; });
+    ASSERT_TRUE(waitUntil([&] { return endless.connections == 1; }));
+    delete gone;
+    EXPECT_TRUE(waitUntil([&] { return endless.closed == 1; }));
+    processEventsFor(50);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(QDir(dir.path()).entryList({"partial*"}, QDir::Files), QStringList());
 }
 
 TEST_F(ConnectorHttpTest, JpegQualityAimsAtOneHundredKilobytes)

@@ -13,6 +13,8 @@
 #include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
 #include "ui/ListScreenKit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 using testsupport::waitUntil;
@@ -93,16 +95,32 @@ TEST_F(BindingTest, TheManualEntryChecksWhatWasTyped)
     ASSERT_TRUE(waitUntil([entry] { return entry->phoneField() != nullptr; }));
     entry->pressButton();
     EXPECT_TRUE(alertShows(QStringLiteral("请输入正确的设备标识")));
-    entry->imeiField()->setText(QString(120, QLatin1Char('8')));
-    EXPECT_EQ(entry->imeiText().size(), MyTerminalVC::kImeiMaxLength);
+    // An over-long paste is refused whole, not cut; typing stops at the limit; deleting works.
+    entry->imeiField()->insert(QString(120, QLatin1Char('8')));
+    EXPECT_TRUE(entry->imeiText().isEmpty());
+    entry->imeiField()->insert(QString(MyTerminalVC::kImeiMaxLength, QLatin1Char('8')));
+    entry->imeiField()->insert(QStringLiteral("9"));
+    EXPECT_EQ(entry->imeiText(), QString(MyTerminalVC::kImeiMaxLength, QLatin1Char('8')));
+    entry->imeiField()->backspace();
+    EXPECT_EQ(entry->imeiText().size(), MyTerminalVC::kImeiMaxLength - 1);
+    // The clear button clears only while its field is edited.
+    auto* clear = entry->imeiField()->parentWidget()->findChild<Button*>("clearButton");
+    ASSERT_TRUE(clear);
+    for (const auto& [type, enabled] :
+         {std::pair{QEvent::FocusIn, true}, std::pair{QEvent::FocusOut, false}}) {
+        QFocusEvent focus(type);
+        QApplication::sendEvent(entry->imeiField(), &focus);
+        EXPECT_EQ(clear->isEnabled(), enabled);
+    }
     for (const char* bad : {"1613912345678", "139123"}) {
         entry->phoneField()->setText(bad);
         XZAlertView::shareInstance().removeAllObject();
         entry->pressButton();
         EXPECT_TRUE(alertShows(QStringLiteral("请输入正确的手机号"))) << bad;
     }
-    entry->phoneField()->setText("8613912345678");
-    EXPECT_EQ(entry->phoneText().size(), MyTerminalVC::kPhoneMaxLength) << "longer is refused";
+    entry->phoneField()->clear();
+    entry->phoneField()->insert("8613912345678");
+    EXPECT_TRUE(entry->phoneText().isEmpty()) << "longer is refused";
 }
 
 TEST_F(BindingTest, EachRefusalOfABindingSaysWhy)

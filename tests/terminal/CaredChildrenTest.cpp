@@ -2,6 +2,7 @@
 // identity asks for, deleting and adding a child, and correcting the sex and the birthday.
 #include "TerminalTestSupport.h"
 #include "platform/Button.h"
+#include "support/ScreenTestEvents.h"
 #include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
 #include "terminal/people/CGSetting_addAttentionPeopleVC.h"
 #include "terminal/people/StudentMaterialVC.h"
@@ -56,6 +57,7 @@ TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
     CGSetting_MyAttentionPeopleVC* people = openChildren();
     EXPECT_EQ(contextsOf(7, 43).at(0).value("user_type").toInt(), 1);
     EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id").toInt(), 0);
+    EXPECT_NE(contextsOf(7, 43).at(0).value("class_id").typeId(), QMetaType::QString);
     EXPECT_EQ(people->dataSource().size(), 4);
     EXPECT_FALSE(people->canDelete(rowOf(people, "张小明"))) << "a child at a school stays";
     EXPECT_TRUE(people->canDelete(rowOf(people, "张小宝")));
@@ -66,7 +68,8 @@ TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
     logIn("teacher", 0);
     people = openChildren({{"classID", "101"}, {"className", "一年级1班"}});
     EXPECT_EQ(contextsOf(7, 43).at(0).value("user_type").toInt(), 0);
-    EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id").toInt(), 101);
+    // The chooser's class id goes out as the text it is, as 7/45 sends it.
+    EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id"), QVariant(QStringLiteral("101")));
     EXPECT_FALSE(people->dataSource().isEmpty());
     EXPECT_FALSE(people->canDelete(0));
     shoot("cared-children-teacher");
@@ -106,7 +109,14 @@ TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)
     add->genderLabel()->setText("女");
     add->birthdayLabel()->setText("2010-03-15");
     shoot("add-child");
-    add->networkWithAdd();
+    // The send goes through the footer's "完成", which must have room to show and be tapped.
+    auto* footer = add->findChild<QWidget*>(QStringLiteral("doneFooter"));
+    ASSERT_TRUE(footer);
+    auto* done = footer->findChild<Button*>();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->currentTitle(), QStringLiteral("完成"));
+    ASSERT_TRUE(waitUntil([done] { return done->visibleRegion().boundingRect().height() >= 40; }));
+    screentest::click(done);
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == people; }));
     const QVariantMap sent = contextsOf(7, 38).value(0);
     EXPECT_EQ(sent.value("birth").toLongLong(), 20100315);

@@ -26,8 +26,10 @@ public:
             got = r;
             ++calls;
         });
-        waitUntil([&] { return calls > 0; });
+        // A kind that answers only a reply is done once its request is.
+        waitUntil([&] { return calls > 0 || requestsIdle(); });
         waitForRequests();
+        QCoreApplication::processEvents();
         EXPECT_LE(calls, 1);
         return got;
     }
@@ -108,10 +110,10 @@ TEST_F(ConfigConnectorTest, EveryKindOfAnswerWithAndWithoutAReply)
              const auto r = t.answer<WriteResult>([&](auto done) {
                  ConfigConnector::addDropSettingWithDetachModel(nullptr, CGDetachModel(), done);
              });
-             // A write must end for its flow, so a lost reply still answers.
-             ASSERT_TRUE(r);
-             EXPECT_EQ(r->outcome == WriteOutcome::Done, replied);
+             // Only a reply is answered; its flow ends on its own when none came.
+             ASSERT_EQ(r.has_value(), replied);
              if (replied) {
+                 EXPECT_EQ(r->outcome, WriteOutcome::Done);
                  EXPECT_EQ(r->value.toString(), QStringLiteral("0"));
              }
          }},
@@ -136,6 +138,30 @@ TEST_F(ConfigConnectorTest, EveryKindOfAnswerWithAndWithoutAReply)
         server.setHandler(7, c.command2, noReply);
         c.check(*this, false);
         XZAlertView::shareInstance().removeAllObject();
+    }
+}
+
+// Only 7/5 also answers with all lists in one dictionary; another list answered that way is
+// no list, never the family list in its place.
+TEST_F(ConfigConnectorTest, OnlyTheFamilyLoaderReadsTheAllListsDictionary)
+{
+    logIn("parent", 1);
+    const QVariantMap phone{{"tel", "13800000000"}, {"sort", 1}};
+    const QVariantMap all{{"mt_family", QVariantList{phone}},
+                          {"mt_white", QVariantList{}},
+                          {"mt_exigent", QVariantList{}},
+                          {"mt_stmonitor", QVariantList{}}};
+    using Load = void (*)(QObject*, const QString&, ConfigConnector::PhoneListBlock);
+    const std::pair<int, Load> loaders[] = {{5, &ConfigConnector::getFamilyTelWithIMEI},
+                                            {6, &ConfigConnector::getWhiteTelWithIMEI},
+                                            {7, &ConfigConnector::getSOSTelWithIMEI},
+                                            {8, &ConfigConnector::getCareTelWithIMEI}};
+    for (const auto& [command2, load] : loaders) {
+        server.setHandler(7, command2, [all](const QVariantMap&) { return all; });
+        const auto r = answer<Result<QList<PhoneModel>>>(
+            [&, load = load](auto done) { load(nullptr, "86", done); });
+        ASSERT_TRUE(r && r->value) << command2;
+        EXPECT_EQ(r->value->size(), command2 == 5 ? 1 : 0) << command2;
     }
 }
 

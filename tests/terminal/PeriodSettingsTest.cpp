@@ -1,6 +1,8 @@
 // The weekday and time texts, the weekday selector, the period lists with their editor, the
 // watch reminders and the tab bar of a terminal's settings, against the in-process sandbox.
 #include "TerminalTestSupport.h"
+#include "platform/BarButtonItem.h"
+#include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/CGPermissionResultModel.h"
 #include "terminal/list/CGSetting_TerminalVC.h"
@@ -163,6 +165,47 @@ TEST_F(PeriodSettingsTest, TheTabsFollowTheProductProfile)
     }
 }
 
+// Each tab puts its own right button on the bar and the one before goes; coming back to a tab
+// must not touch the button another tab already replaced.
+TEST_F(PeriodSettingsTest, FlippingBetweenAnyTwoTabsKeepsTheVisibleTabsButton)
+{
+    logInParent();
+    const QMap<QString, QString> rightTitle = {
+        {"SilentSettingViewController", "新增"}, {"AlarmSettingViewController", "新增"},
+        {"CGDropListViewController", "新增"},    {"CGTerminalBasiceSettingViewController", "完成"},
+        {"CGCNetBellViewController", "保存"},
+    };
+    for (int type : {1, 2, 3}) {
+        TabBarControllerController* bar = openSettings(type);
+        TabBar* tabs = bar->customTabBar();
+        const int count = int(tabs->buttons().size());
+        auto flipTo = [&](int index) {
+            tabs->btnCliked(tabs->buttons().at(index));
+            auto* shown = qobject_cast<SettingsPage*>(bar->selectedViewController());
+            ASSERT_TRUE(shown);
+            // The replaced button is deleted later: let that happen before the next flip.
+            ASSERT_TRUE(waitUntil([shown] { return shown->form()->isLoaded(); }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QString expected = rightTitle.value(shown->metaObject()->className());
+            BarButtonItem* right = bar->navigationItem()->rightBarButtonItem();
+            if (!expected.isEmpty()) {
+                ASSERT_TRUE(right) << type << " " << index;
+                EXPECT_EQ(right->title(), expected) << type << " " << index;
+            }
+        };
+        for (int from = 0; from < count; ++from) {
+            for (int to = 0; to < count; ++to) {
+                if (from != to) {
+                    flipTo(from);
+                    flipTo(to);
+                    flipTo(from);
+                }
+            }
+        }
+        nav->popViewController(false);
+    }
+}
+
 TEST_F(PeriodSettingsTest, TheTerminalListOpensEachTerminalsSettings)
 {
     logInParent();
@@ -292,6 +335,49 @@ TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoa
     alarms->headerSwitch()->btnClicked(alarms->headerSwitch()->touchBtn());
     ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 34).isEmpty(); }));
     EXPECT_EQ(contextsOf(7, 34).first().value("type").toInt(), 0);
+}
+
+// An add whose answer was lost may still have been stored: the next "保存" looks at the list
+// first and does not add the alarm a second time. An editor opened to delete without an entry
+// has nothing to send.
+TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
+{
+    logInParent();
+    TabBarControllerController* bar = openSettings(1);
+    auto* alarms = page<AlarmSettingViewController>(bar, 1);
+    const qsizetype before = alarms->dataSource().size();
+    const auto store = server.handler(7, 22);
+    server.setHandler(7, 22, [store](const QVariantMap& request) {
+        store(request);
+        return sandbox::SandboxServer::noReply();
+    });
+    alarms->gotoAddAlarmViewController();
+    auto* editor = editorOnTop<AddNewSilentViewController>();
+    ASSERT_TRUE(editor);
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(1));
+    editor->pressRight();
+    ASSERT_TRUE(waitUntil([&] { return !editor->saveFlow()->isInFlight(); }));
+    EXPECT_TRUE(alertShows(QStringLiteral("添加失败")));
+    EXPECT_EQ(nav->topViewController(), editor);
+    server.setHandler(7, 22, store);
+    saveAndReturn(editor, bar);
+    EXPECT_TRUE(alertShows(QStringLiteral("添加成功")));
+    EXPECT_EQ(contextsOf(7, 22).size(), 1) << "the alarm was sent once";
+    alarms->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !alarms->form()->isLoading(); }));
+    EXPECT_EQ(alarms->dataSource().size(), before + 1);
+
+    server.clearRecords();
+    for (int kind : {0, 1}) {
+        auto* remove = push<AddNewSilentViewController>(
+            "LocationSetting", "AddNewSilentViewController",
+            {{"imei", kImei}, {"targetType", kind}, {"operateType", 2}});
+        remove->pressRight();
+        EXPECT_TRUE(alertShows(QStringLiteral("请填写完整数据"))) << kind;
+        nav->popViewController(false);
+    }
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(7, 22).isEmpty() && contextsOf(7, 26).isEmpty());
 }
 
 TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedOn)

@@ -1,6 +1,8 @@
 // The phone rules, the family-communication menu, the phone-list editor in its list types, the
 // watch partners and the older all-in-one phone screen, against the in-process sandbox.
 #include "TerminalTestSupport.h"
+#include "platform/RefreshControl.h"
+#include "platform/UserDefaults.h"
 #include "session/CGPermissionResultModel.h"
 #include "terminal/settings/CGFamilyCommunicateSettingVC.h"
 #include "terminal/settings/CGMainFamilyCommunicateVC.h"
@@ -106,6 +108,15 @@ TEST_F(PhoneSettingsTest, TheMenuFollowsTheProfileAndKeepsHandsFreeOnlyWhenTheSe
     shoot("family-communication");
     card->selectRow(4);
     EXPECT_EQ(nav->topViewController(), card);
+    // Counts that could not be loaded are not shown as empty lists.
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    card->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !card->form()->isLoading(); }));
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    EXPECT_EQ(card->countText(0), QStringLiteral("未能加载"));
+    card->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !card->form()->isLoading(); }));
+    EXPECT_EQ(card->countText(0), QStringLiteral("2/4"));
 
     ASSERT_TRUE(card->handsFreeSwitch());
     WKSwitch* hf = card->handsFreeSwitch();
@@ -204,6 +215,96 @@ TEST_F(PhoneSettingsTest, AListThatFailedToLoadIsNeverSavedOverTheServicesList)
     EXPECT_FALSE(saveList(white));
     EXPECT_TRUE(contextsOf(7, 15).isEmpty());
     server.setHandler(7, 6, keep);
+
+    // Pulled down, the list loads again and can then be saved; without network the save says
+    // it failed and the editor stays.
+    white->tableView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return white->form()->isLoaded(); }));
+    EXPECT_FALSE(white->tableView()->refreshHeader()->isRefreshing());
+    white->phoneChanged(0, "075512345");
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    EXPECT_FALSE(saveList(white));
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    EXPECT_TRUE(alertShows(QStringLiteral("保存失败")));
+    EXPECT_TRUE(saveList(white));
+}
+
+// The five sections of the older screen are its data: loaded, it shows no empty picture even
+// with every section closed. Its save is judged by the reply's own "imei", not by a code.
+TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheReplysImei)
+{
+    auto* screen = open<PhoneNumberSettingViewController>(
+        "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});
+    ASSERT_TRUE(screen->form()->isLoaded());
+    auto* empty = screen->findChild<QWidget*>(QStringLiteral("noDataImageView"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isHidden());
+    screen->showOrHideSection(2);
+    screen->showOrHideSection(2);
+    EXPECT_TRUE(empty->isHidden());
+
+    // A number left malformed is told as its field is left, and each one again at the save.
+    screen->showOrHideSection(0);
+    auto* field = screen->tableView()->findChild<QLineEdit*>(QStringLiteral("phoneNOTextField"));
+    ASSERT_TRUE(field);
+    field->setText("12");
+    field->setModified(true);
+    emit field->editingFinished();
+    EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
+    XZAlertView::shareInstance().removeAllObject();
+    screen->showOrHideSection(0);
+
+    struct Case {
+        const char* name;
+        QByteArray reply; // empty: no network
+        const char* told;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"saved", R"({"command":7,"command2":14,"imei":"861000000000002","context":"1"})",
+         "保存成功", true},
+        {"no imei, no code read", R"({"command":7,"command2":14,"context":"{\"res\":1}"})",
+         "保存成功", true},
+        {"empty imei", R"({"command":7,"command2":14,"imei":"","context":"{\"res\":2}"})",
+         "保存失败", false},
+        {"no reply", "not json", "保存失败", false},
+        {"no network", "", "保存失败", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        waitForRequests();
+        server.clearRecords();
+        const bool offline = c.reply.isEmpty();
+        if (offline) {
+            UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+        } else {
+            server.queueReplyText(c.reply);
+        }
+        screen->save();
+        ASSERT_TRUE(waitUntil([&] { return !screen->saveFlow()->isInFlight() && requestsIdle(); }));
+        UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+        EXPECT_TRUE(alertShows(QString::fromUtf8(c.told)));
+        const QString other = QString::fromUtf8(c.told) == QStringLiteral("保存成功")
+                                  ? QStringLiteral("保存失败")
+                                  : QStringLiteral("保存成功");
+        EXPECT_FALSE(testsupport::alertWasShown(other, 200));
+        waitForRequests();
+        EXPECT_EQ(!contextsOf(7, 5).isEmpty(), c.reloads);
+        ASSERT_TRUE(waitUntil([&] { return !screen->form()->isLoading(); }));
+        XZAlertView::shareInstance().removeAllObject();
+    }
+
+    // Switches the service gave no state for go out on.
+    server.queueReplyText(
+        R"({"command":7,"command2":5,"context":"{\"imei\":\"861000000000002\"}"})");
+    screen->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !screen->form()->isLoading(); }));
+    server.clearRecords();
+    screen->save();
+    ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 14).isEmpty(); }));
+    const QVariantMap sent = contextsOf(7, 14).first();
+    EXPECT_EQ(sent.value("mt_status_callin").toMap().value("callin").toInt(), 1);
+    EXPECT_EQ(sent.value("mt_status_hf").toMap().value("hf").toInt(), 1);
 }
 
 TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)

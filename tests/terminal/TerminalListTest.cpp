@@ -5,6 +5,7 @@
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
+#include "platform/UserDefaults.h"
 #include "terminal/TerminalPictures.h"
 #include "terminal/list/CGSetting_TerminalHeaderView.h"
 #include "terminal/list/CGSetting_TerminalVC.h"
@@ -190,6 +191,82 @@ TEST_F(TerminalListTest, UnbindThenBindTheListedTerminalToAChild)
         return i >= 0 && list->dataSource().at(i).isBound();
     }));
     EXPECT_EQ(contextsOf(7, 40).value(0).value("imei").toString(), card);
+}
+
+// How a bind from the list ends, by what the service answers: a code says it, a missing reply
+// (no network included) is a failed bind, a context that is no code says nothing.
+TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
+{
+    logIn("parent", 1);
+    // The list shows its first terminal as bound to nobody, whatever the binds answered.
+    editRows(7, 45, "allTerminalSelResult", [](QVariantList& rows) {
+        if (!rows.isEmpty()) {
+            QVariantMap first = rows.first().toMap();
+            first.insert("bind_child_uid", 0);
+            rows[0] = first;
+        }
+    });
+    CGSetting_TerminalVC* list = openList();
+    ASSERT_FALSE(list->dataSource().isEmpty());
+    ASSERT_FALSE(list->dataSource().at(0).isBound());
+    const QString imei = list->dataSource().at(0).imei;
+    using sandbox::SandboxServer;
+    struct Case {
+        const char* name;
+        QVariantMap reply; // empty: the service is not reached
+        const char* told;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"bound", SandboxServer::textContext("0"), "绑定成功"},
+        {"refused", SandboxServer::textContext("3"), "绑定失败"},
+        {"no code", {{"res", 0}}, nullptr},
+        {"no reply", SandboxServer::noReply(), "绑定失败"},
+        {"no network", {}, "绑定失败"},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        server.setHandler(7, 40, [reply = c.reply](const QVariantMap&) { return reply; });
+        if (list->signSection() != indexOf(list, imei)) {
+            list->headerPressed(indexOf(list, imei));
+        }
+        list->pressButton(100);
+        auto* people = qobject_cast<CGSetting_MyAttentionPeopleVC*>(nav->topViewController());
+        ASSERT_TRUE(people) << c.name;
+        ASSERT_TRUE(waitUntil([people] { return !people->dataSource().isEmpty(); })) << c.name;
+        const bool offline = c.reply.isEmpty();
+        UserDefaults::standardUserDefaults().setBool(!offline, "com.isReachabilityKey");
+        people->selectChild(0);
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list; })) << c.name;
+        if (!offline) {
+            ++sent;
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return contextsOf(7, 40).size() == sent && requestsIdle() && !list->kit()->isLoading();
+        })) << c.name;
+        UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+        QCoreApplication::processEvents();
+        for (const char* text : {"绑定成功", "绑定失败"}) {
+            const bool expected = c.told && QString::fromUtf8(c.told) == QString::fromUtf8(text);
+            EXPECT_EQ(testsupport::alertWasShown(QString::fromUtf8(text), expected ? 5000 : 200),
+                      expected)
+                << c.name << " " << text;
+        }
+        XZAlertView::shareInstance().removeAllObject();
+    }
+}
+
+TEST_F(TerminalListTest, ADeleteWithoutNetworkSaysItFailed)
+{
+    logIn("parent", 1);
+    CGSetting_TerminalVC* list = openList();
+    list->headerPressed(0);
+    list->pressButton(list->dataSource().at(0).isBound() ? 500 : 200);
+    ASSERT_TRUE(alertShows(QStringLiteral("确认删除当前终端？")));
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    answerAlert(1);
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("删除失败")); }));
+    EXPECT_TRUE(contextsOf(3, 23).isEmpty());
+    EXPECT_EQ(list->dataSource().size(), 4);
 }
 
 TEST_F(TerminalListTest, ATeacherSeesTheChosenClassAndItsOwnActions)

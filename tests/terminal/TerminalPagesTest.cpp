@@ -2,12 +2,17 @@
 #include "TerminalTestSupport.h"
 #include "platform/Button.h"
 #include "platform/RefreshControl.h"
+#include "platform/UserDefaults.h"
+#include "support/ScreenTestEvents.h"
 #include "terminal/classlist/CGMainTerminalListViewController.h"
 #include "terminal/older/MyTerminalMain.h"
 #include "ui/ListScreenKit.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 
 using testsupport::waitUntil;
 
@@ -94,6 +99,66 @@ TEST_F(TerminalPagesTest, TheOlderPagesSaveWhatChangedAndDeleteTheirOwnCard)
     EXPECT_EQ(contextsOf(3, 23).value(0).value("imei").toString(),
               QStringLiteral("860000000000001"));
     EXPECT_NE(nav->topViewController(), pages);
+}
+
+// Two cards: the pages change under a drag as under a tap on a tab, and each page's save speaks
+// for itself, without network too, in notices that close by themselves.
+TEST_F(TerminalPagesTest, TheOlderPagesChangeByADragAndTellAFailedSave)
+{
+    logIn("parent", 1);
+    editRows(3, 21, "iMEIInfoResult", [](QVariantList& rows) {
+        if (!rows.isEmpty()) {
+            QVariantMap second = rows.first().toMap();
+            second.insert("imei", "860000000000099");
+            second.insert("name", QStringLiteral("第二张卡"));
+            rows.append(second);
+        }
+    });
+    auto* pages = push<MyTerminalMain>("Setting", "MyTerminalMain");
+    ASSERT_TRUE(waitUntil([pages] { return pages->cards().size() == 2; }));
+    auto* scroll = pages->findChild<QScrollArea*>(QStringLiteral("scrollView"));
+    ASSERT_TRUE(scroll);
+    QWidget* viewport = scroll->viewport();
+    ASSERT_TRUE(waitUntil([&] { return viewport->width() > 300; }));
+
+    // Dragged a good way to the left, the pages come to rest on the second card.
+    const int y = viewport->height() / 2;
+    screentest::press(viewport, QPoint(300, y));
+    for (int x = 290; x >= 60; x -= 10) {
+        testsupport::processEventsFor(5);
+        screentest::move(viewport, QPoint(x, y));
+    }
+    screentest::release(viewport, QPoint(60, y));
+    ASSERT_TRUE(waitUntil([&] {
+        return pages->selectedPage() == 1 &&
+               QScroller::scroller(viewport)->state() == QScroller::Inactive;
+    }));
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), viewport->width());
+    EXPECT_TRUE(pages->tab(1)->isSelected());
+    EXPECT_FALSE(pages->tab(0)->isSelected());
+    shoot("older-pages-dragged");
+
+    // Without network the save says it failed; every message of the pages closes by itself.
+    pages->telField(1)->setText("13911112222");
+    UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
+    pages->editIMEI(1);
+    EXPECT_TRUE(alertShows(QStringLiteral("保存修改失败!")));
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    EXPECT_TRUE(contextsOf(3, 20).isEmpty());
+    pages->telField(1)->setText(pages->cards().at(1).tel);
+    pages->editIMEI(1);
+    EXPECT_TRUE(alertShows(QStringLiteral("当前没有修改内容，无需进行保存!")));
+    for (const QString& closing :
+         {QStringLiteral("保存修改失败!"), QStringLiteral("当前没有修改内容，无需进行保存!")}) {
+        EXPECT_TRUE(waitUntil([&] {
+            for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+                if (item->name() == closing) {
+                    return false;
+                }
+            }
+            return true;
+        })) << closing.toStdString();
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "terminal/TerminalScenes.h"
 
 #include <QDir>
+#include <functional>
 
 class TerminalFixture : public SandboxScreenFixture
 {
@@ -55,6 +56,20 @@ protected:
         }
         nav->pushViewController(vc, false);
         return vc;
+    }
+
+    // The service answers the pair as before, with the rows under key changed by edit.
+    void editRows(int command, int command2, const QString& key,
+                  std::function<void(QVariantList& rows)> edit)
+    {
+        const auto answer = server.handler(command, command2);
+        server.setHandler(command, command2, [answer, key, edit](const QVariantMap& request) {
+            QVariantMap reply = answer(request);
+            QVariantList rows = reply.value(key).toList();
+            edit(rows);
+            reply.insert(key, rows);
+            return reply;
+        });
     }
 
     QList<QVariantMap> contextsOf(int command, int command2) const

@@ -618,6 +618,20 @@ TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
     EXPECT_FALSE(QFileInfo::exists(docs + "/../c.wav"));
     EXPECT_FALSE(QFileInfo::exists(docs + "/c.wav"));
 
+    // The service refuses a terminal it does not know: that message was not delivered.
+    {
+        FixedUploadReply web(R"({"Status":1,"Message":"d.amr","Message2":"http://h/d.amr"})");
+        Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(web.serverPort()));
+        const int before = int(contextsOf(19, 1).size());
+        std::optional<WriteResult> refused;
+        QObject owner;
+        VoiceChatConnector::sendVoiceMessage(&owner, "869999999999999", "1002", amr, wav,
+                                             [&](const WriteResult& r) { refused = r; });
+        ASSERT_TRUE(waitUntil([&] { return refused.has_value() && requestsIdle(); }));
+        EXPECT_EQ(int(contextsOf(19, 1).size()), before + 1);
+        EXPECT_FALSE(refused->isDone());
+    }
+
     // Nothing to send, or no terminal to send it to: refused before anything leaves.
     std::optional<WriteResult> outcome;
     VoiceChatConnector::sendVoiceMessage(nullptr, kImei, "1002", {}, wav,
@@ -777,17 +791,24 @@ TEST_F(VoiceChatTest, PlaysOneMessageAtATimeAndStopsTheAnimationWhenItCannot)
     EXPECT_FALSE(first->isAnimating());
     EXPECT_TRUE(second->isAnimating());
 
-    // A message whose file cannot be fetched does not keep animating.
-    CGWatchVoiceModel gone = *chat->rows().frame(2).voiceModel();
-    gone.url = QStringLiteral("http://127.0.0.1:%1/files/voice/none.amr").arg(server.httpPort());
-    chat->rows().setHistory({gone});
-    chat->tableView()->reloadData();
-    MessageCell* broken = cellAt(0);
-    broken->contentBtn()->click();
-    EXPECT_TRUE(broken->isAnimating());
-    EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::downloadingMessage()));
-    ASSERT_TRUE(waitUntil([&] { return !broken->isAnimating(); }));
-    EXPECT_TRUE(chat->voicePlayer()->playingFile().isEmpty());
+    // A message whose file cannot be fetched, or whose address cannot even be read, does not
+    // keep animating.
+    for (const QString& url :
+         {QStringLiteral("http://127.0.0.1:%1/files/voice/none.amr").arg(server.httpPort()),
+          QStringLiteral("http://[::1/none.amr")}) {
+        SCOPED_TRACE(url.toStdString());
+        CGWatchVoiceModel gone = *chat->rows().frame(0).voiceModel();
+        gone.url = url;
+        chat->rows().setHistory({gone});
+        chat->tableView()->reloadData();
+        MessageCell* broken = cellAt(0);
+        broken->contentBtn()->click();
+        EXPECT_TRUE(broken->isAnimating());
+        EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::downloadingMessage()));
+        ASSERT_TRUE(waitUntil([&] { return !broken->isAnimating(); }));
+        EXPECT_TRUE(chat->voicePlayer()->playingFile().isEmpty());
+        XZAlertView::shareInstance().removeAllObject();
+    }
 }
 
 } // namespace

@@ -4,9 +4,36 @@
 #include "terminal/TerminalPictures.h"
 #include "terminal/net/TerminalConstants.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
+
+namespace
+{
+// Refuses a change that makes the text longer than the limit, whole: a paste is not cut to
+// fit. A change that shortens the text always passes, also below a text that was set longer.
+class InsertionLimit : public QValidator
+{
+public:
+    InsertionLimit(int limit, QLineEdit* field) : QValidator(field), m_limit(limit)
+    {
+        m_previous = field->text().size();
+        connect(field, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_previous = text.size(); });
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        return input.size() > m_limit && input.size() > m_previous ? Invalid : Acceptable;
+    }
+
+private:
+    int m_limit;
+    qsizetype m_previous = 0;
+};
+} // namespace
 
 MyTerminalCell* MyTerminalCell::create(const QString& reuseIdentifier)
 {
@@ -32,11 +59,13 @@ MyTerminalCell::MyTerminalCell(const QString& reuseIdentifier) : TableViewCell(r
         row->addWidget(m_field, 1);
         m_button = new Button(contentView());
         m_button->setObjectName(QStringLiteral("clearButton"));
-        m_button->setTitle(QStringLiteral("✕"));
         m_button->setFixedSize(24, 24);
-        m_button->setEnabled(false);
+        // Tapping it must not take the editing away from the field it clears.
+        m_button->setFocusPolicy(Qt::NoFocus);
         row->addWidget(m_button);
         connect(m_button, &Button::clicked, m_field, &QLineEdit::clear);
+        m_field->installEventFilter(this);
+        showEditing(false);
     } else {
         m_valueLabel = new QLabel(contentView());
         m_valueLabel->setObjectName(QStringLiteral("valueLabel"));
@@ -52,4 +81,27 @@ MyTerminalCell::MyTerminalCell(const QString& reuseIdentifier) : TableViewCell(r
             row->addWidget(m_button);
         }
     }
+}
+
+void MyTerminalCell::setInsertionLimit(int limit)
+{
+    if (m_field) {
+        m_field->setValidator(new InsertionLimit(limit, m_field));
+    }
+}
+
+void MyTerminalCell::showEditing(bool editing)
+{
+    // While the field is edited the button clears it; otherwise it only points onwards.
+    m_button->setTitle(editing ? QStringLiteral("✕") : QStringLiteral("›"));
+    m_button->setEnabled(editing);
+}
+
+bool MyTerminalCell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        showEditing(event->type() == QEvent::FocusIn);
+    }
+    return TableViewCell::eventFilter(watched, event);
 }

@@ -23,9 +23,15 @@ public:
     QLabel* valueLabel() const { return m_valueLabel; }
     QLineEdit* textField() const { return m_field; }
     Button* button() const { return m_button; }
+    // The text field refuses an insertion that would make it longer than limit characters.
+    void setInsertionLimit(int limit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit MyTerminalCell(const QString& reuseIdentifier);
+    void showEditing(bool editing);
 
     QLabel* m_title = nullptr;
     QLabel* m_valueLabel = nullptr;

@@ -71,17 +71,13 @@ TableViewCell* MyTerminalVC::cellForRow(TableView*, const IndexPath& indexPath)
     QLineEdit* field = cell->textField();
     field->setObjectName(row == 0 ? QStringLiteral("imeiField") : QStringLiteral("phoneField"));
     // Longer insertions are refused; deleting is always possible.
-    field->setMaxLength(row == 0 ? kImeiMaxLength : kPhoneMaxLength);
+    cell->setInsertionLimit(row == 0 ? kImeiMaxLength : kPhoneMaxLength);
     if (row == 1) {
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     }
     field->setText(m_texts[row]);
-    Button* clear = cell->button();
-    clear->setEnabled(!field->text().isEmpty());
-    connect(field, &QLineEdit::textChanged, this, [this, row, clear](const QString& text) {
-        m_texts[row] = text;
-        clear->setEnabled(!text.isEmpty());
-    });
+    connect(field, &QLineEdit::textChanged, this,
+            [this, row](const QString& text) { m_texts[row] = text; });
     m_fields[row] = field;
     return cell;
 }

@@ -8,7 +8,7 @@ using namespace zbar;
 ZBarDecoder::ZBarDecoder()
 {
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+    // The decoder's own choice of symbologies stands, less Interleaved 2 of 5.
     zbar_image_scanner_set_config(scanner, ZBAR_I25, ZBAR_CFG_ENABLE, 0);
     m_scanner = scanner;
 }

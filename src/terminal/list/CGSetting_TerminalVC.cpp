@@ -5,6 +5,7 @@
 #include "platform/RefreshControl.h"
 #include "platform/StoryboardSegue.h"
 #include "terminal/TerminalNavigation.h"
+#include "terminal/TerminalWriteFlow.h"
 #include "terminal/binding/CameraCheck.h"
 #include "terminal/list/CGSetting_TerminalHeaderView.h"
 #include "terminal/list/TerminalActionCell.h"
@@ -55,7 +56,7 @@ void CGSetting_TerminalVC::viewDidLoad()
     }
     m_kit->setLoadFirstPage([this] { networkWithTerminalList(); });
 
-    m_unbindFlow = new WriteFlow(this);
+    m_unbindFlow = TerminalWriteFlow::make(this);
     m_unbindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::unbindTerminal(this, m_unbindImei, std::move(done));
     });
@@ -63,28 +64,28 @@ void CGSetting_TerminalVC::viewDidLoad()
     m_unbindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
     WriteFlowBinding::bind(m_unbindFlow, this);
 
-    m_deleteFlow = new WriteFlow(this);
+    m_deleteFlow = TerminalWriteFlow::make(this);
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::deleteTerminal(this, m_deleteImei, std::move(done));
     });
     m_deleteFlow->onDone([this](const WriteResult&) { removeDeleted(); });
+    // Any answer but "res" 1, none included, is a failed delete.
+    m_deleteFlow->onRefused([](const WriteResult&) {
+        XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
+    });
     m_deleteFlow->onUncertain([this](const WriteResult&) {
         XZAlertView::shareInstance().showMessage(QStringLiteral("删除失败"));
         reloadAfterWrite();
     });
     WriteFlowBinding::bind(m_deleteFlow, this);
 
-    m_bindFlow = new WriteFlow(this);
+    m_bindFlow = TerminalWriteFlow::make(this);
     m_bindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::bindListedTerminal(this, m_bindImei, m_bindChild, std::move(done));
     });
     m_bindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
-    m_bindFlow->onUncertain([this](const WriteResult& result) {
-        if (!result.value.isValid() || result.value.typeId() == QMetaType::QString) {
-            XZAlertView::shareInstance().showMessage(QStringLiteral("绑定失败"));
-        }
-        reloadAfterWrite();
-    });
+    // A missing reply is told "绑定失败" by the builder; a context that is no code, nothing.
+    m_bindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
     WriteFlowBinding::bind(m_bindFlow, this);
 
     showTable();

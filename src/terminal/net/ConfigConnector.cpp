@@ -43,14 +43,15 @@ template <class M> ReplyBlock listKind(ResultBlock<QList<M>> block, const QStrin
 }
 
 // Phone-list kind: the list exists before the reply is looked at, so a failure gives it empty.
-ReplyBlock phoneListKind(ConfigConnector::PhoneListBlock block)
+// familyKey names the list to take from a dictionary context: 7/5 also answers as the older
+// phone screen reads it, all lists in one dictionary. The other lists have no such shape, so
+// a dictionary there is no list.
+ReplyBlock phoneListKind(ConfigConnector::PhoneListBlock block, const QString& familyKey = {})
 {
-    return [block = std::move(block)](const Reply& reply) {
-        // 7/5 also answers as the older phone screen reads it, all lists in one dictionary:
-        // the family list is then its "mt_family".
+    return [block = std::move(block), familyKey](const Reply& reply) {
         QVariant context = reply.context();
         if (context.typeId() == QMetaType::QVariantMap) {
-            context = context.toMap().value(QStringLiteral("mt_family"));
+            context = familyKey.isEmpty() ? QVariant() : context.toMap().value(familyKey);
         }
         block(Result<QList<PhoneModel>>{
             PhoneModel::listFromReply(context).value_or(QList<PhoneModel>()), reply.error});
@@ -78,6 +79,16 @@ ReplyBlock writeKind(WriteBlock block, Judge judge)
     };
 }
 
+// Context kind: the block hears only of a reply that came; without one it is never called.
+ReplyBlock contextKind(WriteBlock block, Judge judge)
+{
+    return [block = std::move(block), judge = std::move(judge)](const Reply& reply) {
+        if (reply.reply) {
+            block(judge(reply));
+        }
+    };
+}
+
 // The code "res" of a context dictionary, or the bare code the context is; 1 is done.
 WriteResult judgeOne(const Reply& reply)
 {
@@ -90,19 +101,15 @@ WriteResult judgeOne(const Reply& reply)
 // The phone-list saves answer "res" 2 when saved.
 WriteResult judgePhoneSave(const Reply& reply)
 {
+    const QString failed = QStringLiteral("保存失败");
     return TerminalWriteJudge::res(
-        reply,
-        TerminalWriteJudge::doneFor({2}, QStringLiteral("保存成功"), QStringLiteral("保存失败")));
+        reply, TerminalWriteJudge::doneFor({2}, QStringLiteral("保存成功"), failed), failed);
 }
 
-// A drop-alert period's add and change: the reply's context is the answer; a write must end,
-// so a missing reply is uncertain rather than silence.
+// A drop-alert period's add and change, judged only when a reply came: the reply's context is
+// the answer, 0 when done, any other code refused.
 WriteResult judgeContext(const Reply& reply)
 {
-    if (!reply.reply) {
-        return TerminalWriteJudge::bare(reply, TerminalWriteJudge::doneFor({}));
-    }
-    // A drop-alert period's answer is 0 when done, any other code refused.
     const auto codes = TerminalWriteJudge::doneFor({0});
     WriteResult result = reply.context().typeId() == QMetaType::QVariantMap
                              ? TerminalWriteJudge::res(reply, codes)
@@ -172,13 +179,26 @@ void ConfigConnector::upLoadFamilyPhoneNumberWithImei(QObject* owner,
                                                       const PhoneSettingUploadModel& model,
                                                       WriteBlock block)
 {
-    savePhones(owner, 14, model, std::move(block));
+    // This screen reads no result code: the reply's own "imei", empty when nothing was saved.
+    send(owner, 7, 14, model.context(), kIndicatorOn,
+         writeKind(std::move(block), [](const Reply& reply) {
+             const QString failed = QStringLiteral("保存失败");
+             if (reply.failed() || !reply.reply) {
+                 return TerminalWriteJudge::bare(reply, {}, failed);
+             }
+             const QVariant imei = reply.reply->value(QStringLiteral("imei"));
+             if (imei.typeId() == QMetaType::QString && imei.toString().isEmpty()) {
+                 return WriteResult::refused(failed);
+             }
+             return WriteResult::done(QStringLiteral("保存成功"), reply.context());
+         }));
 }
 
 void ConfigConnector::getFamilyTelWithIMEI(QObject* owner, const QString& imei,
                                            PhoneListBlock block)
 {
-    send(owner, 7, 5, imeiContext(imei), kIndicatorOn, phoneListKind(std::move(block)));
+    send(owner, 7, 5, imeiContext(imei), kIndicatorOn,
+         phoneListKind(std::move(block), QStringLiteral("mt_family")));
 }
 
 void ConfigConnector::getWhiteTelWithIMEI(QObject* owner, const QString& imei, PhoneListBlock block)
@@ -279,13 +299,13 @@ void ConfigConnector::requestDropConfigInfoWithImei(QObject* owner, const QStrin
 void ConfigConnector::addDropSettingWithDetachModel(QObject* owner, const CGDetachModel& model,
                                                     WriteBlock block)
 {
-    send(owner, 7, 54, model.context(), kIndicatorOn, writeKind(std::move(block), judgeContext));
+    send(owner, 7, 54, model.context(), kIndicatorOn, contextKind(std::move(block), judgeContext));
 }
 
 void ConfigConnector::updateDropSettingWithDetachModel(QObject* owner, const CGDetachModel& model,
                                                        WriteBlock block)
 {
-    send(owner, 7, 56, model.context(), kIndicatorOn, writeKind(std::move(block), judgeContext));
+    send(owner, 7, 56, model.context(), kIndicatorOn, contextKind(std::move(block), judgeContext));
 }
 
 void ConfigConnector::deleteDropDetachWithImei(QObject* owner, const QString& imei,

@@ -25,6 +25,8 @@ public:
     // Phone lists.
     static void requestFamilyPhoneNumberWithImei(QObject* owner, const QString& imei,
                                                  ResultBlock<PhoneSettingResultModel> block);
+    // The older phone screen's save: saved unless no reply came or its top-level "imei" is
+    // empty.
     static void upLoadFamilyPhoneNumberWithImei(QObject* owner,
                                                 const PhoneSettingUploadModel& model,
                                                 WriteBlock block);

@@ -52,10 +52,10 @@ template <class M> ReplyBlock listUnder(ResultBlock<QList<M>> block, const QStri
     };
 }
 
-// A class id as the service expects it: the number, or 0 when none was chosen.
+// The chooser's class id as the text it gave, or the number 0 when none was chosen.
 QVariant classIdOrZero(const QString& classID)
 {
-    return classID.isEmpty() ? QVariant(0) : QVariant(classID.toLongLong());
+    return classID.isEmpty() ? QVariant(0) : QVariant(classID);
 }
 
 // The service's refusals of a binding, by result code.
@@ -119,9 +119,10 @@ void TerminalConnector::bindListedTerminal(QObject* owner, const QString& imei,
            {QStringLiteral("imei"), imei},
            {QStringLiteral("is_default"), 1}},
           std::move(block), [](const Reply& reply) {
+              const QString failed = QStringLiteral("绑定失败");
               return TerminalWriteJudge::bare(
-                  reply, TerminalWriteJudge::doneFor({0}, QStringLiteral("绑定成功"),
-                                                     QStringLiteral("绑定失败")));
+                  reply, TerminalWriteJudge::doneFor({0}, QStringLiteral("绑定成功"), failed),
+                  failed);
           });
 }
 
@@ -136,8 +137,8 @@ void TerminalConnector::unbindTerminal(QObject* owner, const QString& imei, Writ
 void TerminalConnector::deleteTerminal(QObject* owner, const QString& imei, WriteBlock block)
 {
     write(owner, 3, 23, {{QStringLiteral("imei"), imei}}, std::move(block), [](const Reply& reply) {
-        return TerminalWriteJudge::res(
-            reply, TerminalWriteJudge::doneFor({1}, {}, QStringLiteral("删除失败")));
+        // The two screens that delete a terminal word its failure differently.
+        return TerminalWriteJudge::res(reply, TerminalWriteJudge::doneFor({1}));
     });
 }
 
@@ -268,8 +269,9 @@ void TerminalConnector::editCard(QObject* owner, const QString& imei, int type, 
            {QStringLiteral("name"), name},
            {QStringLiteral("tel"), tel}},
           std::move(block), [](const Reply& reply) {
+              const QString failed = QStringLiteral("保存修改失败!");
               return TerminalWriteJudge::res(
-                  reply, TerminalWriteJudge::doneFor({1}, QStringLiteral("保存修改成功!"),
-                                                     QStringLiteral("保存修改失败!")));
+                  reply, TerminalWriteJudge::doneFor({1}, QStringLiteral("保存修改成功!"), failed),
+                  failed);
           });
 }

@@ -6,13 +6,22 @@ namespace
 {
 const QString kNoNetworkDomain = QStringLiteral("com.connection");
 
-std::optional<WriteResult> failureOf(const Reply& reply)
+std::optional<WriteResult> failureOf(const Reply& reply, const QString& failMessage)
 {
-    if (reply.error) {
-        return reply.error->domain == kNoNetworkDomain ? WriteResult::refused()
-                                                       : WriteResult::uncertain();
+    if (reply.error || !reply.reply) {
+        // Nothing left the device without network: refused, but still told as a failed write.
+        return reply.error && reply.error->domain == kNoNetworkDomain
+                   ? WriteResult::refused(failMessage)
+                   : WriteResult::uncertain(failMessage);
     }
     return std::nullopt;
+}
+
+WriteResult unreadable(const Reply& reply)
+{
+    WriteResult result = WriteResult::uncertain();
+    result.value = reply.context();
+    return result;
 }
 
 std::optional<qint64> codeOf(const QVariant& value)
@@ -36,26 +45,28 @@ WriteResult withContext(WriteResult result, const Reply& reply)
 }
 } // namespace
 
-WriteResult TerminalWriteJudge::bare(const Reply& reply, const Codes& codes)
+WriteResult TerminalWriteJudge::bare(const Reply& reply, const Codes& codes,
+                                     const QString& failMessage)
 {
-    if (auto failure = failureOf(reply)) {
+    if (auto failure = failureOf(reply, failMessage)) {
         return *failure;
     }
     const auto code = codeOf(reply.context());
-    return code ? withContext(codes(*code), reply) : WriteResult::uncertain();
+    return code ? withContext(codes(*code), reply) : unreadable(reply);
 }
 
-WriteResult TerminalWriteJudge::res(const Reply& reply, const Codes& codes)
+WriteResult TerminalWriteJudge::res(const Reply& reply, const Codes& codes,
+                                    const QString& failMessage)
 {
-    if (auto failure = failureOf(reply)) {
+    if (auto failure = failureOf(reply, failMessage)) {
         return *failure;
     }
     const QVariant context = reply.context();
     if (context.typeId() != QMetaType::QVariantMap) {
-        return WriteResult::uncertain();
+        return unreadable(reply);
     }
     const auto code = codeOf(context.toMap().value(QStringLiteral("res")));
-    return code ? withContext(codes(*code), reply) : WriteResult::uncertain();
+    return code ? withContext(codes(*code), reply) : unreadable(reply);
 }
 
 TerminalWriteJudge::Codes TerminalWriteJudge::doneFor(std::initializer_list<qint64> doneCodes,

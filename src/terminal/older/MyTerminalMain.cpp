@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "terminal/TerminalNavigation.h"
 #include "terminal/TerminalPictures.h"
+#include "terminal/TerminalWriteFlow.h"
 #include "terminal/binding/MyTerminalCell.h"
 #include "terminal/net/TerminalConnector.h"
 #include "terminal/net/TerminalConstants.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace
@@ -51,13 +53,25 @@ void MyTerminalMain::viewDidLoad()
     m_tabHost = new QWidget;
     m_tabStrip = scroller(this, m_tabHost);
     m_tabStrip->setObjectName(QStringLiteral("tabStrip"));
+    // More than three tabs run past the edge; the strip scrolls under a drag.
+    QScroller::grabGesture(m_tabStrip->viewport(), QScroller::LeftMouseButtonGesture);
     m_pageHost = new QWidget;
     m_scrollView = scroller(this, m_pageHost);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    connect(m_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { pageScrolled(value); });
+    // A drag moves the pages and they snap to one card; where they come to rest picks the tab.
+    QScroller::grabGesture(m_scrollView->viewport(), QScroller::LeftMouseButtonGesture);
+    QScroller* scroller = QScroller::scroller(m_scrollView->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                               QScrollerProperties::OvershootAlwaysOff);
+    scroller->setScrollerProperties(properties);
+    connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
+        if (state == QScroller::Inactive) {
+            pageScrolled(m_scrollView->horizontalScrollBar()->value());
+        }
+    });
 
-    m_saveFlow = new WriteFlow(this);
+    m_saveFlow = TerminalWriteFlow::make(this);
     m_saveFlow->check([this] {
         if (!Tools::isMathPhoneNumberTargetStr(telField(m_savePage)->text())) {
             return QStringLiteral("请输入正确的手机号码");
@@ -81,19 +95,21 @@ void MyTerminalMain::viewDidLoad()
         TerminalConnector::editCard(this, m_midLabelArray.at(m_savePage).imei, m_saveType, name,
                                     tel, std::move(done));
     });
-    m_saveFlow->resultNotice(WriteFlow::Notice::Alert);
     m_saveFlow->onDone([this](const WriteResult&) {
         // The card keeps its loaded values, so saving the same edit again sends it again.
         if (m_saveType != 1 && m_selected < m_pages.size() && m_pages[m_selected].tab) {
             m_pages[m_selected].tab->setTitle(nameField(m_savePage)->text());
         }
     });
-    m_saveFlow->onUncertain([](const WriteResult&) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("保存修改失败!"));
+    // A reply without a readable code is a failed save too; a missing one the builder tells.
+    m_saveFlow->onUncertain([](const WriteResult& result) {
+        if (result.message.isEmpty()) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("保存修改失败!"));
+        }
     });
     WriteFlowBinding::bind(m_saveFlow, this);
 
-    m_deleteFlow = new WriteFlow(this);
+    m_deleteFlow = TerminalWriteFlow::make(this);
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::deleteTerminal(this, m_deleteImei, std::move(done));
     });
@@ -208,13 +224,9 @@ QWidget* MyTerminalMain::makePage(int index, Page& slot)
         case 3: {
             QLineEdit* field = cell->textField();
             field->setText(row == 2 ? card.tel : card.name);
-            field->setMaxLength(row == 2 ? 11 : 25);
+            cell->setInsertionLimit(row == 2 ? 11 : 25);
             field->setObjectName(row == 2 ? QStringLiteral("telField")
                                           : QStringLiteral("nameField"));
-            Button* clear = cell->button();
-            clear->setEnabled(!field->text().isEmpty());
-            connect(field, &QLineEdit::textChanged, clear,
-                    [clear](const QString& text) { clear->setEnabled(!text.isEmpty()); });
             (row == 2 ? slot.tel : slot.name) = field;
             break;
         }
@@ -259,6 +271,11 @@ void MyTerminalMain::layoutPages()
     const int n = int(m_pages.size());
     m_tabHost->resize(std::max(w, n * w / 3), kTabHeight);
     m_pageHost->resize(std::max(w, n * w), pageHeight);
+    QList<qreal> snaps;
+    for (int i = 0; i < n; ++i) {
+        snaps.append(qreal(i) * w);
+    }
+    QScroller::scroller(m_scrollView->viewport())->setSnapPositionsX(snaps);
     for (int i = 0; i < n; ++i) {
         if (m_pages[i].view) {
             m_pages[i].view->setGeometry(i * w, 0, w, pageHeight);
@@ -311,7 +328,7 @@ void MyTerminalMain::changeTerminal(int page)
 void MyTerminalMain::pageScrolled(int offset)
 {
     const int w = std::max(1, width());
-    // The page that fills most of the view is the selected one.
+    // The pages rest on a card's edge; the one that fills most of the view is the selected one.
     const int page = (offset + w / 2) / w;
     if (page != m_selected && page >= 0 && page < m_pages.size()) {
         m_selected = page;

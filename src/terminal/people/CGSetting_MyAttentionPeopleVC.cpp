@@ -6,6 +6,7 @@
 #include "platform/StoryboardSegue.h"
 #include "terminal/TerminalNavigation.h"
 #include "terminal/TerminalPictures.h"
+#include "terminal/TerminalWriteFlow.h"
 #include "terminal/list/CGSetting_TerminalVC.h"
 #include "terminal/net/TerminalConnector.h"
 #include "terminal/net/TerminalConstants.h"
@@ -115,14 +116,14 @@ void CGSetting_MyAttentionPeopleVC::viewDidLoad()
     m_unAttentionView->hide();
     m_addButton->hide();
 
-    m_bindFlow = new WriteFlow(this);
+    m_bindFlow = TerminalWriteFlow::make(this);
     m_bindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::bindTerminalToChild(this, m_model, m_bindChild, std::move(done));
     });
     m_bindFlow->onDone([this](const WriteResult&) { dismissViewController(); });
     WriteFlowBinding::bind(m_bindFlow, this);
 
-    m_deleteFlow = new WriteFlow(this);
+    m_deleteFlow = TerminalWriteFlow::make(this);
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalConnector::deleteCaredChild(this, m_deleteChild, std::move(done));
     });

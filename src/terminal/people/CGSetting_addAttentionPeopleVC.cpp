@@ -1,6 +1,7 @@
 #include "terminal/people/CGSetting_addAttentionPeopleVC.h"
 
 #include "platform/NavigationController.h"
+#include "terminal/TerminalWriteFlow.h"
 #include "terminal/net/TerminalConnector.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
@@ -72,10 +73,12 @@ void CGSetting_addAttentionPeopleVC::viewDidLoad()
     QWidget* footer = makeTableViewFooterViewWithName(
         QStringLiteral("完成"), TerminalConstants::accent(), 40, 20, [this] { networkWithAdd(); });
     footer->setObjectName(QStringLiteral("doneFooter"));
+    // The footer places its button by hand: the layout must keep the height it was made with.
+    footer->setFixedHeight(footer->height());
     layout->addWidget(footer);
     layout->addStretch();
 
-    m_flow = new WriteFlow(this);
+    m_flow = TerminalWriteFlow::make(this);
     m_flow->check([this] {
         if (m_nameField->text().isEmpty()) {
             m_nameField->setFocus();

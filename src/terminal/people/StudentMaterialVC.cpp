@@ -4,6 +4,7 @@
 #include "platform/StoryboardSegue.h"
 #include "terminal/TerminalNavigation.h"
 #include "terminal/TerminalPictures.h"
+#include "terminal/TerminalWriteFlow.h"
 #include "terminal/net/TerminalConnector.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/people/CGSetting_changeSexView.h"
@@ -81,7 +82,7 @@ void StudentMaterialVC::viewDidLoad()
         m_tableView->setTableFooterView(footer);
     }
 
-    m_changeFlow = new WriteFlow(this);
+    m_changeFlow = TerminalWriteFlow::make(this);
     m_changeFlow->write([this](const UploadedPictures&, WriteBlock done) {
         // Whatever the birthday row shows goes back as it is, without its dashes.
         const QString birthText = m_pendingBirth.isEmpty() ? valueText(0, 1) : m_pendingBirth;
@@ -90,7 +91,6 @@ void StudentMaterialVC::viewDidLoad()
         TerminalConnector::changeChildMaterial(
             this, m_studentModel, birth, sex == QStringLiteral("男") ? 1 : 0, std::move(done));
     });
-    m_changeFlow->resultNotice(WriteFlow::Notice::DismissItself);
     m_changeFlow->onDone([this](const WriteResult&) {
         if (!m_pendingBirth.isEmpty()) {
             m_midLabelText[0][1] = m_pendingBirth;

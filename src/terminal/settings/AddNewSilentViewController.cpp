@@ -118,7 +118,6 @@ void AddNewSilentViewController::viewDidLoad()
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
     auto handler = [this](const WriteResult& result) { finished(result); };
     m_flow->onDone(handler).onRefused(handler).onUncertain(handler);
-    m_flow->checkNotice(WriteFlow::Notice::DismissItself);
     WriteFlowBinding::bind(m_flow, this);
     setHostRightItem(m_operateType == 2 ? QStringLiteral("删除") : QStringLiteral("保存"),
                      [this] { saveBtnClicked(); });
@@ -140,6 +139,8 @@ void AddNewSilentViewController::viewDidLoad()
         } else if (m_operateType == 1) {
             m_addAlarmParam.type = 1;
             handleAlarmEdit();
+        } else if (m_addAlarmParam.mt_alarm) {
+            m_addAlarmParam.type = 2;
         }
     } else if (m_targetType == 2) {
         m_repeatSelector->setType(1);
@@ -159,6 +160,8 @@ void AddNewSilentViewController::viewDidLoad()
         } else if (m_operateType == 1) {
             m_uploadModel.type = 1;
             handleSilentEdit();
+        } else if (m_uploadModel.mt_silence) {
+            m_uploadModel.type = 2;
         }
     }
 }
@@ -226,6 +229,13 @@ QString AddNewSilentViewController::getDayString() const
 
 QString AddNewSilentViewController::validateData() const
 {
+    // Deleting needs the entry to delete: an opener that gave none has nothing to send.
+    const bool hasEntry = m_targetType == 1   ? m_addAlarmParam.mt_alarm.has_value()
+                          : m_targetType == 0 ? m_uploadModel.mt_silence.has_value()
+                                              : true;
+    if (!hasEntry) {
+        return QStringLiteral("请填写完整数据");
+    }
     const bool timesSet = m_targetType == 1 ? !m_alarmTimeLbl->text().isEmpty()
                                             : !m_startTimeLabel->text().isEmpty() &&
                                                   !m_endTimeLabel->text().isEmpty();
@@ -250,6 +260,18 @@ void AddNewSilentViewController::send(WriteBlock done)
         alarm.alarm_time = PeriodText::transStringTimeToIntTime(m_alarmTimeLbl->text());
         alarm.imei = imei();
         alarm.day = getDayString();
+    } else if (m_targetType == 0) {
+        SilentModel& silent = *m_uploadModel.mt_silence;
+        silent.time_begin = begin;
+        silent.time_end = end;
+        silent.imei = imei();
+        silent.day = getDayString();
+    }
+    if (m_addMayHaveLanded && m_operateType == 0 && m_targetType != 2) {
+        sendUnlessAdded(std::move(done));
+        return;
+    }
+    if (m_targetType == 1) {
         ConfigConnector::addImeiAlarmWithSilenceModel(this, m_addAlarmParam, std::move(done));
     } else if (m_targetType == 2) {
         CGDetachModel period;
@@ -265,11 +287,6 @@ void AddNewSilentViewController::send(WriteBlock done)
             ConfigConnector::addDropSettingWithDetachModel(this, period, std::move(done));
         }
     } else {
-        SilentModel& silent = *m_uploadModel.mt_silence;
-        silent.time_begin = begin;
-        silent.time_end = end;
-        silent.imei = imei();
-        silent.day = getDayString();
         ConfigConnector::addImeiSilenceWithSilenceModel(
             this, m_uploadModel,
             [done = std::move(done)](const Result<SilentSettingResultModel>& result) {
@@ -278,8 +295,59 @@ void AddNewSilentViewController::send(WriteBlock done)
     }
 }
 
+void AddNewSilentViewController::sendUnlessAdded(WriteBlock done)
+{
+    // The last add may have reached the terminal without its answer reaching the phone: when
+    // the list already holds this very entry, that add was done and is not sent a second time.
+    QPointer<AddNewSilentViewController> self(this);
+    auto decide = [self, done](bool loaded, bool listed) {
+        if (!self) {
+            return;
+        }
+        if (!loaded) {
+            done(WriteResult::uncertain());
+        } else if (listed) {
+            done(WriteResult::done());
+        } else {
+            self->m_addMayHaveLanded = false;
+            self->send(done);
+        }
+    };
+    if (m_targetType == 1) {
+        const AlarmModel sent = *m_addAlarmParam.mt_alarm;
+        ConfigConnector::requestAlarmConfigInfoWithImei(
+            this, imei(), [decide, sent](const Result<AlarmSettingResultModel>& result) {
+                bool listed = false;
+                for (const AlarmModel& alarm :
+                     result.value->mt_alarm.value_or(QList<AlarmModel>())) {
+                    listed =
+                        listed || (alarm.alarm_time.toLongLong() == sent.alarm_time.toLongLong() &&
+                                   alarm.day == sent.day);
+                }
+                decide(!result.failed(), listed);
+            });
+        return;
+    }
+    const SilentModel sent = *m_uploadModel.mt_silence;
+    ConfigConnector::requestSilenceConfigInfoWithImei(
+        this, imei(), [decide, sent](const Result<SilentSettingResultModel>& result) {
+            bool listed = false;
+            for (const SilentModel& period :
+                 result.value->mt_silence.value_or(QList<SilentModel>())) {
+                listed =
+                    listed || (period.time_begin.toLongLong() == sent.time_begin.toLongLong() &&
+                               period.time_end.toLongLong() == sent.time_end.toLongLong() &&
+                               period.day == sent.day);
+            }
+            decide(!result.failed(), listed);
+        });
+}
+
 void AddNewSilentViewController::finished(const WriteResult& result)
 {
+    // Only an answer that leaves open whether the entry was added makes the next save look
+    // first.
+    m_addMayHaveLanded = result.outcome == WriteOutcome::Uncertain;
     QString message;
     if (m_targetType == 2) {
         // A drop-alert period's save says "添加" for a change too; without a reply nothing more

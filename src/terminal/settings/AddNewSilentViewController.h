@@ -55,11 +55,14 @@ private:
     void handleDropEdit();
     void fillTimes(qint64 begin, qint64 end, const QString& day);
     void send(WriteBlock done);
+    void sendUnlessAdded(WriteBlock done);
     void finished(const WriteResult& result);
 
     int m_targetType = 0;
     int m_operateType = 0;
     int m_state = 0;
+    // The last add ended without a readable answer: it may have been stored.
+    bool m_addMayHaveLanded = false;
     SilentSettingUploadModel m_uploadModel;
     AddAlarmParamModel m_addAlarmParam;
     CGDetachModel m_detachModel;

@@ -101,6 +101,9 @@ void AlarmSettingViewController::editRow(int row)
 
 void AlarmSettingViewController::deleteRow(int row)
 {
+    if (row < 0 || row >= dataSource().size()) {
+        return;
+    }
     AddAlarmParamModel param;
     param.type = 2;
     param.mt_alarm = dataSource().at(row);

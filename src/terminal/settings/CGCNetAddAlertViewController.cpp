@@ -1,6 +1,7 @@
 #include "terminal/settings/CGCNetAddAlertViewController.h"
 
 #include "platform/NavigationController.h"
+#include "terminal/TerminalWriteFlow.h"
 #include "terminal/net/ConfigConnector.h"
 #include "ui/WriteFlowBinding.h"
 
@@ -48,7 +49,7 @@ void CGCNetAddAlertViewController::viewDidLoad()
     m_alertModel.setRemind_time(stored);
     setHostTitle(QStringLiteral("闹钟设定"));
 
-    m_flow = new WriteFlow(this);
+    m_flow = TerminalWriteFlow::make(this);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) {
         if (m_type == 1) {
             ConfigConnector::editCNetWatchAlertWithAlertModel(this, m_alertModel, std::move(done));

@@ -73,6 +73,9 @@ void CGDropListViewController::editRow(int row)
 
 void CGDropListViewController::deleteRow(int row)
 {
+    if (row < 0 || row >= m_dataSource.size()) {
+        return;
+    }
     const CGDetachModel period = m_dataSource.at(row);
     QPointer<CGDropListViewController> self(this);
     form()->submit(

@@ -191,19 +191,26 @@ void CGFamilyCommunicateSettingVC::viewDidLoad()
     tableView()->setTableHeaderView(header);
 
     m_flow = form()->makeFlow();
-    m_flow->check([this] { return checkList(); });
-    m_flow->checkNotice(WriteFlow::Notice::Alert);
+    // A missing number and a malformed one wait for "确定"; the duplicate closes by itself.
+    m_flow->check([this] { return checkNames(); }, WriteFlow::Notice::Alert);
+    m_flow->check([this] { return checkDuplicates(); }, WriteFlow::Notice::DismissItself);
+    m_flow->check([this] { return checkFormat(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
     m_flow->onDone([this](const WriteResult&) {
         if (navigationController()) {
             navigationController()->popViewController(true);
         }
     });
-    m_flow->onUncertain([](const WriteResult&) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("保存失败"));
+    // A reply without a readable code is a failed save too; a missing one the builder tells.
+    m_flow->onUncertain([](const WriteResult& result) {
+        if (result.message.isEmpty()) {
+            XZAlertView::shareInstance().showMessage(QStringLiteral("保存失败"));
+        }
     });
     WriteFlowBinding::bind(m_flow, this);
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
+    // After a failed load the list can be pulled down to load it again.
+    m_kit->setLoadFirstPage([this] { form()->reload(); });
 }
 
 void CGFamilyCommunicateSettingVC::loadList(std::function<void(bool)> done)
@@ -229,6 +236,7 @@ void CGFamilyCommunicateSettingVC::loadList(std::function<void(bool)> done)
                                  ? PhoneRules::keyedSlots(list, kind.rows, self->imei(), true)
                                  : PhoneRules::padded(list, kind.rows, self->imei());
         self->m_kit->reloadData();
+        self->m_kit->endLoading(false);
         done(!result.failed());
     });
 }
@@ -255,14 +263,16 @@ TableViewCell* CGFamilyCommunicateSettingVC::cellForRow(TableView* tableView,
     cell->telTF->setText(hasEntry ? m_dataSource.at(row).tel : QString());
     connect(cell->telTF, &QLineEdit::textEdited, this,
             [this, row](const QString& text) { phoneChanged(row, text); });
-    connect(cell->telTF, &QLineEdit::editingFinished, this, [cell] {
-        const QString text = cell->telTF->text();
-        if (!text.isEmpty() && !PhoneRules::isValidPhone(text) && cell->telTF->isModified()) {
-            cell->telTF->setModified(false);
-            XZAlertView::shareInstance().showMessage(kFormatError, QStringLiteral("确定"));
-        }
-    });
     if (named) {
+        // Only the watch's white-list row checks a number as soon as it is typed; the other
+        // lists check at the save.
+        connect(cell->telTF, &QLineEdit::editingFinished, this, [cell] {
+            const QString text = cell->telTF->text();
+            if (!text.isEmpty() && !PhoneRules::isValidPhone(text) && cell->telTF->isModified()) {
+                cell->telTF->setModified(false);
+                XZAlertView::shareInstance().showMessage(kFormatError, QStringLiteral("确定"));
+            }
+        });
         cell->indexLbl->setText(QString::number(row + 1));
         QObject::disconnect(cell->nameTF, nullptr, this, nullptr);
         cell->nameTF->setText(hasEntry ? m_dataSource.at(row).phonename : QString());
@@ -292,7 +302,7 @@ void CGFamilyCommunicateSettingVC::nameChanged(int row, const QString& name)
     }
 }
 
-QString CGFamilyCommunicateSettingVC::checkList() const
+QString CGFamilyCommunicateSettingVC::checkNames() const
 {
     if (m_type == 4) {
         for (const PhoneModel& entry : m_dataSource) {
@@ -301,10 +311,20 @@ QString CGFamilyCommunicateSettingVC::checkList() const
             }
         }
     }
+    return {};
+}
+
+QString CGFamilyCommunicateSettingVC::checkDuplicates() const
+{
     // Only numbers are compared: an empty row matches nothing in the other list.
     if ((m_type == 5 || m_type == 7) && PhoneRules::sharesNumber(m_dataSource, m_otherList)) {
         return QStringLiteral("SOS号码不能与亲情号码重复");
     }
+    return {};
+}
+
+QString CGFamilyCommunicateSettingVC::checkFormat() const
+{
     for (const PhoneModel& entry : PhoneRules::withoutEmpty(m_dataSource)) {
         if (!PhoneRules::isValidPhone(entry.tel)) {
             return kFormatError;

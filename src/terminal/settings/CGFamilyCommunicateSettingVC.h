@@ -38,7 +38,9 @@ public:
     void phoneChanged(int row, const QString& tel);
     void nameChanged(int row, const QString& name);
     // The checks of a save, in order; empty when the list may be sent.
-    QString checkList() const;
+    QString checkNames() const;
+    QString checkDuplicates() const;
+    QString checkFormat() const;
     void save();
 
     int numberOfRows(TableView* tableView, int section) override;

@@ -64,6 +64,7 @@ CGMainFamilyCommunicateVC::CGMainFamilyCommunicateVC(QWidget* parent) : Settings
             this, imei(), [self, done](const Result<CGFamilyCommunicateSettingModel>& result) {
                 if (self) {
                     self->m_settingModel = result.value;
+                    self->m_countsFailed = result.failed();
                     self->m_kit->reloadData();
                 }
                 done(!result.failed());
@@ -97,6 +98,10 @@ QString CGMainFamilyCommunicateVC::countText(int row) const
     const MenuRow menu = rowsFor(m_type).value(row);
     if (menu.listType == -2) {
         return QStringLiteral("0/0");
+    }
+    // Counts of 0 would read as empty lists: say that they are not known.
+    if (m_countsFailed) {
+        return QStringLiteral("未能加载");
     }
     int current = 0;
     if (m_settingModel && !menu.countKey.isEmpty()) {

@@ -50,6 +50,8 @@ protected:
 private:
     int m_type = 0;
     std::optional<CGFamilyCommunicateSettingModel> m_settingModel;
+    // The last counts request failed: the rows do not know how full the lists are.
+    bool m_countsFailed = false;
     ListScreenKit* m_kit = nullptr;
     QPointer<WKSwitch> m_handsFree;
 };

@@ -28,6 +28,7 @@ const QStringList kTitles = {QStringLiteral("亲情号码（与学生证电话�
 const QStringList kRowLabels = {QStringLiteral(" %1号亲情键:"), QStringLiteral(" %1号白名单:"),
                                 QStringLiteral(" %1号紧急号码:"), QStringLiteral(" %1号关心号码:")};
 const QString kAddRow = QStringLiteral("-1");
+const QString kFormatError = QStringLiteral("电话号码格式错误，请重新输入");
 
 PhoneModel addRow(const QString& imei)
 {
@@ -123,16 +124,10 @@ void PhoneNumberSettingViewController::viewDidLoad()
     m_kit->setLoadFirstPage([this] { form()->reload(); });
 
     m_flow = form()->makeFlow();
-    m_flow->check([this] { return checkSave(); });
+    m_flow->check([this] { return checkSave(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
-    m_flow->onDone([this](const WriteResult&) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("保存成功"));
-        form()->reload();
-    });
-    auto failed = [](const WriteResult&) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("保存失败"));
-    };
-    m_flow->onRefused(failed).onUncertain(failed);
+    // The builder words the outcome ("保存成功", "保存失败"); a saved list is loaded again.
+    m_flow->onDone([this](const WriteResult&) { form()->reload(); });
     WriteFlowBinding::bind(m_flow, this);
 }
 
@@ -170,7 +165,15 @@ void PhoneNumberSettingViewController::buildSections(const PhoneSettingResultMod
     }
     m_loadedOnce = true;
     writeEditCopy();
-    m_kit->reloadData();
+    reloadTable();
+}
+
+void PhoneNumberSettingViewController::reloadTable()
+{
+    tableView()->reloadData();
+    // Collapsed sections have no rows: the picture follows the five loaded sections, which are
+    // there once a load has succeeded.
+    m_kit->showEmpty(!m_loadedOnce);
 }
 
 void PhoneNumberSettingViewController::writeEditCopy() const
@@ -216,6 +219,14 @@ TableViewCell* PhoneNumberSettingViewController::cellForRow(TableView* tableView
     cell->phoneNOTextField->setText(entry.tel);
     connect(cell->phoneNOTextField, &QLineEdit::textEdited, this,
             [this, section, row](const QString& text) { phoneChanged(section, row, text); });
+    QLineEdit* field = cell->phoneNOTextField;
+    connect(field, &QLineEdit::editingFinished, this, [this, field] {
+        // Told once per edit, not again each time the focus passes through.
+        if (field->isModified()) {
+            field->setModified(false);
+            phoneEditingEnded(field->text());
+        }
+    });
     return cell;
 }
 
@@ -267,7 +278,7 @@ void PhoneNumberSettingViewController::showOrHideSection(int section)
         return;
     }
     m_collapsed[section] = !m_collapsed[section];
-    m_kit->reloadData();
+    reloadTable();
 }
 
 void PhoneNumberSettingViewController::phoneChanged(int section, int row, const QString& tel)
@@ -289,7 +300,7 @@ void PhoneNumberSettingViewController::didSelectedAddNewCell(int section, int ro
         list.insert(row, entry);
     }
     writeEditCopy();
-    m_kit->reloadData();
+    reloadTable();
 }
 
 void PhoneNumberSettingViewController::wkSwitch(WKSwitch* sender, bool status)
@@ -321,14 +332,29 @@ QString PhoneNumberSettingViewController::checkSave()
                                                  copy->mt_white.value_or(QList<PhoneModel>()),
                                                  copy->mt_exigent.value_or(QList<PhoneModel>()),
                                                  copy->mt_stmonitor.value_or(QList<PhoneModel>())};
+    int malformed = 0;
     for (const QList<PhoneModel>& list : lists) {
         for (const PhoneModel& entry : PhoneRules::withoutEmpty(list)) {
             if (!PhoneRules::isValidPhone(entry.tel)) {
-                return QStringLiteral("电话号码格式错误，请重新输入");
+                ++malformed;
             }
         }
     }
-    return {};
+    if (malformed == 0) {
+        return {};
+    }
+    // One alert for each malformed number: the save tells the first, these the others.
+    for (int i = 1; i < malformed; ++i) {
+        XZAlertView::shareInstance().showMessage(kFormatError, QStringLiteral("确定"));
+    }
+    return kFormatError;
+}
+
+void PhoneNumberSettingViewController::phoneEditingEnded(const QString& tel)
+{
+    if (!tel.isEmpty() && !PhoneRules::isValidPhone(tel)) {
+        XZAlertView::shareInstance().showMessage(kFormatError, QStringLiteral("确定"));
+    }
 }
 
 void PhoneNumberSettingViewController::save()
@@ -349,6 +375,13 @@ void PhoneNumberSettingViewController::send(WriteBlock done)
         PhoneRules::withoutEmpty(copy.mt_stmonitor.value_or(QList<PhoneModel>()));
     if (!m_uploadModel.mt_stmonitor->isEmpty() && m_careStatus.isValid()) {
         (*m_uploadModel.mt_stmonitor)[0].status = m_careStatus;
+    }
+    // A switch the service gave no state for goes out switched on.
+    for (QVariant* state :
+         {&m_uploadModel.mt_status_callin->callin, &m_uploadModel.mt_status_hf->hf}) {
+        if (!state->isValid() || state->isNull()) {
+            *state = 1;
+        }
     }
     m_uploadModel.mt_status_callin->imei = imei();
     m_uploadModel.mt_status_hf->imei = imei();

@@ -41,6 +41,8 @@ public:
     void wkSwitch(WKSwitch* sender, bool status) override;
     // The checks of a save; empty when it may go.
     QString checkSave();
+    // A phone field's check when its editing ends.
+    void phoneEditingEnded(const QString& tel);
     void save();
 
     int numberOfSections(TableView* tableView) override;
@@ -55,6 +57,7 @@ protected:
 
 private:
     void buildSections(const PhoneSettingResultModel& model);
+    void reloadTable();
     void writeEditCopy() const;
     void send(WriteBlock done);
 

@@ -3,6 +3,7 @@
 #include "session/BaseUser.h"
 #include "session/CGCheckPermission.h"
 #include "session/UserIdentity.h"
+#include "terminal/TerminalWriteFlow.h"
 #include "uicore/XZAlertView.h"
 
 #include <QPointer>
@@ -61,7 +62,7 @@ bool SettingsForm::mayChange(Rights rights)
 
 WriteFlow* SettingsForm::makeFlow(Rights rights)
 {
-    auto* flow = new WriteFlow(this);
+    WriteFlow* flow = TerminalWriteFlow::make(this);
     if (rights != Rights::Anyone) {
         flow->refuseDemo(demoRefusal());
     }

@@ -33,19 +33,21 @@ void SettingsPage::setHostRightItem(const QString& title, std::function<void()> 
         setUseRightItem(!title.isEmpty());
         return;
     }
-    if (m_hostRight) {
-        m_hostRight->deleteLater();
-        m_hostRight = nullptr;
-    }
+    NavigationItem* item = host()->navigationItem();
     if (title.isEmpty()) {
-        host()->navigationItem()->setRightBarButtonItem(nullptr);
+        item->setRightBarButtonItem(nullptr);
         return;
     }
-    // The item belongs to this page: when the page goes, so does its button.
-    m_hostRight = new BarButtonItem(
-        title, [this] { pressRight(); }, this);
-    m_hostRight->setObjectName(QStringLiteral("hostRightItem"));
-    host()->navigationItem()->setRightBarButtonItem(m_hostRight);
+    // Setting it replaces (and deletes) whatever button another tab left there.
+    QPointer<SettingsPage> self(this);
+    auto* button = new BarButtonItem(title, [self] {
+        if (self) {
+            self->pressRight();
+        }
+    });
+    button->setObjectName(QStringLiteral("hostRightItem"));
+    // The navigation item owns it; the page keeps no pointer that could outlive it.
+    item->setRightBarButtonItem(button);
 }
 
 void SettingsPage::pressRight()

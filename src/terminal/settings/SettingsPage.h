@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class BarButtonItem;
-
 class SettingsPage : public BaseViewController
 {
     Q_OBJECT
@@ -38,5 +36,4 @@ private:
     QString m_imei;
     SettingsForm* m_form;
     std::function<void()> m_rightAction;
-    BarButtonItem* m_hostRight = nullptr;
 };

@@ -114,6 +114,9 @@ void SilentSettingViewController::editRow(int row)
 
 void SilentSettingViewController::deleteRow(int row)
 {
+    if (row < 0 || row >= dataSource().size()) {
+        return;
+    }
     SilentSettingUploadModel upload;
     upload.type = 2;
     upload.mt_silence = dataSource().at(row);

@@ -5,7 +5,6 @@
 #include "messages/MessageCell.h"
 #include "messages/VoicePlayer.h"
 #include "net/Connector.h"
-#include "platform/DurableFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
@@ -56,6 +55,10 @@ CGChatWithTerminalViewController::CGChatWithTerminalViewController(QWidget* pare
 CGChatWithTerminalViewController::~CGChatWithTerminalViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // The rows' downloads of this terminal's voices serve no one once the chat has closed.
+    if (!m_imei.isEmpty()) {
+        FileTool::cancelVoiceDownloads(m_imei);
+    }
 }
 
 void CGChatWithTerminalViewController::setImei(const QString& imei)
@@ -446,32 +449,33 @@ void CGChatWithTerminalViewController::play(MessageCell* cell, const CGWatchVoic
     XZAlertView::shareInstance().showMessage(downloadingMessage());
     const QString amrPath = FileTool::sharedFileTool().filePathWithFileUrlStr(voice.url, m_imei);
     QPointer<CGChatWithTerminalViewController> self(this);
-    Connector::downloadAudio(voice.url, [self, voice, serial, amrPath, wavPath](
-                                            std::optional<QByteArray> data, std::optional<Error>) {
-        if (!self) {
-            return;
-        }
-        const bool stored =
-            data && !data->isEmpty() && !amrPath.isEmpty() && DurableFile::write(amrPath, *data);
-        LPLOG(lcTerminal) << (stored ? "文件创建成功:" : "文件创建失败") << amrPath;
-        const bool decoded = stored && VoiceConverter::amrToWav(amrPath, wavPath);
-        if (stored && !decoded) {
-            LPLOG(lcTerminal) << "amr转wav失败";
-        }
-        if (decoded) {
-            NotificationCenter::defaultCenter().postNotification(FileTool::kAudionDownloaded,
-                                                                 voice.url);
-        }
-        if (serial != self->m_playSerial) {
-            return; // another message was tapped meanwhile; it plays, not this one
-        }
-        if (decoded) {
-            self->startPlaying(voice, serial);
-        } else {
-            // Nothing will play: the bubble must not keep animating.
-            self->stopPlayCell();
-        }
-    });
+    // The transfer is this screen's: it ends when the screen goes.
+    Connector::downloadAudioToFile(
+        this, voice.url, amrPath,
+        [self, voice, serial, amrPath, wavPath](bool written, std::optional<Error>) {
+            if (!self) {
+                return;
+            }
+            const bool stored = written && !amrPath.isEmpty() && QFileInfo(amrPath).size() > 0;
+            LPLOG(lcTerminal) << (stored ? "文件创建成功:" : "文件创建失败") << amrPath;
+            const bool decoded = stored && VoiceConverter::amrToWav(amrPath, wavPath);
+            if (stored && !decoded) {
+                LPLOG(lcTerminal) << "amr转wav失败";
+            }
+            if (decoded) {
+                NotificationCenter::defaultCenter().postNotification(FileTool::kAudionDownloaded,
+                                                                     voice.url);
+            }
+            if (serial != self->m_playSerial) {
+                return; // another message was tapped meanwhile; it plays, not this one
+            }
+            if (decoded) {
+                self->startPlaying(voice, serial);
+            } else {
+                // Nothing will play: the bubble must not keep animating.
+                self->stopPlayCell();
+            }
+        });
 }
 
 void CGChatWithTerminalViewController::startPlaying(const CGWatchVoiceModel& voice, quint64 serial)
