@@ -32,7 +32,8 @@ using testsupport::waitUntil;
 namespace
 {
 
-constexpr int kKeyboard = KeyboardMonitor::kDefaultKeyboardHeight;
+// A phone's keyboard, shown by the monitor's stand-in input panel; a desktop shows none.
+constexpr int kKeyboard = 216;
 constexpr int kScreenH = AppWindow::kPhoneHeight;
 
 // A screen that takes the comment bar's text.
@@ -68,6 +69,7 @@ protected:
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
         BaseUser::resetForTesting();
         KeyboardMonitor::shared().start();
+        KeyboardMonitor::shared().setInputPanelForTesting(kKeyboard);
         nav = new CGBaseNavigationViewController(new BaseViewController);
         window.setRootViewController(nav);
         window.resize(AppWindow::kPhoneWidth, kScreenH);
@@ -85,6 +87,7 @@ protected:
         if (QWidget* focus = QApplication::focusWidget()) {
             focus->clearFocus();
         }
+        KeyboardMonitor::shared().setInputPanelForTesting(0);
         Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
         processEventsFor(20);
         ProgressOverlay::stopAll();
@@ -167,6 +170,26 @@ TEST_F(GGViewControllerTest, EditedFieldEndsFortyFivePointsAboveTheKeyboardWhenI
         EXPECT_EQ(screen->y(), rest);
         delete field;
     }
+}
+
+TEST_F(GGViewControllerTest, WithoutAnInputPanelNothingMovesAndTheBarStaysAtTheBottom)
+{
+    KeyboardMonitor::shared().setInputPanelForTesting(0);
+    const int rest = screen->y();
+    QLineEdit* field = fieldAbove(-50); // where a phone's keyboard would cover it
+    focus(field);
+    processEventsFor(20);
+    EXPECT_EQ(screen->y(), rest);
+    EXPECT_EQ(screen->index_first(), 0);
+
+    screen->showPinglun();
+    GGView_keyboard* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(waitUntil([bar] { return QApplication::focusWidget() == bar->textView(); }));
+    processEventsFor(20);
+    EXPECT_EQ(bar->geometry(), QRect(0, kScreenH - 40, 375, 40));
+    EXPECT_EQ(screen->y(), rest);
+    EXPECT_FALSE(KeyboardMonitor::shared().isKeyboardVisible());
 }
 
 TEST_F(GGViewControllerTest, KeyboardHideAlwaysReturnsToRestAndRegisteredViewSitsOnTheBar)
