@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
@@ -275,6 +276,9 @@ TEST_F(GGViewControllerTest, CommentBarGrowsUpwardWithItsTextAndNeverShrinksBelo
     const int bottom = bar->geometry().bottom();
     QTextEdit* text = bar->textView();
     text->setPlainText(QStringLiteral("一"));
+    processEventsFor(20);
+    // One line needs no scroll bar; a bar this low has no room for one.
+    EXPECT_FALSE(text->verticalScrollBar()->isVisibleTo(text));
     const int oneLine = bar->height();
     text->setPlainText(QStringLiteral("一\n二"));
     EXPECT_GT(bar->height(), oneLine);
