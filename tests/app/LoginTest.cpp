@@ -20,12 +20,14 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PhoneDialer.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/CGBaseNavigationViewController.h"
 #include "uicore/XZAlertView.h"
@@ -548,7 +550,7 @@ TEST_F(LoginTest, ADoublePressSetsThePasswordOnceAndARefusalKeepsItTyped)
     EXPECT_EQ(password->confirmPasswordLabel()->text(), QStringLiteral("newpass1"));
 }
 
-TEST_F(LoginTest, TheFormTabsBetweenFieldsAndShowsTheVersion)
+TEST_F(LoginTest, TheFormTabsBetweenFieldsShowsTheVersionAndCallsTheServiceNumber)
 {
     QCoreApplication::setApplicationVersion("1.2.3");
     showLogin();
@@ -560,6 +562,15 @@ TEST_F(LoginTest, TheFormTabsBetweenFieldsAndShowsTheVersion)
     EXPECT_EQ(window->focusWidget(), login->pwdTextField());
     keyClick(login->pwdTextField(), Qt::Key_Tab, "\t");
     EXPECT_EQ(window->focusWidget(), login->LoginBtn());
+
+    // The service number goes to the phone, not to a desktop program for "tel:" addresses.
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&dialled](const QString& number) { dialled << number; });
+    auto* tel = login->findChild<QLabel*>(QStringLiteral("telLabel"));
+    ASSERT_NE(tel, nullptr);
+    screentest::click(tel);
+    PhoneDialer::setRecorderForTesting({});
+    EXPECT_EQ(dialled, QStringList{QStringLiteral("400-820-1234")});
 }
 
 } // namespace
