@@ -212,6 +212,46 @@ TEST_F(HomeTest, HeaderShowsTheIdentity)
     EXPECT_EQ(home->teacherOrParentIdentityLbl()->text(), QString());
 }
 
+TEST_F(HomeTest, TheHeaderIsWrittenAnewForEveryIdentityTypeOnReturn)
+{
+    logIn(QStringLiteral("teacher"), 0, QVariantList{});
+    ParentMainViewController* home = showHome();
+    ASSERT_EQ(home->teacherOrParentUserNameLbl()->text(), QStringLiteral("用户名：王丽"));
+    struct Case {
+        const char* user;
+        QVariant type;        // invalid: the account's own
+        const char* realName; // null: the account's own
+        const char* school;
+        const char* name;
+        const char* identity;
+    };
+    const Case cases[] = {
+        {"user", {}, nullptr, "", "身份：普通用户", ""},
+        {"multi", 2, nullptr, "阳光实验小学", "用户名：李明", "身份：学生"},
+        {"multi", 3, "", "阳光实验小学", "", "身份：代理商"},
+        {"multi", 7, nullptr, "阳光实验小学", "用户名：李明", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        // Another identity is chosen while the home screen waits below another screen.
+        nav->pushViewController(new ViewController, false);
+        logIn(QString::fromLatin1(c.user), 0, QVariantList{});
+        const auto identity = BaseUser::shareInstance().userIdentity();
+        if (c.type.isValid()) {
+            identity->setUser_type(c.type);
+        }
+        if (c.realName) {
+            identity->setReal_name(QString::fromUtf8(c.realName));
+        }
+        nav->popViewController(false);
+        ASSERT_EQ(nav->topViewController(), home);
+        EXPECT_EQ(home->schoolLbl()->text(), QString::fromUtf8(c.school));
+        EXPECT_EQ(home->teacherOrParentUserNameLbl()->text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(home->teacherOrParentIdentityLbl()->text(), QString::fromUtf8(c.identity));
+        waitUntil(seedsession::requestsIdle);
+    }
+}
+
 TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
 {
     // The parent: tile 3 sums eight types (18, a dot), tile 4 the growth types (2 + 3), and
