@@ -20,6 +20,7 @@
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
@@ -38,7 +39,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -341,6 +344,42 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
     nav->popViewController(false);
     ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
     EXPECT_EQ(home->familySchoolUnreadCount, 6);
+}
+
+TEST_F(HomeTest, TheTeacherGridDropsTheCountsOfASupersededRefresh)
+{
+    logIn(QStringLiteral("teacher"), 0, QVariantList{107});
+    ParentMainViewController* home = showHome();
+    screentest::click(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
+    auto* grid = qobject_cast<TeacherMainViewController*>(nav->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->grade == 2; }));
+
+    // The next count reply is held, and then answers with an older count of 9 exam results.
+    auto release = std::make_shared<QSemaphore>();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const sandbox::SandboxServer::Handler counts = server.handler(7, 48);
+    server.setHandler(7, 48, [=](const QVariantMap& request) {
+        if (calls->fetch_add(1) == 0) {
+            release->tryAcquire(1, 5000);
+            return sandbox::SandboxServer::listContext(
+                {QVariantMap{{"message_type_id", 4}, {"count", 9}}});
+        }
+        return counts(request);
+    });
+    RefreshControl* header = grid->collectionView()->refreshHeader();
+    header->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return calls->load() == 1; }));
+    // A second refresh, once the first stopped showing, is answered first.
+    header->endRefreshing();
+    header->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return !header->isRefreshing(); }));
+    EXPECT_EQ(grid->grade, 2);
+    release->release();
+    waitUntil(seedsession::requestsIdle);
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(grid->grade, 2);
+    EXPECT_EQ(grid->collectionView()->cellForItem(4)->badgeLbl()->text(), QStringLiteral("2"));
 }
 
 TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
