@@ -408,6 +408,10 @@ TEST_F(LoginTest, RegistrationAsksForACodeChecksItAndCreatesTheAccount)
     EXPECT_FALSE(regist->getAuthCodeBtn()->isEnabled());
     EXPECT_EQ(regist->getAuthCodeBtn()->titleForState(Button::ControlState::Disabled),
               QStringLiteral("89秒后自动获取"));
+    // At the right, but clear of the background's rounded corner.
+    const QRect countdown = regist->getAuthCodeBtn()->titleRect();
+    EXPECT_FALSE(countdown.isEmpty());
+    EXPECT_LT(countdown.right(), regist->getAuthCodeBtn()->width() - 4);
     for (int i = 0; i < 89; ++i) {
         regist->countDown(nullptr);
     }
