@@ -1,10 +1,10 @@
 #include "platform/KeyboardMonitor.h"
 
 #include "platform/NotificationCenter.h"
-#include "platform/PlatformLog.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -42,14 +42,17 @@ void KeyboardMonitor::start()
     }
     m_started = true;
     connect(qApp, &QApplication::focusChanged, this, &KeyboardMonitor::focusChanged);
+    QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    const auto panelChanged = [this] { update(m_input ? m_input.data() : nullptr); };
+    connect(inputMethod, &QInputMethod::visibleChanged, this, panelChanged);
+    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, panelChanged);
 }
 
-QRect KeyboardMonitor::keyboardFrame(const QWidget* window) const
+void KeyboardMonitor::setInputPanelForTesting(int height)
 {
-    if (window == nullptr) {
-        return {};
-    }
-    return QRect(0, window->height() - m_height, window->width(), m_height);
+    m_testPanelHeight = qMax(0, height);
+    QWidget* focus = QApplication::focusWidget();
+    update(isTextInput(focus) ? focus : nullptr);
 }
 
 bool KeyboardMonitor::isTextInput(const QWidget* widget)
@@ -72,6 +75,28 @@ bool KeyboardMonitor::isTextInput(const QWidget* widget)
     return false;
 }
 
+std::optional<QRect> KeyboardMonitor::panelFrame(const QWidget* window) const
+{
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    if (m_testPanelHeight > 0) {
+        return QRect(0, window->height() - m_testPanelHeight, window->width(), m_testPanelHeight);
+    }
+    // The input method gives the panel in the coordinates of the focused window. A panel
+    // whose place is unknown (a floating one) or that covers nothing of the window hides
+    // nothing, so nothing needs to move for it.
+    const QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    if (inputMethod == nullptr || !inputMethod->isVisible()) {
+        return std::nullopt;
+    }
+    const QRect frame = inputMethod->keyboardRectangle().toAlignedRect() & window->rect();
+    if (frame.isEmpty()) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
 void KeyboardMonitor::focusChanged(QWidget* old, QWidget* now)
 {
     Q_UNUSED(old)
@@ -81,29 +106,34 @@ void KeyboardMonitor::focusChanged(QWidget* old, QWidget* now)
     if (!isTextInput(input)) {
         input = isTextInput(now) ? now : nullptr;
     }
-    if (input == nullptr) {
+    update(input);
+}
+
+void KeyboardMonitor::update(QWidget* input)
+{
+    const std::optional<QRect> frame = input ? panelFrame(input->window()) : std::optional<QRect>();
+    if (!frame) {
         if (!m_visible) {
+            m_input = input;
             return;
         }
         m_visible = false;
-        const QWidget* window = m_input ? m_input->window() : nullptr;
-        m_input = nullptr;
+        m_input = input;
         NotificationCenter::defaultCenter().postNotification(
             keyboardWillHideNotification(), {},
-            {{frameEndUserInfoKey(),
-              window ? keyboardFrame(window).translated(0, m_height) : QRect()},
+            {{frameEndUserInfoKey(), m_frame.translated(0, m_frame.height())},
              {animationDurationUserInfoKey(), kAnimationDuration}});
         return;
     }
-    if (m_visible && m_input == input) {
+    if (m_visible && m_input == input && m_frame == *frame) {
         return;
     }
     // A keyboard already up stays up when another input takes the focus; the notice is sent
     // again so screens realign to the new input.
     m_visible = true;
     m_input = input;
+    m_frame = *frame;
     NotificationCenter::defaultCenter().postNotification(
         keyboardWillShowNotification(), {},
-        {{frameEndUserInfoKey(), keyboardFrame(input->window())},
-         {animationDurationUserInfoKey(), kAnimationDuration}});
+        {{frameEndUserInfoKey(), m_frame}, {animationDurationUserInfoKey(), kAnimationDuration}});
 }

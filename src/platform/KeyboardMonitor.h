@@ -1,12 +1,16 @@
 #pragma once
-// Stands in for the phone's on-screen keyboard notices: when a text input gains the focus the
-// keyboard "will show" (a keyboard of fixed height at the bottom of the input's window), when
-// the focus leaves text inputs it "will hide". Posted through the NotificationCenter.
+// Stands in for the phone's on-screen keyboard notices. A keyboard is reported only while the
+// platform's input panel really shows (QInputMethod) over a focused text input: "will show"
+// with the panel's frame in the input's window, "will hide" when it goes. A desktop has no
+// input panel, so there nothing is reported and nothing moves. Posted through the
+// NotificationCenter.
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class KeyboardMonitor : public QObject
 {
@@ -19,28 +23,34 @@ public:
     static QString frameEndUserInfoKey();
     static QString animationDurationUserInfoKey();
 
-    static constexpr int kDefaultKeyboardHeight = 216;
     static constexpr double kAnimationDuration = 0.25;
 
     static KeyboardMonitor& shared();
 
-    // Starts following the application's focus; calling again does nothing.
+    // Starts following the application's focus and its input panel; calling again does nothing.
     void start();
     bool isKeyboardVisible() const { return m_visible; }
-    int keyboardHeight() const { return m_height; }
-    void setKeyboardHeight(int height) { m_height = height; }
-    // The keyboard's frame in the window's coordinates.
-    QRect keyboardFrame(const QWidget* window) const;
+    // The frame last reported shown, in its window's coordinates; empty while none shows.
+    QRect keyboardFrame() const { return m_visible ? m_frame : QRect(); }
 
-    // Whether a widget takes typed text (and so brings the keyboard up).
+    // Whether a widget takes typed text (and so may bring an input panel up).
     static bool isTextInput(const QWidget* widget);
+
+    // A phone's input panel for tests: while the height is above 0 a panel of that height
+    // shows at the bottom of the window whenever a text input there has the focus, as a phone
+    // brings its keyboard up; 0 leaves it to the platform's input method again.
+    void setInputPanelForTesting(int height);
 
 private:
     KeyboardMonitor() = default;
     void focusChanged(QWidget* old, QWidget* now);
+    // Reports what the focus and the input panel now say, when it differs from the last report.
+    void update(QWidget* input);
+    std::optional<QRect> panelFrame(const QWidget* window) const;
 
     bool m_started = false;
     bool m_visible = false;
-    int m_height = kDefaultKeyboardHeight;
+    QRect m_frame;
     QPointer<QWidget> m_input;
+    int m_testPanelHeight = 0;
 };

@@ -63,6 +63,10 @@ void GGView_keyboard::build()
     font.setPixelSize(15);
     text->setFont(font);
     text->setAcceptRichText(false);
+    // A one-line bar has no room for a scroll bar with arrows, and past its greatest height
+    // the text still scrolls under the caret and the wheel, as a phone's text view does.
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setStyleSheet(QStringLiteral(
         "QTextEdit { border: 1px solid lightgray; border-radius: 5px; background: white; }"));
     text->installEventFilter(this);

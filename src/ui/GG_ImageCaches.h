@@ -6,7 +6,8 @@
 class GG_ImageCaches : public RequestImageCache
 {
 public:
-    // Created once, on first use; emptied by each memory warning.
+    // Created once, on first use; emptied by each memory warning and, as a desktop posts
+    // none, bounded in decoded bytes (RequestImageCache::kDefaultCostLimit).
     static GG_ImageCaches& shared();
 
 private:

@@ -5,7 +5,8 @@
 class ImageCache : public RequestImageCache
 {
 public:
-    // Created once, on first use; emptied by each memory warning.
+    // Created once, on first use; emptied by each memory warning and, as a desktop posts
+    // none, bounded in decoded bytes (RequestImageCache::kDefaultCostLimit).
     static ImageCache& shareInstance();
 
     void removeCacheWithRequest(const QNetworkRequest& request);

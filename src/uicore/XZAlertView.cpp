@@ -85,6 +85,7 @@ XZAlertViewItem::XZAlertViewItem(const QString& title, const QString& message,
     m_titleLabel->setFont(titleFont);
     m_titleLabel->setStyleSheet(QStringLiteral("color: black;"));
     m_titleLabel->setVisible(!title.isEmpty());
+    m_titleLabel->setMinimumWidth(1); // as the message, below
     m_panelLayout->addWidget(m_titleLabel);
 
     m_messageLabel = new QLabel(message, m_panel);
@@ -97,6 +98,10 @@ XZAlertViewItem::XZAlertViewItem(const QString& title, const QString& message,
     m_messageLabel->setFont(messageFont);
     m_messageLabel->setStyleSheet(QStringLiteral("color: black;"));
     m_messageLabel->setVisible(!message.isEmpty());
+    // A word longer than the panel is wide (a stack frame's symbol) must not make the layout
+    // size the message for a wider label than it gets: the message would be given too little
+    // height, lose its first and last lines, and leave the rest to the buttons.
+    m_messageLabel->setMinimumWidth(1);
     m_panelLayout->addWidget(m_messageLabel);
 
     m_buttonRow = new QWidget(m_panel);

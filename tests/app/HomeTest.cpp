@@ -20,6 +20,7 @@
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
@@ -38,7 +39,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -212,6 +215,46 @@ TEST_F(HomeTest, HeaderShowsTheIdentity)
     EXPECT_EQ(home->teacherOrParentIdentityLbl()->text(), QString());
 }
 
+TEST_F(HomeTest, TheHeaderIsWrittenAnewForEveryIdentityTypeOnReturn)
+{
+    logIn(QStringLiteral("teacher"), 0, QVariantList{});
+    ParentMainViewController* home = showHome();
+    ASSERT_EQ(home->teacherOrParentUserNameLbl()->text(), QStringLiteral("用户名：王丽"));
+    struct Case {
+        const char* user;
+        QVariant type;        // invalid: the account's own
+        const char* realName; // null: the account's own
+        const char* school;
+        const char* name;
+        const char* identity;
+    };
+    const Case cases[] = {
+        {"user", {}, nullptr, "", "身份：普通用户", ""},
+        {"multi", 2, nullptr, "阳光实验小学", "用户名：李明", "身份：学生"},
+        {"multi", 3, "", "阳光实验小学", "", "身份：代理商"},
+        {"multi", 7, nullptr, "阳光实验小学", "用户名：李明", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        // Another identity is chosen while the home screen waits below another screen.
+        nav->pushViewController(new ViewController, false);
+        logIn(QString::fromLatin1(c.user), 0, QVariantList{});
+        const auto identity = BaseUser::shareInstance().userIdentity();
+        if (c.type.isValid()) {
+            identity->setUser_type(c.type);
+        }
+        if (c.realName) {
+            identity->setReal_name(QString::fromUtf8(c.realName));
+        }
+        nav->popViewController(false);
+        ASSERT_EQ(nav->topViewController(), home);
+        EXPECT_EQ(home->schoolLbl()->text(), QString::fromUtf8(c.school));
+        EXPECT_EQ(home->teacherOrParentUserNameLbl()->text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(home->teacherOrParentIdentityLbl()->text(), QString::fromUtf8(c.identity));
+        waitUntil(seedsession::requestsIdle);
+    }
+}
+
 TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
 {
     // The parent: tile 3 sums eight types (18, a dot), tile 4 the growth types (2 + 3), and
@@ -301,6 +344,42 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
     nav->popViewController(false);
     ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
     EXPECT_EQ(home->familySchoolUnreadCount, 6);
+}
+
+TEST_F(HomeTest, TheTeacherGridDropsTheCountsOfASupersededRefresh)
+{
+    logIn(QStringLiteral("teacher"), 0, QVariantList{107});
+    ParentMainViewController* home = showHome();
+    screentest::click(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
+    auto* grid = qobject_cast<TeacherMainViewController*>(nav->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->grade == 2; }));
+
+    // The next count reply is held, and then answers with an older count of 9 exam results.
+    auto release = std::make_shared<QSemaphore>();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const sandbox::SandboxServer::Handler counts = server.handler(7, 48);
+    server.setHandler(7, 48, [=](const QVariantMap& request) {
+        if (calls->fetch_add(1) == 0) {
+            release->tryAcquire(1, 5000);
+            return sandbox::SandboxServer::listContext(
+                {QVariantMap{{"message_type_id", 4}, {"count", 9}}});
+        }
+        return counts(request);
+    });
+    RefreshControl* header = grid->collectionView()->refreshHeader();
+    header->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return calls->load() == 1; }));
+    // A second refresh, once the first stopped showing, is answered first.
+    header->endRefreshing();
+    header->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return !header->isRefreshing(); }));
+    EXPECT_EQ(grid->grade, 2);
+    release->release();
+    waitUntil(seedsession::requestsIdle);
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(grid->grade, 2);
+    EXPECT_EQ(grid->collectionView()->cellForItem(4)->badgeLbl()->text(), QStringLiteral("2"));
 }
 
 TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)

@@ -200,6 +200,10 @@ TEST_F(IdentityChooserTest, SwitchingReturnsToTheHomeScreenEvenOnAShortStack)
             EXPECT_TRUE(nav->topViewController()->inherits("ParentMainViewController"));
         } else {
             EXPECT_EQ(nav->topViewController(), chooser);
+            // One card is current: the tapped one, not also the one current before.
+            const auto cells = cards(chooser);
+            EXPECT_FALSE(cells[0]->isStatusSelected());
+            EXPECT_TRUE(cells[1]->isStatusSelected());
         }
         waitUntil(seedsession::requestsIdle);
         delete window;

@@ -20,12 +20,14 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PhoneDialer.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "support/WriteMessages.h"
 #include "ui/CGBaseNavigationViewController.h"
@@ -419,6 +421,10 @@ TEST_F(LoginTest, RegistrationAsksForACodeChecksItAndCreatesTheAccount)
     EXPECT_FALSE(regist->getAuthCodeBtn()->isEnabled());
     EXPECT_EQ(regist->getAuthCodeBtn()->titleForState(Button::ControlState::Disabled),
               QStringLiteral("89秒后自动获取"));
+    // At the right, but clear of the background's rounded corner.
+    const QRect countdown = regist->getAuthCodeBtn()->titleRect();
+    EXPECT_FALSE(countdown.isEmpty());
+    EXPECT_LT(countdown.right(), regist->getAuthCodeBtn()->width() - 4);
     for (int i = 0; i < 89; ++i) {
         regist->countDown(nullptr);
     }
@@ -584,7 +590,7 @@ TEST_F(LoginTest, PasswordWriteMessagesHaveTheirTitlesButtonsAndKinds)
     });
 }
 
-TEST_F(LoginTest, TheFormTabsBetweenFieldsAndShowsTheVersion)
+TEST_F(LoginTest, TheFormTabsBetweenFieldsShowsTheVersionAndCallsTheServiceNumber)
 {
     QCoreApplication::setApplicationVersion("1.2.3");
     showLogin();
@@ -596,6 +602,15 @@ TEST_F(LoginTest, TheFormTabsBetweenFieldsAndShowsTheVersion)
     EXPECT_EQ(window->focusWidget(), login->pwdTextField());
     keyClick(login->pwdTextField(), Qt::Key_Tab, "\t");
     EXPECT_EQ(window->focusWidget(), login->LoginBtn());
+
+    // The service number goes to the phone, not to a desktop program for "tel:" addresses.
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&dialled](const QString& number) { dialled << number; });
+    auto* tel = login->findChild<QLabel*>(QStringLiteral("telLabel"));
+    ASSERT_NE(tel, nullptr);
+    screentest::click(tel);
+    PhoneDialer::setRecorderForTesting({});
+    EXPECT_EQ(dialled, QStringList{QStringLiteral("400-820-1234")});
 }
 
 } // namespace

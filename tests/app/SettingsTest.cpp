@@ -1,6 +1,7 @@
-// The settings screen against the in-process sandbox: the service switches read once per
-// device (and again after a failed read), switch changes sent and kept whatever the answer,
-// the version check, and the logout that empties the session, caches and selections.
+// The settings screen against the in-process sandbox: the service switches read for the
+// logged-in account at every opening and kept per account, switch changes sent and kept
+// whatever the answer, the version check, and the logout that empties the session, caches and
+// selections.
 #include "app/SeedSession.h"
 #include "app/settings/SettingCell.h"
 #include "app/settings/SettingViewController.h"
@@ -69,8 +70,14 @@ void clickButton(XZAlertViewItem* alert, const QString& title)
     ADD_FAILURE() << "no button " << title.toStdString();
 }
 
-const QStringList kDeviceKeys = {"frist", "Is_Open_Push", "Is_Open_Sound", "Is_Open_Shake",
-                                 "Is_Open_PhoneNumber"};
+// The device's own keys and the two accounts' service switches the tests use.
+const QStringList kDeviceKeys = {"frist",
+                                 "Is_Open_Sound",
+                                 "Is_Open_Shake",
+                                 "Is_Open_Push_1001",
+                                 "Is_Open_PhoneNumber_1001",
+                                 "Is_Open_Push_1003",
+                                 "Is_Open_PhoneNumber_1003"};
 
 class SettingsTest : public SandboxScreenFixture
 {
@@ -93,14 +100,17 @@ protected:
         stopSandbox();
     }
 
-    static void logInAsTeacher()
+    static void logInAsTeacher() { logInAs(QStringLiteral("teacher")); }
+
+    // The account logged in with its first identity chosen.
+    static void logInAs(const QString& user)
     {
         const sandbox::SeedData seed;
-        const auto account = seedsession::logIn(seed, QStringLiteral("teacher"));
+        const auto account = seedsession::logIn(seed, user);
         ASSERT_TRUE(account.has_value());
-        BaseUser& user = BaseUser::shareInstance();
-        user.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
-        user.setSelectedIndexPath(IndexPath{0, 0});
+        BaseUser& session = BaseUser::shareInstance();
+        session.setBaseInfo(UserBaseInfo::fromDictionary(seed.baseInfo(account->userId)));
+        session.setSelectedIndexPath(IndexPath{0, 0});
         BaseUser::saveBaseUser();
     }
 
@@ -151,18 +161,19 @@ protected:
     ViewController* root = nullptr;
 };
 
-TEST_F(SettingsTest, FirstOpeningReadsTheServiceOnceAndLaterOpeningsShowStoredStates)
+TEST_F(SettingsTest, EveryOpeningAsksTheServiceAndAFailedReadKeepsTheLastKnownState)
 {
     // The service has push off and the phone number public.
     server.setHandler(3, 14, [](const QVariantMap&) { return QVariantMap{{"getting", 0}}; });
     SettingViewController* settings = openSettings();
     ASSERT_TRUE(waitUntil([] {
-        return stored("Is_Open_Push").isValid() && stored("Is_Open_PhoneNumber").isValid();
+        return stored("Is_Open_Push_1001").isValid() &&
+               stored("Is_Open_PhoneNumber_1001").isValid();
     }));
     EXPECT_EQ(contextsOf(14).value(0).value("uid").toString(), QStringLiteral("1001"));
     EXPECT_EQ(contextsOf(15).size(), 1);
-    EXPECT_FALSE(stored("Is_Open_Push").toBool());
-    EXPECT_TRUE(stored("Is_Open_PhoneNumber").toBool());
+    EXPECT_FALSE(stored("Is_Open_Push_1001").toBool());
+    EXPECT_TRUE(stored("Is_Open_PhoneNumber_1001").toBool());
     EXPECT_TRUE(stored("Is_Open_Sound").toBool());
     EXPECT_TRUE(stored("Is_Open_Shake").toBool());
     EXPECT_EQ(stored("frist").toString(), QStringLiteral("frist"));
@@ -171,54 +182,71 @@ TEST_F(SettingsTest, FirstOpeningReadsTheServiceOnceAndLaterOpeningsShowStoredSt
                settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn();
     }));
 
-    // Second opening: nothing is asked; every switch follows the device.
+    // Second opening: the service is asked again and holds what it says (push turned on
+    // elsewhere); sound and vibration follow the device.
     waitUntil(seedsession::requestsIdle);
     server.clearRecords();
+    server.setHandler(3, 14, [](const QVariantMap&) { return QVariantMap{{"getting", 1}}; });
     UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Is_Open_Sound"));
     settings = openSettings();
-    waitUntil(seedsession::requestsIdle);
-    EXPECT_TRUE(contextsOf(14).isEmpty());
-    EXPECT_TRUE(contextsOf(15).isEmpty());
-    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kPushTag)->showsOn());
-    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kSoundTag)->showsOn());
-    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kShakeTag)->showsOn());
-    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn());
-}
-
-TEST_F(SettingsTest, FailedReadStoresNothingAndTheServiceIsAskedAgainNextTime)
-{
-    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
-    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
-    openSettings();
-    ASSERT_TRUE(waitUntil([this] { return contextsOf(14).size() + contextsOf(15).size() == 2; }));
-    waitUntil(seedsession::requestsIdle);
-    EXPECT_FALSE(stored("Is_Open_Push").isValid());
-    EXPECT_FALSE(stored("Is_Open_PhoneNumber").isValid());
-    XZAlertView::shareInstance().removeAllObject();
-
-    server.clearRecords();
-    openSettings();
-    ASSERT_TRUE(waitUntil([] {
-        return stored("Is_Open_Push").isValid() && stored("Is_Open_PhoneNumber").isValid();
-    }));
-    EXPECT_EQ(contextsOf(14).size(), 1);
-    EXPECT_TRUE(stored("Is_Open_Push").toBool());
-
-    // Only the setting still unknown is asked again; a known one keeps the device's value
-    // although the service says otherwise.
-    waitUntil(seedsession::requestsIdle);
-    UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Is_Open_Push"));
-    UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Is_Open_PhoneNumber"));
-    server.clearRecords();
-    SettingViewController* settings = openSettings();
-    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_Push").isValid(); }));
-    waitUntil(seedsession::requestsIdle);
-    EXPECT_EQ(contextsOf(14).size(), 1);
-    EXPECT_TRUE(contextsOf(15).isEmpty());
-    EXPECT_FALSE(stored("Is_Open_PhoneNumber").toBool());
-    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn());
     EXPECT_TRUE(waitUntil(
         [&] { return settings->switchWithTag(SettingViewController::kPushTag)->showsOn(); }));
+    waitUntil(seedsession::requestsIdle);
+    EXPECT_EQ(contextsOf(14).size(), 1);
+    EXPECT_EQ(contextsOf(15).size(), 1);
+    EXPECT_TRUE(stored("Is_Open_Push_1001").toBool());
+    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kSoundTag)->showsOn());
+    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kShakeTag)->showsOn());
+
+    // Both reads fail: the switches show what the account last knew and nothing is stored.
+    server.clearRecords();
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    settings = openSettings();
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(14).size() + contextsOf(15).size() == 2; }));
+    waitUntil(seedsession::requestsIdle);
+    EXPECT_TRUE(stored("Is_Open_Push_1001").toBool());
+    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kPushTag)->showsOn());
+    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn());
+    XZAlertView::shareInstance().removeAllObject();
+}
+
+TEST_F(SettingsTest, ASecondAccountOnTheDeviceSeesItsOwnSettings)
+{
+    const auto phoneSwitchShows = [](SettingViewController* settings, bool on) {
+        return waitUntil([=] {
+            GGSwitch* toggle = settings->switchWithTag(SettingViewController::kPhoneNumberTag);
+            return toggle && toggle->showsOn() == on;
+        });
+    };
+    // The first account hides its phone number and logs out.
+    logInAs(QStringLiteral("multi"));
+    SettingViewController* settings = openSettings();
+    ASSERT_TRUE(phoneSwitchShows(settings, true));
+    waitUntil(seedsession::requestsIdle);
+    screentest::click(settings->switchWithTag(SettingViewController::kPhoneNumberTag));
+    ASSERT_TRUE(waitUntil([] {
+        return stored("Is_Open_PhoneNumber_1003").isValid() &&
+               !stored("Is_Open_PhoneNumber_1003").toBool();
+    }));
+    waitUntil(seedsession::requestsIdle);
+    BaseUser::clearBaseUser();
+
+    // The second account's switch is asked for that account and shows its own state.
+    server.clearRecords();
+    logInAsTeacher();
+    settings = openSettings();
+    EXPECT_TRUE(phoneSwitchShows(settings, true));
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(15).size() == 1; }));
+    EXPECT_EQ(contextsOf(15).at(0).value("uid").toString(), QStringLiteral("1001"));
+    EXPECT_TRUE(stored("Is_Open_PhoneNumber_1001").toBool());
+    waitUntil(seedsession::requestsIdle);
+
+    // And the first account, back, finds its choice.
+    BaseUser::clearBaseUser();
+    logInAs(QStringLiteral("multi"));
+    settings = openSettings();
+    EXPECT_TRUE(phoneSwitchShows(settings, false));
 }
 
 TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
@@ -231,14 +259,16 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         bool failRequest;
     };
     const Case cases[] = {
-        {SettingViewController::kPhoneNumberTag, 13, "tel_published", "Is_Open_PhoneNumber", false},
-        {SettingViewController::kPushTag, 12, "getting", "Is_Open_Push", true},
+        {SettingViewController::kPhoneNumberTag, 13, "tel_published", "Is_Open_PhoneNumber_1001",
+         false},
+        {SettingViewController::kPushTag, 12, "getting", "Is_Open_Push_1001", true},
         {SettingViewController::kSoundTag, 0, nullptr, "Is_Open_Sound", false},
         {SettingViewController::kShakeTag, 0, nullptr, "Is_Open_Shake", false},
     };
     SettingViewController* settings = openSettings();
     ASSERT_TRUE(waitUntil([] {
-        return stored("Is_Open_Push").isValid() && stored("Is_Open_PhoneNumber").isValid();
+        return stored("Is_Open_Push_1001").isValid() &&
+               stored("Is_Open_PhoneNumber_1001").isValid();
     }));
     waitUntil(seedsession::requestsIdle);
     for (const Case& c : cases) {

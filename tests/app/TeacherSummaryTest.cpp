@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSemaphore>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,43 @@ TEST_F(TeacherSummaryTest, RefreshFillsTheCardsFromTheFiveReplies)
     }
     EXPECT_TRUE(askedAllClasses);
     EXPECT_NE(BaseUser::shareInstance().userIdentity()->class_id().toInt(), 0);
+}
+
+TEST_F(TeacherSummaryTest, RepliesOfASupersededRefreshAreDropped)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* vc = showSummary();
+    const auto messageTitle = [vc] { return vc->messageModel.value_or(MainMessageModel()).title; };
+    ASSERT_EQ(messageTitle(), QStringLiteral("家长会通知"));
+    // The next message reply is held and then answers with what the service held before.
+    auto release = std::make_shared<QSemaphore>();
+    auto held = std::make_shared<std::atomic<int>>(0);
+    const sandbox::SandboxServer::Handler latest = server.handler(3, 31);
+    server.setHandler(3, 31, [=](const QVariantMap& request) {
+        QVariantMap reply = latest(request);
+        if (request.value("context").toMap().value("message_type").toInt() == 1 &&
+            held->fetch_add(1) == 0) {
+            release->tryAcquire(1, 5000);
+            reply.insert("title", QStringLiteral("旧消息"));
+        }
+        return reply;
+    });
+    vc->startRefresh();
+    ASSERT_TRUE(waitUntil([&] { return held->load() == 1; }));
+    // A second refresh runs whole while the first one's message is still on its way: the
+    // earlier reply neither ends it early nor overwrites its card afterwards.
+    vc->refresh();
+    ASSERT_TRUE(
+        waitUntil([vc] { return !vc->collectionView()->refreshHeader()->isRefreshing(); }, 5000));
+    EXPECT_EQ(vc->runingRequest, 0);
+    release->release();
+    waitForRequests();
+    testsupport::processEventsFor(20);
+    EXPECT_EQ(vc->runingRequest, 0);
+    EXPECT_EQ(messageTitle(), QStringLiteral("家长会通知"));
+    auto* message = card<HomeworkCell>(vc, 4);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->classNameLbl()->text(), QStringLiteral("家长会通知"));
 }
 
 TEST_F(TeacherSummaryTest, FailedRepliesStillEndTheRefreshAndEmptyTheCards)

@@ -152,6 +152,13 @@ TEST(WebNavigationRulesTest, PageScreenDecisions)
         {1, "http://a.example/appdownload.aspx?return=x", true, handOver},
         {1, "http://a.example/appdownload.aspx?return=x", false, refuse},
         {1, "http://a.example/phone/index.html", true, allow},
+        // Only the download link itself: not the prefix carried elsewhere in an address, nor
+        // another scheme or host.
+        {1, "file:///etc/passwd?http://a.example/appdownload.aspx?return=x", true, allow},
+        {1, "http://evil.example/?to=http://a.example/appdownload.aspx?return=x", true, allow},
+        {1, "http://a.example.evil.example/appdownload.aspx?return=x", true, allow},
+        {1, "http://a.example@evil.example/appdownload.aspx?return=x", true, allow},
+        {1, "https://a.example/appdownload.aspx?return=x", true, allow},
         {4, "https://cashier.example/pay?o=1", true, {true, false, false, Bar::Hide}},
         {4, "http://p.example/Mobile/Order/OrderList", true, {true, false, false, Bar::Show}},
         {4, "http://p.example/Mobile/Account/Unlogin", true, {true, false, false, Bar::Show}},
@@ -169,6 +176,34 @@ TEST(WebNavigationRulesTest, PageScreenDecisions)
     }
 }
 
+TEST(WebNavigationRulesTest, OnlyWebAddressesOnTheHostCountAndOnlyThoseReachTheSystem)
+{
+    const struct {
+        const char* address;
+        bool onHost; // on www.lumapost.com
+    } cases[] = {
+        {"http://www.lumapost.com/news?id=1", true},
+        {"https://WWW.LUMAPOST.COM/", true},
+        {"file://www.lumapost.com/etc/passwd", false},
+        {"ftp://www.lumapost.com/x", false},
+        {"http://evil.example/?www.lumapost.com", false},
+        {"http://www.lumapost.com.evil.example/", false},
+        {"javascript:alert('www.lumapost.com')", false},
+    };
+    QStringList opened;
+    WebSystemOpener::setHandlersForTesting({}, [&opened](const QString& a) { opened << a; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(WebNavigationRules::isWebLinkOnHost(c.address, "www.lumapost.com"), c.onHost);
+        opened.clear();
+        WebSystemOpener::openURL(c.address);
+        // Whatever the page asks, the desktop opens web addresses alone.
+        EXPECT_EQ(opened.size(), QString(c.address).startsWith("http") ? 1 : 0);
+        EXPECT_EQ(WebSystemOpener::canOpenURL(c.address), QString(c.address).startsWith("http"));
+    }
+    WebSystemOpener::setHandlersForTesting({}, {});
+}
+
 TEST(WebNavigationRulesTest, DetailScreenDecisionsFollowTheChainsItem)
 {
     using Bar = WebLoadDecision::Bar;
@@ -182,6 +217,8 @@ TEST(WebNavigationRulesTest, DetailScreenDecisionsFollowTheChainsItem)
     EXPECT_EQ(WebNavigationRules::detailDecision(*item(1), link, kCanOpen),
               (WebLoadDecision{false, false, true, Bar::Unchanged}));
     EXPECT_EQ(WebNavigationRules::detailDecision(*item(1), link, kCannotOpen), WebLoadDecision{});
+    EXPECT_EQ(WebNavigationRules::detailDecision(*item(1), "file:///x?" + link, kCanOpen),
+              WebLoadDecision{});
     // The cashier hides the bar only along the mall's chain.
     EXPECT_EQ(
         WebNavigationRules::detailDecision(*item(2), "https://cashier.example/x", kCanOpen).bar,

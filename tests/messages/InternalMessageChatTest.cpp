@@ -485,7 +485,7 @@ TEST_F(InternalMessageChatTest, VoiceBubbleDownloadsConvertsAndPlays)
 
 TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsTheText)
 {
-    // A desktop's focus brings up the stand-in keyboard, as after any form screen was opened.
+    // Followed as after any form screen was opened; a desktop shows no input panel.
     KeyboardMonitor::shared().start();
     logIn("parent");
     // A teacher this parent has never written to: an empty chat.
@@ -496,8 +496,9 @@ TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsThe
 
     screentest::click(chat->inputTextView()->viewport());
     chat->inputTextView()->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return KeyboardMonitor::shared().isKeyboardVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->hasFocus(); }));
     QCoreApplication::processEvents();
+    EXPECT_FALSE(KeyboardMonitor::shared().isKeyboardVisible());
     EXPECT_EQ(bottomOf(chat->bottomToolBar()), chat->height());
     EXPECT_EQ(chat->sendBtn()->mapTo(window, QPoint()), sendAt);
 

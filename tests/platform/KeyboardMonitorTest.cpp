@@ -1,5 +1,6 @@
-// The keyboard stand-in: a text input taking the focus brings a fixed-height keyboard up at
-// the bottom of its window, the focus leaving text inputs takes it down.
+// The keyboard stand-in: a desktop has no input panel, so focusing text inputs reports no
+// keyboard; where a panel shows (a phone's, stood in here), a text input taking the focus brings
+// it up at the bottom of its window and the focus leaving text inputs takes it down.
 #include "platform/KeyboardMonitor.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestSupport.h"
@@ -39,7 +40,11 @@ protected:
                            [this](const Notification& n) { notices << "hide" << n.userInfo; });
     }
 
-    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(&window); }
+    void TearDown() override
+    {
+        KeyboardMonitor::shared().setInputPanelForTesting(0);
+        NotificationCenter::defaultCenter().removeObserver(&window);
+    }
 
     // Focuses w and returns the notices it caused ("show"/"hide" each followed by userInfo).
     QVariantList focus(QWidget* w)
@@ -58,16 +63,27 @@ protected:
     QVariantList notices;
 };
 
-TEST_F(KeyboardMonitorTest, TextInputsBringTheKeyboardUpAndOtherWidgetsTakeItDown)
+TEST_F(KeyboardMonitorTest, ADesktopWithoutAnInputPanelReportsNoKeyboard)
 {
+    focus(button);
+    EXPECT_TRUE(focus(field).isEmpty());
+    EXPECT_TRUE(focus(other).isEmpty());
+    EXPECT_TRUE(focus(button).isEmpty());
+    EXPECT_FALSE(KeyboardMonitor::shared().isKeyboardVisible());
+    EXPECT_TRUE(KeyboardMonitor::shared().keyboardFrame().isNull());
+}
+
+TEST_F(KeyboardMonitorTest, AnInputPanelComesUpOverTextInputsAndGoesWithThem)
+{
+    constexpr int kPanel = 216;
+    KeyboardMonitor::shared().setInputPanelForTesting(kPanel);
     focus(button);
     QVariantList got = focus(field);
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].toString(), "show");
     const QVariantMap info = got[1].toMap();
     EXPECT_EQ(info.value(KeyboardMonitor::frameEndUserInfoKey()).toRect(),
-              QRect(0, 667 - KeyboardMonitor::kDefaultKeyboardHeight, 375,
-                    KeyboardMonitor::kDefaultKeyboardHeight));
+              QRect(0, 667 - kPanel, 375, kPanel));
     EXPECT_GT(info.value(KeyboardMonitor::animationDurationUserInfoKey()).toDouble(), 0.0);
     EXPECT_TRUE(KeyboardMonitor::shared().isKeyboardVisible());
 
@@ -81,6 +97,14 @@ TEST_F(KeyboardMonitorTest, TextInputsBringTheKeyboardUpAndOtherWidgetsTakeItDow
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].toString(), "hide");
     EXPECT_TRUE(focus(button).isEmpty());
+    EXPECT_FALSE(KeyboardMonitor::shared().isKeyboardVisible());
+
+    // The panel going away under a focused input takes the keyboard down with it.
+    focus(field);
+    notices.clear();
+    KeyboardMonitor::shared().setInputPanelForTesting(0);
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices[0].toString(), "hide");
     EXPECT_FALSE(KeyboardMonitor::shared().isKeyboardVisible());
 }
 

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
@@ -34,7 +35,8 @@ using testsupport::waitUntil;
 namespace
 {
 
-constexpr int kKeyboard = KeyboardMonitor::kDefaultKeyboardHeight;
+// A phone's keyboard, shown by the monitor's stand-in input panel; a desktop shows none.
+constexpr int kKeyboard = 216;
 constexpr int kScreenH = AppWindow::kPhoneHeight;
 
 // A screen that takes the comment bar's text.
@@ -70,6 +72,7 @@ protected:
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
         BaseUser::resetForTesting();
         KeyboardMonitor::shared().start();
+        KeyboardMonitor::shared().setInputPanelForTesting(kKeyboard);
         nav = new CGBaseNavigationViewController(new BaseViewController);
         window.setRootViewController(nav);
         window.resize(AppWindow::kPhoneWidth, kScreenH);
@@ -87,6 +90,7 @@ protected:
         if (QWidget* focus = QApplication::focusWidget()) {
             focus->clearFocus();
         }
+        KeyboardMonitor::shared().setInputPanelForTesting(0);
         Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
         processEventsFor(20);
         ProgressOverlay::stopAll();
@@ -169,6 +173,26 @@ TEST_F(GGViewControllerTest, EditedFieldEndsFortyFivePointsAboveTheKeyboardWhenI
         EXPECT_EQ(screen->y(), rest);
         delete field;
     }
+}
+
+TEST_F(GGViewControllerTest, WithoutAnInputPanelNothingMovesAndTheBarStaysAtTheBottom)
+{
+    KeyboardMonitor::shared().setInputPanelForTesting(0);
+    const int rest = screen->y();
+    QLineEdit* field = fieldAbove(-50); // where a phone's keyboard would cover it
+    focus(field);
+    processEventsFor(20);
+    EXPECT_EQ(screen->y(), rest);
+    EXPECT_EQ(screen->index_first(), 0);
+
+    screen->showPinglun();
+    GGView_keyboard* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(waitUntil([bar] { return QApplication::focusWidget() == bar->textView(); }));
+    processEventsFor(20);
+    EXPECT_EQ(bar->geometry(), QRect(0, kScreenH - 40, 375, 40));
+    EXPECT_EQ(screen->y(), rest);
+    EXPECT_FALSE(KeyboardMonitor::shared().isKeyboardVisible());
 }
 
 TEST_F(GGViewControllerTest, KeyboardHideAlwaysReturnsToRestAndRegisteredViewSitsOnTheBar)
@@ -254,6 +278,9 @@ TEST_F(GGViewControllerTest, CommentBarGrowsUpwardWithItsTextAndNeverShrinksBelo
     const int bottom = bar->geometry().bottom();
     QTextEdit* text = bar->textView();
     text->setPlainText(QStringLiteral("一"));
+    processEventsFor(20);
+    // One line needs no scroll bar; a bar this low has no room for one.
+    EXPECT_FALSE(text->verticalScrollBar()->isVisibleTo(text));
     const int oneLine = bar->height();
     text->setPlainText(QStringLiteral("一\n二"));
     EXPECT_GT(bar->height(), oneLine);

@@ -132,20 +132,21 @@ TEST_F(ImagesTest, RequestCachesKeyByAddressAndHonourReloadPolicies)
     ImageCache::shareInstance().removeCacheWithRequest(requestFor(url));
     EXPECT_TRUE(ImageCache::shareInstance().cachedImageForRequest(requestFor(url)).isNull());
 
-    // Bounded: the least recently used pictures go once the decoded bytes pass the bound.
+    // Each bounded: the least recently used pictures go once the decoded bytes pass the
+    // bound, with no memory warning.
     QImage big(1024, 1024, QImage::Format_ARGB32); // 4 MB decoded
     big.fill(Qt::blue);
     const int fits = int(RequestImageCache::kDefaultCostLimit / big.sizeInBytes());
-    for (int i = 0; i <= fits; ++i) {
-        ImageCache::shareInstance().cacheImage(big,
-                                               requestFor(QStringLiteral("http://h/%1").arg(i)));
+    for (RequestImageCache* cache : caches) {
+        for (int i = 0; i <= fits; ++i) {
+            cache->cacheImage(big, requestFor(QStringLiteral("http://h/%1").arg(i)));
+        }
+        EXPECT_LE(cache->totalCost(), RequestImageCache::kDefaultCostLimit);
+        EXPECT_TRUE(cache->cachedImageForRequest(requestFor("http://h/0")).isNull());
+        EXPECT_FALSE(
+            cache->cachedImageForRequest(requestFor(QStringLiteral("http://h/%1").arg(fits)))
+                .isNull());
     }
-    EXPECT_LE(ImageCache::shareInstance().totalCost(), RequestImageCache::kDefaultCostLimit);
-    EXPECT_TRUE(
-        ImageCache::shareInstance().cachedImageForRequest(requestFor("http://h/0")).isNull());
-    EXPECT_FALSE(ImageCache::shareInstance()
-                     .cachedImageForRequest(requestFor(QStringLiteral("http://h/%1").arg(fits)))
-                     .isNull());
 
     Application::sharedApplication().simulateMemoryWarning();
     ASSERT_TRUE(waitUntil([&] {

@@ -358,6 +358,26 @@ TEST_F(XZAlertViewTest, WithoutAWindowTheAlertIsASheetOfItsOwnWithItsTitle)
     EXPECT_GT(darkPixels(grab, QRect(title->mapTo(item, QPoint(0, 0)), title->size())), 20);
     screentest::key(item->focusWidget() ? item->focusWidget() : item, Qt::Key_Escape);
     EXPECT_EQ(got, 0);
+
+    // A crash report's message, whose stack symbols are wider than the sheet, still gets every
+    // line, and the buttons keep their height.
+    presenter().showTitle(
+        "异常提示",
+        QStringLiteral(
+            "APP出现异常，不能正常运行。请点击“发送”将异常提交给我们.\n\n详细信息如下:\n"
+            "index 5 beyond bounds [0 .. 2]\n(\n"
+            "    \"0   lumapost   0x0000000100abc123 _ZN8TableView5eventEP6QEvent + 52\",\n"
+            "    \"1   libQt6Core.so.6   0x00007f0012349999 "
+            "_ZN16QCoreApplication6notifyEP7QObjectP6QEvent + 80\"\n)\n"),
+        "退出", "发送", nullptr);
+    ASSERT_TRUE(waitForCount(1));
+    item = presenter().alertViews().first();
+    auto* message = item->findChild<QLabel*>("messageLabel");
+    ASSERT_NE(message, nullptr);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    for (QAbstractButton* button : item->buttons()) {
+        EXPECT_EQ(button->parentWidget()->height(), button->height() + 1) << "a hairline above";
+    }
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "app/AppLog.h"
 #include "app/about/AboutWebViews.h"
+#include "app/web/WebNavigationRules.h"
+#include "app/web/WebSystemOpener.h"
 #include "net/Connector.h"
 #include "platform/Application.h"
-
-#include "app/web/WebSystemOpener.h"
 
 namespace
 {
@@ -84,8 +84,11 @@ void Setting_AboutViewController::resizeEvent(QResizeEvent* event)
 
 bool Setting_AboutViewController::webViewShouldStartLoad(WebView*, const QUrl& url, int)
 {
-    if (url.toString().contains(companyHost())) {
-        WebSystemOpener::openURL(url.toString());
+    // Only the company's own site goes outside; an address that merely names it elsewhere in
+    // its text, or in another scheme, stays inside the page.
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (WebNavigationRules::isWebLinkOnHost(address, companyHost())) {
+        WebSystemOpener::openURL(address);
         return false;
     }
     return true;

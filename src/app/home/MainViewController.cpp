@@ -69,8 +69,12 @@ void MainViewController::writeHeader()
 
 void MainViewController::refresh()
 {
+    const RequestSerial::Ticket ticket = m_countSerial.next();
     UnreadCountConnector::getNotReadGroupCountWithBlock(
-        this, [this](const Result<UnreadCountDictionary>& result) {
+        this, [this, ticket](const Result<UnreadCountDictionary>& result) {
+            if (!m_countSerial.isCurrent(ticket)) {
+                return;
+            }
             const UnreadCountDictionary counts = takeCounts(result);
             // The attendance calendar clears type 6 when it opens, so its tile counts type 6.
             daily = counts.value(6);

@@ -6,6 +6,7 @@
 #include "app/AppLog.h"
 #include "app/home/BtnCell.h"
 #include "app/home/HomeImages.h"
+#include "app/home/IdentityHeaderLines.h"
 #include "app/home/ParentMainVCConnector.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
@@ -106,10 +107,7 @@ QLabel* headerLine(QWidget* parent, const QString& name, int pixelSize, bool bol
 
 int userTypeOf(const std::shared_ptr<UserIdentity>& identity)
 {
-    if (!identity || !identity->user_type().isValid() || identity->user_type().isNull()) {
-        return -1;
-    }
-    return identity->user_type().toInt();
+    return IdentityHeaderLines::userTypeOf(identity);
 }
 
 // The feature a tile checks for the user type: its own for teachers and parents, "other" for
@@ -362,29 +360,14 @@ void ParentMainViewController::applyUnreadCounts(const UnreadCountDictionary& co
 
 void ParentMainViewController::refreshHeader()
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const int type = userTypeOf(identity);
-    if (type == Parent || type == Teacher || type == 4) {
-        m_TeacherInfoView->show();
-        m_singleInfoView->hide();
-    }
-    if (type == Parent) {
-        m_schoolLbl->setText(identity->school_name());
-        if (identity->school_id().toLongLong() != 0) {
-            m_teacherOrParentUserNameLbl->setText(
-                QStringLiteral("家  长：%1").arg(identity->real_name()));
-            m_teacherOrParentIdentityLbl->setText(
-                QStringLiteral("孩  子：%1").arg(identity->real_name_child()));
-        } else {
-            m_teacherOrParentUserNameLbl->setText(QStringLiteral("身份：普通用户"));
-            m_teacherOrParentIdentityLbl->setText(QString());
-        }
-    } else if (type == Teacher) {
-        m_schoolLbl->setText(identity->school_name());
-        m_teacherOrParentUserNameLbl->setText(
-            QStringLiteral("用户名：%1").arg(identity->real_name()));
-        m_teacherOrParentIdentityLbl->setText(QStringLiteral("身份：教师"));
-    }
+    // Written for every identity, so that no line of an identity used before stays behind.
+    const IdentityHeaderLines lines =
+        IdentityHeaderLines::of(BaseUser::shareInstance().userIdentity());
+    m_TeacherInfoView->show();
+    m_singleInfoView->hide();
+    m_schoolLbl->setText(lines.school);
+    m_teacherOrParentUserNameLbl->setText(lines.name);
+    m_teacherOrParentIdentityLbl->setText(lines.identity);
     setTitle(QStringLiteral("Lumapost"));
     // A blank item takes the back button's place: the login screen below is not a way back.
     if (!m_blankLeftItem) {

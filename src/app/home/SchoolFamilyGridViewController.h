@@ -3,6 +3,7 @@
 // badges on a grid with pull-to-refresh, a header of identity lines, the counts of the tiles
 // and the way to the identity chooser.
 #include "app/home/UnreadCountConnector.h"
+#include "net/RequestSerial.h"
 #include "session/UserIdentity.h"
 #include "ui/BaseViewController.h"
 
@@ -73,6 +74,9 @@ protected:
     void reloadGrid();
 
     QWidget* headerView() const { return m_header; }
+
+    // The count requests: only the latest refresh's reply is used, an earlier one's dropped.
+    RequestSerial m_countSerial;
 
 private:
     void configureItem(FunctionCell* cell, int item);

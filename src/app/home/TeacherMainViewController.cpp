@@ -65,10 +65,14 @@ void TeacherMainViewController::writeHeader()
 void TeacherMainViewController::refresh()
 {
     runingRequest = 1;
+    // A reply of an earlier refresh is dropped: it would end this refresh with older counts.
+    const RequestSerial::Ticket ticket = m_countSerial.next();
     UnreadCountConnector::getNotReadGroupCountWithBlock(
-        this, [this](const Result<UnreadCountDictionary>& result) {
+        this, [this, ticket](const Result<UnreadCountDictionary>& result) {
+            if (!m_countSerial.isCurrent(ticket)) {
+                return;
+            }
             takeCounts(result);
-            // A reply of an earlier refresh leaves the display to the next one.
             if (runingRequest-- == 1) {
                 showCounts();
             }

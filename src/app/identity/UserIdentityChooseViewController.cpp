@@ -184,20 +184,16 @@ void UserIdentityChooseViewController::didSelectItemAtIndexPath(const IndexPath&
     }
     reflectDataFromOtherObjuect(TeacherPermissionAllInfo::shareInstance());
 
-    // Each of the two marks changes over, shown or not; the cards of rows out of view pick
-    // the change up when they come into view.
-    auto toggle = [this](const IndexPath& item) {
-        if (!m_marked.remove(item.row)) {
-            m_marked.insert(item.row);
+    // Exactly one card is current: the tapped one. The card marked because it was current when
+    // the list was built loses its mark too; cards of rows out of view pick the change up when
+    // they come into view.
+    const QSet<int> wasMarked = m_marked;
+    m_marked = {indexPath.row};
+    for (int item : wasMarked + m_marked) {
+        if (UserIdentityCell* card = cellForItemAtIndexPath(IndexPath{0, item})) {
+            m_marked.contains(item) ? card->selectStatusBtn() : card->diselectStatusBtn();
         }
-        if (UserIdentityCell* card = cellForItemAtIndexPath(item)) {
-            card->changeStatus();
-        }
-    };
-    if (m_selectedIndex) {
-        toggle(*m_selectedIndex);
     }
-    toggle(indexPath);
 
     const std::shared_ptr<UserIdentity> tappedIdentity = m_displayDataSource.at(indexPath.row);
     LoginRequest::chooseIdentity(*tappedIdentity);

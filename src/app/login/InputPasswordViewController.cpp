@@ -70,8 +70,11 @@ InputPasswordViewController::InputPasswordViewController(QWidget* parent) : View
     footer->setFixedHeight(50);
     auto* hint = new QLabel(QStringLiteral("   密码应为4-16位字母数字下划线组合"), footer);
     hint->setObjectName(QStringLiteral("footerLabel"));
-    hint->setGeometry(10, 0, 200, 50);
-    hint->setWordWrap(true); // the text is wider than the label at this size
+    // One line, 10 points in from the left: the rule is wider than a 200-point label here, and
+    // broken over two lines it no longer reads as one rule.
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(10, 0, 10, 0);
+    footerRow->addWidget(hint);
     QFont font = hint->font();
     font.setPixelSize(12);
     hint->setFont(font);

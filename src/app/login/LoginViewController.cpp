@@ -7,6 +7,7 @@
 #include "app/login/LoginRequest.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PhoneDialer.h"
 #include "platform/Storyboard.h"
 #include "platform/UserDefaults.h"
 #include "session/PermissionConnector.h"
@@ -14,7 +15,6 @@
 #include "uicore/XZAlertView.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace
@@ -433,8 +432,9 @@ bool LoginViewController::textFieldShouldReturn(QLineEdit* textField)
 
 void LoginViewController::makePhoneCall(QLabel* label)
 {
-    // The desktop's dialler (if any) asks before it calls.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("tel:%1").arg(label->text())));
+    // Calls the way every other screen does: a desktop cannot dial, so the number is copied
+    // and shown for the user to dial on a phone.
+    PhoneDialer::dial(label->text(), window());
 }
 
 void LoginViewController::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 #include "ui/Theme.h"
 #include "uicore/XZAlertView.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,36 @@ const QString kGotoInputPWD = QStringLiteral("gotoInputPWD");
 const QString kOk = QStringLiteral("确定");
 const QString kGetCodeTitle = QStringLiteral("获取验证码");
 const QString kCountDownTitle = QStringLiteral("%1秒后自动获取");
+constexpr int kCodeTitleInset = 6;
+
+// The get-code button: its countdown title stands at the right, clear of the background's
+// rounded corner, where the white title would vanish on the page.
+class CodeButton final : public Button
+{
+public:
+    using Button::Button;
+    void keepTitleClearOfTheRightEdge()
+    {
+        m_rightAligned = true;
+        update();
+    }
+
+protected:
+    QRect titleRectForContentRect(const QRect& contentRect) const override
+    {
+        if (!m_rightAligned) {
+            return {}; // centred, as every button
+        }
+        const QRect room = contentRect.adjusted(0, 0, -kCodeTitleInset, 0);
+        // A pixel to spare either side: the drawing shortens a title that only just fits.
+        const int width =
+            std::min(QFontMetrics(font()).horizontalAdvance(currentTitle()) + 2, room.width());
+        return QRect(room.right() + 1 - width, room.top(), width, room.height());
+    }
+
+private:
+    bool m_rightAligned = false;
+};
 
 QWidget* formRow(QWidget* parent)
 {
@@ -68,7 +99,7 @@ RegistViewController::RegistViewController(QWidget* parent) : ViewController(par
     QWidget* codeRow = formRow(this);
     m_authCodeLabel =
         formField(codeRow, QStringLiteral("authCodeLabel"), QStringLiteral("请输入验证码"));
-    m_getAuthCodeBtn = new Button(codeRow);
+    m_getAuthCodeBtn = new CodeButton(codeRow);
     m_getAuthCodeBtn->setObjectName(QStringLiteral("getAuthCodeBtn"));
     m_getAuthCodeBtn->setFixedSize(110, 34);
     m_getAuthCodeBtn->setTitle(kGetCodeTitle);
@@ -185,6 +216,9 @@ void RegistViewController::getAuthCodeAction(QObject* sender)
     m_getAuthCodeBtn->setEnabled(false);
     m_getAuthCodeBtn->setTitle(kCountDownTitle.arg(m_countDownNum), Button::ControlState::Disabled);
     m_getAuthCodeBtn->setContentHorizontalAlignment(Qt::AlignRight);
+    if (auto* codeButton = dynamic_cast<CodeButton*>(m_getAuthCodeBtn)) {
+        codeButton->keepTitleClearOfTheRightEdge();
+    }
     QFont small = m_getAuthCodeBtn->font();
     small.setPixelSize(12);
     m_getAuthCodeBtn->setFont(small);

@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "app/home/AvatarLoader.h"
+#include "app/home/IdentityHeaderLines.h"
 #include "app/identity/UserIdentityChooseViewController.h"
 #include "app/me/CGMainMeCell.h"
 #include "app/me/MeImages.h"
@@ -42,10 +43,7 @@ constexpr int kChooserTerminals = 4;
 
 int userTypeOf(const std::shared_ptr<UserIdentity>& identity)
 {
-    if (!identity || !identity->user_type().isValid() || identity->user_type().isNull()) {
-        return -1;
-    }
-    return identity->user_type().toInt();
+    return IdentityHeaderLines::userTypeOf(identity);
 }
 
 bool isDemo()
@@ -205,25 +203,14 @@ void CGMainMeViewController::buildRows()
 
 void CGMainMeViewController::refreshHeader()
 {
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    const int type = userTypeOf(identity);
-    if (type == kParent || type == kTeacher || type == kOrdinaryUser) {
+    // Other identity types leave the header as it is.
+    if (const auto lines =
+            IdentityHeaderLines::ofKnownType(BaseUser::shareInstance().userIdentity())) {
         m_teacherInfoView->show();
         m_singleInfoView->hide();
-        schoolLbl()->setText(identity->school_name());
-    }
-    if (type == kParent && identity->school_id().toLongLong() != 0) {
-        teacherOrParentUserNameLbl()->setText(
-            QStringLiteral("家  长：%1").arg(identity->real_name()));
-        teacherOrParentIdentityLbl()->setText(
-            QStringLiteral("孩  子：%1").arg(identity->real_name_child()));
-    } else if (type == kParent || type == kOrdinaryUser) {
-        teacherOrParentUserNameLbl()->setText(QStringLiteral("身份：普通用户"));
-        teacherOrParentIdentityLbl()->setText(QString());
-    } else if (type == kTeacher) {
-        teacherOrParentUserNameLbl()->setText(
-            QStringLiteral("用户名：%1").arg(identity->real_name()));
-        teacherOrParentIdentityLbl()->setText(QStringLiteral("身份：教师"));
+        schoolLbl()->setText(lines->school);
+        teacherOrParentUserNameLbl()->setText(lines->name);
+        teacherOrParentIdentityLbl()->setText(lines->identity);
     }
     setTitle(QStringLiteral("我"));
 }

@@ -21,6 +21,7 @@
 #include "uicore/XZAlertView.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -53,6 +54,14 @@ QString currentUid()
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     return identity ? identity->uid() : QString();
+}
+
+// The push and phone-number switches are settings of an account on the service: the device
+// keeps each account's last known state apart, so that a second account on the same device
+// never shows the first one's.
+QString accountKey(const QString& key, const QString& uid)
+{
+    return QStringLiteral("%1_%2").arg(key, uid);
 }
 
 } // namespace
@@ -114,22 +123,17 @@ void SettingViewController::initUserInterface()
     }
     m_tableView->show();
 
+    // Sound and vibration are the device's own, on until the user turns them off.
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (!defaults.objectForKey(kFrist).isValid()) {
         defaults.setObject(kFrist, kFrist);
         defaults.setBool(true, kShakeKey);
         defaults.setBool(true, kSoundKey);
-        netWorking();
-    } else {
-        // An earlier read failed and stored nothing: ask the service again for that setting
-        // rather than show a state it never gave.
-        if (!defaults.objectForKey(kPhoneNumberKey).isValid()) {
-            readServiceSetting(15);
-        }
-        if (!defaults.objectForKey(kPushKey).isValid()) {
-            readServiceSetting(14);
-        }
     }
+    // The service holds the account's push and phone-number settings, and another device (or
+    // another account on this one) may have changed them: they are asked at every opening,
+    // while the switches show what this account last knew.
+    netWorking();
     m_tableView->reloadData();
 }
 
@@ -141,29 +145,36 @@ void SettingViewController::netWorking()
 
 void SettingViewController::readServiceSetting(int command2)
 {
+    const QString uid = currentUid();
+    if (uid.isEmpty()) {
+        return; // no account to ask for
+    }
     const bool isPush = command2 == 14;
     const int tag = isPush ? kPushTag : kPhoneNumberTag;
-    const QString key = isPush ? kPushKey : kPhoneNumberKey;
-    // Not tied to the screen: the answer is stored even when the screen has closed, so only
-    // the switch is guarded. A failed read changes nothing, so the key stays unset and the next
-    // opening asks again.
+    const QString key = accountKey(isPush ? kPushKey : kPhoneNumberKey, uid);
+    const RequestSerial::Ticket ticket = serialOf(isPush).next();
+    // Not tied to the screen: the answer is the account's to keep even when the screen has
+    // closed. A failed read changes nothing: the switch keeps the account's last known state.
     QPointer<SettingViewController> self(this);
     SettingConnector::requestServiceSetting(
-        nullptr, command2, currentUid(), [self, tag, key](const Result<bool>& isOn) {
-            if (isOn.value) {
-                applyServiceSetting(self, *isOn.value, tag, key);
+        nullptr, command2, uid, [self, tag, key, isPush, ticket](const Result<bool>& isOn) {
+            if (!isOn.value) {
+                return;
+            }
+            // The user moved the switch since the read went out: that choice stands.
+            if (self && !self->serialOf(isPush).isCurrent(ticket)) {
+                return;
+            }
+            UserDefaults::standardUserDefaults().setBool(*isOn.value, key);
+            if (GGSwitch* toggle = self ? self->switchWithTag(tag) : nullptr) {
+                toggle->setIsON(*isOn.value);
             }
         });
 }
 
-void SettingViewController::applyServiceSetting(QPointer<SettingViewController> self, bool isOn,
-                                                int tag, const QString& key)
+RequestSerial& SettingViewController::serialOf(bool push)
 {
-    // Stored even when the screen has closed meanwhile: the answer is the device's to keep.
-    UserDefaults::standardUserDefaults().setBool(isOn, key);
-    if (GGSwitch* toggle = self ? self->switchWithTag(tag) : nullptr) {
-        toggle->setIsON(isOn);
-    }
+    return push ? m_pushSerial : m_phoneNumberSerial;
 }
 
 GGSwitch* SettingViewController::switchWithTag(int tag) const
@@ -175,10 +186,13 @@ void SettingViewController::netWork_set(int operation, bool isOn)
 {
     const bool isPush = operation == kSetPush;
     const QString field = isPush ? QStringLiteral("getting") : QStringLiteral("tel_published");
-    const QString key = isPush ? kPushKey : kPhoneNumberKey;
+    const QString uid = currentUid();
+    const QString key = accountKey(isPush ? kPushKey : kPhoneNumberKey, uid);
+    // A read still on its way answers for the state before this change.
+    serialOf(isPush).next();
     // The switch has already moved; the device keeps what the user chose even when the
     // request fails (the request layer shows that error).
-    SettingConnector::setServiceSetting(nullptr, operation, currentUid(), field, isOn,
+    SettingConnector::setServiceSetting(nullptr, operation, uid, field, isOn,
                                         [key, isOn](const WriteResult&) {
                                             UserDefaults::standardUserDefaults().setBool(isOn, key);
                                         });
@@ -226,13 +240,12 @@ TableViewCell* SettingViewController::cellForRow(TableView* tableView, const Ind
     if (section == 0) {
         identifier = kSwitchCell;
         static const int tags[] = {kPushTag, kSoundTag, kShakeTag};
-        static const QString keys[] = {kPushKey, kSoundKey, kShakeKey};
         tag = tags[row];
-        key = keys[row];
+        key = row == 0 ? accountKey(kPushKey, currentUid()) : row == 1 ? kSoundKey : kShakeKey;
     } else if (section == 1) {
         identifier = kSwitchCell;
         tag = kPhoneNumberTag;
-        key = kPhoneNumberKey;
+        key = accountKey(kPhoneNumberKey, currentUid());
     } else if (row == 2) {
         identifier = kLabelCell;
     }
@@ -264,9 +277,13 @@ QWidget* SettingViewController::viewForHeader(TableView* tableView, int section)
     auto* header = new QWidget;
     header->resize(tableView->viewport()->width(), 30);
     auto* label = new QLabel(QStringLiteral("新消息提醒"), header);
-    label->setGeometry(15, 0, header->width() - 30, 30);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setStyleSheet(QStringLiteral("color: gray; font-size: 18px;"));
+    // The header may be made before the table has its width: the label follows the header's
+    // width (15 points in from each side) rather than the width it was made with.
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(15, 0, 15, 0);
+    row->addWidget(label);
     return header;
 }
 

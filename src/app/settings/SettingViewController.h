@@ -2,6 +2,7 @@
 // The settings screen: new-message reminders (push on the service, sound and vibration on the
 // device), whether the phone number is public (on the service), feedback, about and the
 // version check, and the button that logs the user out.
+#include "net/RequestSerial.h"
 #include "platform/TableView.h"
 #include "session/TeacherPermissionAllInfo.h"
 #include "ui/GGSwitch.h"
@@ -42,7 +43,7 @@ public:
 
     void initDataSource();
     void initUserInterface();
-    // Reads the two service settings (3/15 and 3/14) at once.
+    // Reads the logged-in account's two service settings (3/15 and 3/14) at once.
     void netWorking();
     // Sends 3/12 or 3/13 with the new state and stores it whatever the answer.
     void netWork_set(int operation, bool isOn);
@@ -72,9 +73,8 @@ protected:
 private:
     // Reads one service setting: 15 the phone number's, 14 push.
     void readServiceSetting(int command2);
-    // Applies one read service setting.
-    static void applyServiceSetting(QPointer<SettingViewController> self, bool isOn, int tag,
-                                    const QString& key);
+    // The reads of the push switch (true) or of the phone-number switch.
+    RequestSerial& serialOf(bool push);
     void checkVersion();
     void openFeedback();
 
@@ -82,4 +82,7 @@ private:
     QList<QStringList> m_textLabelSections;
     QList<QStringList> m_rowImageNames;
     QString m_versionText;
+    // Each switch's reads, superseded by a newer read or by the user's own change.
+    RequestSerial m_pushSerial;
+    RequestSerial m_phoneNumberSerial;
 };

@@ -173,10 +173,17 @@ void TeacherFamilySchoolCommunicateViewController::answered()
 void TeacherFamilySchoolCommunicateViewController::requestData()
 {
     const auto identity = m_userIdentity;
+    // The replies of an earlier refresh still on their way are dropped: they must neither end
+    // this refresh early nor overwrite its newer cards.
+    const RequestSerial::Ticket ticket = m_refreshSerial.next();
 
     auto attendance = [&](int type) {
         TeacherMainVCConnector::requestLastAttendenceWithType(
-            this, identity, type, [this, type](const Result<MainVCAttendenceResultModel>& r) {
+            this, identity, type,
+            [this, type, ticket](const Result<MainVCAttendenceResultModel>& r) {
+                if (!m_refreshSerial.isCurrent(ticket)) {
+                    return;
+                }
                 const MainVCAttendenceResultModel result =
                     r.value.value_or(MainVCAttendenceResultModel());
                 if (!result.list.isEmpty()) {
@@ -191,7 +198,10 @@ void TeacherFamilySchoolCommunicateViewController::requestData()
     };
     auto latest = [&](int messageType, bool notice) {
         TeacherMainVCConnector::requestLatestMessageWithType(
-            this, identity, messageType, [this, notice](const Result<QVariantMap>& r) {
+            this, identity, messageType, [this, notice, ticket](const Result<QVariantMap>& r) {
+                if (!m_refreshSerial.isCurrent(ticket)) {
+                    return;
+                }
                 // No summary: the card shows its no-information text.
                 if (notice) {
                     schoolModel = r.value
@@ -211,7 +221,10 @@ void TeacherFamilySchoolCommunicateViewController::requestData()
     latest(2, true);
     ExamResultsConnector::requestExamResultsWithUserIdentity(
         this, identity, 0, Tools::formatDateToNSString(QDateTime::currentDateTime()), 0, 10,
-        [this](const Result<QList<MainGradeModel>>& latest) {
+        [this, ticket](const Result<QList<MainGradeModel>>& latest) {
+            if (!m_refreshSerial.isCurrent(ticket)) {
+                return;
+            }
             exams = latest.value.value_or(QList<MainGradeModel>());
             answered();
         });

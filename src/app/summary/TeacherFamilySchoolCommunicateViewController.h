@@ -6,6 +6,7 @@
 #include "app/summary/MainMessageModel.h"
 #include "app/summary/MainSchoolNotiModel.h"
 #include "app/summary/TeacherMainAttendenceModel.h"
+#include "net/RequestSerial.h"
 #include "platform/TableView.h"
 #include "session/UserIdentity.h"
 #include "study/MainGradeModel.h"
@@ -96,4 +97,5 @@ private:
     QWidget* m_btnCollectionView = nullptr;
     Button* m_refreshButton = nullptr;
     QList<BtnCell*> m_buttons;
+    RequestSerial m_refreshSerial;
 };

@@ -2,6 +2,8 @@
 
 #include "app/web/WebPageCatalog.h"
 
+#include <QUrl>
+
 namespace
 {
 const QString kMallTitle = QStringLiteral("商城");
@@ -28,6 +30,36 @@ bool WebNavigationRules::string(const QString& text, const QString& part)
     return !part.isEmpty() && text.contains(part, Qt::CaseSensitive);
 }
 
+namespace
+{
+bool isWebScheme(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+} // namespace
+
+bool WebNavigationRules::isWebLinkUnder(const QString& address, const QString& prefix)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QUrl base(prefix, QUrl::StrictMode);
+    if (!url.isValid() || !base.isValid() || !isWebScheme(url) || url.scheme() != base.scheme() ||
+        url.host().isEmpty() || url.host() != base.host() || url.port() != base.port()) {
+        return false;
+    }
+    const auto rest = [](const QUrl& u) {
+        return u.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment |
+                          QUrl::FullyEncoded);
+    };
+    return rest(url).startsWith(rest(base));
+}
+
+bool WebNavigationRules::isWebLinkOnHost(const QString& address, const QString& host)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && isWebScheme(url) && !host.isEmpty() &&
+           url.host().compare(host, Qt::CaseInsensitive) == 0;
+}
+
 WebLoadDecision WebNavigationRules::pageDecision(int urlType, const CGWebViewItem& item,
                                                  const QString& address,
                                                  const CanOpen& systemCanOpen)
@@ -44,8 +76,8 @@ WebLoadDecision WebNavigationRules::pageDecision(int urlType, const CGWebViewIte
             equalsField(address, item.goBackURLString())) {
             decision.allow = false;
             decision.popScreen = true;
-        } else if (urlType == WebPageAppDownload && !item.APPDownloadFlag().isEmpty() &&
-                   string(address, item.APPDownloadFlag())) {
+        } else if (urlType == WebPageAppDownload &&
+                   isWebLinkUnder(address, item.APPDownloadFlag())) {
             // Refused whether or not the system can take it: the page stays as it was.
             decision.allow = false;
             decision.openExternally = systemCanOpen && systemCanOpen(address);
@@ -70,8 +102,8 @@ WebLoadDecision WebNavigationRules::detailDecision(const CGWebViewItem& item,
         decision.popScreen = true;
         return decision;
     }
-    if (!item.APPDownloadFlag().isEmpty() && string(address, item.APPDownloadFlag()) &&
-        systemCanOpen && systemCanOpen(address)) {
+    if (isWebLinkUnder(address, item.APPDownloadFlag()) && systemCanOpen &&
+        systemCanOpen(address)) {
         decision.allow = false;
         decision.openExternally = true;
         return decision;

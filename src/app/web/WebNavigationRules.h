@@ -33,6 +33,13 @@ public:
     // it, a missing or empty part is never contained.
     static bool string(const QString& text, const QString& part);
 
+    // Whether address is a web (http or https) address of the same scheme, host and port as
+    // the web address prefix, whose path and query begin with the prefix's: a link that only
+    // carries the prefix somewhere in its text, or comes in another scheme, is not one.
+    static bool isWebLinkUnder(const QString& address, const QString& prefix);
+    // Whether address is a web (http or https) address on host.
+    static bool isWebLinkOnHost(const QString& address, const QString& host);
+
     // The page screen of urlType is asked whether to load address.
     static WebLoadDecision pageDecision(int urlType, const CGWebViewItem& item,
                                         const QString& address, const CanOpen& systemCanOpen);

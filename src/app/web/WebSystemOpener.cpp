@@ -1,10 +1,18 @@
 #include "app/web/WebSystemOpener.h"
 
+#include "app/AppLog.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace
 {
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
 std::function<bool(const QString&)>& canOpenHandler()
 {
     static std::function<bool(const QString&)> handler;
@@ -23,17 +31,21 @@ bool WebSystemOpener::canOpenURL(const QString& address)
     if (canOpenHandler()) {
         return canOpenHandler()(address);
     }
-    const QUrl url(address);
-    return url.isValid() && !url.scheme().isEmpty();
+    return isWebAddress(QUrl(address, QUrl::StrictMode));
 }
 
 void WebSystemOpener::openURL(const QString& address)
 {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!isWebAddress(url)) {
+        LPLOG(lcApp) << "not a web address, not opened:" << address;
+        return;
+    }
     if (openHandler()) {
         openHandler()(address);
         return;
     }
-    QDesktopServices::openUrl(QUrl(address));
+    QDesktopServices::openUrl(url);
 }
 
 void WebSystemOpener::setHandlersForTesting(std::function<bool(const QString&)> canOpen,
