@@ -31,4 +31,20 @@ std::optional<QDateTime> ConversationLog::latest(qint64 a, qint64 b) const
     return *it;
 }
 
+void ConversationLog::setUnread(qint64 reader, qint64 other, bool unread)
+{
+    const std::lock_guard lock(m_mutex);
+    m_unread.insert((quint64(reader) << 32) | (quint64(other) & 0xffffffffu), unread);
+}
+
+std::optional<bool> ConversationLog::unread(qint64 reader, qint64 other) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_unread.constFind((quint64(reader) << 32) | (quint64(other) & 0xffffffffu));
+    if (it == m_unread.constEnd()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
 } // namespace sandbox

@@ -220,13 +220,15 @@ public:
     }
 
     // 5/7: one homework by "mes_send_id" (teacher) or "mes_get_id" (parent, who has then read
-    // it); an unknown id gets the two-entry refusal.
+    // it), or by "id" (the teacher's publishing screen loading one to change); an unknown id
+    // gets the two-entry refusal.
     QVariantMap detail(const QVariantMap& request)
     {
         const QVariantMap c = contextOf(request);
         QMutexLocker lock(&mutex_);
         const qint64 getId = idOf(c, "mes_get_id");
-        const qint64 id = getId ? getId : idOf(c, "mes_send_id");
+        const qint64 sendId = idOf(c, "mes_send_id");
+        const qint64 id = getId ? getId : sendId ? sendId : idOf(c, "id");
         const auto it = rows_.find(id);
         if (it == rows_.end()) {
             return {{QStringLiteral("res"), 0},

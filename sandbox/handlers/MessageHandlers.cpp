@@ -132,6 +132,8 @@ public:
         for (int index : chosen) {
             rows.append(row(m_messages[index], reader));
         }
+        // The reader has now seen the conversation: the list stops marking it unread.
+        m_log->setUnread(reader, other, false);
         return {{"count", rows.size()}, {"pageindex", 0}, {"messageGetDetialEntityResult", rows}};
     }
 
@@ -184,6 +186,7 @@ public:
                 m.pic = pic + QLatin1Char(',');
             }
             add(std::move(m));
+            m_log->setUnread(r.uid, from, true);
             if (first == 0) {
                 first = m_messages.last().id;
             }

@@ -1,7 +1,7 @@
-// lumapost-sandbox [--gate-port N] [--work-port N]: runs the local service until SIGINT or
-// SIGTERM, after printing "gate 127.0.0.1:<port> work 127.0.0.1:<port> web 127.0.0.1:<port>";
-// a client run against it with LUMAPOST_GATE and LUMAPOST_WEB set to the gate and web
-// addresses uploads (voice messages among them) to this service too.
+// lumapost-sandbox [--gate-port N] [--work-port N] [--web-port N]: runs the local service until
+// SIGINT or SIGTERM, after printing "gate 127.0.0.1:<port> work 127.0.0.1:<port>" and, on a
+// line of its own, "web 127.0.0.1:<port>": the web side (pages, uploads, files), which a
+// client reaches with LUMAPOST_WEB=127.0.0.1:<port>.
 // lumapost-sandbox push [--profile DIR] [--opened] [TYPE] [KEY=VALUE ...] | ... --json TEXT:
 // sends one push message to the client running with that profile folder (by default the one
 // of "lumapost --sandbox"). KEY is one of msgId, school_id, uid_get, uid_child_get, get_type,
@@ -48,7 +48,7 @@ std::optional<quint16> parsePort(const char* text)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: lumapost-sandbox [--gate-port N] [--work-port N]\n"
+    std::fprintf(stderr, "usage: lumapost-sandbox [--gate-port N] [--work-port N] [--web-port N]\n"
                          "       lumapost-sandbox push [--profile DIR] [--opened] [TYPE] "
                          "[KEY=VALUE ...]\n"
                          "       lumapost-sandbox push [--profile DIR] [--opened] --json "
@@ -201,17 +201,20 @@ int main(int argc, char** argv)
     }
     std::optional<quint16> gatePort;
     quint16 workPort = 0;
+    quint16 webPort = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--gate-port" || arg == "--work-port") && i + 1 < argc) {
+        if ((arg == "--gate-port" || arg == "--work-port" || arg == "--web-port") && i + 1 < argc) {
             const auto port = parsePort(argv[++i]);
             if (!port) {
                 return usage();
             }
             if (arg == "--gate-port") {
                 gatePort = *port;
-            } else {
+            } else if (arg == "--work-port") {
                 workPort = *port;
+            } else {
+                webPort = *port;
             }
         } else {
             return usage();
@@ -233,17 +236,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumapost-sandbox: the handler tables conflict (see the log)\n");
         return 1;
     }
-    bool started = server.start(gatePort.value_or(kDefaultGatePort), workPort);
+    bool started = server.start(gatePort.value_or(kDefaultGatePort), workPort, webPort);
     if (!started && !gatePort) {
-        started = server.start(0, workPort); // the usual gate port is taken: any free one
+        // the usual gate port is taken: any free one
+        started = server.start(0, workPort, webPort);
     }
     if (!started) {
         std::fprintf(stderr, "lumapost-sandbox: cannot listen on the requested ports\n");
         return 1;
     }
-    std::printf("gate 127.0.0.1:%u work 127.0.0.1:%u web 127.0.0.1:%u\n",
-                unsigned(server.gatePort()), unsigned(server.workPort()),
-                unsigned(server.httpPort()));
+    std::printf("gate 127.0.0.1:%u work 127.0.0.1:%u\n", unsigned(server.gatePort()),
+                unsigned(server.workPort()));
+    std::printf("web 127.0.0.1:%u\n", unsigned(server.httpPort()));
     std::fflush(stdout);
 
     int received = 0;

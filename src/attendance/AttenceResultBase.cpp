@@ -126,12 +126,14 @@ void AttenceResultBase::buildViews()
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
     for (int k = 0; k < 5; ++k) {
-        m_numberLabels[k] = new QLabel(QStringLiteral("0"), states);
+        // Empty until a reply brings the figures: a starting "0" would read as a real count.
+        m_numberLabels[k] = new QLabel(states);
         m_numberLabels[k]->setObjectName(QString::fromLatin1(kNumberNames[k]));
         m_numberLabels[k]->setAlignment(Qt::AlignCenter);
         QFont big = m_numberLabels[k]->font();
         big.setPixelSize(20);
         m_numberLabels[k]->setFont(big);
+        m_numberLabels[k]->setMinimumHeight(QFontMetrics(big).height());
         QPalette colour = m_numberLabels[k]->palette();
         colour.setColor(QPalette::WindowText, AttendanceLook::stateColor(kPages[k].resultCode));
         m_numberLabels[k]->setPalette(colour);
@@ -190,7 +192,12 @@ void AttenceResultBase::requestTeacherPerssionAllGrade()
                 self->classesLoaded(true);
             }
         },
-        [](const Error& error) { LPLOG(lcAttendance) << "班级加载失败" << error.code; });
+        [self](const Error& error) {
+            LPLOG(lcAttendance) << "班级加载失败" << error.code;
+            if (self) {
+                self->m_classesLoad = Load::Failed;
+            }
+        });
 }
 
 void AttenceResultBase::classesLoaded(bool fetched)
@@ -201,16 +208,24 @@ void AttenceResultBase::classesLoaded(bool fetched)
     if (fetched) {
         classesFetched();
     }
+    m_classesLoad = Load::Done;
+    loaderFinished();
+}
+
+void AttenceResultBase::loaderFinished()
+{
     ++m_blockSuccess;
-    requestData();
+    if (!m_retrying) {
+        requestData();
+    }
 }
 
 void AttenceResultBase::requestTeacherPersionAllTimeIv()
 {
     if (const auto held = heldBuckets()) {
         m_currentTimeIv = *held;
-        ++m_blockSuccess;
-        requestData();
+        m_bucketsLoad = Load::Done;
+        loaderFinished();
         return;
     }
     const QPointer<AttenceResultBase> self(this);
@@ -236,10 +251,14 @@ void AttenceResultBase::requestTeacherPersionAllTimeIv()
                 self->m_DetailLabel->setText(QStringLiteral("%1 %2").arg(
                     self->m_currentDate, self->m_currentTimeIv.first()->name()));
             }
-            ++self->m_blockSuccess;
-            self->requestData();
+            self->m_bucketsLoad = Load::Done;
+            self->loaderFinished();
         },
-        {});
+        [self](const Error&) {
+            if (self) {
+                self->m_bucketsLoad = Load::Failed;
+            }
+        });
 }
 
 void AttenceResultBase::updateShowLabel()
@@ -255,8 +274,13 @@ void AttenceResultBase::requestData()
         return;
     }
     updateShowLabel();
-    // The pages shown stay until the new reply replaces them: a failed request keeps them and
-    // ends their pull-down, and an older request's late reply is dropped.
+    // The figures of the previous choice go before the new one is asked for: they must never
+    // stand under a header they do not belong to, so a failed request leaves the screen empty.
+    // An older request's late reply is dropped.
+    removePages();
+    for (QLabel* label : m_numberLabels) {
+        label->clear();
+    }
     const RequestSerial::Ticket ticket = m_serial.next();
     const QPointer<AttenceResultBase> self(this);
     const auto failed = [self, ticket](const Error&) {
@@ -329,6 +353,8 @@ void AttenceResultBase::setOneGradeScrollview(const JDNetWorkRequest::StateList&
     for (int k = 0; k < 5; ++k) {
         auto* view = new AttenceOneGradeView(pagesHost());
         view->setObjectName(QString::fromLatin1(kOneViewNames[k]));
+        // A state the reply leaves out has no students.
+        m_numberLabels[k]->setText(QStringLiteral("0"));
         for (const JDNetWorkRequest::StateGroup& group : states) {
             if (group.state == kPages[k].resultCode) {
                 m_numberLabels[k]->setText(QString::number(group.stateArrays.size()));
@@ -478,6 +504,29 @@ void AttenceResultBase::applyFilter(const QString& date,
     m_currentDate = date;
     m_saveClass = classes;
     m_currentTimeIv = buckets;
+    // A loader that failed at opening (no network then) would keep every query from going
+    // out. The form's answer stands in for it where it names the classes or buckets; what it
+    // leaves empty is asked for again, and its arrival sends the query.
+    m_retrying = true;
+    if (m_classesLoad == Load::Failed) {
+        if (!classes.isEmpty()) {
+            m_classesLoad = Load::Done;
+            ++m_blockSuccess;
+        } else {
+            m_classesLoad = Load::Pending;
+            requestTeacherPerssionAllGrade();
+        }
+    }
+    if (m_bucketsLoad == Load::Failed) {
+        if (!buckets.isEmpty()) {
+            m_bucketsLoad = Load::Done;
+            ++m_blockSuccess;
+        } else {
+            m_bucketsLoad = Load::Pending;
+            requestTeacherPersionAllTimeIv();
+        }
+    }
+    m_retrying = false;
     requestData();
 }
 

@@ -125,13 +125,21 @@ private:
     void requestTeacherPerssionAllGrade();
     void requestTeacherPersionAllTimeIv();
     void classesLoaded(bool fetched);
+    // One of the two loaders is done; the data request goes out once both are.
+    void loaderFinished();
     void simpleInit();
     void updateShowLabel();
     void removePages();
     void stopRefresh();
 
+    enum class Load { Pending, Done, Failed };
+
     const Setup m_setup;
     int m_blockSuccess = 0;
+    Load m_classesLoad = Load::Pending;
+    Load m_bucketsLoad = Load::Pending;
+    // Set while a query retries failed loaders, which then leave sending to the query.
+    bool m_retrying = false;
     QVariantList m_allStudentStateListDic;
     JDNetWorkRequest::StateList m_statusArrays;
     int m_judgeIsTureAllClass = 0;

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QSet>
 #include <QTextDocument>
 
 static_assert(std::is_nothrow_move_constructible_v<MessageFrame>,
@@ -214,6 +215,10 @@ void InternalMessageChatViewController::setupViews()
 
     if (m_chatType == 1) {
         setTitle(groupTitle(m_parents, m_teachers));
+        // A shortened title keeps its count of people.
+        const qsizetype people = m_parents.size() + m_teachers.size();
+        navigationItem()->setTitleKeptEnd(
+            people >= 3 ? int(QStringLiteral("等%1人").arg(people).size()) : 0);
     } else {
         setTitle(m_conversation.to_uid_name);
         m_tableView->setRefreshHeader(RefreshControl::header([this] { loadMore(); }));
@@ -293,6 +298,22 @@ QString InternalMessageChatViewController::groupTitle(const QVariantList& parent
         title += QStringLiteral("等%1人").arg(total);
     }
     return title;
+}
+
+QVariantList InternalMessageChatViewController::distinct(const QVariantList& contacts,
+                                                         const char* idKey)
+{
+    QVariantList kept;
+    QSet<QString> seen;
+    for (const QVariant& contact : contacts) {
+        const QString id = contact.toMap().value(QLatin1String(idKey)).toString();
+        if (!id.isEmpty() && seen.contains(id)) {
+            continue;
+        }
+        seen.insert(id);
+        kept.append(contact);
+    }
+    return kept;
 }
 
 GetChatMessageListParamModel InternalMessageChatViewController::pageParam() const
@@ -566,7 +587,7 @@ void InternalMessageChatViewController::setFunctionBarShown(bool shown)
 void InternalMessageChatViewController::getImageFromAlbum()
 {
     QPointer<InternalMessageChatViewController> self(this);
-    AlbumChoice::pickOne(this, [self](const Asset& asset) {
+    AlbumChoice::pickOne(this, kImageLimitMB, [self](const Asset& asset) {
         if (self) {
             self->didPickImage(asset.url, asset.fullImage());
         }

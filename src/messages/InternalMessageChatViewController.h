@@ -61,11 +61,12 @@ public:
     int chatType() const { return m_chatType; }
     void setChatType(int type) { m_chatType = type; }
     // Teachers: maps with "uid" and "real_name"; parents: maps with "gen_id" and
-    // "genearch_name".
+    // "genearch_name". A person listed twice (a parent with a child in each of two chosen
+    // classes) is kept once, so that the send reaches them once and the title counts people.
     QVariantList teacherContactsArr() const { return m_teachers; }
-    void setTeacherContactsArr(const QVariantList& list) { m_teachers = list; }
+    void setTeacherContactsArr(const QVariantList& list) { m_teachers = distinct(list, "uid"); }
     QVariantList parentContactsArr() const { return m_parents; }
-    void setParentContactsArr(const QVariantList& list) { m_parents = list; }
+    void setParentContactsArr(const QVariantList& list) { m_parents = distinct(list, "gen_id"); }
 
     // What tests and the screenshot helper read.
     TableView* tableView() const { return m_tableView; }
@@ -82,6 +83,8 @@ public:
 
     // The group title: up to three names, parents first, then "等N人" for three or more.
     static QString groupTitle(const QVariantList& parents, const QVariantList& teachers);
+    // The contacts in order, each id once (entries without one are all kept).
+    static QVariantList distinct(const QVariantList& contacts, const char* idKey);
 
     // Loads the older page (pull-down) and the newer page (after a send).
     void loadMore();

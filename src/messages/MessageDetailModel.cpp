@@ -2,6 +2,8 @@
 
 #include "common/PinYin.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -115,5 +117,28 @@ QString MessageDetailModel::getRealSendTime()
         m_sendtime.append(QLatin1Char('.'));
     }
     const QStringList parts = m_sendtime.split(QLatin1Char('.'));
-    return QStringLiteral("%1.%2").arg(parts.value(0)).arg(parts.value(1).toInt() + 1);
+    const QString whole = parts.value(0);
+    const QString fraction = parts.value(1);
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    if (!digits.match(fraction).hasMatch()) {
+        return QStringLiteral("%1.%2").arg(whole).arg(fraction.toInt() + 1);
+    }
+    // One unit of the last digit later, written with as many digits: "57.061" gives "57.062".
+    // Counted as a plain number it would give "57.62", half a second late, and the messages of
+    // that half second would never be fetched.
+    const qsizetype width = fraction.size();
+    const qint64 next = fraction.toLongLong() + 1;
+    if (QString::number(next).size() <= width) {
+        return QStringLiteral("%1.%2").arg(whole).arg(next, int(width), 10, QLatin1Char('0'));
+    }
+    // "...:57.999" carries into the next second.
+    const bool t = whole.contains(QLatin1Char('T'));
+    const QString form =
+        t ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QDateTime second = QDateTime::fromString(whole, form);
+    if (!second.isValid()) {
+        return QStringLiteral("%1.%2").arg(whole).arg(next);
+    }
+    return QStringLiteral("%1.%2").arg(second.addSecs(1).toString(form),
+                                       QString(int(width), QLatin1Char('0')));
 }

@@ -170,9 +170,11 @@ void NavigationBar::rebuild()
         m_titleView = m_item->titleView();
         m_titleView->setParent(this);
         m_titleView->show();
-        m_title->clear();
+        m_fullTitle.clear();
+        m_titleKeptEnd = 0;
     } else {
-        m_title->setText(m_item ? m_item->title() : QString());
+        m_fullTitle = m_item ? m_item->title() : QString();
+        m_titleKeptEnd = m_item ? m_item->titleKeptEnd() : 0;
     }
     placeTitle();
 }
@@ -184,6 +186,18 @@ void NavigationBar::placeTitle()
     const QRect area(side, 0, std::max(0, width() - 2 * side), height());
     m_title->setGeometry(area);
     m_title->lower();
+    // A centred label would cut a long title at both ends.
+    m_title->ensurePolished();
+    const QFontMetrics metrics = m_title->fontMetrics();
+    QString shown = m_fullTitle;
+    // Not laid out yet (no width): the whole title until the bar has its size.
+    if (width() > 0 && metrics.horizontalAdvance(shown) > area.width()) {
+        const qsizetype kept = std::min<qsizetype>(m_titleKeptEnd, shown.size());
+        const QString end = shown.right(kept);
+        const int room = std::max(0, area.width() - metrics.horizontalAdvance(end));
+        shown = metrics.elidedText(shown.left(shown.size() - kept), Qt::ElideRight, room) + end;
+    }
+    m_title->setText(shown);
     if (m_titleView) {
         const QSize hint = m_titleView->sizeHint().boundedTo(area.size());
         m_titleView->setGeometry(

@@ -32,7 +32,11 @@ public:
     QToolButton* backButton() const { return m_back; }
     // Where the back button and the left items sit: the way off the screen.
     QWidget* leftSide() const { return m_leftBox; }
+    // Shows the title as it fits: a title too long for the room between the side items ends
+    // in "…" before the item's kept end.
     QLabel* titleLabel() const { return m_title; }
+    // The title in full, however it is shown.
+    QString fullTitle() const { return m_fullTitle; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +58,8 @@ private:
     std::function<void()> m_backAction;
     QToolButton* m_back;
     QLabel* m_title;
+    QString m_fullTitle;
+    int m_titleKeptEnd = 0;
     QPointer<QWidget> m_titleView;
     QWidget* m_leftBox;
     QWidget* m_rightBox;

@@ -1,11 +1,23 @@
 #include "platform/NavigationItem.h"
 
+#include <algorithm>
+
 void NavigationItem::setTitle(const QString& title)
 {
     if (m_title == title) {
         return;
     }
     m_title = title;
+    emit changed();
+}
+
+void NavigationItem::setTitleKeptEnd(int characters)
+{
+    characters = std::max(0, characters);
+    if (m_titleKeptEnd == characters) {
+        return;
+    }
+    m_titleKeptEnd = characters;
     emit changed();
 }
 

@@ -15,6 +15,10 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
+    // How many of the title's last characters stay when the bar shortens a long title (a
+    // count such as "等4人" that says what the shortened part stands for); 0 by default.
+    int titleKeptEnd() const { return m_titleKeptEnd; }
+    void setTitleKeptEnd(int characters);
     // A widget shown in place of the title; the item takes it over.
     QWidget* titleView() const { return m_titleView; }
     void setTitleView(QWidget* view);
@@ -40,6 +44,7 @@ private:
     static QList<BarButtonItem*> alive(const QList<QPointer<BarButtonItem>>& slot);
 
     QString m_title;
+    int m_titleKeptEnd = 0;
     QPointer<QWidget> m_titleView;
     QList<QPointer<BarButtonItem>> m_left;
     QList<QPointer<BarButtonItem>> m_right;

@@ -172,15 +172,22 @@ TeacherPermissionAllInfo::TimeList TeacherSelectionRequest::bucketsFrom(const QV
 void TeacherSelectionRequest::netWorkRequestTimeBucket(qint64 type, TimeBlock success,
                                                        FailureBlock failure)
 {
-    Q_UNUSED(failure)
     BaseUser& user = BaseUser::shareInstance();
     const auto identity = user.userIdentity();
     const QVariantMap context{
         {QStringLiteral("uid"), user.resText()},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
     Request::send(nullptr, Request::make(4, 6, context),
-                  [identity, type, success = std::move(success)](const Reply& reply) {
-                      if (!reply.reply || !stillCurrent(identity)) {
+                  [identity, type, success = std::move(success),
+                   failure = std::move(failure)](const Reply& reply) {
+                      if (!stillCurrent(identity)) {
+                          return;
+                      }
+                      // Told, so that a screen waiting for the buckets can ask again later.
+                      if (!reply.reply) {
+                          if (failure && reply.error) {
+                              failure(*reply.error);
+                          }
                           return;
                       }
                       const auto buckets = bucketsFrom(reply.context().toList(), type);

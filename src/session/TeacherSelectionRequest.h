@@ -25,7 +25,8 @@ public:
     // call.
     static void requestPerssionInAllClassSuccess(GradeBlock success, FailureBlock failure);
     // 4/6: the buckets of type (0 daily, 2 dormitory), with "全部时段" (id 0) in front when
-    // there are two or more, ordered by time_end; stored for types 0 and 2.
+    // there are two or more, ordered by time_end; stored for types 0 and 2. failure hears an
+    // exchange that brought no reply.
     static void netWorkRequestTimeBucket(qint64 type, TimeBlock success, FailureBlock failure);
 
     // The class dictionaries sorted by grade type, grade name, class name (digit runs by

@@ -262,13 +262,16 @@ void CGHomeworkFiltrateViewController::showCalendarWithDate(const QString& date,
 void CGHomeworkFiltrateViewController::requestMarks(const QDate& date)
 {
     QPointer<CGHomeworkFiltrateViewController> self(this);
-    CGHomeworkNetwork::netWorkWithDate_Month(this, date, m_select_model->select_classIDs,
-                                             m_select_model->select_subjectIDs,
-                                             [self](bool, const QStringList& days) {
-                                                 if (self && self->m_calendar) {
-                                                     self->m_calendar->setDateArray(days);
-                                                 }
-                                             });
+    // Paging through the months quickly leaves earlier answers under way: only the latest
+    // month's may mark the calendar.
+    const RequestSerial::Ticket ticket = m_marksSerial.next();
+    CGHomeworkNetwork::netWorkWithDate_Month(
+        this, date, m_select_model->select_classIDs, m_select_model->select_subjectIDs,
+        [self, ticket](bool, const QStringList& days) {
+            if (self && self->m_marksSerial.isCurrent(ticket) && self->m_calendar) {
+                self->m_calendar->setDateArray(days);
+            }
+        });
 }
 
 void CGHomeworkFiltrateViewController::calendarChangeMonth(MyCalendarItem*, const QDate& date)

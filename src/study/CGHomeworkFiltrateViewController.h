@@ -3,6 +3,7 @@
 // picked on a month calendar that marks the days having homework under the current choice.
 // "完成" hands the edited filter model back.
 #include "messages/PublishHomeworkVC.h"
+#include "net/RequestSerial.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/CGHomeworkModel.h"
@@ -83,5 +84,6 @@ private:
     QList<std::shared_ptr<CGHomeworkModel>> m_subjectModelArr;
     QPointer<QWidget> m_calendarBackgroundView;
     QPointer<MyCalendarItem> m_calendar;
+    RequestSerial m_marksSerial;
     QPointer<GGButton> m_selectAll;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Tools.h"
 #include "platform/Application.h"
+#include "platform/BarButtonItem.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -14,6 +15,8 @@
 #include "study/CGHomework_Teacher_View.h"
 #include "study/HomeworkDeletion.h"
 #include "study/HomeworkDetailsVC.h"
+#include "study/HomeworkViewController.h"
+#include "study/Homework_Teacher_MainVC.h"
 #include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MoreItemPicture.h"
@@ -21,6 +24,7 @@
 #include "uicore/XZAlertView.h"
 
 #include <QSet>
+#include <utility>
 
 namespace
 {
@@ -60,6 +64,12 @@ void CGHomeworkViewController::viewDidLoad()
         setRightItemImage(MoreItemPicture::pixmap());
     } else {
         setRightItemTitle(QStringLiteral("筛选"));
+        // The homework by day under its month calendar, next to the filter.
+        auto* days = new BarButtonItem(QStringLiteral("日历"), [this] { openDays(); });
+        days->setObjectName(QStringLiteral("homeworkDaysItem"));
+        QList<BarButtonItem*> items = navigationItem()->rightBarButtonItems();
+        items.prepend(days);
+        navigationItem()->setRightBarButtonItems(items);
     }
     m_kit = new ListScreenKit(this, this, this);
     TableView* table = m_kit->tableView();
@@ -143,6 +153,10 @@ void CGHomeworkViewController::networkWithList(bool reload)
                     self->m_dataSource.append(m);
                     ++added;
                 }
+            }
+            // A homework read over this list before its row had come.
+            for (const QString& id : std::exchange(self->m_readBeforeListed, {})) {
+                self->markRead(id);
             }
             const int total = int(self->m_dataSource.size());
             const bool more = total > 0 && total % self->m_pageSize == 0 &&
@@ -334,8 +348,13 @@ void CGHomeworkViewController::didSelectRow(TableView* tableView, const IndexPat
 void CGHomeworkViewController::markRead(const QString& homeworkId)
 {
     const int row = rowOf(homeworkId);
+    if (row < 0) {
+        // Opened from a push over a list still loading: marked when its row comes.
+        m_readBeforeListed.insert(homeworkId);
+        return;
+    }
     // Only a row that was unread lowers the badge; one already read leaves it alone.
-    if (row < 0 || m_dataSource.at(row)->status != QLatin1String("0")) {
+    if (m_dataSource.at(row)->status != QLatin1String("0")) {
         return;
     }
     m_dataSource.at(row)->status = QStringLiteral("1");
@@ -363,7 +382,7 @@ void CGHomeworkViewController::toggleTeacherView()
     if (!m_teacher_search_view) {
         auto* popup = new CGHomework_Teacher_View(this);
         const int w = width() / 3;
-        popup->setGeometry(width() * 2 / 3 - 5, 0, w, 90);
+        popup->setGeometry(width() * 2 / 3 - 5, 0, w, 130);
         QPointer<CGHomeworkViewController> self(this);
         popup->didPressButton([self](int kind) {
             if (!self) {
@@ -371,6 +390,10 @@ void CGHomeworkViewController::toggleTeacherView()
             }
             if (kind == 0) {
                 self->goFiltrateHomework();
+                return;
+            }
+            if (kind == 2) {
+                self->openDays();
                 return;
             }
             if (BaseUser::shareInstance().isFreeExperience()) {
@@ -390,17 +413,38 @@ void CGHomeworkViewController::toggleTeacherView()
     }
 }
 
+void CGHomeworkViewController::openDays()
+{
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    // A teacher's days are a class's: the class list comes first, then that class's days,
+    // from which the teacher also publishes for the class.
+    const bool teacher = isTeacher();
+    ViewController* next = teacher
+                               ? Storyboard::instantiate(Homework_Teacher_MainVC::storyboardName(),
+                                                         Homework_Teacher_MainVC::identifier())
+                               : Storyboard::instantiate(HomeworkViewController::storyboardName(),
+                                                         HomeworkViewController::identifier());
+    if (auto* classes = qobject_cast<Homework_Teacher_MainVC*>(next)) {
+        classes->setType(0);
+    }
+    if (next) {
+        nav->pushViewController(next, true);
+    }
+}
+
 void CGHomeworkViewController::goFiltrateHomework()
 {
     auto* filter = new CGHomeworkFiltrateViewController;
     filter->setDelegate(this);
-    if (m_selected_model) {
-        m_selected_model->select_date = QStringLiteral("选择时间");
-        m_selected_model->select_classIDs.clear();
-        m_selected_model->select_classNames = QStringLiteral("请选择班级");
-        m_selected_model->select_subjectIDs.clear();
-        filter->setSelect_model(m_selected_model);
-    }
+    // Every visit starts empty, on a model of its own: the filter in force stays as it is
+    // until "完成" hands back a new one, so leaving the form by its back button keeps it.
+    auto blank = std::make_shared<CGHomeworkModel>();
+    blank->select_date = QStringLiteral("选择时间");
+    blank->select_classNames = QStringLiteral("请选择班级");
+    filter->setSelect_model(blank);
     if (NavigationController* nav = navigationController()) {
         nav->pushViewController(filter, true);
     } else {

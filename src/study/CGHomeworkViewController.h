@@ -12,6 +12,7 @@
 #include "ui/SwipeRowController.h"
 
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 class GGButton_Homework;
@@ -43,9 +44,13 @@ public:
     void networkAdd() { networkWithList(false); }
     void networkWithList(bool reload);
     void goFiltrateHomework();
+    // The homework by day: a teacher chooses the class first.
+    void openDays();
     void deleteOrEditHomeworkWithButton(GGButton_Homework* button);
     void openRow(int row);
     void closeOpenRow(bool animated);
+    // A parent has read this homework (in its detail, opened from here or from a push).
+    void markRead(const QString& homeworkId);
 
     void HomeworkFiltrateDidSelected(CGHomeworkFiltrateViewController* vc,
                                      const std::shared_ptr<CGHomeworkModel>& model) override;
@@ -66,7 +71,6 @@ private:
     QList<GGButton_Homework*> makeActions(const CGHomeworkModel& model, int row);
     void pushPublish(int publishType, const QString& homeworkId);
     void deleteHomework(const QString& homeworkId);
-    void markRead(const QString& homeworkId);
     int rowOf(const QString& homeworkId) const;
     void toggleTeacherView();
 
@@ -80,4 +84,5 @@ private:
     QPointer<CGHomework_Teacher_View> m_teacher_search_view;
     SwipeRowController m_swipe;
     quint64 m_generation = 0;
+    QSet<QString> m_readBeforeListed;
 };

@@ -15,11 +15,15 @@ CGHomework_Teacher_View::CGHomework_Teacher_View(QWidget* parent) : QWidget(pare
     layout->setSpacing(0);
     m_publish = new QPushButton(QStringLiteral("布置作业"), this);
     m_publish->setObjectName(QStringLiteral("publishHomeworkButton"));
+    m_days = new QPushButton(QStringLiteral("作业日历"), this);
+    m_days->setObjectName(QStringLiteral("homeworkDaysButton"));
     m_filter = new QPushButton(QStringLiteral("筛选作业"), this);
     m_filter->setObjectName(QStringLiteral("filterHomeworkButton"));
     layout->addWidget(m_publish);
+    layout->addWidget(m_days);
     layout->addWidget(m_filter);
     connect(m_publish, &QPushButton::clicked, this, [this] { pressButton(1); });
+    connect(m_days, &QPushButton::clicked, this, [this] { pressButton(2); });
     connect(m_filter, &QPushButton::clicked, this, [this] { pressButton(0); });
     hide();
 }

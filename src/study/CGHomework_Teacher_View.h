@@ -1,6 +1,6 @@
 #pragma once
-// The teacher's action popup of the homework list: "布置作业" reports 1, "筛选作业" reports 0;
-// either hides the popup.
+// The teacher's action popup of the homework list: "布置作业" reports 1, "作业日历" 2 and
+// "筛选作业" 0; each hides the popup.
 #include <QWidget>
 #include <functional>
 
@@ -17,11 +17,13 @@ public:
     void hideAnimate();
     QPushButton* publishButton() const { return m_publish; }
     QPushButton* filterButton() const { return m_filter; }
+    QPushButton* daysButton() const { return m_days; }
 
 private:
     void pressButton(int kind);
 
     QPushButton* m_publish = nullptr;
     QPushButton* m_filter = nullptr;
+    QPushButton* m_days = nullptr;
     std::function<void(int)> m_block;
 };

@@ -33,11 +33,7 @@ ChangeSubject::ChangeSubject(QWidget* parent) : QWidget(parent)
     m_againButton->hide();
     layout->addWidget(m_againButton);
     layout->addStretch(1);
-    connect(m_againButton, &QPushButton::clicked, this, [this] {
-        if (m_again) {
-            m_again();
-        }
-    });
+    connect(m_againButton, &QPushButton::clicked, this, &ChangeSubject::didFinish);
     connect(m_allSeleButton, &QCheckBox::clicked, this, [this](bool on) {
         for (QCheckBox* box : std::as_const(m_boxes)) {
             box->setChecked(on);
@@ -50,10 +46,12 @@ void ChangeSubject::setClassids(const QString& classids)
     m_classids = classids.endsWith(QLatin1Char(',')) ? classids.chopped(1) : classids;
     m_dataSource.clear();
     rebuild();
+    m_emptyLabel->hide();
+    m_againButton->hide();
     const quint64 generation = ++m_generation;
     QPointer<ChangeSubject> self(this);
     CGHomeworkNetwork::homework_network_subjectWithClassIDs(
-        this, m_classids, [self, generation](bool, const CGHomeworkNetwork::Models& models) {
+        this, m_classids, [self, generation](bool ok, const CGHomeworkNetwork::Models& models) {
             if (!self || generation != self->m_generation) {
                 return;
             }
@@ -63,6 +61,9 @@ void ChangeSubject::setClassids(const QString& classids)
             }
             self->rebuild();
             const bool none = self->m_dataSource.isEmpty();
+            // A failed load is no proof that the classes share no subject.
+            self->m_emptyLabel->setText(ok ? QStringLiteral("所选班级下无相同科目交集!")
+                                           : QStringLiteral("科目加载失败，请稍后重试"));
             self->m_emptyLabel->setVisible(none);
             self->m_againButton->setVisible(none);
         });

@@ -1,7 +1,7 @@
 #pragma once
 // The panel of subjects that every chosen class has, as check boxes with "全选"; reports the
-// ticked subjects when asked to finish. When the classes share none, it says so and offers
-// to choose again.
+// ticked subjects when asked to finish. When the classes share none, or the subjects could not
+// be loaded, it says so and offers to choose again, which reports what is ticked.
 #include "study/SubjectModel.h"
 
 #include <QList>
@@ -29,8 +29,7 @@ public:
     // Ids to show ticked, comma-separated.
     void setSubjectString(const QString& ids);
     void subjectViewSelect(SelectBlock block) { m_select = std::move(block); }
-    // "重新选择": the opener closes the panel without a choice.
-    void pressChooseAgain(std::function<void()> block) { m_again = std::move(block); }
+    // Reports the ticked subjects; also what "重新选择" does.
     void didFinish();
 
     QList<SubjectModel> dataSource() const { return m_dataSource; }
@@ -50,6 +49,5 @@ private:
     QLabel* m_emptyLabel = nullptr;
     QPushButton* m_againButton = nullptr;
     SelectBlock m_select;
-    std::function<void()> m_again;
     quint64 m_generation = 0;
 };

@@ -6,10 +6,13 @@
 #include "net/RequestPresenter.h"
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
+#include "platform/NavigationController.h"
 #include "platform/WebImageLoading.h"
 #include "session/BaseUser.h"
+#include "session/ClassLabel.h"
 #include "session/ReplyValue.h"
 #include "session/UserIdentity.h"
+#include "study/CGHomeworkViewController.h"
 #include "study/CGShowDetailsClassNameView.h"
 #include "study/HomeworkDetailsTopView.h"
 #include "study/StudyPictures.h"
@@ -98,7 +101,7 @@ void HomeworkDetailsVC::networkWithID(int id,
                                       std::function<void(const HomeworkDetailsModel&)> details)
 {
     CGHomeworkNetwork::requestDetail(
-        this, id, isTeacher(), [this, details](const Result<HomeworkDetailsModel>& result) {
+        this, id, isTeacher(), [this, id, details](const Result<HomeworkDetailsModel>& result) {
             if (!result.value) {
                 // The request layer has shown a failed exchange; a refusal (a homework since
                 // deleted, say) would otherwise leave an empty screen without a word.
@@ -118,6 +121,8 @@ void HomeworkDetailsVC::networkWithID(int id,
             }
             if (m_block) {
                 m_block(true);
+            } else if (!userinfo().isEmpty() && !isTeacher()) {
+                markReadInListBelow(id);
             }
             if (m_content) {
                 drawView();
@@ -136,6 +141,20 @@ void HomeworkDetailsVC::networkWithID(const QString& id,
                                              blackDetails(*result.value);
                                          }
                                      });
+}
+
+void HomeworkDetailsVC::markReadInListBelow(int id)
+{
+    // A push opens the detail over the homework list, which does not hear of the read itself;
+    // its row would stay marked unread though the parent has just read it.
+    if (!navigationController()) {
+        return;
+    }
+    for (ViewController* screen : navigationController()->viewControllers()) {
+        if (auto* list = qobject_cast<CGHomeworkViewController*>(screen)) {
+            list->markRead(QString::number(id));
+        }
+    }
 }
 
 QString HomeworkDetailsVC::subjectText(const QString& studyNames)
@@ -226,26 +245,40 @@ void HomeworkDetailsVC::showClassNames()
     if (!m_model) {
         return;
     }
+    if (!isTeacher()) {
+        // The class names come from the teacher's own class list, which a parent does not
+        // have; the homework reached the parent through the child's class, so that is named.
+        const auto identity = BaseUser::shareInstance().userIdentity();
+        if (identity) {
+            showClassPanel(ClassLabel::of(identity->grade_name(), identity->class_name()));
+        }
+        return;
+    }
     QPointer<HomeworkDetailsVC> self(this);
-    PublishHomeworkVC::returnClassNamesWithClassIDs(
-        this, m_model->class_ids, [self](const QString& names) {
-            if (!self) {
-                return;
+    PublishHomeworkVC::returnClassNamesWithClassIDs(this, m_model->class_ids,
+                                                    [self](const QString& names) {
+                                                        if (self) {
+                                                            self->showClassPanel(names);
+                                                        }
+                                                    });
+}
+
+void HomeworkDetailsVC::showClassPanel(const QString& names)
+{
+    if (!m_classNameView) {
+        auto* panel = new CGShowDetailsClassNameView(this);
+        panel->setGeometry(width(), 0, width() / 2, height());
+        panel->setClassNames(names.split(QLatin1Char(',')));
+        QPointer<HomeworkDetailsVC> self(this);
+        QPointer<CGShowDetailsClassNameView> guard(panel);
+        panel->pressDismissButton([self, guard] {
+            if (self && guard) {
+                self->hideAnimateWithView(guard, 0);
             }
-            if (!self->m_classNameView) {
-                auto* panel = new CGShowDetailsClassNameView(self);
-                panel->setGeometry(self->width(), 0, self->width() / 2, self->height());
-                panel->setClassNames(names.split(QLatin1Char(',')));
-                QPointer<CGShowDetailsClassNameView> guard(panel);
-                panel->pressDismissButton([self, guard] {
-                    if (self && guard) {
-                        self->hideAnimateWithView(guard, 0);
-                    }
-                });
-                panel->show();
-                self->m_classNameView = panel;
-            }
-            self->m_classNameView->raise();
-            self->showAnimateWithView(self->m_classNameView, 0);
         });
+        panel->show();
+        m_classNameView = panel;
+    }
+    m_classNameView->raise();
+    showAnimateWithView(m_classNameView, 0);
 }

@@ -50,6 +50,8 @@ private:
     bool isTeacher() const;
     void drawView();
     void showClassNames();
+    void showClassPanel(const QString& names);
+    void markReadInListBelow(int id);
 
     int m_homework_ID = 0;
     QScrollArea* m_scrollView = nullptr;

@@ -165,8 +165,14 @@ void HomeworkViewController::netWorkWithDate_Day(const QDate& date, bool first)
         m_kit->endLoading(false);
         return;
     }
+    // A day chosen while the previous day's list is under way: only the latest day's list
+    // may fill the rows under the date shown.
+    const RequestSerial::Ticket ticket = m_daySerial.next();
     CGHomeworkNetwork::requestHomeworkList(
-        this, type, context, [this, first](const Result<QList<HomeworkModel>>& homework) {
+        this, type, context, [this, first, ticket](const Result<QList<HomeworkModel>>& homework) {
+            if (!m_daySerial.isCurrent(ticket)) {
+                return;
+            }
             m_kit->endLoading(false);
             if (homework.value) {
                 if (!first) {
@@ -356,7 +362,7 @@ void HomeworkViewController::PublishHomeworkDidFinish(QObject*, int type, const 
     }
     m_dateLabel->setText(date);
     m_selectDate = date;
-    m_kit->beginRefreshing();
+    refreshDay();
 }
 
 void HomeworkViewController::reloadHomeList()
@@ -431,7 +437,18 @@ void HomeworkViewController::calendarSelectDate(MyCalendarItem*, const QString& 
 {
     m_dateLabel->setText(date);
     m_selectDate = date;
-    m_kit->beginRefreshing();
+    refreshDay();
+}
+
+void HomeworkViewController::refreshDay()
+{
+    // The pull-down does not start again while it runs: a day chosen while the last day's list
+    // is on its way is asked for at once, and the earlier list is then dropped when it comes.
+    if (m_kit->isLoading()) {
+        reloadHomeList();
+    } else {
+        m_kit->beginRefreshing();
+    }
 }
 
 void HomeworkViewController::calendarChangeMonth(MyCalendarItem*, const QDate& date)

@@ -2,6 +2,7 @@
 // The homework of one day under a month calendar whose days with homework are marked: a
 // class's for a teacher (who also publishes for the class, edits what awaits review and
 // deletes what awaits review or was refused), the child's for everyone else.
+#include "net/RequestSerial.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "study/HomeworkModel.h"
@@ -85,6 +86,8 @@ private:
     int userType() const;
     QList<GGButton_Homework*> makeActions(const HomeworkModel& model, int row);
     void openPublisher(const QString& homeworkId);
+    // Loads the list of the chosen day.
+    void refreshDay();
 
     int m_Teacher_ClassID = 0;
     QString m_className;
@@ -101,4 +104,5 @@ private:
     QStringList m_classNames;
     QString m_selectDate;
     SwipeRowController m_swipe;
+    RequestSerial m_daySerial;
 };

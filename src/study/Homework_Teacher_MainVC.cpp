@@ -1,6 +1,7 @@
 #include "study/Homework_Teacher_MainVC.h"
 
 #include "messages/PublishHomeWorkCell_Header.h"
+#include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -11,9 +12,12 @@
 #include "study/HomeworkClassModel.h"
 #include "study/HomeworkViewController.h"
 #include "study/StudyLog.h"
+#include "ui/CheckPicture.h"
 #include "ui/ListScreenKit.h"
+#include "ui/Theme.h"
 
 #include <QCollator>
+#include <QLabel>
 
 namespace
 {
@@ -23,6 +27,42 @@ QString text(const QVariantMap& m, const char* key)
 {
     return m.value(QLatin1String(key)).toString();
 }
+
+// A class row: a check box that marks the class tapped last, and the class's label.
+class ClassRowCell : public TableViewCell
+{
+public:
+    ClassRowCell() : TableViewCell(kCell)
+    {
+        setSelectionStyle(SelectionStyle::None);
+        checkBox = new Button(contentView());
+        checkBox->setProperty("tag", 100);
+        checkBox->setObjectName(QStringLiteral("signButton"));
+        checkBox->setImage(CheckPicture::named(QStringLiteral("checkbox-off"), false, 17));
+        checkBox->setImage(CheckPicture::named(QStringLiteral("checkbox-on"), true, 17),
+                           Button::ControlState::Selected);
+        // The row takes the tap, on the box as anywhere else.
+        checkBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label = new QLabel(contentView());
+        label->setProperty("tag", 101);
+        label->setObjectName(QStringLiteral("classLabel"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Theme::kTextPrimary);
+        label->setPalette(palette);
+    }
+    Button* checkBox = nullptr;
+    QLabel* label = nullptr;
+
+protected:
+    void layoutSubviews() override
+    {
+        TableViewCell::layoutSubviews();
+        const QRect r = contentView()->rect();
+        checkBox->setGeometry(40, (r.height() - 17) / 2, 17, 17);
+        label->setGeometry(67, 0, r.width() - 80, r.height());
+    }
+};
 } // namespace
 
 Homework_Teacher_MainVC::Homework_Teacher_MainVC(QWidget* parent) : GGViewController(parent)
@@ -42,11 +82,7 @@ void Homework_Teacher_MainVC::viewDidLoad()
     m_kit = new ListScreenKit(this, this, this);
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
     tableView()->setRowHeight(50);
-    tableView()->registerCell(kCell, [] {
-        auto* cell = new TableViewCell(kCell);
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        return cell;
-    });
+    tableView()->registerCell(kCell, [] { return new ClassRowCell; });
     setRightItemTitle(QStringLiteral("刷新"));
     netWorkWithClass();
 }
@@ -72,6 +108,7 @@ void Homework_Teacher_MainVC::netWorkWithClass(std::function<void(const QVariant
             return;
         }
         self->m_mainDataSource = groupsOf(classes);
+        self->m_signed.reset();
         if (self->tableView()) {
             self->m_kit->reloadData();
             self->m_kit->showEmpty(self->m_mainDataSource.isEmpty());
@@ -159,15 +196,17 @@ int Homework_Teacher_MainVC::numberOfRows(TableView*, int section)
 
 TableViewCell* Homework_Teacher_MainVC::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    TableViewCell* cell = tableView->dequeueReusableCell(kCell);
+    auto* cell = static_cast<ClassRowCell*>(tableView->dequeueReusableCell(kCell));
     const QVariantMap c = m_mainDataSource.value(indexPath.section)
                               .toMap()
                               .value(QStringLiteral("group"))
                               .toList()
                               .value(indexPath.row)
                               .toMap();
-    cell->textLabel()->setText(
+    cell->label->setText(
         ClassLabel::of(text(c, "grade_name"), text(c, "class_name"), QStringLiteral(" ")));
+    // By position, not by the reused cell, so that the tick stays with its class.
+    cell->checkBox->setSelected(m_signed && *m_signed == indexPath);
     return cell;
 }
 
@@ -197,6 +236,13 @@ QWidget* Homework_Teacher_MainVC::viewForHeader(TableView*, int section)
 void Homework_Teacher_MainVC::didSelectRow(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRow(indexPath, false);
+    const std::optional<IndexPath> previous = m_signed;
+    m_signed = indexPath;
+    QList<IndexPath> rows{indexPath};
+    if (previous && *previous != indexPath) {
+        rows.append(*previous);
+    }
+    tableView->reloadRows(rows);
     openClass(m_mainDataSource.value(indexPath.section)
                   .toMap()
                   .value(QStringLiteral("group"))

@@ -2,6 +2,7 @@
 // The teacher's classes grouped by grade (closed grades open on a tap); a tapped class opens
 // the feature the opener chose with type: 0 its homework by day, 1 its timetable, 2 its
 // geofences, 3 its terminals, 4 terminal settings, 5 cared-for children.
+#include "platform/IndexPath.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "ui/GGViewController.h"
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class ListScreenKit;
 class TableView;
@@ -31,6 +33,8 @@ public:
     // [{"group": [class dictionaries], "group_name": grade name}, ...] in display order.
     QVariantList mainDataSource() const { return m_mainDataSource; }
     QSet<int> indexArray() const { return m_indexArray; }
+    // The class row tapped last, whose check box is ticked.
+    std::optional<IndexPath> signedRow() const { return m_signed; }
 
     // 7/2 for the current identity: the block gets the class dictionaries in reply order, only
     // when the reply holds a class list.
@@ -59,4 +63,5 @@ private:
     ListScreenKit* m_kit = nullptr;
     QVariantList m_mainDataSource;
     QSet<int> m_indexArray;
+    std::optional<IndexPath> m_signed;
 };

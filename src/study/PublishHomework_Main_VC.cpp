@@ -108,19 +108,11 @@ void PublishHomework_Main_VC::viewDidLoad()
     m_addimage->setObjectName(QStringLiteral("addimage"));
     m_addimage->setMinimumHeight(100);
     QPointer<PublishHomework_Main_VC> self(this);
-    m_addimage->setBlockHeight(
-        [self](qreal height, const QVariantList& images, const QVariantList&) {
-            if (!self) {
-                return;
-            }
+    m_addimage->setBlockHeight([self](qreal height, const QVariantList&, const QVariantList&) {
+        if (self) {
             self->m_addimage->setMinimumHeight(int(height));
-            self->m_images.clear();
-            for (const QVariant& v : images) {
-                if (v.canConvert<QImage>() && v.typeId() == QMetaType::QImage) {
-                    self->m_images.append(v.value<QImage>());
-                }
-            }
-        });
+        }
+    });
     connect(camera, &QPushButton::clicked, m_addimage, &GGView_AddImage::openImagePickerOrCamera);
     layout->addWidget(m_addimage);
     auto* smsBand = new QWidget(this);
@@ -222,11 +214,6 @@ void PublishHomework_Main_VC::chooseSubjects()
                     self->takeSubjects(names, ids);
                 }
             });
-        m_subjectView->pressChooseAgain([self] {
-            if (self) {
-                self->hideAnimateWithView(self->m_subjectView, 0);
-            }
-        });
         m_subjectView->show();
     }
     m_subjectView->setClassids(m_classids);
@@ -300,7 +287,7 @@ void PublishHomework_Main_VC::setUpWriteFlow()
                        [this](const QString& text) { m_textView->setPlainText(text); },
                        {QStringLiteral("警告"), QStringLiteral("作业详情中存在敏感字，是否处理？"),
                         QStringLiteral("处理")})
-        .pictures([this] { return m_images; })
+        .pictures([this] { return takePictures(); })
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             writeHomework(pictures, std::move(done));
         })
@@ -311,6 +298,39 @@ void PublishHomework_Main_VC::setUpWriteFlow()
             dismiss();
         });
     WriteFlowBinding::bind(m_flow, this);
+}
+
+QList<QImage> PublishHomework_Main_VC::takePictures()
+{
+    // A picture the homework already has keeps its address, whether its thumbnail has loaded
+    // or not (a failed one shows a placeholder that must not be sent); only the pictures added
+    // here are uploaded.
+    m_keptAddresses = m_addimage ? m_addimage->serverAddresses() : QStringList();
+    const QVariantList entries = m_addimage ? m_addimage->imageArray() : QVariantList();
+    QList<QImage> added;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (m_keptAddresses.value(i).isEmpty() && entries.at(i).typeId() == QMetaType::QImage) {
+            added.append(entries.at(i).value<QImage>());
+        }
+    }
+    return added;
+}
+
+QStringList PublishHomework_Main_VC::pictureAddresses(const UploadedPictures& uploaded) const
+{
+    QStringList addresses;
+    qsizetype next = 0;
+    for (const QString& kept : m_keptAddresses) {
+        if (!kept.isEmpty()) {
+            addresses.append(kept);
+        } else if (next < uploaded.urls.size()) {
+            addresses.append(uploaded.urls.at(next++));
+        }
+    }
+    while (next < uploaded.urls.size()) {
+        addresses.append(uploaded.urls.at(next++));
+    }
+    return addresses;
 }
 
 void PublishHomework_Main_VC::pressProcess()
@@ -325,18 +345,21 @@ void PublishHomework_Main_VC::writeHomework(const UploadedPictures& pictures, Wr
         done(WriteResult::refused());
         return;
     }
-    const QString imageUrls = pictures.urlText();
-    QVariantMap context{
-        {QStringLiteral("context"), m_textView->toPlainText()},
-        {QStringLiteral("uid_send"), identity->uid()},
-        {QStringLiteral("school_id"), identity->school_id()},
-        {QStringLiteral("class_ids"), m_classids},
-        {QStringLiteral("study_ids"), m_subjectIDs},
-        {QStringLiteral("mes"), m_pushButton->isChecked() ? 1 : 0},
-        {QStringLiteral("plan_time"), QStringLiteral("%1 %2").arg(m_date, m_time)},
-        {QStringLiteral("pic_mes"), int(m_images.size())},
-        {QStringLiteral("mes_pic"), imageUrls.isNull() ? QString(QLatin1String("")) : imageUrls},
-        {QStringLiteral("source"), 1}};
+    const QStringList addresses = pictureAddresses(pictures);
+    QString imageUrls(QLatin1String(""));
+    for (const QString& address : addresses) {
+        imageUrls += address + QLatin1Char(',');
+    }
+    QVariantMap context{{QStringLiteral("context"), m_textView->toPlainText()},
+                        {QStringLiteral("uid_send"), identity->uid()},
+                        {QStringLiteral("school_id"), identity->school_id()},
+                        {QStringLiteral("class_ids"), m_classids},
+                        {QStringLiteral("study_ids"), m_subjectIDs},
+                        {QStringLiteral("mes"), m_pushButton->isChecked() ? 1 : 0},
+                        {QStringLiteral("plan_time"), QStringLiteral("%1 %2").arg(m_date, m_time)},
+                        {QStringLiteral("pic_mes"), int(addresses.size())},
+                        {QStringLiteral("mes_pic"), imageUrls},
+                        {QStringLiteral("source"), 1}};
     if (m_isModifyHomework) {
         context.insert(QStringLiteral("id"), m_homework_ID);
         context.insert(QStringLiteral("send_type"), identity->user_type());

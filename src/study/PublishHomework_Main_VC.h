@@ -88,6 +88,11 @@ private:
     void networkWithDetails();
     void setUpWriteFlow();
     void writeHomework(const UploadedPictures& pictures, WriteBlock done);
+    // The pictures to upload: those added here. Notes the strip's entries for the write.
+    QList<QImage> takePictures();
+    // Every picture's address in the strip's order: kept ones as they were, added ones as
+    // uploaded.
+    QStringList pictureAddresses(const UploadedPictures& uploaded) const;
 
     ModifyHomeworkDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
@@ -101,7 +106,8 @@ private:
     QString m_subjectNames;
     QString m_date;
     QString m_time;
-    QList<QImage> m_images;
+    // The strip's server addresses when the write began (empty for pictures added here).
+    QStringList m_keptAddresses;
     std::optional<HomeworkDetailsModel> m_detailsModel;
     WriteFlow* m_flow = nullptr;
     QPushButton* m_dayRow = nullptr;

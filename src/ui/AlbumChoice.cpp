@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-ViewController* AlbumChoice::pickOne(ViewController* screen,
+ViewController* AlbumChoice::pickOne(ViewController* screen, int maximumMegabytes,
                                      std::function<void(const Asset& asset)> picked)
 {
     if (!screen) {
@@ -40,6 +40,8 @@ ViewController* AlbumChoice::pickOne(ViewController* screen,
     }
     auto* picker = new TKJAssetPickerController;
     picker->maximumNumberOfSelection = 1;
+    // The picker's own limit is 0 until set, which refuses every picture.
+    picker->maximumSizeOfSelection = maximumMegabytes;
     picker->assetsFilter = AssetsFilter::AllPhotos;
     picker->showEmptyGroups = false;
     picker->delegate = new SinglePictureDelegate(picker, std::move(picked));

@@ -12,7 +12,8 @@ class AlbumChoice
 public:
     AlbumChoice() = delete;
     // Presents the album over screen; picked runs once with the chosen picture's asset, and
-    // not at all when the user cancels. Answers the picker (for tests), or null without screen.
-    static ViewController* pickOne(ViewController* screen,
+    // not at all when the user cancels. The album refuses a picture of maximumMegabytes or
+    // more. Answers the picker (for tests), or null without screen.
+    static ViewController* pickOne(ViewController* screen, int maximumMegabytes,
                                    std::function<void(const Asset& asset)> picked);
 };

@@ -143,6 +143,7 @@ void GGView_AddImage::assetPickerController(TKJAssetPickerController* picker,
         }
         m_imageArray.append(image);
         m_imageNameArray.append(asset.url);
+        m_serverAddresses.append(QString());
     }
     drawView();
 }
@@ -169,6 +170,7 @@ void GGView_AddImage::imagePickerController(const QImage& image)
         return;
     m_imageNameArray.append(cameraName(int(m_imageArray.size()) + 1));
     m_imageArray.append(image);
+    m_serverAddresses.append(QString());
     drawView();
 }
 
@@ -187,14 +189,17 @@ void GGView_AddImage::setImageData(const QVariantList& entries)
 {
     m_imageArray.clear();
     m_imageNameArray.clear();
+    m_serverAddresses.clear();
     for (const QVariant& entry : entries) {
         if (entry.typeId() == QMetaType::QImage) {
             m_imageArray.append(entry);
             m_imageNameArray.append(cameraName(int(m_imageArray.size())));
+            m_serverAddresses.append(QString());
         } else {
             const QString address = entry.toString();
             m_imageArray.append(address);
             m_imageNameArray.append(lastPathComponent(address));
+            m_serverAddresses.append(address);
         }
     }
     // The screen sizes its row before the thumbnails arrive; the exact height follows once
@@ -465,5 +470,7 @@ void GGView_AddImage::deleImage()
     m_imageArray.removeAt(position);
     if (position < m_imageNameArray.size())
         m_imageNameArray.removeAt(position);
+    if (position < m_serverAddresses.size())
+        m_serverAddresses.removeAt(position);
     drawView();
 }

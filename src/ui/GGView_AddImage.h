@@ -56,6 +56,9 @@ public:
     // Parallel names: "第n张图片" (camera), the library address QUrl (album), or the last
     // path component of an address.
     QVariantList imageNameArray() const { return m_imageNameArray; }
+    // Parallel again: the address an entry was given as (a picture already on the server),
+    // kept once its thumbnail has loaded or failed to; empty for a picture added here.
+    QStringList serverAddresses() const { return m_serverAddresses; }
 
     void setBlockHeight(BlockHeight block) { m_blockHeight = std::move(block); }
     // Not owned.
@@ -109,6 +112,7 @@ private:
 
     QVariantList m_imageArray;
     QVariantList m_imageNameArray;
+    QStringList m_serverAddresses;
     BlockHeight m_blockHeight;
     GGView_AddImageDelegate* m_delegate = nullptr;
     int m_generation = 0;

@@ -189,26 +189,28 @@ TEST_F(DailyAttenceResultTest, OneClassListsItsStudentsWithCallAndLocate)
               QString::number(cell->state().IMEI));
 }
 
-TEST_F(DailyAttenceResultTest, OnlyTheLatestSelectionsReplyReplacesThePagesAndAFailureKeepsThem)
+TEST_F(DailyAttenceResultTest, AFailedQueryLeavesNoFiguresUnderItsHeaderAndOnlyTheLatestReplyCounts)
 {
     logIn("teacher");
     auto* screen = openResults();
     ASSERT_TRUE(waitUntil([&] { return screen->statePage(0) != nullptr; }));
-    const auto shown = shownCounts(screen);
-    QPointer<DailyAttenceStateResultView> page = screen->statePage(0);
-
-    // A failed request: the pages and their counts stay.
-    server.queueReplyText("not json");
-    screen->requestData();
-    waitForRequests();
-    testsupport::processEventsFor(50);
-    EXPECT_EQ(screen->statePage(0), page.data());
-    EXPECT_EQ(shownCounts(screen), shown);
-
-    // A slow reply for an older day arrives after the newer one: it is dropped.
-    const QString older = seed.schoolDays().first().toString("yyyy-MM-dd");
     const auto buckets = screen->currentTimeIv();
     const auto classes = screen->saveClass();
+    const QString older = seed.schoolDays().first().toString("yyyy-MM-dd");
+
+    // Another day asked for and not answered: the header names that day, and nothing of the
+    // day before stays under it, neither its pages nor its totals.
+    server.queueReplyText("not json");
+    screen->returnFilterResule(older, classes, buckets);
+    waitForRequests();
+    testsupport::processEventsFor(50);
+    EXPECT_TRUE(screen->findChild<QLabel*>("DetailLabel")->text().startsWith(older));
+    EXPECT_EQ(screen->statePage(0), nullptr);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(screen->numberLabel(k)->text().isEmpty()) << k;
+    }
+
+    // A slow reply for an older day arrives after the newer one: it is dropped.
     std::atomic<int> seen{0};
     server.setHandler(4, 7, [&, older](const QVariantMap& request) {
         const QVariantMap context = request.value("context").toMap();
@@ -233,6 +235,48 @@ TEST_F(DailyAttenceResultTest, OnlyTheLatestSelectionsReplyReplacesThePagesAndAF
     waitForRequests();
     testsupport::processEventsFor(50);
     EXPECT_EQ(screen->numberLabel(0)->text(), "14");
+}
+
+TEST_F(DailyAttenceResultTest, AFailedFirstLoadShowsNoFiguresAndTheNextQueryGoesOut)
+{
+    logIn("teacher");
+    std::atomic<int> bucketAsks{0};
+    server.setHandler(4, 6, [&](const QVariantMap&) {
+        if (bucketAsks++ == 0) {
+            return sandbox::SandboxServer::noReply(); // the network was down
+        }
+        return sandbox::SandboxServer::listContext(
+            {QVariantMap{{"id", 1}, {"name", "早到校"}, {"type", 0}, {"time_end", "0800"}}});
+    });
+    const auto resultRequests = [this] {
+        int n = 0;
+        for (const auto& request : server.receivedRequests()) {
+            n += request.json.value("command").toInt() == 4 &&
+                         request.json.value("command2").toInt() == 7
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    auto* screen = openResults();
+    ASSERT_TRUE(waitUntil([&] { return bucketAsks.load() == 1 && requestsIdle(); }));
+    waitForRequests();
+    EXPECT_EQ(screen->blockSuccess(), 1);
+    EXPECT_EQ(resultRequests(), 0);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(screen->numberLabel(k)->text().isEmpty()) << k; // no made-up zeros
+    }
+
+    // The form hands back what the screen held (no bucket): the buckets are asked for again
+    // and the query goes out once, with them.
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    screen->returnFilterResule(today, screen->saveClass(), {});
+    ASSERT_TRUE(waitUntil([&] { return screen->statePage(0) != nullptr; }));
+    waitForRequests();
+    EXPECT_EQ(bucketAsks.load(), 2);
+    EXPECT_EQ(resultRequests(), 1);
+    EXPECT_EQ(screen->findChild<QLabel*>("DetailLabel")->text(), today + " 早到校");
+    EXPECT_FALSE(screen->numberLabel(4)->text().isEmpty());
 }
 
 TEST_F(DailyAttenceResultTest, ASchoolWithoutDailyBucketsIsToldSoAndTheScreenCloses)

@@ -202,21 +202,20 @@ TEST_F(DormitoryScreensTest, TeacherSeesRoomsGroupedByBuildingThenChoosesRoomsAc
     shot(screen, "dormi_one_room");
 }
 
-TEST_F(DormitoryScreensTest, LatestReplyWinsAFailureKeepsThePagesAndApartRoomsShareABuilding)
+TEST_F(DormitoryScreensTest, LatestReplyWinsAFailureLeavesNoFiguresAndApartRoomsShareABuilding)
 {
     logIn(QStringLiteral("teacher"));
     auto* screen = openResults();
     ASSERT_TRUE(screen->statePage(0));
-    QPointer<DorimiAttenceStateResultView> page = screen->statePage(0);
-    const QString shown = screen->numberLabel(4)->text();
+    ASSERT_FALSE(screen->numberLabel(4)->text().isEmpty());
 
+    // The figures of the earlier request do not outlive a failed one.
     server.queueReplyText("not json");
     screen->requestData();
     waitForRequests();
     testsupport::processEventsFor(50);
-    EXPECT_EQ(screen->statePage(0), page.data());
-    EXPECT_EQ(screen->numberLabel(4)->text(), shown);
-    EXPECT_FALSE(page->tableView()->refreshHeader()->isRefreshing());
+    EXPECT_EQ(screen->statePage(0), nullptr);
+    EXPECT_TRUE(screen->numberLabel(4)->text().isEmpty());
 
     // Building 1's rooms come apart in the reply; an older day's slow reply comes last.
     const QString older = seed.schoolDays().first().toString(QStringLiteral("yyyy-MM-dd"));

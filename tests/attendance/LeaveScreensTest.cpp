@@ -566,9 +566,8 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting); }));
     waitForRequests();
 
-    // The handled page lists it once refreshed, with the agreed icon.
+    // The handled page has asked again by itself: it lists the note, with the agreed icon.
     lists->segmentSwitchChange(1);
-    lists->passView()->viewRefresh();
     ASSERT_TRUE(waitUntil([&] { return pageIdle(lists->passView()); }));
     waitForRequests();
     ASSERT_FALSE(lists->passView()->statusArrays().isEmpty());

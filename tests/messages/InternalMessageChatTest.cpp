@@ -1,8 +1,8 @@
 // The chat screen against the in-process sandbox: paging older pages without repeating the
 // boundary message, opening from a push (and from a push of a message gone), texts and
 // pictures sent and seen by the other side, the send states with their failures and the
-// user's resend, group sends, voice playback, the input bar that typing does not move, and the
-// program's own album.
+// user's resend, group sends that reach each person once, voice playback, the input bar that
+// typing does not move, and a picture picked by a tap in the program's own album.
 #include "common/FileTool.h"
 #include "messages/InternalMessageChatViewController.h"
 #include "messages/InternalMessageConnector.h"
@@ -14,6 +14,7 @@
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/KeyboardMonitor.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
@@ -31,6 +32,8 @@
 #include "ui/PhotoBrowser.h"
 #include "ui/TKJAssetGroupViewController.h"
 #include "ui/TKJAssetPickerController.h"
+#include "ui/TKJAssetView.h"
+#include "ui/TKJAssetViewCell.h"
 #include "ui/TKJAssetViewController.h"
 #include "uicore/XZAlertView.h"
 
@@ -40,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -452,6 +456,46 @@ TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSi
     EXPECT_EQ(send.value("uid").toLongLong(), 1001);
 }
 
+TEST_F(InternalMessageChatTest, AParentOfTwoChosenChildrenGetsAGroupMessageOnceAndCountsOnce)
+{
+    logIn("teacher");
+    // The contact picker lists a parent once per child: 张伟 is in both chosen classes.
+    const QVariantList parents{
+        QVariantMap{{"gen_id", 1002}, {"genearch_name", "张伟"}, {"child_name", "张小明"}},
+        QVariantMap{{"gen_id", 1005}, {"genearch_name", "赵家长"}},
+        QVariantMap{{"gen_id", 1002}, {"genearch_name", "张伟"}, {"child_name", "张小红"}},
+        QVariantMap{{"gen_id", 50001}, {"genearch_name", "陈秀英"}}};
+    const QVariantList teachers{QVariantMap{{"uid", 1003}, {"real_name", "李明"}}};
+    auto* chat = open([&](InternalMessageChatViewController* c) {
+        c->setChatType(1);
+        c->setParentContactsArr(parents);
+        c->setTeacherContactsArr(teachers);
+    });
+    EXPECT_EQ(chat->title(), "张伟、赵家长、陈秀英等4人");
+    // Too long for the bar: shortened at its end, the count of people kept.
+    const QString shown = nav->navigationBar()->titleLabel()->text();
+    EXPECT_TRUE(shown.startsWith("张伟、") && shown.endsWith("…等4人")) << shown.toStdString();
+
+    const QString text = QStringLiteral("明天春游，请带好水杯");
+    type(chat, text);
+    screentest::click(chat->sendBtn());
+    ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
+    const QVariantMap send = contextsOf(5).value(0);
+    EXPECT_EQ(send.value("uids_genearch"), "1002,1005,50001");
+    EXPECT_EQ(send.value("uids_teacher"), "1003");
+
+    // The parent's own conversation with the teacher holds the message once.
+    waitForRequests();
+    logIn("parent");
+    auto* own = openConversation(conversation(1002, 1, 1001, 0, 0, QStringLiteral("王老师")));
+    ASSERT_TRUE(waitUntil([&] { return !own->rows().empty() && requestsIdle(); }));
+    int copies = 0;
+    for (const MessageFrame& f : own->rows()) {
+        copies += f.messageDetail() && f.messageDetail()->context == text ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1);
+}
+
 TEST_F(InternalMessageChatTest, VoiceBubbleDownloadsConvertsAndPlays)
 {
     logIn("teacher");
@@ -562,9 +606,18 @@ TEST_F(InternalMessageChatTest, AlbumIsTheProgramsOwnAndItsPictureIsSent)
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->unFirst; }));
     ASSERT_EQ(grid->assets.size(), 1);
-    grid->didSelectAsset(grid->assets[0]);
+    // A tap on the thumbnail goes through the album's checks (format, size) as a user's does.
+    grid->tableView()->scrollToRow({0, 0}, TableView::ScrollPosition::Top, false);
+    auto* row = qobject_cast<TKJAssetViewCell*>(grid->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->assetViews().isEmpty());
+    screentest::click(row->assetViews().first());
+    ASSERT_EQ(grid->indexPathsForSelectedItems.size(), 1);
+    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
     const size_t before = chat->rows().size();
-    grid->finishPickingAssets();
+    auto* finish = picker->navigationBar()->findChild<QToolButton*>("finishButton");
+    ASSERT_NE(finish, nullptr);
+    screentest::click(finish);
     ASSERT_TRUE(waitUntil([&] {
         return chat->rows().size() == before + 1 && chat->rows().back().sendState() == 0 &&
                chat->rows().back().messageDetail()->isPicture();

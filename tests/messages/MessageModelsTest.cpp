@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MessageDetailModel, PagingBoundAddsOneToTheFraction)
+TEST(MessageDetailModel, PagingBoundIsOneUnitOfTheLastDigitLater)
 {
     struct Case {
         const char* raw;
@@ -21,7 +21,10 @@ TEST(MessageDetailModel, PagingBoundAddsOneToTheFraction)
     const Case cases[] = {
         {"2026-12-01T08:30:30.120", "2026-12-01T08:30:30.121", "2026-12-01T08:30:30.120"},
         {"2026-12-01T08:30:30", "2026-12-01T08:30:30.1", "2026-12-01T08:30:30."},
-        {"2026-12-01T08:30:30.050", "2026-12-01T08:30:30.51", "2026-12-01T08:30:30.050"},
+        // The leading zeros stay: not half a second later.
+        {"2026-12-01T08:30:30.050", "2026-12-01T08:30:30.051", "2026-12-01T08:30:30.050"},
+        {"2026-12-01T08:30:30.061", "2026-12-01T08:30:30.062", "2026-12-01T08:30:30.061"},
+        {"2026-12-01T08:30:30.999", "2026-12-01T08:30:31.000", "2026-12-01T08:30:30.999"},
     };
     for (const Case& c : cases) {
         MessageDetailModel m = MessageDetailModel::fromDictionary({{"sendtime", c.raw}});

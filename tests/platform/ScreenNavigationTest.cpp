@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -222,6 +223,41 @@ TEST_F(ScreenNavigationTest, EdgeDragPopsOnlyWhenFarEnoughAndEnabled)
     EXPECT_EQ(takeLog(), (QStringList{"Second:willDisappear", "First:willAppear",
                                       "Second:didDisappear", "First:didAppear"}));
     EXPECT_FALSE(area->isVisible()); // nothing left to pop
+}
+
+TEST_F(ScreenNavigationTest, ALongTitleEndsInAnEllipsisAndKeepsTheEndItIsToldTo)
+{
+    NavigationController* nav = showStack();
+    ViewController* first = nav->topViewController();
+    first->navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("完成"), {}));
+    QLabel* label = nav->navigationBar()->titleLabel();
+    const QString names = QStringLiteral("张伟、赵家长、陈秀英、李明、王芳、刘洋、孙丽");
+    struct Case {
+        QString title;
+        int keptEnd;
+        QString shownEnd; // empty: shown whole
+    };
+    const Case cases[] = {
+        {QStringLiteral("作业详情"), 0, {}},
+        {QStringLiteral("作业详情"), 3, {}},
+        {names, 0, QStringLiteral("…")},
+        {names + QStringLiteral("等7人"), 3, QStringLiteral("…等7人")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        first->setTitle(c.title);
+        first->navigationItem()->setTitleKeptEnd(c.keptEnd);
+        EXPECT_EQ(nav->navigationBar()->fullTitle(), c.title);
+        const QString shown = label->text();
+        if (c.shownEnd.isEmpty()) {
+            EXPECT_EQ(shown, c.title);
+            continue;
+        }
+        // It starts as the title does and fits between the bar's side items.
+        EXPECT_TRUE(shown.endsWith(c.shownEnd)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("张伟、"))) << shown.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
+    }
 }
 
 TEST_F(ScreenNavigationTest, BarShowsTopScreensItemsAndRunsTheirActions)

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace sandboxtest;
 
@@ -151,6 +152,54 @@ TEST_F(SeedHandlersTest, RegistrationAndResetChangeWhoCanLogIn)
     EXPECT_EQ(login("parent", newDigest).value("res"), 1002);
     EXPECT_EQ(call(3, 7, {{"uid", 4242}, {"pwd_new", newDigest}, {"type", 1}}).toMap(),
               QVariantMap({{"res", -1}}));
+}
+
+TEST_F(SeedHandlersTest, AConversationIsReadOnceItsMessagesAreFetchedUntilANewOneComes)
+{
+    const auto conversations = [this] {
+        return call(12, 1,
+                    {{"uid", "1001"},
+                     {"user_type", 0},
+                     {"school_id", 1},
+                     {"pageindex", 0},
+                     {"pagesize", 1000}})
+            .toMap()
+            .value("messageGetListEntity")
+            .toList();
+    };
+    const auto unreadOf = [&](qint64 other) -> std::optional<bool> {
+        for (const QVariant& row : conversations()) {
+            if (row.toMap().value("uid_get").toLongLong() == other) {
+                return row.toMap().value("status").toBool();
+            }
+        }
+        return std::nullopt;
+    };
+    // The teacher's first conversation starts unread.
+    const QVariantList rows = conversations();
+    ASSERT_FALSE(rows.isEmpty());
+    const qint64 other = rows.first().toMap().value("uid_get").toLongLong();
+    ASSERT_EQ(unreadOf(other), true);
+
+    call(12, 2,
+         {{"uid_get", 1001},
+          {"uid_send", other},
+          {"pagesize", 20},
+          {"pageindex", 0},
+          {"isforward", 1},
+          {"begintime", "2020-08-31 12:11:22"}});
+    EXPECT_EQ(unreadOf(other), false);
+
+    const QVariantMap sent = call(12, 5,
+                                  {{"uid", other},
+                                   {"school_id", 1},
+                                   {"sender_type", 1},
+                                   {"uids_teacher", "1001"},
+                                   {"uids_genearch", ""},
+                                   {"context", "老师好"}})
+                                 .toMap();
+    ASSERT_GT(sent.value("res").toLongLong(), 0);
+    EXPECT_EQ(unreadOf(other), true);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The homework request builder and screens against the in-process sandbox, as the seed teacher
 // (classes 101 and 201) and the seed parent.
+#include "common/Tools.h"
 #include "messages/ComposeScenes.h"
 #include "messages/PublishViewController.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -20,7 +22,9 @@
 #include "study/CGHomeworkNetwork.h"
 #include "study/CGHomeworkViewController.h"
 #include "study/CGHomework_Main_Cell.h"
+#include "study/CGHomework_Teacher_View.h"
 #include "study/HomeworkDetailsVC.h"
+#include "study/HomeworkSelectTimeView.h"
 #include "study/HomeworkViewController.h"
 #include "study/Homework_Teacher_MainVC.h"
 #include "study/PublishHomework_Main_VC.h"
@@ -29,13 +33,19 @@
 #include "support/SeedLogIn.h"
 #include "support/WriteMessages.h"
 #include "ui/GGButton_Homework.h"
+#include "ui/GGView_AddImage.h"
+#include "ui/XZDatePicker.h"
 #include "uicore/XZAlertView.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTextEdit>
+#include <QThread>
+#include <QToolButton>
+#include <optional>
 
 using testsupport::waitUntil;
 
@@ -528,25 +538,32 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
         EXPECT_EQ(m->study_names, "数学");
     }
 
-    // Opening the filter again resets it; leaving by back and pulling asks for every day.
+    // Opening the filter again shows an empty form; leaving it by back keeps the filter in
+    // force, so a pull still asks for that class and subject.
     list->goFiltrateHomework();
     auto* again = qobject_cast<CGHomeworkFiltrateViewController*>(nav->topViewController());
     ASSERT_TRUE(again);
+    EXPECT_TRUE(again->select_model()->select_classIDs.isEmpty());
+    EXPECT_EQ(again->select_model()->select_date, "选择时间");
     again->navBarButtonItemAction(again->backBtnItem());
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == list && requestsIdle(); }));
     list->networkReload();
     ASSERT_TRUE(waitUntil(requestsIdle));
-    EXPECT_TRUE(lastContext(5, 2).value("time_begin").isNull());
-    EXPECT_EQ(lastContext(5, 2).value("class_ids").toString(), "");
+    EXPECT_EQ(lastContext(5, 2).value("class_ids").toString(), "101");
+    EXPECT_EQ(lastContext(5, 2).value("study_ids").toString(), "2,");
 }
 
 TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    auto* hub = qobject_cast<Homework_Teacher_MainVC*>(Storyboard::instantiate(
-        Homework_Teacher_MainVC::storyboardName(), Homework_Teacher_MainVC::identifier()));
+    // Reached from the homework list's menu.
+    CGHomeworkViewController* list = openList();
+    list->navBarButtonItemAction(list->rightBtnItem());
+    ASSERT_TRUE(list->teacher_search_view());
+    list->teacher_search_view()->daysButton()->click();
+    auto* hub = qobject_cast<Homework_Teacher_MainVC*>(nav->topViewController());
     ASSERT_TRUE(hub);
-    nav->pushViewController(hub, false);
+    EXPECT_EQ(hub->type(), 0);
     ASSERT_TRUE(waitUntil([hub] { return !hub->mainDataSource().isEmpty() && requestsIdle(); }));
     ASSERT_EQ(hub->mainDataSource().size(), 2); // two grades, closed
     EXPECT_EQ(hub->tableView()->numberOfRows(0), 0);
@@ -556,9 +573,17 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
     hub->openOrCloseSection(0);
     EXPECT_TRUE(hub->findChild<QWidget*>(QStringLiteral("noDataImageView"))->isHidden());
     hub->openOrCloseSection(0);
+    QApplication::processEvents();
+    const auto tickOf = [hub](int section, int row) {
+        TableViewCell* cell = hub->tableView()->cellForRow(IndexPath{section, row});
+        auto* box = cell ? cell->findChild<Button*>(QStringLiteral("signButton")) : nullptr;
+        return box && box->isSelected();
+    };
+    EXPECT_FALSE(tickOf(0, 0));
     hub->didSelectRow(hub->tableView(), IndexPath{0, 0});
     auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
     ASSERT_TRUE(day);
+    EXPECT_TRUE(tickOf(0, 0)); // the class tapped is ticked when the teacher comes back
     EXPECT_EQ(day->Teacher_ClassID(), 101);
     EXPECT_EQ(day->className(), "一年级(1)班");
     ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
@@ -583,9 +608,13 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
 TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
 {
     logInAs(QStringLiteral("parent"), 1);
-    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
-        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
-    nav->pushViewController(day, false);
+    // Reached from the homework list's "日历", next to its filter.
+    openList();
+    auto* days = nav->navigationBar()->findChild<QToolButton*>(QStringLiteral("homeworkDaysItem"));
+    ASSERT_TRUE(days);
+    days->click();
+    auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
+    ASSERT_TRUE(day);
     ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
     const QString marked = day->homeWork_array().last();
     day->calendarSelectDate(day->calendar(), marked);
@@ -730,6 +759,174 @@ TEST_F(HomeworkTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          [&] { publisher(QStringLiteral("读课文")); },
          {QStringLiteral("作业布置成功"), tip, {}, Kind::ClosesItself}},
     });
+}
+
+TEST_F(HomeworkTest, AHomeworkReadFromAPushIsMarkedReadInTheListUnderIt)
+{
+    logInAs(QStringLiteral("parent"), 1);
+    CGHomeworkViewController* list = openList();
+    int unread = -1;
+    for (int i = 0; i < list->dataSource().size() && unread < 0; ++i) {
+        unread = list->dataSource().at(i)->status == "0" ? i : -1;
+    }
+    ASSERT_GE(unread, 0);
+    const QString id = list->dataSource().at(unread)->homework_id;
+    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
+        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    detail->setUserinfo({{"type", 3}, {"original_id", id.toInt()}});
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
+    EXPECT_EQ(list->dataSource().at(unread)->status, "1");
+
+    // "班级" names the child's class for a parent.
+    detail->navBarButtonItemAction(detail->rightBtnItem());
+    ASSERT_TRUE(detail->classNameView());
+    const QString childClass = BaseUser::shareInstance().userIdentity()->class_name();
+    ASSERT_FALSE(childClass.isEmpty());
+    const QStringList names = detail->classNameView()->classNames();
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names.first().contains(childClass)) << names.first().toStdString();
+}
+
+TEST_F(HomeworkTest, AnEditKeepsEveryPictureItDidNotRemoveLoadedOrNotAndUploadsNone)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    // One picture whose server never answers (still loading when the teacher presses "完成"),
+    // one that fails to load (its thumbnail is the placeholder), one the teacher removes.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString base = QStringLiteral("http://127.0.0.1:%1/files/").arg(server.httpPort());
+    const QString pending = QStringLiteral("http://127.0.0.1:%1/slow.png").arg(silent.serverPort());
+    const QString missing = base + QStringLiteral("none.png");
+    const QString removed = base + QStringLiteral("gone.png");
+    const QString text = QStringLiteral("带三张图的作业");
+    ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2"),
+                        pending + "," + missing + "," + removed + ",")
+                    .isDone());
+    QString id;
+    for (const auto& m : openList()->dataSource()) {
+        id = m->context == text ? m->homework_id : id;
+    }
+    ASSERT_FALSE(id.isEmpty());
+
+    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
+        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    publisher->setHomework_ID(id);
+    publisher->setIsModifyHomework(true);
+    nav->pushViewController(publisher, false);
+    GGView_AddImage* strip = publisher->addimage();
+    const auto isPicture = [strip](int i) {
+        return strip->imageArray().value(i).typeId() == QMetaType::QImage;
+    };
+    const bool loaded =
+        waitUntil([&] { return strip->imageArray().size() == 3 && isPicture(1) && isPicture(2); });
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(isPicture(0)); // still loading
+    EXPECT_EQ(publisher->textView()->toPlainText(), text);
+
+    // The third goes through its preview's delete button.
+    auto* third = strip->findChild<Button*>(QStringLiteral("addImageButton2"));
+    ASSERT_TRUE(third);
+    third->click();
+    ASSERT_TRUE(strip->isPreviewShown());
+    strip->deleButton()->click();
+    ASSERT_EQ(strip->imageArray().size(), 2);
+
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    server.clearRecords();
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return count(5, 4) == 1 && requestsIdle(); }));
+    const QVariantMap change = lastContext(5, 4);
+    EXPECT_EQ(change.value("mes_pic").toString(), pending + "," + missing + ",");
+    EXPECT_EQ(change.value("pic_mes").toInt(), 2);
+    for (const sandbox::RecordedHttpRequest& r : server.receivedHttpRequests()) {
+        EXPECT_FALSE(r.method == "POST") << r.path.toStdString(); // nothing uploaded
+    }
+}
+
+TEST_F(HomeworkTest, TheDayListOfADayChosenBeforeTheLastOnesListCameIsDropped)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString slowDay = QStringLiteral("2026-03-02");
+    const QString chosenDay = QStringLiteral("2026-03-03");
+    server.setHandler(5, 2, [slowDay](const QVariantMap& request) {
+        const QString day =
+            request.value("context").toMap().value("time_begin").toString().left(10);
+        if (day == slowDay) {
+            QThread::msleep(400);
+        }
+        const QVariantMap row{
+            {"id", day == slowDay ? 1 : 2},   {"context", QStringLiteral("%1 的作业").arg(day)},
+            {"plan_time", day + "T08:00:00"}, {"study_names", "数学"},
+            {"status_name", "审核通过"},      {"pic_mes", "0"}};
+        return QVariantMap{{"homeworkTeacherGetEntityResult", QVariantList{row}}, {"count", 1}};
+    });
+    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
+        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
+    day->setTeacher_ClassID(101);
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    // The calendar stays open until a list comes: the next day is tapped on it meanwhile.
+    MyCalendarItem* calendar = day->calendar();
+    ASSERT_TRUE(calendar);
+    day->calendarSelectDate(calendar, slowDay);
+    day->calendarSelectDate(calendar, chosenDay);
+    ASSERT_TRUE(waitUntil([&] { return count(5, 2) >= 3 && requestsIdle(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(day->dateLabel()->text(), chosenDay);
+    ASSERT_EQ(day->homeworkModel_array().size(), 1);
+    EXPECT_EQ(day->homeworkModel_array().first().context, chosenDay + " 的作业");
+}
+
+TEST_F(HomeworkTest, SubjectsThatCouldNotBeLoadedAreNotCalledDisjointAndChoosingAgainReports)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    server.setHandler(5, 8, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
+        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    publisher->setClass_name(QStringLiteral("一年级(1)班"));
+    publisher->setClass_id(QStringLiteral("101,"));
+    nav->pushViewController(publisher, false);
+    publisher->takeSubjects(QStringLiteral("数学"), QStringLiteral("2,"));
+    publisher->chooseSubjects();
+    ChangeSubject* panel = publisher->subjectView();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([panel] { return panel->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(panel->emptyLabel()->text(), "科目加载失败，请稍后重试");
+
+    // "重新选择" reports what is ticked (nothing here) and the panel goes.
+    panel->findChild<QPushButton*>(QStringLiteral("chooseAgainButton"))->click();
+    EXPECT_EQ(publisher->subjectNames(), "选择科目");
+    EXPECT_EQ(publisher->subjectIDs(), "");
+}
+
+TEST(HomeworkSelectTime, ChoosesATimeFromNowOnOrNothing)
+{
+    HomeworkSelectTimeView sheet;
+    sheet.resize(375, 260);
+    sheet.show();
+    std::optional<std::pair<bool, QString>> heard;
+    sheet.setTimeButtonBlock([&](bool chosen, const QString& time) { heard = {chosen, time}; });
+    const QString now = Tools::formatDateToTimeString(sheet.minimumTime());
+    EXPECT_EQ(sheet.cancelButton()->x(), 0);
+    EXPECT_EQ(sheet.confirmButton()->geometry().right(), 374);
+
+    sheet.cancelButton()->click();
+    ASSERT_TRUE(heard);
+    EXPECT_FALSE(heard->first);
+    EXPECT_TRUE(heard->second.isNull());
+
+    // A time before now on the wheel gives now.
+    sheet.timePicker()->setDate(sheet.minimumTime().addSecs(-3600), false);
+    sheet.confirmButton()->click();
+    EXPECT_TRUE(heard->first);
+    EXPECT_EQ(heard->second, now);
+    const QDateTime later = sheet.minimumTime().addSecs(120);
+    if (later.date() == sheet.minimumTime().date()) {
+        sheet.timePicker()->setDate(later, false);
+        sheet.confirmButton()->click();
+        EXPECT_EQ(heard->second, Tools::formatDateToTimeString(later));
+    }
 }
 
 } // namespace

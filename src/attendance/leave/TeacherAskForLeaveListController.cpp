@@ -164,19 +164,29 @@ void TeacherAskForLeaveListController::navBarButtonItemAction(QObject* sender)
 void TeacherAskForLeaveListController::prepareForSegue(StoryboardSegue& segue, const QVariant&)
 {
     QPointer<PrepareCheckAskForLeaveView> waiting(m_prepareView);
+    // A note the teacher has just agreed to, refused or written is one this teacher has
+    // handled: the handled page asks again so that it shows there without a pull.
+    QPointer<PassCheckAskForLeaveView> handled(m_passView);
     if (auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(segue.destination)) {
         detail->setModelStatus(m_modelStatus);
         detail->setSaveStateGoInView(m_selectedSegmentIndex);
-        detail->retuenSuccess([waiting](const std::shared_ptr<GenearchAskForLeaveListModel>& note) {
-            if (waiting) {
-                waiting->viewRefresh(note);
-            }
-        });
+        detail->retuenSuccess(
+            [waiting, handled](const std::shared_ptr<GenearchAskForLeaveListModel>& note) {
+                if (waiting) {
+                    waiting->viewRefresh(note);
+                }
+                if (handled) {
+                    handled->viewRefresh();
+                }
+            });
     } else if (auto* form =
                    qobject_cast<TeacherWriteAskForLeaveBarController*>(segue.destination)) {
-        form->returnSuccess([waiting] {
+        form->returnSuccess([waiting, handled] {
             if (waiting) {
                 waiting->viewRefresh();
+            }
+            if (handled) {
+                handled->viewRefresh();
             }
         });
     }
