@@ -66,9 +66,10 @@ std::optional<MapRouteSearch::Route> MapRouteSearch::routeOf(const QVariantMap& 
             if (!wgs.isValid()) {
                 continue;
             }
-            route.steps.append({CoordinateConverter::wgs84ToBd09(wgs),
-                                step.value(QStringLiteral("distance")).toDouble(),
-                                step.value(QStringLiteral("name")).toString()});
+            route.steps.append(
+                {CoordinateConverter::wgs84ToBd09(wgs),
+                 step.value(QStringLiteral("distance")).toDouble(),
+                 MapWebService::cappedName(step.value(QStringLiteral("name")).toString())});
         }
     }
     return route;
