@@ -1,16 +1,19 @@
 // What the map reads from outside services, against a stand-in on loopback: answers past their
 // bound are cut off and give nothing, place names far from the asked point or too long are not
-// taken as they are, panoramas and tiles larger than their kind are refused from their header.
+// taken as they are, routes that do not join their two places are none, panoramas and tiles
+// larger than their kind are refused from their header.
 #include "../terminal/TerminalTestSupport.h"
 #include "OutsideServices.h"
 #include "geo/CoordinateConverter.h"
 #include "location/map/LeafletMapRenderer.h"
 #include "location/screen/MapPanoramaView.h"
 #include "location/search/MapReverseGeocoder.h"
+#include "location/search/MapRouteSearch.h"
 #include "location/search/MapWebService.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -100,6 +103,66 @@ TEST_F(OutsideServiceBoundsTest, PlaceNamesAreTakenOnlyNearTheAskedPointAndWithi
         EXPECT_LT(service.mostSent(), kReadAtMost) << c.what;
     }
     qunsetenv("LUMAPOST_GEOCODER");
+}
+
+// A route answer whose steps begin at these points (in the service's datum) and which arrives
+// at `arrival`, claiming `metres`.
+OutsideServices::Answer routeAnswer(const QList<MapCoordinate>& steps, const MapCoordinate& arrival,
+                                    double metres)
+{
+    const auto stepAt = [](const MapCoordinate& at, const char* type) {
+        const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(at);
+        return QJsonObject{
+            {"name", "学府路"},
+            {"distance", 10},
+            {"maneuver",
+             QJsonObject{{"type", type}, {"location", QJsonArray{wgs.longitude, wgs.latitude}}}}};
+    };
+    QJsonArray json;
+    for (const MapCoordinate& at : steps) {
+        json.append(stepAt(at, json.isEmpty() ? "depart" : "turn"));
+    }
+    json.append(stepAt(arrival, "arrive"));
+    const QJsonObject route{{"distance", metres},
+                            {"legs", QJsonArray{QJsonObject{{"steps", json}}}}};
+    return OutsideServices::whole(
+        "application/json",
+        QJsonDocument(QJsonObject{{"code", "Ok"}, {"routes", QJsonArray{route}}}).toJson());
+}
+
+TEST_F(OutsideServiceBoundsTest, RoutesAreTakenOnlyWhenTheyJoinTheTwoPlaces)
+{
+    const MapCoordinate from{39.9087, 116.3975};
+    const MapCoordinate to{39.9120, 116.4010};
+    const MapCoordinate corner{39.9087, 116.4010};
+    const MapCoordinate farAway{48.9087, 116.3975}; // a thousand kilometres north
+    struct Case {
+        const char* what;
+        OutsideServices::Answer answer;
+        int steps; // -1: no route
+    };
+    const Case cases[] = {
+        {"round the corner", routeAnswer({from, corner}, to, 700), 2},
+        {"a thousand kilometres off, claiming ten metres", routeAnswer({farAway}, farAway, 10), -1},
+        {"arriving elsewhere", routeAnswer({from, corner}, farAway, 700), -1},
+        {"straying further than it is long", routeAnswer({from, farAway, corner}, to, 700), -1},
+        {"more steps than a street route has",
+         routeAnswer(QList<MapCoordinate>(MapRouteSearch::kMaxSteps + 1, from), to, 700), -1},
+    };
+    for (const Case& c : cases) {
+        OutsideServices service([&c](const QByteArray&) { return c.answer; });
+        qputenv("LUMAPOST_ROUTES", service.base());
+        MapRouteSearch search;
+        std::optional<int> steps;
+        ASSERT_TRUE(search.search(MapRouteSearch::Kind::Walking, from, to,
+                                  [&](int, const std::optional<MapRouteSearch::Route>& route) {
+                                      steps = route ? int(route->steps.size()) : -1;
+                                  }))
+            << c.what;
+        ASSERT_TRUE(waitUntil([&] { return steps.has_value(); }, 20000)) << c.what;
+        EXPECT_EQ(*steps, c.steps) << c.what;
+    }
+    qunsetenv("LUMAPOST_ROUTES");
 }
 
 TEST_F(OutsideServiceBoundsTest, PanoramasLargerThanAPanoramaAreRefused)
