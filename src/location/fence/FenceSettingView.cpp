@@ -96,7 +96,7 @@ void FenceSettingView::resizeEvent(QResizeEvent*)
 {
     const int w = width();
     const int third = height() / 3;
-    m_fenceNameLabel->setGeometry(kMargin, 0, w - kMargin, third);
+    m_fenceNameLabel->setGeometry(kMargin, 0, w - 2 * kMargin, third);
     m_longitudeLabel->setGeometry(kMargin, third, w / 2, third);
     m_lantitudeLabel->setGeometry(w / 2, third, w / 2, third);
     m_radiuLabel->setGeometry(kMargin, 2 * third, 100, third);
