@@ -21,12 +21,14 @@ public:
     static constexpr int kCannotFindHost = -1003;
     static constexpr int kCannotConnectToHost = -1004;
     static constexpr int kNetworkConnectionLost = -1005;
+    static constexpr int kDataLengthExceedsMaximum = -1103;
 
     // Starts the request; the reply belongs to the caller (deleteLater when done). A timer
-    // aborts it as timed out after request.timeoutMs.
+    // aborts it as timed out after request.timeoutMs, and an answer past request.maxBytes is
+    // aborted as too large.
     static QNetworkReply* send(const URLRequest& request);
     // None when the server answered, whatever its HTTP status: the transfers read the body and
-    // never the status.
+    // never the status. A transfer cut by its time or size bound is an error even so.
     static std::optional<Error> loadingError(QNetworkReply* reply);
     static Error cancelledError();
 };

@@ -248,12 +248,40 @@ void startThreads(LibInstance* instance)
     }
 }
 
+// Asks the session's threads to stop and waits until they have: they read, write and replace
+// the connection, which only then may be closed or freed. Threads that never ran are left as
+// they are.
+void stopThreads(LibInstance* instance)
+{
+    {
+        std::lock_guard<std::mutex> lock(instance->stopMutex);
+        if (instance->recvThreadState == kLibThreadRunning) {
+            instance->recvThreadState = kLibThreadStop;
+        }
+        if (instance->heartThreadState == kLibThreadRunning) {
+            instance->heartThreadState = kLibThreadStop;
+        }
+    }
+    instance->stopSignal.notify_all();
+    // Wakes a read in progress so that the receive thread sees the stop at once.
+    Lib_ShutdownSocket(instance->connection);
+    if (instance->recvThread.joinable()) {
+        instance->recvThread.join();
+    }
+    if (instance->heartThread.joinable()) {
+        instance->heartThread.join();
+    }
+}
+
 int login(LibInstance* instance, const char* server, int port, const char* user,
           const char* password)
 {
     if (instance->loginState >= 1) {
         return -11;
     }
+    // A lost session's threads are still trying to log in again on its connection: a new
+    // login ends them first, and starts its own.
+    stopThreads(instance);
     instance->domainId[0] = '\0';
     instance->areaId[0] = '\0';
     Lib_FreeConnection(instance->connection);
@@ -315,24 +343,7 @@ void Lib_FreeLibInstance(LibInstance* instance)
     if (instance->loginState == 1 && instance->connection && instance->connection->socket >= 0) {
         sendLogout(instance);
     }
-    {
-        std::lock_guard<std::mutex> lock(instance->stopMutex);
-        if (instance->recvThreadState == kLibThreadRunning) {
-            instance->recvThreadState = kLibThreadStop;
-        }
-        if (instance->heartThreadState == kLibThreadRunning) {
-            instance->heartThreadState = kLibThreadStop;
-        }
-    }
-    instance->stopSignal.notify_all();
-    // Wakes a read in progress so that the receive thread sees the stop at once.
-    Lib_ShutdownSocket(instance->connection);
-    if (instance->recvThread.joinable()) {
-        instance->recvThread.join();
-    }
-    if (instance->heartThread.joinable()) {
-        instance->heartThread.join();
-    }
+    stopThreads(instance);
     reset(instance);
     delete instance;
 }
@@ -388,8 +399,15 @@ void Lib_QueueReply(LibInstance* instance, const char* text)
     if (message->kind != kLibMessageResponse) {
         return;
     }
+    const std::int64_t now = nowMs();
     std::lock_guard<std::mutex> lock(instance->queueMutex);
-    instance->replies.push_front(LibReplyEntry{std::move(message), nowMs()});
+    instance->replies.remove_if([&](const LibReplyEntry& entry) {
+        return now - entry.receivedMs >= instance->timings.replyLifetimeMs;
+    });
+    while (instance->replies.size() >= kLibMaxQueuedReplies) {
+        instance->replies.pop_back(); // the oldest
+    }
+    instance->replies.push_front(LibReplyEntry{std::move(message), now});
 }
 
 int Lib_WaitReply(LibInstance* instance, int seq, const char* command, LibMessage* out,

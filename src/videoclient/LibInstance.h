@@ -17,6 +17,10 @@ constexpr int kLibThreadIdle = 0;
 constexpr int kLibThreadEnded = 1;
 constexpr int kLibThreadRunning = 2;
 constexpr int kLibThreadStop = 10;
+// Replies nobody waits for stay until they are old; a server that floods the connection must
+// not make them many (each holds a whole message). Only a heartbeat's reply is awaited at a
+// time.
+constexpr std::size_t kLibMaxQueuedReplies = 16;
 
 struct LibLoginParams {
     char serverIp[60];
@@ -73,7 +77,8 @@ void Lib_FreeLibInstance(LibInstance* instance);
 
 // Logs in: converts user to GB2312 in place, connects to server:port and sends "UserLoginReq".
 // 0 logged in with the threads started; -11 already logged in; -1 local failure or no answer;
-// a positive code: the server's refusal.
+// a positive code: the server's refusal. On a lost session the threads that try to log in
+// again are ended first.
 int Lib_RequestLogin(LibInstance* instance, const char* server, int port, char* user,
                      char* password);
 
@@ -85,7 +90,8 @@ bool Lib_IsLoggedIn(const LibInstance* instance);
 // Keeps a reply time-out between 5000 and 15000 ms (above 15000 becomes 10000).
 void Lib_SetTimeout(LibInstance* instance, std::int64_t timeoutMs);
 
-// Queues a message text read from the socket when it is a response.
+// Queues a message text read from the socket when it is a response; replies past their
+// lifetime, and the oldest beyond kLibMaxQueuedReplies, make way for it.
 void Lib_QueueReply(LibInstance* instance, const char* text);
 // Waits up to timeoutMs for the reply with this seq and command; 0 with it copied out, or -1.
 int Lib_WaitReply(LibInstance* instance, int seq, const char* command, LibMessage* out,

@@ -4,8 +4,10 @@
 #include "app/SeedSession.h"
 #include "app/home/BtnCell.h"
 #include "app/home/GradeCell.h"
+#include "app/home/HomeScenes.h"
 #include "app/summary/AttendanceCell.h"
 #include "app/summary/HomeworkCell.h"
+#include "app/summary/SummaryHomeOpener.h"
 #include "app/summary/SummaryScenes.h"
 #include "app/summary/TeacherAttendanceCell.h"
 #include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
@@ -31,6 +33,7 @@
 #include "uicore/XZAlertView.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSemaphore>
 #include <atomic>
@@ -194,6 +197,35 @@ TEST_F(TeacherSummaryTest, RepliesOfASupersededRefreshAreDropped)
     auto* message = card<HomeworkCell>(vc, 4);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->classNameLbl()->text(), QStringLiteral("家长会通知"));
+}
+
+TEST_F(TeacherSummaryTest, TheSummaryHomeOptionOpensItOverATeachersHomeOnly)
+{
+    registerHomeScenes();
+    new SummaryHomeOpener(nav);
+    const struct {
+        const char* user;
+        bool opens;
+    } cases[] = {{"parent", false}, {"teacher", true}};
+    for (const auto& c : cases) {
+        nav->popToRootViewController(false);
+        logIn(QString::fromLatin1(c.user));
+        ViewController* home =
+            Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("MainVC"));
+        nav->pushViewController(home, false);
+        // The opener looks once the push has settled.
+        QCoreApplication::processEvents();
+        if (c.opens) {
+            ASSERT_TRUE(waitUntil([this] {
+                return qobject_cast<TeacherFamilySchoolCommunicateViewController*>(
+                    nav->topViewController());
+            })) << c.user;
+            // Back on the home screen, it stays there.
+            nav->popViewController(false);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(nav->topViewController(), home) << c.user;
+    }
 }
 
 TEST_F(TeacherSummaryTest, FailedRepliesStillEndTheRefreshAndEmptyTheCards)

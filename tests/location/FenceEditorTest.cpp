@@ -1,6 +1,7 @@
 // The fence editor on the shared map against the sandbox: a new fence named by the place
 // service and saved, an edit saved under its id, the pin's drop point as the centre, and a
 // slow answer for an earlier spot never renaming the fence.
+#include "OutsideServices.h"
 #include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
 #include "location/fence/AddNewFenceViewController.h"
@@ -15,10 +16,13 @@
 #include "write/WriteFlow.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 
 using testsupport::waitUntil;
 
@@ -179,9 +183,10 @@ TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)
     EXPECT_EQ(editor->fenceCoordinate(), drop);
     ASSERT_TRUE(editor->circleId() > 0);
     EXPECT_EQ(std::get<MapCircle>(*map->overlay(editor->circleId())).center, drop);
-    // The place service then names the spot and moves the fence onto its street.
+    // The place service then names the spot; the fence stays where the pin was dropped.
     ASSERT_TRUE(waitUntil([editor] { return editor->fenceName() != QStringLiteral("学校"); }));
     waitForRequests();
+    EXPECT_EQ(editor->fenceCoordinate(), drop);
 
     editor->navBarButtonItemAction(editor->rightBtnItem());
     ASSERT_TRUE(alertShows(QStringLiteral("编辑围栏成功！")));
@@ -190,6 +195,39 @@ TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)
     EXPECT_EQ(sent.value("mt_fence").toMap().value("id").toInt(), 2);
     EXPECT_EQ(sent.value("mt_fence").toMap().value("radius").toInt(), 300);
     EXPECT_EQ(sent.value("mt_fence").toMap().value("name").toString(), editor->fenceName());
+}
+
+TEST_F(FenceEditorTest, AnOutsideNameNamesTheTappedSpotWithoutMovingItOrSpillingOut)
+{
+    // A place service that finds its road 300 m off the asked point, with a name of 300
+    // characters.
+    const QString road(300, QChar(0x957F));
+    OutsideServices places([&road](const QByteArray& path) {
+        const QUrlQuery query(QString::fromUtf8(path.mid(path.indexOf('?') + 1)));
+        const QJsonObject answer{
+            {"lat", QString::number(query.queryItemValue("lat").toDouble() + 0.0027, 'f', 7)},
+            {"lon", query.queryItemValue("lon")},
+            {"address", QJsonObject{{"road", road}}}};
+        return OutsideServices::whole("application/json", QJsonDocument(answer).toJson());
+    });
+    qputenv("LUMAPOST_GEOCODER", places.base());
+    qputenv("LUMAPOST_POSITION", "none");
+    AddNewFenceViewController* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+    BDMapView* map = BDMapView::shareInstance();
+    const MapCoordinate tap{39.9101, 116.4002};
+    map->reportBlankTap(tap);
+    ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+    EXPECT_EQ(editor->fenceName(), road.left(64));
+    EXPECT_EQ(editor->fenceCoordinate(), tap);
+    ASSERT_TRUE(editor->circleId() > 0);
+    EXPECT_EQ(std::get<MapCircle>(*map->overlay(editor->circleId())).center, tap);
+    EXPECT_EQ(editor->fencePanelView()->lantitudeLabel()->text(),
+              QStringLiteral("纬度：%1").arg(double(float(tap.latitude)), 0, 'f', 6));
+    // The name line ends in "…" on its second line rather than running out of the panel.
+    const QStringList lines = nameShown(editor).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    shoot("fence-editor-long-name");
 }
 
 // A place service that answers its first question late, naming the road after the order of
@@ -203,10 +241,14 @@ public:
             while (QTcpSocket* socket = nextPendingConnection()) {
                 const int order = ++m_asked;
                 connect(socket, &QTcpSocket::readyRead, socket, [socket, order] {
-                    socket->readAll();
+                    // The road lies at the asked point.
+                    const QByteArray head = socket->readAll();
+                    const QByteArray path = head.left(head.indexOf("\r\n")).split(' ').value(1);
+                    const QUrlQuery query(QString::fromUtf8(path.mid(path.indexOf('?') + 1)));
                     const QByteArray body =
-                        QStringLiteral(
-                            R"({"lat":"39.9","lon":"116.39","address":{"road":"第%1路"}})")
+                        QStringLiteral(R"({"lat":"%1","lon":"%2","address":{"road":"第%3路"}})")
+                            .arg(query.queryItemValue(QStringLiteral("lat")),
+                                 query.queryItemValue(QStringLiteral("lon")))
                             .arg(order)
                             .toUtf8();
                     const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"

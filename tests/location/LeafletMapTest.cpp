@@ -2,6 +2,7 @@
 // the town with the school and the children, and the page's tap comes back to the map as a
 // position. Skipped where the engine plugin cannot load.
 #include "../terminal/TerminalTestSupport.h"
+#include "OutsideServices.h"
 #include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
 #include "location/map/BDMapView.h"
@@ -9,6 +10,7 @@
 #include "sandbox/TownMap.h"
 #include "ui/WebView.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPluginLoader>
@@ -324,6 +326,90 @@ TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
     EXPECT_EQ(blank, 0);
     map->removeAnnotations();
     map->removeOverlays();
+    map->releaseView(&host);
+}
+
+// A tile of one colour.
+QByteArray tileOf(const QColor& colour, int side = 256)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Share of the picture's pixels of about that colour.
+double shareOf(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    int all = 0;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4, ++all) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) < 8 && std::abs(c.green() - colour.green()) < 8 &&
+                 std::abs(c.blue() - colour.blue()) < 8;
+        }
+    }
+    return double(n) / std::max(1, all);
+}
+
+TEST_F(LeafletMapTest, TilesComeBackAfterEveryFaultOfTheirService)
+{
+    struct Fault {
+        const char* what;
+        OutsideServices::Answer answer;
+        // Whether the map is left and shown again once the service is back (else it stays).
+        bool reopened;
+    };
+    const Fault faults[] = {
+        {"a server error", OutsideServices::whole("text/plain", "down", 500), true},
+        {"garbage", OutsideServices::whole("image/png", QByteArray(3000, 'g')), false},
+        {"an empty answer", OutsideServices::whole("image/png", {}), true},
+        {"a picture larger than a tile", OutsideServices::whole("image/png", tileOf(Qt::red, 600)),
+         false},
+        {"a body without end", OutsideServices::endless("image/png"), true},
+        {"no answer at all", OutsideServices::hang(), false},
+    };
+    const Fault* fault = nullptr;
+    QColor colour;
+    OutsideServices service([&](const QByteArray&) {
+        return fault ? fault->answer : OutsideServices::whole("image/png", tileOf(colour));
+    });
+    qputenv("LUMAPOST_TILES", service.base() + "/tiles/{z}/{x}/{y}.png");
+    qunsetenv("LUMAPOST_PLACES");
+    BDMapView* map = BDMapView::shareInstance();
+    QWidget host;
+    host.resize(375, 600);
+    host.show();
+    map->takeView(&host)->setGeometry(host.rect());
+    ASSERT_TRUE(waitUntil([map] { return map->isLoaded(); }, 60000));
+
+    for (int round = 0; round < int(std::size(faults)); ++round) {
+        const Fault& f = faults[round];
+        fault = &f;
+        // Each round on fresh ground, whose tiles no earlier round has fetched.
+        const int askedBefore = service.asked("/tiles/");
+        map->setRegion({{30.0 + round, 110.0}, 0.01, 0.01}, false);
+        // The faulty answers have come and gone: the client has closed every connection, the
+        // hanging ones once their time was up.
+        ASSERT_TRUE(waitUntil(
+            [&] { return service.asked("/tiles/") > askedBefore && service.open() == 0; }, 40000))
+            << f.what;
+        if (f.reopened) {
+            map->releaseView(&host);
+        }
+        fault = nullptr;
+        colour = QColor(40 + 30 * round, 160, 200 - 20 * round);
+        if (f.reopened) {
+            map->takeView(&host)->setGeometry(host.rect());
+        }
+        EXPECT_TRUE(
+            waitUntil([&] { return shareOf(map->view()->grab().toImage(), colour) > 0.5; }, 30000))
+            << "the tiles are back after " << f.what;
+    }
     map->releaseView(&host);
 }
 } // namespace

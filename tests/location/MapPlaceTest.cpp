@@ -54,6 +54,24 @@ TEST(MapPlaceTest, ReadsNamedPointsAndLeavesOutEverythingElse)
     }
 }
 
+TEST(MapPlaceTest, AnAnswerOfManyPlacesGivesTheFirstOnesWithNamesAScreenCanShow)
+{
+    QByteArray json = R"({"type":"FeatureCollection","features":[)";
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray name = i == 0   ? QByteArray(100000, 'x')
+                                : i == 1 ? QByteArray(R"(两行\n名字)")
+                                         : QByteArray("p");
+        json += (i ? "," : "") + QByteArray(R"({"type":"Feature","geometry":{"type":"Point",)") +
+                R"("coordinates":[116.4,39.9]},"properties":{"name":")" + name + R"("}})";
+    }
+    json += "]}";
+    const QList<MapPlace> places = MapPlace::fromGeoJson(json, 2000);
+    ASSERT_EQ(places.size(), 2000);
+    EXPECT_EQ(places.at(0).name, QString(64, QLatin1Char('x')));
+    EXPECT_EQ(places.at(1).name, QStringLiteral("两行 名字"));
+    EXPECT_EQ(MapPlace::fromGeoJson(json).size(), 5000);
+}
+
 TEST(MapPlaceTest, TheTownServesItsPlacesWhereTheyLie)
 {
     const MapCoordinate school{39.9087, 116.3975};

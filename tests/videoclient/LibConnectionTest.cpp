@@ -149,4 +149,23 @@ TEST(LibConnectionTest, AWaitKeepsLookingWhileOnlyOtherRepliesAreQueued)
     EXPECT_EQ(Lib_WaitReply(&instance, 3, "Heart", nullptr, 30), -1);
 }
 
+TEST(LibConnectionTest, AFloodOfRepliesKeepsOnlyTheNewestAndNoneOutlivesItsTime)
+{
+    LibInstance instance;
+    const auto heart = [](int seq) {
+        return "HTTP/1.1 200 OK\r\nCommand:Heart\r\nSeq:" + std::to_string(seq) + "\r\n\r\n";
+    };
+    for (int seq = 1; seq <= 1000; ++seq) {
+        Lib_QueueReply(&instance, heart(seq).c_str());
+    }
+    EXPECT_EQ(instance.replies.size(), kLibMaxQueuedReplies);
+    EXPECT_EQ(Lib_WaitReply(&instance, 1000, "Heart", nullptr, 0), 0);
+    EXPECT_EQ(Lib_WaitReply(&instance, 1, "Heart", nullptr, 0), -1);
+
+    // Replies past their lifetime make way as soon as the next one comes.
+    instance.timings.replyLifetimeMs = 0;
+    Lib_QueueReply(&instance, heart(1001).c_str());
+    ASSERT_EQ(instance.replies.size(), 1U);
+    EXPECT_EQ(instance.replies.front().message->seq, 1001);
+}
 } // namespace

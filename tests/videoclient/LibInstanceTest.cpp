@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -121,6 +122,29 @@ TEST(LibInstanceTest, EndingTheSessionLogsOutAndStopsItsThreads)
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(800));
     }
     EXPECT_TRUE(waitUntil([&] { return server.logouts() == 1; }, 2000));
+}
+
+TEST(LibInstanceTest, ALoginOnALostSessionEndsItsThreadsAndStartsItsOwn)
+{
+    auto server = std::make_unique<sandbox::VideoPlatformServer>();
+    ASSERT_TRUE(server->start());
+    const quint16 port = server->port();
+    Session session;
+    ASSERT_EQ(session.login(*server), 0);
+    // The server goes away: the session is lost, and its threads keep trying to log in again.
+    server.reset();
+    ASSERT_TRUE(waitUntil([&] { return !Lib_IsLoggedIn(session.instance); }, 5000));
+    char user[] = "12";
+    char password[] = "12";
+    EXPECT_EQ(Lib_RequestLogin(session.instance, "127.0.0.1", port, user, password), -1);
+
+    sandbox::VideoPlatformServer again;
+    ASSERT_TRUE(again.start(port));
+    EXPECT_EQ(Lib_RequestLogin(session.instance, "127.0.0.1", port, user, password), 0);
+    EXPECT_TRUE(Lib_IsLoggedIn(session.instance));
+    // The new threads keep the new session.
+    EXPECT_TRUE(waitUntil([&] { return again.heartbeats() >= 2; }, 5000));
+    EXPECT_EQ(again.logins(), 1);
 }
 
 TEST(LibInstanceTest, LoginAnswersAreReadFromTheirXml)

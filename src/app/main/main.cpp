@@ -1,11 +1,15 @@
-// lumapost [--sandbox] [--launch-wait-ms N] [--exit-when-shown] | --crash-report <file>
+// lumapost [--sandbox] [--summary-home] [--launch-wait-ms N] [--exit-when-shown]
+//          | --crash-report <file>
 //   --sandbox          runs the local service in this process on free loopback ports and talks
 //                      to it (with a profile folder of its own unless LUMAPOST_HOME is set)
+//   --summary-home     opens the teacher summary home (and through it the video monitoring)
+//                      over a teacher's home screen
 //   --launch-wait-ms   the wait that opens the launch (2000 by default)
 //   --exit-when-shown  prints the milliseconds from start to the first screen shown, then ends
 //   --crash-report     the crash reporter for a crash file written by the crash handler
 #include "app/AppDelegate.h"
 #include "app/login/LoginViewController.h"
+#include "app/summary/SummaryHomeOpener.h"
 #include "app/web/WebViewLoader.h"
 #include "common/CrashReporter.h"
 #include "net/Connector.h"
@@ -107,7 +111,11 @@ int main(int argc, char** argv)
     const QCommandLineOption exitWhenShown(
         QStringLiteral("exit-when-shown"),
         QStringLiteral("Print the start-up time in ms once the first screen shows, then quit."));
-    parser.addOptions({crashReport, sandboxMode, launchWait, exitWhenShown});
+    const QCommandLineOption summaryHome(
+        QStringLiteral("summary-home"),
+        QStringLiteral("Open the teacher summary home, with its video monitoring, over a "
+                       "teacher's home screen."));
+    parser.addOptions({crashReport, sandboxMode, summaryHome, launchWait, exitWhenShown});
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
@@ -175,6 +183,9 @@ int main(int argc, char** argv)
         return 1;
     }
     delegate.showMainWindow();
+    if (parser.isSet(summaryHome) && delegate.rootNavigationController()) {
+        new SummaryHomeOpener(delegate.rootNavigationController());
+    }
 
     ShownReporter reporter(clock, delegate.window());
     if (parser.isSet(exitWhenShown)) {

@@ -231,17 +231,20 @@ void AddNewFenceViewController::reverseGeoCodeSearchWithCoordinate(const MapCoor
 {
     QPointer<AddNewFenceViewController> self(this);
     m_geocoder->reverseGeoCode(
-        coordinate, [self](int error, const MapReverseGeocoder::Result& result) {
+        coordinate, [self, coordinate](int error, const MapReverseGeocoder::Result& result) {
             if (!self || error != MapReverseGeocoder::kNoError) {
                 return;
             }
             const QString name = result.province + result.city + result.district +
                                  result.streetName + result.streetNumber;
-            self->showPlace(name, result.location);
+            // The service only names the spot: the fence stays where it was put, and the
+            // device's own position becomes the centre once it has a name.
+            self->showPlace(name, coordinate);
             self->m_fenceName = name;
-            self->m_centre = result.location;
-            // The fence moved to the place found: draw it where it will be saved.
-            self->setupFence();
+            if (!self->hasCentre()) {
+                self->m_centre = coordinate;
+                self->setupFence();
+            }
         });
 }
 

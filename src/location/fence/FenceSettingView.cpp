@@ -6,11 +6,42 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace
 {
 constexpr int kMargin = 10;
+constexpr int kNameLines = 2;
+
+// The text as it fits in `lines` lines of `width` pixels, broken where it wraps, with the last
+// line ending in "…" when the text goes on; the text itself when it fits.
+QString fittedText(const QString& text, const QFont& font, int width, int lines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList shown;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() + 1 < lines) {
+            shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
+            continue;
+        }
+        const QString rest = text.mid(line.textStart());
+        const QString last = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+        if (last == rest) {
+            break;
+        }
+        layout.endLayout();
+        shown.append(last);
+        return shown.join(QLatin1Char('\n'));
+    }
+    layout.endLayout();
+    return text;
 }
+} // namespace
 
 FenceSettingView::FenceSettingView(const QRect& frame, QWidget* parent) : QWidget(parent)
 {
@@ -21,7 +52,8 @@ FenceSettingView::FenceSettingView(const QRect& frame, QWidget* parent) : QWidge
     palette.setColor(QPalette::Window, QColor(251, 251, 251));
     setPalette(palette);
 
-    m_fenceNameLabel = makeLabel(QStringLiteral("fenceNameLabel"), QStringLiteral("围栏名称："));
+    m_nameText = QStringLiteral("围栏名称：");
+    m_fenceNameLabel = makeLabel(QStringLiteral("fenceNameLabel"), m_nameText);
     m_fenceNameLabel->setWordWrap(true);
     m_longitudeLabel = makeLabel(QStringLiteral("longitudeLabel"), QStringLiteral("经度："));
     m_lantitudeLabel = makeLabel(QStringLiteral("lantitudeLabel"), QStringLiteral("纬度："));
@@ -64,7 +96,7 @@ void FenceSettingView::resizeEvent(QResizeEvent*)
 {
     const int w = width();
     const int third = height() / 3;
-    m_fenceNameLabel->setGeometry(kMargin, 0, w - kMargin, third);
+    m_fenceNameLabel->setGeometry(kMargin, 0, w - 2 * kMargin, third);
     m_longitudeLabel->setGeometry(kMargin, third, w / 2, third);
     m_lantitudeLabel->setGeometry(w / 2, third, w / 2, third);
     m_radiuLabel->setGeometry(kMargin, 2 * third, 100, third);
@@ -73,6 +105,7 @@ void FenceSettingView::resizeEvent(QResizeEvent*)
     const int alarmX = w / 2 > buttonRight ? w / 2 : buttonRight;
     m_alarmLabel->setGeometry(alarmX, 2 * third, 60, third);
     m_alarmSwitch->setGeometry(m_alarmLabel->geometry().right() + 1, 2 * third + 5, 60, 30);
+    showName();
 }
 
 void FenceSettingView::paintEvent(QPaintEvent* event)
@@ -85,9 +118,17 @@ void FenceSettingView::paintEvent(QPaintEvent* event)
 
 void FenceSettingView::setFenceName(const QString& name, float longitude, float latitude)
 {
-    m_fenceNameLabel->setText(QStringLiteral("围栏名称：") + name);
+    m_nameText = QStringLiteral("围栏名称：") + name;
+    showName();
     m_longitudeLabel->setText(QStringLiteral("经度：%1").arg(double(longitude), 0, 'f', 6));
     m_lantitudeLabel->setText(QStringLiteral("纬度：%1").arg(double(latitude), 0, 'f', 6));
+}
+
+void FenceSettingView::showName()
+{
+    // A long name ends in "…" on its second line rather than running out of its box.
+    m_fenceNameLabel->setText(fittedText(m_nameText, m_fenceNameLabel->font(),
+                                         m_fenceNameLabel->contentsRect().width(), kNameLines));
 }
 
 void FenceSettingView::setRadiu(float metres)

@@ -2,6 +2,7 @@
 // The geofence editor's bottom panel: the fence's name, longitude, latitude, radius and alarm,
 // with the radius button ("设定") and the alarm switch. It keeps no fence of its own; taps go
 // to the editor as (kind, status): kind 1 the radius button, kind 0 the alarm switch.
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -40,7 +41,9 @@ protected:
 
 private:
     QLabel* makeLabel(const QString& objectName, const QString& text);
+    void showName();
 
+    QString m_nameText; // the name line in full; the label shows what fits
     QLabel* m_fenceNameLabel = nullptr;
     QLabel* m_longitudeLabel = nullptr;
     QLabel* m_lantitudeLabel = nullptr;

@@ -7,15 +7,28 @@
 #include "location/map/MapPlace.h"
 #include "net/URLLoading.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
 namespace
 {
 const QString kBridge = QStringLiteral("lumapostMap");
+// A town has some hundreds of named places; an answer may list more, but no more are drawn.
+constexpr qsizetype kMaxPlaces = 2000;
+constexpr qint64 kMaxPlacesBytes = 16 * 1024 * 1024;
+// A tile is 256 pixels square, twice that on a high-density server, and some tens of
+// kilobytes; a server that takes longer than this is down for the moment.
+constexpr int kMaxTileSide = 512;
+constexpr qint64 kMaxTileBytes = 1024 * 1024;
+constexpr int kTileTimeoutMs = 10000;
+constexpr int kTileCacheKilobytes = 16 * 1024;
 
 QJsonArray colorOf(const QColor& c)
 {
@@ -47,8 +60,22 @@ QString LeafletMapRenderer::tileTemplate()
                                 : configured;
 }
 
+QByteArray LeafletMapRenderer::tileDataUrl(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const QByteArray format = reader.format();
+    if (format.isEmpty() || !size.isValid() || size.width() > kMaxTileSide ||
+        size.height() > kMaxTileSide) {
+        return {};
+    }
+    return "data:image/" + format + ";base64," + bytes.toBase64();
+}
+
 LeafletMapRenderer::LeafletMapRenderer(BDMapView* map, QWidget* canvas, WebViewFactory* factory)
-    : m_map(map)
+    : m_map(map), m_tiles(kTileCacheKilobytes)
 {
     initMapPageResources();
     m_view = factory->createWebView(canvas);
@@ -71,6 +98,7 @@ void LeafletMapRenderer::loadPlaces()
     URLRequest request;
     request.request = QNetworkRequest(QUrl(address));
     request.timeoutMs = 20000;
+    request.maxBytes = kMaxPlacesBytes;
     QNetworkReply* reply = URLLoading::send(request);
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, alive, reply] {
@@ -78,20 +106,37 @@ void LeafletMapRenderer::loadPlaces()
         if (alive.expired() || URLLoading::loadingError(reply)) {
             return;
         }
-        QJsonArray places;
-        for (const MapPlace& place : MapPlace::fromGeoJson(reply->readAll())) {
-            places.append(QJsonObject{{QStringLiteral("name"), place.name},
-                                      {QStringLiteral("lat"), place.wgs84.latitude},
-                                      {QStringLiteral("lng"), place.wgs84.longitude}});
-        }
-        send(
-            {{QStringLiteral("op"), QStringLiteral("places")}, {QStringLiteral("places"), places}});
+        // Read on a worker: a large answer must not hold the window meanwhile.
+        QThreadPool::globalInstance()->start([this, alive, json = reply->readAll()] {
+            QJsonArray places;
+            for (const MapPlace& place : MapPlace::fromGeoJson(json, kMaxPlaces)) {
+                places.append(QJsonObject{{QStringLiteral("name"), place.name},
+                                          {QStringLiteral("lat"), place.wgs84.latitude},
+                                          {QStringLiteral("lng"), place.wgs84.longitude}});
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, alive, places = std::move(places)] {
+                    if (!alive.expired()) {
+                        send({{QStringLiteral("op"), QStringLiteral("places")},
+                              {QStringLiteral("places"), places}});
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     });
 }
 
 LeafletMapRenderer::~LeafletMapRenderer()
 {
     *m_alive = false;
+    for (const QPointer<QNetworkReply>& reply : std::as_const(m_tileLoads)) {
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
     // The canvas owns the view's widget; it may be gone already.
     if (m_widget) {
         m_view->setDelegate(nullptr);
@@ -162,6 +207,61 @@ void LeafletMapRenderer::putMarker(int id, const MapPointAnnotation& annotation)
     const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(annotation.coordinate);
     m_markers.put(id, wgs.latitude, wgs.longitude, annotation);
     scheduleFlush();
+}
+
+void LeafletMapRenderer::loadTile(int id, const QString& address)
+{
+    if (const QByteArray* cached = m_tiles.object(address)) {
+        answerTile(id, *cached);
+        return;
+    }
+    const QUrl url(address);
+    URLRequest request;
+    request.request = QNetworkRequest(url);
+    request.timeoutMs = kTileTimeoutMs;
+    request.maxBytes = kMaxTileBytes;
+    if (request.isNull() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        answerTile(id, {});
+        return;
+    }
+    QNetworkReply* reply = URLLoading::send(request);
+    m_tileLoads.insert(id, reply);
+    std::weak_ptr<bool> alive = m_alive;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, alive, reply, id, address] {
+        reply->deleteLater();
+        if (alive.expired() || m_tileLoads.value(id) != reply) {
+            return; // given up by the page
+        }
+        m_tileLoads.remove(id);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        QByteArray dataUrl;
+        if (!URLLoading::loadingError(reply) && status == 200) {
+            dataUrl = tileDataUrl(reply->readAll());
+        }
+        if (dataUrl.isEmpty()) {
+            LPLOG(lcLocation) << "地图瓦片加载失败: " << address << status;
+        } else {
+            m_tiles.insert(address, new QByteArray(dataUrl), int(dataUrl.size() / 1024) + 1);
+        }
+        answerTile(id, dataUrl);
+    });
+}
+
+void LeafletMapRenderer::cancelTile(int id)
+{
+    if (QPointer<QNetworkReply> reply = m_tileLoads.take(id)) {
+        reply->abort();
+    }
+}
+
+void LeafletMapRenderer::answerTile(int id, const QByteArray& dataUrl)
+{
+    QJsonObject command{{QStringLiteral("op"), QStringLiteral("tile")}, {QStringLiteral("id"), id}};
+    if (!dataUrl.isEmpty()) {
+        command.insert(QStringLiteral("url"), QString::fromLatin1(dataUrl));
+    }
+    send(command);
 }
 
 void LeafletMapRenderer::annotationAdded(int id, const MapPointAnnotation& annotation)
@@ -340,6 +440,10 @@ void LeafletMapRenderer::webViewBridgeCall(WebView*, const QString& function,
     } else if (kind == QLatin1String("place") && arguments.size() >= 4) {
         m_map->reportPlaceTap(arguments.value(1).toString(),
                               serviceOf(arguments.value(2), arguments.value(3)));
+    } else if (kind == QLatin1String("tile") && arguments.size() >= 3) {
+        loadTile(arguments.value(1).toInt(), arguments.value(2).toString());
+    } else if (kind == QLatin1String("tileCancel") && arguments.size() >= 2) {
+        cancelTile(arguments.value(1).toInt());
     } else if (kind == QLatin1String("drawn") && arguments.size() >= 2) {
         m_map->reportDrawn(arguments.value(1).toInt());
     } else if (kind == QLatin1String("region") && arguments.size() >= 5) {

@@ -2,16 +2,20 @@
 // Draws the shared map on a Leaflet page in the web engine: each change of the map becomes a
 // command that the page applies (batched per turn of the event loop, queued until the page has
 // loaded), and the page's taps, drags and pans come back over the bridge. Converts between the
-// service's datum and the tiles' WGS-84 on the way.
+// service's datum and the tiles' WGS-84 on the way. Everything the page shows from outside
+// (tiles, named places) is fetched here, within bounds of time and size.
 #include "location/map/LeafletMarkerBatch.h"
 #include "location/map/MapRenderer.h"
 #include "ui/WebView.h"
 
+#include <QCache>
+#include <QHash>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSet>
 
 class BDMapView;
+class QNetworkReply;
 class WebViewFactory;
 
 class LeafletMapRenderer : public MapRenderer, public WebViewDelegate
@@ -19,6 +23,9 @@ class LeafletMapRenderer : public MapRenderer, public WebViewDelegate
 public:
     // The tile address template when LUMAPOST_TILES names none.
     static QString tileTemplate();
+    // A tile's answer as a data address for the page; none when it is no picture or one larger
+    // than a tile, which is refused from its header before any pixel is decoded.
+    static QByteArray tileDataUrl(const QByteArray& bytes);
 
     LeafletMapRenderer(BDMapView* map, QWidget* canvas, WebViewFactory* factory);
     ~LeafletMapRenderer() override;
@@ -51,6 +58,11 @@ private:
     void flush();
     void ensureImage(const QString& name);
     void putMarker(int id, const MapPointAnnotation& annotation);
+    // The page asks for each map tile by an id of its own; the answer is the tile as a data
+    // address, or none when it could not be had in time, in size, or as a picture of a tile.
+    void loadTile(int id, const QString& address);
+    void cancelTile(int id);
+    void answerTile(int id, const QByteArray& dataUrl);
 
     BDMapView* m_map;
     WebView* m_view = nullptr;
@@ -59,6 +71,9 @@ private:
     // Marker changes not yet in m_pending: they join it as few commands.
     LeafletMarkerBatch m_markers;
     QSet<QString> m_sentImages;
+    QHash<int, QPointer<QNetworkReply>> m_tileLoads;
+    // Tiles had lately, by address, so that a pan back draws them without asking again.
+    QCache<QString, QByteArray> m_tiles;
     bool m_ready = false;
     bool m_flushScheduled = false;
     bool m_active = true;

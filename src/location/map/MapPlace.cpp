@@ -1,5 +1,7 @@
 #include "location/map/MapPlace.h"
 
+#include "location/search/MapWebService.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,11 +14,10 @@ std::optional<MapPlace> placeOf(const QJsonObject& feature)
 {
     const QJsonObject geometry = feature.value(QLatin1String("geometry")).toObject();
     const QJsonArray at = geometry.value(QLatin1String("coordinates")).toArray();
-    const QString name = feature.value(QLatin1String("properties"))
-                             .toObject()
-                             .value(QLatin1String("name"))
-                             .toString()
-                             .trimmed();
+    const QString name = MapWebService::cappedName(feature.value(QLatin1String("properties"))
+                                                       .toObject()
+                                                       .value(QLatin1String("name"))
+                                                       .toString());
     if (geometry.value(QLatin1String("type")).toString() != QLatin1String("Point") ||
         at.size() < 2 || !at.at(0).isDouble() || !at.at(1).isDouble() || name.isEmpty()) {
         return std::nullopt;
@@ -30,21 +31,22 @@ std::optional<MapPlace> placeOf(const QJsonObject& feature)
 }
 } // namespace
 
-QList<MapPlace> MapPlace::fromGeoJson(const QByteArray& json)
+QList<MapPlace> MapPlace::fromGeoJson(const QByteArray& json, qsizetype limit)
 {
     const QJsonObject root = QJsonDocument::fromJson(json).object();
     const QString type = root.value(QLatin1String("type")).toString();
-    QList<QJsonObject> features;
+    QJsonArray features;
     if (type == QLatin1String("FeatureCollection")) {
-        for (const QJsonValue& f : root.value(QLatin1String("features")).toArray()) {
-            features.append(f.toObject());
-        }
+        features = root.value(QLatin1String("features")).toArray();
     } else if (type == QLatin1String("Feature")) {
         features.append(root);
     }
     QList<MapPlace> places;
-    for (const QJsonObject& feature : features) {
-        if (const auto place = placeOf(feature)) {
+    for (const QJsonValue& feature : std::as_const(features)) {
+        if (limit >= 0 && places.size() >= limit) {
+            break;
+        }
+        if (const auto place = placeOf(feature.toObject())) {
             places.append(*place);
         }
     }

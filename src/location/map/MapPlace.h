@@ -11,8 +11,9 @@ struct MapPlace {
     QString name;
     MapCoordinate wgs84;
 
-    // The named points of a FeatureCollection (or of a single Feature); features that are not
-    // points, have no name or lie out of range are left out, and text that is not GeoJSON
-    // gives none.
-    static QList<MapPlace> fromGeoJson(const QByteArray& json);
+    // The named points of a FeatureCollection (or of a single Feature), the first `limit` of
+    // them when it is not negative; features that are not points, have no name or lie out of
+    // range are left out, and text that is not GeoJSON gives none. Names are cut to a length a
+    // screen can show.
+    static QList<MapPlace> fromGeoJson(const QByteArray& json, qsizetype limit = -1);
 };

@@ -5,11 +5,43 @@
 #include "platform/Button.h"
 #include "uicore/XZAlertView.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QThreadPool>
 #include <QUrlQuery>
+
+namespace
+{
+// A panorama picture of 8192 by 4096 pixels is some megabytes; past these bounds an answer is
+// no panorama worth holding in memory.
+constexpr qint64 kMaxPictureBytes = 24 * 1024 * 1024;
+constexpr QSize kMaxPictureSize(8192, 4096);
+// A window shows a quarter of the picture's width: wider pictures are read at this width.
+constexpr int kShownWidth = 4096;
+
+// The picture in `bytes`, read on the calling thread; null when it is none or is larger than a
+// panorama, which is refused from its header before any pixel is read.
+QImage panoramaPicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSize.width() ||
+        size.height() > kMaxPictureSize.height()) {
+        return {};
+    }
+    if (size.width() > kShownWidth) {
+        reader.setScaledSize(size.scaled(kShownWidth, kShownWidth, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+} // namespace
 
 MapPanoramaView::MapPanoramaView(double longitude, double latitude, const QString& address,
                                  QWidget* parent)
@@ -62,6 +94,7 @@ void MapPanoramaView::showInView(QWidget* view)
     URLRequest request;
     request.request = QNetworkRequest(url);
     request.timeoutMs = 20000;
+    request.maxBytes = kMaxPictureBytes;
     m_reply = URLLoading::send(request);
     LPLOG(lcLocation) << "loadDataStart";
     connect(m_reply, &QNetworkReply::finished, this, [this] { loadDataEnd(m_reply); });
@@ -74,10 +107,27 @@ void MapPanoramaView::loadDataEnd(QNetworkReply* reply)
     }
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QImage picture;
+    QByteArray bytes;
     if (!URLLoading::loadingError(reply) && status == 200) {
-        picture.loadFromData(reply->readAll());
+        bytes = reply->readAll();
     }
+    // Decoded on a worker: a large picture must not hold the screen meanwhile.
+    QPointer<MapPanoramaView> self(this);
+    QThreadPool::globalInstance()->start([self, bytes = std::move(bytes)] {
+        QImage picture = bytes.isEmpty() ? QImage() : panoramaPicture(bytes);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, picture = std::move(picture)] {
+                if (self) {
+                    self->showPicture(picture);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MapPanoramaView::showPicture(const QImage& picture)
+{
     m_loading->hide();
     if (picture.isNull()) {
         LPLOG(lcLocation) << "loadDataFail";

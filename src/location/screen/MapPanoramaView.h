@@ -37,6 +37,7 @@ protected:
 
 private:
     void loadDataEnd(QNetworkReply* reply);
+    void showPicture(const QImage& picture);
     void noData();
 
     double m_longitude;

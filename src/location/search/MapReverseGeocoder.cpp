@@ -7,10 +7,15 @@
 
 namespace
 {
+// A place-name service names the nearest street or house; an answer further off than this
+// names some other place, not the one asked about.
+constexpr double kMaxOffMetres = 1000.0;
+
 QString firstOf(const QVariantMap& address, std::initializer_list<const char*> keys)
 {
     for (const char* key : keys) {
-        const QString value = address.value(QLatin1String(key)).toString();
+        const QString value =
+            MapWebService::cappedName(address.value(QLatin1String(key)).toString());
         if (!value.isEmpty()) {
             return value;
         }
@@ -34,11 +39,16 @@ bool MapReverseGeocoder::reverseGeoCode(const MapCoordinate& coordinate, Block b
     QPointer<MapReverseGeocoder> self(this);
     return MapWebService::get(
         this, MapWebService::base("LUMAPOST_GEOCODER"), QStringLiteral("/reverse"), query,
-        [self, ticket, block = std::move(block)](const std::optional<QVariantMap>& answer) {
+        [self, ticket, coordinate,
+         block = std::move(block)](const std::optional<QVariantMap>& answer) {
             if (!self || !self->m_serial.isCurrent(ticket)) {
                 return;
             }
-            const auto result = answer ? resultOf(*answer) : std::optional<Result>();
+            auto result = answer ? resultOf(*answer) : std::optional<Result>();
+            if (result &&
+                CoordinateConverter::distanceMetres(result->location, coordinate) > kMaxOffMetres) {
+                result.reset();
+            }
             block(result ? kNoError : kNotFound, result.value_or(Result()));
         });
 }

@@ -2,7 +2,8 @@
 // Place names for positions from a Nominatim-style service (LUMAPOST_GEOCODER:
 // "/reverse?lat=&lon=&format=json"), the stand-in for the map kit's reverse geocoder. Each
 // search supersedes the earlier ones: only the latest search's answer is delivered, so a slow
-// answer for an earlier place never overrides a newer choice. Datum as MapRouteSearch.
+// answer for an earlier place never overrides a newer choice. An answer that lies far from the
+// asked position names another place and counts as none. Datum as MapRouteSearch.
 #include "geo/MapCoordinate.h"
 #include "net/RequestSerial.h"
 
@@ -34,7 +35,8 @@ public:
     // Drops the answer still owed, as a newer choice that needs no search does.
     void cancel() { m_serial.next(); }
 
-    // The address of a service's answer; none without a road.
+    // The address of a service's answer, its names cut to a length a screen can show; none
+    // without a road.
     static std::optional<Result> resultOf(const QVariantMap& answer);
 
 private:

@@ -3,10 +3,14 @@
 #include "geo/CoordinateConverter.h"
 #include "location/search/MapWebService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+// How far a route service may move a position onto its nearest road.
+constexpr double kSnapMetres = 2000.0;
+
 QString lngLat(const MapCoordinate& serviceDatum)
 {
     const MapCoordinate wgs = CoordinateConverter::bd09ToWgs84(serviceDatum);
@@ -27,12 +31,15 @@ bool MapRouteSearch::search(Kind kind, const MapCoordinate& from, const MapCoord
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("steps"), QStringLiteral("true"));
     query.addQueryItem(QStringLiteral("overview"), QStringLiteral("false"));
-    return MapWebService::get(this, MapWebService::base("LUMAPOST_ROUTES"), path, query,
-                              [block = std::move(block)](const std::optional<QVariantMap>& answer) {
-                                  const auto route =
-                                      answer ? routeOf(*answer) : std::optional<Route>();
-                                  block(route ? kNoError : kNotFound, route);
-                              });
+    return MapWebService::get(
+        this, MapWebService::base("LUMAPOST_ROUTES"), path, query,
+        [from, to, block = std::move(block)](const std::optional<QVariantMap>& answer) {
+            auto route = answer ? routeOf(*answer) : std::optional<Route>();
+            if (route && !joins(*route, from, to)) {
+                route.reset();
+            }
+            block(route ? kNoError : kNotFound, route);
+        });
 }
 
 std::optional<MapRouteSearch::Route> MapRouteSearch::routeOf(const QVariantMap& answer)
@@ -55,9 +62,6 @@ std::optional<MapRouteSearch::Route> MapRouteSearch::routeOf(const QVariantMap& 
         for (const QVariant& stepValue : legValue.toMap().value(QStringLiteral("steps")).toList()) {
             const QVariantMap step = stepValue.toMap();
             const QVariantMap maneuver = step.value(QStringLiteral("maneuver")).toMap();
-            if (maneuver.value(QStringLiteral("type")).toString() == QLatin1String("arrive")) {
-                continue;
-            }
             const QVariantList location = maneuver.value(QStringLiteral("location")).toList();
             if (location.size() != 2) {
                 continue;
@@ -66,10 +70,36 @@ std::optional<MapRouteSearch::Route> MapRouteSearch::routeOf(const QVariantMap& 
             if (!wgs.isValid()) {
                 continue;
             }
-            route.steps.append({CoordinateConverter::wgs84ToBd09(wgs),
-                                step.value(QStringLiteral("distance")).toDouble(),
-                                step.value(QStringLiteral("name")).toString()});
+            if (maneuver.value(QStringLiteral("type")).toString() == QLatin1String("arrive")) {
+                route.arrival = CoordinateConverter::wgs84ToBd09(wgs);
+                continue;
+            }
+            if (route.steps.size() == kMaxSteps) {
+                return std::nullopt;
+            }
+            route.steps.append(
+                {CoordinateConverter::wgs84ToBd09(wgs),
+                 step.value(QStringLiteral("distance")).toDouble(),
+                 MapWebService::cappedName(step.value(QStringLiteral("name")).toString())});
         }
     }
     return route;
+}
+
+bool MapRouteSearch::joins(const Route& route, const MapCoordinate& from, const MapCoordinate& to)
+{
+    const auto near = [](const MapCoordinate& a, const MapCoordinate& b, double metres) {
+        return CoordinateConverter::distanceMetres(a, b) <= metres;
+    };
+    if (!route.steps.isEmpty() && !near(route.steps.first().entrance, from, kSnapMetres)) {
+        return false;
+    }
+    if (route.arrival && !near(*route.arrival, to, kSnapMetres)) {
+        return false;
+    }
+    // No point of a route lies further from either end than the route is long.
+    const double reach = route.distance + kSnapMetres;
+    return std::all_of(route.steps.cbegin(), route.steps.cend(), [&](const Step& step) {
+        return near(step.entrance, from, reach) && near(step.entrance, to, reach);
+    });
 }

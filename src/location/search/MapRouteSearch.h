@@ -24,17 +24,25 @@ public:
         QString road;
     };
     struct Route {
-        double distance = 0; // metres
-        QList<Step> steps;   // the arrival is not a step
+        double distance = 0;                  // metres
+        QList<Step> steps;                    // the arrival is not a step
+        std::optional<MapCoordinate> arrival; // none when the answer names none
     };
+    // More steps than a street route between two places has: such an answer is no route.
+    static constexpr qsizetype kMaxSteps = 500;
     using Block = std::function<void(int errorCode, const std::optional<Route>& route)>;
 
     explicit MapRouteSearch(QObject* parent = nullptr) : QObject(parent) {}
 
     // False when the search cannot start (no service configured, a position out of range);
-    // otherwise the block runs once, later, while this object lives.
+    // otherwise the block runs once, later, while this object lives. A route that does not
+    // join the two positions counts as none.
     bool search(Kind kind, const MapCoordinate& from, const MapCoordinate& to, Block block);
 
-    // The first route of a service's answer; none when it holds no usable route.
+    // The first route of a service's answer; none when it holds no usable route or more than
+    // kMaxSteps steps.
     static std::optional<Route> routeOf(const QVariantMap& answer);
+    // Whether the route starts near `from`, arrives near `to`, and never strays from either
+    // further than its own distance: the one check a route's claimed distance alone misses.
+    static bool joins(const Route& route, const MapCoordinate& from, const MapCoordinate& to);
 };

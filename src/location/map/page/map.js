@@ -396,11 +396,83 @@
     if (layer) { layer.addTo(map); overlays[o.id] = layer; }
   }
 
+  // Map tiles come through the program, which bounds each one's time and size and refuses
+  // pictures larger than a tile. A tile that failed is asked again: after a pause that grows
+  // with each round of failures while the map shows, and at once when it is shown again.
+  var tileWaits = {};
+  var nextTile = 1;
+  var kFirstPause = 2000, kLongestPause = 60000;
+  var retryPause = kFirstPause;
+  var retryTimer = null;
+  var ProgramTiles = L.TileLayer.extend({
+    createTile: function (coords, done) {
+      var tile = document.createElement('img');
+      tile.alt = '';
+      tile.setAttribute('role', 'presentation');
+      tile._lpTile = nextTile++;
+      tileWaits[tile._lpTile] = { tile: tile, done: done };
+      report('tile', tile._lpTile, this.getTileUrl(coords));
+      return tile;
+    }
+  });
+
+  function forgetTile(e) {
+    var id = e.tile._lpTile;
+    if (tileWaits[id]) {
+      delete tileWaits[id];
+      report('tileCancel', id);
+    }
+  }
+
+  function tileFailed(wait) {
+    wait.tile._lpFailed = true;
+    wait.done(new Error('tile'), wait.tile);
+    if (retryTimer === null && !document.hidden) {
+      retryTimer = setTimeout(retryTiles, retryPause);
+      retryPause = Math.min(retryPause * 2, kLongestPause);
+    }
+  }
+
+  // c.url: the tile's picture as a data address; none when it could not be had.
+  function tileAnswered(c) {
+    var wait = tileWaits[c.id];
+    if (!wait) { return; }
+    delete tileWaits[c.id];
+    if (!c.url) { tileFailed(wait); return; }
+    wait.tile.onload = function () {
+      retryPause = kFirstPause;
+      wait.done(null, wait.tile);
+    };
+    wait.tile.onerror = function () { tileFailed(wait); };
+    wait.tile.src = c.url;
+  }
+
+  // The failed tiles still in view are dropped and asked for anew.
+  function retryTiles() {
+    retryTimer = null;
+    if (!tiles || !tiles._map || document.hidden) { return; }
+    var failed = Object.keys(tiles._tiles).filter(function (key) {
+      return tiles._tiles[key].el._lpFailed;
+    });
+    failed.forEach(function (key) { tiles._removeTile(key); });
+    if (failed.length) { tiles._update(); }
+  }
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) { return; }
+    if (retryTimer !== null) { clearTimeout(retryTimer); }
+    retryPause = kFirstPause;
+    retryTiles();
+  });
+
   var handlers = {
     tiles: function (c) {
       if (tiles) { map.removeLayer(tiles); }
-      tiles = L.tileLayer(c.template, { maxZoom: 19, crossOrigin: false }).addTo(map);
+      tiles = new ProgramTiles(c.template, { maxZoom: 19 });
+      tiles.on('tileunload', forgetTile);
+      tiles.addTo(map);
     },
+    tile: tileAnswered,
     image: function (c) {
       if (images[c.name] && images[c.name].url.indexOf('blob:') === 0) {
         URL.revokeObjectURL(images[c.name].url);
