@@ -361,6 +361,52 @@ TEST_F(ActivityFormViewControllerTest, StoppedUploadLeavesNoNamesForTheNextPubli
     EXPECT_EQ(QSet<QString>(urls.begin(), urls.end()).size(), 2);
 }
 
+TEST_F(ActivityFormViewControllerTest, ARefusedPublishOrChangeWaitsForItsButton)
+{
+    const int own = ownActivityUnderReview();
+    ASSERT_NE(own, 0);
+    for (int pair : {6, 7}) {
+        server.setHandler(9, pair, [](const QVariantMap&) {
+            return sandbox::SandboxServer::textContext(QStringLiteral("0"));
+        });
+    }
+    struct Case {
+        const char* name;
+        std::function<ActivityFormViewController*()> open;
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {"publish",
+         [this] {
+             auto* vc = open<PublishActivityViewController>(
+                 QStringLiteral("PublishActivityViewController"));
+             fill(vc, teacherClasses().mid(0, 1));
+             return vc;
+         },
+         QStringLiteral("发送失败")},
+        {"change",
+         [this, own] {
+             EditerActivityViewController* vc = openEdit(own);
+             waitUntil([vc] { return vc->flow()->isLoaded(); });
+             settle();
+             return vc;
+         },
+         QStringLiteral("修改失败")},
+    };
+    for (const Case& c : cases) {
+        presenter->removeAll();
+        ActivityFormViewController* vc = c.open();
+        ASSERT_TRUE(vc) << c.name;
+        vc->publish();
+        ASSERT_TRUE(waitUntil([vc] { return !vc->flow()->isInFlight(); })) << c.name;
+        const auto alert = alertUp(c.refusal);
+        ASSERT_TRUE(alert) << c.name;
+        EXPECT_FALSE(alert->autoDismiss) << c.name;
+        EXPECT_EQ(alert->buttons(), QStringList{QStringLiteral("确定")}) << c.name;
+        EXPECT_EQ(nav->topViewController(), vc) << c.name;
+    }
+}
+
 TEST_F(ActivityFormViewControllerTest, AllClassesOnlyForTheSameClasses)
 {
     auto* vc = open<PublishActivityViewController>(QStringLiteral("PublishActivityViewController"));

@@ -83,6 +83,8 @@ void ActivityFormViewController::viewDidLoad()
 void ActivityFormViewController::buildFlow()
 {
     m_flow = new WriteFlow(this);
+    // A refused publish or change waits for the user: the form is still there to mend.
+    m_flow->refusalNotice(WriteFlow::Notice::Alert);
     SensitiveWordQuestion question;
     question.title = QStringLiteral("提示");
     question.process = QStringLiteral("确定");
