@@ -53,10 +53,11 @@ Drawn replyToDrawn(int count)
         QElapsedTimer timer;
         timer.start();
         // What the request layer does with the reply's text, then the screen's work.
-        const QVariantMap parsed = ReplyEnvelope::read(text).value_or(QVariantMap());
+        const QVariantMap parsed =
+            ReplyEnvelope::read(text, FootprintTrack::readContext).value_or(QVariantMap());
         QElapsedTimer handled;
         handled.start();
-        screen.showFootPrints(FootprintTrack::fromReply(parsed.value("context").toMap()));
+        screen.showFootPrints(FootprintTrack::fromContext(parsed.value("context")));
         // The first ticks: the status, then the first footprint's marker.
         while (map->annotationIds().isEmpty()) {
             screen.footPrintsReplay()->doTimer();
