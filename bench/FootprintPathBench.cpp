@@ -3,10 +3,13 @@
 // footprints): the replay's ticks, one paint of the screen afterwards and clearing the path.
 // Where the web engine runs, on the Leaflet page, a shorter track (300 footprints, about
 // 9,000 pieces of path), each tick in its own turn of the event loop as the replay's timer
-// runs them: the whole replay until the page has drawn it, then a zoom of the map with the
-// path on it until the page has drawn that.
+// runs them: the whole replay until the page has drawn it; then zooms of the map with the path
+// on it and, for comparison, without it, each until the page has drawn it (median and spread
+// of eight), with the CPU that the bench's processes, the web engine's included, used meanwhile.
 #include "FootprintSample.h"
 #include "MapEnginePlugin.h"
+#include "ProcessTreeCpu.h"
+#include "Samples.h"
 #include "location/LocationScenes.h"
 #include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsRepaly.h"
@@ -19,9 +22,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -86,6 +91,14 @@ void onPreview()
     delete screen;
 }
 
+// The event loop for 10 ms, asleep while nothing happens: a busy wait would be counted.
+void processEvents()
+{
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Runs the event loop until the page reports `markers` markers drawn, or 120 s; the time the
 // report came, or -1. The page applies its batches in order, so a count that only the last
 // batch holds tells that everything before is drawn too.
@@ -102,10 +115,46 @@ qint64 waitDrawn(const QElapsedTimer& clock, qsizetype markers)
     QElapsedTimer waited;
     waited.start();
     while (drawnAt < 0 && waited.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        processEvents();
     }
     QObject::disconnect(watch);
     return drawnAt;
+}
+
+struct Zooms {
+    Samples drawnMs; // from the new region to the page's report of it drawn
+    Samples cpuMs;   // CPU that every process of the bench used meanwhile
+};
+
+// Zooms of the map out to four times its span and back in, one at a time once the page is
+// quiet: a zoom draws the whole path anew.
+Zooms zoomInAndOut(const QElapsedTimer& clock)
+{
+    constexpr int kZooms = 8;
+    BDMapView* map = BDMapView::shareInstance();
+    const MapRegion region = map->region();
+    Zooms zooms;
+    for (int i = 0; i < kZooms; ++i) {
+        waitUntilQuiet(processEvents);
+        const double factor = i % 2 == 0 ? 4 : 1;
+        const double cpu = processTreeCpuMs();
+        const qint64 at = clock.nsecsElapsed();
+        map->setRegion({region.center, region.latitudeSpan * factor, region.longitudeSpan * factor},
+                       false);
+        const qint64 drawnAt = waitDrawn(clock, map->annotationIds().size());
+        if (drawnAt < 0) {
+            return {};
+        }
+        zooms.cpuMs.add(processTreeCpuMs() - cpu);
+        zooms.drawnMs.add(double(drawnAt - at) / 1e6);
+    }
+    return zooms;
+}
+
+void printZooms(const char* what, const Zooms& zooms)
+{
+    std::printf("  a zoom %s: drawn after %s ms, using CPU %s ms\n", what,
+                zooms.drawnMs.describe().c_str(), zooms.cpuMs.describe().c_str());
 }
 
 void onPage()
@@ -138,21 +187,26 @@ void onPage()
     }
     const double replayMs = double(drawnAt - start) / 1e6;
     const qsizetype overlays = map->overlayIds().size();
-    // Zoomed out, the extra marker gone: the page draws the whole path anew.
-    const MapRegion region = map->region();
-    const qint64 zoomed = clock.nsecsElapsed();
+    qsizetype points = 0;
+    for (int id : map->overlayIds()) {
+        points += std::get<MapPolyline>(*map->overlay(id)).points.size();
+    }
     map->removeAnnotation(extraId);
-    map->setRegion({region.center, region.latitudeSpan * 4, region.longitudeSpan * 4}, false);
-    const qint64 zoomDrawnAt = waitDrawn(clock, map->annotationIds().size());
-    if (zoomDrawnAt < 0) {
-        std::printf("on the page: the zoom was not drawn within 120 s\n");
+    std::printf("Leaflet page, 300 footprints, %ld ticks: %lld overlays holding %lld points\n",
+                ticks, static_cast<long long>(overlays), static_cast<long long>(points));
+    std::printf("  the whole replay until drawn %.1f ms (%.3f ms a tick)\n", replayMs,
+                replayMs / double(ticks));
+    // The page goes on drawing for a while after it has reported the replay drawn: a zoom
+    // timed at once would count that too.
+    const Zooms withPath = zoomInAndOut(clock);
+    map->removeOverlays();
+    const Zooms withoutPath = zoomInAndOut(clock);
+    if (withPath.drawnMs.empty() || withoutPath.drawnMs.empty()) {
+        std::printf("on the page: a zoom was not drawn within 120 s\n");
         return;
     }
-    std::printf("Leaflet page, 300 footprints, %ld ticks: %lld overlays\n", ticks,
-                static_cast<long long>(overlays));
-    std::printf("  the whole replay until drawn %.1f ms (%.3f ms a tick), a zoom with the path "
-                "on the page %.1f ms\n",
-                replayMs, replayMs / double(ticks), double(zoomDrawnAt - zoomed) / 1e6);
+    printZooms("with the path", withPath);
+    printZooms("without it (the map alone)", withoutPath);
     XZAlertView::shareInstance().removeAllObject();
     delete screen;
 }

@@ -1,7 +1,10 @@
-// A three-day track (4,320 footprints, one a minute) against a 10-footprint one: the time from
-// the footprints reply to the track drawn (the reply read, the replay started and its first
-// footprint marked on the map), and one replay step (the walker moved one point).
+// A three-day track (4,320 footprints, one a minute) against a 10-footprint one, taken in
+// turns: the reply's text read as the request layer reads it on its worker (with the generic
+// parse for comparison), then on the screen's thread the screen's own work (the replay started
+// and its first footprint marked on the map) and the screen painted; and one replay step (the
+// walker moved one point).
 #include "FootprintSample.h"
+#include "Samples.h"
 #include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsRepaly.h"
 #include "location/footprints/MapFootPrintsViewController.h"
@@ -24,49 +27,61 @@
 namespace
 {
 
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// One track's timings, ms.
 struct Drawn {
-    double handled = 0; // the parsed reply to the first marker on the map, ms
-    double whole = 0;   // the reply's text to the screen painted with that marker, ms
+    QByteArray text; // the reply as the service sends it
+    Samples parsed;  // the text through the generic parse, as before
+    Samples read;    // the text through the footprints reader, on the request layer's worker
+    Samples handled; // the read reply to the first footprint marked on the map
+    Samples screen;  // the screen's thread: the screen's own work, then the screen painted
 };
 
-Drawn replyToDrawn(int count)
+QByteArray replyText(int count)
 {
     const QVariantMap context = footprintReply(count);
     // As the service sends it: the context is JSON text inside the JSON reply.
-    const QByteArray text =
-        QJsonDocument(
-            QJsonObject{
-                {"command", 15},
-                {"command2", 2},
-                {"context", QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(context))
-                                                  .toJson(QJsonDocument::Compact))}})
-            .toJson(QJsonDocument::Compact);
-    constexpr int kRounds = 20;
-    Drawn drawn;
-    for (int round = 0; round < kRounds; ++round) {
-        MapFootPrintsViewController screen;
-        screen.resize(375, 667);
-        screen.loadViewIfNeeded();
-        screen.show();
-        BDMapView* map = BDMapView::shareInstance();
-        map->removeAnnotations();
-        QElapsedTimer timer;
-        timer.start();
-        // What the request layer does with the reply's text, then the screen's work.
-        const QVariantMap parsed = ReplyEnvelope::read(text).value_or(QVariantMap());
-        QElapsedTimer handled;
-        handled.start();
-        screen.showFootPrints(FootprintTrack::fromReply(parsed.value("context").toMap()));
-        // The first ticks: the status, then the first footprint's marker.
-        while (map->annotationIds().isEmpty()) {
-            screen.footPrintsReplay()->doTimer();
-        }
-        drawn.handled += double(handled.nsecsElapsed()) / 1e6 / kRounds;
-        screen.grab();
-        drawn.whole += double(timer.nsecsElapsed()) / 1e6 / kRounds;
-        screen.footPrintsReplay()->stopDraw();
+    return QJsonDocument(
+               QJsonObject{
+                   {"command", 15},
+                   {"command2", 2},
+                   {"context", QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(context))
+                                                     .toJson(QJsonDocument::Compact))}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void replyToDrawn(Drawn& drawn)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QVariantMap generic = ReplyEnvelope::read(drawn.text).value_or(QVariantMap());
+    drawn.parsed.add(msSince(timer));
+    FootprintTrack::fromReply(generic.value("context").toMap());
+
+    MapFootPrintsViewController screen;
+    screen.resize(375, 667);
+    screen.loadViewIfNeeded();
+    screen.show();
+    BDMapView* map = BDMapView::shareInstance();
+    map->removeAnnotations();
+    timer.restart();
+    const QVariantMap reply =
+        ReplyEnvelope::read(drawn.text, FootprintTrack::readContext).value_or(QVariantMap());
+    drawn.read.add(msSince(timer));
+    timer.restart();
+    screen.showFootPrints(FootprintTrack::fromContext(reply.value("context")));
+    // The first ticks: the status, then the first footprint's marker.
+    while (map->annotationIds().isEmpty()) {
+        screen.footPrintsReplay()->doTimer();
     }
-    return drawn;
+    drawn.handled.add(msSince(timer));
+    screen.grab();
+    drawn.screen.add(msSince(timer));
+    screen.footPrintsReplay()->stopDraw();
 }
 
 // Microseconds of one walker step, the track's footprints all in the engine: the median of
@@ -122,21 +137,37 @@ int main(int argc, char** argv)
     AppPaths::setDataDir(profile.path());
     ViewController::setAnimationsEnabled(false);
 
-    replyToDrawn(10); // warm-up
-    const Drawn smallDrawn = replyToDrawn(10);
-    const Drawn largeDrawn = replyToDrawn(4320);
+    Drawn small{replyText(10), {}, {}, {}, {}};
+    Drawn large{replyText(4320), {}, {}, {}, {}};
+    Drawn warm{small.text, {}, {}, {}, {}};
+    replyToDrawn(warm);
+    // In turns, so that both see the same machine.
+    for (int round = 0; round < 21; ++round) {
+        replyToDrawn(small);
+        replyToDrawn(large);
+    }
     oneStep(10);
     const double smallStep = oneStep(10);
     const double largeStep = oneStep(4320);
-    std::printf("10 footprints:    reply text to track painted %.2f ms (of which the screen's "
-                "own work %.2f ms), one step %.2f us\n",
-                smallDrawn.whole, smallDrawn.handled, smallStep);
-    std::printf("4320 footprints:  reply text to track painted %.2f ms (of which the screen's "
-                "own work %.2f ms), one step %.2f us\n",
-                largeDrawn.whole, largeDrawn.handled, largeStep);
-    std::printf("4320 / 10: track painted %.2fx, screen's own work %.2fx (goal <= 2x), one step "
-                "%.2fx (goal <= 1.2x)\n",
-                largeDrawn.whole / smallDrawn.whole, largeDrawn.handled / smallDrawn.handled,
-                largeStep / smallStep);
+    for (const auto& [name, drawn] :
+         {std::pair{"10 footprints", &small}, std::pair{"4320 footprints", &large}}) {
+        std::printf("%s (%lld bytes), ms:\n", name, qlonglong(drawn->text.size()));
+        std::printf("  worker, generic parse:    %s\n", drawn->parsed.describe("%.2f").c_str());
+        std::printf("  worker, footprint read:   %s\n", drawn->read.describe("%.2f").c_str());
+        std::printf("  screen's own work:        %s\n", drawn->handled.describe("%.2f").c_str());
+        std::printf("  screen's thread, painted: %s\n", drawn->screen.describe("%.2f").c_str());
+    }
+    std::printf("4320 / 10 (medians): screen's own work %.2fx (goal <= 2x), screen's thread to "
+                "painted %.2fx, worker read %.2fx (generic parse %.2fx)\n",
+                large.handled.median() / small.handled.median(),
+                large.screen.median() / small.screen.median(),
+                large.read.median() / small.read.median(),
+                large.parsed.median() / small.parsed.median());
+    std::printf("4320 footprints, reply text to painted track, the read included, / screen's own "
+                "work: %.1fx (with the generic parse %.1fx)\n",
+                (large.read.median() + large.screen.median()) / large.handled.median(),
+                (large.parsed.median() + large.screen.median()) / large.handled.median());
+    std::printf("one step: 10 footprints %.2f us, 4320 footprints %.2f us, %.2fx (goal <= 1.2x)\n",
+                smallStep, largeStep, largeStep / smallStep);
     return 0;
 }

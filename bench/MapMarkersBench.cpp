@@ -30,6 +30,7 @@
 #include <QMutex>
 #include <QPluginLoader>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -129,8 +130,13 @@ Opening openMap(int pupils, bool onPage)
     waited.start();
     Opening opening;
     bool rowsSeen = false;
+    // Waits for events rather than spinning: a spinning loop takes a core from the request
+    // layer's worker, which a busy machine then lets read the reply later. The timer bounds
+    // each wait.
+    QTimer wake;
+    wake.start(5);
     while (waited.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!rowsSeen && screen->datas().size() >= pupils) {
             rowsSeen = true;
             opening.rows = lapseTo(g_clock.nsecsElapsed());

@@ -1,5 +1,6 @@
 // A reply's "context" text of any shape, nesting included, goes through the context handling;
-// where the quick reader takes a text, it reads what the generic parser reads.
+// where the quick reader takes a text, it reads what the generic parser reads, and where it
+// finds an array's items without reading them, each item reads as that item.
 #include "net/Connector.h"
 #include "net/JsonVariantReader.h"
 #include "support/SameVariant.h"
@@ -27,12 +28,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         __builtin_trap();
     }
     const QByteArray utf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (const std::optional<QVariant> quick = JsonVariantReader::read(utf8)) {
+    const std::optional<QVariant> quick = JsonVariantReader::read(utf8);
+    if (quick) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
         if (error.error != QJsonParseError::NoError ||
             !testsupport::sameVariant(*quick, doc.toVariant())) {
             __builtin_trap();
+        }
+    }
+    // An array's items found without reading them: only in a text the reader reads, and each
+    // item's own text reads as that item.
+    if (const auto items = JsonVariantReader::itemsOf(utf8, QStringLiteral("r"))) {
+        const QVariantList list =
+            quick ? quick->toMap().value(QStringLiteral("r")).toList() : QVariantList();
+        if (!quick || list.size() != items->ranges.size()) {
+            __builtin_trap();
+        }
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const auto [begin, end] = items->ranges.at(i);
+            const std::optional<QVariant> item =
+                JsonVariantReader::read("[" + utf8.mid(begin, end - begin) + "]");
+            if (!item || !testsupport::sameVariant(item->toList().value(0), list.at(i))) {
+                __builtin_trap();
+            }
         }
     }
     return 0;

@@ -101,6 +101,7 @@ struct Request {
     bool useIndicator = true;
     bool asynchronous = true;
     bool useErrorAlertView = true;
+    ContextReader readContext;
 };
 
 struct Result {
@@ -121,7 +122,7 @@ QString describe(const std::optional<Error>& error)
         .arg(error->localizedDescription, error->localizedFailureReason);
 }
 
-Result interpretReply(const QByteArray& bytes)
+Result interpretReply(const QByteArray& bytes, const ContextReader& readContext)
 {
     Result result;
     if (bytes.isEmpty()) {
@@ -135,7 +136,7 @@ Result interpretReply(const QByteArray& bytes)
         result.error = Connector::netErrorWithResponse(QByteArray());
         return result;
     }
-    std::optional<QVariantMap> read = ReplyEnvelope::read(bytes);
+    std::optional<QVariantMap> read = ReplyEnvelope::read(bytes, readContext);
     if (!read) {
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
@@ -153,7 +154,10 @@ Result interpretReply(const QByteArray& bytes)
     }
     QVariantMap& reply = *read;
     const QVariant context = reply.value(QStringLiteral("context"));
-    if (context.typeId() == QMetaType::QVariantMap) {
+    // A builder's own reading stands for an object that names no command: readers decline
+    // anything else. The reply's own command still counts, as for any object.
+    const bool ownReading = readContext && context.metaType().id() >= QMetaType::User;
+    if (context.typeId() == QMetaType::QVariantMap || ownReading) {
         result.command = reply.value(QStringLiteral("command")).toString();
         result.command2 = reply.value(QStringLiteral("command2")).toString();
         const QVariantMap inner = context.toMap();
@@ -196,7 +200,8 @@ void workerStep(Operation& self, const Request& request)
 {
     auto op = std::static_pointer_cast<ClientOperation>(self.shared_from_this());
     Connector::connectServer();
-    Result result = interpretReply(NetWorkImp::connectorSendPacketData(request.json));
+    Result result =
+        interpretReply(NetWorkImp::connectorSendPacketData(request.json), request.readContext);
 
     Client& client = Client::shareInstance();
     // Built only when the category is on (QT_LOGGING_RULES="lumapost.net.debug=true").
@@ -261,7 +266,7 @@ void Connector::writeDataAndDonotUseErrorAlertViewWithParameter(const QVariantMa
 
 void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndicator,
                                        bool asynchronous, bool useErrorAlertView,
-                                       ResponseBlock block)
+                                       ResponseBlock block, ContextReader readContext)
 {
     if (!block) {
         block = [](std::optional<QVariantMap>, std::optional<Error>) {};
@@ -308,6 +313,7 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     request.useIndicator = useIndicator;
     request.asynchronous = asynchronous;
     request.useErrorAlertView = useErrorAlertView;
+    request.readContext = std::move(readContext);
 
     auto op = std::make_shared<ClientOperation>(
         [request = std::move(request)](Operation& self) { workerStep(self, request); });

@@ -2,6 +2,7 @@
 // The request layer: sends a request dictionary as JSON through the gate protocol on the
 // shared operation queue and hands the parsed reply, or an error, to the caller's block.
 // Also the progress overlay, the password digest and the logged-in-elsewhere handling.
+#include "net/Reply.h"
 #include "platform/Error.h"
 
 #include <QByteArray>
@@ -35,10 +36,11 @@ public:
                                                                 bool asynchronous,
                                                                 ResponseBlock block);
     // The core every other send operation ends in. The block never runs inside the call, also
-    // when the request is refused at once (no network): always later, as a reply would.
+    // when the request is refused at once (no network): always later, as a reply would. The
+    // reply's context is read by `readContext` where it takes it.
     static void writeDataWithParameter(const QVariantMap& params, bool useIndicator,
                                        bool asynchronous, bool useErrorAlertView,
-                                       ResponseBlock block);
+                                       ResponseBlock block, ContextReader readContext = {});
 
     // Cancels every request: none of their blocks is called, all overlays go.
     static void cancelAllRequest();

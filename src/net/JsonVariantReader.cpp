@@ -23,7 +23,7 @@ class Reader
 {
 public:
     explicit Reader(const QByteArray& text)
-        : m_at(text.constData()), m_end(text.constData() + text.size())
+        : m_begin(text.constData()), m_at(text.constData()), m_end(text.constData() + text.size())
     {
     }
 
@@ -44,6 +44,41 @@ public:
         return value;
     }
 
+    // The document, which must be an object, checked as document() reads it, with the byte
+    // ranges of the items of its member `key`'s array kept rather than read.
+    bool itemsOf(const QString& key, JsonVariantReader::Items* items)
+    {
+        skipSpace();
+        if (m_at == m_end || *m_at != '{') {
+            return false;
+        }
+        bool array = true;
+        const bool read = readMembers(1, [&](QString name) {
+            const bool wanted = name == key;
+            items->keys.append(std::move(name));
+            if (!wanted) {
+                return readValue(nullptr, 1);
+            }
+            // A repeated key keeps its last value.
+            items->found = true;
+            items->ranges.clear();
+            array = m_at < m_end && *m_at == '[';
+            if (!array) {
+                return readValue(nullptr, 1);
+            }
+            return readItems(']', 2, [&] {
+                const char* start = m_at;
+                if (!readValue(nullptr, 2)) {
+                    return false;
+                }
+                items->ranges.append({start - m_begin, m_at - m_begin});
+                return true;
+            });
+        });
+        skipSpace();
+        return read && array && m_at == m_end;
+    }
+
 private:
     void skipSpace()
     {
@@ -61,6 +96,7 @@ private:
         return true;
     }
 
+    // Reads the value here into *value; with no value, only checks it, making nothing.
     bool readValue(QVariant* value, int depth)
     {
         if (m_at == m_end) {
@@ -73,20 +109,28 @@ private:
             return readArray(value, depth + 1);
         case '"': {
             QString text;
-            if (!readString(&text)) {
+            if (!readString(value ? &text : nullptr)) {
                 return false;
             }
-            *value = std::move(text);
+            if (value) {
+                *value = std::move(text);
+            }
             return true;
         }
         case 't':
-            *value = true;
+            if (value) {
+                *value = true;
+            }
             return literal("true", 4);
         case 'f':
-            *value = false;
+            if (value) {
+                *value = false;
+            }
             return literal("false", 5);
         case 'n':
-            *value = QVariant::fromValue(nullptr);
+            if (value) {
+                *value = QVariant::fromValue(nullptr);
+            }
             return literal("null", 4);
         default:
             return readNumber(value);
@@ -129,9 +173,33 @@ private:
     bool readObject(QVariant* value, int depth)
     {
         QVariantMap map;
-        const bool read = readItems('}', depth, [&] {
+        const bool read = readMembers(
+            depth,
+            [&](QString key) {
+                QVariant member;
+                if (!readValue(value ? &member : nullptr, depth)) {
+                    return false;
+                }
+                // A repeated key keeps its last value, as QJsonDocument keeps it.
+                if (value) {
+                    map.insert(std::move(key), std::move(member));
+                }
+                return true;
+            },
+            value != nullptr);
+        if (read && value) {
+            *value = std::move(map);
+        }
+        return read;
+    }
+
+    // The members of the object whose opening brace is here: each key (made only when
+    // `keys`), then `member` reads its value.
+    template <class Member> bool readMembers(int depth, Member member, bool keys = true)
+    {
+        return readItems('}', depth, [&] {
             QString key;
-            if (!readKey(&key)) {
+            if (!readKey(keys ? &key : nullptr)) {
                 return false;
             }
             skipSpace();
@@ -140,18 +208,8 @@ private:
             }
             ++m_at;
             skipSpace();
-            QVariant member;
-            if (!readValue(&member, depth)) {
-                return false;
-            }
-            // A repeated key keeps its last value, as QJsonDocument keeps it.
-            map.insert(std::move(key), std::move(member));
-            return true;
+            return member(std::move(key));
         });
-        if (read) {
-            *value = std::move(map);
-        }
-        return read;
     }
 
     bool readArray(QVariant* value, int depth)
@@ -159,13 +217,15 @@ private:
         QVariantList list;
         const bool read = readItems(']', depth, [&] {
             QVariant item;
-            if (!readValue(&item, depth)) {
+            if (!readValue(value ? &item : nullptr, depth)) {
                 return false;
             }
-            list.append(std::move(item));
+            if (value) {
+                list.append(std::move(item));
+            }
             return true;
         });
-        if (read) {
+        if (read && value) {
             *value = std::move(list);
         }
         return read;
@@ -189,7 +249,7 @@ private:
     bool readKey(QString* key)
     {
         const char* close = plainClose();
-        if (!close) {
+        if (!close || !key) {
             return readString(key);
         }
         const QByteArrayView bytes(m_at + 1, close - m_at - 1);
@@ -202,11 +262,14 @@ private:
         return true;
     }
 
+    // Reads the string literal here into *text; with no text, only checks it.
     bool readString(QString* text)
     {
         // Most texts have no escape: read in place.
         if (const char* close = plainClose()) {
-            *text = QString::fromUtf8(m_at + 1, close - m_at - 1);
+            if (text) {
+                *text = QString::fromUtf8(m_at + 1, close - m_at - 1);
+            }
             m_at = close + 1;
             return true;
         }
@@ -216,7 +279,9 @@ private:
         if (!JsonStringLiteral::unescape(m_at, m_end, out)) {
             return false;
         }
-        *text = QString::fromUtf8(begin, out - begin);
+        if (text) {
+            *text = QString::fromUtf8(begin, out - begin);
+        }
         return true;
     }
 
@@ -276,7 +341,9 @@ private:
             for (const char* d = digits; d < digitsEnd; ++d) {
                 n = n * 10 + (*d - '0');
             }
-            *value = negative ? -n : n;
+            if (value) {
+                *value = negative ? -n : n;
+            }
             return true;
         }
         double d = 0;
@@ -297,13 +364,16 @@ private:
             if (std::fabs(d) >= kExactWhole) {
                 return false;
             }
-            *value = qint64(d);
-        } else {
+            if (value) {
+                *value = qint64(d);
+            }
+        } else if (value) {
             *value = d;
         }
         return true;
     }
 
+    const char* m_begin;
     const char* m_at;
     const char* m_end;
     QByteArray m_buffer;                   // for texts with escapes
@@ -319,4 +389,17 @@ std::optional<QVariant> JsonVariantReader::read(const QByteArray& utf8)
         return std::nullopt;
     }
     return Reader(utf8).document();
+}
+
+std::optional<JsonVariantReader::Items> JsonVariantReader::itemsOf(const QByteArray& utf8,
+                                                                   const QString& key)
+{
+    if (!utf8.isValidUtf8()) {
+        return std::nullopt;
+    }
+    Items items;
+    if (!Reader(utf8).itemsOf(key, &items)) {
+        return std::nullopt;
+    }
+    return items;
 }

@@ -3,6 +3,8 @@
 // QJsonDocument::fromJson(text).toVariant() would give them, without the document in between:
 // a reply's context of hundreds of rows is read once instead of twice.
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -18,4 +20,19 @@ public:
     // control characters, numbers beyond 2^53 or out of double's normal range, very deep
     // nesting, a byte order mark): the caller then asks QJsonDocument.
     static std::optional<QVariant> read(const QByteArray& utf8);
+
+    // Where the items of a document's one array lie: found, and the whole document checked,
+    // without reading them into variants.
+    struct Items {
+        QStringList keys;   // the document's keys in their order, repeats included
+        bool found = false; // whether the document has the array's member at all
+        // Where each item's text begins and ends in the document, in order.
+        QList<std::pair<qsizetype, qsizetype>> ranges;
+    };
+    // For a document that is an object: its keys and the items of the array that its member
+    // `key` holds (the last, when the key repeats), every part of it checked as read() reads
+    // it. None where read() gives none, and where that member holds no array. An item that is
+    // an object or an array then reads with read() of its own text, as read() reads it within
+    // the document: a large array's items can be read one at a time, when they are needed.
+    static std::optional<Items> itemsOf(const QByteArray& utf8, const QString& key);
 };

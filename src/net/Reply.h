@@ -37,10 +37,18 @@ template <class T> struct Result {
 
 template <class T> using ResultBlock = std::function<void(const Result<T>& result)>;
 
+// A builder's own reading of a reply's "context" JSON text (UTF-8), run on the request layer's
+// worker thread in place of the generic parse: a large context is then read once, into the form
+// its builder keeps, off the screen's thread. None leaves the text to the generic parse; a
+// reader gives a value only for a text that parses to an object naming no "command" or
+// "command2", and the reply is then handled as that object's would be.
+using ContextReader = std::function<std::optional<QVariant>(const QByteArray& context)>;
+
 // How Connector treats one request: progress overlay, error alert, and whether the reply
 // comes back on the main thread (asynchronous) or on a worker of the request queue.
 struct RequestOptions {
     bool useIndicator = true;
     bool useErrorAlertView = true;
     bool asynchronous = true;
+    ContextReader readContext;
 };

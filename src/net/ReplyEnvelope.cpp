@@ -136,7 +136,8 @@ private:
 
 } // namespace
 
-std::optional<QVariantMap> ReplyEnvelope::read(const QByteArray& text)
+std::optional<QVariantMap> ReplyEnvelope::read(const QByteArray& text,
+                                               const ContextReader& readContext)
 {
     Scanner scan(text);
     scan.skipSpace();
@@ -197,8 +198,11 @@ std::optional<QVariantMap> ReplyEnvelope::read(const QByteArray& text)
         return std::nullopt;
     }
     QVariantMap reply = doc.object().toVariantMap();
+    std::optional<QVariant> own;
     if (context == "null") {
         reply.insert(QStringLiteral("context"), QVariantMap());
+    } else if (readContext && (own = readContext(context))) {
+        reply.insert(QStringLiteral("context"), std::move(*own));
     } else if (std::optional<QVariant> parsed = parseContext(context)) {
         reply.insert(QStringLiteral("context"), std::move(*parsed));
     } else {

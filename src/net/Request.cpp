@@ -27,7 +27,8 @@ void Request::send(QObject* owner, const QVariantMap& params, RequestOptions opt
             if (tied) {
                 tied(Reply{std::move(reply), std::move(error)});
             }
-        });
+        },
+        std::move(options.readContext));
 }
 
 QVariantMap Request::make(int command, int command2, const QVariantMap& context)

@@ -315,14 +315,15 @@ TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
         shot.save(dir + QStringLiteral("/map-markers-leaflet.png"));
     }
 
-    // A tap on the lone marker is that marker, not the map.
-    int tapped = 0;
+    // A tap on the lone marker is that marker, once, and not the map.
+    QList<int> tapped;
     int blank = 0;
-    QObject::connect(map, &BDMapView::annotationTapped, &host, [&](int id) { tapped = id; });
+    QObject::connect(map, &BDMapView::annotationTapped, &host, [&](int id) { tapped.append(id); });
     QObject::connect(map, &BDMapView::blankTapped, &host, [&](const MapCoordinate&) { ++blank; });
     clickMapCentre(map);
-    ASSERT_TRUE(waitUntil([&] { return tapped != 0; }, 10000));
-    EXPECT_EQ(tapped, alone);
+    ASSERT_TRUE(waitUntil([&] { return !tapped.isEmpty(); }, 10000));
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(tapped, QList<int>{alone});
     EXPECT_EQ(blank, 0);
     map->removeAnnotations();
     map->removeOverlays();

@@ -26,6 +26,12 @@
 #include <future>
 #include <limits>
 
+// A context as a builder's own reader keeps it.
+struct OwnReading {
+    QByteArray text;
+};
+Q_DECLARE_METATYPE(OwnReading)
+
 using testsupport::FakeRequestSession;
 using testsupport::Outcome;
 using testsupport::OutcomePtr;
@@ -334,6 +340,45 @@ TEST_F(ConnectorTest, RepliesWithOddContextsEndToEnd)
     OutcomePtr deepReply = replyWithText(deep);
     ASSERT_TRUE(deepReply->error.has_value());
     EXPECT_EQ(deepReply->error->code, -6);
+}
+
+TEST_F(ConnectorTest, AContextReaderReadsOffTheMainThreadAndItsReplyIsHandledAsAnObjects)
+{
+    presenter->setAutoDismissDelay(100);
+    session->setToken(QStringLiteral("tok"));
+    std::atomic<int> readOnMain{0};
+    // Takes the contexts that name "res", leaves the others to the generic parse.
+    const ContextReader reader = [&readOnMain](const QByteArray& text) -> std::optional<QVariant> {
+        readOnMain += isMainThread() ? 1 : 0;
+        if (!text.contains("res")) {
+            return std::nullopt;
+        }
+        return QVariant::fromValue(OwnReading{text});
+    };
+    const auto sendRead = [&](const QByteArray& text, int command) {
+        server.queueReplyText(text);
+        auto outcome = std::make_shared<Outcome>();
+        Connector::writeDataWithParameter(request(command, 1), false, true, true,
+                                          recordInto(outcome), reader);
+        EXPECT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+        return outcome;
+    };
+
+    OutcomePtr taken = sendRead(R"({"command":3,"command2":1,"context":"{\"res\":1}"})", 3);
+    ASSERT_TRUE(taken->reply.has_value());
+    EXPECT_TRUE(taken->onMainThread);
+    EXPECT_EQ(taken->reply->value("context").value<OwnReading>().text, R"({"res":1})");
+
+    OutcomePtr declined = sendRead(R"({"command":3,"command2":1,"context":"{\"ok\":1}"})", 3);
+    ASSERT_TRUE(declined->reply.has_value());
+    EXPECT_EQ(declined->reply->value("context"), QVariant(QVariantMap{{"ok", 1}}));
+    EXPECT_EQ(readOnMain.load(), 0);
+
+    // The reply's own "logged in elsewhere" still counts when a reader took its context.
+    OutcomePtr elsewhere = sendRead(R"({"command":1,"command2":1,"context":"{\"res\":0}"})", 1);
+    ASSERT_TRUE(elsewhere->reply.has_value());
+    EXPECT_TRUE(waitUntil([this] { return alertTexts() == QStringList{"你的账号在别处上线！"}; }));
+    EXPECT_TRUE(waitUntil([&] { return session->sessionLostCount() == 1; }));
 }
 
 TEST_F(ConnectorTest, NetErrorCodesByText)

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <random>
 
@@ -237,6 +238,88 @@ TEST(JsonVariantReaderTest, AgreesOnTextsMangledAtRandom)
         read += took ? 1 : 0;
     });
     EXPECT_GT(read, 1000);
+}
+
+// The items of an array found without reading them: given only where the reader reads the
+// whole text, and then each item's text is exactly that item; *took when they were given.
+bool itemsAgree(const QByteArray& text, bool* took)
+{
+    const std::optional<JsonVariantReader::Items> items =
+        JsonVariantReader::itemsOf(text, QStringLiteral("r"));
+    const std::optional<QVariant> read = JsonVariantReader::read(text);
+    *took = items.has_value();
+    const QVariantMap object = read ? read->toMap() : QVariantMap();
+    const bool array = object.value("r").typeId() == QMetaType::QVariantList;
+    if (!items) {
+        // Taken wherever it could be: an object whose member, if there, is an array.
+        return !read || read->typeId() != QMetaType::QVariantMap ||
+               (object.contains("r") && !array);
+    }
+    if (!read || read->typeId() != QMetaType::QVariantMap || items->found != object.contains("r") ||
+        QSet<QString>(items->keys.begin(), items->keys.end()) !=
+            QSet<QString>(object.keyBegin(), object.keyEnd())) {
+        return false;
+    }
+    const QVariantList list = object.value("r").toList();
+    if (list.size() != items->ranges.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const auto [begin, end] = items->ranges.at(i);
+        const QByteArray item = "[" + text.mid(begin, end - begin) + "]";
+        const std::optional<QVariant> alone = JsonVariantReader::read(item);
+        if (!alone || !testsupport::sameVariant(alone->toList().value(0), list.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(JsonVariantReaderTest, FindsAnArraysItemsWhereItReadsTheWholeText)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"rows", R"({"c":1,"r":[{"n":"学生","v":1.5},[1,{"x":null}],"t",2e3,true,{}],"z":[]})",
+         true},
+        {"spaces", " {\n \"r\" : [ {} , 1 ] ,\"s\":\"]\\\"[\" } ", true},
+        {"no such member", R"({"a":[1,2]})", true},
+        {"repeated: the last", R"({"r":[1,2],"r":[{"a":3}]})", true},
+        {"repeated, the last no array", R"({"r":[1],"r":{"a":[2]}})", false},
+        {"the member no array", R"({"r":{"0":1}})", false},
+        {"an array at the top", R"([{"r":[1]}])", false},
+        {"an item the reader leaves", R"({"r":[1,1e400]})", false},
+        {"bad text after the items", R"({"r":[1],"s":01})", false},
+        {"cut short", R"({"r":[1,{"a":2})", false},
+        {"deep item", "{\"r\":[" + QByteArray(254, '[') + QByteArray(254, ']') + "]}", true},
+        {"too deep item", "{\"r\":[" + QByteArray(255, '[') + QByteArray(255, ']') + "]}", false},
+    };
+    for (const Case& c : cases) {
+        bool took = false;
+        EXPECT_TRUE(itemsAgree(c.text, &took)) << c.name;
+        EXPECT_EQ(took, c.taken) << c.name;
+    }
+    const std::optional<JsonVariantReader::Items> repeated =
+        JsonVariantReader::itemsOf(R"({"r":[1,2],"q":0,"r":[{"a":3}]})", QStringLiteral("r"));
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->keys, (QStringList{"r", "q", "r"}));
+    EXPECT_EQ(repeated->ranges.size(), 1);
+}
+
+TEST(JsonVariantReaderTest, FindsItemsAlikeOnTextsMangledAtRandom)
+{
+    const QByteArray base = R"({"c":"\u4e2d","r":[{"n":"学生","v":1.5,"w":-20,"e":2e3},)"
+                            R"([true,{"u":"\/"}],"s",null,{}],"q":[0.25]})";
+    int taken = 0;
+    mangle(base, 20000, [&](const QByteArray& text) {
+        bool took = false;
+        ASSERT_TRUE(itemsAgree(text, &took)) << text.constData();
+        taken += took ? 1 : 0;
+    });
+    EXPECT_GT(taken, 1000);
 }
 
 } // namespace

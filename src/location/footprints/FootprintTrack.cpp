@@ -1,6 +1,9 @@
 #include "location/footprints/FootprintTrack.h"
 
 #include "geo/MapCoordinate.h"
+#include "net/JsonVariantReader.h"
+
+#include <QJsonDocument>
 
 namespace
 {
@@ -9,6 +12,7 @@ const QString kLng = QStringLiteral("lng_baidu");
 const QString kPositionType = QStringLiteral("position_type");
 const QString kReportTime = QStringLiteral("report_time");
 const QString kSpeed = QStringLiteral("spd");
+const QString kRows = QStringLiteral("mTPositionRepotLogRouteEntityResult");
 
 bool positionOf(const QVariantMap& row, double& lat, double& lng)
 {
@@ -42,7 +46,29 @@ FootprintTrack::FootprintTrack() : d(std::make_shared<Data>()) {}
 
 FootprintTrack FootprintTrack::fromReply(const QVariantMap& context)
 {
-    return fromRows(context.value(QStringLiteral("mTPositionRepotLogRouteEntityResult")).toList());
+    return fromRows(context.value(kRows).toList());
+}
+
+std::optional<QVariant> FootprintTrack::readContext(const QByteArray& utf8)
+{
+    std::optional<JsonVariantReader::Items> items = JsonVariantReader::itemsOf(utf8, kRows);
+    if (!items || items->keys.contains(QStringLiteral("command")) ||
+        items->keys.contains(QStringLiteral("command2"))) {
+        return std::nullopt;
+    }
+    FootprintTrack track;
+    track.d->fromText = true;
+    track.d->text = utf8;
+    track.d->ranges = std::move(items->ranges);
+    return QVariant::fromValue(track);
+}
+
+FootprintTrack FootprintTrack::fromContext(const QVariant& context)
+{
+    if (context.metaType() == QMetaType::fromType<FootprintTrack>()) {
+        return context.value<FootprintTrack>();
+    }
+    return fromReply(context.toMap());
 }
 
 FootprintTrack FootprintTrack::fromRows(QVariantList rows)
@@ -54,13 +80,35 @@ FootprintTrack FootprintTrack::fromRows(QVariantList rows)
 
 int FootprintTrack::rowCount() const
 {
-    return int(d->rows.size());
+    return int(d->fromText ? d->ranges.size() : d->rows.size());
+}
+
+QVariantMap FootprintTrack::row(int row) const
+{
+    if (!d->fromText) {
+        return d->rows.at(row).toMap();
+    }
+    auto found = d->decoded.constFind(row);
+    if (found != d->decoded.cend()) {
+        return *found;
+    }
+    const auto [begin, end] = d->ranges.at(row);
+    const QByteArray text = QByteArray::fromRawData(d->text.constData() + begin, end - begin);
+    // A row that is no object reads as no fields, as its variant would. The whole text was
+    // checked as the quick reader reads it, so an object reads the same here; the generic
+    // parse stays the answer for anything else.
+    QVariantMap fields;
+    if (text.startsWith('{')) {
+        std::optional<QVariant> read = JsonVariantReader::read(text);
+        fields = read ? read->toMap() : QJsonDocument::fromJson(text).toVariant().toMap();
+    }
+    return *d->decoded.insert(row, fields);
 }
 
 int FootprintTrack::next(int from, int kind) const
 {
     for (int row = std::max(from, 0); row < rowCount(); ++row) {
-        const QVariantMap fields = d->rows.at(row).toMap();
+        const QVariantMap fields = this->row(row);
         double lat = 0;
         double lng = 0;
         if (!positionOf(fields, lat, lng)) {
@@ -83,7 +131,7 @@ ChildrenModelPtr FootprintTrack::model(int row) const
     if (made) {
         return made;
     }
-    const QVariantMap fields = d->rows.at(row).toMap();
+    const QVariantMap fields = this->row(row);
     double lat = 0;
     double lng = 0;
     if (!positionOf(fields, lat, lng)) {
@@ -126,7 +174,7 @@ std::shared_ptr<const ReplayTrack> FootprintTrack::replay(int kind) const
 ReplayFootprint FootprintTrack::replayFootprint(int row) const
 {
     // The reply's own position, not one a walker left on the footprint's model.
-    const QVariantMap fields = d->rows.at(row).toMap();
+    const QVariantMap fields = this->row(row);
     double lat = 0;
     double lng = 0;
     positionOf(fields, lat, lng);

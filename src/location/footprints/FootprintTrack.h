@@ -2,17 +2,23 @@
 // The footprints of a period as the footprints reply (15/2) lists them, in reply order. The
 // reply's rows are kept as they came and read only when asked for: a footprint's child model is
 // made the first time the screen needs it (a marker, the panel, the walker), so loading a long
-// track costs no more than a short one. Rows whose position is not a valid coordinate count as
-// no footprint: they can be neither drawn nor walked to.
+// track costs no more than a short one. Read from the reply's text (readContext), the rows stay
+// text, checked but not decoded, until a row is first needed, and are decoded once. Rows whose
+// position is not a valid coordinate count as no footprint: they can be neither drawn nor
+// walked to.
 #include "location/footprints/MapFootPrintsRepaly.h"
 #include "location/model/ChildrenModel.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class FootprintTrack
 {
@@ -25,6 +31,13 @@ public:
     static FootprintTrack fromReply(const QVariantMap& context);
     // A track of rows in the reply's shape, for callers that hold rows rather than a reply.
     static FootprintTrack fromRows(QVariantList rows);
+    // The request layer's reading of the reply's context text (UTF-8), on its worker thread: a
+    // track whose rows are decoded when first needed. None, for the generic parse to read,
+    // where that parse would not give a footprints object (no JSON, not an object, rows that
+    // are no list) or would read the context as a message of its own (it names a command).
+    static std::optional<QVariant> readContext(const QByteArray& utf8);
+    // The track of a reply's context, as readContext gave it or as the generic parse did.
+    static FootprintTrack fromContext(const QVariant& context);
 
     // The rows of the reply, footprints or not.
     int rowCount() const;
@@ -42,11 +55,20 @@ public:
 private:
     struct Data {
         QVariantList rows;
+        // Or the context's text and where its rows lie in it, each decoded once when needed.
+        bool fromText = false;
+        QByteArray text;
+        QList<std::pair<qsizetype, qsizetype>> ranges;
+        QHash<int, QVariantMap> decoded;
         QHash<int, ChildrenModelPtr> models;
     };
     class Replay;
 
+    // The fields of a row.
+    QVariantMap row(int row) const;
     ReplayFootprint replayFootprint(int row) const;
 
     std::shared_ptr<Data> d;
 };
+
+Q_DECLARE_METATYPE(FootprintTrack)

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace
 {
 const QString kBridge = QStringLiteral("lumapostMap");
@@ -151,10 +153,8 @@ QWidget* LeafletMapRenderer::widget()
 void LeafletMapRenderer::send(const QJsonObject& command)
 {
     // Marker changes gathered before this command go first.
-    for (const QJsonValue& markers : m_markers.take()) {
-        m_pending.append(markers);
-    }
-    m_pending.append(command);
+    m_pending.append(m_markers.take());
+    m_pending.append(QJsonDocument(command).toJson(QJsonDocument::Compact));
     scheduleFlush();
 }
 
@@ -175,16 +175,14 @@ void LeafletMapRenderer::scheduleFlush()
 void LeafletMapRenderer::flush()
 {
     m_flushScheduled = false;
-    for (const QJsonValue& markers : m_markers.take()) {
-        m_pending.append(markers);
-    }
+    m_pending.append(m_markers.take());
     if (!m_ready || !m_active || m_pending.isEmpty() || !m_widget) {
         return;
     }
-    const QByteArray json = QJsonDocument(m_pending).toJson(QJsonDocument::Compact);
-    m_pending = QJsonArray();
-    m_view->runJavaScript(QStringLiteral("window.lumapostApply && window.lumapostApply(%1);")
-                              .arg(QString::fromUtf8(json)));
+    // The commands are JSON objects already: joined, not parsed and written again.
+    const QByteArray script = "window.lumapostApply && window.lumapostApply([" +
+                              std::exchange(m_pending, {}).join(',') + "]);";
+    m_view->runJavaScript(QString::fromUtf8(script));
 }
 
 void LeafletMapRenderer::ensureImage(const QString& name)

@@ -67,7 +67,8 @@ private:
     BDMapView* m_map;
     WebView* m_view = nullptr;
     QPointer<QWidget> m_widget;
-    QJsonArray m_pending;
+    // Commands not yet sent, each a compact JSON object.
+    QList<QByteArray> m_pending;
     // Marker changes not yet in m_pending: they join it as few commands.
     LeafletMarkerBatch m_markers;
     QSet<QString> m_sentImages;

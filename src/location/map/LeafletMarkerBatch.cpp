@@ -2,7 +2,42 @@
 
 #include "location/map/MapPointAnnotation.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <charconv>
+#include <cmath>
 #include <utility>
+
+namespace
+{
+// A number as JSON writes it: the shortest text that reads back as the same double; null for
+// what JSON cannot hold.
+void appendNumber(QByteArray& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out.append("null");
+        return;
+    }
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    out.append(text, written.ptr - text);
+}
+
+void appendNumber(QByteArray& out, int value)
+{
+    char text[16];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    out.append(text, written.ptr - text);
+}
+
+void separate(QByteArray& list)
+{
+    if (!list.isEmpty()) {
+        list.append(',');
+    }
+}
+} // namespace
 
 void LeafletMarkerBatch::put(int id, double latitude, double longitude,
                              const MapPointAnnotation& annotation)
@@ -19,10 +54,14 @@ void LeafletMarkerBatch::put(int id, double latitude, double longitude,
     // The phone's heading arrow cannot be chosen.
     look.interactive = !annotation.isDirectionPoint;
     const int index = lookIndex(look);
-    m_items.append(id);
-    m_items.append(latitude);
-    m_items.append(longitude);
-    m_items.append(index);
+    separate(m_items);
+    appendNumber(m_items, id);
+    m_items.append(',');
+    appendNumber(m_items, latitude);
+    m_items.append(',');
+    appendNumber(m_items, longitude);
+    m_items.append(',');
+    appendNumber(m_items, index);
 }
 
 int LeafletMarkerBatch::lookIndex(const Look& look)
@@ -48,24 +87,24 @@ void LeafletMarkerBatch::remove(int id)
     if (!m_items.isEmpty()) {
         endRun();
     }
-    m_removed.append(id);
+    separate(m_removed);
+    appendNumber(m_removed, id);
 }
 
 void LeafletMarkerBatch::endRun()
 {
     if (!m_items.isEmpty()) {
-        m_done.append(QJsonObject{{QStringLiteral("op"), QStringLiteral("markers")},
-                                  {QStringLiteral("items"), std::exchange(m_items, {})},
-                                  {QStringLiteral("looks"), std::exchange(m_looks, {})}});
+        m_done.append(
+            "{\"op\":\"markers\",\"items\":[" + std::exchange(m_items, {}) + "],\"looks\":" +
+            QJsonDocument(std::exchange(m_looks, {})).toJson(QJsonDocument::Compact) + '}');
         m_lookIndex.clear();
     }
     if (!m_removed.isEmpty()) {
-        m_done.append(QJsonObject{{QStringLiteral("op"), QStringLiteral("removeMarkers")},
-                                  {QStringLiteral("ids"), std::exchange(m_removed, {})}});
+        m_done.append("{\"op\":\"removeMarkers\",\"ids\":[" + std::exchange(m_removed, {}) + "]}");
     }
 }
 
-QJsonArray LeafletMarkerBatch::take()
+QList<QByteArray> LeafletMarkerBatch::take()
 {
     endRun();
     return std::exchange(m_done, {});

@@ -156,17 +156,17 @@
     }
   };
 
-  // The canvas's layers from back to front: shapes first, then the pictures stacked as marker
-  // elements stand, the lower on the screen in front, the chosen one in front of all.
+  // The canvas's layers from back to front: shapes (the places' hit areas) first, then the
+  // markers, which stack among themselves.
   pictures._stack = function () {
     var shapes = [], pics = [];
     for (var order = this._drawFirst; order; order = order.next) {
       (order.layer._lay ? pics : shapes).push(order.layer);
     }
-    pics.sort(function (a, b) { return a._stackKey() - b._stackKey(); });
     return shapes.concat(pics);
   };
-  // A tap is the front-most layer's under it, as drawn.
+  // A tap is the front-most layer's under it, as drawn. The canvas hears a press, its release
+  // and the click of one tap: all three stop there, and only the click is told as a tap.
   pictures._onClick = function (e) {
     var point = this._map.mouseEventToLayerPoint(e), clicked = null, map = this._map;
     this._stack().forEach(function (layer) {
@@ -177,101 +177,259 @@
     });
     if (clicked) {
       L.DomEvent.fakeStop(e);
-      if (clicked._markerId !== undefined) {
-        report('marker', clicked._markerId);
-      } else {
+      if (clicked !== field) {
         this._fireEvent([clicked], e);
+      } else if (e.type === 'click') {
+        report('marker', field._hit);
       }
     }
   };
 
-  var PictureMarker = L.CircleMarker.extend({
-    options: { stroke: false, fill: false, bubblingMouseEvents: false },
-    initialize: function (latlng, look, options) {
-      L.CircleMarker.prototype.initialize.call(this, latlng, options);
-      this._look = look;
-    },
-    place: function (latlng, look) {
-      this._latlng = L.latLng(latlng);
-      this._look = look;
-      this.options.interactive = look.interactive !== false;
-      return this.redraw();
-    },
-    setZIndexOffset: function (offset) {
-      this._zOffset = offset;
-      return this.redraw();
-    },
-    _stackKey: function () { return Math.round(this._point.y) + (this._zOffset || 0); },
-    _picture: function () { return images[this._look.image] || images[''] || null; },
-    _updateBounds: function () {
-      var img = this._picture(), w = img ? img.w : 0, h = img ? img.h : 0;
-      // Whole pixels, as markers drawn as elements stand.
-      var c = this._point.round().add([this._look.dx, this._look.dy]);
-      // A turned picture may reach as far as its half diagonal.
-      var half = this._look.heading ? Math.sqrt(w * w + h * h) / 2 : 0;
-      var hx = half || w / 2, hy = half || h / 2;
-      this._centre = c;
-      this._radius = Math.max(hx, hy);
-      this._pxBounds = L.bounds([c.x - hx, c.y - hy], [c.x + hx, c.y + hy]);
-    },
-    _empty: function () { return !this._renderer._bounds.intersects(this._pxBounds); },
-    _containsPoint: function (p) {
-      var img = this._picture();
-      return !!img && Math.abs(p.x - this._centre.x) <= img.w / 2 &&
-             Math.abs(p.y - this._centre.y) <= img.h / 2;
-    },
-    // Lays the picture into the pixel buffer `out`, whose top left is at layer point
-    // (left, top), beneath what lies there already; false when its pixels are not there to lay.
-    _lay: function (out, left, top) {
-      var img = this._picture();
-      if (!img || !img.ready) { return true; }
-      var pixels = turnedPixels(img, this._look.heading || 0);
-      if (!pixels) { return false; }
-      var x = Math.round(this._centre.x - pixels.w / 2 - left);
-      var y = Math.round(this._centre.y - pixels.h / 2 - top);
-      var fromX = Math.max(0, -x), toX = Math.min(pixels.w, out.width - x);
-      var fromY = Math.max(0, -y), toY = Math.min(pixels.h, out.height - y);
-      var s = pixels.data, d = out.data;
-      // Whole pixels are copied as one word each.
-      var s32 = pixels.words, d32 = out.words || (out.words = new Uint32Array(d.buffer));
-      for (var row = fromY; row < toY; ++row) {
-        var si = (row * pixels.w + fromX) * 4;
-        var di = ((y + row) * out.width + x + fromX) * 4;
-        for (var col = fromX; col < toX; ++col, si += 4, di += 4) {
-          var da = d[di + 3];
-          if (da === 255) { continue; }
-          var sa = s[si + 3];
-          if (sa === 0) { continue; }
-          if (da === 0) {
-            d32[di >> 2] = s32[si >> 2];
-            continue;
-          }
-          // The picture under what lies in front, in straight (not premultiplied) colour.
-          var a = da / 255, b = sa / 255 * (1 - a), o = a + b;
-          d[di] = (d[di] * a + s[si] * b) / o;
-          d[di + 1] = (d[di + 1] * a + s[si + 1] * b) / o;
-          d[di + 2] = (d[di + 2] * a + s[si + 2] * b) / o;
-          d[di + 3] = o * 255;
+  // Lays a picture's pixels centred on layer point (cx, cy) into the pixel buffer `out`, whose
+  // top left is at layer point (left, top), beneath what lies there already.
+  function layPixels(out, left, top, pixels, cx, cy) {
+    var x = Math.round(cx - pixels.w / 2 - left);
+    var y = Math.round(cy - pixels.h / 2 - top);
+    var fromX = Math.max(0, -x), toX = Math.min(pixels.w, out.width - x);
+    var fromY = Math.max(0, -y), toY = Math.min(pixels.h, out.height - y);
+    var s = pixels.data, d = out.data;
+    // Whole pixels are copied as one word each.
+    var s32 = pixels.words, d32 = out.words || (out.words = new Uint32Array(d.buffer));
+    for (var row = fromY; row < toY; ++row) {
+      var si = (row * pixels.w + fromX) * 4;
+      var di = ((y + row) * out.width + x + fromX) * 4;
+      for (var col = fromX; col < toX; ++col, si += 4, di += 4) {
+        var da = d[di + 3];
+        if (da === 255) { continue; }
+        var sa = s[si + 3];
+        if (sa === 0) { continue; }
+        if (da === 0) {
+          d32[di >> 2] = s32[si >> 2];
+          continue;
         }
+        // The picture under what lies in front, in straight (not premultiplied) colour.
+        var a = da / 255, b = sa / 255 * (1 - a), o = a + b;
+        d[di] = (d[di] * a + s[si] * b) / o;
+        d[di + 1] = (d[di + 1] * a + s[si + 1] * b) / o;
+        d[di + 2] = (d[di + 2] * a + s[si + 2] * b) / o;
+        d[di + 3] = o * 255;
       }
-      return true;
+    }
+  }
+
+  // Every marker that is not dragged, as columns of one layer on the canvas rather than a layer
+  // each: a reply of hundreds of markers is placed in one loop, without a layer's adding,
+  // events, projection and bounds for each, and drawn front to back into one pixel buffer.
+  // Markers stack as marker elements do: the lower on the screen in front, of two at one
+  // height the later one, and the chosen one in front of all.
+  var PictureField = L.Path.extend({
+    options: { stroke: false, fill: false, bubblingMouseEvents: false },
+    initialize: function (options) {
+      L.setOptions(this, options);
+      this._slot = {}; // id → its row in the columns
+      this._ids = [];
+      this._lat = [];
+      this._lng = [];
+      this._look = [];
+      this._z = []; // the chosen marker's lift
+      this._seq = []; // the order of adding, which breaks ties in height
+      this._x = []; // the picture's centre, in layer pixels
+      this._y = [];
+      this._key = []; // the height it stacks by
+      this._added = 0;
+      this._stale = []; // ids put since the last placing
+      this._sorted = null; // rows from back to front; null when to be sorted again
+      this._unlaid = null; // rows left to the canvas's own drawing by the last laying
+      this._hit = null; // the id a tap last found
+      this._changed = false; // since the last commit
     },
-    _updatePath: function () {
-      var r = this._renderer, img = this._picture();
-      if (!r._drawing || this._empty() || !img || !img.ready) { return; }
-      var ctx = r._ctx, c = this._centre;
-      ctx.globalAlpha = 1;
-      if (!this._look.heading) {
-        ctx.drawImage(img.element, c.x - img.w / 2, c.y - img.h / 2, img.w, img.h);
+    size: function () { return this._ids.length; },
+    has: function (id) { return this._slot[id] !== undefined; },
+    put: function (id, lat, lng, look) {
+      var i = this._slot[id];
+      if (i === undefined) {
+        i = this._slot[id] = this._ids.length;
+        this._ids.push(id);
+        this._z.push(0);
+        this._seq.push(this._added++);
+        this._x.push(0);
+        this._y.push(0);
+        this._key.push(0);
+      }
+      this._lat[i] = lat;
+      this._lng[i] = lng;
+      this._look[i] = look;
+      this._stale.push(id);
+      this._changed = true;
+    },
+    remove: function (id) {
+      var i = this._slot[id];
+      if (i === undefined) { return; }
+      // The last row fills the gap.
+      var last = this._ids.length - 1;
+      var columns = [this._ids, this._lat, this._lng, this._look, this._z, this._seq, this._x,
+                     this._y, this._key];
+      columns.forEach(function (c) { c[i] = c[last]; c.length = last; });
+      if (i < last) { this._slot[this._ids[i]] = i; }
+      delete this._slot[id];
+      this._sorted = null;
+      this._changed = true;
+    },
+    lift: function (id, z) {
+      var i = this._slot[id];
+      if (i === undefined || this._z[i] === z) { return; }
+      this._key[i] += z - this._z[i];
+      this._z[i] = z;
+      this._sorted = null;
+      this._changed = true;
+    },
+    // Places the markers put since the last call and redraws the old and the new area.
+    commit: function () {
+      if (!this._changed) { return; }
+      this._changed = false;
+      if (!this._map) {
+        if (!this.size()) { return; }
+        // As the map's adding does: this puts the canvas itself on the map with its first layer.
+        this._stale = [];
+        this.addTo(map);
         return;
       }
-      ctx.save();
-      ctx.translate(c.x, c.y);
-      ctx.rotate(this._look.heading * Math.PI / 180);
-      ctx.drawImage(img.element, -img.w / 2, -img.h / 2, img.w, img.h);
-      ctx.restore();
+      this._renderer._extendRedrawBounds(this);
+      var stale = this._stale, rows = [];
+      for (var k = 0; k < stale.length; ++k) {
+        var i = this._slot[stale[k]];
+        if (i !== undefined) { rows.push(i); }
+      }
+      this._stale = [];
+      this._place(rows);
+      this._renderer._requestRedraw(this);
+    },
+    _project: function () {
+      var all = new Array(this._ids.length);
+      for (var i = 0; i < all.length; ++i) { all[i] = i; }
+      this._stale = [];
+      this._place(all);
+    },
+    // Layer pixels of the given rows, as the map's latLngToLayerPoint gives them, in one loop;
+    // then the bounds of all.
+    _place: function (rows) {
+      var crs = map.options.crs, scale = crs.scale(map.getZoom()), origin = map.getPixelOrigin();
+      var t = crs.transformation;
+      // The transformation is linear in each axis: its factors at this zoom, read once.
+      var o = t.transform(L.point(0, 0), scale), u = t.transform(L.point(1, 1), scale);
+      var ax = u.x - o.x, ay = u.y - o.y;
+      var mercator = crs.projection === L.Projection.SphericalMercator;
+      var R = L.Projection.SphericalMercator.R, max = L.Projection.SphericalMercator.MAX_LATITUDE;
+      var d = Math.PI / 180;
+      for (var k = 0; k < rows.length; ++k) {
+        var i = rows[k], px, py;
+        if (mercator) {
+          var sin = Math.sin(Math.max(Math.min(max, this._lat[i]), -max) * d);
+          px = R * this._lng[i] * d;
+          py = R * Math.log((1 + sin) / (1 - sin)) / 2;
+        } else {
+          var p = crs.projection.project(L.latLng(this._lat[i], this._lng[i]));
+          px = p.x;
+          py = p.y;
+        }
+        px = Math.round(ax * px + o.x) - origin.x;
+        py = Math.round(ay * py + o.y) - origin.y;
+        var look = this._look[i];
+        this._x[i] = px + look.dx;
+        this._y[i] = py + look.dy;
+        this._key[i] = py + this._z[i];
+      }
+      this._sorted = null;
+      this._bound();
+    },
+    // The box that holds every picture, a turned one as far as its half diagonal.
+    _bound: function () {
+      var x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+      for (var i = 0; i < this._ids.length; ++i) {
+        var look = this._look[i], img = picture(look), w = img ? img.w : 0, h = img ? img.h : 0;
+        var half = look.heading ? Math.sqrt(w * w + h * h) / 2 : 0;
+        var hx = half || w / 2, hy = half || h / 2;
+        x0 = Math.min(x0, this._x[i] - hx);
+        y0 = Math.min(y0, this._y[i] - hy);
+        x1 = Math.max(x1, this._x[i] + hx);
+        y1 = Math.max(y1, this._y[i] + hy);
+      }
+      this._pxBounds = x0 <= x1 ? L.bounds([x0, y0], [x1, y1]) : null;
+    },
+    // The rows from back to front.
+    _stack: function () {
+      if (!this._sorted) {
+        var key = this._key, seq = this._seq, rows = new Array(this._ids.length);
+        for (var i = 0; i < rows.length; ++i) { rows[i] = i; }
+        rows.sort(function (a, b) { return key[a] - key[b] || seq[a] - seq[b]; });
+        this._sorted = rows;
+      }
+      return this._sorted;
+    },
+    _update: function () {},
+    // The front-most choosable marker whose picture holds the point; its id is kept in _hit.
+    _containsPoint: function (p) {
+      var rows = this._stack();
+      for (var k = rows.length - 1; k >= 0; --k) {
+        var i = rows[k], look = this._look[i], img = picture(look);
+        if (look.interactive !== false && img && Math.abs(p.x - this._x[i]) <= img.w / 2 &&
+            Math.abs(p.y - this._y[i]) <= img.h / 2) {
+          this._hit = this._ids[i];
+          return true;
+        }
+      }
+      return false;
+    },
+    // Lays the pictures front to back into the pixel buffer `out`, whose top left is at layer
+    // point (left, top): where the markers crowd, most pixels are covered whole after the first
+    // few and cost one look each. False when some pictures' pixels were not there to read:
+    // the canvas draws those (_updatePath).
+    _lay: function (out, left, top) {
+      var rows = this._stack(), unlaid = [];
+      var right = left + out.width, bottom = top + out.height;
+      for (var k = rows.length - 1; k >= 0; --k) {
+        var i = rows[k], look = this._look[i], img = picture(look);
+        if (!img || !img.ready) { continue; }
+        // Far enough that even a turned picture cannot reach the buffer.
+        var x = this._x[i], y = this._y[i], reach = img.w + img.h;
+        if (x + reach < left || x - reach > right || y + reach < top || y - reach > bottom) {
+          continue;
+        }
+        var pixels = turnedPixels(img, look.heading || 0);
+        if (pixels) {
+          layPixels(out, left, top, pixels, x, y);
+        } else {
+          unlaid.push(i);
+        }
+      }
+      this._unlaid = unlaid.length ? unlaid.reverse() : null;
+      return !this._unlaid;
+    },
+    _updatePath: function () {
+      var r = this._renderer;
+      if (!r._drawing) { return; }
+      var rows = this._unlaid || this._stack(), ctx = r._ctx;
+      this._unlaid = null;
+      ctx.globalAlpha = 1;
+      for (var k = 0; k < rows.length; ++k) {
+        var i = rows[k], look = this._look[i], img = picture(look);
+        if (!img || !img.ready) { continue; }
+        var x = this._x[i], y = this._y[i];
+        if (!look.heading) {
+          ctx.drawImage(img.element, x - img.w / 2, y - img.h / 2, img.w, img.h);
+          continue;
+        }
+        ctx.save();
+        ctx.translate(x, y);
+        ctx.rotate(look.heading * Math.PI / 180);
+        ctx.drawImage(img.element, -img.w / 2, -img.h / 2, img.w, img.h);
+        ctx.restore();
+      }
     }
   });
+  var field = new PictureField({ renderer: pictures, interactive: true });
+
+  function picture(look) { return images[look.image] || images[''] || null; }
 
   // A picture's pixels as turned by a heading, read once for each picture and heading.
   function turnedPixels(img, heading) {
@@ -297,58 +455,43 @@
     return pixels;
   }
 
-  var markerCount = 0;
+  // Dragged markers are marker elements of their own.
+  var dragged = 0;
   function removeMarker(id) {
-    if (markers[id]) { --markerCount; }
-    removeById(markers, id);
+    if (markers[id]) {
+      --dragged;
+      removeById(markers, id);
+    }
+    field.remove(id);
   }
 
   function putMarker(id, lat, lng, look) {
-    var m = markers[id];
-    var onCanvas = !look.draggable;
-    if (m && (m instanceof PictureMarker) !== onCanvas) {
-      removeMarker(id);
-      m = null;
-    }
-    if (m && onCanvas) {
-      m.place([lat, lng], look);
+    if (!look.draggable) {
+      if (markers[id]) { removeMarker(id); }
+      field.put(id, lat, lng, look);
       return;
     }
+    field.remove(id);
+    var m = markers[id];
     if (m) {
       m.setLatLng([lat, lng]);
       var next = icon(look);
       if (m.options.icon !== next) { m.setIcon(next); }
       return;
     }
-    if (onCanvas) {
-      m = new PictureMarker([lat, lng], look, { renderer: pictures,
-                                                interactive: look.interactive !== false });
-      m._markerId = id;
-      addPicture(m);
-    } else {
-      m = L.marker([lat, lng], { icon: icon(look), draggable: true, keyboard: false,
-                                 interactive: look.interactive !== false });
-      m.on('dragstart', function () { var p = m.getLatLng(); report('drag', id, 1, p.lat, p.lng); });
-      m.on('dragend', function () { var p = m.getLatLng(); report('drag', id, 4, p.lat, p.lng); });
-      m.on('click', function () { report('marker', id); });
-      m.addTo(map);
-    }
+    m = L.marker([lat, lng], { icon: icon(look), draggable: true, keyboard: false,
+                               interactive: look.interactive !== false });
+    m.on('dragstart', function () { var p = m.getLatLng(); report('drag', id, 1, p.lat, p.lng); });
+    m.on('dragend', function () { var p = m.getLatLng(); report('drag', id, 4, p.lat, p.lng); });
+    m.on('click', function () { report('marker', id); });
+    m.addTo(map);
     markers[id] = m;
-    ++markerCount;
+    ++dragged;
   }
 
-  // Puts a picture marker on the map as the map's own adding does, without its add events and
-  // its own tap listener, which nothing here needs: a reply of hundreds of markers does that
-  // work for each. The canvas draws them all in the next frame and tells their taps (_onClick).
-  function addPicture(m) {
-    map._layers[L.stamp(m)] = m;
-    m._mapToAdd = m._map = map;
-    m._zoomAnimated = map._zoomAnimated;
-    // As the map's adding does: this puts the canvas itself on the map with its first layer.
-    m._renderer = map.getRenderer(m);
-    pictures._initPath(m);
-    m._project();
-    pictures._requestRedraw(m);
+  function lift(id, z) {
+    if (markers[id]) { markers[id].setZIndexOffset(z); }
+    field.lift(id, z);
   }
 
   function removeById(table, id) {
@@ -493,15 +636,18 @@
       for (var i = 0; i + 3 < items.length; i += 4) {
         putMarker(items[i], items[i + 1], items[i + 2], c.looks[items[i + 3]]);
       }
+      field.commit();
     },
-    removeMarkers: function (c) { c.ids.forEach(removeMarker); },
+    removeMarkers: function (c) {
+      c.ids.forEach(removeMarker);
+      field.commit();
+    },
     selectMarker: function (c) {
       // Only the marker chosen before goes back among the others.
-      if (selected !== null && selected !== c.id && markers[selected]) {
-        markers[selected].setZIndexOffset(0);
-      }
+      if (selected !== null && selected !== c.id) { lift(selected, 0); }
       selected = c.id;
-      if (markers[c.id]) { markers[c.id].setZIndexOffset(1000); }
+      lift(c.id, 1000);
+      field.commit();
     },
     places: function (c) {
       // Invisible hit areas over the places the tiles draw; a tap on one is a tap on the place,
@@ -552,7 +698,7 @@
     });
     // Told once the page has painted what the batch changed, its pictures decoded.
     var drawn = function () {
-      requestAnimationFrame(function () { report('drawn', markerCount); });
+      requestAnimationFrame(function () { report('drawn', field.size() + dragged); });
     };
     if (loading > 0) { whenLoaded.push(drawn); } else { drawn(); }
     return commands.length;
