@@ -19,6 +19,7 @@
 #include "ui/ListWithSelectedFlagCell.h"
 #include "write/WriteFlow.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 
 using testsupport::waitUntil;
@@ -190,6 +191,50 @@ TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListCha
     EXPECT_EQ(inputs.value("fenceId"), lastFences->first().identity.toInt());
 }
 
+TEST_F(FenceListsTest, AnAnswerWithoutFencesLeavesNoRowsInEitherList)
+{
+    logInWithRights("parent", 1);
+    CGMainFenceViewController* all = openAll();
+    const QString imei = all->dataSource().first().imei;
+    ASSERT_TRUE(all->fencesOf(imei) && !all->fencesOf(imei)->isEmpty());
+    const QVariantMap shapes[] = {{{"mt_fence", QVariantList()}},
+                                  {},
+                                  sandbox::SandboxServer::textContext(QStringLiteral("null"))};
+    for (const QVariantMap& shape : shapes) {
+        SCOPED_TRACE(QJsonDocument::fromVariant(shape).toJson().toStdString());
+        server.setHandler(7, 29, [shape](const QVariantMap&) { return shape; });
+        FenceSettingViewController* one = openOne(kFirst);
+        EXPECT_TRUE(one->dataSource().isEmpty());
+        EXPECT_TRUE(one->kit()->isEmptyShown());
+        nav->popViewController(false);
+
+        // The section that showed fences shows none; nothing is left to edit.
+        all->kit()->beginRefreshing();
+        ASSERT_TRUE(waitUntil(
+            [all, imei] { return all->fencesOf(imei) && all->fencesOf(imei)->isEmpty(); }));
+        all->showOrHideSection(0);
+        EXPECT_EQ(all->tableView()->numberOfRows(0), 0);
+        all->showOrHideSection(0);
+    }
+}
+
+TEST_F(FenceListsTest, EachTerminalsOwnListOpensFromItsSection)
+{
+    logInWithRights("parent", 1);
+    CGMainFenceViewController* all = openAll();
+    const QString second = all->dataSource().at(1).imei;
+    auto* header = qobject_cast<CGFenceHeader*>(all->viewForHeader(all->tableView(), 1));
+    ASSERT_TRUE(header);
+    header->fenceListBtn()->click();
+    auto* one = qobject_cast<FenceSettingViewController*>(nav->topViewController());
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->imei(), second);
+    ASSERT_TRUE(waitUntil([one] { return !one->kit()->isLoading(); }));
+    EXPECT_EQ(one->dataSource().size(), all->fencesOf(second)->size());
+    shoot("fence-terminal-from-section");
+    delete header;
+}
+
 TEST_F(FenceListsTest, HeadersShowTheTerminalAndAddOrDeleteActOnTheirOwnSection)
 {
     logInWithRights("parent", 1);
@@ -223,7 +268,12 @@ TEST_F(FenceListsTest, HeadersShowTheTerminalAndAddOrDeleteActOnTheirOwnSection)
 TEST_F(FenceListsTest, ATeacherReachesAClassesFencesThroughGradesAndClasses)
 {
     logInWithRights("teacher", 0);
-    auto* grades = push<CGGradeViewController>("Main", "CGGradeViewController");
+    // From the fences of one class, the grades lead to another class.
+    CGMainFenceViewController* first = openAll({{"classID", 1}});
+    ASSERT_EQ(first->rightItemTitle(), QStringLiteral("切换班级"));
+    first->rightBtnItem()->click();
+    auto* grades = qobject_cast<CGGradeViewController*>(nav->topViewController());
+    ASSERT_TRUE(grades);
     ASSERT_TRUE(waitUntil([grades] { return !grades->dataSource().isEmpty(); }));
     grades->didSelectRow(nullptr, IndexPath{0, 0});
     auto* classes = qobject_cast<CGClassListViewController*>(nav->topViewController());
