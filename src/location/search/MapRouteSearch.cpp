@@ -3,6 +3,8 @@
 #include "geo/CoordinateConverter.h"
 #include "location/search/MapWebService.h"
 
+#include <QTimer>
+
 #include <cmath>
 
 namespace
@@ -15,10 +17,16 @@ QString lngLat(const MapCoordinate& serviceDatum)
 } // namespace
 
 bool MapRouteSearch::search(Kind kind, const MapCoordinate& from, const MapCoordinate& to,
-                            Block block)
+                            Block block, int deadlineMs)
 {
     if (!from.isValid() || !to.isValid()) {
         return false;
+    }
+    // The search answers through an owner of its own, which its deadline takes away: a search
+    // given up answers nothing.
+    auto* search = new QObject(this);
+    if (deadlineMs > 0) {
+        QTimer::singleShot(deadlineMs, search, [search] { search->deleteLater(); });
     }
     const QString path =
         QStringLiteral("/route/v1/%1/%2;%3")
@@ -27,12 +35,17 @@ bool MapRouteSearch::search(Kind kind, const MapCoordinate& from, const MapCoord
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("steps"), QStringLiteral("true"));
     query.addQueryItem(QStringLiteral("overview"), QStringLiteral("false"));
-    return MapWebService::get(this, MapWebService::base("LUMAPOST_ROUTES"), path, query,
-                              [block = std::move(block)](const std::optional<QVariantMap>& answer) {
-                                  const auto route =
-                                      answer ? routeOf(*answer) : std::optional<Route>();
-                                  block(route ? kNoError : kNotFound, route);
-                              });
+    const bool started = MapWebService::get(
+        search, MapWebService::base("LUMAPOST_ROUTES"), path, query,
+        [search, block = std::move(block)](const std::optional<QVariantMap>& answer) {
+            search->deleteLater();
+            const auto route = answer ? routeOf(*answer) : std::optional<Route>();
+            block(route ? kNoError : kNotFound, route);
+        });
+    if (!started) {
+        delete search;
+    }
+    return started;
 }
 
 std::optional<MapRouteSearch::Route> MapRouteSearch::routeOf(const QVariantMap& answer)

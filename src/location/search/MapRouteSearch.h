@@ -32,8 +32,10 @@ public:
     explicit MapRouteSearch(QObject* parent = nullptr) : QObject(parent) {}
 
     // False when the search cannot start (no service configured, a position out of range);
-    // otherwise the block runs once, later, while this object lives.
-    bool search(Kind kind, const MapCoordinate& from, const MapCoordinate& to, Block block);
+    // otherwise the block runs once, later, while this object lives, unless `deadlineMs`
+    // (when above 0) passes first: then the search is given up and the block never runs.
+    bool search(Kind kind, const MapCoordinate& from, const MapCoordinate& to, Block block,
+                int deadlineMs = 0);
 
     // The first route of a service's answer; none when it holds no usable route.
     static std::optional<Route> routeOf(const QVariantMap& answer);
