@@ -15,6 +15,7 @@
 #include "session/CGPermissionResultModel.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/CustomSwitch.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ListScreenKit.h"
 #include "ui/ListWithSelectedFlagCell.h"
 #include "write/WriteFlow.h"
@@ -184,6 +185,15 @@ TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListCha
               QStringLiteral("范围：%1米").arg(lastFences->first().radius.toString()));
     XZAlertView::shareInstance().removeAllObject();
     shoot("fence-all-terminals");
+
+    // A long name ends in "…" before the radius instead of running under it.
+    FenceModel longName = lastFences->first();
+    longName.name = QStringLiteral("阳光实验小学东门对面的少年宫与图书馆之间的小公园");
+    cell->setModel(longName);
+    auto* name = qobject_cast<ElidedLabel*>(cell->fenceNameLbl());
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026))) << name->shownText().toStdString();
+    EXPECT_LT(name->geometry().right(), cell->fenceDetailLbl()->geometry().left());
 
     list->fenceCellEditBtnClicked(IndexPath{0, 0});
     const QVariantMap inputs = editorInputs();
