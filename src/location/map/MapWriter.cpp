@@ -2,6 +2,8 @@
 
 #include "location/map/BDMapView.h"
 
+#include <QWidget>
+
 MapWriter::MapWriter(BDMapView* map, const MapViewDelegate* screen) : m_map(map), m_screen(screen)
 {
 }
