@@ -30,8 +30,17 @@ RefreshControl* RefreshControl::footer(std::function<void()> refreshingBlock)
     return new RefreshControl(Kind::Footer, std::move(refreshingBlock));
 }
 
+void RefreshControl::setTitle(const QString& title, State state)
+{
+    m_titles.insert(state, title);
+    m_label->setText(stateText());
+}
+
 QString RefreshControl::stateText() const
 {
+    if (const auto it = m_titles.constFind(m_state); it != m_titles.cend()) {
+        return *it;
+    }
     const bool header = m_kind == Kind::Header;
     switch (m_state) {
     case State::Idle:

@@ -3,6 +3,7 @@
 // below the last (pull up). Pulling past its height and letting go, or beginRefreshing(),
 // starts refreshing and calls the refreshing block; the screen ends it when its load is
 // done. A footer can say that there is no more data, and then loads nothing.
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +26,8 @@ public:
     State state() const { return m_state; }
     bool isRefreshing() const { return m_state == State::Refreshing; }
     QString stateText() const;
+    // Replaces the text the control shows in a state.
+    void setTitle(const QString& title, State state);
     void setRefreshingBlock(std::function<void()> block) { m_block = std::move(block); }
 
     // Starts refreshing (scrolling it into view) and calls the block; does nothing while
@@ -52,5 +55,6 @@ private:
     State m_state = State::Idle;
     std::function<void()> m_block;
     QLabel* m_label;
+    QHash<State, QString> m_titles;
     QPointer<TableView> m_table;
 };

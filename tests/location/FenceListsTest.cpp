@@ -15,10 +15,12 @@
 #include "session/CGPermissionResultModel.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/CustomSwitch.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ListScreenKit.h"
 #include "ui/ListWithSelectedFlagCell.h"
 #include "write/WriteFlow.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 
 using testsupport::waitUntil;
@@ -184,10 +186,63 @@ TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListCha
     XZAlertView::shareInstance().removeAllObject();
     shoot("fence-all-terminals");
 
+    // A long name ends in "…" before the radius instead of running under it.
+    FenceModel longName = lastFences->first();
+    longName.name = QStringLiteral("阳光实验小学东门对面的少年宫与图书馆之间的小公园");
+    cell->setModel(longName);
+    auto* name = qobject_cast<ElidedLabel*>(cell->fenceNameLbl());
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026))) << name->shownText().toStdString();
+    EXPECT_LT(name->geometry().right(), cell->fenceDetailLbl()->geometry().left());
+
     list->fenceCellEditBtnClicked(IndexPath{0, 0});
     const QVariantMap inputs = editorInputs();
     EXPECT_EQ(inputs.value("IMEI").toString(), last);
     EXPECT_EQ(inputs.value("fenceId"), lastFences->first().identity.toInt());
+}
+
+TEST_F(FenceListsTest, AnAnswerWithoutFencesLeavesNoRowsInEitherList)
+{
+    logInWithRights("parent", 1);
+    CGMainFenceViewController* all = openAll();
+    const QString imei = all->dataSource().first().imei;
+    ASSERT_TRUE(all->fencesOf(imei) && !all->fencesOf(imei)->isEmpty());
+    const QVariantMap shapes[] = {{{"mt_fence", QVariantList()}},
+                                  {},
+                                  sandbox::SandboxServer::textContext(QStringLiteral("null"))};
+    for (const QVariantMap& shape : shapes) {
+        SCOPED_TRACE(QJsonDocument::fromVariant(shape).toJson().toStdString());
+        server.setHandler(7, 29, [shape](const QVariantMap&) { return shape; });
+        FenceSettingViewController* one = openOne(kFirst);
+        EXPECT_TRUE(one->dataSource().isEmpty());
+        EXPECT_TRUE(one->kit()->isEmptyShown());
+        nav->popViewController(false);
+
+        // The section that showed fences shows none; nothing is left to edit.
+        all->kit()->beginRefreshing();
+        ASSERT_TRUE(waitUntil(
+            [all, imei] { return all->fencesOf(imei) && all->fencesOf(imei)->isEmpty(); }));
+        all->showOrHideSection(0);
+        EXPECT_EQ(all->tableView()->numberOfRows(0), 0);
+        all->showOrHideSection(0);
+    }
+}
+
+TEST_F(FenceListsTest, EachTerminalsOwnListOpensFromItsSection)
+{
+    logInWithRights("parent", 1);
+    CGMainFenceViewController* all = openAll();
+    const QString second = all->dataSource().at(1).imei;
+    auto* header = qobject_cast<CGFenceHeader*>(all->viewForHeader(all->tableView(), 1));
+    ASSERT_TRUE(header);
+    header->fenceListBtn()->click();
+    auto* one = qobject_cast<FenceSettingViewController*>(nav->topViewController());
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->imei(), second);
+    ASSERT_TRUE(waitUntil([one] { return !one->kit()->isLoading(); }));
+    EXPECT_EQ(one->dataSource().size(), all->fencesOf(second)->size());
+    shoot("fence-terminal-from-section");
+    delete header;
 }
 
 TEST_F(FenceListsTest, HeadersShowTheTerminalAndAddOrDeleteActOnTheirOwnSection)
@@ -223,7 +278,12 @@ TEST_F(FenceListsTest, HeadersShowTheTerminalAndAddOrDeleteActOnTheirOwnSection)
 TEST_F(FenceListsTest, ATeacherReachesAClassesFencesThroughGradesAndClasses)
 {
     logInWithRights("teacher", 0);
-    auto* grades = push<CGGradeViewController>("Main", "CGGradeViewController");
+    // From the fences of one class, the grades lead to another class.
+    CGMainFenceViewController* first = openAll({{"classID", 1}});
+    ASSERT_EQ(first->rightItemTitle(), QStringLiteral("切换班级"));
+    first->rightBtnItem()->click();
+    auto* grades = qobject_cast<CGGradeViewController*>(nav->topViewController());
+    ASSERT_TRUE(grades);
     ASSERT_TRUE(waitUntil([grades] { return !grades->dataSource().isEmpty(); }));
     grades->didSelectRow(nullptr, IndexPath{0, 0});
     auto* classes = qobject_cast<CGClassListViewController*>(nav->topViewController());

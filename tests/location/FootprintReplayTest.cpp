@@ -258,29 +258,61 @@ TEST_F(FootprintReplayTest, PlannedRoutesAreCutInLegsOrWalkedByTheirSteps)
     engine.setFootPrints({footprint(0, "08:00:00"), footprint(1000, "08:10:00")});
     engine.startDraw();
     tick(3);
+    const int route = engine.awaitedRoute();
+    ASSERT_NE(route, 0);
     const QList<ReplayPoint> straight = engine.subdivisionPoints();
-    QList<ReplayPoint> four;
-    QList<ReplayPoint> twelve;
-    for (int i = 0; i < 12; ++i) {
-        (i < 4 ? four : twelve).append({kLat + 0.001F * float(i), kLng + 0.001F});
-        if (i < 4) {
-            twelve.append({kLat + 0.001F * float(i), kLng + 0.001F});
+    auto steps = [](int n, float dLat = 0, float dLng = 0) {
+        QList<ReplayPoint> points;
+        for (int i = 0; i < n; ++i) {
+            points.append({kLat + dLat + 0.001F * float(i % 12), kLng + dLng + 0.001F});
         }
+        return points;
+    };
+    struct Refused {
+        const char* why;
+        int route;
+        double metres;
+        QList<ReplayPoint> steps;
+    };
+    const Refused refused[] = {
+        {"more than twice as long", route, 2400, steps(4)},
+        {"without steps", route, 900, {}},
+        {"the answer of another search", route + 1, 1900, steps(4)},
+        {"a thousand kilometres away", route, 10, steps(4, 9.0F)},
+        {"starting away from the first footprint", route, 1900, steps(4, 0, -0.03F)},
+        {"more steps than a replay walks", route, 1900,
+         steps(MapFootPrintsRepaly::kMaxRouteSteps + 1)},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_FALSE(engine.applyPlannedRoute(r.route, r.metres, r.steps, 1000)) << r.why;
+        EXPECT_EQ(engine.subdivisionPoints(), straight) << r.why;
     }
-    EXPECT_FALSE(engine.applyPlannedRoute(2400, four, 1000)) << "more than twice as long";
-    EXPECT_EQ(engine.subdivisionPoints(), straight);
-    EXPECT_FALSE(engine.applyPlannedRoute(900, {}, 1000)) << "a route without steps";
 
-    ASSERT_TRUE(engine.applyPlannedRoute(1900, four, 1000));
+    const QList<ReplayPoint> four = steps(4);
+    ASSERT_TRUE(engine.applyPlannedRoute(route, 1900, four, 1000));
     ASSERT_EQ(engine.subdivisionPoints().size(), 16);
     EXPECT_EQ(engine.subdivisionPoints().first(), straight.first());
     EXPECT_EQ(engine.subdivisionPoints().last(), straight.last());
     EXPECT_EQ(engine.subdivisionPoints().at(3), four.at(0));
     EXPECT_EQ(engine.mapRouteStatus(), 0);
     EXPECT_EQ(engine.curPlayPos(), 0);
+    EXPECT_FALSE(engine.applyPlannedRoute(route, 1900, four, 1000)) << "taken once";
 
-    ASSERT_TRUE(engine.applyPlannedRoute(1000, twelve, 1000));
-    EXPECT_EQ(engine.subdivisionPoints(), twelve);
+    // A new start asks again; the last run's answer is not this one's.
+    engine.startDraw();
+    tick(3);
+    EXPECT_FALSE(engine.applyPlannedRoute(route, 1000, steps(12), 1000));
+    ASSERT_TRUE(engine.applyPlannedRoute(engine.awaitedRoute(), 1000, steps(12), 1000));
+    EXPECT_EQ(engine.subdivisionPoints(), steps(12));
+
+    // An answer after the engine gave up waiting is not taken either.
+    engine.startDraw();
+    tick(3);
+    const int late = engine.awaitedRoute();
+    clockMs += 2000;
+    tick(1);
+    EXPECT_EQ(engine.awaitedRoute(), 0);
+    EXPECT_FALSE(engine.applyPlannedRoute(late, 1000, steps(4), 1000));
 }
 
 } // namespace

@@ -186,6 +186,8 @@ TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnly
                            {"spd", 3}};
     };
     screen->footPrintsReplay()->stopDraw();
+    // However slow the machine, the route is waited for.
+    screen->footPrintsReplay()->setTimeOut(60000);
     screen->showFootPrints(
         FootprintTrack::fromRows({fix(39.9087, 116.3975, "2026-12-12 08:00:00"),
                                   fix(39.9105, 116.3990, "2026-12-12 08:10:00")}));
@@ -288,6 +290,109 @@ TEST_F(FootprintsScreenTest, AReplayedPathIsOneLinePerRunOfOneKindThroughTheTrac
               parts + 1);
     screen->changeLocationType(1);
     EXPECT_TRUE(map->overlayIds().isEmpty());
+}
+
+TEST_F(FootprintsScreenTest, AReplayWalksOnlyOnItsOwnScreensMap)
+{
+    qputenv("LUMAPOST_POSITION", "none");
+    MapFootPrintsViewController* screen = open(true, 1);
+    BDMapView* map = BDMapView::shareInstance();
+    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
+
+    // The location map over it: the replay waits, and even driven on it draws nothing there.
+    auto* location = Storyboard::instantiate("Map", "MapLocationViewController");
+    location->setProperty("identityType", 1);
+    nav->pushViewController(location, false);
+    EXPECT_EQ(replay->playingCommand(), MapFootPrintsRepaly::Pause);
+    const QList<int> markers = map->annotationIds();
+    const QList<int> overlays = map->overlayIds();
+    const MapRegion region = map->region();
+    const int reached = replay->replayCounter();
+    replay->resumeDraw();
+    for (int tick = 0; tick < 100; ++tick) {
+        replay->doTimer();
+        if (replay->mapRouteStatus() == 1) {
+            replay->resumeDraw();
+        }
+    }
+    EXPECT_GT(replay->replayCounter(), reached) << "the replay went on";
+    EXPECT_EQ(map->annotationIds(), markers);
+    EXPECT_EQ(map->overlayIds(), overlays);
+    EXPECT_EQ(map->region(), region);
+    for (int id : map->annotationIds()) {
+        EXPECT_FALSE(map->annotation(id)->isActivityPoint) << "no walker";
+    }
+
+    // Back on its own screen the replay goes on where it is.
+    nav->popViewController(false);
+    EXPECT_EQ(replay->playingCommand(), MapFootPrintsRepaly::Play);
+    ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
+    qunsetenv("LUMAPOST_POSITION");
+}
+
+TEST_F(FootprintsScreenTest, APeriodLeftBeforeItsLoadIsLoadedWhenTheScreenShowsAgain)
+{
+    MapFootPrintsViewController* screen = open(true);
+    EXPECT_TRUE(screen->isFirstLoadPending());
+    nav->pushViewController(new ViewController, false);
+    EXPECT_FALSE(screen->isFirstLoadPending());
+    waitForRequests();
+    EXPECT_TRUE(contextsOf(15, 2).isEmpty());
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([this] { return !contextsOf(15, 2).isEmpty(); }));
+    EXPECT_FALSE(contextsOf(15, 2).first().value("time_begin").toString().isEmpty());
+}
+
+TEST_F(FootprintsScreenTest, AReachedFootprintKeepsThePlaceItWasReportedAt)
+{
+    qunsetenv("LUMAPOST_ROUTES");
+    MapFootPrintsViewController* screen = open(false, 1);
+    ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
+    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    replay->stopDraw();
+    auto fix = [](int n) {
+        return QVariantMap{
+            {"lat_baidu", 39.9087 + 0.0018 * n},
+            {"lng_baidu", 116.3975},
+            {"position_type", QStringLiteral("卫星定位")},
+            {"report_time", QStringLiteral("2026-12-12 08:%1:00").arg(5 * n, 2, 10, QChar('0'))},
+            {"spd", 3}};
+    };
+    screen->showFootPrints(FootprintTrack::fromRows({fix(0), fix(1), fix(2)}));
+    for (int tick = 0; tick < 10 && replay->awaitedRoute() == 0; ++tick) {
+        replay->doTimer();
+    }
+    ASSERT_NE(replay->awaitedRoute(), 0);
+    // A route of twelve steps whose last turn lies 50 m east of the footprint.
+    const ReplayPoint from = replay->subdivisionPoints().first();
+    const ReplayPoint to = replay->subdivisionPoints().last();
+    QList<ReplayPoint> steps;
+    for (int i = 0; i < 12; ++i) {
+        steps.append({from.latitude + (to.latitude - from.latitude) * float(i) / 11.0F,
+                      from.longitude + 0.0006F * float(i) / 11.0F});
+    }
+    ASSERT_TRUE(replay->applyPlannedRoute(replay->awaitedRoute(), 260, steps, 200));
+    for (int tick = 0; tick < 100 && replay->replayCounter() < 2; ++tick) {
+        replay->doTimer();
+    }
+    ASSERT_EQ(replay->replayCounter(), 2);
+    const ChildrenModelPtr reached = screen->footDatas().model(1);
+    const QVariantMap reported = fix(1);
+    EXPECT_FLOAT_EQ(reached->terminalModel.latitude, reported.value("lat_baidu").toFloat());
+    EXPECT_FLOAT_EQ(reached->terminalModel.longitude, reported.value("lng_baidu").toFloat());
+    BDMapView* map = BDMapView::shareInstance();
+    int pointMarkers = 0;
+    for (int id : map->annotationIds()) {
+        const MapPointAnnotation* marker = map->annotation(id);
+        if (marker->pointChildModel == reached && !marker->isActivityPoint) {
+            ++pointMarkers;
+            EXPECT_FLOAT_EQ(float(marker->coordinate.longitude),
+                            reported.value("lng_baidu").toFloat());
+        }
+    }
+    EXPECT_EQ(pointMarkers, 1);
+    EXPECT_EQ(screen->currentFootPrintModel(), reached);
 }
 
 TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)

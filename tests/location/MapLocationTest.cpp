@@ -3,9 +3,12 @@
 // markers that follow and positions that are never drawn; the teacher's lists and search; the
 // model fills and the panel's distance text.
 #include "../terminal/TerminalTestSupport.h"
+#include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
 #include "location/footprints/MapChangeTimeViewController.h"
+#include "location/footprints/MapFootPrintsViewController.h"
 #include "location/map/BDMapView.h"
+#include "location/position/DevicePosition.h"
 #include "location/screen/CGTerminalsView.h"
 #include "location/screen/CustomToolbar.h"
 #include "location/screen/MapLocationUserCell.h"
@@ -23,12 +26,15 @@
 #include "ui/MapLocationEntry.h"
 
 #include <QCoreApplication>
+#include <QGeoPositionInfoSource>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 
 using testsupport::waitUntil;
@@ -93,6 +99,87 @@ protected:
         }
         return nullptr;
     }
+
+    // Holds the answers of 15/1 until released: the request is in, its answer has not come.
+    void holdPositions()
+    {
+        const auto positions = server.handler(15, 1);
+        m_held = false;
+        m_release = false;
+        server.setHandler(15, 1, [this, positions](const QVariantMap& request) {
+            m_held = true;
+            while (!m_release) {
+                QThread::msleep(5);
+            }
+            return positions(request);
+        });
+    }
+    bool positionsHeld() const { return m_held; }
+    void releasePositions() { m_release = true; }
+
+    // The footprints screen over the map: it takes the shared map and clears its markers.
+    MapFootPrintsViewController* pushFootprints()
+    {
+        auto child = std::make_shared<ChildrenModel>();
+        child->terminalModel.IMEIText = QStringLiteral("860000000000001");
+        child->terminalModel.latitude = 39.95F;
+        child->terminalModel.longitude = 116.35F;
+        auto* footprints = qobject_cast<MapFootPrintsViewController*>(
+            Storyboard::instantiate("Map", "MapFootPrintsViewController"));
+        footprints->setBabyModel(child);
+        footprints->setIdentityType(1);
+        nav->pushViewController(footprints, false);
+        return footprints;
+    }
+
+    struct MapState {
+        QList<int> annotations;
+        QList<int> overlays;
+        MapRegion region;
+        bool operator==(const MapState&) const = default;
+    };
+    static MapState mapState()
+    {
+        return {map()->annotationIds(), map()->overlayIds(), map()->region()};
+    }
+
+private:
+    std::atomic<bool> m_held{false};
+    std::atomic<bool> m_release{false};
+};
+
+// A positioning source the test moves by hand.
+class HandPositionSource : public QGeoPositionInfoSource
+{
+public:
+    explicit HandPositionSource(QObject* parent) : QGeoPositionInfoSource(parent) {}
+
+    void fix(const QGeoCoordinate& where, double heading)
+    {
+        QGeoPositionInfo info(where, QDateTime::currentDateTime());
+        info.setAttribute(QGeoPositionInfo::Direction, heading);
+        emit positionUpdated(info);
+    }
+    void fail()
+    {
+        m_error = AccessError;
+        emit errorOccurred(m_error);
+    }
+    bool started = false;
+
+    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
+    PositioningMethods supportedPositioningMethods() const override
+    {
+        return AllPositioningMethods;
+    }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return m_error; }
+    void startUpdates() override { started = true; }
+    void stopUpdates() override { started = false; }
+    void requestUpdate(int) override {}
+
+private:
+    Error m_error = NoError;
 };
 
 TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPanel)
@@ -130,6 +217,10 @@ TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPane
     ASSERT_TRUE(waitUntil([screen] {
         return screen->terminalsView() && screen->terminalsView()->datas().size() >= 3;
     }));
+    // Every terminal has its row in view at once.
+    EXPECT_GE(screen->terminalsView()->terminalsTableView()->height(),
+              60 * screen->terminalsView()->datas().size());
+    shoot("map-parent-chooser");
     int watchRow = -1;
     const auto terminals = screen->terminalsView()->datas();
     for (int i = 0; i < terminals.size(); ++i) {
@@ -155,6 +246,111 @@ TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPane
     ASSERT_TRUE(chooser->childModel());
     EXPECT_EQ(chooser->childModel()->terminalModel.IMEIText, QStringLiteral("861000000002011"));
     EXPECT_EQ(chooser->identityType(), 1);
+}
+
+TEST_F(MapLocationTest, ALateAnswerUnderTheFootprintsScreenLeavesTheSharedMapAlone)
+{
+    // Each way a position answer reaches the location map after the footprints screen has
+    // taken the shared map: the answer is kept for the map's return, nothing is drawn.
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"the panel's reload",
+         [this] {
+             logIn("parent", 1);
+             auto* screen = openMap({{"identityType", 1}});
+             ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
+             holdPositions();
+             screen->panelViewButtonActionWithType(MapPanelView::AllPositions);
+         }},
+        {"the terminal switch",
+         [this] {
+             logIn("parent", 1);
+             auto* screen = openMap({{"identityType", 1}});
+             ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
+             screen->rightBtnItem()->click();
+             ASSERT_TRUE(waitUntil([screen] {
+                 return screen->terminalsView() && !screen->terminalsView()->datas().isEmpty();
+             }));
+             holdPositions();
+             screen->terminalsView()->didSelectRow(screen->terminalsView()->terminalsTableView(),
+                                                   {0, 0});
+         }},
+        {"the opener's pupil",
+         [this] {
+             logIn("teacher", 0);
+             holdPositions();
+             MapLocationEntry::openForTerminal(nav->topViewController(), 860000000000008LL);
+         }},
+        {"the one terminal's first load",
+         [this] {
+             logIn("parent", 1);
+             holdPositions();
+             openMap({{"identityType", 4}, {"imei", QStringLiteral("860000000000002")}});
+         }},
+    };
+    const auto positions = server.handler(15, 1);
+    showWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setHandler(15, 1, positions);
+        ASSERT_NO_FATAL_FAILURE(c.ask());
+        ASSERT_TRUE(waitUntil([this] { return positionsHeld(); }, 15000));
+        auto* map = qobject_cast<MapLocationViewController*>(nav->topViewController());
+        ASSERT_TRUE(map);
+        pushFootprints();
+        const MapState covered = mapState();
+        releasePositions();
+        waitForRequests();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mapState(), covered);
+        // Shown again, the map draws what it kept.
+        nav->popViewController(false);
+        EXPECT_TRUE(waitUntil([map] { return !map->datas().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([] { return !positionMarkers().isEmpty(); }));
+
+        nav->popToRootViewController(false);
+        waitForRequests();
+        XZAlertView::shareInstance().removeAllObject();
+    }
+}
+
+TEST_F(MapLocationTest, ThePhonesPositionComesFromTheLocationService)
+{
+    logIn("parent", 1);
+    qunsetenv("LUMAPOST_POSITION");
+    HandPositionSource* source = nullptr;
+    DevicePosition::setSourceFactory([&source](QObject* parent) {
+        source = new HandPositionSource(parent);
+        return source;
+    });
+    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([&source] { return source && source->started; }));
+
+    // A fix: the phone's dot and its heading arrow, in the service's datum.
+    const QGeoCoordinate phone(39.9, 116.39);
+    source->fix(phone, 90.0);
+    const MapCoordinate expected =
+        CoordinateConverter::wgs84ToBd09({phone.latitude(), phone.longitude()});
+    EXPECT_NEAR(screen->deviceCoordinate().latitude, expected.latitude, 1e-9);
+    EXPECT_NEAR(map()->userLocation().longitude, expected.longitude, 1e-9);
+    int arrows = 0;
+    for (int id : map()->annotationIds()) {
+        const MapPointAnnotation* marker = map()->annotation(id);
+        if (marker->isDirectionPoint) {
+            ++arrows;
+            EXPECT_FLOAT_EQ(marker->magneticHeading, 90.0F);
+        }
+    }
+    EXPECT_EQ(arrows, 1);
+    EXPECT_FALSE(screen->locationIsFaild());
+
+    // A failure: from then on the map centres on the children, not on the phone.
+    source->fail();
+    EXPECT_TRUE(screen->locationIsFaild());
+    DevicePosition::setSourceFactory({});
 }
 
 TEST_F(MapLocationTest, NoLoadOrRefreshRunsWhileTheScreenIsHidden)
@@ -295,6 +491,64 @@ TEST_F(MapLocationTest, TheTeachersMapShowsThePupilsWhicheverListAnswersFirst)
     ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 30; }));
 }
 
+TEST_F(MapLocationTest, TheTeachersListsFitTheMapWithoutTheInSchoolPageAndPageOnTheirOwn)
+{
+    logIn("teacher", 0);
+    const auto lists = server.handler(15, 4);
+    int inSchoolAsked = 0;
+    server.setHandler(15, 4, [&](const QVariantMap& request) {
+        const QVariantMap context = request.value("context").toMap();
+        // The in-school list's first answer is lost; the out-of-school list ends at page 1.
+        if (context.value("io").toInt() == 0 && ++inSchoolAsked == 1) {
+            return sandbox::SandboxServer::noReply();
+        }
+        if (context.value("io").toInt() == 1 && context.value("index").toInt() > 1) {
+            QVariantMap reply = lists(request);
+            reply["mapCommandEntityResult"] = QVariantList();
+            return reply;
+        }
+        return lists(request);
+    });
+    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    // The out-of-school page alone brings its markers, the fit and the toolbar.
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 15; }, 10000));
+    ASSERT_TRUE(waitUntil([screen] { return screen->toolbarView()->isVisible(); }));
+    const MapRegion region = map()->region();
+    for (const MapPointAnnotation* marker : positionMarkers()) {
+        EXPECT_LE(std::fabs(marker->coordinate.latitude - region.center.latitude),
+                  region.latitudeSpan / 2);
+    }
+    RefreshControl* footer = screen->listKit()->tableView()->refreshFooter();
+    EXPECT_EQ(footer->stateText(), QStringLiteral("上拉可加载下一页..."));
+    EXPECT_EQ(screen->listKit()->tableView()->refreshHeader()->stateText(),
+              QStringLiteral("下拉可加载上一页..."));
+
+    // The in-school list loads its first page by hand; then the out-of-school list reaches
+    // its end, and the in-school list still pages on.
+    Button* reload = screen->findChild<Button*>("scrollTopBtn");
+    screen->usersListBtnAction(screen->inSchoolBtn());
+    screen->usersListBtnAction(reload);
+    ASSERT_TRUE(waitUntil([screen] { return screen->listRows().size() == 15; }));
+    screen->usersListBtnAction(screen->outSchoolBtn());
+    footer->beginRefreshing();
+    ASSERT_TRUE(
+        waitUntil([footer] { return footer->state() == RefreshControl::State::NoMoreData; }));
+    screen->usersListBtnAction(screen->inSchoolBtn());
+    footer->beginRefreshing();
+    ASSERT_TRUE(waitUntil([this] {
+        const auto asked = contextsOf(15, 4);
+        return asked.last().value("io").toInt() == 0 && asked.last().value("index").toInt() == 2;
+    }));
+    waitForRequests();
+
+    // Reloading a page again and again shows the same pupils on the map, not more.
+    for (int round = 0; round < 3; ++round) {
+        screen->usersListBtnAction(reload);
+        waitForRequests();
+    }
+    EXPECT_EQ(screen->datas().size(), 30);
+}
+
 TEST_F(MapLocationTest, AFailedListPageStopsTheSpinners)
 {
     logIn("teacher", 0);
@@ -407,6 +661,26 @@ TEST_F(MapLocationTest, StreetPanoramaOnAStreetAndItsAbsenceElsewhere)
     none->showInView(nav);
     EXPECT_TRUE(alertShows(QStringLiteral("此位置暂无全景数据!")));
     EXPECT_TRUE(waitUntil([none] { return !none; }));
+    qunsetenv("LUMAPOST_PANORAMA");
+}
+
+TEST_F(MapLocationTest, ClosingAPanoramaWhileItLoadsOnlyClosesIt)
+{
+    // A panorama service that takes the request and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    qputenv("LUMAPOST_PANORAMA",
+            QByteArray("http://127.0.0.1:") + QByteArray::number(silent.serverPort()) + "/p");
+    showWindow();
+    QPointer<MapPanoramaView> view = new MapPanoramaView(116.4, 39.9, QStringLiteral("学府路"));
+    view->showInView(nav);
+    ASSERT_TRUE(waitUntil([&silent] { return silent.hasPendingConnections(); }));
+    view->closePanoramaView();
+    EXPECT_TRUE(view->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view) << "closed, it is gone";
+    // The given-up load would have said so at once.
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("此位置暂无全景数据!"), 0));
     qunsetenv("LUMAPOST_PANORAMA");
 }
 

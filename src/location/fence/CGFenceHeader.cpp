@@ -37,6 +37,10 @@ CGFenceHeader::CGFenceHeader(QWidget* parent) : QWidget(parent)
         QStringLiteral("color: %1;").arg(QColor(Theme::kTextSecondary).name()));
     m_clickBtn = new Button(this);
     m_clickBtn->setObjectName(QStringLiteral("clickBtn"));
+    m_fenceListBtn = new Button(this);
+    m_fenceListBtn->setObjectName(QStringLiteral("fenceListBtn"));
+    m_fenceListBtn->setTitle(QStringLiteral("编辑"));
+    m_fenceListBtn->setTitleColor(QColor(47, 186, 204));
     m_addFenceBtn = new Button(this);
     m_addFenceBtn->setObjectName(QStringLiteral("addFenceBtn"));
     m_addFenceBtn->setTitle(QStringLiteral("+"));
@@ -73,9 +77,10 @@ void CGFenceHeader::resizeEvent(QResizeEvent*)
     const int w = width();
     const int h = height();
     m_iconIV->setGeometry(12, (h - 36) / 2, 36, 36);
-    m_nameLbl->setGeometry(58, 8, w - 58 - 60, 24);
-    m_imeiLbl->setGeometry(58, 32, w - 58 - 60, 20);
-    m_clickBtn->setGeometry(0, 0, w - 56, h);
+    m_nameLbl->setGeometry(58, 8, w - 58 - 116, 24);
+    m_imeiLbl->setGeometry(58, 32, w - 58 - 116, 20);
+    m_clickBtn->setGeometry(0, 0, w - 112, h);
+    m_fenceListBtn->setGeometry(w - 112, 0, 56, h);
     m_addFenceBtn->setGeometry(w - 56, 0, 56, h);
 }
 

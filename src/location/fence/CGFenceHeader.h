@@ -1,6 +1,7 @@
 #pragma once
 // One terminal's section header in the every-terminal fence list: kind icon, name, IMEI, the
-// whole header as the expand button and "+" to add a fence to that terminal.
+// whole header as the expand button, "编辑" to open that terminal's own fence list and "+" to
+// add a fence to that terminal.
 #include "terminal/model/TerminalRows.h"
 
 #include <QWidget>
@@ -26,6 +27,7 @@ public:
     QLabel* imeiLbl() const { return m_imeiLbl; }
     Button* clickBtn() const { return m_clickBtn; }
     Button* addFenceBtn() const { return m_addFenceBtn; }
+    Button* fenceListBtn() const { return m_fenceListBtn; }
     // The kind icon's picture name, empty for a kind without one.
     QString iconName() const { return m_iconName; }
 
@@ -42,5 +44,6 @@ private:
     QLabel* m_imeiLbl = nullptr;
     Button* m_clickBtn = nullptr;
     Button* m_addFenceBtn = nullptr;
+    Button* m_fenceListBtn = nullptr;
     QString m_iconName;
 };

@@ -3,6 +3,7 @@
 #include "location/LocationPictures.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -13,7 +14,8 @@ CGMainFenceCell::CGMainFenceCell(const QString& reuseIdentifier) : FenceCellBase
     m_iconImg->setObjectName(QStringLiteral("iconImg"));
     m_iconImg->setImage(LocationPictures::named(QStringLiteral("fence_row_icon")).toImage());
     m_iconImg->setContentMode(ImageView::ContentMode::AspectFit);
-    m_fenceNameLbl = new QLabel(front());
+    // A long name ends in "…" short of the radius rather than running into it.
+    m_fenceNameLbl = new ElidedLabel(front());
     m_fenceNameLbl->setObjectName(QStringLiteral("fenceNameLbl"));
     m_fenceNameLbl->setTextFormat(Qt::PlainText);
     QFont font = m_fenceNameLbl->font();
@@ -37,7 +39,7 @@ void CGMainFenceCell::fill(const FenceModel& model)
 void CGMainFenceCell::layoutFront(int w, int h)
 {
     m_iconImg->setGeometry(15, (h - 24) / 2, 24, 24);
-    m_fenceNameLbl->setGeometry(50, 0, w - 50 - 150, h);
+    m_fenceNameLbl->setGeometry(50, 0, w - 50 - 150 - 8, h);
     m_fenceDetailLbl->setGeometry(w - 150, 0, 90, h);
     stateBtn()->setGeometry(w - 50, (h - 30) / 2, 30, 30);
 }

@@ -4,7 +4,9 @@
 #include "location/fence/CGMainFenceCell.h"
 #include "location/fence/FenceRowActions.h"
 #include "platform/Button.h"
+#include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "terminal/net/ConfigConnector.h"
@@ -41,6 +43,21 @@ void CGMainFenceViewController::viewDidLoad()
     });
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
                                     [this] { m_kit->beginRefreshing(); });
+    // A teacher sees one class at a time; the grades lead to another.
+    if (isTeacher()) {
+        setRightItemTitle(QStringLiteral("切换班级"));
+    }
+}
+
+void CGMainFenceViewController::navBarButtonItemAction(QObject* sender)
+{
+    BaseViewController::navBarButtonItemAction(sender);
+    if (sender == rightBtnItem() && isTeacher() && navigationController()) {
+        if (ViewController* grades = Storyboard::instantiate(
+                QStringLiteral("Main"), QStringLiteral("CGGradeViewController"))) {
+            navigationController()->pushViewController(grades, true);
+        }
+    }
 }
 
 void CGMainFenceViewController::viewWillAppear(bool animated)
@@ -104,9 +121,9 @@ void CGMainFenceViewController::terminalsArrived(const Result<CGParentGetIMEIRes
                 if (isTeacher() && m_kit->isLoading() && load == m_load) {
                     m_kit->endLoading(false);
                 }
-                // A failed load keeps what the terminal's section showed before.
-                if (fences.failed() || !fences.value || !fences.value->mt_fence || index < 0 ||
-                    index >= imeis.size()) {
+                // A failed load keeps what the terminal's section showed before; an answer
+                // that lists no fences (no list, an empty or null context) leaves none.
+                if (fences.failed() || !fences.value || index < 0 || index >= imeis.size()) {
                     return;
                 }
                 const QString imei = imeis.at(index);
@@ -115,7 +132,11 @@ void CGMainFenceViewController::terminalsArrived(const Result<CGParentGetIMEIRes
                 if (slot.load > load) {
                     return;
                 }
-                slot = Slot{*fences.value, load};
+                FenceSettingResultModel answer = *fences.value;
+                if (!answer.mt_fence) {
+                    answer.mt_fence = QList<FenceModel>();
+                }
+                slot = Slot{answer, load};
                 m_swipe.forgetOpenRow();
                 showTable();
             });
@@ -175,6 +196,19 @@ void CGMainFenceViewController::addFence(int section)
     const QString imei = getSelectedImeiWithTag(section);
     if (!imei.isEmpty()) {
         m_actions->add(imei);
+    }
+}
+
+void CGMainFenceViewController::openTerminalFences(int section)
+{
+    const QString imei = getSelectedImeiWithTag(section);
+    if (imei.isEmpty() || !navigationController()) {
+        return;
+    }
+    if (ViewController* fences = Storyboard::instantiate(
+            QStringLiteral("LocationSetting"), QStringLiteral("FenceSettingViewController"))) {
+        fences->setProperty("imei", imei);
+        navigationController()->pushViewController(fences, true);
     }
 }
 
@@ -256,6 +290,11 @@ QWidget* CGMainFenceViewController::viewForHeader(TableView*, int section)
     connect(header->addFenceBtn(), &Button::clicked, this, [self, section] {
         if (self) {
             self->addFence(section);
+        }
+    });
+    connect(header->fenceListBtn(), &Button::clicked, this, [self, section] {
+        if (self) {
+            self->openTerminalFences(section);
         }
     });
     return header;

@@ -38,6 +38,8 @@ public:
     void requestData();
     void showOrHideSection(int section);
     void addFence(int section);
+    // The fence list of one terminal, where its fences are edited one by one.
+    void openTerminalFences(int section);
     void fenceCellEditBtnClicked(const IndexPath& path);
     void fenceCellDeleteBtnClicked(const IndexPath& path);
     QString getSelectedImeiWithTag(int section) const;
@@ -52,6 +54,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void navBarButtonItemAction(QObject* sender) override;
 
 private:
     struct Slot {

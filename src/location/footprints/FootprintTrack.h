@@ -45,7 +45,7 @@ public:
     int next(int from, int kind) const;
     bool isEmpty(int kind) const { return next(0, kind) < 0; }
     // The footprint of a row that next() gave, made on first use and then kept, so that what
-    // the screen sets on it (the walker's position, the heading) stays.
+    // the screen sets on it (the heading) stays.
     ChildrenModelPtr model(int row) const;
     // Every footprint `kind` keeps; reads the whole track.
     QList<ChildrenModelPtr> models(int kind) const;

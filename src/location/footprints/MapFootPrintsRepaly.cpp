@@ -20,6 +20,8 @@ constexpr float kDrivingAverageKmh = 50;
 constexpr float kMinPiece = 0.000001F;
 constexpr int kLegParts = 3;
 constexpr int kRouteStepsAsPath = 10;
+// How far a route service may move a footprint to put it on a street.
+constexpr double kRouteSnapMetres = 500;
 
 qint64 monotonicMs()
 {
@@ -232,12 +234,13 @@ int MapFootPrintsRepaly::doWorkProc()
         }
         const bool driving = previous.speed > kDrivingSpeed || target.speed > kDrivingSpeed ||
                              averageSpeedWithDistance(distance, gap) > kDrivingAverageKmh;
+        m_mapRouteStatus = 1;
+        ++m_routeSerial;
+        m_lastDoWorkTime = now();
         if (m_pathPlanBlock) {
             m_pathPlanBlock(driving ? Driving : Walking, from.latitude, from.longitude, to.latitude,
                             to.longitude, distance);
         }
-        m_mapRouteStatus = 1;
-        m_lastDoWorkTime = now();
         return 1;
     }
     if (m_curPlayPos == 0) {
@@ -272,13 +275,32 @@ int MapFootPrintsRepaly::doWorkProc()
     return int(m_delayTime);
 }
 
-bool MapFootPrintsRepaly::applyPlannedRoute(double distanceMetres,
+bool MapFootPrintsRepaly::applyPlannedRoute(int route, double distanceMetres,
                                             const QList<ReplayPoint>& stepEntrances,
                                             float referDistance)
 {
-    if (std::floor(distanceMetres) > 2.0 * referDistance || stepEntrances.isEmpty() ||
-        m_subdivisionPoints.isEmpty()) {
+    // A late result (of an earlier segment, or of one the engine gave up on) would move the
+    // walker onto another pair's streets.
+    if (route == 0 || route != awaitedRoute()) {
         return false;
+    }
+    if (std::floor(distanceMetres) > 2.0 * referDistance || stepEntrances.isEmpty() ||
+        stepEntrances.size() > kMaxRouteSteps || m_subdivisionPoints.isEmpty()) {
+        return false;
+    }
+    // A route that really joins the two ends, and is no longer than it says, starts near the
+    // first and never strays further from both ends together than its length.
+    const ReplayPoint start = m_subdivisionPoints.first();
+    const ReplayPoint end = m_subdivisionPoints.last();
+    if (pointsDistance(start, stepEntrances.first()) > kRouteSnapMetres) {
+        return false;
+    }
+    const double reach = std::max(distanceMetres, double(referDistance)) + 2.0 * kRouteSnapMetres;
+    for (const ReplayPoint& p : stepEntrances) {
+        if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude) ||
+            double(pointsDistance(start, p)) + double(pointsDistance(p, end)) > reach) {
+            return false;
+        }
     }
     QList<ReplayPoint> path;
     if (stepEntrances.size() < kRouteStepsAsPath) {

@@ -107,14 +107,24 @@ public:
     void setDelayTime(float delay) { m_delayTime = delay; }
     int divisionPart() const { return m_divisionPart; }
     void setDivisionPart(int parts) { m_divisionPart = parts; }
+    // How long a route search is waited for, in milliseconds.
     double timeOut() const { return m_timeOut; }
+    void setTimeOut(double ms) { m_timeOut = ms; }
 
-    // A route the route search found for the current segment: at most twice the reference
-    // distance long, it becomes the walker's path (legs cut in three when it has fewer than ten
-    // steps, else its step entrances) and the next tick walks it. False when rejected or
-    // without steps, which leaves the straight path in place.
-    bool applyPlannedRoute(double distanceMetres, const QList<ReplayPoint>& stepEntrances,
-                           float referDistance);
+    // The most steps a planned route may have; a longer one is not walked.
+    static constexpr int kMaxRouteSteps = 300;
+    // The route search the engine waits for now, 0 when it waits for none. Every search it asks
+    // for (through the route-plan block, which runs with this already set) gets a number of its
+    // own, never used again by a later segment or a later start.
+    int awaitedRoute() const { return m_mapRouteStatus == 1 ? m_routeSerial : 0; }
+    // A route the route search found for the search `route`: taken only while the engine still
+    // waits for that search, and only when it is at most twice the reference distance long,
+    // has steps but no more than kMaxRouteSteps, starts near the segment's start and keeps
+    // every step within the reach of both ends that its length allows. It becomes the walker's
+    // path (legs cut in three when it has fewer than ten steps, else its step entrances) and
+    // the next tick walks it. False when refused, which leaves the straight path in place.
+    bool applyPlannedRoute(int route, double distanceMetres,
+                           const QList<ReplayPoint>& stepEntrances, float referDistance);
 
     // One tick of the timer, run by the timer; public so that tests step the engine by hand.
     void doTimer();
@@ -155,6 +165,7 @@ private:
     int m_playingCommand = Stop;
     int m_playingStatus = 0;
     int m_mapRouteStatus = 0;
+    int m_routeSerial = 0;
     int m_replayCounter = 0;
     int m_curPlayPos = 0;
     bool m_useDottedLine = false;

@@ -43,6 +43,10 @@ MapFootPrintsViewController::MapFootPrintsViewController(QWidget* parent)
     : BaseViewController(parent)
 {
     setObjectName(QStringLiteral("MapFootPrintsViewController"));
+    m_firstLoadTimer.setSingleShot(true);
+    m_firstLoadTimer.setInterval(kLoadDelayMs);
+    connect(&m_firstLoadTimer, &QTimer::timeout, this,
+            &MapFootPrintsViewController::requestFootPrints);
 }
 
 MapFootPrintsViewController::~MapFootPrintsViewController()
@@ -188,11 +192,11 @@ void MapFootPrintsViewController::viewWillAppear(bool animated)
     m_mapWidget = m_map->takeView(this);
     resizeEvent(nullptr);
     m_map->setDelegate(this);
-    m_map->setShowsUserLocation(false);
-    m_map->removeAnnotations();
+    mapWriter().setShowsUserLocation(false);
+    mapWriter().removeAnnotations();
     m_walker = 0;
     if (m_babyModel) {
-        m_map->setRegion(MapRegion{positionOf(m_babyModel), kSpan, kSpan}, true);
+        mapWriter().setRegion(MapRegion{positionOf(m_babyModel), kSpan, kSpan}, true);
     }
 }
 
@@ -201,23 +205,30 @@ void MapFootPrintsViewController::viewDidAppear(bool animated)
     BaseViewController::viewDidAppear(animated);
     LPLOG(lcLocation) << "[地图定位]进入";
     if (!m_startTime.isEmpty() && !m_endTime.isEmpty()) {
-        QPointer<MapFootPrintsViewController> self(this);
-        QTimer::singleShot(kLoadDelayMs, this, [self] {
-            if (self) {
-                self->requestFootPrints();
-            }
-        });
-    } else if (m_footPrintsReplay->playingCommand() == MapFootPrintsRepaly::Play) {
+        m_firstLoadTimer.start();
+    } else if (m_resumeWhenShown) {
         m_footPrintsReplay->resumeDraw();
     }
+    m_resumeWhenShown = false;
 }
 
 void MapFootPrintsViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     LPLOG(lcLocation) << "[地图定位]消失";
-    m_startTime.clear();
-    m_endTime.clear();
+    if (m_firstLoadTimer.isActive()) {
+        // Left before the period was asked: it is asked when the screen shows again.
+        m_firstLoadTimer.stop();
+    } else {
+        m_startTime.clear();
+        m_endTime.clear();
+    }
+    // A replay walks only on this screen's map: it waits while another screen shows the map
+    // and goes on when this one shows it again.
+    if (m_footPrintsReplay->playingCommand() == MapFootPrintsRepaly::Play) {
+        m_footPrintsReplay->pauseDraw();
+        m_resumeWhenShown = true;
+    }
     if (m_map->delegate() == this) {
         m_map->setDelegate(nullptr);
     }
@@ -279,10 +290,10 @@ void MapFootPrintsViewController::draw(int footprint, int kind, float a, float b
         drawPiece(kind, {a, b}, {c, d});
         break;
     case MapFootPrintsRepaly::WalkerMoved:
+        // The footprint keeps the place it was reported at: its marker, panel and street view
+        // show that place, wherever a route's last step left the walker.
         if (model) {
-            model->terminalModel.latitude = a;
-            model->terminalModel.longitude = b;
-            moveWalker(model);
+            moveWalker(model, {a, b});
         }
         break;
     default:
@@ -299,16 +310,16 @@ void MapFootPrintsViewController::drawPiece(int kind, const MapCoordinate& from,
     const auto* line = m_pathLine ? std::get_if<MapPolyline>(m_map->overlay(m_pathLine)) : nullptr;
     if (line && kind == m_pathKind && !line->points.isEmpty()) {
         if (line->points.constLast() != from) {
-            m_map->appendToPolyline(m_pathLine, from, true);
+            mapWriter().appendToPolyline(m_pathLine, from, true);
         }
-        m_map->appendToPolyline(m_pathLine, to);
+        mapWriter().appendToPolyline(m_pathLine, to);
         return;
     }
     MapPolyline piece;
     piece.points = {from, to};
     // Without the simulated path the line stays on the map undrawn.
     piece.visible = m_isSimulationPath;
-    m_pathLine = m_map->addOverlay(piece);
+    m_pathLine = mapWriter().addOverlay(piece);
     m_pathKind = kind;
 }
 
@@ -321,25 +332,26 @@ void MapFootPrintsViewController::addPointMarker(const ChildrenModelPtr& footpri
     marker.magneticHeading = footprint->terminalModel.magneticHeading;
     marker.image = kPoint;
     marker.centerOffset = QPointF(1, -10);
-    m_map->addAnnotation(marker);
-    m_map->setCenterCoordinate(marker.coordinate, true);
+    mapWriter().addAnnotation(marker);
+    mapWriter().setCenterCoordinate(marker.coordinate, true);
 }
 
-void MapFootPrintsViewController::moveWalker(const ChildrenModelPtr& footprint)
+void MapFootPrintsViewController::moveWalker(const ChildrenModelPtr& footprint,
+                                             const MapCoordinate& position)
 {
     MapPointAnnotation walker;
-    walker.coordinate = positionOf(footprint);
+    walker.coordinate = position;
     walker.pointChildModel = footprint;
     walker.isActivityPoint = true;
     walker.image = kWalker;
     walker.centerOffset = QPointF(0, -10);
     if (m_walker && m_map->annotation(m_walker)) {
-        m_map->updateAnnotation(m_walker, walker);
+        mapWriter().updateAnnotation(m_walker, walker);
     } else {
-        m_walker = m_map->addAnnotation(walker);
+        m_walker = mapWriter().addAnnotation(walker);
     }
-    m_map->selectAnnotation(m_walker);
-    m_map->setCenterCoordinate(walker.coordinate, true);
+    mapWriter().selectAnnotation(m_walker);
+    mapWriter().setCenterCoordinate(walker.coordinate, true);
 }
 
 void MapFootPrintsViewController::fillPanel(const ChildrenModelPtr& footprint)
@@ -382,30 +394,35 @@ void MapFootPrintsViewController::planRoute(int kind, float startLat, float star
 {
     m_planReferDistance = referDistance;
     const bool driving = kind == MapFootPrintsRepaly::Driving;
+    // The result belongs to this segment of this run only; the search ends when the replay
+    // stops waiting for it.
+    const int route = m_footPrintsReplay->awaitedRoute();
     QPointer<MapFootPrintsViewController> self(this);
     const bool started = m_routeSearch->search(
         driving ? MapRouteSearch::Kind::Driving : MapRouteSearch::Kind::Walking,
         {startLat, startLng}, {endLat, endLng},
-        [self, driving](int error, const std::optional<MapRouteSearch::Route>& route) {
+        [self, driving, route](int error, const std::optional<MapRouteSearch::Route>& found) {
             if (!self) {
                 return;
             }
             LPLOG(lcLocation) << (driving ? "驾车规划" : "走路规划");
             QList<MapCoordinate> entrances;
-            if (route) {
-                for (const MapRouteSearch::Step& step : route->steps) {
+            // A route of more steps than the replay walks is refused before it is copied.
+            if (found && found->steps.size() <= MapFootPrintsRepaly::kMaxRouteSteps) {
+                for (const MapRouteSearch::Step& step : found->steps) {
                     entrances.append(step.entrance);
                 }
             }
-            self->routeFound(error, route ? route->distance : 0, entrances);
-        });
+            self->routeFound(route, error, found ? found->distance : 0, entrances);
+        },
+        int(m_footPrintsReplay->timeOut()));
     if (!started) {
         // The replay's time-out then walks the straight path.
         LPLOG(lcLocation) << (driving ? "行车规划失败！" : "步行规划失败！");
     }
 }
 
-void MapFootPrintsViewController::routeFound(int errorCode, double distance,
+void MapFootPrintsViewController::routeFound(int route, int errorCode, double distance,
                                              const QList<MapCoordinate>& entrances)
 {
     if (errorCode != MapRouteSearch::kNoError) {
@@ -415,7 +432,7 @@ void MapFootPrintsViewController::routeFound(int errorCode, double distance,
     for (const MapCoordinate& c : entrances) {
         points.append({float(c.latitude), float(c.longitude)});
     }
-    m_footPrintsReplay->applyPlannedRoute(distance, points, m_planReferDistance);
+    m_footPrintsReplay->applyPlannedRoute(route, distance, points, m_planReferDistance);
 }
 
 void MapFootPrintsViewController::mapViewDidSelectAnnotation(BDMapView* map, int id)
@@ -445,7 +462,7 @@ void MapFootPrintsViewController::removeOwnOverlays()
     for (int id : m_map->overlayIds()) {
         const MapOverlay* overlay = m_map->overlay(id);
         if (overlay && std::holds_alternative<MapPolyline>(*overlay)) {
-            m_map->removeOverlay(id);
+            mapWriter().removeOverlay(id);
         }
     }
 }
@@ -455,7 +472,7 @@ void MapFootPrintsViewController::changeLocationType(int type)
     const bool playing = m_footPrintsReplay->playingStatus() == 1 ||
                          m_footPrintsReplay->playingCommand() == MapFootPrintsRepaly::Play;
     stopReplay();
-    m_map->removeAnnotations();
+    mapWriter().removeAnnotations();
     m_walker = 0;
     removeOwnOverlays();
     m_locationDataType = type;
@@ -478,7 +495,7 @@ void MapFootPrintsViewController::locateNow()
     }
     stopReplay();
     removeOwnOverlays();
-    m_map->removeAnnotations();
+    mapWriter().removeAnnotations();
     m_walker = 0;
     m_panelView->displayPanel(true);
     addPointMarker(m_babyModel);
@@ -600,7 +617,7 @@ void MapFootPrintsViewController::listen(const QString& imei)
         case WatchRequests::ListenOutcome::Refused:
             alerts.showMessage(QStringLiteral("监护功能启用失败！"), QStringLiteral("确定"));
             return;
-        case WatchRequests::ListenOutcome::WatchOff:
+        case WatchRequests::ListenOutcome::NoAnswer:
             alerts.showMessage(QStringLiteral("监护功能启用失败，请确保设备处于开机状态。"),
                                QStringLiteral("确定"));
             return;
@@ -611,7 +628,7 @@ void MapFootPrintsViewController::listen(const QString& imei)
 void MapFootPrintsViewController::leave()
 {
     stopReplay();
-    m_map->removeAnnotations();
+    mapWriter().removeAnnotations();
     m_walker = 0;
     removeOwnOverlays();
     if (NavigationController* nav = navigationController()) {
@@ -623,7 +640,7 @@ void MapFootPrintsViewController::navBarButtonItemAction(QObject* sender)
 {
     if (sender == backBtnItem()) {
         stopReplay();
-        m_map->removeAnnotations();
+        mapWriter().removeAnnotations();
         m_walker = 0;
         removeOwnOverlays();
     }

@@ -8,6 +8,7 @@
 #include "location/footprints/FootprintTrack.h"
 #include "location/footprints/MapFootPrintsRepaly.h"
 #include "location/map/MapViewDelegate.h"
+#include "location/map/MapWriter.h"
 #include "location/model/ChildrenModel.h"
 #include "ui/BaseViewController.h"
 
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 
 class BDMapView;
 class Button;
@@ -68,8 +70,11 @@ public:
     void toolbarAction(int action);
     // The panel's buttons (MapPanelView::Action codes).
     void panelAction(int code);
-    // A route the route search found for the segment being walked (or none).
-    void routeFound(int errorCode, double distance, const QList<MapCoordinate>& entrances);
+    // A route the route search found (or none) for the search `route` of the replay
+    // (MapFootPrintsRepaly::awaitedRoute); taken only while the replay still waits for it.
+    void routeFound(int route, int errorCode, double distance,
+                    const QList<MapCoordinate>& entrances);
+    bool isFirstLoadPending() const { return m_firstLoadTimer.isActive(); }
     // What the route button does now: "暂停", "播放" or "返回".
     QString routeButtonState() const;
 
@@ -94,7 +99,7 @@ private:
     void planRoute(int kind, float startLat, float startLng, float endLat, float endLng,
                    float referDistance);
     void addPointMarker(const ChildrenModelPtr& footprint);
-    void moveWalker(const ChildrenModelPtr& footprint);
+    void moveWalker(const ChildrenModelPtr& footprint, const MapCoordinate& position);
     void fillPanel(const ChildrenModelPtr& footprint);
     void stopReplay();
     void removeOwnOverlays();
@@ -102,6 +107,8 @@ private:
     void locateNow();
     void listen(const QString& imei);
     void leave();
+    // What this screen changes the shared map through: only while it shows the map.
+    MapWriter mapWriter() const { return MapWriter(m_map, this); }
 
     QString m_startTime;
     QString m_endTime;
@@ -124,6 +131,9 @@ private:
     QHash<QString, QPixmap> m_routePictures;
     int m_walker = 0;
     int m_loadGeneration = 0;
+    QTimer m_firstLoadTimer;
+    // The replay was paused because another screen took the map.
+    bool m_resumeWhenShown = false;
     // The path line the replay is growing and the kind of its pieces (0 while there is none).
     int m_pathLine = 0;
     int m_pathKind = 0;

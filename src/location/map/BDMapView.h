@@ -3,11 +3,14 @@
 // editor). It keeps what the screens put on it (markers, overlays, region, the phone's dot)
 // and hands each change to its renderer; the screen that shows it parents its widget, becomes
 // its delegate, clears what earlier screens drew and gives the widget back when it leaves.
+// Screens change it through writer(this) (MapWriter.h), so that only the screen showing the
+// map changes it.
 // Coordinates are in the service's datum (see MapCoordinate.h). Main thread only.
 #include "geo/MapCoordinate.h"
 #include "location/map/MapOverlay.h"
 #include "location/map/MapPointAnnotation.h"
 #include "location/map/MapViewDelegate.h"
+#include "location/map/MapWriter.h"
 
 #include <QList>
 #include <QMap>
@@ -50,6 +53,13 @@ public:
     MapViewDelegate* delegate() const { return m_delegate; }
     // Called by the delegate's destructor.
     void delegateDestroyed(MapViewDelegate* delegate);
+    // Whether a screen's changes are taken: only the delegate's, the screen showing the map.
+    bool takesChangesFrom(const MapViewDelegate* screen) const
+    {
+        return screen && screen == m_delegate;
+    }
+    // What `screen` changes the map through.
+    MapWriter writer(const MapViewDelegate* screen) { return MapWriter(this, screen); }
 
     // --- Markers ---
     // Returns the new marker's id (ids are never reused). A marker with an invalid coordinate

@@ -8,12 +8,19 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QGeoPositionInfoSource;
 
 class DevicePosition : public QObject
 {
     Q_OBJECT
 public:
+    // Makes the positioning source for a new DevicePosition (its parent); none means there is
+    // no location service. Set, it stands in for the desktop's source and LUMAPOST_POSITION.
+    using SourceFactory = std::function<QGeoPositionInfoSource*(QObject* parent)>;
+    static void setSourceFactory(SourceFactory factory);
+
     explicit DevicePosition(QObject* parent = nullptr);
     ~DevicePosition() override;
 
@@ -26,6 +33,8 @@ signals:
     void failed(const QString& error);
 
 private:
+    void startSource();
+
     QPointer<QGeoPositionInfoSource> m_source;
     bool m_running = false;
 };

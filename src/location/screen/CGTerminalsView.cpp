@@ -34,6 +34,8 @@ QString CGTerminalsView::terminalIdentityImageWithType(int type)
 
 void CGTerminalsView::reloadTerminalList()
 {
+    // The list is as tall as its rows allow, so it grows with the terminals it is given.
+    layoutTable();
     m_table->reloadData();
 }
 
@@ -79,6 +81,11 @@ void CGTerminalsView::paintEvent(QPaintEvent*)
 }
 
 void CGTerminalsView::resizeEvent(QResizeEvent*)
+{
+    layoutTable();
+}
+
+void CGTerminalsView::layoutTable()
 {
     const int rows = std::max(1, int(m_datas.size()));
     m_table->setGeometry(20, 40, width() - 40, std::min(height() - 80, rows * 60 + 4));

@@ -36,6 +36,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutTable();
+
     TableView* m_table;
     QList<ChildrenModelPtr> m_datas;
     std::function<void(const ChildrenModelPtr&)> m_block;

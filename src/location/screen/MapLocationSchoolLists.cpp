@@ -37,6 +37,16 @@ void MapLocationViewController::setupUsersList()
             ++m_pages[m_schoolType];
             loadPositionDatas(false, m_schoolType, {});
         });
+        // The lists page back and forth rather than refresh.
+        TableView* table = m_listKit->tableView();
+        table->refreshHeader()->setTitle(QStringLiteral("下拉可加载上一页..."),
+                                         RefreshControl::State::Idle);
+        table->refreshHeader()->setTitle(QStringLiteral("正在加载上一页..."),
+                                         RefreshControl::State::Refreshing);
+        table->refreshFooter()->setTitle(QStringLiteral("上拉可加载下一页..."),
+                                         RefreshControl::State::Idle);
+        table->refreshFooter()->setTitle(QStringLiteral("正在加载下一页..."),
+                                         RefreshControl::State::Refreshing);
         m_inSchoolBtn = new Button(this);
         m_inSchoolBtn->setObjectName(QStringLiteral("inSchoolBtn"));
         m_outSchoolBtn = new Button(this);
@@ -58,6 +68,7 @@ void MapLocationViewController::setupUsersList()
     m_pageRows[1].clear();
     m_pages[0] = m_pages[1] = 1;
     m_datas.clear();
+    m_listsFitted = false;
     displayUsersList(false);
     resizeEvent(nullptr);
 }
@@ -107,7 +118,8 @@ void MapLocationViewController::handleListPage(const SchoolListPage& page, bool 
             }
         }
         m_pageRows[page.io] = placed;
-        m_datas.append(placed);
+        // The map shows the pages the two lists show now, not every page ever loaded.
+        m_datas = m_pageRows[0] + m_pageRows[1];
         (page.io == 0 ? m_inSchoolBtn : m_outSchoolBtn)
             ->setTitle(
                 (page.io == 0 ? QStringLiteral("校内人数：%1") : QStringLiteral("校外人数：%1"))
@@ -116,8 +128,15 @@ void MapLocationViewController::handleListPage(const SchoolListPage& page, bool 
         m_pages[page.io] = std::max(1, m_pages[page.io] - 1);
     }
     if (firstLoad) {
-        if (--m_firstListsPending == 0 && block) {
-            block();
+        // The out-of-school page fits the map, whether or not the in-school one has come; an
+        // in-school page that comes after the fit adds its markers to the map as it stands.
+        if (page.io == 1) {
+            m_listsFitted = true;
+            if (block) {
+                block();
+            }
+        } else if (m_listsFitted) {
+            showAllAnnotations();
         }
         return;
     }
@@ -154,6 +173,10 @@ void MapLocationViewController::schoolListButton(int io)
     }
     other->setSelected(false);
     self->setSelected(true);
+    // The other list may have reached its end; this one pages on from its own page.
+    if (RefreshControl* footer = m_listKit->tableView()->refreshFooter()) {
+        footer->resetNoMoreData();
+    }
     m_listRows = m_pageRows[io];
     reloadList();
 }

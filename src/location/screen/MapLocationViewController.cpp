@@ -3,6 +3,7 @@
 
 #include "geo/CoordinateConverter.h"
 #include "location/LocationLog.h"
+#include "location/WatchRequests.h"
 #include "location/map/BDMapView.h"
 #include "location/position/DevicePosition.h"
 #include "location/screen/CGTerminalsView.h"
@@ -154,9 +155,9 @@ void MapLocationViewController::viewWillAppear(bool animated)
     QWidget* mapView = m_map->takeView(this);
     mapView->lower();
     m_map->setDelegate(this);
-    m_map->setShowsUserLocation(true);
-    m_map->removeAnnotations();
-    m_map->removeOverlays();
+    mapWriter().setShowsUserLocation(true);
+    mapWriter().removeAnnotations();
+    mapWriter().removeOverlays();
     m_markers.clear();
     m_arrow = 0;
     if (m_toolbar) {
@@ -173,6 +174,12 @@ void MapLocationViewController::viewDidAppear(bool animated)
         showSchoolWithBlock({});
     }
     showAllAnnotations();
+    // An answer that came while another screen showed the map was kept: the chosen terminal's
+    // marker stands where the panel says it is.
+    if (m_cur) {
+        annotationWithModel(m_cur, false, false);
+        annotationChoosedAndOtherUnChoosedWithChildModel(m_cur);
+    }
 }
 
 void MapLocationViewController::viewWillDisappear(bool animated)
@@ -181,10 +188,10 @@ void MapLocationViewController::viewWillDisappear(bool animated)
     // Nothing loads or re-arms for a screen that is not shown.
     m_firstLoadTimer.stop();
     stopTimer();
+    mapWriter().setShowsUserLocation(false);
     if (m_map->delegate() == this) {
         m_map->setDelegate(nullptr);
     }
-    m_map->setShowsUserLocation(false);
     m_map->releaseView(this);
     m_device->stop();
 }
@@ -293,9 +300,7 @@ void MapLocationViewController::loadDatasHelper()
         setupUsersList();
         setRightItemTitle(QStringLiteral("搜索"));
         showSchoolWithBlock([this] {
-            // Both lists are asked at once; the map is fitted once both have answered, in
-            // whichever order they come.
-            m_firstListsPending = 2;
+            // Both lists are asked at once; the out-of-school answer fits the map.
             const auto fitted = [this] {
                 if (!m_datas.isEmpty()) {
                     showAllAnnotations();
@@ -307,8 +312,8 @@ void MapLocationViewController::loadDatasHelper()
                     m_outSchoolBtn->raise();
                     m_scrollTopBtn->raise();
                 } else if (m_schoolCoordinate.isValid()) {
-                    m_map->setCenterCoordinate(m_schoolCoordinate, true);
-                    m_map->setRegion({m_schoolCoordinate, 0.02, 0.02}, true);
+                    mapWriter().setCenterCoordinate(m_schoolCoordinate, true);
+                    mapWriter().setRegion({m_schoolCoordinate, 0.02, 0.02}, true);
                 }
             };
             loadPositionDatas(true, 0, fitted);
@@ -442,12 +447,12 @@ void MapLocationViewController::showSchoolWithBlock(std::function<void()> block)
             MapCircle circle;
             circle.center = m_schoolCoordinate;
             circle.radiusMetres = school.radius;
-            m_map->addOverlay(circle);
+            mapWriter().addOverlay(circle);
             MapGroundImage ground;
             ground.southWest = {school.latitude - 0.0003, school.longitude - 0.0004};
             ground.northEast = {school.latitude + 0.0003, school.longitude + 0.0004};
             ground.image = QStringLiteral("Map_location_school");
-            m_map->addOverlay(ground);
+            mapWriter().addOverlay(ground);
         }
         if (block) {
             block();
@@ -465,6 +470,10 @@ void MapLocationViewController::annotationWithModel(const ChildrenModelPtr& mode
     }
     const QString imei = model->terminalModel.IMEIText;
     int id = m_markers.value(imei);
+    if (id && !m_map->annotation(id)) {
+        m_markers.remove(imei);
+        id = 0;
+    }
     if (!id) {
         MapPointAnnotation marker;
         marker.coordinate = coordinateOf(model);
@@ -473,20 +482,22 @@ void MapLocationViewController::annotationWithModel(const ChildrenModelPtr& mode
         marker.choosedPoint = selected;
         marker.image = selected ? kPositionPointSelected : kPositionPoint;
         marker.centerOffset = QPointF(0, -18);
-        id = m_map->addAnnotation(marker);
-        m_markers.insert(imei, id);
+        id = mapWriter().addAnnotation(marker);
+        if (id) {
+            m_markers.insert(imei, id);
+        }
     } else if (const MapPointAnnotation* existing = m_map->annotation(id)) {
         // Markers follow every refresh: the new position and the new model.
         MapPointAnnotation moved = *existing;
         moved.coordinate = coordinateOf(model);
         moved.pointChildModel = model;
-        m_map->updateAnnotation(id, moved);
+        mapWriter().updateAnnotation(id, moved);
     }
     if (const MapPointAnnotation* marker = m_map->annotation(id); marker && marker->choosedPoint) {
-        m_map->selectAnnotation(id);
+        mapWriter().selectAnnotation(id);
     }
     if (moveToCenter) {
-        m_map->setCenterCoordinate(coordinateOf(model), true);
+        mapWriter().setCenterCoordinate(coordinateOf(model), true);
     }
 }
 
@@ -521,10 +532,10 @@ void MapLocationViewController::annotationChoosedAndOtherUnChoosedWithChildModel
             MapPointAnnotation changed = *marker;
             changed.choosedPoint = chosen;
             changed.image = image;
-            m_map->updateAnnotation(it.value(), changed);
+            mapWriter().updateAnnotation(it.value(), changed);
         }
         if (chosen) {
-            m_map->selectAnnotation(it.value());
+            mapWriter().selectAnnotation(it.value());
             updatePanelViewBtnActionType(marker->pointChildModel
                                              ? marker->pointChildModel->isGPSTypeData()
                                              : model->isGPSTypeData());
@@ -539,12 +550,15 @@ void MapLocationViewController::setCurChildModel(const ChildrenModelPtr& model)
         return;
     }
     const QString imei = model->terminalModel.IMEIText;
-    if (const int id = m_markers.value(imei); id && hasPosition(model)) {
-        MapPointAnnotation moved = *m_map->annotation(id);
+    // A marker may have gone with the map's markers when another screen took the map.
+    const int id = m_markers.value(imei);
+    const MapPointAnnotation* existing = id ? m_map->annotation(id) : nullptr;
+    if (existing && hasPosition(model)) {
+        MapPointAnnotation moved = *existing;
         moved.coordinate = coordinateOf(model);
         moved.pointChildModel = model;
-        m_map->updateAnnotation(id, moved);
-        m_map->setCenterCoordinate(moved.coordinate, true);
+        mapWriter().updateAnnotation(id, moved);
+        mapWriter().setCenterCoordinate(moved.coordinate, true);
     } else {
         annotationWithModel(model, true, true);
     }
@@ -561,14 +575,14 @@ void MapLocationViewController::setCurChildModel(const ChildrenModelPtr& model)
 void MapLocationViewController::removeAnnotationWithIMEI(const QString& imei)
 {
     if (const int id = m_markers.take(imei)) {
-        m_map->removeAnnotation(id);
+        mapWriter().removeAnnotation(id);
     }
 }
 
 void MapLocationViewController::removeAnnotations()
 {
     for (int id : std::as_const(m_markers)) {
-        m_map->removeAnnotation(id);
+        mapWriter().removeAnnotation(id);
     }
     m_markers.clear();
 }
@@ -597,8 +611,8 @@ void MapLocationViewController::scaleMapWithChildrenLocations()
         latSpan = std::max(latSpan, std::fabs(c.latitude - center.latitude));
         lngSpan = std::max(lngSpan, std::fabs(c.longitude - center.longitude));
     }
-    m_map->setCenterCoordinate(center, true);
-    m_map->setRegion({center, latSpan * 2.5, lngSpan * 2.5}, true);
+    mapWriter().setCenterCoordinate(center, true);
+    mapWriter().setRegion({center, latSpan * 2.5, lngSpan * 2.5}, true);
 }
 
 void MapLocationViewController::scaleMapWithoutIdentityParent()
@@ -623,25 +637,25 @@ void MapLocationViewController::deviceLocated(const MapCoordinate& position, dou
     m_heading = heading;
     if (m_identityType == 1 && !m_deviceIsLocation) {
         m_deviceIsLocation = true;
-        m_map->setCenterCoordinate(position, true);
+        mapWriter().setCenterCoordinate(position, true);
         scaleMapWithChildrenLocations();
     }
     m_deviceIsLocation = true;
     drawHeadingArrow(heading);
-    m_map->updateLocationData(position);
+    mapWriter().updateLocationData(position);
 }
 
 void MapLocationViewController::drawHeadingArrow(double heading)
 {
     if (m_arrow) {
-        m_map->removeAnnotation(m_arrow);
+        mapWriter().removeAnnotation(m_arrow);
     }
     MapPointAnnotation arrow;
     arrow.coordinate = m_deviceCoordinate;
     arrow.isDirectionPoint = true;
     arrow.magneticHeading = float(heading);
     arrow.image = QStringLiteral("Map_location_arrow");
-    m_arrow = m_map->addAnnotation(arrow);
+    m_arrow = mapWriter().addAnnotation(arrow);
 }
 
 void MapLocationViewController::mapViewDidSelectAnnotation(BDMapView*, int id)
@@ -875,33 +889,27 @@ void MapLocationViewController::listenAction()
     if (!m_cur) {
         return;
     }
-    XZAlertView::shareInstance().showMessageAutoDismiss(
-        QStringLiteral("正在启用监护功能，请稍后……"), {});
     const QString tel = m_cur->telphoneText;
-    ConfigConnector::watchBeListenWithIMEI(
-        this, m_cur->terminalModel.IMEIText,
-        [this, tel](const Result<ConfigConnector::ListenOutcome>& result) {
-            if (!result.value) {
+    QPointer<MapLocationViewController> self(this);
+    WatchRequests::watchBeListenWithIMEI(
+        this, m_cur->terminalModel.IMEIText, [self, tel](WatchRequests::ListenOutcome outcome) {
+            XZAlertView& alerts = XZAlertView::shareInstance();
+            switch (outcome) {
+            case WatchRequests::ListenOutcome::Enabled:
+                alerts.showMessageAutoDismiss(QStringLiteral("监护功能启用成功！"),
+                                              [self, tel](XZAlertViewItem*, int) {
+                                                  // A terminal without a number has nothing
+                                                  // to dial.
+                                                  if (self && !tel.isEmpty()) {
+                                                      PhoneDialer::dial(tel, self->window());
+                                                  }
+                                              });
                 return;
-            }
-            switch (*result.value) {
-            case ConfigConnector::ListenOutcome::Enabled: {
-                QPointer<MapLocationViewController> self(this);
-                XZAlertView::shareInstance().showMessageAutoDismiss(
-                    QStringLiteral("监护功能启用成功！"), [self, tel](XZAlertViewItem*, int) {
-                        // A terminal without a number has nothing to dial.
-                        if (self && !tel.isEmpty()) {
-                            PhoneDialer::dial(tel, self->window());
-                        }
-                    });
+            case WatchRequests::ListenOutcome::Refused:
+                alerts.showMessageAutoDismiss(QStringLiteral("监护功能启用失败！"), {});
                 return;
-            }
-            case ConfigConnector::ListenOutcome::Refused:
-                XZAlertView::shareInstance().showMessageAutoDismiss(
-                    QStringLiteral("监护功能启用失败！"), {});
-                return;
-            case ConfigConnector::ListenOutcome::NoAnswer:
-                XZAlertView::shareInstance().showMessageAutoDismiss(
+            case WatchRequests::ListenOutcome::NoAnswer:
+                alerts.showMessageAutoDismiss(
                     QStringLiteral("监护功能启用失败，请确保设备处于开机状态。"), {});
                 return;
             }
@@ -910,19 +918,9 @@ void MapLocationViewController::listenAction()
 
 void MapLocationViewController::searchWatchAcion()
 {
-    if (!m_cur) {
-        return;
+    if (m_cur) {
+        WatchRequests::searchWatchWithIMEI(this, m_cur->terminalModel.IMEIText);
     }
-    const QString imei = m_cur->terminalModel.IMEIText;
-    QPointer<MapLocationViewController> self(this);
-    XZAlertView::shareInstance().showTitle(
-        QStringLiteral("提示"), QStringLiteral("手表将响铃1分钟，按手表上的任意键静音。"),
-        QStringLiteral("取消"), QStringLiteral("寻找手表"),
-        [self, imei](XZAlertViewItem*, int index) {
-            if (self && index == 1) {
-                ConfigConnector::searchWatchWithIMEI(self, imei, [](const WriteResult&) {});
-            }
-        });
 }
 
 void MapLocationViewController::expandAction()

@@ -55,6 +55,9 @@ public:
     int locationDataType() const { return m_locationDataType; }
     bool isRefreshArmed() const { return m_refreshTimer.isActive(); }
     bool isFirstLoadPending() const { return m_firstLoadTimer.isActive(); }
+    // The phone's position: its last fix, and whether the location service has failed.
+    MapCoordinate deviceCoordinate() const { return m_deviceCoordinate; }
+    bool locationIsFaild() const { return m_locationIsFaild; }
     // The marker of a terminal, 0 when none.
     int markerOf(const QString& imei) const { return m_markers.value(imei); }
 
@@ -106,6 +109,8 @@ private:
     void loadCurrentTerminalDetailInfo(const QString& imei,
                                        std::function<void(const QList<ChildrenModelPtr>&)> block);
     bool isShown() const;
+    // What this screen changes the shared map through: only while it shows the map.
+    MapWriter mapWriter() const { return MapWriter(m_map.data(), this); }
 
     // Markers and region.
     void annotationWithModel(const ChildrenModelPtr& model, bool moveToCenter, bool selected);
@@ -181,5 +186,6 @@ private:
     QList<ChildrenModelPtr> m_pageRows[2];
     QList<ChildrenModelPtr> m_listRows;
     int m_expandRow = -1;
-    int m_firstListsPending = 0;
+    // The first out-of-school page has fitted the map.
+    bool m_listsFitted = false;
 };

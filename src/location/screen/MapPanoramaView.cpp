@@ -64,12 +64,19 @@ MapPanoramaView::MapPanoramaView(double longitude, double latitude, const QStrin
         QStringLiteral("background: black; color: white; border-radius: 7px;"));
 }
 
+// Gives a load up: an aborted load finishes at once, and cut off from the view it tells nobody.
+static void abandonLoad(QNetworkReply* reply, QObject* view)
+{
+    if (reply) {
+        QObject::disconnect(reply, nullptr, view, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
 MapPanoramaView::~MapPanoramaView()
 {
-    if (m_reply) {
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    abandonLoad(m_reply, this);
 }
 
 void MapPanoramaView::showInView(QWidget* view)
@@ -154,6 +161,8 @@ void MapPanoramaView::noData()
 
 void MapPanoramaView::closePanoramaView()
 {
+    // Closing only closes: a load still under way is given up without a word.
+    abandonLoad(m_reply, this);
     hide();
     deleteLater();
 }

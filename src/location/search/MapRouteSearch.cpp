@@ -3,6 +3,8 @@
 #include "geo/CoordinateConverter.h"
 #include "location/search/MapWebService.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,10 +21,16 @@ QString lngLat(const MapCoordinate& serviceDatum)
 } // namespace
 
 bool MapRouteSearch::search(Kind kind, const MapCoordinate& from, const MapCoordinate& to,
-                            Block block)
+                            Block block, int deadlineMs)
 {
     if (!from.isValid() || !to.isValid()) {
         return false;
+    }
+    // The search answers through an owner of its own, which its deadline takes away: a search
+    // given up answers nothing.
+    auto* search = new QObject(this);
+    if (deadlineMs > 0) {
+        QTimer::singleShot(deadlineMs, search, [search] { search->deleteLater(); });
     }
     const QString path =
         QStringLiteral("/route/v1/%1/%2;%3")
@@ -31,15 +39,20 @@ bool MapRouteSearch::search(Kind kind, const MapCoordinate& from, const MapCoord
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("steps"), QStringLiteral("true"));
     query.addQueryItem(QStringLiteral("overview"), QStringLiteral("false"));
-    return MapWebService::get(
-        this, MapWebService::base("LUMAPOST_ROUTES"), path, query,
-        [from, to, block = std::move(block)](const std::optional<QVariantMap>& answer) {
+    const bool started = MapWebService::get(
+        search, MapWebService::base("LUMAPOST_ROUTES"), path, query,
+        [search, from, to, block = std::move(block)](const std::optional<QVariantMap>& answer) {
+            search->deleteLater();
             auto route = answer ? routeOf(*answer) : std::optional<Route>();
             if (route && !joins(*route, from, to)) {
                 route.reset();
             }
             block(route ? kNoError : kNotFound, route);
         });
+    if (!started) {
+        delete search;
+    }
+    return started;
 }
 
 std::optional<MapRouteSearch::Route> MapRouteSearch::routeOf(const QVariantMap& answer)

@@ -35,9 +35,11 @@ public:
     explicit MapRouteSearch(QObject* parent = nullptr) : QObject(parent) {}
 
     // False when the search cannot start (no service configured, a position out of range);
-    // otherwise the block runs once, later, while this object lives. A route that does not
-    // join the two positions counts as none.
-    bool search(Kind kind, const MapCoordinate& from, const MapCoordinate& to, Block block);
+    // otherwise the block runs once, later, while this object lives, unless `deadlineMs`
+    // (when above 0) passes first: then the search is given up and the block never runs. A
+    // route that does not join the two positions counts as none.
+    bool search(Kind kind, const MapCoordinate& from, const MapCoordinate& to, Block block,
+                int deadlineMs = 0);
 
     // The first route of a service's answer; none when it holds no usable route or more than
     // kMaxSteps steps.
