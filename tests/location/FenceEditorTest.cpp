@@ -119,7 +119,9 @@ TEST_F(FenceEditorTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
     using writemessages::Kind;
     const QString tip = QStringLiteral("提示");
     const auto save = [this](bool withRadius) {
-        nav->popToRootViewController(false);
+        if (nav) { // the first editor opens the window
+            nav->popToRootViewController(false);
+        }
         AddNewFenceViewController* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
         ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
         if (withRadius) {

@@ -215,7 +215,7 @@ TEST_F(FenceListsTest, AnAnswerWithoutFencesLeavesNoRowsInEitherList)
         server.setHandler(7, 29, [shape](const QVariantMap&) { return shape; });
         FenceSettingViewController* one = openOne(kFirst);
         EXPECT_TRUE(one->dataSource().isEmpty());
-        EXPECT_TRUE(one->kit()->isEmptyShown());
+        EXPECT_TRUE(waitUntil([one] { return one->kit()->isEmptyShown(); }));
         nav->popViewController(false);
 
         // The section that showed fences shows none; nothing is left to edit.
