@@ -6,12 +6,12 @@
 // with every message loaded. Rows keep their measured heights and cells are reused, so once
 // the data is in, the long conversation costs about what the short one does. The summary runs
 // both sizes in turn, round after round, and prints medians with their spread.
-#include "messages/InternalMessageChatViewController.h"
+#include "messages/ChatScreen.h"
 #include "messages/MessageCell.h"
 #include "messages/MessagesScenes.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -110,7 +110,7 @@ struct Service {
             return QVariantMap{{"messageGetDetialEntityResult", rows}};
         });
         server.start();
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
         Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
         UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
     }
@@ -120,7 +120,7 @@ bool g_paged = false;
 
 struct Opened {
     std::unique_ptr<AppWindow> window;
-    InternalMessageChatViewController* chat = nullptr;
+    ChatScreen* chat = nullptr;
 };
 
 // The screen made, pushed and shown, its first page received, laid out and painted.
@@ -131,7 +131,7 @@ Opened openChat(int count)
     opened.window->resize(AppWindow::kPhoneWidth, AppWindow::kPhoneHeight);
     auto* nav = new NavigationController(new ViewController);
     opened.window->setRootViewController(nav);
-    opened.chat = new InternalMessageChatViewController;
+    opened.chat = new ChatScreen;
     InternalMessageModel conversation;
     conversation.uid_send = 1001;
     conversation.uid_get = 1005;
@@ -140,8 +140,7 @@ Opened openChat(int count)
     opened.chat->setInternalMessageModel(conversation);
     nav->pushViewController(opened.chat, false);
     opened.window->show();
-    const int rows =
-        g_paged ? std::min(count, InternalMessageChatViewController::kOlderPageSize) : count;
+    const int rows = g_paged ? std::min(count, ChatScreen::kOlderPageSize) : count;
     while (int(opened.chat->rows().size()) < rows) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }

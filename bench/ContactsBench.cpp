@@ -2,12 +2,12 @@
 // 2, the two sizes in turns: the time from pushing the screen to its first paint with both
 // lists shown, and a search keystroke over the parents (filtering, reloading and painting).
 #include "Samples.h"
-#include "messages/CGContactsTool.h"
 #include "messages/ClassParentsTable.h"
+#include "messages/ContactCacheCleaner.h"
+#include "messages/ContactSearchScreen.h"
 #include "messages/ContactsCache.h"
-#include "messages/ContactsConnector.h"
-#include "messages/SearchContactsViewController.h"
-#include "messages/TeacherContactsViewController.h"
+#include "messages/ContactsRequests.h"
+#include "messages/TeacherContactsScreen.h"
 #include "messages/TeacherSectionsTable.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
@@ -40,7 +40,7 @@ QString nameOf(int i, int salt)
 // The caches a complete load of parentCount parents in classCount classes leaves behind.
 void writeCaches(int classCount, int parentCount)
 {
-    CGContactsTool::clearContacts();
+    ContactCacheCleaner::clearContacts();
     QVariantList classRows;
     QList<ContactsClassInfoModel> classes;
     ParentLists parents(classCount);
@@ -65,7 +65,7 @@ void writeCaches(int classCount, int parentCount)
         parents[p % classCount].append(m);
     }
     for (auto& list : parents) {
-        list = ContactsConnector::sortContactInfo(list);
+        list = ContactsRequests::sortContactInfo(list);
     }
     QList<TeacherContactsInfo> teachers;
     for (int t = 0; t < 60; ++t) {
@@ -75,7 +75,7 @@ void writeCaches(int classCount, int parentCount)
         info.uid = 11000 + t;
         teachers.append(info);
     }
-    const TeacherSections all = ContactsConnector::sortTeacherInfoByPinYin(teachers);
+    const TeacherSections all = ContactsRequests::sortTeacherInfoByPinYin(teachers);
     ContactsCache::writeClassBaseInfoList(classes);
     ContactsCache::writeParentPhoneCallBaseDataSource(parents);
     ContactsCache::writeErrorClassInfoList({});
@@ -98,7 +98,7 @@ double openMs(int classCount, double* readInMs = nullptr)
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    auto* vc = new TeacherContactsViewController;
+    auto* vc = new TeacherContactsScreen;
     vc->setLoadDelayMs(0);
     nav->pushViewController(vc, false);
     while (!vc->parentsTable() || vc->parentsTable()->numberOfSections() != classCount ||
@@ -124,7 +124,7 @@ double keystrokeMs()
     window.setRootViewController(nav);
     window.resize(375, 667);
     window.show();
-    auto* search = new SearchContactsViewController;
+    auto* search = new ContactSearchScreen;
     search->setShowType(2);
     search->setTeacherDataSource(
         QVariant::fromValue(*ContactsCache::readParentPhoneCallBaseDataSource()));

@@ -2,10 +2,10 @@
 // class: the reply text decoded, turned into rows (grouped by grade for several classes, split
 // by result for one) and the five pages built, laid out and painted in a phone-sized window.
 // Goal: 24 classes at most 2x one class.
-#include "attendance/DailyAttenceResultViewController.h"
-#include "attendance/JDNetWorkRequest.h"
+#include "attendance/AttendanceRequests.h"
+#include "attendance/DailyResultsScreen.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
@@ -30,9 +30,9 @@ namespace
 constexpr int kClasses = 24;
 constexpr int kStudents = 45;
 
-TeacherPermissionAllInfo::ClassList classes(int count)
+TeacherSharedSelections::ClassList classes(int count)
 {
-    TeacherPermissionAllInfo::ClassList list;
+    TeacherSharedSelections::ClassList list;
     for (int i = 0; i < count; ++i) {
         const int grade = i / 4 + 1;
         list.append(DetailClassModel::fromDictionary(
@@ -46,7 +46,7 @@ TeacherPermissionAllInfo::ClassList classes(int count)
 }
 
 // 4/7's reply text: one row per class and bucket (three buckets), in no particular order.
-QByteArray countReply(const TeacherPermissionAllInfo::ClassList& list)
+QByteArray countReply(const TeacherSharedSelections::ClassList& list)
 {
     QVariantList rows;
     for (int bucket = 0; bucket < 3; ++bucket) {
@@ -84,15 +84,15 @@ QByteArray studentReply()
 
 struct Screen {
     AppWindow window;
-    DailyAttenceResultViewController* results = nullptr;
+    DailyResultsScreen* results = nullptr;
 };
 
 void buildSeveral(Screen& screen, const QByteArray& reply,
-                  const TeacherPermissionAllInfo::ClassList& list)
+                  const TeacherSharedSelections::ClassList& list)
 {
     const QVariantList rows =
         QJsonDocument::fromJson(reply).toVariant().toMap().value("context").toList();
-    screen.results->setMangyGradeScrollview(JDNetWorkRequest::dailyRowsFrom(rows, list));
+    screen.results->setMangyGradeScrollview(AttendanceRequests::dailyRowsFrom(rows, list));
     QCoreApplication::processEvents();
 }
 
@@ -105,7 +105,7 @@ void buildOne(Screen& screen, const QByteArray& reply)
                                   .toMap()
                                   .value("list")
                                   .toList();
-    screen.results->setOneGradeScrollview(JDNetWorkRequest::statesFrom(rows, false));
+    screen.results->setOneGradeScrollview(AttendanceRequests::statesFrom(rows, false));
     QCoreApplication::processEvents();
 }
 
@@ -116,7 +116,7 @@ double median(std::vector<double> values)
 }
 
 Screen* g_screen = nullptr;
-const TeacherPermissionAllInfo::ClassList* g_all = nullptr;
+const TeacherSharedSelections::ClassList* g_all = nullptr;
 QByteArray g_counts;
 QByteArray g_students;
 
@@ -155,20 +155,20 @@ int main(int argc, char** argv)
     BaseUser::shareInstance().setUserIndentityArr(BaseUser::IdentityList{
         UserIdentity::fromDictionary({{"uid", "1001"}, {"user_type", 0}, {"school_id", 1}})});
     BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
-    const TeacherPermissionAllInfo::ClassList all = classes(kClasses);
-    TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+    const TeacherSharedSelections::ClassList all = classes(kClasses);
+    TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
     auto everyGrade = GradeGroupModel::fromDictionary({{"group_name", "全部年级"}});
     auto grade = std::make_shared<GradeGroupModel>();
     grade->setGroup(all);
-    info.setTPermissionGradeOriginal(TeacherPermissionAllInfo::GradeList{everyGrade, grade});
-    info.setTPermissionTimeIV(TeacherPermissionAllInfo::TimeList{
-        TeacherChooseTime::fromDictionary({{"id", 1}, {"name", "早到校"}})});
+    info.setTPermissionGradeOriginal(TeacherSharedSelections::GradeList{everyGrade, grade});
+    info.setTPermissionTimeIV(TeacherSharedSelections::TimeList{
+        TimeBucketModel::fromDictionary({{"id", 1}, {"name", "早到校"}})});
 
     Screen screen;
     screen.window.resize(375, 667);
     auto* nav = new NavigationController(new ViewController);
     screen.window.setRootViewController(nav);
-    screen.results = new DailyAttenceResultViewController;
+    screen.results = new DailyResultsScreen;
     nav->pushViewController(screen.results, false);
     screen.window.show();
     QCoreApplication::processEvents();

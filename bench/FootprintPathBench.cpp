@@ -11,14 +11,14 @@
 #include "ProcessTreeCpu.h"
 #include "Samples.h"
 #include "location/LocationScenes.h"
+#include "location/footprints/FootprintReplay.h"
 #include "location/footprints/FootprintTrack.h"
-#include "location/footprints/MapFootPrintsRepaly.h"
-#include "location/footprints/MapFootPrintsViewController.h"
-#include "location/map/BDMapView.h"
+#include "location/footprints/FootprintsScreen.h"
+#include "location/map/SharedMapView.h"
 #include "platform/AppPaths.h"
 #include "platform/ViewController.h"
 #include "ui/WebView.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ double msSince(const QElapsedTimer& timer)
 }
 
 // One tick of the replay; a route search is given up at once (there is no route service).
-void tick(MapFootPrintsRepaly* replay)
+void tick(FootprintReplay* replay)
 {
     replay->doTimer();
     if (replay->mapRouteStatus() == 1) {
@@ -46,24 +46,24 @@ void tick(MapFootPrintsRepaly* replay)
     }
 }
 
-MapFootPrintsViewController* openReplay(int footprints)
+FootprintsScreen* openReplay(int footprints)
 {
-    auto* screen = new MapFootPrintsViewController;
+    auto* screen = new FootprintsScreen;
     screen->setIsSimulationPath(true);
     screen->resize(375, 667);
     screen->loadViewIfNeeded();
     screen->show();
-    BDMapView::shareInstance()->removeAnnotations();
-    BDMapView::shareInstance()->removeOverlays();
+    SharedMapView::shareInstance()->removeAnnotations();
+    SharedMapView::shareInstance()->removeOverlays();
     screen->showFootPrints(FootprintTrack::fromReply(footprintReply(footprints)));
     return screen;
 }
 
 void onPreview()
 {
-    MapFootPrintsViewController* screen = openReplay(4320);
-    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
-    BDMapView* map = BDMapView::shareInstance();
+    FootprintsScreen* screen = openReplay(4320);
+    FootprintReplay* replay = screen->footPrintsReplay();
+    SharedMapView* map = SharedMapView::shareInstance();
     QElapsedTimer timer;
     timer.start();
     long ticks = 0;
@@ -87,7 +87,7 @@ void onPreview()
     std::printf("  the whole replay's ticks %.1f ms, one paint afterwards %.1f ms, clearing the "
                 "path %.1f ms\n",
                 replayMs, paintMs, clearMs);
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     delete screen;
 }
 
@@ -104,10 +104,10 @@ void processEvents()
 // batch holds tells that everything before is drawn too.
 qint64 waitDrawn(const QElapsedTimer& clock, qsizetype markers)
 {
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     qint64 drawnAt = -1;
     const QMetaObject::Connection watch =
-        QObject::connect(map, &BDMapView::drawn, map, [&](int drawn) {
+        QObject::connect(map, &SharedMapView::drawn, map, [&](int drawn) {
             if (drawn == markers) {
                 drawnAt = clock.nsecsElapsed();
             }
@@ -131,7 +131,7 @@ struct Zooms {
 Zooms zoomInAndOut(const QElapsedTimer& clock)
 {
     constexpr int kZooms = 8;
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     const MapRegion region = map->region();
     Zooms zooms;
     for (int i = 0; i < kZooms; ++i) {
@@ -160,15 +160,15 @@ void printZooms(const char* what, const Zooms& zooms)
 void onPage()
 {
     registerLocationScenes([] { return mapEnginePlugin(); });
-    delete BDMapView::shareInstance(); // the next map draws on the page
-    MapFootPrintsViewController* screen = openReplay(300);
-    BDMapView* map = BDMapView::shareInstance();
+    delete SharedMapView::shareInstance(); // the next map draws on the page
+    FootprintsScreen* screen = openReplay(300);
+    SharedMapView* map = SharedMapView::shareInstance();
     QElapsedTimer clock;
     clock.start();
     while (!map->isLoaded() && clock.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    FootprintReplay* replay = screen->footPrintsReplay();
     const qint64 start = clock.nsecsElapsed();
     long ticks = 0;
     for (; replay->scheduledDelay() >= 0 && clock.elapsed() < 600000; ++ticks) {
@@ -207,7 +207,7 @@ void onPage()
     }
     printZooms("with the path", withPath);
     printZooms("without it (the map alone)", withoutPath);
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     delete screen;
 }
 } // namespace

@@ -5,10 +5,10 @@
 // walker moved one point).
 #include "FootprintSample.h"
 #include "Samples.h"
+#include "location/footprints/FootprintReplay.h"
 #include "location/footprints/FootprintTrack.h"
-#include "location/footprints/MapFootPrintsRepaly.h"
-#include "location/footprints/MapFootPrintsViewController.h"
-#include "location/map/BDMapView.h"
+#include "location/footprints/FootprintsScreen.h"
+#include "location/map/SharedMapView.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/AppPaths.h"
 #include "platform/ViewController.h"
@@ -62,11 +62,11 @@ void replyToDrawn(Drawn& drawn)
     drawn.parsed.add(msSince(timer));
     FootprintTrack::fromReply(generic.value("context").toMap());
 
-    MapFootPrintsViewController screen;
+    FootprintsScreen screen;
     screen.resize(375, 667);
     screen.loadViewIfNeeded();
     screen.show();
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     map->removeAnnotations();
     timer.restart();
     const QVariantMap reply =
@@ -91,7 +91,7 @@ double oneStep(int count)
     const QVariantMap context = footprintReply(count);
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
-        MapFootPrintsRepaly engine;
+        FootprintReplay engine;
         int drawn = 0;
         engine.footPrintDrawActionWithBlock(
             [&drawn](int, int, float, float, float, float) { ++drawn; });

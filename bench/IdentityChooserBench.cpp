@@ -4,13 +4,13 @@
 // Then the whole login of such an account against the sandbox, from the press to the chooser
 // with the session saved at each step, and the size of the user defaults it leaves.
 #include "app/home/HomeScenes.h"
+#include "app/identity/IdentityChooserScreen.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityCell.h"
-#include "app/identity/UserIdentityChooseViewController.h"
 #include "app/login/LoginScenes.h"
-#include "app/login/LoginViewController.h"
+#include "app/login/LoginScreen.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -62,7 +62,7 @@ BaseUser::IdentityList identities(int count)
 
 struct Opened {
     std::unique_ptr<AppWindow> window;
-    UserIdentityChooseViewController* chooser = nullptr;
+    IdentityChooserScreen* chooser = nullptr;
 };
 
 // What opening the screen costs: the screen made, pushed, shown and painted.
@@ -74,7 +74,7 @@ Opened openChooser()
     auto* root = new ViewController;
     auto* nav = new NavigationController(root);
     opened.window->setRootViewController(nav);
-    opened.chooser = new UserIdentityChooseViewController;
+    opened.chooser = new IdentityChooserScreen;
     opened.chooser->setJumpType(1);
     nav->pushViewController(opened.chooser, false);
     opened.window->show();
@@ -132,7 +132,7 @@ double timeLogin(sandbox::SandboxServer& server, int count)
     BaseUser::resetForTesting();
     AppWindow window;
     window.resize(375, 667);
-    auto* login = new LoginViewController;
+    auto* login = new LoginScreen;
     auto* nav = new NavigationController(login);
     window.setRootViewController(nav);
     window.show();
@@ -143,7 +143,7 @@ double timeLogin(sandbox::SandboxServer& server, int count)
     QElapsedTimer timer;
     timer.start();
     login->LoginBtn()->click();
-    while (!qobject_cast<UserIdentityChooseViewController*>(nav->topViewController()) &&
+    while (!qobject_cast<IdentityChooserScreen*>(nav->topViewController()) &&
            timer.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
@@ -162,7 +162,7 @@ void measureLogin()
         std::printf("login: the sandbox cannot listen\n");
         return;
     }
-    NetWorkImp::resetForTesting();
+    GateTransport::resetForTesting();
     Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
     UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
     registerLoginScenes();

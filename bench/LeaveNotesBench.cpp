@@ -3,7 +3,7 @@
 // fixed). The two kinds are measured in turns; the figures are medians per row with their
 // spread. The full layout of every reason, as each note used to get, is shown for reference.
 #include "Samples.h"
-#include "attendance/leave/GenearchAskForLeaveListFrame.h"
+#include "attendance/leave/ParentLeaveRowFrame.h"
 #include "session/NotificationListModel.h"
 
 #include <QApplication>
@@ -61,13 +61,12 @@ double notes(const QVariantList& rows)
 {
     QElapsedTimer timer;
     timer.start();
-    QList<GenearchAskForLeaveListFrame> frames;
-    LeaveReasonMeasure measure(GenearchAskForLeaveListFrame::reasonFontPixels(), kWidth - 85);
+    QList<ParentLeaveRowFrame> frames;
+    LeaveReasonMeasure measure(ParentLeaveRowFrame::reasonFontPixels(), kWidth - 85);
     for (const QVariant& row : rows) {
-        frames.append(GenearchAskForLeaveListFrame(
-            std::make_shared<GenearchAskForLeaveListModel>(
-                GenearchAskForLeaveListModel::fromDictionary(row.toMap())),
-            kWidth, measure));
+        frames.append(ParentLeaveRowFrame(
+            std::make_shared<LeaveNoteModel>(LeaveNoteModel::fromDictionary(row.toMap())), kWidth,
+            measure));
     }
     return usPerRow(timer);
 }
@@ -89,7 +88,7 @@ double fullLayouts(const QVariantList& rows)
     timer.start();
     int height = 0;
     for (const QVariant& row : rows) {
-        LeaveReasonMeasure measure(GenearchAskForLeaveListFrame::reasonFontPixels(), kWidth - 85);
+        LeaveReasonMeasure measure(ParentLeaveRowFrame::reasonFontPixels(), kWidth - 85);
         height += measure.laidOut(row.toMap().value("remark").toString()).height();
     }
     return height > 0 ? usPerRow(timer) : 0;

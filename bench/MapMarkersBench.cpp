@@ -9,8 +9,8 @@
 // Goal: 900 pupils at most 2x one. Arguments: the number of rounds (default 9).
 #include "MapEnginePlugin.h"
 #include "location/LocationScenes.h"
-#include "location/map/BDMapView.h"
-#include "location/screen/MapLocationViewController.h"
+#include "location/map/SharedMapView.h"
+#include "location/screen/LocationMapScreen.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
@@ -115,15 +115,15 @@ struct Opening {
 Opening openMap(int pupils, bool onPage)
 {
     g_pupils = pupils;
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     int drawnMarkers = -1;
     qint64 drawnAt = 0;
     const QMetaObject::Connection watch =
-        QObject::connect(map, &BDMapView::drawn, map, [&](int markers) {
+        QObject::connect(map, &SharedMapView::drawn, map, [&](int markers) {
             drawnMarkers = markers;
             drawnAt = g_clock.nsecsElapsed();
         });
-    auto* screen = new MapLocationViewController;
+    auto* screen = new LocationMapScreen;
     screen->setIdentityType(0);
     g_nav->pushViewController(screen, false);
     QElapsedTimer waited;
@@ -280,7 +280,7 @@ int main(int argc, char** argv)
                                       QByteArray::number(server.httpPort()) +
                                       "/tiles/{z}/{x}/{y}.png");
         registerLocationScenes([] { return mapEnginePlugin(); });
-        delete BDMapView::shareInstance(); // the next map draws on the page
+        delete SharedMapView::shareInstance(); // the next map draws on the page
         measure("drawn on the Leaflet page", true, rounds);
     } else {
         std::printf("the web engine cannot run here: the page is not measured\n");

@@ -5,7 +5,7 @@
 // work is no part of the figures. The cases are interleaved; medians and spreads are printed.
 // bench_SchoolListDecodeBench [rounds] (default 41)
 #include "Samples.h"
-#include "location/net/MapLocationRequest.h"
+#include "location/net/MapLocationRequests.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
 #include "platform/UserDefaults.h"
@@ -60,10 +60,11 @@ double loadOnce(sandbox::SandboxServer& server, const QByteArray& reply, int pup
     int rows = -1;
     QElapsedTimer clock;
     clock.start();
-    MapLocationRequest::loadSchoolList(nullptr, 0, 1, 1, [&](const Result<SchoolListPage>& result) {
-        answered = true;
-        rows = result.value ? int(result.value->rows.size()) : -1;
-    });
+    MapLocationRequests::loadSchoolList(
+        nullptr, 0, 1, 1, [&](const Result<SchoolListPage>& result) {
+            answered = true;
+            rows = result.value ? int(result.value->rows.size()) : -1;
+        });
     while (!answered) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

@@ -2,9 +2,9 @@
 // the screen to its first paint with its records in, and to scroll one page (a screen height)
 // and paint again. The records come from the in-process sandbox as the screen asks for them,
 // the pictures from its HTTP side, as in the app.
-#include "growth/record/GrowthProcessMainViewController.h"
+#include "growth/record/GrowthTimelineScreen.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
@@ -96,7 +96,7 @@ Figures measureOnce(const QVariantList& rows)
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    auto* vc = new GrowthProcessMainViewController;
+    auto* vc = new GrowthTimelineScreen;
     vc->setType(1);
     nav->pushViewController(vc, false);
     while (vc->processData().size() < rows.size()) {
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         std::printf("the sandbox did not start\n");
         return 1;
     }
-    NetWorkImp::resetForTesting();
+    GateTransport::resetForTesting();
     Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
     UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
 

@@ -7,7 +7,7 @@
 // see what the first page pays for starting the engine.
 #include "app/web/WebViewLoader.h"
 #include "location/LocationScenes.h"
-#include "location/map/BDMapView.h"
+#include "location/map/SharedMapView.h"
 #include "platform/AppPaths.h"
 #include "sandbox/SandboxServer.h"
 #include "study/ExamWebPages.h"
@@ -136,7 +136,7 @@ qint64 openMap(QWidget& window)
 {
     QElapsedTimer timer;
     timer.start();
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     QWidget* view = map->takeView(&window);
     view->setGeometry(window.rect());
     map->setRegion({{39.9087, 116.3975}, 0.01, 0.01}, false);
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
                 std::printf("the map page did not load\n");
             }
             print("location map page open", memory(), before);
-            BDMapView::shareInstance()->releaseView(&host);
+            SharedMapView::shareInstance()->releaseView(&host);
         }
         settle(3000);
         print("after the map screen closed", memory(), before);

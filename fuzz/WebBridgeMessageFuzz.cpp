@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (message.url.isEmpty() == false && !message.dictionary.contains(QStringLiteral("url"))) {
         __builtin_trap();
     }
-    const CGWebViewItem item;
+    const WebPageItem item;
     const QList<WebStackEntry> stack{{WebStackKind::OtherScreen, QStringLiteral("首页")}};
     WebBridgeRules::outcome(message, false, item, stack);
     WebBridgeRules::outcome(message, true, item, stack);

@@ -3,7 +3,7 @@
 // it waits quietly for --idle-ms (3000 by default), prints its resident memory in kB and ends.
 // bench/IdleMemoryBench.sh runs it against bench_minimal_label --idle-rss-ms.
 #include "app/AppDelegate.h"
-#include "app/login/LoginViewController.h"
+#include "app/login/LoginScreen.h"
 #include "app/web/WebViewLoader.h"
 #include "net/Client.h"
 #include "platform/AppPaths.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     }
     delegate.showMainWindow();
     NavigationController* nav = delegate.rootNavigationController();
-    auto* login = nav ? qobject_cast<LoginViewController*>(nav->topViewController()) : nullptr;
+    auto* login = nav ? qobject_cast<LoginScreen*>(nav->topViewController()) : nullptr;
     if (login == nullptr || !waitUntil([&] { return login->isVisible(); }, 5000)) {
         std::fprintf(stderr, "bench_idle_login: no login screen\n");
         return 1;

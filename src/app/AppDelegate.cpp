@@ -5,9 +5,9 @@
 #include "app/NavigationBarAppearance.h"
 #include "app/push/PushRouter.h"
 #include "common/UncaughtExceptionHandler.h"
-#include "messages/CGContactsTool.h"
+#include "messages/ContactCacheCleaner.h"
 #include "net/Connector.h"
-#include "net/XZReachability.h"
+#include "net/HostReachability.h"
 #include "platform/AppWindow.h"
 #include "platform/Dispatch.h"
 #include "platform/MapService.h"
@@ -208,11 +208,11 @@ void AppDelegate::waitBeforeLaunch()
 void AppDelegate::reachability()
 {
     auto observer =
-        XZReachability::reachabilityWithHostName(Connector::gateHost(), Connector::gatePort());
+        HostReachability::reachabilityWithHostName(Connector::gateHost(), Connector::gatePort());
     if (!observer) {
         return;
     }
-    observer->setReachableBlock([](XZReachability*, bool reachable) {
+    observer->setReachableBlock([](HostReachability*, bool reachable) {
         auto& defaults = UserDefaults::standardUserDefaults();
         defaults.setBool(reachable, kReachabilityKey);
         defaults.synchronize();
@@ -321,7 +321,7 @@ void AppDelegate::registerPushForIOS8()
 
 void AppDelegate::unRegisterForPUSH()
 {
-    CGContactsTool::clearContacts();
+    ContactCacheCleaner::clearContacts();
     PushClient::unRegisterDevice();
 }
 

@@ -16,7 +16,7 @@
 class MapService;
 class NavigationController;
 class PushRouter;
-class XZReachability;
+class HostReachability;
 
 class AppDelegate : public QObject
 {
@@ -96,6 +96,6 @@ private:
     bool m_afterFirstFramePending = false;
     std::unique_ptr<MapService> m_mapService;
     std::unique_ptr<PushRouter> m_pushRouter;
-    std::shared_ptr<XZReachability> m_launchReachability;
+    std::shared_ptr<HostReachability> m_launchReachability;
     bool m_active = false;
 };

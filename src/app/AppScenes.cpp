@@ -7,7 +7,7 @@
 #include "app/me/MeScenes.h"
 #include "app/settings/SettingsScenes.h"
 #include "app/summary/SummaryScenes.h"
-#include "app/web/CGWebViewController.h"
+#include "app/web/WebPageScreen.h"
 #include "app/web/WebViewLoader.h"
 #include "attendance/AttendanceScenes.h"
 #include "growth/GrowthScenes.h"
@@ -34,5 +34,5 @@ void registerAppScenes()
     registerLocationScenes([] { return WebViewLoader::factory(); });
     // Features below the app open the web pages by name, with their page type as a property.
     Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("CGWebViewController"),
-                              [] { return new CGWebViewController; });
+                              [] { return new WebPageScreen; });
 }

@@ -1,20 +1,20 @@
 #include "attendance/AttendanceQueryScenes.h"
 
-#include "attendance/AttendanceDateViewController.h"
-#include "attendance/AttendanceTimeViewController.h"
-#include "attendance/ChooseClassViewController.h"
-#include "attendance/DailyAttendanceViewController.h"
-#include "attendance/DetailListingNameViewController.h"
-#include "attendance/DetailListingViewController.h"
-#include "attendance/DormiDetailListingViewController.h"
-#include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
-#include "attendance/DromiStudentnameAttentanceListViewController.h"
-#include "attendance/DromiTeacherSearcherStudentNameViewController.h"
-#include "attendance/SigleTimeIvGradeListingViewController.h"
-#include "attendance/TDormitoryChooseDateViewController.h"
-#include "attendance/TDormitoryChooseGradeViewController.h"
-#include "attendance/TDormitoryChooseTimeViewController.h"
-#include "attendance/TeacherSeacherStudentNameViewController.h"
+#include "attendance/DailyBucketPreviewScreen.h"
+#include "attendance/DailyClassChooserScreen.h"
+#include "attendance/DailyDateChooserScreen.h"
+#include "attendance/DailyNameSearchScreen.h"
+#include "attendance/DailyQueryScreen.h"
+#include "attendance/DailyStateStudentsScreen.h"
+#include "attendance/DailyStudentDayScreen.h"
+#include "attendance/DailyTimeChooserScreen.h"
+#include "attendance/DormitoryBucketPreviewScreen.h"
+#include "attendance/DormitoryClassChooserScreen.h"
+#include "attendance/DormitoryDateChooserScreen.h"
+#include "attendance/DormitoryNameSearchScreen.h"
+#include "attendance/DormitoryStateStudentsScreen.h"
+#include "attendance/DormitoryStudentDayScreen.h"
+#include "attendance/DormitoryTimeChooserScreen.h"
 #include "platform/Storyboard.h"
 
 namespace
@@ -28,25 +28,21 @@ template <class Screen> void scene(const char* storyboard, const char* identifie
 
 void registerAttendanceQueryScenes()
 {
-    scene<DailyAttendanceViewController>("AttendanceSB", "DailyAttendanceViewController");
-    scene<AttendanceDateViewController>("AttendanceSB", "AttendanceDateViewController");
-    scene<AttendanceTimeViewController>("AttendanceSB", "AttendanceTimeViewController");
-    scene<ChooseClassViewController>("AttendanceSB", "ChooseClassViewController");
-    scene<TDormitoryChooseDateViewController>("DormitorySB", "TDormitoryChooseDateViewController");
-    scene<TDormitoryChooseTimeViewController>("DormitorySB", "TDormitoryChooseTimeViewController");
-    scene<TDormitoryChooseGradeViewController>("DormitorySB",
-                                               "TDormitoryChooseGradeViewController");
-    scene<SigleTimeIvGradeListingViewController>("AttendanceSB",
-                                                 "SigleTimeIvGradeListingViewController");
-    scene<DetailListingViewController>("AttendanceSB", "DetailListingViewController");
-    scene<TeacherSeacherStudentNameViewController>("AttendanceSB",
-                                                   "TeacherSeacherStudentNameViewController");
-    scene<DetailListingNameViewController>("AttendanceSB", "DetailListingNameViewController");
-    scene<DormiSigleTimeIvGradeLisitingViewController>(
-        "DormitorySB", "DormiSigleTimeIvGradeLisitingViewController");
-    scene<DormiDetailListingViewController>("DormitorySB", "DormiDetailListingViewController");
-    scene<DromiTeacherSearcherStudentNameViewController>(
-        "DormitorySB", "DromiTeacherSearcherStudentNameViewController");
-    scene<DromiStudentnameAttentanceListViewController>(
-        "DormitorySB", "DromiStudentnameAttentanceListViewController");
+    scene<DailyQueryScreen>("AttendanceSB", "DailyAttendanceViewController");
+    scene<DailyDateChooserScreen>("AttendanceSB", "AttendanceDateViewController");
+    scene<DailyTimeChooserScreen>("AttendanceSB", "AttendanceTimeViewController");
+    scene<DailyClassChooserScreen>("AttendanceSB", "ChooseClassViewController");
+    scene<DormitoryDateChooserScreen>("DormitorySB", "TDormitoryChooseDateViewController");
+    scene<DormitoryTimeChooserScreen>("DormitorySB", "TDormitoryChooseTimeViewController");
+    scene<DormitoryClassChooserScreen>("DormitorySB", "TDormitoryChooseGradeViewController");
+    scene<DailyStateStudentsScreen>("AttendanceSB", "SigleTimeIvGradeListingViewController");
+    scene<DailyBucketPreviewScreen>("AttendanceSB", "DetailListingViewController");
+    scene<DailyNameSearchScreen>("AttendanceSB", "TeacherSeacherStudentNameViewController");
+    scene<DailyStudentDayScreen>("AttendanceSB", "DetailListingNameViewController");
+    scene<DormitoryStateStudentsScreen>("DormitorySB",
+                                        "DormiSigleTimeIvGradeLisitingViewController");
+    scene<DormitoryBucketPreviewScreen>("DormitorySB", "DormiDetailListingViewController");
+    scene<DormitoryNameSearchScreen>("DormitorySB",
+                                     "DromiTeacherSearcherStudentNameViewController");
+    scene<DormitoryStudentDayScreen>("DormitorySB", "DromiStudentnameAttentanceListViewController");
 }

@@ -1,9 +1,9 @@
 #include "attendance/AttendanceScenes.h"
 
 #include "attendance/AttendanceQueryScenes.h"
-#include "attendance/DailyAttenceResultViewController.h"
+#include "attendance/DailyResultsScreen.h"
 #include "attendance/DormitoryScenes.h"
-#include "attendance/GenearchDateViewController.h"
+#include "attendance/ParentDailyAttendanceScreen.h"
 #include "attendance/leave/LeaveScenes.h"
 #include "platform/Storyboard.h"
 
@@ -11,10 +11,10 @@ void registerAttendanceScenes()
 {
     Storyboard::registerScene(QStringLiteral("AttendanceSB"),
                               QStringLiteral("DailyAttenceResultViewController"),
-                              [] { return new DailyAttenceResultViewController; });
+                              [] { return new DailyResultsScreen; });
     Storyboard::registerScene(QStringLiteral("GeneAttendanceGener"),
                               QStringLiteral("GenearchDateViewController"),
-                              [] { return new GenearchDateViewController; });
+                              [] { return new ParentDailyAttendanceScreen; });
     registerLeaveScenes();
     registerAttendanceQueryScenes();
     registerDormitoryScenes();

@@ -13,11 +13,11 @@ int slideMs()
 }
 } // namespace
 
-BucketPreviewBase::BucketPreviewBase(QWidget* parent) : BaseViewController(parent) {}
+BucketPreviewBase::BucketPreviewBase(QWidget* parent) : BaseScreen(parent) {}
 
 void BucketPreviewBase::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -117,7 +117,7 @@ void BucketPreviewBase::removeView()
 
 void BucketPreviewBase::resizeEvent(QResizeEvent* event)
 {
-    BaseViewController::resizeEvent(event);
+    BaseScreen::resizeEvent(event);
     if (m_child) {
         m_child->setGeometry(0, 0, width(), height());
     }

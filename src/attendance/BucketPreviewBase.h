@@ -4,14 +4,14 @@
 // bucket slides its students' list up over the preview.
 #include "attendance/BucketStudentListBase.h"
 #include "platform/TableView.h"
-#include "session/TeacherPermissionAllInfo.h"
-#include "ui/BaseViewController.h"
+#include "session/TeacherSharedSelections.h"
+#include "ui/BaseScreen.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QVariantList>
 
-class BucketPreviewBase : public BaseViewController,
+class BucketPreviewBase : public BaseScreen,
                           protected TableViewDataSource,
                           protected TableViewDelegate
 {
@@ -35,7 +35,7 @@ protected:
 
     // Forms the ids and the label.
     virtual void initializeDataSource() = 0;
-    virtual TeacherPermissionAllInfo::TimeList buckets() const = 0;
+    virtual TeacherSharedSelections::TimeList buckets() const = 0;
     // Asks for the first rows of one bucket (4/8 or 4/12, three rows).
     virtual void sendBucketRequest(const QVariant& attendanceId,
                                    ResultBlock<QVariantList> block) = 0;

@@ -1,21 +1,20 @@
 #include "attendance/DateChooserBase.h"
 
 #include "platform/NavigationController.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 
 #include <QResizeEvent>
 
-DateChooserBase::DateChooserBase(bool daily, QWidget* parent)
-    : BaseViewController(parent), m_daily(daily)
+DateChooserBase::DateChooserBase(bool daily, QWidget* parent) : BaseScreen(parent), m_daily(daily)
 {
 }
 
 void DateChooserBase::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     setTitle(m_daily ? QStringLiteral("日常考勤") : QStringLiteral("宿舍考勤"));
     setRightItemTitle(QStringLiteral("完成"));
-    const auto& info = TeacherPermissionAllInfo::shareInstance();
+    const auto& info = TeacherSharedSelections::shareInstance();
     const auto remembered = m_daily ? info.dailyCurrentDate() : info.dormiCurrentDate();
     buildCalendar(remembered ? remembered->date() : QDate::currentDate());
 }
@@ -29,7 +28,7 @@ void DateChooserBase::buildCalendar(const QDate& date)
                                      : QSize(375, 623);
     delete m_calendar;
     m_calendar =
-        new MyCalendarItem(QRect(0, 0, size.width(), size.height() - size.height() / 5), this);
+        new MonthGridView(QRect(0, 0, size.width(), size.height() - size.height() / 5), this);
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_calendar->setDelegate(this);
     m_calendar->setDate(date);
@@ -38,7 +37,7 @@ void DateChooserBase::buildCalendar(const QDate& date)
 
 void DateChooserBase::resizeEvent(QResizeEvent* event)
 {
-    BaseViewController::resizeEvent(event);
+    BaseScreen::resizeEvent(event);
     if (m_calendar && m_calendar->width() != width() && width() > 100) {
         const QDate shown =
             m_calendar->singDate().isValid() ? m_calendar->singDate() : m_calendar->date();
@@ -46,14 +45,14 @@ void DateChooserBase::resizeEvent(QResizeEvent* event)
     }
 }
 
-void DateChooserBase::calendarSelectDate(MyCalendarItem*, const QString& date)
+void DateChooserBase::calendarSelectDate(MonthGridView*, const QString& date)
 {
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid()) {
         return;
     }
     m_chosen = QDateTime(day, QTime(0, 0));
-    auto& info = TeacherPermissionAllInfo::shareInstance();
+    auto& info = TeacherSharedSelections::shareInstance();
     if (m_daily) {
         info.setDailyCurrentDate(m_chosen);
     } else {
@@ -72,5 +71,5 @@ void DateChooserBase::navBarButtonItemAction(QObject* sender)
         }
         return;
     }
-    BaseViewController::navBarButtonItemAction(sender);
+    BaseScreen::navBarButtonItemAction(sender);
 }

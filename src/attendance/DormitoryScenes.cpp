@@ -1,10 +1,10 @@
 #include "attendance/DormitoryScenes.h"
 
-#include "attendance/ChooseDormitoryViewController.h"
-#include "attendance/DormiAttenceResultViewController.h"
-#include "attendance/GenearchDormitoryAttentanceViewController.h"
-#include "attendance/TDormitoryAttendanceViewController.h"
-#include "attendance/TeacherChooseDormitoryViewController.h"
+#include "attendance/BuildingChooserScreen.h"
+#include "attendance/DormitoryQueryScreen.h"
+#include "attendance/DormitoryResultsScreen.h"
+#include "attendance/ParentDormitoryAttendanceScreen.h"
+#include "attendance/RoomChooserScreen.h"
 #include "platform/Storyboard.h"
 
 namespace
@@ -18,14 +18,13 @@ template <class Screen> void scene(const char* storyboard, const char* identifie
 
 void registerDormitoryScenes()
 {
-    scene<DormiAttenceResultViewController>("DormitorySB", "DormiAttenceResultViewController");
-    scene<TDormitoryAttendanceViewController>("DormitorySB", "TDormitoryAttendanceViewController");
-    scene<TeacherChooseDormitoryViewController>("DormitorySB",
-                                                "TeacherChooseDormitoryViewController");
-    scene<ChooseDormitoryViewController>("DormitorySB", "ChooseDormitoryViewController");
+    scene<DormitoryResultsScreen>("DormitorySB", "DormiAttenceResultViewController");
+    scene<DormitoryQueryScreen>("DormitorySB", "TDormitoryAttendanceViewController");
+    scene<BuildingChooserScreen>("DormitorySB", "TeacherChooseDormitoryViewController");
+    scene<RoomChooserScreen>("DormitorySB", "ChooseDormitoryViewController");
     // The parent's grid opens it from its own storyboard, a dormitory push from "DormitorySB".
-    scene<GenearchDormitoryAttentanceViewController>("GeneDormitorySB",
-                                                     "GenearchDormitoryAttentanceViewController");
-    scene<GenearchDormitoryAttentanceViewController>("DormitorySB",
-                                                     "GenearchDormitoryAttentanceViewController");
+    scene<ParentDormitoryAttendanceScreen>("GeneDormitorySB",
+                                           "GenearchDormitoryAttentanceViewController");
+    scene<ParentDormitoryAttendanceScreen>("DormitorySB",
+                                           "GenearchDormitoryAttentanceViewController");
 }

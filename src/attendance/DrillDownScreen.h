@@ -14,7 +14,7 @@ public:
     void setGroupModel(const Group& group) { m_d.groupModel = group; }
     void setModel(const Unit& model) { m_d.model = model; }
     void setCurrentDate(const QString& date) { m_d.currentDate = date; }
-    void setCurretTimeIv(const TeacherPermissionAllInfo::TimeList& buckets)
+    void setCurretTimeIv(const TeacherSharedSelections::TimeList& buckets)
     {
         m_d.curretTimeIv = buckets;
     }

@@ -41,7 +41,7 @@ QString DrillDownValues::dailyLabel(const DailyDrillDown& d, const QString& buck
 QString DrillDownValues::dormiClassIds()
 {
     QString ids;
-    const auto chosen = TeacherPermissionAllInfo::shareInstance().dormiAttenceSaveChooseGrade();
+    const auto chosen = TeacherSharedSelections::shareInstance().dormiAttenceSaveChooseGrade();
     for (const QVariant& entry : chosen.value_or(QVariantList())) {
         const QVariantMap map = entry.toMap();
         const QString id =

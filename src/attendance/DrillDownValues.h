@@ -1,9 +1,9 @@
 #pragma once
 // What a drill-down from a results screen was opened on (the whole state page, one grade or
 // building, one class or room) and the ids and header lines its lists send and show.
-#include "attendance/TeacherSearchDormiGroupModel.h"
-#include "attendance/TeacherSearchGroupModel.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "attendance/BuildingCountsModel.h"
+#include "attendance/GroupCountsModel.h"
+#include "session/TeacherSharedSelections.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +16,7 @@ template <class Group, class Unit> struct DrillDown {
     Group groupModel;
     Unit model;
     QString currentDate;
-    TeacherPermissionAllInfo::TimeList curretTimeIv;
+    TeacherSharedSelections::TimeList curretTimeIv;
     int state = 0; // the attendance result code
 
     QString firstBucketName() const
@@ -26,8 +26,8 @@ template <class Group, class Unit> struct DrillDown {
     qint64 firstBucketId() const { return curretTimeIv.isEmpty() ? 0 : curretTimeIv.first()->id(); }
 };
 
-using DailyDrillDown = DrillDown<TeacherSearchGroupModel, TeacherSearchModel>;
-using DormiDrillDown = DrillDown<TeacherSearchDormiGroupModel, TeacherSearchDormiModel>;
+using DailyDrillDown = DrillDown<GroupCountsModel, ClassCountsModel>;
+using DormiDrillDown = DrillDown<BuildingCountsModel, RoomCountsModel>;
 
 namespace DrillDownValues
 {
@@ -48,7 +48,7 @@ bool applyProperty(DrillDown<Group, Unit>& d, const QObject* screen, const QByte
     } else if (name == "currentDate") {
         d.currentDate = value.toString();
     } else if (name == "curretTimeIv") {
-        d.curretTimeIv = qvariant_cast<TeacherPermissionAllInfo::TimeList>(value);
+        d.curretTimeIv = qvariant_cast<TeacherSharedSelections::TimeList>(value);
     } else if (name == "state") {
         d.state = value.toInt();
     } else {

@@ -1,22 +1,22 @@
 #include "attendance/GradeClassChooserBase.h"
 
-#include "attendance/DailyAttendanceDetailCell.h"
+#include "attendance/CheckRowCell.h"
 #include "attendance/SelectionCopies.h"
 #include "platform/NavigationController.h"
-#include "session/TeacherSelectionRequest.h"
+#include "session/TeacherSelectionRequests.h"
 #include "ui/ListScreenKit.h"
 
 #include <QPointer>
 
 GradeClassChooserBase::GradeClassChooserBase(const QString& title, bool loadsMissingLists,
                                              QWidget* parent)
-    : BaseViewController(parent), m_title(title), m_loadsMissingLists(loadsMissingLists)
+    : BaseScreen(parent), m_title(title), m_loadsMissingLists(loadsMissingLists)
 {
 }
 
 void GradeClassChooserBase::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     setTitle(m_title);
     setRightItemTitle(QStringLiteral("完成"));
     m_tableView = (new ListScreenKit(this, this, this))->tableView();
@@ -24,14 +24,14 @@ void GradeClassChooserBase::viewDidLoad()
     m_tableView->setSectionHeaderHeight(44);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
 
-    const auto& info = TeacherPermissionAllInfo::shareInstance();
+    const auto& info = TeacherSharedSelections::shareInstance();
     if (info.TPermissionGradeOriginal() || !m_loadsMissingLists) {
         takeLists();
         return;
     }
     QPointer<GradeClassChooserBase> self(this);
-    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
-        [self](const TeacherPermissionAllInfo::GradeList&) {
+    TeacherSelectionRequests::requestPermissionInAllClassSuccess(
+        [self](const TeacherSharedSelections::GradeList&) {
             if (self) {
                 self->takeLists();
             }
@@ -41,10 +41,10 @@ void GradeClassChooserBase::viewDidLoad()
 
 void GradeClassChooserBase::takeLists()
 {
-    const auto& info = TeacherPermissionAllInfo::shareInstance();
+    const auto& info = TeacherSharedSelections::shareInstance();
     m_origionsArrays =
-        info.TPermissionGradeOriginal().value_or(TeacherPermissionAllInfo::GradeList());
-    m_backupArrays = info.TPermissionGradeback().value_or(TeacherPermissionAllInfo::GradeList());
+        info.TPermissionGradeOriginal().value_or(TeacherSharedSelections::GradeList());
+    m_backupArrays = info.TPermissionGradeback().value_or(TeacherSharedSelections::GradeList());
     m_saveComeInorigionsArrays = SelectionCopies::grades(m_origionsArrays);
     m_saveComeInbackupArrays = SelectionCopies::grades(m_backupArrays);
     m_listsTaken = info.TPermissionGradeOriginal().has_value();
@@ -58,7 +58,7 @@ void GradeClassChooserBase::navBarButtonItemAction(QObject* sender)
         // Only lists that were taken are put back: a chooser that never got the lists must not
         // replace the holder's with empty ones.
         if (m_listsTaken) {
-            auto& info = TeacherPermissionAllInfo::shareInstance();
+            auto& info = TeacherSharedSelections::shareInstance();
             info.setTPermissionGradeOriginal(m_saveComeInorigionsArrays);
             info.setTPermissionGradeback(m_saveComeInbackupArrays);
         }
@@ -81,7 +81,7 @@ void GradeClassChooserBase::joinClass()
     for (int i = hasAllGrades() ? 1 : 0; i < m_backupArrays.size(); ++i) {
         const auto& shown = m_backupArrays.at(i);
         const auto full = i < m_origionsArrays.size() ? m_origionsArrays.at(i)->group()
-                                                      : TeacherPermissionAllInfo::ClassList();
+                                                      : TeacherSharedSelections::ClassList();
         if (shown->isCheck()) {
             m_userChooseArrays.append(full);
             continue;
@@ -192,7 +192,7 @@ int GradeClassChooserBase::numberOfRows(TableView*, int section)
 
 TableViewCell* GradeClassChooserBase::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = DailyAttendanceDetailCell::detailCellWithTableView(tableView);
+    auto* cell = CheckRowCell::detailCellWithTableView(tableView);
     cell->setStatus(m_backupArrays.at(indexPath.section)->group().at(indexPath.row));
     cell->setMargin(40);
     return cell;

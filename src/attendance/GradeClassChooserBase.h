@@ -1,28 +1,28 @@
 #pragma once
 // The body of the two class choosers: the teacher's classes one section per grade, with a box
 // on every grade and class and an all-grades box. It edits the shared grade lists of
-// TeacherPermissionAllInfo in place (the next opening shows the last confirmed choice); back
+// TeacherSharedSelections in place (the next opening shows the last confirmed choice); back
 // puts back deep copies taken on entry, "完成" hands the chosen classes to the opener.
 #include "platform/TableView.h"
-#include "session/TeacherPermissionAllInfo.h"
-#include "ui/BaseViewController.h"
+#include "session/TeacherSharedSelections.h"
+#include "ui/BaseScreen.h"
 #include "ui/GradeAndClassSelectorHeadView.h"
 
 #include <functional>
 
-class GradeClassChooserBase : public BaseViewController,
+class GradeClassChooserBase : public BaseScreen,
                               protected TableViewDataSource,
                               protected TableViewDelegate,
                               public GradeAndClassSelectorHeadViewDelegate
 {
     Q_OBJECT
 public:
-    using ChooseBlock = std::function<void(const TeacherPermissionAllInfo::ClassList& classes)>;
+    using ChooseBlock = std::function<void(const TeacherSharedSelections::ClassList& classes)>;
 
     TableView* tableView() const { return m_tableView; }
-    TeacherPermissionAllInfo::GradeList origionsArrays() const { return m_origionsArrays; }
-    TeacherPermissionAllInfo::GradeList backupArrays() const { return m_backupArrays; }
-    TeacherPermissionAllInfo::ClassList userChooseArrays() const { return m_userChooseArrays; }
+    TeacherSharedSelections::GradeList origionsArrays() const { return m_origionsArrays; }
+    TeacherSharedSelections::GradeList backupArrays() const { return m_backupArrays; }
+    TeacherSharedSelections::ClassList userChooseArrays() const { return m_userChooseArrays; }
 
     void navBarButtonItemAction(QObject* sender) override;
     // The answer: every class of a ticked grade, else the ticked classes of the grade.
@@ -57,10 +57,10 @@ private:
     bool m_loadsMissingLists;
     bool m_listsTaken = false;
     TableView* m_tableView = nullptr;
-    TeacherPermissionAllInfo::GradeList m_origionsArrays;
-    TeacherPermissionAllInfo::GradeList m_backupArrays;
-    TeacherPermissionAllInfo::GradeList m_saveComeInorigionsArrays;
-    TeacherPermissionAllInfo::GradeList m_saveComeInbackupArrays;
-    TeacherPermissionAllInfo::ClassList m_userChooseArrays;
+    TeacherSharedSelections::GradeList m_origionsArrays;
+    TeacherSharedSelections::GradeList m_backupArrays;
+    TeacherSharedSelections::GradeList m_saveComeInorigionsArrays;
+    TeacherSharedSelections::GradeList m_saveComeInbackupArrays;
+    TeacherSharedSelections::ClassList m_userChooseArrays;
     ChooseBlock m_block;
 };

@@ -4,18 +4,17 @@
 // their count in the page's state, and an optional whole-school header. It shows the lists its
 // owner gives and reports taps and the pull-down through its callbacks; it requests nothing
 // itself. Unit is the row model, Cell the row it is shown in.
-#include "attendance/LookAllStudentListingStateHeadView.h"
+#include "attendance/GroupCountsModel.h"
 #include "attendance/RefreshTablePage.h"
-#include "attendance/TeacherSeacherResultTableHeadView.h"
-#include "attendance/TeacherSearchGroupModel.h"
+#include "attendance/StateGroupHeaderView.h"
+#include "attendance/WholeSchoolStateHeaderView.h"
 #include "platform/Archive.h"
 
 #include <QPointer>
 #include <functional>
 
 template <class Unit, class Cell>
-class GroupedStateResultView : public RefreshTablePage,
-                               public TeacherSeacherResultTableHeadViewDelegate
+class GroupedStateResultView : public RefreshTablePage, public StateGroupHeaderViewDelegate
 {
 public:
     using UnitModel = Unit;
@@ -106,10 +105,10 @@ public:
     QWidget* viewForHeader(TableView* tableView, int section) override
     {
         if (section == 0 && shift() == 1) {
-            auto* header = LookAllStudentListingStateHeadView::headerViewWithTableView(tableView);
+            auto* header = WholeSchoolStateHeaderView::headerViewWithTableView(tableView);
             int sum = 0;
             for (const Group& group : m_originalA) {
-                sum += TeacherSeacherResultTableHeadView::sumOf(group, m_indentity);
+                sum += StateGroupHeaderView::sumOf(group, m_indentity);
             }
             header->setAllNumebr(sum);
             header->returnSuccess([this] {
@@ -119,7 +118,7 @@ public:
             });
             return header;
         }
-        auto* header = TeacherSeacherResultTableHeadView::headerViewWithTableView(tableView);
+        auto* header = StateGroupHeaderView::headerViewWithTableView(tableView);
         header->setDelegate(this);
         header->setSection(section - shift());
         header->setIndentity(m_indentity);
@@ -140,12 +139,12 @@ public:
         }
     }
 
-    // TeacherSeacherResultTableHeadViewDelegate
-    void resultTableHeadView(TeacherSeacherResultTableHeadView* header, int section,
+    // StateGroupHeaderViewDelegate
+    void resultTableHeadView(StateGroupHeaderView* header, int section,
                              QPushButton* button) override
     {
         Q_UNUSED(button)
-        const QPointer<TeacherSeacherResultTableHeadView> guard(header);
+        const QPointer<StateGroupHeaderView> guard(header);
         toggleGroup(section);
         if (guard && section < m_backupA.size()) {
             guard->setOpen(m_backupA.at(section).isOpen(), true);

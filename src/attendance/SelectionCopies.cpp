@@ -1,31 +1,31 @@
 #include "attendance/SelectionCopies.h"
 
-TeacherPermissionAllInfo::ClassList
-SelectionCopies::classes(const TeacherPermissionAllInfo::ClassList& list)
+TeacherSharedSelections::ClassList
+SelectionCopies::classes(const TeacherSharedSelections::ClassList& list)
 {
-    TeacherPermissionAllInfo::ClassList copy;
+    TeacherSharedSelections::ClassList copy;
     for (const auto& item : list) {
         copy.append(item ? DetailClassModel::initWithCoder(item->encodeWithCoder()) : item);
     }
     return copy;
 }
 
-TeacherPermissionAllInfo::GradeList
-SelectionCopies::grades(const TeacherPermissionAllInfo::GradeList& list)
+TeacherSharedSelections::GradeList
+SelectionCopies::grades(const TeacherSharedSelections::GradeList& list)
 {
-    TeacherPermissionAllInfo::GradeList copy;
+    TeacherSharedSelections::GradeList copy;
     for (const auto& grade : list) {
         copy.append(grade ? GradeGroupModel::initWithCoder(grade->encodeWithCoder()) : grade);
     }
     return copy;
 }
 
-TeacherPermissionAllInfo::TimeList
-SelectionCopies::buckets(const TeacherPermissionAllInfo::TimeList& list)
+TeacherSharedSelections::TimeList
+SelectionCopies::buckets(const TeacherSharedSelections::TimeList& list)
 {
-    TeacherPermissionAllInfo::TimeList copy;
+    TeacherSharedSelections::TimeList copy;
     for (const auto& bucket : list) {
-        copy.append(bucket ? std::make_shared<TeacherChooseTime>(*bucket) : bucket);
+        copy.append(bucket ? std::make_shared<TimeBucketModel>(*bucket) : bucket);
     }
     return copy;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Deep copies of the teacher's shared selection lists: new model objects with the same fields
 // and flags, so that a chooser can put back the state it found on entry.
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 
 namespace SelectionCopies
 {
-TeacherPermissionAllInfo::ClassList classes(const TeacherPermissionAllInfo::ClassList& list);
-TeacherPermissionAllInfo::GradeList grades(const TeacherPermissionAllInfo::GradeList& list);
-TeacherPermissionAllInfo::TimeList buckets(const TeacherPermissionAllInfo::TimeList& list);
+TeacherSharedSelections::ClassList classes(const TeacherSharedSelections::ClassList& list);
+TeacherSharedSelections::GradeList grades(const TeacherSharedSelections::GradeList& list);
+TeacherSharedSelections::TimeList buckets(const TeacherSharedSelections::TimeList& list);
 } // namespace SelectionCopies

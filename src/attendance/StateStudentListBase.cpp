@@ -5,13 +5,13 @@
 #include <QVBoxLayout>
 
 StateStudentListBase::StateStudentListBase(const QString& title, QWidget* parent)
-    : BaseViewController(parent), m_title(title)
+    : BaseScreen(parent), m_title(title)
 {
 }
 
 void StateStudentListBase::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     setTitle(m_title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

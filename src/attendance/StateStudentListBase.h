@@ -4,11 +4,11 @@
 // and locate.
 #include "attendance/StudentListTable.h"
 #include "attendance/StudentPager.h"
-#include "ui/BaseViewController.h"
+#include "ui/BaseScreen.h"
 
 #include <QLabel>
 
-class StateStudentListBase : public BaseViewController
+class StateStudentListBase : public BaseScreen
 {
     Q_OBJECT
 public:

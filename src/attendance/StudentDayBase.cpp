@@ -1,9 +1,9 @@
 #include "attendance/StudentDayBase.h"
 
-#include "attendance/DetailListingNameTableViewCell.h"
+#include "attendance/AttendanceRequests.h"
 #include "attendance/DrillDownValues.h"
-#include "attendance/JDNetWorkRequest.h"
 #include "attendance/StudentRowActions.h"
+#include "attendance/StudentSwipeCell.h"
 #include "ui/ListScreenKit.h"
 #include "ui/Theme.h"
 
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 StudentDayBase::StudentDayBase(const QString& title, QWidget* parent)
-    : BaseViewController(parent), m_title(title)
+    : BaseScreen(parent), m_title(title)
 {
 }
 
@@ -22,7 +22,7 @@ bool StudentDayBase::isNoDataShown() const
 
 void StudentDayBase::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     setTitle(m_title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,8 +68,8 @@ void StudentDayBase::requestDay(const QString& day)
     addContextKeys(context);
     // Two quickly picked days: only the reply of the day now shown may fill the list.
     const RequestSerial::Ticket ticket = m_daySerial.next();
-    JDNetWorkRequest::requestStudentDay(
-        this, context, [this, ticket](const Result<QList<DetailTimeListingModel>>& swipes) {
+    AttendanceRequests::requestStudentDay(
+        this, context, [this, ticket](const Result<QList<StudentSwipeModel>>& swipes) {
             if (!swipes.value || !m_daySerial.isCurrent(ticket)) {
                 return;
             }
@@ -81,7 +81,7 @@ void StudentDayBase::requestDay(const QString& day)
 
 void StudentDayBase::resizeEvent(QResizeEvent* event)
 {
-    BaseViewController::resizeEvent(event);
+    BaseScreen::resizeEvent(event);
     if (m_calendarBackgroundView && m_listHost) {
         m_calendarBackgroundView->setGeometry(m_listHost->geometry());
     }
@@ -101,7 +101,7 @@ void StudentDayBase::toggleCalendar()
     panel->setPalette(p);
     panel->setGeometry(m_listHost->geometry());
     // The calendar lays its days out for the frame it is made with.
-    m_calendar = new MyCalendarItem(QRect(0, 0, width(), panel->height() - height() / 5), panel);
+    m_calendar = new MonthGridView(QRect(0, 0, width(), panel->height() - height() / 5), panel);
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_calendar->setDelegate(this);
     m_calendar->setDate(m_currentDate.date());
@@ -123,7 +123,7 @@ void StudentDayBase::hideCalendar()
     m_calendarBackgroundView = nullptr;
 }
 
-void StudentDayBase::calendarSelectDate(MyCalendarItem*, const QString& date)
+void StudentDayBase::calendarSelectDate(MonthGridView*, const QString& date)
 {
     hideCalendar();
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
@@ -142,11 +142,11 @@ int StudentDayBase::numberOfRows(TableView*, int)
 
 TableViewCell* StudentDayBase::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = DetailListingNameTableViewCell::listNameCellWithTableView(tableView);
+    auto* cell = StudentSwipeCell::listNameCellWithTableView(tableView);
     cell->setStatus(m_listingNames.at(indexPath.row));
     const int row = indexPath.row;
     cell->returnButtonType(
-        [this, row](int action, const DetailTimeListingModel&) { runAction(action, row); });
+        [this, row](int action, const StudentSwipeModel&) { runAction(action, row); });
     return cell;
 }
 
@@ -160,9 +160,9 @@ void StudentDayBase::runAction(int action, int row)
     if (row < 0 || row >= m_listingNames.size()) {
         return;
     }
-    const DetailTimeListingModel& record = m_listingNames.at(row);
+    const StudentSwipeModel& record = m_listingNames.at(row);
     if (action == 0) {
-        StudentRowActions::locate(this, DetailListingNameTableViewCell::terminalImei(record));
+        StudentRowActions::locate(this, StudentSwipeCell::terminalImei(record));
     } else {
         StudentRowActions::call(this, record.tel, &m_telArray);
     }

@@ -2,13 +2,13 @@
 // The body of the two "a student's attendance by date" screens: a header line, a calendar
 // button that opens a month panel over the list, and the student's swipe records of the day
 // with call and locate. A reply for a day no longer shown is dropped.
-#include "attendance/DetailTimeListingModel.h"
+#include "attendance/StudentSwipeModel.h"
 #include "net/RequestSerial.h"
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
-#include "ui/BaseViewController.h"
-#include "ui/GGCalendarDelegate.h"
-#include "ui/MyCalendarItem.h"
+#include "ui/BaseScreen.h"
+#include "ui/MonthGridDelegate.h"
+#include "ui/MonthGridView.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -19,8 +19,8 @@
 
 class ListScreenKit;
 
-class StudentDayBase : public BaseViewController,
-                       public GGCalendarDelegate,
+class StudentDayBase : public BaseScreen,
+                       public MonthGridDelegate,
                        protected TableViewDataSource,
                        protected TableViewDelegate
 {
@@ -32,16 +32,16 @@ public:
     QLabel* headLabel() const { return m_headLabel; }
     QPushButton* calendarButton() const { return m_calendarButton; }
     TableView* tableView() const { return m_tableView; }
-    QList<DetailTimeListingModel> listingNames() const { return m_listingNames; }
+    QList<StudentSwipeModel> listingNames() const { return m_listingNames; }
     QWidget* calendarBackgroundView() const { return m_calendarBackgroundView; }
-    MyCalendarItem* calendar() const { return m_calendar; }
+    MonthGridView* calendar() const { return m_calendar; }
     bool isNoDataShown() const;
     QDateTime currentDate() const { return m_currentDate; }
     QStringList telArray() const { return m_telArray; }
 
     // Opens the panel, or closes it when open.
     void toggleCalendar();
-    void calendarSelectDate(MyCalendarItem* calendar, const QString& date) override;
+    void calendarSelectDate(MonthGridView* calendar, const QString& date) override;
 
 protected:
     StudentDayBase(const QString& title, QWidget* parent);
@@ -76,9 +76,9 @@ private:
     ListScreenKit* m_kit = nullptr;
     QString m_title;
     QDateTime m_currentDate;
-    QList<DetailTimeListingModel> m_listingNames;
+    QList<StudentSwipeModel> m_listingNames;
     QStringList m_telArray;
     QPointer<QWidget> m_calendarBackgroundView;
-    QPointer<MyCalendarItem> m_calendar;
+    QPointer<MonthGridView> m_calendar;
     RequestSerial m_daySerial;
 };

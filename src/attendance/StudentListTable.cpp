@@ -1,8 +1,8 @@
 #include "attendance/StudentListTable.h"
 
-#include "attendance/DetailListingNameHeaderView.h"
+#include "attendance/StudentActionsCell.h"
+#include "attendance/StudentListHeaderView.h"
 #include "attendance/StudentRowActions.h"
-#include "attendance/TeacherSearchResultListCell.h"
 #include "platform/ViewController.h"
 
 StudentListTable::StudentListTable(ViewController* screen, TableView* tableView)
@@ -14,7 +14,7 @@ StudentListTable::StudentListTable(ViewController* screen, TableView* tableView)
     tableView->setRowHeight(50);
 }
 
-void StudentListTable::setRecords(const QList<DetailTimeListingModel>& records)
+void StudentListTable::setRecords(const QList<StudentSwipeModel>& records)
 {
     m_dicStudentArray = records;
     for (auto& record : m_dicStudentArray) {
@@ -23,7 +23,7 @@ void StudentListTable::setRecords(const QList<DetailTimeListingModel>& records)
     m_tableView->reloadData();
 }
 
-void StudentListTable::appendRecords(const QList<DetailTimeListingModel>& records)
+void StudentListTable::appendRecords(const QList<StudentSwipeModel>& records)
 {
     m_dicStudentArray.append(records);
     m_tableView->reloadData();
@@ -59,21 +59,20 @@ int StudentListTable::numberOfRows(TableView*, int section)
 
 TableViewCell* StudentListTable::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = TeacherSearchResultListCell::listCellWithTableView(tableView);
+    auto* cell = StudentActionsCell::listCellWithTableView(tableView);
     cell->setState(m_dicStudentArray.at(indexPath.section));
     const int section = indexPath.section;
     cell->returnButtonTheTypeAndStateBlock(
-        [this, section](int action, const DetailTimeListingModel&) { runAction(action, section); });
+        [this, section](int action, const StudentSwipeModel&) { runAction(action, section); });
     return cell;
 }
 
 QWidget* StudentListTable::viewForHeader(TableView* tableView, int section)
 {
-    auto* header = DetailListingNameHeaderView::listingNameHeaderViewWithTableView(tableView);
+    auto* header = StudentListHeaderView::listingNameHeaderViewWithTableView(tableView);
     header->setStatus(m_dicStudentArray.at(section));
     header->setSection(section);
-    header->setDelegate(
-        [this](DetailListingNameHeaderView*, int tapped) { didClickHeadView(tapped); });
+    header->setDelegate([this](StudentListHeaderView*, int tapped) { didClickHeadView(tapped); });
     return header;
 }
 
@@ -92,7 +91,7 @@ void StudentListTable::runAction(int action, int section)
     if (section < 0 || section >= m_dicStudentArray.size()) {
         return;
     }
-    const DetailTimeListingModel& record = m_dicStudentArray.at(section);
+    const StudentSwipeModel& record = m_dicStudentArray.at(section);
     if (action == 0) {
         StudentRowActions::locate(m_screen, record.IMEI);
     } else {

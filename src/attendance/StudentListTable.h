@@ -2,7 +2,7 @@
 // The rows of a teacher's student list: one section per student record, a header with the
 // student, and under the one open student a row with locate and call. At most one student is
 // open; the row's buttons run the shared call and locate actions for that student.
-#include "attendance/DetailTimeListingModel.h"
+#include "attendance/StudentSwipeModel.h"
 #include "platform/TableView.h"
 
 #include <QList>
@@ -19,11 +19,11 @@ public:
     // screen runs the actions (its stack shows the map, its view the number sheet).
     StudentListTable(ViewController* screen, TableView* tableView);
 
-    QList<DetailTimeListingModel> dicStudentArray() const { return m_dicStudentArray; }
+    QList<StudentSwipeModel> dicStudentArray() const { return m_dicStudentArray; }
     // A refresh: new records, every student closed.
-    void setRecords(const QList<DetailTimeListingModel>& records);
+    void setRecords(const QList<StudentSwipeModel>& records);
     // A further page: added behind, the open student stays open.
-    void appendRecords(const QList<DetailTimeListingModel>& records);
+    void appendRecords(const QList<StudentSwipeModel>& records);
     int saveLastOpenSection() const { return m_saveLastOpenSection; }
     QStringList telArray() const { return m_telArray; }
 
@@ -42,7 +42,7 @@ private:
 
     QPointer<ViewController> m_screen;
     QPointer<TableView> m_tableView;
-    QList<DetailTimeListingModel> m_dicStudentArray;
+    QList<StudentSwipeModel> m_dicStudentArray;
     int m_saveLastOpenSection = 0;
     QStringList m_telArray;
 };

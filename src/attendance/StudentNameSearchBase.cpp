@@ -1,8 +1,8 @@
 #include "attendance/StudentNameSearchBase.h"
 
-#include "attendance/DetailListingChooseNameTableViewCell.h"
+#include "attendance/NameSearchResultCell.h"
 #include "ui/Theme.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -10,13 +10,13 @@
 
 StudentNameSearchBase::StudentNameSearchBase(const QString& title, const QString& fieldName,
                                              QWidget* parent)
-    : BaseViewController(parent), m_title(title), m_fieldName(fieldName)
+    : BaseScreen(parent), m_title(title), m_fieldName(fieldName)
 {
 }
 
 void StudentNameSearchBase::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     setTitle(m_title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 10, 0, 0);
@@ -74,8 +74,8 @@ void StudentNameSearchBase::showResults(RequestSerial::Ticket ticket, const QVar
     m_gradeNames = texts;
     if (results.isEmpty()) {
         m_tableView->hide();
-        XZAlertView::shareInstance().showMessage(QStringLiteral("未搜索到该学生"),
-                                                 QStringLiteral("确定"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("未搜索到该学生"),
+                                                    QStringLiteral("确定"));
     } else if (results.size() == 1) {
         m_tableView->hide();
         m_tempRow = 0;
@@ -100,7 +100,7 @@ int StudentNameSearchBase::numberOfRows(TableView*, int)
 
 TableViewCell* StudentNameSearchBase::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = DetailListingChooseNameTableViewCell::listNameCellWithTableView(tableView);
+    auto* cell = NameSearchResultCell::listNameCellWithTableView(tableView);
     cell->nameLabel()->setText(studentNameAt(indexPath.row));
     cell->classNameLabel()->setText(m_gradeNames.value(indexPath.row));
     return cell;

@@ -5,14 +5,14 @@
 // the field holds by now.
 #include "net/RequestSerial.h"
 #include "platform/TableView.h"
-#include "ui/BaseViewController.h"
+#include "ui/BaseScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QVariantList>
 
-class StudentNameSearchBase : public BaseViewController,
+class StudentNameSearchBase : public BaseScreen,
                               protected TableViewDataSource,
                               protected TableViewDelegate
 {

@@ -63,9 +63,9 @@ void StudentPager::refresh()
 
 void StudentPager::applyPage(const QVariantList& rows, bool refresh)
 {
-    QList<DetailTimeListingModel> records;
+    QList<StudentSwipeModel> records;
     for (const QVariant& row : rows) {
-        records.append(DetailTimeListingModel::fromDictionary(row.toMap()));
+        records.append(StudentSwipeModel::fromDictionary(row.toMap()));
     }
     if (refresh) {
         m_pageIndex = records.isEmpty() ? 0 : 1;

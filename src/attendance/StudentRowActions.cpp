@@ -5,7 +5,7 @@
 #include "platform/PhoneDialer.h"
 #include "platform/ViewController.h"
 #include "ui/MapLocationEntry.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QPointer>
 
@@ -24,7 +24,7 @@ void StudentRowActions::call(QWidget* screen, const QString& tel, QStringList* t
         *telArray = pieces;
     }
     if (pieces.isEmpty()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("暂无该联系人的手机号!"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("暂无该联系人的手机号!"));
         return;
     }
     if (pieces.size() == 1) {

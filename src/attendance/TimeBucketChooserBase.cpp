@@ -1,13 +1,13 @@
 #include "attendance/TimeBucketChooserBase.h"
 
-#include "attendance/DailyAttendanceDetailCell.h"
+#include "attendance/CheckRowCell.h"
 #include "attendance/SelectionCopies.h"
 #include "platform/NavigationController.h"
-#include "session/TeacherSelectionRequest.h"
+#include "session/TeacherSelectionRequests.h"
 #include "ui/ListScreenKit.h"
 
 TimeBucketChooserBase::TimeBucketChooserBase(qint64 type, QWidget* parent)
-    : BaseViewController(parent), m_type(type)
+    : BaseScreen(parent), m_type(type)
 {
 }
 
@@ -18,7 +18,7 @@ bool TimeBucketChooserBase::isEmptyPictureShown() const
 
 void TimeBucketChooserBase::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     setTitle(isDaily() ? QStringLiteral("日常考勤") : QStringLiteral("宿舍考勤"));
     setRightItemTitle(QStringLiteral("完成"));
     m_kit = new ListScreenKit(this, this, this);
@@ -26,16 +26,16 @@ void TimeBucketChooserBase::viewDidLoad()
     m_tableView->setRowHeight(44);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
 
-    const auto& info = TeacherPermissionAllInfo::shareInstance();
+    const auto& info = TeacherSharedSelections::shareInstance();
     const auto shared = isDaily() ? info.TPermissionTimeIV() : info.TPermissionDorTimeIV();
     if (shared || !isDaily()) {
-        takeRows(shared.value_or(TeacherPermissionAllInfo::TimeList()));
+        takeRows(shared.value_or(TeacherSharedSelections::TimeList()));
         return;
     }
     QPointer<TimeBucketChooserBase> self(this);
-    TeacherSelectionRequest::netWorkRequestTimeBucket(
+    TeacherSelectionRequests::netWorkRequestTimeBucket(
         0,
-        [self](const TeacherPermissionAllInfo::TimeList& rows) {
+        [self](const TeacherSharedSelections::TimeList& rows) {
             if (self) {
                 self->takeRows(rows);
             }
@@ -43,7 +43,7 @@ void TimeBucketChooserBase::viewDidLoad()
         {});
 }
 
-void TimeBucketChooserBase::takeRows(const TeacherPermissionAllInfo::TimeList& rows)
+void TimeBucketChooserBase::takeRows(const TeacherSharedSelections::TimeList& rows)
 {
     m_trueArrays = rows;
     m_comeIvSaveLastOriginals = SelectionCopies::buckets(rows);
@@ -61,12 +61,12 @@ void TimeBucketChooserBase::takeRows(const TeacherPermissionAllInfo::TimeList& r
     m_kit->showEmpty(m_trueArrays.isEmpty());
 }
 
-std::optional<TeacherPermissionAllInfo::TimeList> TimeBucketChooserBase::saveChooseTime() const
+std::optional<TeacherSharedSelections::TimeList> TimeBucketChooserBase::saveChooseTime() const
 {
     if (isDaily() && m_trueArrays.isEmpty()) {
         return std::nullopt;
     }
-    TeacherPermissionAllInfo::TimeList answer;
+    TeacherSharedSelections::TimeList answer;
     for (int row = 0; row < m_trueArrays.size(); ++row) {
         if (!m_trueArrays.at(row)->isChoose()) {
             continue;
@@ -86,7 +86,7 @@ void TimeBucketChooserBase::navBarButtonItemAction(QObject* sender)
     if (sender == backBtnItem()) {
         // A chooser whose rows never came puts nothing back: the holder keeps what it has.
         if (m_rowsTaken) {
-            auto& info = TeacherPermissionAllInfo::shareInstance();
+            auto& info = TeacherSharedSelections::shareInstance();
             if (isDaily()) {
                 info.setTPermissionTimeIV(m_comeIvSaveLastOriginals);
             } else {
@@ -112,7 +112,7 @@ int TimeBucketChooserBase::numberOfRows(TableView*, int)
 
 TableViewCell* TimeBucketChooserBase::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = DailyAttendanceDetailCell::detailCellWithTableView(tableView);
+    auto* cell = CheckRowCell::detailCellWithTableView(tableView);
     const auto& bucket = m_trueArrays.at(indexPath.row);
     cell->setDetailTime(bucket->name());
     cell->checkBtn()->setSelected(bucket->isChoose());

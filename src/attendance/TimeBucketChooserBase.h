@@ -4,8 +4,8 @@
 // next opening shows the last confirmed choice; back puts back a deep copy taken on entry.
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
-#include "session/TeacherPermissionAllInfo.h"
-#include "ui/BaseViewController.h"
+#include "session/TeacherSharedSelections.h"
+#include "ui/BaseScreen.h"
 
 #include <QPointer>
 #include <functional>
@@ -13,7 +13,7 @@
 
 class ListScreenKit;
 
-class TimeBucketChooserBase : public BaseViewController,
+class TimeBucketChooserBase : public BaseScreen,
                               protected TableViewDataSource,
                               protected TableViewDelegate
 {
@@ -21,18 +21,18 @@ class TimeBucketChooserBase : public BaseViewController,
 public:
     // No list (daily chooser without buckets), or the chosen buckets.
     using ChooseBlock =
-        std::function<void(const std::optional<TeacherPermissionAllInfo::TimeList>& buckets)>;
+        std::function<void(const std::optional<TeacherSharedSelections::TimeList>& buckets)>;
     static constexpr int kNoRow = 9999;
 
     void returnChooseTimeIV(ChooseBlock block) { m_block = std::move(block); }
 
     TableView* tableView() const { return m_tableView; }
-    TeacherPermissionAllInfo::TimeList trueArrays() const { return m_trueArrays; }
+    TeacherSharedSelections::TimeList trueArrays() const { return m_trueArrays; }
     int lastRow() const { return m_lastRow; }
     bool isEmptyPictureShown() const;
 
     void navBarButtonItemAction(QObject* sender) override;
-    std::optional<TeacherPermissionAllInfo::TimeList> saveChooseTime() const;
+    std::optional<TeacherSharedSelections::TimeList> saveChooseTime() const;
 
 protected:
     // type 0 daily (TPermissionTimeIV, requested when missing), 2 dormitory.
@@ -46,14 +46,14 @@ protected:
 
 private:
     bool isDaily() const { return m_type == 0; }
-    void takeRows(const TeacherPermissionAllInfo::TimeList& rows);
+    void takeRows(const TeacherSharedSelections::TimeList& rows);
 
     qint64 m_type;
     bool m_rowsTaken = false;
     TableView* m_tableView = nullptr;
     ListScreenKit* m_kit = nullptr;
-    TeacherPermissionAllInfo::TimeList m_trueArrays;
-    TeacherPermissionAllInfo::TimeList m_comeIvSaveLastOriginals;
+    TeacherSharedSelections::TimeList m_trueArrays;
+    TeacherSharedSelections::TimeList m_comeIvSaveLastOriginals;
     int m_lastRow = kNoRow;
     ChooseBlock m_block;
 };

@@ -2,7 +2,7 @@
 
 #include "common/CommonLog.h"
 #include "common/CrashReport.h"
-#include "common/CrashReportRequest.h"
+#include "common/CrashReportRequests.h"
 #include "net/RequestPresenter.h"
 #include "platform/Application.h"
 
@@ -117,8 +117,8 @@ int CrashReporter::runReporter(const QString& reportFile)
                 return;
             }
             // Whatever the reply, the report has been given its chance.
-            CrashReportRequest::sendReport(nullptr, deviceName, systemVersion, appVersion, text,
-                                           [run](const Result<bool>&) { run->finish(0); });
+            CrashReportRequests::sendReport(nullptr, deviceName, systemVersion, appVersion, text,
+                                            [run](const Result<bool>&) { run->finish(0); });
         });
 
     // Something else quitting the event loops (the last window closing) must not cut the

@@ -1,17 +1,15 @@
 #include "growth/GrowthScenes.h"
 
 #include "growth/activity/ActivityScenes.h"
-#include "growth/record/CGProcess_noReadViewController.h"
-#include "growth/record/GrowthProcessMainViewController.h"
+#include "growth/record/GrowthTimelineScreen.h"
+#include "growth/record/GrowthUnreadScreen.h"
 #include "platform/Storyboard.h"
 
 void registerGrowthScenes()
 {
     registerActivityScenes();
-    Storyboard::registerScene(GrowthProcessMainViewController::kStoryboard,
-                              GrowthProcessMainViewController::kIdentifier,
-                              [] { return new GrowthProcessMainViewController; });
-    Storyboard::registerScene(CGProcess_noReadViewController::kStoryboard,
-                              CGProcess_noReadViewController::kIdentifier,
-                              [] { return new CGProcess_noReadViewController; });
+    Storyboard::registerScene(GrowthTimelineScreen::kStoryboard, GrowthTimelineScreen::kIdentifier,
+                              [] { return new GrowthTimelineScreen; });
+    Storyboard::registerScene(GrowthUnreadScreen::kStoryboard, GrowthUnreadScreen::kIdentifier,
+                              [] { return new GrowthUnreadScreen; });
 }

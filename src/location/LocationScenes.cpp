@@ -1,26 +1,26 @@
 #include "location/LocationScenes.h"
 
-#include "location/fence/AddNewFenceViewController.h"
-#include "location/fence/CGGradeViewController.h"
-#include "location/fence/CGMainFenceViewController.h"
-#include "location/fence/FenceSettingViewController.h"
-#include "location/footprints/MapChangeTimeViewController.h"
-#include "location/footprints/MapFootPrintsViewController.h"
-#include "location/map/BDMapView.h"
+#include "location/fence/FenceEditorScreen.h"
+#include "location/fence/FenceGradeListScreen.h"
+#include "location/fence/FenceListScreen.h"
+#include "location/fence/TerminalFenceListScreen.h"
+#include "location/footprints/FootprintPeriodScreen.h"
+#include "location/footprints/FootprintsScreen.h"
 #include "location/map/LeafletMapRenderer.h"
-#include "location/screen/MapLocationViewController.h"
-#include "location/screen/MapSearchViewController.h"
-#include "location/video/CGVCRViewController.h"
-#include "location/video/CGVideoChangeTimeViewController.h"
-#include "location/video/CGVideoListViewController.h"
-#include "location/video/VideoOnlineViewController.h"
+#include "location/map/SharedMapView.h"
+#include "location/screen/LocationMapScreen.h"
+#include "location/screen/MapPupilSearchScreen.h"
+#include "location/video/CameraGridScreen.h"
+#include "location/video/RecordingPeriodScreen.h"
+#include "location/video/RecordingPlaybackScreen.h"
+#include "location/video/VideoPlayerScreen.h"
 #include "platform/Storyboard.h"
 
 void registerLocationScenes(std::function<WebViewFactory*()> webViews)
 {
     if (webViews) {
-        BDMapView::setRendererFactory(
-            [webViews](BDMapView* map, QWidget* canvas) -> std::unique_ptr<MapRenderer> {
+        SharedMapView::setRendererFactory(
+            [webViews](SharedMapView* map, QWidget* canvas) -> std::unique_ptr<MapRenderer> {
                 WebViewFactory* factory = webViews();
                 if (!factory) {
                     return nullptr;
@@ -30,35 +30,35 @@ void registerLocationScenes(std::function<WebViewFactory*()> webViews)
     }
     const QString map = QStringLiteral("Map");
     Storyboard::registerScene(map, QStringLiteral("MapLocationViewController"),
-                              [] { return new MapLocationViewController; });
+                              [] { return new LocationMapScreen; });
     Storyboard::registerScene(map, QStringLiteral("MapSearchViewController"),
-                              [] { return new MapSearchViewController; });
+                              [] { return new MapPupilSearchScreen; });
     const QString video = QStringLiteral("VideoMonitoring");
     Storyboard::registerScene(video, QStringLiteral("CGVideoListViewController"),
-                              [] { return new CGVideoListViewController; });
+                              [] { return new CameraGridScreen; });
     Storyboard::registerScene(video, QStringLiteral("VideoOnlineViewController"),
-                              [] { return new VideoOnlineViewController; });
+                              [] { return new VideoPlayerScreen; });
     Storyboard::registerScene(video, QStringLiteral("CGVideoChangeTimeViewController"),
-                              [] { return new CGVideoChangeTimeViewController; });
+                              [] { return new RecordingPeriodScreen; });
     Storyboard::registerScene(video, QStringLiteral("CGVCRViewController"),
-                              [] { return new CGVCRViewController; });
+                              [] { return new RecordingPlaybackScreen; });
 
     const QString main = QStringLiteral("Main");
     Storyboard::registerScene(main, QStringLiteral("CGMainFenceViewController"),
-                              [] { return new CGMainFenceViewController; });
+                              [] { return new FenceListScreen; });
     Storyboard::registerScene(main, QStringLiteral("AddNewFenceViewController"),
-                              [] { return new AddNewFenceViewController; });
+                              [] { return new FenceEditorScreen; });
     Storyboard::registerScene(main, QStringLiteral("CGGradeViewController"),
-                              [] { return new CGGradeViewController; });
+                              [] { return new FenceGradeListScreen; });
     Storyboard::registerScene(main, QStringLiteral("CGClassListViewController"),
-                              [] { return new CGClassListViewController; });
+                              [] { return new FenceClassListScreen; });
     Storyboard::registerScene(main, QStringLiteral("CGStudentFenceListViewController"),
-                              [] { return new CGStudentFenceListViewController; });
+                              [] { return new ClassFenceListScreen; });
     Storyboard::registerScene(map, QStringLiteral("MapChangeTimeViewController"),
-                              [] { return new MapChangeTimeViewController; });
+                              [] { return new FootprintPeriodScreen; });
     Storyboard::registerScene(map, QStringLiteral("MapFootPrintsViewController"),
-                              [] { return new MapFootPrintsViewController; });
+                              [] { return new FootprintsScreen; });
     Storyboard::registerScene(QStringLiteral("LocationSetting"),
                               QStringLiteral("FenceSettingViewController"),
-                              [] { return new FenceSettingViewController; });
+                              [] { return new TerminalFenceListScreen; });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The watch actions the map screens offer for one terminal: switching listening on (7/51) and
 // making the watch ring (7/52, once the user has confirmed). The requests and the reading of
-// their answers are ConfigConnector's; this adds what the user is told before they go.
-#include "terminal/net/ConfigConnector.h"
+// their answers are TerminalSettingsRequests's; this adds what the user is told before they go.
+#include "terminal/net/TerminalSettingsRequests.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +13,7 @@ class WatchRequests
 public:
     WatchRequests() = delete;
 
-    using ListenOutcome = ConfigConnector::ListenOutcome;
+    using ListenOutcome = TerminalSettingsRequests::ListenOutcome;
 
     // Tells the user it is starting, then sends 7/51 without the progress overlay; the block
     // runs only when a reply came (request failures are told by the request layer).

@@ -171,10 +171,10 @@ QWidget* ClassParentsTable::viewForHeader(TableView*, int section)
 {
     ParentsHeader* header = nullptr;
     if (m_choosing) {
-        auto* multiple = CGParentsMutipleHeader::parentsHeader();
+        auto* multiple = PickerClassHeaderView::parentsHeader();
         multiple->setSection(section);
         multiple->setDelegate(this);
-        multiple->changeMutipleState(m_sections.contains(section));
+        multiple->changeMultipleState(m_sections.contains(section));
         header = multiple;
     } else {
         header = ParentsHeader::parentsHeader();
@@ -227,12 +227,12 @@ void ClassParentsTable::updateSectionCheck(int section)
         m_sections.remove(section);
     }
     if (auto* header =
-            findChild<CGParentsMutipleHeader*>(QStringLiteral("classHeader%1").arg(section))) {
-        header->changeMutipleState(m_sections.contains(section));
+            findChild<PickerClassHeaderView*>(QStringLiteral("classHeader%1").arg(section))) {
+        header->changeMultipleState(m_sections.contains(section));
     }
 }
 
-void ClassParentsTable::parentsMutipleHeader(CGParentsMutipleHeader* header, Button* selectedBtn)
+void ClassParentsTable::parentsMultipleHeader(PickerClassHeaderView* header, Button* selectedBtn)
 {
     const int section = header->section();
     if (section < 0 || section >= m_classes.size()) {

@@ -4,10 +4,10 @@
 // picker rows and whole classes are checked, and the checks are kept as positions. Collapsed
 // classes show only their counts, so the parents may come later: they are decoded after the
 // first paint, or at once by whatever needs them first.
-#include "messages/CGParentsMutipleHeader.h"
 #include "messages/ContactActionRows.h"
 #include "messages/ContactsClassInfoModel.h"
 #include "messages/ParentsContactsCell.h"
+#include "messages/PickerClassHeaderView.h"
 #include "platform/TableView.h"
 
 #include <QSet>
@@ -19,7 +19,7 @@ class ClassParentsTable : public TableView,
                           public TableViewDataSource,
                           public TableViewDelegate,
                           public ParentsContactsCellDelegate,
-                          public CGParentsMutipleHeaderDelegate
+                          public PickerClassHeaderViewDelegate
 {
     Q_OBJECT
 public:
@@ -58,7 +58,7 @@ public:
     QWidget* viewForHeader(TableView* tableView, int section) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
     void parentContactsCell(ParentsContactsCell* cell, Button* touchSelectedBtn) override;
-    void parentsMutipleHeader(CGParentsMutipleHeader* header, Button* selectedBtn) override;
+    void parentsMultipleHeader(PickerClassHeaderView* header, Button* selectedBtn) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,11 @@
 #include "messages/ComposeScenes.h"
 
-#include "messages/CGHomework_Subject_ViewController.h"
-#include "messages/CGNotificationNetwork.h"
+#include "messages/ComposeClassChooserScreen.h"
 #include "messages/ComposeKinds.h"
-#include "messages/NotificationPubishVC.h"
-#include "messages/PublishHomeworkVC.h"
-#include "messages/PublishViewController.h"
+#include "messages/ComposeScreen.h"
+#include "messages/NoticePublishScreen.h"
+#include "messages/NoticeRequests.h"
+#include "messages/SubjectChooserScreen.h"
 #include "platform/Storyboard.h"
 
 namespace
@@ -17,7 +17,7 @@ void registerComposeKinds()
 {
     ComposeKinds::setLoad(QStringLiteral("notice"),
                           [](QObject* owner, const QString& id, ComposeKinds::Loaded loaded) {
-                              CGNotificationNetwork::notification_networkWithEdit(
+                              NoticeRequests::notification_networkWithEdit(
                                   owner, id, [loaded](bool ok, const NotificationDetailsModel& m) {
                                       if (!ok) {
                                           loaded(false, {});
@@ -34,7 +34,7 @@ void registerComposeKinds()
                           });
     ComposeKinds::setWrite(
         QStringLiteral("notice"), [](QObject* owner, const ComposeDraft& d, WriteBlock done) {
-            CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
+            NoticeRequests::notification_networkByPublishWith_isModifyNotification(
                 owner, d.modify, d.modify ? d.id : QString(), d.text, d.classIds, d.groupIds, d.sms,
                 d.planTime, d.pictures.urlText(), d.getterType != 0, d.title, std::move(done));
         });
@@ -45,15 +45,15 @@ void registerComposeKinds()
 void registerComposeScenes()
 {
     registerComposeKinds();
-    Storyboard::registerScene(PublishViewController::storyboardName(),
-                              PublishViewController::identifier(),
-                              [] { return new PublishViewController(); });
-    Storyboard::registerScene(PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier(),
-                              [] { return new PublishHomeworkVC(); });
-    Storyboard::registerScene(CGHomework_Subject_ViewController::storyboardName(),
-                              CGHomework_Subject_ViewController::identifier(),
-                              [] { return new CGHomework_Subject_ViewController(); });
-    Storyboard::registerScene(NotificationPubishVC::storyboardName(),
-                              NotificationPubishVC::identifier(),
-                              [] { return new NotificationPubishVC(); });
+    Storyboard::registerScene(ComposeScreen::storyboardName(), ComposeScreen::identifier(),
+                              [] { return new ComposeScreen(); });
+    Storyboard::registerScene(ComposeClassChooserScreen::storyboardName(),
+                              ComposeClassChooserScreen::identifier(),
+                              [] { return new ComposeClassChooserScreen(); });
+    Storyboard::registerScene(SubjectChooserScreen::storyboardName(),
+                              SubjectChooserScreen::identifier(),
+                              [] { return new SubjectChooserScreen(); });
+    Storyboard::registerScene(NoticePublishScreen::storyboardName(),
+                              NoticePublishScreen::identifier(),
+                              [] { return new NoticePublishScreen(); });
 }

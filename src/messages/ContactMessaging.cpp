@@ -6,7 +6,7 @@
 #include "platform/Storyboard.h"
 #include "platform/ViewController.h"
 #include "session/BaseUser.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 namespace
 {
@@ -116,5 +116,5 @@ void ContactMessaging::showMessageViewWithTel(const QString& tel)
 
 void ContactMessaging::alertWithTitle(const QString& title, const QString& msg)
 {
-    XZAlertView::shareInstance().showTitle(title, msg, QStringLiteral("确定"), QString(), {});
+    AlertPresenter::shareInstance().showTitle(title, msg, QStringLiteral("确定"), QString(), {});
 }

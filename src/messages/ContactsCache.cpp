@@ -1,6 +1,6 @@
 #include "messages/ContactsCache.h"
 
-#include "messages/ContactsConnector.h"
+#include "messages/ContactsRequests.h"
 #include "messages/MessagesLog.h"
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
@@ -239,7 +239,7 @@ QStringList ContactsCache::lettersOf(const TeacherSections& all27)
     QStringList letters;
     for (int i = 0; i < all27.size(); ++i) {
         if (!all27.at(i).isEmpty()) {
-            letters.append(ContactsConnector::letterOfSection(i));
+            letters.append(ContactsRequests::letterOfSection(i));
         }
     }
     return letters;

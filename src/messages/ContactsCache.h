@@ -2,7 +2,7 @@
 // The contact lists kept in archive files of the documents folder, so that the contact pages
 // open without a request. Each file holds one root object; an emptied, missing, damaged or
 // foreign file reads as "not loaded" (std::nullopt) and is simply written over by the next
-// successful load. CGContactsTool empties them.
+// successful load. ContactCacheCleaner empties them.
 #include "messages/ContactsClassInfoModel.h"
 #include "messages/ParentContactsInfoModel.h"
 #include "messages/TeacherContactsInfo.h"

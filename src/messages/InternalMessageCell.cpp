@@ -73,7 +73,7 @@ void InternalMessageCell::setModel(const InternalMessageModel& model)
     setIcon(model.status != 0);
 }
 
-void InternalMessageCell::setTerminalModel(const CGAllTerminalSelResult& model)
+void InternalMessageCell::setTerminalModel(const ChatTerminalModel& model)
 {
     m_terminal = model;
     m_model.reset();

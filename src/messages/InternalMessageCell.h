@@ -2,7 +2,7 @@
 // One row of the conversation list: a conversation (the other side's name, the child's name
 // or "教师", the day of the last message, a new-message icon while unread) or a child's
 // terminal ("手表：" and its IMEI).
-#include "messages/CGAllTerminalSelResult.h"
+#include "messages/ChatTerminalModel.h"
 #include "messages/InternalMessageModel.h"
 #include "platform/TableViewCell.h"
 
@@ -28,9 +28,9 @@ public:
 
     // Setting one clears the other.
     void setModel(const InternalMessageModel& model);
-    void setTerminalModel(const CGAllTerminalSelResult& model);
+    void setTerminalModel(const ChatTerminalModel& model);
     const std::optional<InternalMessageModel>& model() const { return m_model; }
-    const std::optional<CGAllTerminalSelResult>& terminalModel() const { return m_terminal; }
+    const std::optional<ChatTerminalModel>& terminalModel() const { return m_terminal; }
 
     // The date part of a service time: up to its first "T", the whole text without one.
     static QString dayOf(const QString& serverTime);
@@ -48,5 +48,5 @@ private:
     QLabel* m_timeLbl;
     QString m_iconName;
     std::optional<InternalMessageModel> m_model;
-    std::optional<CGAllTerminalSelResult> m_terminal;
+    std::optional<ChatTerminalModel> m_terminal;
 };

@@ -1,6 +1,6 @@
 #include "messages/MessageCell.h"
 
-#include "common/FileTool.h"
+#include "common/TerminalVoiceFiles.h"
 #include "messages/MessageCellDelegate.h"
 #include "messages/MessageUrl.h"
 #include "platform/Button.h"
@@ -8,11 +8,11 @@
 #include "platform/WebImageLoading.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
-#include "ui/CGShowHeaderImageView.h"
-#include "ui/CGStatusBtn.h"
 #include "ui/CopyButton.h"
+#include "ui/PictureOverlayOpener.h"
+#include "ui/SendStateButton.h"
 #include "ui/Theme.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QFutureWatcher>
 #include <QImageReader>
@@ -102,7 +102,7 @@ QPixmap defaultHead()
 MessageCell::MessageCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(reuseIdentifier, Style::Default, parent), m_timeBtn(new Button(contentView())),
       m_iconView(new ImageView(contentView())), m_contentBtn(new CopyButton(contentView())),
-      m_secondLbl(new QLabel(contentView())), m_statusBtn(new CGStatusBtn(contentView())),
+      m_secondLbl(new QLabel(contentView())), m_statusBtn(new SendStateButton(contentView())),
       m_bubbleText(new MessageBubbleText(m_contentBtn))
 {
     setSelectionStyle(SelectionStyle::None);
@@ -239,7 +239,7 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
     }
 }
 
-void MessageCell::setupVoiceDetail(const CGWatchVoiceModel& v)
+void MessageCell::setupVoiceDetail(const TerminalVoiceMessageModel& v)
 {
     m_type = Voice;
     m_bubbleText->hide();
@@ -257,7 +257,7 @@ void MessageCell::setupVoiceDetail(const CGWatchVoiceModel& v)
     WebImageLoading::beginLoad(m_contentBtn, QUrl());
     m_contentBtn->setImage(voicePixmap(0, m_ownVoice));
     m_contentBtn->setImage(voicePixmap(0, m_ownVoice), Button::ControlState::Selected);
-    const double seconds = FileTool::getAutioDurationWitlUrl(v.url, v.imei);
+    const double seconds = TerminalVoiceFiles::getAutioDurationWitlUrl(v.url, v.imei);
     const QString text =
         seconds == 0 ? QString() : QStringLiteral("%1'").arg(qint64(std::floor(seconds)));
     m_secondLbl->setText(text);
@@ -298,10 +298,10 @@ void MessageCell::showBigImage()
 {
     const auto& message = m_frame.messageDetail();
     if (message && !message->img.isEmpty()) {
-        CGShowHeaderImageView::showHeaderImageWithUrl(window(),
-                                                      MessageUrl::resolve(message->img).toString());
+        PictureOverlayOpener::showHeaderImageWithUrl(window(),
+                                                     MessageUrl::resolve(message->img).toString());
     } else {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("没有大图"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("没有大图"));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 class Button;
-class CGStatusBtn;
+class SendStateButton;
 class CopyButton;
 class ImageView;
 class MessageBubbleText;
@@ -37,7 +37,7 @@ public:
     Button* timeBtn() const { return m_timeBtn; }
     ImageView* iconView() const { return m_iconView; }
     CopyButton* contentBtn() const { return m_contentBtn; }
-    CGStatusBtn* statusBtn() const { return m_statusBtn; }
+    SendStateButton* statusBtn() const { return m_statusBtn; }
     QLabel* secondLbl() const { return m_secondLbl; }
 
     // The picture shown while a bubble's picture loads, and when it cannot.
@@ -48,7 +48,7 @@ protected:
 
 private:
     void setupMessageDetail(const MessageDetailModel& message);
-    void setupVoiceDetail(const CGWatchVoiceModel& voice);
+    void setupVoiceDetail(const TerminalVoiceMessageModel& voice);
     void setBubbleBackground(bool own);
     void contentBtnClicked();
     void statusBtnClick();
@@ -62,7 +62,7 @@ private:
     ImageView* m_iconView;
     CopyButton* m_contentBtn;
     QLabel* m_secondLbl;
-    CGStatusBtn* m_statusBtn;
+    SendStateButton* m_statusBtn;
     MessageBubbleText* m_bubbleText;
     QTimer m_animation;
     int m_animationFrame = 0;

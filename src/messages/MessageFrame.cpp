@@ -1,8 +1,8 @@
 #include "messages/MessageFrame.h"
 
-#include "common/FileTool.h"
 #include "common/ShownText.h"
-#include "common/TimeStr.h"
+#include "common/TerminalVoiceFiles.h"
+#include "common/TimeTexts.h"
 #include "platform/AppWindow.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
@@ -76,7 +76,7 @@ QString MessageFrame::boundedText(const QString& text)
     return ShownText::bounded(text, kMaxShownChars, kMaxShownLines);
 }
 
-void MessageFrame::setVoiceModel(const CGWatchVoiceModel& voice)
+void MessageFrame::setVoiceModel(const TerminalVoiceMessageModel& voice)
 {
     m_voice = voice;
     m_message.reset();
@@ -85,7 +85,7 @@ void MessageFrame::setVoiceModel(const CGWatchVoiceModel& voice)
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool own = identity && voice.uid == identity->uid().toLongLong();
     layoutCommon(voice.showTime, own);
-    const double duration = FileTool::downLoadAudioWithUrl(voice.url, voice.imei);
+    const double duration = TerminalVoiceFiles::downLoadAudioWithUrl(voice.url, voice.imei);
     qreal width = kVoiceMinWidth;
     if (duration >= 0) {
         width = std::max(kVoiceMinWidth, 10 * std::floor(duration) + kVoiceMinWidth);

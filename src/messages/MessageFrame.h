@@ -2,8 +2,8 @@
 // Where the parts of one chat row go and how tall it is, computed once when its message is
 // set, so a long conversation only reads stored heights while it scrolls. A frame carries a
 // text or picture message, or a voice message; the setter called last decides the layout.
-#include "messages/CGWatchVoiceModel.h"
 #include "messages/MessageDetailModel.h"
+#include "messages/TerminalVoiceMessageModel.h"
 
 #include <QRectF>
 #include <QString>
@@ -17,13 +17,13 @@ public:
     static void setScreenWidthForTesting(qreal width); // 0 restores the window's width
 
     void setMessageDetail(const MessageDetailModel& message);
-    // May start downloading the voice file (see FileTool::downLoadAudioWithUrl); set it again
-    // once the file is there to get the bubble's real width.
-    void setVoiceModel(const CGWatchVoiceModel& voice);
+    // May start downloading the voice file (see TerminalVoiceFiles::downLoadAudioWithUrl); set it
+    // again once the file is there to get the bubble's real width.
+    void setVoiceModel(const TerminalVoiceMessageModel& voice);
 
     const std::optional<MessageDetailModel>& messageDetail() const { return m_message; }
     MessageDetailModel* mutableMessageDetail() { return m_message ? &*m_message : nullptr; }
-    const std::optional<CGWatchVoiceModel>& voiceModel() const { return m_voice; }
+    const std::optional<TerminalVoiceMessageModel>& voiceModel() const { return m_voice; }
 
     QRectF timeBtnF() const { return m_timeBtnF; }
     QRectF iconF() const { return m_iconF; }
@@ -54,7 +54,7 @@ private:
     void layoutCommon(bool showTime, bool own);
 
     std::optional<MessageDetailModel> m_message;
-    std::optional<CGWatchVoiceModel> m_voice;
+    std::optional<TerminalVoiceMessageModel> m_voice;
     QRectF m_timeBtnF;
     QRectF m_iconF;
     QRectF m_contentBtnF;

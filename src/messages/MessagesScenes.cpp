@@ -1,47 +1,44 @@
 #include "messages/MessagesScenes.h"
 
-#include "messages/CGParentsContactsMultipleChooseViewController.h"
+#include "messages/ChatScreen.h"
 #include "messages/ComposeScenes.h"
-#include "messages/InternalMessageChatViewController.h"
-#include "messages/InternalMessageListViewController.h"
-#include "messages/NotificationDetailsVC.h"
-#include "messages/NotificationReadStatusVC.h"
-#include "messages/NotificationViewController.h"
-#include "messages/ParentsContactsViewController.h"
-#include "messages/SearchContactsViewController.h"
-#include "messages/TeacherContactsMutipleChooseViewController.h"
-#include "messages/TeacherContactsViewController.h"
+#include "messages/ContactSearchScreen.h"
+#include "messages/ConversationListScreen.h"
+#include "messages/NoticeDetailScreen.h"
+#include "messages/NoticeListScreen.h"
+#include "messages/NoticeReadStatusScreen.h"
+#include "messages/ParentContactsScreen.h"
+#include "messages/ParentRecipientPickerScreen.h"
+#include "messages/TeacherContactsScreen.h"
+#include "messages/TeacherRecipientPickerScreen.h"
 #include "platform/Storyboard.h"
 
 void registerMessagesScenes()
 {
-    Storyboard::registerScene(InternalMessageChatViewController::kStoryboard,
-                              InternalMessageChatViewController::kIdentifier,
-                              [] { return new InternalMessageChatViewController; });
+    Storyboard::registerScene(ChatScreen::kStoryboard, ChatScreen::kIdentifier,
+                              [] { return new ChatScreen; });
     const QString notification = QStringLiteral("Notification");
     Storyboard::registerScene(notification, QStringLiteral("NotificationViewController"),
-                              [] { return new NotificationViewController; });
+                              [] { return new NoticeListScreen; });
     Storyboard::registerScene(notification, QStringLiteral("NotificationDetailsVC"),
-                              [] { return new NotificationDetailsVC; });
+                              [] { return new NoticeDetailScreen; });
     Storyboard::registerScene(notification, QStringLiteral("NotificationReadStatusVC"),
-                              [] { return new NotificationReadStatusVC; });
+                              [] { return new NoticeReadStatusScreen; });
     registerComposeScenes();
-    Storyboard::registerScene(TeacherContactsViewController::kStoryboard,
-                              TeacherContactsViewController::kIdentifier,
-                              [] { return new TeacherContactsViewController; });
-    Storyboard::registerScene(ParentsContactsViewController::kStoryboard,
-                              ParentsContactsViewController::kIdentifier,
-                              [] { return new ParentsContactsViewController; });
-    Storyboard::registerScene(SearchContactsViewController::kStoryboard,
-                              SearchContactsViewController::kIdentifier,
-                              [] { return new SearchContactsViewController; });
-    Storyboard::registerScene(TeacherContactsMutipleChooseViewController::kStoryboard,
-                              TeacherContactsMutipleChooseViewController::kIdentifier,
-                              [] { return new TeacherContactsMutipleChooseViewController; });
-    Storyboard::registerScene(CGParentsContactsMultipleChooseViewController::kStoryboard,
-                              CGParentsContactsMultipleChooseViewController::kIdentifier,
-                              [] { return new CGParentsContactsMultipleChooseViewController; });
-    Storyboard::registerScene(InternalMessageListViewController::kStoryboard,
-                              InternalMessageListViewController::kIdentifier,
-                              [] { return new InternalMessageListViewController; });
+    Storyboard::registerScene(TeacherContactsScreen::kStoryboard,
+                              TeacherContactsScreen::kIdentifier,
+                              [] { return new TeacherContactsScreen; });
+    Storyboard::registerScene(ParentContactsScreen::kStoryboard, ParentContactsScreen::kIdentifier,
+                              [] { return new ParentContactsScreen; });
+    Storyboard::registerScene(ContactSearchScreen::kStoryboard, ContactSearchScreen::kIdentifier,
+                              [] { return new ContactSearchScreen; });
+    Storyboard::registerScene(TeacherRecipientPickerScreen::kStoryboard,
+                              TeacherRecipientPickerScreen::kIdentifier,
+                              [] { return new TeacherRecipientPickerScreen; });
+    Storyboard::registerScene(ParentRecipientPickerScreen::kStoryboard,
+                              ParentRecipientPickerScreen::kIdentifier,
+                              [] { return new ParentRecipientPickerScreen; });
+    Storyboard::registerScene(ConversationListScreen::kStoryboard,
+                              ConversationListScreen::kIdentifier,
+                              [] { return new ConversationListScreen; });
 }

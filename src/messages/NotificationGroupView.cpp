@@ -1,7 +1,7 @@
 #include "messages/NotificationGroupView.h"
 
 #include "ui/CheckPicture.h"
-#include "ui/GGButton.h"
+#include "ui/DataButton.h"
 
 NotificationGroupView::NotificationGroupView(QWidget* parent) : QWidget(parent) {}
 
@@ -13,7 +13,7 @@ void NotificationGroupView::setDataSource(const QVariantList& groups)
     int bottom = 0;
     for (int i = 0; i < groups.size(); ++i) {
         const QVariantMap group = groups.at(i).toMap();
-        auto* button = new GGButton(this);
+        auto* button = new DataButton(this);
         const int x = i % 2 == 0 ? 20 : width() / 2 + 20;
         button->setGeometry(x, (i / 2) * 44 + 11, 120, 20);
         button->setTitle(group.value(QStringLiteral("name")).toString());

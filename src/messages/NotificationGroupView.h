@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-class GGButton;
+class DataButton;
 
 class NotificationGroupView : public QWidget
 {
@@ -17,15 +17,15 @@ public:
     // Lays the groups out ({"id", "name"} each) and reports the new height.
     void setDataSource(const QVariantList& groups);
     void setHeightBlock(std::function<void(int height)> block) { m_heightBlock = std::move(block); }
-    void setToggleBlock(std::function<void(GGButton* button)> block)
+    void setToggleBlock(std::function<void(DataButton* button)> block)
     {
         m_toggleBlock = std::move(block);
     }
-    QList<GGButton*> buttons() const { return m_buttons; }
+    QList<DataButton*> buttons() const { return m_buttons; }
 
 private:
     QVariantList m_dataSource;
-    QList<GGButton*> m_buttons;
+    QList<DataButton*> m_buttons;
     std::function<void(int)> m_heightBlock;
-    std::function<void(GGButton*)> m_toggleBlock;
+    std::function<void(DataButton*)> m_toggleBlock;
 };

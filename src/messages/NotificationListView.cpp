@@ -1,21 +1,21 @@
 #include "messages/NotificationListView.h"
 
 #include "common/Tools.h"
-#include "messages/CGNotificationNetwork.h"
 #include "messages/MessagesLog.h"
-#include "messages/NotificationDetailsVC.h"
+#include "messages/NoticeDetailScreen.h"
+#include "messages/NoticeListHolder.h"
+#include "messages/NoticeRequests.h"
 #include "messages/NotificationListCell.h"
-#include "messages/Notification_Single.h"
 #include "net/Request.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
 #include "session/UniqueRows.h"
-#include "ui/BaseViewController.h"
-#include "ui/GGButton_Homework.h"
+#include "ui/BaseScreen.h"
 #include "ui/ListScreenKit.h"
+#include "ui/RowActionButton.h"
 #include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QLabel>
 
@@ -123,7 +123,7 @@ void NotificationListView::network()
     tableView()->setRowHeight(isOwnType() ? 100 : 70);
     const quint64 generation = m_generation;
     const bool loadMore = !m_isClear && m_type <= Mine;
-    const bool sent = CGNotificationNetwork::requestList(
+    const bool sent = NoticeRequests::requestList(
         this, m_type, m_endNotiID, m_searchString,
         [this, generation, loadMore](const Result<QList<NotificationListModel>>& page) {
             if (generation != m_generation) {
@@ -228,16 +228,16 @@ TableViewCell* NotificationListView::cellForRow(TableView* tableView, const Inde
     return cell;
 }
 
-QList<GGButton_Homework*> NotificationListView::makeActions(const NotificationListModel& model,
-                                                            int row)
+QList<RowActionButton*> NotificationListView::makeActions(const NotificationListModel& model,
+                                                          int row)
 {
     auto make = [&](int kind) {
-        GGButton_Homework* button = SwipeActionCell::makeAction(
-            kind, row, 100, this, [this](GGButton_Homework* tapped) { actionTapped(tapped); });
+        RowActionButton* button = SwipeActionCell::makeAction(
+            kind, row, 100, this, [this](RowActionButton* tapped) { actionTapped(tapped); });
         button->noti_Model = model;
         return button;
     };
-    QList<GGButton_Homework*> actions;
+    QList<RowActionButton*> actions;
     if (isOwnType()) {
         const QString state = model.status_name;
         if (state == QLatin1String("0") || state == QLatin1String("1") ||
@@ -277,7 +277,7 @@ void NotificationListView::rowTapped(int row)
     ViewController* screen = screenOf(this);
     NavigationController* nav = screen ? screen->navigationController() : nullptr;
     if (auto* detail =
-            qobject_cast<NotificationDetailsVC*>(nav ? nav->topViewController() : nullptr)) {
+            qobject_cast<NoticeDetailScreen*>(nav ? nav->topViewController() : nullptr)) {
         detail->detailsBlockType([guard = QPointer<NotificationListView>(this)] {
             if (guard) {
                 guard->detailLoaded();
@@ -291,7 +291,7 @@ void NotificationListView::detailLoaded()
     closeOpenRow(false);
     if (m_type == All) {
         // The notice shown is read now; it was counted on the badge only if it was unread.
-        if (const auto shown = Notification_Single::shareInstance().selectedRow()) {
+        if (const auto shown = NoticeListHolder::shareInstance().selectedRow()) {
             for (int i = 0; i < m_listData.size(); ++i) {
                 if (m_listData.at(i).notiID == shown->notiID && m_listData.at(i).isUnread()) {
                     m_listData[i].status = QStringLiteral("1");
@@ -301,7 +301,7 @@ void NotificationListView::detailLoaded()
                     }
                 }
             }
-            Notification_Single::shareInstance().lowerBadgeForNotice(*shown);
+            NoticeListHolder::shareInstance().lowerBadgeForNotice(*shown);
         }
     }
     if (m_delegate) {
@@ -309,7 +309,7 @@ void NotificationListView::detailLoaded()
     }
 }
 
-void NotificationListView::actionTapped(GGButton_Homework* button)
+void NotificationListView::actionTapped(RowActionButton* button)
 {
     const NotificationListModel model = button->noti_Model;
     if (button->type == 1) {
@@ -325,29 +325,28 @@ void NotificationListView::actionTapped(GGButton_Homework* button)
 void NotificationListView::confirmDelete(const NotificationListModel& model, bool own)
 {
     QPointer<NotificationListView> guard(this);
-    XZAlertView::shareInstance().showTitle(QStringLiteral("提示"),
-                                           own ? QStringLiteral("确认删除该条通知？")
-                                               : QStringLiteral("确认删除"),
-                                           QStringLiteral("取消"), QStringLiteral("删除"),
-                                           [guard, model, own](XZAlertViewItem*, int index) {
-                                               if (!guard) {
-                                                   return;
-                                               }
-                                               if (index != 1) {
-                                                   guard->closeOpenRow(true);
-                                                   return;
-                                               }
-                                               guard->deleteNotice(model.notiID, own);
-                                           });
+    AlertPresenter::shareInstance().showTitle(
+        QStringLiteral("提示"),
+        own ? QStringLiteral("确认删除该条通知？") : QStringLiteral("确认删除"),
+        QStringLiteral("取消"), QStringLiteral("删除"), [guard, model, own](AlertView*, int index) {
+            if (!guard) {
+                return;
+            }
+            if (index != 1) {
+                guard->closeOpenRow(true);
+                return;
+            }
+            guard->deleteNotice(model.notiID, own);
+        });
 }
 
 void NotificationListView::deleteNotice(const QString& notiID, bool own)
 {
     if (!m_deletion) {
         m_deletion = new RowDeletion(
-            this, qobject_cast<BaseViewController*>(screenOf(this)),
+            this, qobject_cast<BaseScreen*>(screenOf(this)),
             [this](const QString& id, WriteBlock done) {
-                CGNotificationNetwork::deleteNotice(this, m_deletingOwn, id, std::move(done));
+                NoticeRequests::deleteNotice(this, m_deletingOwn, id, std::move(done));
             },
             [this](const QString& id) {
                 removeRow(id);

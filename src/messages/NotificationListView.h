@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-class GGButton_Homework;
+class RowActionButton;
 class ListScreenKit;
 class NotificationListCell;
 class NotificationListView;
@@ -97,11 +97,11 @@ private:
     void applyListPage(const QList<NotificationListModel>& rows);
     void applySearchPage(const QList<NotificationListModel>& rows);
     void rowTapped(int row);
-    void actionTapped(GGButton_Homework* button);
+    void actionTapped(RowActionButton* button);
     void confirmDelete(const NotificationListModel& model, bool own);
     void removeRow(const QString& notiID);
     void detailLoaded();
-    QList<GGButton_Homework*> makeActions(const NotificationListModel& model, int row);
+    QList<RowActionButton*> makeActions(const NotificationListModel& model, int row);
     NotificationListCell* cellAt(int row) const;
     void scrolled();
 

@@ -1,7 +1,7 @@
 #include "messages/NotificationStatusView.h"
 
-#include "messages/CGNotificationNetwork.h"
 #include "messages/MessagesLog.h"
+#include "messages/NoticeRequests.h"
 #include "net/Request.h"
 #include "platform/TableView.h"
 #include "ui/Theme.h"
@@ -49,13 +49,13 @@ void NotificationStatusView::networkWithType(int type)
         LPLOG(lcMessages) << "阅读状态：没有通知编号，不发请求";
         return;
     }
-    CGNotificationNetwork::requestReadStatus(this, m_notiID, type,
-                                             [this](const Result<QStringList>& names) {
-                                                 // A failed request (already alerted) shows an
-                                                 // empty page.
-                                                 m_names = names.value.value_or(QStringList());
-                                                 m_tableView->reloadData();
-                                             });
+    NoticeRequests::requestReadStatus(this, m_notiID, type,
+                                      [this](const Result<QStringList>& names) {
+                                          // A failed request (already alerted) shows an
+                                          // empty page.
+                                          m_names = names.value.value_or(QStringList());
+                                          m_tableView->reloadData();
+                                      });
 }
 
 int NotificationStatusView::numberOfRows(TableView*, int)

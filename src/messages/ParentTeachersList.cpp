@@ -1,6 +1,6 @@
 #include "messages/ParentTeachersList.h"
 
-#include "messages/CGContactsTool.h"
+#include "messages/ContactCacheCleaner.h"
 #include "messages/TeacherSectionsLoader.h"
 #include "messages/TeacherSectionsTable.h"
 #include "ui/ListScreenKit.h"
@@ -32,6 +32,6 @@ void ParentTeachersList::load()
 
 void ParentTeachersList::reload()
 {
-    CGContactsTool::clearParentGetTeacherContacts();
+    ContactCacheCleaner::clearParentGetTeacherContacts();
     load();
 }

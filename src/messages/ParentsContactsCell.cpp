@@ -4,11 +4,11 @@
 #include "platform/ImageNamed.h"
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
-#include "ui/CGShowHeaderImageView.h"
 #include "ui/CellLabel.h"
 #include "ui/DrawnPicture.h"
+#include "ui/PictureOverlayOpener.h"
 #include "ui/Theme.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -126,10 +126,10 @@ void ParentsContactsCell::showBigImage()
 {
     const QString img = m_hasTeacher ? m_teacher.img : m_model.img;
     if (img.isEmpty()) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("没有大图"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("没有大图"));
         return;
     }
-    CGShowHeaderImageView::showHeaderImageWithUrl(m_icomImg, img);
+    PictureOverlayOpener::showHeaderImageWithUrl(m_icomImg, img);
 }
 
 void ParentsContactsCell::selectedBtnSelected()

@@ -3,7 +3,7 @@
 #include "platform/Button.h"
 #include "platform/PhoneServices.h"
 #include "ui/Theme.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 namespace
 {
@@ -50,7 +50,7 @@ void PhoneCallCell::btnAction(Button* sender)
     const QString number = tel();
     if (sender == m_callBtn || sender == m_messageBtn) {
         if (number == kUnpublished) {
-            XZAlertView::shareInstance().showMessage(QStringLiteral("号码未公开"));
+            AlertPresenter::shareInstance().showMessage(QStringLiteral("号码未公开"));
             return;
         }
         if (sender == m_callBtn) {

@@ -2,7 +2,7 @@
 // The titles of a segment control and what choosing one does, for the screens that switch
 // pages with it. The control's data source and delegate name their calls alike, so they are
 // two small objects here; attach() hands both to a control.
-#include "ui/WKSegmentControl.h"
+#include "ui/SegmentedControl.h"
 
 #include <QStringList>
 #include <functional>
@@ -15,28 +15,28 @@ public:
     {
     }
 
-    void attach(WKSegmentControl* control)
+    void attach(SegmentedControl* control)
     {
         control->setDataSource(&m_titles);
         control->setDelegate(&m_chosen);
     }
 
 private:
-    struct Titles : WKSegmentControlDataSource {
+    struct Titles : SegmentedControlDataSource {
         explicit Titles(QStringList t) : titles(std::move(t)) {}
-        int numberOfButtonInSegmentControl(WKSegmentControl*) override
+        int numberOfButtonInSegmentControl(SegmentedControl*) override
         {
             return int(titles.size());
         }
-        QString segmentControl(WKSegmentControl*, int index) override
+        QString segmentControl(SegmentedControl*, int index) override
         {
             return index >= 0 && index < titles.size() ? titles.at(index) : QString();
         }
         QStringList titles;
     };
-    struct Chosen : WKSegmentControlDelegate {
+    struct Chosen : SegmentedControlDelegate {
         explicit Chosen(std::function<void(int)> c) : chosen(std::move(c)) {}
-        void segmentControl(WKSegmentControl*, int selectedIndex) override
+        void segmentControl(SegmentedControl*, int selectedIndex) override
         {
             if (chosen) {
                 chosen(selectedIndex);

@@ -1,7 +1,7 @@
 #include "messages/TeacherContactsPages.h"
 
-#include "messages/CGContactsTool.h"
 #include "messages/ClassParentsTable.h"
+#include "messages/ContactCacheCleaner.h"
 #include "messages/TeacherParentsLoader.h"
 #include "messages/TeacherSectionsLoader.h"
 #include "messages/TeacherSectionsTable.h"
@@ -27,7 +27,7 @@ void TeacherContactsPages::build(QWidget* screen, std::function<void()> refreshP
     palette.setColor(QPalette::Window, QColor(243, 243, 243));
     screen->setPalette(palette);
 
-    m_segment = new WKSegmentControl(screen);
+    m_segment = new SegmentedControl(screen);
     m_segment->setObjectName(QStringLiteral("segmentControl"));
     m_pages.attach(m_segment);
 
@@ -86,7 +86,7 @@ void TeacherContactsPages::loadTeachers()
 
 void TeacherContactsPages::reloadTeachers()
 {
-    CGContactsTool::clearTeacherContacts();
+    ContactCacheCleaner::clearTeacherContacts();
     loadTeachers();
 }
 

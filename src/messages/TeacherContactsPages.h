@@ -19,7 +19,7 @@ public:
     // chosen: what choosing a segment does (the screen's own handler, which calls select()).
     explicit TeacherContactsPages(std::function<void(int index)> chosen);
 
-    WKSegmentControl* segment() const { return m_segment; }
+    SegmentedControl* segment() const { return m_segment; }
     ClassParentsTable* parentsTable() const { return m_parentsTable; }
     TeacherSectionsTable* teacherTable() const { return m_teacherTable; }
     // The table of the page shown (none before build()).
@@ -44,7 +44,7 @@ private:
     SegmentPages m_pages;
     // The screen: the owner of the requests, whose closing drops their replies.
     QPointer<QWidget> m_screen;
-    WKSegmentControl* m_segment = nullptr;
+    SegmentedControl* m_segment = nullptr;
     ClassParentsTable* m_parentsTable = nullptr;
     TeacherSectionsTable* m_teacherTable = nullptr;
     int m_shownPage = 0;

@@ -1,9 +1,9 @@
 #include "messages/TeacherParentsLoader.h"
 
 #include "messages/ContactsCache.h"
-#include "messages/ContactsConnector.h"
+#include "messages/ContactsRequests.h"
 #include "session/BaseUser.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 TeacherParentsLoader::TeacherParentsLoader(QObject* parent) : QObject(parent) {}
 
@@ -40,7 +40,7 @@ void TeacherParentsLoader::load(std::function<void()> done)
         return;
     }
     m_askingClasses = true;
-    ContactsConnector::requestClassAndGradeWithUserIdentity(
+    ContactsRequests::requestClassAndGradeWithUserIdentity(
         this, BaseUser::shareInstance().userIdentity(),
         [this](const Result<QList<ContactsClassInfoModel>>& result) {
             m_askingClasses = false;
@@ -69,7 +69,7 @@ void TeacherParentsLoader::load(std::function<void()> done)
 
 void TeacherParentsLoader::sendClass(int position)
 {
-    ContactsConnector::requestTeacherGetParentsContactsWithUserIdentity(
+    ContactsRequests::requestTeacherGetParentsContactsWithUserIdentity(
         this, BaseUser::shareInstance().userIdentity(), m_classes.at(position).class_id, kPageSize,
         0, position,
         [this](const QList<ParentContactsInfoModel>& parents, const std::optional<Error>& error,
@@ -91,7 +91,7 @@ void TeacherParentsLoader::classReplied(int position, const QList<ParentContacts
     ContactsCache::writeParentPhoneCallBaseDataSource(m_parents);
     ContactsCache::writeErrorClassInfoList(m_failed);
     if (!m_failed.isEmpty()) {
-        XZAlertView::shareInstance().showMessage(
+        AlertPresenter::shareInstance().showMessage(
             QStringLiteral("有%1个班的联系人拉取失败，请下拉刷新").arg(m_failed.size()),
             QStringLiteral("确定"));
     }

@@ -1,9 +1,9 @@
 #include "messages/TeacherSectionsLoader.h"
 
 #include "messages/ContactsCache.h"
-#include "messages/ContactsConnector.h"
+#include "messages/ContactsRequests.h"
 #include "session/BaseUser.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 namespace
 {
@@ -36,11 +36,11 @@ void TeacherSectionsLoader::loadColleagues(QObject* owner, Done done)
     if (fromCache(ContactsCache::kTeacherPhoneCallBaseDataSource, done)) {
         return;
     }
-    ContactsConnector::requestTeacherGetTeachersContactsWithUserIdentity(
+    ContactsRequests::requestTeacherGetTeachersContactsWithUserIdentity(
         owner, BaseUser::shareInstance().userIdentity(), kColleaguesPageSize, 0,
         [done](const TeacherSections& all27, const std::optional<Error>& error) {
             if (error) {
-                XZAlertView::shareInstance().showMessage(
+                AlertPresenter::shareInstance().showMessage(
                     QStringLiteral("教师联系人加载失败，请刷新"));
                 done({}, {}, true);
                 return;
@@ -54,7 +54,7 @@ void TeacherSectionsLoader::loadParentTeachers(QObject* owner, Done done)
     if (fromCache(ContactsCache::kParentGetTeacherContactsBackup, done)) {
         return;
     }
-    ContactsConnector::requestParentGetTeachersContactsWithUserIdentity(
+    ContactsRequests::requestParentGetTeachersContactsWithUserIdentity(
         owner, BaseUser::shareInstance().userIdentity(), kParentTeachersPageSize, 0,
         [done](const TeacherSections& all27, const std::optional<Error>& error) {
             if (error) {

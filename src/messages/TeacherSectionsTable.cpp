@@ -1,6 +1,6 @@
 #include "messages/TeacherSectionsTable.h"
 
-#include "messages/ContactsConnector.h"
+#include "messages/ContactsRequests.h"
 #include "messages/LetterIndexBar.h"
 #include "messages/PhoneCallCell.h"
 #include "platform/Button.h"
@@ -33,10 +33,10 @@ void TeacherSectionsTable::setSections(const TeacherSections& sections, const QS
     if (m_letters.size() != m_sections.size()) {
         m_letters.clear();
         for (const auto& section : m_sections) {
-            m_letters.append(section.isEmpty() ? QStringLiteral("#")
-                                               : ContactsConnector::letterOfSection(
-                                                     ContactsConnector::sectionOfName(
-                                                         section.first().real_name)));
+            m_letters.append(section.isEmpty()
+                                 ? QStringLiteral("#")
+                                 : ContactsRequests::letterOfSection(
+                                       ContactsRequests::sectionOfName(section.first().real_name)));
         }
     }
     m_actions.forget();

@@ -1,6 +1,6 @@
 #include "messages/VoicePlayer.h"
 
-#include "common/FileTool.h"
+#include "common/TerminalVoiceFiles.h"
 #include "platform/MediaPlugin.h"
 #include "platform/MediaPluginLoader.h"
 #include "platform/NotificationCenter.h"
@@ -17,7 +17,7 @@ VoicePlayer::VoicePlayer(QObject* parent) : QObject(parent), m_end(new QTimer(th
     m_end->setSingleShot(true);
     connect(m_end, &QTimer::timeout, this, [this] { stop(); });
     NotificationCenter::defaultCenter().addObserver(
-        FileTool::kAudionDownloaded, this, [this](const Notification& note) {
+        TerminalVoiceFiles::kAudionDownloaded, this, [this](const Notification& note) {
             if (m_waitingUrl.isEmpty() || note.object.toString() != m_waitingUrl) {
                 return;
             }
@@ -38,12 +38,12 @@ VoicePlayer::~VoicePlayer()
 
 QString VoicePlayer::wavPathOf(const QString& url, const QString& imei)
 {
-    if (!FileTool::isSafeName(imei)) {
+    if (!TerminalVoiceFiles::isSafeName(imei)) {
         return {};
     }
     QString wavUrl = url;
     wavUrl.replace(QLatin1String(".amr"), QLatin1String(".wav"));
-    return FileTool::sharedFileTool().filePathWithFileUrlStr(wavUrl, imei);
+    return TerminalVoiceFiles::sharedFileTool().filePathWithFileUrlStr(wavUrl, imei);
 }
 
 void VoicePlayer::play(const QString& url, const QString& imei, std::function<void()> finished)
@@ -61,7 +61,7 @@ void VoicePlayer::play(const QString& url, const QString& imei, std::function<vo
     }
     m_waitingUrl = url;
     m_waitingImei = imei;
-    if (FileTool::downLoadAudioWithUrl(url, imei) >= 0) {
+    if (TerminalVoiceFiles::downLoadAudioWithUrl(url, imei) >= 0) {
         // Another download finished it meanwhile, or the file cannot be kept.
         m_waitingUrl.clear();
         if (QFileInfo::exists(wav)) {

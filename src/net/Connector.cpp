@@ -3,8 +3,8 @@
 #include "net/Client.h"
 #include "net/ClientOperation.h"
 #include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "net/NetLog.h"
-#include "net/NetWorkImp.h"
 #include "net/ReplyEnvelope.h"
 #include "net/RequestPresenter.h"
 #include "net/RequestSession.h"
@@ -201,7 +201,7 @@ void workerStep(Operation& self, const Request& request)
     auto op = std::static_pointer_cast<ClientOperation>(self.shared_from_this());
     Connector::connectServer();
     Result result =
-        interpretReply(NetWorkImp::connectorSendPacketData(request.json), request.readContext);
+        interpretReply(GateTransport::connectorSendPacketData(request.json), request.readContext);
 
     Client& client = Client::shareInstance();
     // Built only when the category is on (QT_LOGGING_RULES="lumapost.net.debug=true").
@@ -378,7 +378,7 @@ void Connector::stopAllActivityIndicator()
 
 void Connector::connectServer()
 {
-    NetWorkImp::connectorSetGateServer(gateHost(), gatePort());
+    GateTransport::connectorSetGateServer(gateHost(), gatePort());
 }
 
 QVariantMap Connector::dealWithInternalContext(const QVariantMap& reply)

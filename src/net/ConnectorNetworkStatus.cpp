@@ -1,8 +1,8 @@
 #include "net/ConnectorNetworkStatus.h"
 #include "net/Connector.h"
+#include "net/HostReachability.h"
 #include "net/NetLog.h"
 #include "net/RequestPresenter.h"
-#include "net/XZReachability.h"
 #include "platform/UserDefaults.h"
 
 namespace
@@ -10,14 +10,14 @@ namespace
 const QString kReachabilityKey = QStringLiteral("com.isReachabilityKey");
 
 // The observer keeps itself alive; this only remembers which one it was.
-std::weak_ptr<XZReachability>& lastObserver()
+std::weak_ptr<HostReachability>& lastObserver()
 {
-    static std::weak_ptr<XZReachability> observer;
+    static std::weak_ptr<HostReachability> observer;
     return observer;
 }
 } // namespace
 
-std::shared_ptr<XZReachability> connectorNetworkStatusObserver()
+std::shared_ptr<HostReachability> connectorNetworkStatusObserver()
 {
     return lastObserver().lock();
 }
@@ -30,11 +30,11 @@ void Connector::checkNetworkStatus()
         previous->stopObserver();
     }
     // The gate is what every request needs first, and the one host these machines can reach.
-    auto observer = XZReachability::reachabilityWithHostName(gateHost(), gatePort());
+    auto observer = HostReachability::reachabilityWithHostName(gateHost(), gatePort());
     if (!observer) {
         return;
     }
-    observer->setReachableBlock([](XZReachability*, bool reachable) {
+    observer->setReachableBlock([](HostReachability*, bool reachable) {
         auto& defaults = UserDefaults::standardUserDefaults();
         if (defaults.boolForKey(kReachabilityKey) != reachable) {
             defaults.setBool(reachable, kReachabilityKey);

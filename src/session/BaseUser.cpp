@@ -280,7 +280,7 @@ std::unique_ptr<BaseUser> BaseUser::initWithCoder(const QVariantMap& coder)
             IndexPath{path.value(kSection).toInt(), path.value(kRow).toInt()});
     }
     if (const QVariant value = coder.value(kPermissionModel); isMap(value)) {
-        user->setPermissionModel(CGPermissionResultModel::initWithCoder(value.toMap()));
+        user->setPermissionModel(FeatureRightsModel::initWithCoder(value.toMap()));
     }
     return user;
 }
@@ -400,13 +400,13 @@ void BaseUser::setSelectedIndexPath(const std::optional<IndexPath>& value)
     m_selectedIndexPath = value;
 }
 
-std::shared_ptr<CGPermissionResultModel> BaseUser::permissionModel() const
+std::shared_ptr<FeatureRightsModel> BaseUser::permissionModel() const
 {
     std::lock_guard lock(m_mutex);
     return m_permissionModel;
 }
 
-void BaseUser::setPermissionModel(const std::shared_ptr<CGPermissionResultModel>& value)
+void BaseUser::setPermissionModel(const std::shared_ptr<FeatureRightsModel>& value)
 {
     std::lock_guard lock(m_mutex);
     m_permissionModel = value;

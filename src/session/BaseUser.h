@@ -3,7 +3,7 @@
 // rights and the demo flag; one shared instance, saved whole under "com.BaseUser" on
 // request. Every getter and setter is safe to call from any thread.
 #include "platform/IndexPath.h"
-#include "session/CGPermissionResultModel.h"
+#include "session/FeatureRightsModel.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
 
@@ -84,8 +84,8 @@ public:
     std::optional<IndexPath> selectedIndexPath() const;
     void setSelectedIndexPath(const std::optional<IndexPath>& value);
 
-    std::shared_ptr<CGPermissionResultModel> permissionModel() const;
-    void setPermissionModel(const std::shared_ptr<CGPermissionResultModel>& value);
+    std::shared_ptr<FeatureRightsModel> permissionModel() const;
+    void setPermissionModel(const std::shared_ptr<FeatureRightsModel>& value);
 
     // The chosen identity: nullptr without identities, without a selection, or when the
     // selected row is not in the list.
@@ -102,5 +102,5 @@ private:
     std::optional<IdentityList> m_userIndentityArr;
     std::shared_ptr<UserBaseInfo> m_baseInfo;
     std::optional<IndexPath> m_selectedIndexPath;
-    std::shared_ptr<CGPermissionResultModel> m_permissionModel;
+    std::shared_ptr<FeatureRightsModel> m_permissionModel;
 };

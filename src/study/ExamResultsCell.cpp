@@ -20,7 +20,7 @@ ExamResultsCell::ExamResultsCell(const QString& reuseIdentifier)
     m_statusLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void ExamResultsCell::setGradeModel(const MainGradeModel& model)
+void ExamResultsCell::setGradeModel(const ExamEntryModel& model)
 {
     showExam(model.name, model.exam_type, model.result_published);
 }

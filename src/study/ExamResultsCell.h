@@ -1,9 +1,9 @@
 #pragma once
 // A row of an exam list: the exam's name, its kind and whether its results are published.
-// Serves the teacher's list (setGradeModel) and, as ParentGetStudentExamListCell, the parent's.
+// Serves the teacher's list (setGradeModel) and, as ParentExamCell, the parent's.
 #include "platform/TableViewCell.h"
-#include "study/MainGradeModel.h"
-#include "study/ParentGetStudentExamModel.h"
+#include "study/ExamEntryModel.h"
+#include "study/ParentExamModel.h"
 
 class ExamResultsCell : public TableViewCell
 {
@@ -12,7 +12,7 @@ public:
     explicit ExamResultsCell(
         const QString& reuseIdentifier = QStringLiteral("examResultPublishCell"));
 
-    void setGradeModel(const MainGradeModel& model);
+    void setGradeModel(const ExamEntryModel& model);
 
     QLabel* examNameLbl() const { return m_examNameLbl; }
     QLabel* examDetailLbl() const { return m_examDetailLbl; }
@@ -29,13 +29,13 @@ private:
     QLabel* m_statusLbl;
 };
 
-class ParentGetStudentExamListCell : public ExamResultsCell
+class ParentExamCell : public ExamResultsCell
 {
     Q_OBJECT
 public:
-    ParentGetStudentExamListCell() : ExamResultsCell(QStringLiteral("studentExamCell")) {}
+    ParentExamCell() : ExamResultsCell(QStringLiteral("studentExamCell")) {}
 
-    void setModel(const ParentGetStudentExamModel& model)
+    void setModel(const ParentExamModel& model)
     {
         showExam(model.name, model.exam_type, model.result_published);
     }

@@ -1,7 +1,7 @@
 #include "study/HomeworkDayCell.h"
 
 #include "common/Tools.h"
-#include "ui/GGButton_Homework.h"
+#include "ui/RowActionButton.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -45,7 +45,7 @@ HomeworkDayCell::HomeworkDayCell(const QString& reuseIdentifier)
     m_pictureMark->setStyleSheet(
         QStringLiteral("color: white; background: rgb(47,186,204); border-radius: 3px;"));
     m_pictureMark->setVisible(reuseIdentifier.contains(QLatin1String("_image")));
-    m_detail = new GGButton_Homework(front());
+    m_detail = new RowActionButton(front());
     m_detail->setObjectName(QStringLiteral("detailButton"));
     m_detail->setProperty("tag", 7891);
     m_detail->setTitle(QStringLiteral("查看详情"));

@@ -5,7 +5,7 @@
 #include "study/HomeworkModel.h"
 #include "ui/SwipeActionCell.h"
 
-class GGButton_Homework;
+class RowActionButton;
 class QLabel;
 
 class HomeworkDayCell : public SwipeActionCell
@@ -23,7 +23,7 @@ public:
     QLabel* textLabel200() const { return m_text; }
     QLabel* timeLabel() const { return m_time; }
     QLabel* stateLabel() const { return m_state; }
-    GGButton_Homework* detailButton() const { return m_detail; }
+    RowActionButton* detailButton() const { return m_detail; }
 
 protected:
     void layoutFront(int w, int h) override;
@@ -35,5 +35,5 @@ private:
     QLabel* m_time = nullptr;
     QLabel* m_state = nullptr;
     QLabel* m_pictureMark = nullptr;
-    GGButton_Homework* m_detail = nullptr;
+    RowActionButton* m_detail = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "common/Tools.h"
 #include "platform/Button.h"
-#include "ui/XZDatePicker.h"
+#include "ui/EndlessDatePicker.h"
 
 #include <QTime>
 
@@ -36,7 +36,7 @@ void HomeworkSelectTimeView::initUserInterface()
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_minimum = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
-    m_timePicker = new XZDatePicker(this);
+    m_timePicker = new EndlessDatePicker(this);
     m_timePicker->setObjectName(QStringLiteral("timePicker"));
     m_timePicker->setDatePickerMode(0);
     m_timePicker->setMinimumDate(m_minimum);

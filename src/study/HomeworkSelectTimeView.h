@@ -8,7 +8,7 @@
 #include <functional>
 
 class Button;
-class XZDatePicker;
+class EndlessDatePicker;
 
 class HomeworkSelectTimeView : public QWidget
 {
@@ -19,7 +19,7 @@ public:
     explicit HomeworkSelectTimeView(QWidget* parent = nullptr);
 
     void setTimeButtonBlock(TimeButtonBlock block) { m_timeButtonBlock = std::move(block); }
-    XZDatePicker* timePicker() const { return m_timePicker; }
+    EndlessDatePicker* timePicker() const { return m_timePicker; }
     Button* cancelButton() const { return m_cancelButton; }
     Button* confirmButton() const { return m_confirmButton; }
     // Now when the sheet was made, to the minute.
@@ -36,7 +36,7 @@ private:
     // The wheel's time, never before the minimum.
     QDateTime chosenTime() const;
 
-    XZDatePicker* m_timePicker = nullptr;
+    EndlessDatePicker* m_timePicker = nullptr;
     Button* m_cancelButton = nullptr;
     Button* m_confirmButton = nullptr;
     QDateTime m_minimum;

@@ -2,21 +2,21 @@
 
 #include "messages/ComposeKinds.h"
 #include "platform/Storyboard.h"
-#include "study/CGExamWebDetailViewController.h"
-#include "study/CGHomeworkFiltrateViewController.h"
-#include "study/CGHomeworkNetwork.h"
-#include "study/CGHomeworkViewController.h"
-#include "study/ChartViewController.h"
-#include "study/ExamResultsViewController.h"
-#include "study/GradeDetailViewController.h"
-#include "study/HomeworkDetailsVC.h"
-#include "study/HomeworkViewController.h"
-#include "study/Homework_Teacher_MainVC.h"
-#include "study/ParentGetStudentExamListViewController.h"
-#include "study/PublishHomework_Main_VC.h"
-#include "study/TeacherGradeStatisticsMultiClassViewController.h"
-#include "study/TeacherGradeStatisticsViewController.h"
-#include "study/TimetableViewController.h"
+#include "study/ClassHubScreen.h"
+#include "study/ExamChartFirstPageScreen.h"
+#include "study/ExamClassesScreen.h"
+#include "study/ExamResultsTableScreen.h"
+#include "study/ExamStatisticsScreen.h"
+#include "study/HomeworkDayScreen.h"
+#include "study/HomeworkDetailScreen.h"
+#include "study/HomeworkFilterScreen.h"
+#include "study/HomeworkListScreen.h"
+#include "study/HomeworkPublishScreen.h"
+#include "study/HomeworkRequests.h"
+#include "study/ParentExamListScreen.h"
+#include "study/ScoreTrendScreen.h"
+#include "study/TeacherExamListScreen.h"
+#include "study/TimetableScreen.h"
 
 namespace
 {
@@ -27,8 +27,8 @@ void registerHomeworkKind()
 {
     ComposeKinds::setLoad(QStringLiteral("homework"), [](QObject* owner, const QString& id,
                                                          ComposeKinds::Loaded loaded) {
-        CGHomeworkNetwork::homework_networkWithHomeworkDetailsByHomeworkID(
-            owner, id, [loaded](bool ok, const std::shared_ptr<CGHomeworkModel>& m) {
+        HomeworkRequests::homework_networkWithHomeworkDetailsByHomeworkID(
+            owner, id, [loaded](bool ok, const std::shared_ptr<HomeworkRowModel>& m) {
                 if (!ok || !m) {
                     loaded(false, {});
                     return;
@@ -49,7 +49,7 @@ void registerHomeworkKind()
             while (classIds.endsWith(QLatin1Char(','))) {
                 classIds.chop(1);
             }
-            CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+            HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
                 owner, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
                 d.pictures.urlText(), std::move(done));
         });
@@ -61,39 +61,38 @@ void registerStudyScenes(ExamWebPages::WebViewSource webViews)
 {
     const QString main = QStringLiteral("Main");
     Storyboard::registerScene(main, QStringLiteral("ExamResultsViewController"),
-                              [] { return new ExamResultsViewController; });
+                              [] { return new TeacherExamListScreen; });
     Storyboard::registerScene(main, QStringLiteral("TeacherGradeStatisticsViewController"),
-                              [] { return new TeacherGradeStatisticsViewController; });
+                              [] { return new ExamStatisticsScreen; });
     Storyboard::registerScene(main,
                               QStringLiteral("TeacherGradeStatisticsMultiClassViewController"),
-                              [] { return new TeacherGradeStatisticsMultiClassViewController; });
+                              [] { return new ExamClassesScreen; });
     Storyboard::registerScene(main, QStringLiteral("gradeDetailVC"),
-                              [] { return new GradeDetailViewController; });
+                              [] { return new ExamResultsTableScreen; });
     Storyboard::registerScene(main, QStringLiteral("ParentGetStudentExamListViewController"),
-                              [] { return new ParentGetStudentExamListViewController; });
+                              [] { return new ParentExamListScreen; });
     Storyboard::registerScene(main, QStringLiteral("CGExamWebDetailViewController"),
-                              [webViews] { return new CGExamWebDetailViewController(webViews); });
+                              [webViews] { return new ExamChartFirstPageScreen(webViews); });
     Storyboard::registerScene(main, QStringLiteral("ChartViewController"),
-                              [webViews] { return new ChartViewController(webViews); });
+                              [webViews] { return new ScoreTrendScreen(webViews); });
     Storyboard::registerScene(QStringLiteral("Timetable"),
                               QStringLiteral("TimetableViewController"),
-                              [] { return new TimetableViewController; });
-    Storyboard::registerScene(CGHomeworkViewController::storyboardName(),
-                              CGHomeworkViewController::identifier(),
-                              [] { return new CGHomeworkViewController(); });
-    Storyboard::registerScene(CGHomeworkViewController::storyboardName(),
+                              [] { return new TimetableScreen; });
+    Storyboard::registerScene(HomeworkListScreen::storyboardName(),
+                              HomeworkListScreen::identifier(),
+                              [] { return new HomeworkListScreen(); });
+    Storyboard::registerScene(HomeworkListScreen::storyboardName(),
                               QStringLiteral("CGHomeworkFiltrateViewController"),
-                              [] { return new CGHomeworkFiltrateViewController(); });
-    Storyboard::registerScene(HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier(),
-                              [] { return new HomeworkDetailsVC(); });
-    Storyboard::registerScene(HomeworkViewController::storyboardName(),
-                              HomeworkViewController::identifier(),
-                              [] { return new HomeworkViewController(); });
-    Storyboard::registerScene(Homework_Teacher_MainVC::storyboardName(),
-                              Homework_Teacher_MainVC::identifier(),
-                              [] { return new Homework_Teacher_MainVC(); });
-    Storyboard::registerScene(PublishHomework_Main_VC::storyboardName(),
-                              PublishHomework_Main_VC::identifier(),
-                              [] { return new PublishHomework_Main_VC(); });
+                              [] { return new HomeworkFilterScreen(); });
+    Storyboard::registerScene(HomeworkDetailScreen::storyboardName(),
+                              HomeworkDetailScreen::identifier(),
+                              [] { return new HomeworkDetailScreen(); });
+    Storyboard::registerScene(HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier(),
+                              [] { return new HomeworkDayScreen(); });
+    Storyboard::registerScene(ClassHubScreen::storyboardName(), ClassHubScreen::identifier(),
+                              [] { return new ClassHubScreen(); });
+    Storyboard::registerScene(HomeworkPublishScreen::storyboardName(),
+                              HomeworkPublishScreen::identifier(),
+                              [] { return new HomeworkPublishScreen(); });
     registerHomeworkKind();
 }

@@ -1,6 +1,6 @@
 #include "study/TimetableCell.h"
 
-#include "common/CGWeek.h"
+#include "common/WeekdayNumber.h"
 #include "session/BaseUser.h"
 
 #include <QGridLayout>
@@ -41,7 +41,7 @@ TimetableCell::TimetableCell(QWidget* parent)
     grid->addWidget(m_noInfoView, 1, 0, 3, 2, Qt::AlignCenter);
 }
 
-void TimetableCell::setParentResultModel(const CGParentGetTimeTableResultModel& model)
+void TimetableCell::setParentResultModel(const ParentTimetableModel& model)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     m_showClassNameLabel->setText(
@@ -50,23 +50,23 @@ void TimetableCell::setParentResultModel(const CGParentGetTimeTableResultModel& 
     setModelArr(model.context);
 }
 
-void TimetableCell::setTeacherResultModel(const CGTeacherGetTimeTableResultModel& model)
+void TimetableCell::setTeacherResultModel(const TeacherTimetableModel& model)
 {
     m_showClassNameLabel->setText(model.className);
-    setModelArr(CGClassModel::listFrom(model.GetSyllabusByTeacherEntityResultList));
+    setModelArr(SummaryLessonModel::listFrom(model.GetSyllabusByTeacherEntityResultList));
 }
 
-void TimetableCell::setModelArr(const QList<CGClassModel>& lessons)
+void TimetableCell::setModelArr(const QList<SummaryLessonModel>& lessons)
 {
-    setModelArr(lessons, CGWeek::dayOfWeek());
+    setModelArr(lessons, WeekdayNumber::dayOfWeek());
 }
 
-void TimetableCell::setModelArr(const QList<CGClassModel>& lessons, int todayWeekday)
+void TimetableCell::setModelArr(const QList<SummaryLessonModel>& lessons, int todayWeekday)
 {
     // The calendar counts from Sunday (1), the service from Monday (1) with Sunday 7.
     const int serviceDay = todayWeekday == 1 ? 7 : todayWeekday - 1;
-    QList<CGClassModel> today;
-    for (const CGClassModel& lesson : lessons) {
+    QList<SummaryLessonModel> today;
+    for (const SummaryLessonModel& lesson : lessons) {
         if (lesson.day.toInt() == serviceDay) {
             today.append(lesson);
         }

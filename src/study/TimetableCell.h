@@ -1,7 +1,7 @@
 #pragma once
 // The summary card of today's lessons: up to three of them with their period ("第三节") and
 // subject, and the class's name; a no-lesson view when today has none.
-#include "study/CGTeacherGetTimeTableResultModel.h"
+#include "study/TeacherTimetableModel.h"
 #include "study/TimetableModel.h"
 #include "ui/BaseCell.h"
 
@@ -13,11 +13,11 @@ class TimetableCell : public BaseCell
 public:
     explicit TimetableCell(QWidget* parent = nullptr);
 
-    void setParentResultModel(const CGParentGetTimeTableResultModel& model);
-    void setTeacherResultModel(const CGTeacherGetTimeTableResultModel& model);
+    void setParentResultModel(const ParentTimetableModel& model);
+    void setTeacherResultModel(const TeacherTimetableModel& model);
     // Shows the lessons of today (weekday from the calendar: 1 Sunday ... 7 Saturday).
-    void setModelArr(const QList<CGClassModel>& lessons);
-    void setModelArr(const QList<CGClassModel>& lessons, int todayWeekday);
+    void setModelArr(const QList<SummaryLessonModel>& lessons);
+    void setModelArr(const QList<SummaryLessonModel>& lessons, int todayWeekday);
 
     // The period text of a lesson: "第三节"; a period without a numeral keeps its digits.
     static QString periodText(const QVariant& classHour);

@@ -20,22 +20,22 @@ struct TimetableModel {
     }
 };
 
-struct CGClassModel {
+struct SummaryLessonModel {
     QVariant study_id;
     QVariant class_id;
     QVariant day; // 1 Monday ... 7 Sunday
     QVariant class_hour;
     QString name;
 
-    static CGClassModel fromDictionary(const QVariantMap& d)
+    static SummaryLessonModel fromDictionary(const QVariantMap& d)
     {
         return {ExamValue::number(d, "study_id"), ExamValue::number(d, "class_id"),
                 ExamValue::number(d, "day"), ExamValue::number(d, "class_hour"),
                 ExamValue::text(d, "name")};
     }
-    static QList<CGClassModel> listFrom(const QVariant& list)
+    static QList<SummaryLessonModel> listFrom(const QVariant& list)
     {
-        QList<CGClassModel> lessons;
+        QList<SummaryLessonModel> lessons;
         for (const QVariant& v : list.toList()) {
             lessons.append(fromDictionary(v.toMap()));
         }
@@ -43,6 +43,6 @@ struct CGClassModel {
     }
 };
 
-struct CGParentGetTimeTableResultModel {
-    QList<CGClassModel> context;
+struct ParentTimetableModel {
+    QList<SummaryLessonModel> context;
 };

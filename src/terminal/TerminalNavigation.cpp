@@ -4,7 +4,7 @@
 #include "platform/Storyboard.h"
 #include "platform/ViewController.h"
 #include "session/BaseUser.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 ViewController* TerminalNavigation::pushScene(ViewController* from, const QString& storyboard,
                                               const QString& identifier,
@@ -16,7 +16,7 @@ ViewController* TerminalNavigation::pushScene(ViewController* from, const QStrin
     }
     ViewController* screen = Storyboard::instantiate(storyboard, identifier);
     if (!screen) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("该功能即将开放"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("该功能即将开放"));
         return nullptr;
     }
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {

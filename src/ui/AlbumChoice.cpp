@@ -1,6 +1,6 @@
 #include "ui/AlbumChoice.h"
 
-#include "ui/TKJAssetPickerController.h"
+#include "ui/AlbumPicker.h"
 
 #include <QObject>
 
@@ -8,15 +8,14 @@ namespace
 {
 
 // Lives as a child of its picker, so it goes when the picker closes.
-class SinglePictureDelegate : public QObject, public TKJAssetPickerControllerDelegate
+class SinglePictureDelegate : public QObject, public AlbumPickerDelegate
 {
 public:
-    SinglePictureDelegate(TKJAssetPickerController* picker,
-                          std::function<void(const Asset&)> picked)
+    SinglePictureDelegate(AlbumPicker* picker, std::function<void(const Asset&)> picked)
         : QObject(picker), m_picked(std::move(picked))
     {
     }
-    void assetPickerController(TKJAssetPickerController*, const QList<Asset>& assets) override
+    void assetPickerController(AlbumPicker*, const QList<Asset>& assets) override
     {
         if (!assets.isEmpty() && m_picked) {
             // Once: the picker may be finished again while it animates away.
@@ -38,7 +37,7 @@ ViewController* AlbumChoice::pickOne(ViewController* screen, int maximumMegabyte
     if (!screen) {
         return nullptr;
     }
-    auto* picker = new TKJAssetPickerController;
+    auto* picker = new AlbumPicker;
     picker->maximumNumberOfSelection = 1;
     // The picker's own limit is 0 until set, which refuses every picture.
     picker->maximumSizeOfSelection = maximumMegabytes;

@@ -33,7 +33,7 @@ public:
     void awakeFromNib();
     void didClickTL();
     void loveBtn(Button* button);
-    void didTextLable(PopBlock block) { setPopBlock(std::move(block)); }
+    void didTextLabel(PopBlock block) { setPopBlock(std::move(block)); }
     void returnButtonType(ButtonBlock block) { setButtonBlock(std::move(block)); }
 
     QSize sizeHint() const override { return {375, 50}; }

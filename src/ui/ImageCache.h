@@ -1,5 +1,5 @@
 #pragma once
-// The pictures ImageViewCustom loads, by request address; entries can be removed one by one.
+// The pictures ImageViewLoader loads, by request address; entries can be removed one by one.
 #include "ui/RequestImageCache.h"
 
 class ImageCache : public RequestImageCache

@@ -7,9 +7,9 @@
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/WebImageManager.h"
-#include "ui/KL_ImageZoomView.h"
 #include "ui/PhotoBrowserZoomingPage.h"
 #include "ui/UiLog.h"
+#include "ui/ZoomablePictureView.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -101,7 +101,7 @@ QList<PhotoBrowserPhoto> PhotoBrowserPhoto::photosWithURLString(const QString& a
 }
 
 PhotoBrowser::PhotoBrowser(PhotoBrowserDataSource* dataSource, QWidget* parent)
-    : BaseViewController(parent), m_dataSource(dataSource)
+    : BaseScreen(parent), m_dataSource(dataSource)
 {
     setObjectName(QStringLiteral("PhotoBrowser"));
     setHidesBottomBarWhenPushed(true);
@@ -176,7 +176,7 @@ void PhotoBrowser::showPreviousPhotoAnimated(bool animated)
 
 void PhotoBrowser::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseScreen::viewDidLoad();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -347,7 +347,7 @@ void PhotoBrowser::actionButtonPressed()
 
 void PhotoBrowser::resizeEvent(QResizeEvent* event)
 {
-    BaseViewController::resizeEvent(event);
+    BaseScreen::resizeEvent(event);
     layoutViews();
 }
 
@@ -357,7 +357,7 @@ void PhotoBrowser::mousePressEvent(QMouseEvent* event)
 {
     m_dragging = true;
     m_dragStart = event->globalPosition().toPoint();
-    BaseViewController::mousePressEvent(event);
+    BaseScreen::mousePressEvent(event);
 }
 
 void PhotoBrowser::mouseMoveEvent(QMouseEvent* event)
@@ -407,7 +407,7 @@ void PhotoBrowser::keyPressEvent(QKeyEvent* event)
         showNextPhotoAnimated(true);
         break;
     default:
-        BaseViewController::keyPressEvent(event);
+        BaseScreen::keyPressEvent(event);
     }
 }
 

@@ -2,7 +2,7 @@
 // The photo browser: a pushed screen that pages through pictures (each zoomable, loaded from
 // an address or given as a picture), with a thumbnail grid, a share action, swipe to dismiss,
 // and a long press that offers to save the shown picture to the photo album.
-#include "ui/BaseViewController.h"
+#include "ui/BaseScreen.h"
 
 #include <QImage>
 #include <QList>
@@ -11,7 +11,7 @@
 #include <optional>
 
 class Button;
-class KL_ImageZoomView;
+class ZoomablePictureView;
 class PhotoBrowser;
 class PhotoBrowserGrid;
 class PhotoBrowserZoomingPage;
@@ -55,7 +55,7 @@ public:
     }
 };
 
-class PhotoBrowser : public BaseViewController
+class PhotoBrowser : public BaseScreen
 {
     Q_OBJECT
 public:

@@ -3,13 +3,13 @@
 #include "platform/ActionSheet.h"
 #include "platform/ImageView.h"
 #include "platform/PhotoLibrary.h"
-#include "ui/KL_ImageZoomView.h"
 #include "ui/LongPressRecognizer.h"
 #include "ui/UiLog.h"
-#include "uicore/XZAlertView.h"
+#include "ui/ZoomablePictureView.h"
+#include "uicore/AlertPresenter.h"
 
 PhotoBrowserZoomingPage::PhotoBrowserZoomingPage(QWidget* parent)
-    : QWidget(parent), m_zoomView(new KL_ImageZoomView(QRect(QPoint(0, 0), size()), this))
+    : QWidget(parent), m_zoomView(new ZoomablePictureView(QRect(QPoint(0, 0), size()), this))
 {
     setObjectName(QStringLiteral("photoBrowserPage"));
     m_zoomView->setObjectName(QStringLiteral("zoomView"));
@@ -71,10 +71,10 @@ void PhotoBrowserZoomingPage::saveRememberedImage()
     QString error;
     // A picture still loading (or whose load failed) is null, and is reported as not saved.
     if (PhotoLibrary::shared().saveImageToAlbum(picture, &error)) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("成功保存到相册"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("成功保存到相册"));
     } else {
         LPLOG(lcUi) << "picture not saved:" << error;
-        XZAlertView::shareInstance().showMessage(QStringLiteral("保存失败"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("保存失败"));
     }
 }
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-class KL_ImageZoomView;
+class ZoomablePictureView;
 class LongPressRecognizer;
 
 class PhotoBrowserZoomingPage : public QWidget
@@ -20,7 +20,7 @@ public:
 
     void setPhoto(const PhotoBrowserPhoto& photo);
     PhotoBrowserPhoto photo() const { return m_photo; }
-    KL_ImageZoomView* zoomView() const { return m_zoomView; }
+    ZoomablePictureView* zoomView() const { return m_zoomView; }
     // The image view of the picture (the one whose long presses are reported).
     ImageView* imageView() const;
     LongPressRecognizer* longPressRecognizer() const { return m_longPress; }
@@ -41,7 +41,7 @@ private:
     void saveRememberedImage();
 
     PhotoBrowserPhoto m_photo;
-    KL_ImageZoomView* m_zoomView;
+    ZoomablePictureView* m_zoomView;
     LongPressRecognizer* m_longPress;
     QPointer<ImageView> m_pressedImageView;
     QPointer<ActionSheet> m_actionSheet;

@@ -2,7 +2,7 @@
 
 #include "ui/WriteFlowBinding.h"
 
-RowDeletion::RowDeletion(QObject* parent, BaseViewController* screen, Send send,
+RowDeletion::RowDeletion(QObject* parent, BaseScreen* screen, Send send,
                          std::function<void(const QString& id)> removed,
                          std::function<void()> refresh)
     : QObject(parent), m_flow(new WriteFlow(this))

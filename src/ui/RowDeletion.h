@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-class BaseViewController;
+class BaseScreen;
 
 class RowDeletion : public QObject
 {
@@ -17,7 +17,7 @@ public:
     using Send = std::function<void(const QString& id, WriteBlock done)>;
 
     // parent owns the deletion and ties its answers; screen (may be null) has the back button.
-    RowDeletion(QObject* parent, BaseViewController* screen, Send send,
+    RowDeletion(QObject* parent, BaseScreen* screen, Send send,
                 std::function<void(const QString& id)> removed, std::function<void()> refresh);
 
     // The flow, for the checks of a screen (the demo refusal, say).

@@ -1,17 +1,16 @@
 #include "ui/SwipeActionCell.h"
 
 #include "platform/ViewController.h"
-#include "ui/GGButton_Homework.h"
+#include "ui/RowActionButton.h"
 
 #include <QPixmap>
 #include <QPointer>
 
-GGButton_Homework* SwipeActionCell::makeAction(int type, int row, int plateHeight,
-                                               QObject* receiver,
-                                               std::function<void(GGButton_Homework*)> tapped)
+RowActionButton* SwipeActionCell::makeAction(int type, int row, int plateHeight, QObject* receiver,
+                                             std::function<void(RowActionButton*)> tapped)
 {
     const bool edit = type == 1;
-    auto* button = new GGButton_Homework;
+    auto* button = new RowActionButton;
     button->type = type;
     button->rowIndex = row;
     button->setObjectName(edit ? QStringLiteral("editButton") : QStringLiteral("deleteButton"));
@@ -21,7 +20,7 @@ GGButton_Homework* SwipeActionCell::makeAction(int type, int row, int plateHeigh
     button->setBackgroundImage(plate);
     button->setTitle(edit ? QStringLiteral("编辑") : QStringLiteral("删除"));
     button->setTitleColor(Qt::white);
-    QPointer<GGButton_Homework> guard(button);
+    QPointer<RowActionButton> guard(button);
     QObject::connect(button, &QAbstractButton::clicked, receiver,
                      [guard, tapped = std::move(tapped)] {
                          if (guard && tapped) {
@@ -55,11 +54,11 @@ SwipeActionCell::SwipeActionCell(const QString& reuseIdentifier, ActionSpan span
     });
 }
 
-void SwipeActionCell::setActions(const QList<GGButton_Homework*>& actions)
+void SwipeActionCell::setActions(const QList<RowActionButton*>& actions)
 {
     qDeleteAll(m_actions);
     m_actions = actions;
-    for (GGButton_Homework* button : m_actions) {
+    for (RowActionButton* button : m_actions) {
         button->setParent(contentView());
         button->show();
     }

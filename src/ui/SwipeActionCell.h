@@ -8,7 +8,7 @@
 #include <QVariantAnimation>
 #include <functional>
 
-class GGButton_Homework;
+class RowActionButton;
 
 class SwipeActionCell : public TableViewCell
 {
@@ -18,14 +18,14 @@ public:
 
     // An edit (type 1) or delete (type 0) button of a row's actions, on a plate of the action's
     // colour plateHeight high; tapped gets the button while receiver lives.
-    static GGButton_Homework* makeAction(int type, int row, int plateHeight, QObject* receiver,
-                                         std::function<void(GGButton_Homework*)> tapped);
+    static RowActionButton* makeAction(int type, int row, int plateHeight, QObject* receiver,
+                                       std::function<void(RowActionButton*)> tapped);
 
     QWidget* front() const { return m_front; }
 
     // Replaces the action buttons (taken over); the first is the rightmost.
-    void setActions(const QList<GGButton_Homework*>& actions);
-    QList<GGButton_Homework*> actions() const { return m_actions; }
+    void setActions(const QList<RowActionButton*>& actions);
+    QList<RowActionButton*> actions() const { return m_actions; }
     // How far the row opens: the width of its buttons.
     int openWidth() const { return int(m_actions.size()) * kActionWidth; }
     int offset() const { return m_offset; }
@@ -50,7 +50,7 @@ private:
     ActionSpan m_span;
     QWidget* m_front = nullptr;
     QWidget* m_line = nullptr;
-    QList<GGButton_Homework*> m_actions;
+    QList<RowActionButton*> m_actions;
     int m_offset = 0;
     QVariantAnimation m_slide;
 };

@@ -1,7 +1,7 @@
 #include "ui/SwitchView.h"
 
 #include "platform/Button.h"
-#include "ui/WKSwitch.h"
+#include "ui/SlidingSwitch.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -15,7 +15,7 @@ SwitchView::SwitchView(QWidget* parent)
     effect->setOpacity(0.3);
     m_button->setGraphicsEffect(effect);
     connect(m_button, &Button::clicked, this, &SwitchView::touch);
-    m_wkSwitch = WKSwitch::wkSwitch(this);
+    m_wkSwitch = SlidingSwitch::wkSwitch(this);
     // The view takes the keyboard for the whole area.
     m_wkSwitch->setFocusPolicy(Qt::NoFocus);
     resize(sizeHint());

@@ -1,10 +1,10 @@
 #pragma once
-// A larger tap area around one WKSwitch: a tap (or space) anywhere in it toggles the switch,
+// A larger tap area around one SlidingSwitch: a tap (or space) anywhere in it toggles the switch,
 // which reports to its own delegate.
 #include <QWidget>
 
 class Button;
-class WKSwitch;
+class SlidingSwitch;
 
 class SwitchView : public QWidget
 {
@@ -12,7 +12,7 @@ class SwitchView : public QWidget
 public:
     explicit SwitchView(QWidget* parent = nullptr);
 
-    WKSwitch* wkSwitch() const { return m_wkSwitch; }
+    SlidingSwitch* wkSwitch() const { return m_wkSwitch; }
     Button* button() const { return m_button; }
     void touch();
 
@@ -24,5 +24,5 @@ protected:
 
 private:
     Button* m_button;
-    WKSwitch* m_wkSwitch;
+    SlidingSwitch* m_wkSwitch;
 };

@@ -1,7 +1,7 @@
 #include "ui/TextInputGuard.h"
 
 #include "common/Tools.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -80,7 +80,7 @@ bool TextInputGuard::allowsInput(const QString& text)
     // Desktop keyboards have no emoji keyboard to switch to; emoji arrive as characters
     // (an emoji picker, a paste), so those are refused the same way.
     if (containsEmoji(text)) {
-        XZAlertView::shareInstance().showMessage(QStringLiteral("暂不支持表情输入"));
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("暂不支持表情输入"));
         return false;
     }
     return Tools::stringContainsEmoji(text);

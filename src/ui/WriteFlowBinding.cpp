@@ -2,17 +2,16 @@
 
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
-#include "ui/BaseViewController.h"
+#include "ui/BaseScreen.h"
 #include "write/WriteFlow.h"
 
-void WriteFlowBinding::bind(WriteFlow* flow, BaseViewController* screen,
-                            const QList<QWidget*>& controls,
+void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWidget*>& controls,
                             const QList<BarButtonItem*>& barButtons)
 {
     if (!flow) {
         return;
     }
-    QPointer<BaseViewController> guardScreen(screen);
+    QPointer<BaseScreen> guardScreen(screen);
     QList<QPointer<QWidget>> widgets;
     for (QWidget* control : controls) {
         widgets.append(control);

@@ -6,14 +6,13 @@
 #include <QWidget>
 
 class WriteFlow;
-class BaseViewController;
+class BaseScreen;
 class BarButtonItem;
 
 class WriteFlowBinding
 {
 public:
     // The screen's back button follows the flow, as do the given widgets and bar buttons.
-    static void bind(WriteFlow* flow, BaseViewController* screen,
-                     const QList<QWidget*>& controls = {},
+    static void bind(WriteFlow* flow, BaseScreen* screen, const QList<QWidget*>& controls = {},
                      const QList<BarButtonItem*>& barButtons = {});
 };

@@ -1,18 +1,17 @@
 #include "uicore/WindowRequestPresenter.h"
 
+#include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 namespace
 {
 
-XZAlertView::Handler itemHandler(RequestPresenter::ButtonHandler handler)
+AlertPresenter::Handler itemHandler(RequestPresenter::ButtonHandler handler)
 {
     if (!handler) {
         return {};
     }
-    return
-        [handler = std::move(handler)](XZAlertViewItem*, int buttonIndex) { handler(buttonIndex); };
+    return [handler = std::move(handler)](AlertView*, int buttonIndex) { handler(buttonIndex); };
 }
 
 } // namespace
@@ -39,18 +38,20 @@ void WindowRequestPresenter::stopAllIndicators()
 
 void WindowRequestPresenter::showMessage(const QString& message, const QString& button)
 {
-    XZAlertView::shareInstance().showMessage(message, button);
+    AlertPresenter::shareInstance().showMessage(message, button);
 }
 
 void WindowRequestPresenter::showMessageAutoDismiss(const QString& message, ButtonHandler handler)
 {
-    XZAlertView::shareInstance().showMessageAutoDismiss(message, itemHandler(std::move(handler)));
+    AlertPresenter::shareInstance().showMessageAutoDismiss(message,
+                                                           itemHandler(std::move(handler)));
 }
 
 void WindowRequestPresenter::showTitle(const QString& title, const QString& message,
                                        const QString& cancelButton, const QString& otherButton,
                                        bool messageAlignmentLeft, ButtonHandler handler)
 {
-    XZAlertView::shareInstance().showTitle(title, message, cancelButton, otherButton,
-                                           messageAlignmentLeft, itemHandler(std::move(handler)));
+    AlertPresenter::shareInstance().showTitle(title, message, cancelButton, otherButton,
+                                              messageAlignmentLeft,
+                                              itemHandler(std::move(handler)));
 }

@@ -1,6 +1,6 @@
 #include "write/WriteFlow.h"
 
-#include "common/CGSensitiveWord.h"
+#include "common/SensitiveWordFilter.h"
 #include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
 
@@ -135,7 +135,7 @@ bool WriteFlow::asksAboutSensitiveWords()
 {
     for (const SensitiveText& text : m_texts) {
         // A filter of its own reads the list as configured now.
-        CGSensitiveWord filter;
+        SensitiveWordFilter filter;
         const QString processed = filter.sensitiveWordIsInString(text.get());
         if (!filter.isExsit()) {
             continue;

@@ -1,14 +1,14 @@
 // The about, feedback, service application and service package screens, with a recording web
 // view in place of the engine: which page each opens, the load decisions, the spinner, the
 // application's success message, and the fixed package and record lists.
+#include "app/about/AboutPageScreen.h"
 #include "app/about/AboutScenes.h"
+#include "app/about/AboutScreen.h"
 #include "app/about/AboutWebViews.h"
-#include "app/about/About_Lumapost_ViewController.h"
-#include "app/about/CGApplySchoolFamilyServiceViewController.h"
-#include "app/about/CGOpinionViewController.h"
-#include "app/about/PurchaseRecordsVC.h"
-#include "app/about/ServicePackageVC.h"
-#include "app/about/Setting_AboutViewController.h"
+#include "app/about/FeedbackScreen.h"
+#include "app/about/PurchaseRecordsScreen.h"
+#include "app/about/ServiceApplicationScreen.h"
+#include "app/about/ServicePackageScreen.h"
 #include "app/web/WebSystemOpener.h"
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
@@ -20,7 +20,7 @@
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/WebView.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(10);
+        AlertPresenter::setAutoDismissDelayForTesting(10);
         Connector::setWebHost(QStringLiteral("http://web.test"));
         BaseUser::resetForTesting();
         registerAboutScenes();
@@ -92,8 +92,8 @@ protected:
 
     void TearDown() override
     {
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
+        AlertPresenter::shareInstance().removeAllObject();
+        AlertPresenter::setAutoDismissDelayForTesting(-1);
         ViewController::setAnimationsEnabled(true);
         WebSystemOpener::setHandlersForTesting({}, {});
         AboutWebViews::setFactoryForTesting({});
@@ -131,7 +131,7 @@ TEST_F(AboutTest, RowsAndAgreementOpenTheirPages)
         {2, "系统通知", QUrl("http://web.test/Home/updatelog?mobileType=1")},
         {-1, "服务许可及协议", QUrl("qrc:/22.3protocol.html")},
     };
-    auto* about = push<About_Lumapost_ViewController>("Setting", "About_Lumapost_ViewController");
+    auto* about = push<AboutScreen>("Setting", "About_Lumapost_ViewController");
     ASSERT_EQ(about->tabelView()->numberOfRows(0), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -144,7 +144,7 @@ TEST_F(AboutTest, RowsAndAgreementOpenTheirPages)
                       QString::fromUtf8(c.title));
             screentest::click(cell);
         }
-        auto* page = qobject_cast<Setting_AboutViewController*>(nav->topViewController());
+        auto* page = qobject_cast<AboutPageScreen*>(nav->topViewController());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->title(), QString::fromUtf8(c.title));
         EXPECT_EQ(page->type(), c.row < 0 ? 3 : c.row);
@@ -166,25 +166,25 @@ TEST_F(AboutTest, ShippedPagesAreResourcesInUtf8)
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(text.contains(QStringLiteral("<meta charset=\"utf-8\">"))) << path;
     }
-    EXPECT_EQ(Setting_AboutViewController::pageURL(4), QUrl());
+    EXPECT_EQ(AboutPageScreen::pageURL(4), QUrl());
 }
 
 TEST_F(AboutTest, RowHeightFollowsTheScreenWidth)
 {
-    EXPECT_EQ(About_Lumapost_ViewController::rowHeightForScreenWidth(320), 44);
-    EXPECT_EQ(About_Lumapost_ViewController::rowHeightForScreenWidth(375), 50);
-    EXPECT_EQ(About_Lumapost_ViewController::rowHeightForScreenWidth(414), 50);
+    EXPECT_EQ(AboutScreen::rowHeightForScreenWidth(320), 44);
+    EXPECT_EQ(AboutScreen::rowHeightForScreenWidth(375), 50);
+    EXPECT_EQ(AboutScreen::rowHeightForScreenWidth(414), 50);
     window.resize(320, 568);
-    auto* about = push<About_Lumapost_ViewController>("Setting", "About_Lumapost_ViewController");
+    auto* about = push<AboutScreen>("Setting", "About_Lumapost_ViewController");
     EXPECT_EQ(about->tabelView()->rectForRow(IndexPath{0, 1}).height(), 44);
 }
 
 TEST_F(AboutTest, CompanyLinksOpenOutsideAndTheSpinnerFollowsLoads)
 {
-    auto* page = push<Setting_AboutViewController>("Setting", "Setting_AboutViewController");
+    auto* page = push<AboutPageScreen>("Setting", "Setting_AboutViewController");
     FakeWebView* view = lastView();
     ASSERT_NE(view, nullptr);
-    const QUrl company("http://" + Setting_AboutViewController::companyHost() + "/news?id=1");
+    const QUrl company("http://" + AboutPageScreen::companyHost() + "/news?id=1");
     EXPECT_FALSE(page->webViewShouldStartLoad(view, company, WebView::NavigationTypeLinkClicked));
     EXPECT_EQ(opened, QStringList{company.toString()});
     EXPECT_TRUE(page->webViewShouldStartLoad(view, QUrl("http://web.test/Home/x"),
@@ -210,8 +210,8 @@ TEST_F(AboutTest, ApplicationClosesWhenThePageReachesTheRoot)
     BaseUser::shareInstance().setUserIndentityArr(
         BaseUser::IdentityList{UserIdentity::fromDictionary({{"uid", 1002}, {"user_type", 1}})});
     BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
-    auto* apply = push<CGApplySchoolFamilyServiceViewController>(
-        "Main", "CGApplySchoolFamilyServiceViewController");
+    auto* apply =
+        push<ServiceApplicationScreen>("Main", "CGApplySchoolFamilyServiceViewController");
     FakeWebView* view = lastView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(apply->title(), QStringLiteral("申请家校服务"));
@@ -222,8 +222,8 @@ TEST_F(AboutTest, ApplicationClosesWhenThePageReachesTheRoot)
                               "http://web.test/Home/ApplyService?uid=1002"}) {
         EXPECT_TRUE(apply->webViewShouldStartLoad(view, QUrl(other), 0)) << other;
     }
-    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
-    QPointer<CGApplySchoolFamilyServiceViewController> guard(apply);
+    EXPECT_FALSE(AlertPresenter::shareInstance().isVisible());
+    QPointer<ServiceApplicationScreen> guard(apply);
     EXPECT_FALSE(apply->webViewShouldStartLoad(view, QUrl("http://web.test/"), 0));
     ASSERT_TRUE(alertWasShown("申请成功"));
     EXPECT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }));
@@ -231,7 +231,7 @@ TEST_F(AboutTest, ApplicationClosesWhenThePageReachesTheRoot)
 
 TEST_F(AboutTest, FeedbackShowsTheWebPageWithTheFormHidden)
 {
-    auto* opinion = push<CGOpinionViewController>("Setting", "CGOpinionViewController");
+    auto* opinion = push<FeedbackScreen>("Setting", "CGOpinionViewController");
     ASSERT_NE(lastView(), nullptr);
     EXPECT_EQ(lastView()->loaded, QList<QUrl>{QUrl("http://web.test/Home/Feedback")});
     EXPECT_EQ(lastView()->delegate, nullptr);
@@ -245,22 +245,22 @@ TEST_F(AboutTest, FeedbackShowsTheWebPageWithTheFormHidden)
     EXPECT_NE(opinion->tableView()->tableFooterView(), nullptr);
     opinion->netWork();
     ASSERT_TRUE(alertWasShown("请输入你的建议"));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     opinion->textViewDidBeginEditing(text);
     EXPECT_TRUE(text->toPlainText().isEmpty());
     opinion->textViewDidEndEditing(text);
-    EXPECT_EQ(text->toPlainText(), QString::fromUtf8(CGOpinionViewController::kPlaceholder));
+    EXPECT_EQ(text->toPlainText(), QString::fromUtf8(FeedbackScreen::kPlaceholder));
     opinion->textViewDidBeginEditing(text);
     text->setPlainText(QStringLiteral("多加些功能"));
     opinion->textViewDidEndEditing(text);
     opinion->netWork();
     testsupport::processEventsFor(50);
-    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
+    EXPECT_FALSE(AlertPresenter::shareInstance().isVisible());
 }
 
 TEST_F(AboutTest, PackagesAndRecordsAreFixedLists)
 {
-    auto* packages = push<ServicePackageVC>("ServicePackage", "ServicePackageVC");
+    auto* packages = push<ServicePackageScreen>("ServicePackage", "ServicePackageVC");
     TableView* table = packages->tableView();
     ASSERT_EQ(table->numberOfSections(), 2);
     EXPECT_EQ(table->numberOfRows(0), 1);
@@ -276,7 +276,7 @@ TEST_F(AboutTest, PackagesAndRecordsAreFixedLists)
     EXPECT_EQ(packages->rightBtnItem()->currentTitle(), QStringLiteral("购买记录"));
 
     screentest::click(packages->rightBtnItem());
-    auto* records = qobject_cast<PurchaseRecordsVC*>(nav->topViewController());
+    auto* records = qobject_cast<PurchaseRecordsScreen*>(nav->topViewController());
     ASSERT_NE(records, nullptr);
     EXPECT_EQ(records->rightBtnItem()->currentTitle(), QStringLiteral("联系我们"));
     TableView* list = records->tableView();
@@ -291,7 +291,7 @@ TEST_F(AboutTest, PackagesAndRecordsAreFixedLists)
     screentest::click(records->rightBtnItem());
     testsupport::processEventsFor(20);
     EXPECT_EQ(nav->topViewController(), records);
-    EXPECT_FALSE(XZAlertView::shareInstance().isVisible());
+    EXPECT_FALSE(AlertPresenter::shareInstance().isVisible());
 }
 
 } // namespace

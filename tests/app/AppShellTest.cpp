@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "net/Connector.h"
 #include "net/ConnectorNetworkStatus.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
 #include "platform/Archive.h"
@@ -39,7 +39,7 @@ protected:
     {
         ASSERT_TRUE(m_server.start());
         sandbox::registerSeedHandlers(m_server);
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
         Connector::setGateAddress(QStringLiteral("127.0.0.1"), m_server.gatePort());
         Connector::setVersionHost(QStringLiteral("127.0.0.1:%1").arg(m_server.httpPort()));
         // The sandbox's latest release, so the launch's version check offers no update.

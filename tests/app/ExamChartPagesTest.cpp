@@ -5,10 +5,10 @@
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
-#include "study/CGExamWebDetailViewController.h"
-#include "study/CGGradeJumpWebViewController.h"
-#include "study/ChartViewController.h"
-#include "study/ExamResultsConnector.h"
+#include "study/ExamChartFirstPageScreen.h"
+#include "study/ExamChartNextPageScreen.h"
+#include "study/ExamRequests.h"
+#include "study/ScoreTrendScreen.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "ui/WebView.h"
@@ -76,7 +76,7 @@ protected:
     {
         // Screens still alive (popped ones are deleted later) get their own delegate back
         // before the probes go.
-        for (const QPointer<ExamChartWebViewController>& screen : probed) {
+        for (const QPointer<ExamChartWebScreen>& screen : probed) {
             if (screen && screen->webView()) {
                 screen->webView()->setDelegate(screen);
             }
@@ -99,7 +99,7 @@ protected:
     }
 
     // Waits for the screen's page to load, then probes it through a delegate in front of it.
-    void attach(ExamChartWebViewController* screen)
+    void attach(ExamChartWebScreen* screen)
     {
         ASSERT_TRUE(waitUntil(
             [screen] {
@@ -114,7 +114,7 @@ protected:
     }
 
     // Evaluates the expression in the page until it gives a text for which ready holds.
-    QString ask(ExamChartWebViewController* screen, const QString& expression,
+    QString ask(ExamChartWebScreen* screen, const QString& expression,
                 const std::function<bool(const QString&)>& ready = {})
     {
         QString answer;
@@ -142,7 +142,7 @@ protected:
     AppWindow window;
     NavigationController* nav = nullptr;
     std::vector<std::unique_ptr<ProbingDelegate>> probes;
-    QList<QPointer<ExamChartWebViewController>> probed;
+    QList<QPointer<ExamChartWebScreen>> probed;
     ProbingDelegate* probe = nullptr;
 };
 
@@ -150,7 +150,7 @@ TEST_F(ExamChartPagesTest, TrendChartDrawsAHistoryWhoseTextsCarryQuotesAndScript
 {
     const QString name =
         QStringLiteral(R"(O'Neil "小明" \ </script><script>window.pwned=1</script>)");
-    const auto history = ExamResultsConnector::historyFromContext(
+    const auto history = ExamRequests::historyFromContext(
         {{"ExamType", 1},
          {"examGetAllResultForCoursesEntityResult",
           QVariantList{QVariantMap{{"real_name", name},
@@ -163,7 +163,7 @@ TEST_F(ExamChartPagesTest, TrendChartDrawsAHistoryWhoseTextsCarryQuotesAndScript
                                    {"result", 101},
                                    {"max_score", 120},
                                    {"exam_start", "2016-06-20"}}}}});
-    auto* chart = new ChartViewController(engine());
+    auto* chart = new ScoreTrendScreen(engine());
     chart->setCharInfoStr(history->getExamChartInfo());
     nav->pushViewController(chart, false);
     ASSERT_NO_FATAL_FAILURE(attach(chart));
@@ -178,7 +178,7 @@ TEST_F(ExamChartPagesTest, TrendChartDrawsAHistoryWhoseTextsCarryQuotesAndScript
 
     // No history: the page draws an empty chart.
     nav->popViewController(false);
-    auto* empty = new ChartViewController(engine());
+    auto* empty = new ScoreTrendScreen(engine());
     nav->pushViewController(empty, false);
     ASSERT_NO_FATAL_FAILURE(attach(empty));
     EXPECT_EQ(ask(empty, "document.body.getAttribute('data-drawn')",
@@ -189,7 +189,7 @@ TEST_F(ExamChartPagesTest, TrendChartDrawsAHistoryWhoseTextsCarryQuotesAndScript
 TEST_F(ExamChartPagesTest, TeacherClassPageOpensAStudentsPageAndRefusesOtherReferences)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("teacher"));
-    auto* page = new CGExamWebDetailViewController(engine());
+    auto* page = new ExamChartFirstPageScreen(engine());
     page->setType(0);
     page->setTeacherGreadeStatistics(
         TeacherGradeStatistics::fromDictionary({{"class_id", 101}, {"exam_id", 300}}));
@@ -217,11 +217,9 @@ TEST_F(ExamChartPagesTest, TeacherClassPageOpensAStudentsPageAndRefusesOtherRefe
 
     // A student's row opens the student page on a new screen.
     page->webView()->runJavaScript("document.querySelector('#students tr.link').click()");
-    CGGradeJumpWebViewController* next = nullptr;
+    ExamChartNextPageScreen* next = nullptr;
     ASSERT_TRUE(waitUntil(
-        [&] {
-            return (next = qobject_cast<CGGradeJumpWebViewController*>(nav->topViewController()));
-        },
+        [&] { return (next = qobject_cast<ExamChartNextPageScreen*>(nav->topViewController())); },
         10000));
     EXPECT_TRUE(next->urlStr().startsWith("student.html?examid=300&uid="))
         << next->urlStr().toStdString();
@@ -236,9 +234,9 @@ TEST_F(ExamChartPagesTest, ParentSeesTheChildsPageAndItsTrend)
 {
     ASSERT_NO_FATAL_FAILURE(logIn("parent"));
     const auto identity = BaseUser::shareInstance().userIdentity();
-    auto* page = new CGExamWebDetailViewController(engine());
+    auto* page = new ExamChartFirstPageScreen(engine());
     page->setType(1);
-    ParentGetStudentExamModel exam;
+    ParentExamModel exam;
     exam.exam_id = 300;
     page->setParentGetStudentExamModel(exam);
     nav->pushViewController(page, false);
@@ -252,11 +250,9 @@ TEST_F(ExamChartPagesTest, ParentSeesTheChildsPageAndItsTrend)
     look(page, "exam_student_page");
 
     page->webView()->runJavaScript("document.querySelector('#subjects tr.link').click()");
-    CGGradeJumpWebViewController* trend = nullptr;
+    ExamChartNextPageScreen* trend = nullptr;
     ASSERT_TRUE(waitUntil(
-        [&] {
-            return (trend = qobject_cast<CGGradeJumpWebViewController*>(nav->topViewController()));
-        },
+        [&] { return (trend = qobject_cast<ExamChartNextPageScreen*>(nav->topViewController())); },
         10000));
     ASSERT_NO_FATAL_FAILURE(attach(trend));
     const QString points =

@@ -3,19 +3,19 @@
 // lookup of the parent's location tile.
 #include "app/FakeWebView.h"
 #include "app/SeedSession.h"
-#include "app/home/BtnCell.h"
 #include "app/home/FunctionCell.h"
 #include "app/home/FunctionGridView.h"
 #include "app/home/GradeCell.h"
 #include "app/home/HomeScenes.h"
-#include "app/home/MainViewController.h"
-#include "app/home/ParentMainViewController.h"
-#include "app/home/TeacherMainViewController.h"
-#include "app/home/UnreadCountConnector.h"
-#include "app/web/CGWebViewController.h"
+#include "app/home/HomeScreen.h"
+#include "app/home/HomeTileCell.h"
+#include "app/home/ParentSchoolFamilyScreen.h"
+#include "app/home/TeacherSchoolFamilyScreen.h"
+#include "app/home/UnreadCountRequests.h"
+#include "app/web/WebPageScreen.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -32,8 +32,8 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "ui/KL_ImagesZoomController.h"
-#include "uicore/XZAlertView.h"
+#include "ui/PictureZoomOverlay.h"
+#include "uicore/AlertPresenter.h"
 
 #include "attendance/AttendanceScenes.h"
 #include <QAbstractButton>
@@ -105,17 +105,17 @@ protected:
         ASSERT_TRUE(seedsession::logIn(sandbox::SeedData(), user));
         BaseUser& session = BaseUser::shareInstance();
         session.setSelectedIndexPath(IndexPath{0, identityRow});
-        std::shared_ptr<CGPermissionResultModel> model;
+        std::shared_ptr<FeatureRightsModel> model;
         if (rights) {
-            model = std::make_shared<CGPermissionResultModel>();
+            model = std::make_shared<FeatureRightsModel>();
             model->setContext(*rights);
         }
         session.setPermissionModel(model);
     }
 
-    ParentMainViewController* showHome()
+    HomeScreen* showHome()
     {
-        auto* home = qobject_cast<ParentMainViewController*>(
+        auto* home = qobject_cast<HomeScreen*>(
             Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("MainVC")));
         nav->pushViewController(home, false);
         waitUntil(seedsession::requestsIdle);
@@ -160,7 +160,7 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.user << " tile " << c.tile);
         logIn(QString::fromLatin1(c.user), c.row, c.rights);
-        ParentMainViewController* home = showHome();
+        HomeScreen* home = showHome();
         screentest::click(home->cellForItem(c.tile));
         EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }, 3000))
             << topName().toStdString();
@@ -174,7 +174,7 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
             EXPECT_EQ(nav->topViewController()->property(property).toInt(), c.setting);
         }
         waitUntil(seedsession::requestsIdle);
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
 }
@@ -183,7 +183,7 @@ TEST_F(HomeTest, OrdinaryUserTilesOpenNothingButTheMapOfItsOwnType)
 {
     // Rights loaded (empty) for an identity without rights of its own: type 30 passes.
     logIn(QStringLiteral("user"), 0, QVariantList{});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     for (int tile : {1, 2, 3}) {
         screentest::click(home->cellForItem(tile));
     }
@@ -199,7 +199,7 @@ TEST_F(HomeTest, OrdinaryUserTilesOpenNothingButTheMapOfItsOwnType)
 TEST_F(HomeTest, HeaderShowsTheIdentity)
 {
     logIn(QStringLiteral("teacher"), 0, QVariantList{});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     EXPECT_EQ(home->schoolLbl()->text(), QStringLiteral("阳光实验小学"));
     EXPECT_EQ(home->teacherOrParentUserNameLbl()->text(), QStringLiteral("用户名：王丽"));
     EXPECT_EQ(home->teacherOrParentIdentityLbl()->text(), QStringLiteral("身份：教师"));
@@ -218,7 +218,7 @@ TEST_F(HomeTest, HeaderShowsTheIdentity)
 TEST_F(HomeTest, TheHeaderIsWrittenAnewForEveryIdentityTypeOnReturn)
 {
     logIn(QStringLiteral("teacher"), 0, QVariantList{});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     ASSERT_EQ(home->teacherOrParentUserNameLbl()->text(), QStringLiteral("用户名：王丽"));
     struct Case {
         const char* user;
@@ -260,7 +260,7 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
     // The parent: tile 3 sums eight types (18, a dot), tile 4 the growth types (2 + 3), and
     // 12 internal messages make the messages badge a dot without a number.
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     EXPECT_EQ(home->familySchoolUnreadCount, 18);
     EXPECT_EQ(home->groupTrackUnreadCount, 5);
     EXPECT_TRUE(home->cellForItem(3)->badgeLbl()->isVisible());
@@ -273,7 +273,7 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
     // The parent's grid: attendance 11 (a dot), dormitory 1, homework 2, leave 0 + 1.
     screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
-    auto* grid = qobject_cast<MainViewController*>(nav->topViewController());
+    auto* grid = qobject_cast<ParentSchoolFamilyScreen*>(nav->topViewController());
     ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->homework == 2; }));
     FunctionGridView* tiles = grid->collectionView();
     EXPECT_TRUE(tiles->cellForItem(0)->isBadgeHalfScale());
@@ -297,10 +297,10 @@ TEST_F(HomeTest, ParentAttendanceDotFallsOnceTheCalendarWasOpened)
 {
     registerAttendanceScenes(); // the real calendar, which clears the count it shows
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
-    auto* grid = qobject_cast<MainViewController*>(nav->topViewController());
+    auto* grid = qobject_cast<ParentSchoolFamilyScreen*>(nav->topViewController());
     ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->daily == 11; }));
     EXPECT_TRUE(grid->collectionView()->cellForItem(0)->badgeLbl()->isVisible());
     FunctionGridView* tiles = grid->collectionView();
@@ -318,11 +318,11 @@ TEST_F(HomeTest, ParentAttendanceDotFallsOnceTheCalendarWasOpened)
 TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
 {
     logIn(QStringLiteral("teacher"), 0, QVariantList{107});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     EXPECT_EQ(home->familySchoolUnreadCount, 8); // 2 + 1 + 2 + 1 + 1 + 1
     screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
-    auto* grid = qobject_cast<TeacherMainViewController*>(nav->topViewController());
+    auto* grid = qobject_cast<TeacherSchoolFamilyScreen*>(nav->topViewController());
     ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->grade == 2; }));
     FunctionGridView* tiles = grid->collectionView();
     EXPECT_EQ(tiles->cellForItem(4)->badgeLbl()->text(), QStringLiteral("2"));
@@ -349,10 +349,10 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
 TEST_F(HomeTest, TheTeacherGridDropsTheCountsOfASupersededRefresh)
 {
     logIn(QStringLiteral("teacher"), 0, QVariantList{107});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
-    auto* grid = qobject_cast<TeacherMainViewController*>(nav->topViewController());
+    auto* grid = qobject_cast<TeacherSchoolFamilyScreen*>(nav->topViewController());
     ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->grade == 2; }));
 
     // The next count reply is held, and then answers with an older count of 9 exam results.
@@ -398,7 +398,7 @@ TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opens);
         logIn(QString::fromLatin1(c.user), c.row, QVariantList{});
-        ParentMainViewController* home = showHome();
+        HomeScreen* home = showHome();
         server.clearRecords();
         if (c.failing) {
             server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
@@ -416,7 +416,7 @@ TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
             EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 1);
         }
         waitUntil(seedsession::requestsIdle);
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
 }
@@ -429,16 +429,16 @@ TEST(UnreadCounts, RepliesBecomeCountsByType)
         QVariantMap{{"count", 7}}, // no type: nothing to store it under
         QVariantMap{{"message_type_id", 12}, {"count", 4}},
     };
-    const UnreadCountDictionary counts = UnreadCountConnector::countsFromContext(context);
+    const UnreadCountDictionary counts = UnreadCountRequests::countsFromContext(context);
     EXPECT_EQ(counts, (UnreadCountDictionary{{12, 4}, {13, 1}}));
-    EXPECT_TRUE(UnreadCountConnector::countsFromContext(QVariantMap()).isEmpty());
+    EXPECT_TRUE(UnreadCountRequests::countsFromContext(QVariantMap()).isEmpty());
 }
 
 TEST(GradeCellTest, ShowsTheFirstTwoExamsOrTheNoInformationView)
 {
     GradeCell cell;
     cell.resize(355, 160);
-    cell.setMainGradeArrayModel(MainGradeArrayModel::fromDictionary(
+    cell.setMainGradeArrayModel(ExamCardModel::fromDictionary(
         {{"examTeacherGetListEntityResult",
           QVariantList{
               QVariantMap{{"name", "期中考试"}, {"exam_start", "2015-06-12T08:30:00"}},
@@ -452,7 +452,7 @@ TEST(GradeCellTest, ShowsTheFirstTwoExamsOrTheNoInformationView)
     EXPECT_TRUE(cell.noInfoView()->isHidden());
 
     cell.setMainGradeArrayModel(
-        MainGradeArrayModel::fromDictionary({{"examParentGetListEntityResult", QVariantList{}}}));
+        ExamCardModel::fromDictionary({{"examParentGetListEntityResult", QVariantList{}}}));
     EXPECT_FALSE(cell.noInfoView()->isHidden());
     EXPECT_TRUE(cell.examNameLbl()->isHidden());
 }
@@ -467,7 +467,7 @@ TEST_F(HomeTest, AvatarLoadsIntoTheButtonAndATapShowsTheHeadPicture)
     info->setImg(root + QStringLiteral("/images/Avatar/user_thum_img"));
     info->setImg_thumbnail(root + QStringLiteral("/images/Avatar/user_thum_img_thumbnail"));
     BaseUser::shareInstance().setBaseInfo(info);
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     Button* avatar = home->iconBtn();
     const QImage placeholder =
         avatar->backgroundImageForState(Button::ControlState::Normal).toImage();
@@ -479,7 +479,7 @@ TEST_F(HomeTest, AvatarLoadsIntoTheButtonAndATapShowsTheHeadPicture)
     // The service's default picture is not a head picture of the user's own: the default head
     // shows full screen.
     QTest::mouseClick(avatar, Qt::LeftButton);
-    auto* overlay = window.findChild<KL_ImagesZoomController*>();
+    auto* overlay = window.findChild<PictureZoomOverlay*>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->isVisible());
     overlay->close();
@@ -496,12 +496,12 @@ TEST_F(HomeTest, PageTilesOpenTheirWebPages)
 {
     ScopedFakeWebViewFactory web; // which page opens is the home's business, not the engine's
     logIn(QStringLiteral("parent"), 0, QVariantList{1, 2, 3, 6, 82, 139, 122});
-    ParentMainViewController* home = showHome();
+    HomeScreen* home = showHome();
     // tile → page type: news 0, health 3, mall 2, download 1
     for (auto [tile, type] : {std::pair{5, 0}, std::pair{6, 3}, std::pair{7, 2}, std::pair{8, 1}}) {
         SCOPED_TRACE(testing::Message() << "tile " << tile);
         screentest::click(home->cellForItem(tile));
-        auto* web = qobject_cast<CGWebViewController*>(nav->topViewController());
+        auto* web = qobject_cast<WebPageScreen*>(nav->topViewController());
         ASSERT_NE(web, nullptr) << topName().toStdString() << " "
                                 << alertTexts().join(',').toStdString();
         EXPECT_EQ(web->urlType(), type);

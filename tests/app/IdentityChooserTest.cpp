@@ -3,12 +3,12 @@
 // load, and the home screen opens or is returned to.
 #include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
+#include "app/identity/IdentityChooserScreen.h"
 #include "app/identity/IdentityScenes.h"
 #include "app/identity/UserIdentityCell.h"
-#include "app/identity/UserIdentityChooseViewController.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -18,11 +18,11 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -63,9 +63,9 @@ protected:
     }
 
     // A window whose navigation stack holds `below` and then the chooser.
-    UserIdentityChooseViewController* openChooser(const QList<ViewController*>& below, int jumpType)
+    IdentityChooserScreen* openChooser(const QList<ViewController*>& below, int jumpType)
     {
-        auto* chooser = static_cast<UserIdentityChooseViewController*>(
+        auto* chooser = static_cast<IdentityChooserScreen*>(
             Storyboard::instantiate("Main", "UserIdentityChooseViewController"));
         chooser->setProperty("jumpType", jumpType);
         QList<ViewController*> stack = below;
@@ -79,7 +79,7 @@ protected:
         return chooser;
     }
 
-    static QList<UserIdentityCell*> cards(UserIdentityChooseViewController* chooser)
+    static QList<UserIdentityCell*> cards(IdentityChooserScreen* chooser)
     {
         QList<UserIdentityCell*> cells;
         for (int row = 0; row < chooser->numberOfItemsInSection(0); ++row) {
@@ -136,19 +136,18 @@ TEST_F(IdentityChooserTest, CardsShowEachIdentityWithTheCurrentOneMarked)
 
 TEST_F(IdentityChooserTest, ChoosingAfterLoginSavesSendsLoadsRightsAndOpensHome)
 {
-    TeacherPermissionAllInfo::shareInstance().setSchoolAllClass(QVariantList{1});
+    TeacherSharedSelections::shareInstance().setSchoolAllClass(QVariantList{1});
     auto* chooser = openChooser({new ViewController}, 0);
     screentest::click(cards(chooser).at(0));
 
-    ASSERT_TRUE(
-        waitUntil([&] { return nav->topViewController()->inherits("ParentMainViewController"); }));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController()->inherits("HomeScreen"); }));
     const auto identity = BaseUser::shareInstance().userIdentity();
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->user_type().toInt(), 0);
     EXPECT_EQ(
         nav->topViewController()->property("userIdentity").value<std::shared_ptr<UserIdentity>>(),
         identity);
-    EXPECT_FALSE(TeacherPermissionAllInfo::shareInstance().schoolAllClass().isValid());
+    EXPECT_FALSE(TeacherSharedSelections::shareInstance().schoolAllClass().isValid());
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_TRUE(saved && saved->selectedIndexPath());
     EXPECT_EQ(saved->selectedIndexPath()->row, 0);
@@ -197,7 +196,7 @@ TEST_F(IdentityChooserTest, SwitchingReturnsToTheHomeScreenEvenOnAShortStack)
         EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 1);
         if (c.returnsHome) {
             EXPECT_EQ(nav->viewControllers().size(), 1);
-            EXPECT_TRUE(nav->topViewController()->inherits("ParentMainViewController"));
+            EXPECT_TRUE(nav->topViewController()->inherits("HomeScreen"));
         } else {
             EXPECT_EQ(nav->topViewController(), chooser);
             // One card is current: the tapped one, not also the one current before.

@@ -4,18 +4,18 @@
 #include "app/FakeWebView.h"
 #include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
-#include "app/home/ParentMainViewController.h"
+#include "app/home/HomeScreen.h"
+#include "app/identity/IdentityChooserScreen.h"
 #include "app/identity/IdentityScenes.h"
-#include "app/identity/UserIdentityChooseViewController.h"
-#include "app/login/CGAuthorizationViewController.h"
-#include "app/login/ForgetPasswordViewController.h"
-#include "app/login/InputPasswordViewController.h"
+#include "app/login/AuthorizationScreen.h"
+#include "app/login/ForgotPasswordScreen.h"
 #include "app/login/LoginScenes.h"
-#include "app/login/LoginViewController.h"
-#include "app/login/RegistViewController.h"
+#include "app/login/LoginScreen.h"
+#include "app/login/NewPasswordScreen.h"
+#include "app/login/RegistrationScreen.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -30,8 +30,8 @@
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "support/WriteMessages.h"
-#include "ui/CGBaseNavigationViewController.h"
-#include "uicore/XZAlertView.h"
+#include "ui/AppNavigationController.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -86,15 +86,15 @@ protected:
         waitForRequests();
         NotificationCenter::defaultCenter().removeObserver(&observer);
         delete window;
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
         stopSandbox();
     }
 
     // The window with the login screen as the root of its navigation stack.
-    LoginViewController* showLogin()
+    LoginScreen* showLogin()
     {
-        login = new LoginViewController;
-        nav = new CGBaseNavigationViewController(login);
+        login = new LoginScreen;
+        nav = new AppNavigationController(login);
         window = new AppWindow;
         window->setRootViewController(nav);
         window->show();
@@ -117,11 +117,11 @@ protected:
     }
 
     // The new-password screen of an account whose password change the service refuses.
-    InputPasswordViewController* openRefusedPasswordChange()
+    NewPasswordScreen* openRefusedPasswordChange()
     {
         showLogin();
         server.setHandler(3, 7, [](const QVariantMap&) { return QVariantMap{{"res", -1}}; });
-        auto* password = new InputPasswordViewController;
+        auto* password = new NewPasswordScreen;
         password->setInputPWDType(1);
         password->setUid(1002);
         nav->pushViewController(password, false);
@@ -137,7 +137,7 @@ protected:
     bool alertShown(const QString& message)
     {
         return waitUntil([&] {
-            for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
                 if (item->name() == message) {
                     return true;
                 }
@@ -174,8 +174,8 @@ protected:
     QObject observer;
     std::atomic<int> registrations{0};
     AppWindow* window = nullptr;
-    CGBaseNavigationViewController* nav = nullptr;
-    LoginViewController* login = nullptr;
+    AppNavigationController* nav = nullptr;
+    LoginScreen* login = nullptr;
 };
 
 TEST(LoginRules, LoginTypeFromTheUserName)
@@ -189,7 +189,7 @@ TEST(LoginRules, LoginTypeFromTheUserName)
         {"13800000001", 3}, {"1380000000", 0}, {"abcdefghijklmnop", 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LoginViewController::loginType(QString::fromUtf8(c.name)), c.type) << c.name;
+        EXPECT_EQ(LoginScreen::loginType(QString::fromUtf8(c.name)), c.type) << c.name;
     }
 }
 
@@ -199,7 +199,7 @@ TEST(LoginRules, OrdinaryUserIdentitiesGoLastInTheirOrder)
     for (int type : {4, 1, 0, 4}) {
         received.append(UserIdentity::fromDictionary({{"user_type", type}}));
     }
-    const BaseUser::IdentityList sorted = LoginViewController::sortUserIdentity(received);
+    const BaseUser::IdentityList sorted = LoginScreen::sortUserIdentity(received);
     ASSERT_EQ(sorted.size(), 4);
     EXPECT_EQ(sorted[0], received[1]);
     EXPECT_EQ(sorted[1], received[2]);
@@ -209,11 +209,11 @@ TEST(LoginRules, OrdinaryUserIdentitiesGoLastInTheirOrder)
 
 TEST(LoginRules, ResultCodeMessages)
 {
-    EXPECT_EQ(RegistViewController::messageForResult(-1), QStringLiteral("当前无可用帐号发放"));
-    EXPECT_EQ(RegistViewController::messageForResult(-9), QStringLiteral("验证码验证错误"));
-    EXPECT_EQ(RegistViewController::messageForResult(-14), QStringLiteral("不存在该应用授权"));
+    EXPECT_EQ(RegistrationScreen::messageForResult(-1), QStringLiteral("当前无可用帐号发放"));
+    EXPECT_EQ(RegistrationScreen::messageForResult(-9), QStringLiteral("验证码验证错误"));
+    EXPECT_EQ(RegistrationScreen::messageForResult(-14), QStringLiteral("不存在该应用授权"));
     for (int other : {-15, 3, 1}) {
-        EXPECT_EQ(RegistViewController::messageForResult(other), QStringLiteral("其他错误"));
+        EXPECT_EQ(RegistrationScreen::messageForResult(other), QStringLiteral("其他错误"));
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(LoginTest, OneIdentityLoginOpensHomeWithTheIdentitySavedAfterEachStep)
 {
     showLogin();
     logIn("teacher", "123456");
-    ParentMainViewController* home = waitForTop<ParentMainViewController>();
+    HomeScreen* home = waitForTop<HomeScreen>();
     ASSERT_NE(home, nullptr);
 
     const QVariantMap sent = requests(3, 1).value(0).value("context").toMap();
@@ -261,7 +261,7 @@ TEST_F(LoginTest, SeveralIdentitiesOpenTheChooserWithoutASelection)
     type(login->userNameTextField(), "multi");
     type(login->pwdTextField(), "123456");
     keyClick(login->pwdTextField(), Qt::Key_Return, "\r"); // the return key logs in
-    ASSERT_NE(waitForTop<UserIdentityChooseViewController>(), nullptr);
+    ASSERT_NE(waitForTop<IdentityChooserScreen>(), nullptr);
 
     BaseUser& user = BaseUser::shareInstance();
     EXPECT_FALSE(user.selectedIndexPath().has_value());
@@ -274,7 +274,7 @@ TEST_F(LoginTest, SeveralIdentitiesOpenTheChooserWithoutASelection)
 TEST_F(LoginTest, AStalledIdentitiesStepLeavesIdAndTokenSavedAndTheFormShown)
 {
     // Long enough for the base information's own reply on a busy machine under the sanitizers.
-    NetWorkImp::setTimeoutsForTesting(2000, 1500);
+    GateTransport::setTimeoutsForTesting(2000, 1500);
     // The identities request, sent only after the base information has arrived, gets no
     // answer.
     server.setHandler(3, 2, [this](const QVariantMap&) {
@@ -284,7 +284,7 @@ TEST_F(LoginTest, AStalledIdentitiesStepLeavesIdAndTokenSavedAndTheFormShown)
     showLogin();
     logIn("parent", "123456");
     // The request layer reports the failure; the chain stops there.
-    EXPECT_TRUE(waitUntil([] { return XZAlertView::shareInstance().isVisible(); }, 5000));
+    EXPECT_TRUE(waitUntil([] { return AlertPresenter::shareInstance().isVisible(); }, 5000));
     ASSERT_TRUE(waitUntil(seedsession::requestsIdle, 5000));
 
     const auto saved = BaseUser::unSaveBaseUser();
@@ -318,7 +318,7 @@ TEST_F(LoginTest, RefusalsShowTheirMessageAndLeaveTheSessionAlone)
         EXPECT_TRUE(alertShown(c.message));
         waitUntil(seedsession::requestsIdle);
         EXPECT_EQ(requests(3, 1).size(), c.sends ? 1 : 0);
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
     EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
     EXPECT_EQ(nav->topViewController(), login);
@@ -331,10 +331,10 @@ TEST_F(LoginTest, DemoLoginSkipsTheFieldsAndKeepsTheSavedUserName)
     type(login->userNameTextField(), QString()); // the form's checks do not apply
     login->freeExperienceBtn()->click();
     EXPECT_FALSE(login->isCilckFreeExperienceBtn());
-    ASSERT_NE(waitForTop<ParentMainViewController>(), nullptr);
+    ASSERT_NE(waitForTop<HomeScreen>(), nullptr);
 
     const QVariantMap sent = requests(3, 1).value(0).value("context").toMap();
-    EXPECT_EQ(sent.value("user").toString(), LoginViewController::freeExperienceUser());
+    EXPECT_EQ(sent.value("user").toString(), LoginScreen::freeExperienceUser());
     EXPECT_EQ(sent.value("login_type").toInt(), 0);
     EXPECT_TRUE(BaseUser::shareInstance().isFreeExperience());
     EXPECT_FALSE(login->isFreeExperience());
@@ -348,12 +348,12 @@ TEST_F(LoginTest, AuthorizationRequiredOpensThePageWhichClosesOnBlank)
     ScopedFakeWebViewFactory web; // which address loads is the screen's business
     showLogin();
     logIn("teacher", "123456");
-    auto* page = waitForTop<CGAuthorizationViewController>();
+    auto* page = waitForTop<AuthorizationScreen>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlStr(), "http://auth.example/grant?id=7");
     ASSERT_NE(page->webView(), nullptr);
     EXPECT_EQ(page->webView()->url().toString(), "http://auth.example/grant?id=7");
-    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+    EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty());
     EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
 
     page->webViewDidFinishLoad(QUrl("http://auth.example/next.html"));
@@ -379,7 +379,7 @@ TEST_F(LoginTest, AutomaticLoginResumesOnlyIdentitiesWithAHome)
         saveSession(c.userType);
         showLogin();
         if (c.home) {
-            EXPECT_NE(waitForTop<ParentMainViewController>(), nullptr);
+            EXPECT_NE(waitForTop<HomeScreen>(), nullptr);
         } else {
             processEventsFor(100);
             EXPECT_EQ(nav->topViewController(), login);
@@ -411,7 +411,7 @@ TEST_F(LoginTest, RegistrationAsksForACodeChecksItAndCreatesTheAccount)
 {
     showLogin();
     login->registeBtn()->click();
-    auto* regist = waitForTop<RegistViewController>();
+    auto* regist = waitForTop<RegistrationScreen>();
     ASSERT_NE(regist, nullptr);
     EXPECT_EQ(regist->title(), QStringLiteral("注册"));
 
@@ -434,7 +434,7 @@ TEST_F(LoginTest, RegistrationAsksForACodeChecksItAndCreatesTheAccount)
 
     type(regist->authCodeLabel(), "1234");
     regist->nextStepBtn()->click();
-    auto* password = waitForTop<InputPasswordViewController>();
+    auto* password = waitForTop<NewPasswordScreen>();
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->telStr(), "13912345678");
     EXPECT_EQ(password->inputPWDType(), 0);
@@ -455,14 +455,14 @@ TEST_F(LoginTest, PasswordResetCarriesTheAccountIdToTheNewPassword)
 {
     showLogin();
     login->findChild<QPushButton*>("forgetPwdBtn")->click();
-    auto* forget = waitForTop<ForgetPasswordViewController>();
+    auto* forget = waitForTop<ForgotPasswordScreen>();
     ASSERT_NE(forget, nullptr);
     EXPECT_EQ(forget->title(), QStringLiteral("忘记密码"));
 
     type(forget->phoneNumLabel(), "13800000002");
     type(forget->authCodeLabel(), "1234");
     forget->nextStepBtn()->click();
-    auto* password = waitForTop<InputPasswordViewController>();
+    auto* password = waitForTop<NewPasswordScreen>();
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->inputPWDType(), 1);
     EXPECT_EQ(password->uid(), 1002);
@@ -478,16 +478,16 @@ TEST_F(LoginTest, PasswordResetCarriesTheAccountIdToTheNewPassword)
     EXPECT_EQ(sent.value("pwd_new").toString(), Connector::MD5Encode("newpass1"));
 
     // The new password logs in.
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     logIn("parent", "newpass1");
-    EXPECT_NE(waitForTop<ParentMainViewController>(), nullptr);
+    EXPECT_NE(waitForTop<HomeScreen>(), nullptr);
 }
 
 TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
 {
     showLogin();
     login->registeBtn()->click();
-    auto* regist = waitForTop<RegistViewController>();
+    auto* regist = waitForTop<RegistrationScreen>();
     ASSERT_NE(regist, nullptr);
 
     // Phone numbers, when asking for a code.
@@ -497,7 +497,7 @@ TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
         regist->getAuthCodeBtn()->click();
         EXPECT_TRUE(alertShown(QStringLiteral("请输入正确的电话号码")));
         EXPECT_TRUE(regist->getAuthCodeBtn()->isEnabled());
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
     // Codes of the wrong length.
     type(regist->phoneNumLabel(), "1|800000000"); // the pattern's bar passes
@@ -505,13 +505,13 @@ TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
         type(regist->authCodeLabel(), code);
         regist->nextStepBtn()->click();
         EXPECT_TRUE(alertShown(QStringLiteral("手机号码或验证码不正确")));
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
     processEventsFor(50);
     EXPECT_TRUE(server.receivedRequests().isEmpty());
 
     // Passwords.
-    auto* password = new InputPasswordViewController;
+    auto* password = new NewPasswordScreen;
     password->setInputPWDType(0);
     password->setTelStr("13912345678");
     nav->pushViewController(password, false);
@@ -534,7 +534,7 @@ TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
         type(password->confirmPasswordLabel(), c.second);
         password->confirmBtn()->click();
         EXPECT_TRUE(alertShown(c.message));
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
     processEventsFor(50);
     EXPECT_TRUE(server.receivedRequests().isEmpty());
@@ -548,7 +548,7 @@ TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)
 
 TEST_F(LoginTest, ADoublePressSetsThePasswordOnceAndARefusalKeepsItTyped)
 {
-    InputPasswordViewController* password = openRefusedPasswordChange();
+    NewPasswordScreen* password = openRefusedPasswordChange();
     type(password->passwordLabel(), "newpass1");
     type(password->confirmPasswordLabel(), "newpass1");
     password->confirmBtn()->click();
@@ -568,7 +568,7 @@ TEST_F(LoginTest, PasswordWriteMessagesHaveTheirTitlesButtonsAndKinds)
 {
     using writemessages::Kind;
     const QString tip = QStringLiteral("提示");
-    InputPasswordViewController* password = openRefusedPasswordChange();
+    NewPasswordScreen* password = openRefusedPasswordChange();
     const auto confirm = [&](const char* text) {
         type(password->passwordLabel(), text);
         type(password->confirmPasswordLabel(), text);

@@ -4,15 +4,15 @@
 #include "app/FakeWebView.h"
 #include "app/SeedSession.h"
 #include "app/home/HomeImages.h"
+#include "app/identity/IdentityChooserScreen.h"
 #include "app/identity/IdentityScenes.h"
-#include "app/identity/UserIdentityChooseViewController.h"
-#include "app/me/CGMainMeCell.h"
-#include "app/me/CGMainMeViewController.h"
+#include "app/me/MeRowCell.h"
 #include "app/me/MeScenes.h"
-#include "app/web/CGWebViewController.h"
+#include "app/me/MeScreen.h"
+#include "app/web/WebPageScreen.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -29,7 +29,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -91,7 +91,7 @@ protected:
                                       QString::fromLatin1(stub.identifier), {});
         }
         CameraPicker::setImageForTesting(std::nullopt);
-        CGMainMeViewController::setCameraAccessDeniedForTesting(std::nullopt);
+        MeScreen::setCameraAccessDeniedForTesting(std::nullopt);
         Connector::setWebHost(QString());
         stopSandbox();
     }
@@ -111,15 +111,15 @@ protected:
         session.setIsFreeExperience(demo);
     }
 
-    CGMainMeViewController* showMe()
+    MeScreen* showMe()
     {
-        auto* me = qobject_cast<CGMainMeViewController*>(Storyboard::instantiate(
+        auto* me = qobject_cast<MeScreen*>(Storyboard::instantiate(
             QStringLiteral("Main"), QStringLiteral("CGMainMeViewController")));
         nav->pushViewController(me, false);
         return me;
     }
 
-    void tapRow(CGMainMeViewController* me, const QString& title)
+    void tapRow(MeScreen* me, const QString& title)
     {
         const int row = int(me->nameArr().indexOf(title));
         ASSERT_GE(row, 0) << title.toStdString();
@@ -155,10 +155,10 @@ TEST_F(MeTabTest, RowsFollowTheIdentityCountAndType)
     };
     for (const Case& c : cases) {
         logIn(c.identities, c.row);
-        CGMainMeViewController* me = showMe();
+        MeScreen* me = showMe();
         EXPECT_EQ(me->nameArr(), c.titles);
         ASSERT_EQ(me->tableView()->numberOfRows(0), c.titles.size());
-        auto* cell = static_cast<CGMainMeCell*>(me->tableView()->cellForRow(IndexPath{0, 0}));
+        auto* cell = static_cast<MeRowCell*>(me->tableView()->cellForRow(IndexPath{0, 0}));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->nameLbl()->text(), pw);
         EXPECT_FALSE(cell->iconImg()->pixmap().isNull());
@@ -181,7 +181,7 @@ TEST_F(MeTabTest, HeaderShowsTheCurrentIdentity)
     };
     for (const Case& c : cases) {
         logIn({c.identity});
-        CGMainMeViewController* me = showMe();
+        MeScreen* me = showMe();
         EXPECT_EQ(me->title(), QStringLiteral("我"));
         EXPECT_TRUE(me->TeacherInfoView()->isVisible());
         EXPECT_FALSE(me->singleInfoView()->isVisible());
@@ -216,11 +216,11 @@ TEST_F(MeTabTest, RowsOpenTheirScreensByMeaning)
         {1, false, "设置", "SettingViewController", nullptr, 0},
         {2, false, "设置", "CGMainMeViewController", nullptr, 0}, // no home, no actions
     };
-    CGMainMeViewController::setCameraAccessDeniedForTesting(false);
+    MeScreen::setCameraAccessDeniedForTesting(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.row);
         logIn({identity(c.type, 7)}, 0, c.demo);
-        CGMainMeViewController* me = showMe();
+        MeScreen* me = showMe();
         tapRow(me, QString::fromUtf8(c.row));
         EXPECT_EQ(topName(), QString::fromUtf8(c.opens));
         if (c.property) {
@@ -234,10 +234,10 @@ TEST_F(MeTabTest, WebRowsOpenServicesAndOrders)
 {
     ScopedFakeWebViewFactory web; // which page opens is the tab's business, not the engine's
     logIn({identity(1, 7)});
-    CGMainMeViewController* me = showMe();
+    MeScreen* me = showMe();
     for (auto [row, type] : {std::pair{"我的服务", 6}, std::pair{"我的订单", 4}}) {
         tapRow(me, QString::fromUtf8(row));
-        auto* web = qobject_cast<CGWebViewController*>(nav->topViewController());
+        auto* web = qobject_cast<WebPageScreen*>(nav->topViewController());
         ASSERT_NE(web, nullptr) << row;
         EXPECT_EQ(web->urlType(), type);
         nav->popViewController(false);
@@ -247,18 +247,18 @@ TEST_F(MeTabTest, WebRowsOpenServicesAndOrders)
 TEST_F(MeTabTest, SwitchIdentityOpensTheChooserInSwitchingMode)
 {
     logIn({identity(1, 7), identity(0, 7)});
-    CGMainMeViewController* me = showMe();
+    MeScreen* me = showMe();
     tapRow(me, QStringLiteral("切换身份"));
-    auto* chooser = qobject_cast<UserIdentityChooseViewController*>(nav->topViewController());
+    auto* chooser = qobject_cast<IdentityChooserScreen*>(nav->topViewController());
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->jumpType(), 1);
 }
 
 TEST_F(MeTabTest, RefusedCameraShowsTheAlertInsteadOfTheScanner)
 {
-    CGMainMeViewController::setCameraAccessDeniedForTesting(true);
+    MeScreen::setCameraAccessDeniedForTesting(true);
     logIn({identity(1, 7)});
-    CGMainMeViewController* me = showMe();
+    MeScreen* me = showMe();
     tapRow(me, QStringLiteral("扫一扫添加终端"));
     EXPECT_TRUE(alertWasShown(QStringLiteral(
         "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!")));
@@ -268,7 +268,7 @@ TEST_F(MeTabTest, RefusedCameraShowsTheAlertInsteadOfTheScanner)
 TEST_F(MeTabTest, PushNextOpensTheTerminalListOnce)
 {
     logIn({identity(1, 7)});
-    CGMainMeViewController* me = showMe();
+    MeScreen* me = showMe();
     tapRow(me, QStringLiteral("我关爱的人"));
     ASSERT_EQ(topName(), QStringLiteral("CGSetting_MyAttentionPeopleVC"));
     // The cared-people screen asks for the terminal list and returns.
@@ -283,7 +283,7 @@ TEST_F(MeTabTest, PushNextOpensTheTerminalListOnce)
 TEST_F(MeTabTest, DemoAccountCannotChangeTheAvatar)
 {
     logIn({identity(1, 7)}, 0, true);
-    CGMainMeViewController* me = showMe();
+    MeScreen* me = showMe();
     screentest::click(me->icomImg());
     EXPECT_TRUE(alertWasShown(QStringLiteral("体验用户，不能使用该功能！")));
     EXPECT_EQ(window.findChild<ActionSheet*>(), nullptr);
@@ -295,7 +295,7 @@ TEST_F(MeTabTest, ChosenPictureIsUploadedStoredAndCached)
     QImage picked(200, 120, QImage::Format_RGB32);
     picked.fill(Qt::red);
     CameraPicker::setImageForTesting(picked);
-    CGMainMeViewController* me = showMe();
+    MeScreen* me = showMe();
     screentest::click(me->icomImg());
     auto* sheet = window.findChild<ActionSheet*>();
     ASSERT_NE(sheet, nullptr);
@@ -367,7 +367,7 @@ TEST_F(MeTabTest, OnlyASuccessfulReplyWithNamesChangesTheAvatar)
         info->setImg(QStringLiteral("old"));
         info->setImg_thumbnail(QStringLiteral("old_thumb"));
         BaseUser::shareInstance().setBaseInfo(info);
-        const bool changed = CGMainMeViewController::storeAvatarReply(edited, c.reply);
+        const bool changed = MeScreen::storeAvatarReply(edited, c.reply);
         EXPECT_EQ(changed, !c.img.isEmpty()) << c.reply.value("Message").toString().toStdString();
         EXPECT_EQ(info->img(), c.img.isEmpty() ? QStringLiteral("old") : c.img);
         EXPECT_EQ(info->img_thumbnail(),

@@ -2,13 +2,13 @@
 // user-name save (3/11) and the password rules and changes (3/7) for the user's own account,
 // which ends the session, and for a student account, which closes the screen.
 #include "app/SeedSession.h"
-#include "app/settings/ManageStudentMaterialVC.h"
-#include "app/settings/PersonMaterialCell.h"
-#include "app/settings/PersonMaterialVC.h"
+#include "app/settings/ProfileCell.h"
+#include "app/settings/ProfileScreen.h"
+#include "app/settings/SetPasswordScreen.h"
 #include "app/settings/SettingsScenes.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -23,7 +23,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,9 +109,9 @@ protected:
         return screen;
     }
 
-    ManageStudentMaterialVC* openPassword(int form, const QString& studentUid = {})
+    SetPasswordScreen* openPassword(int form, const QString& studentUid = {})
     {
-        auto* screen = static_cast<ManageStudentMaterialVC*>(open("ManageStudentMaterialVC"));
+        auto* screen = static_cast<SetPasswordScreen*>(open("ManageStudentMaterialVC"));
         screen->setForm(form);
         screen->setStudent_uid(studentUid);
         waitUntil([screen] { return screen->passwordField() != nullptr; });
@@ -139,7 +139,7 @@ protected:
 
 TEST_F(ProfileTest, ProfileShowsTheSessionOrNotSet)
 {
-    auto* profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+    auto* profile = static_cast<ProfileScreen*>(open("PersonMaterialVC"));
     const auto account = seed.account(QStringLiteral("teacher"));
     EXPECT_EQ(profile->midLabelText().at(0),
               QStringList({account->user, account->realName, account->tel, account->mail}));
@@ -147,7 +147,7 @@ TEST_F(ProfileTest, ProfileShowsTheSessionOrNotSet)
     EXPECT_EQ(profile->userNameField()->text(), account->user);
 
     BaseUser::shareInstance().setBaseInfo(nullptr);
-    profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+    profile = static_cast<ProfileScreen*>(open("PersonMaterialVC"));
     EXPECT_EQ(profile->midLabelText().at(0), QStringList(4, QStringLiteral("未设置")));
 }
 
@@ -170,7 +170,7 @@ TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSe
         SCOPED_TRACE(c.typed.toStdString());
         logIn(QStringLiteral("teacher"));
         server.clearRecords();
-        auto* profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+        auto* profile = static_cast<ProfileScreen*>(open("PersonMaterialVC"));
         QLineEdit* field = profile->userNameField();
         ASSERT_NE(field, nullptr);
         field->setFocus(Qt::MouseFocusReason);
@@ -195,7 +195,7 @@ TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSe
         const QString sessionName = BaseUser::shareInstance().baseInfo()->user_name();
         EXPECT_EQ(sessionName == c.sent, c.saved);
         waitUntil(seedsession::requestsIdle);
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 
     // The service keeps the saved name: the next login's base information answers it.
@@ -227,21 +227,20 @@ TEST_F(ProfileTest, PasswordRulesInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
-        EXPECT_EQ(ManageStudentMaterialVC::passwordProblem(c.password, c.repeat), c.problem);
+        EXPECT_EQ(SetPasswordScreen::passwordProblem(c.password, c.repeat), c.problem);
     }
 }
 
 TEST_F(ProfileTest, ProfileRowOpensTheOwnPasswordFormAndARefusedCheckSendsNothing)
 {
-    auto* profile = static_cast<PersonMaterialVC*>(open("PersonMaterialVC"));
+    auto* profile = static_cast<ProfileScreen*>(open("PersonMaterialVC"));
     TableView* table = profile->tableView();
     TableViewCell* row = table->cellForRow({1, 0});
     ASSERT_NE(row, nullptr);
     screentest::click(table->viewport(), row->mapTo(table->viewport(), row->rect().center()));
-    ASSERT_TRUE(waitUntil([this] {
-        return qobject_cast<ManageStudentMaterialVC*>(nav->topViewController()) != nullptr;
-    }));
-    auto* password = static_cast<ManageStudentMaterialVC*>(nav->topViewController());
+    ASSERT_TRUE(waitUntil(
+        [this] { return qobject_cast<SetPasswordScreen*>(nav->topViewController()) != nullptr; }));
+    auto* password = static_cast<SetPasswordScreen*>(nav->topViewController());
     EXPECT_EQ(password->form(), 1);
     EXPECT_EQ(password->title(), QStringLiteral("修改登录密码"));
 
@@ -262,7 +261,7 @@ TEST_F(ProfileTest, OwnPasswordChangeLogsOutAndTheNewPasswordLogsIn)
     NotificationCenter::defaultCenter().addObserver(
         "unRegisterDeviceForPUSHNotificationKey", &observer,
         [&unregistered](const Notification&) { ++unregistered; });
-    ManageStudentMaterialVC* password = openPassword(1);
+    SetPasswordScreen* password = openPassword(1);
     typeInto(password->passwordField(), QStringLiteral("newpass1"));
     pressReturn(password->passwordField());
     typeInto(password->repeatField(), QStringLiteral("newpass1"));
@@ -323,7 +322,7 @@ TEST_F(ProfileTest, PasswordRepliesDecideBetweenDoneAndFailed)
             });
         }
         server.clearRecords();
-        ManageStudentMaterialVC* password = openPassword(c.form, c.studentUid);
+        SetPasswordScreen* password = openPassword(c.form, c.studentUid);
         typeInto(password->passwordField(), QStringLiteral("child_01"));
         typeInto(password->repeatField(), QStringLiteral("child_01"));
         password->networkWithFinish();
@@ -338,7 +337,7 @@ TEST_F(ProfileTest, PasswordRepliesDecideBetweenDoneAndFailed)
         }
         // The session is kept.
         EXPECT_TRUE(BaseUser::shareInstance().userIndentityArr().has_value());
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 }
 
@@ -349,7 +348,7 @@ TEST_F(ProfileTest, ADoublePressSendsOnceAndARefusedChangeKeepsWhatWasTyped)
     for (const int form : {1, 0}) {
         SCOPED_TRACE(form);
         server.clearRecords();
-        ManageStudentMaterialVC* password = openPassword(form, QString::number(student));
+        SetPasswordScreen* password = openPassword(form, QString::number(student));
         typeInto(password->passwordField(), QStringLiteral("child_01"));
         typeInto(password->repeatField(), QStringLiteral("child_01"));
         auto* finish = password->findChild<QAbstractButton*>("finishButton");
@@ -365,13 +364,13 @@ TEST_F(ProfileTest, ADoublePressSendsOnceAndARefusedChangeKeepsWhatWasTyped)
         EXPECT_EQ(password->repeatField()->text(), QStringLiteral("child_01"));
         EXPECT_TRUE(finish->isEnabled());
         EXPECT_TRUE(BaseUser::shareInstance().userIndentityArr().has_value());
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 }
 
 TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)
 {
-    ManageStudentMaterialVC* password = openPassword(0, QStringLiteral("2001"));
+    SetPasswordScreen* password = openPassword(0, QStringLiteral("2001"));
     EXPECT_EQ(password->heightForHeader(password->tableView(), 0), 70);
     password->tableView()->reloadData();
     auto* uid = password->findChild<QLabel*>("studentUidLabel");

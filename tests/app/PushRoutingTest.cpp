@@ -4,11 +4,11 @@
 #include "app/AppDelegate.h"
 #include "app/SeedSession.h"
 #include "app/home/HomeScenes.h"
-#include "app/home/ParentMainViewController.h"
+#include "app/home/HomeScreen.h"
 #include "app/push/PushRouter.h"
 #include "net/Connector.h"
 #include "net/ConnectorNetworkStatus.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -22,12 +22,12 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
-#include "session/Homework_Single.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/HomeworkListsHolder.h"
+#include "session/TeacherSharedSelections.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
-#include "ui/BaseViewController.h"
-#include "uicore/XZAlertView.h"
+#include "ui/BaseScreen.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -41,7 +41,7 @@ namespace
 
 // Stand-ins for feature screens of later subsystems: one class for list screens (step 1) and
 // another for detail screens (step 2), so that "already on top" compares like with like.
-template <int Step> class FakeStep : public BaseViewController
+template <int Step> class FakeStep : public BaseScreen
 {
 };
 
@@ -148,7 +148,7 @@ protected:
         ASSERT_TRUE(seedsession::logIn(sandbox::SeedData(), user));
         BaseUser& session = BaseUser::shareInstance();
         session.setSelectedIndexPath(IndexPath{0, identityRow});
-        auto rights = std::make_shared<CGPermissionResultModel>();
+        auto rights = std::make_shared<FeatureRightsModel>();
         rights->setContext(QVariantList{});
         session.setPermissionModel(rights);
     }
@@ -156,7 +156,7 @@ protected:
     // The login stand-in with the home screen on it.
     void showHome()
     {
-        home = new ParentMainViewController;
+        home = new HomeScreen;
         nav->setViewControllers({nav->viewControllers().first(), home});
         waitUntil([this] { return !nav->isTransitioning(); });
     }
@@ -178,9 +178,9 @@ protected:
         router.receiveRemoteNotification(notification);
     }
 
-    static XZAlertViewItem* question()
+    static AlertView* question()
     {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->text() == PushRouter::switchIdentityQuestion()) {
                 return item;
             }
@@ -188,7 +188,7 @@ protected:
         return nullptr;
     }
 
-    static void answer(XZAlertViewItem* item, const char* buttonName)
+    static void answer(AlertView* item, const char* buttonName)
     {
         auto* button = item->findChild<QAbstractButton*>(QLatin1String(buttonName));
         ASSERT_NE(button, nullptr);
@@ -200,7 +200,7 @@ protected:
 
     AppWindow window;
     NavigationController* nav = nullptr;
-    QPointer<ParentMainViewController> home;
+    QPointer<HomeScreen> home;
     PushRouter router{[this] { return nav; }};
     std::unique_ptr<QObject> homeObserver;
     QList<QVariantMap> homePayloads;
@@ -371,7 +371,7 @@ TEST_F(PushRoutingTest, EachTypeOpensItsScreensOnTheHomeScreenWithThePayload)
         const QVariantMap payload = PushRouter::payloadFromNotification(notification);
         const QList<ViewController*> stack = nav->viewControllers();
         for (qsizetype i = stack.indexOf(home.data()) + 1; i < stack.size(); ++i) {
-            EXPECT_EQ(qobject_cast<BaseViewController*>(stack.at(i))->userinfo(), payload);
+            EXPECT_EQ(qobject_cast<BaseScreen*>(stack.at(i))->userinfo(), payload);
         }
         ASSERT_FALSE(homePayloads.isEmpty());
         EXPECT_EQ(homePayloads.last(), payload);
@@ -431,8 +431,9 @@ TEST_F(PushRoutingTest, MessageForAnotherIdentityAsksBeforeTheLightSwitch)
 
     // Accepted: the parent identity of that child becomes current, the teacher's selections
     // and class caches are emptied, the parent's rights are loaded, then the screens open.
-    TeacherPermissionAllInfo::shareInstance().setDailyCurrentDate(QDateTime::currentDateTime());
-    Homework_Single::shareInstance().setAllClass(QVariantList{QVariantMap{{"group_name", "一"}}});
+    TeacherSharedSelections::shareInstance().setDailyCurrentDate(QDateTime::currentDateTime());
+    HomeworkListsHolder::shareInstance().setAllClass(
+        QVariantList{QVariantMap{{"group_name", "一"}}});
     receive(notification);
     ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
     answer(question(), "otherButton");
@@ -443,8 +444,8 @@ TEST_F(PushRoutingTest, MessageForAnotherIdentityAsksBeforeTheLightSwitch)
     EXPECT_EQ(PushRouter::integerValue(identity->user_type()), 1);
     EXPECT_EQ(PushRouter::integerValue(identity->uid_child()), 2003);
     EXPECT_EQ(BaseUser::unSaveBaseUser()->selectedIndexPath()->row, 1); // saved
-    EXPECT_FALSE(TeacherPermissionAllInfo::shareInstance().dailyCurrentDate().has_value());
-    EXPECT_FALSE(Homework_Single::shareInstance().allClass().has_value());
+    EXPECT_FALSE(TeacherSharedSelections::shareInstance().dailyCurrentDate().has_value());
+    EXPECT_FALSE(HomeworkListsHolder::shareInstance().allClass().has_value());
     EXPECT_TRUE(waitUntil([] { return BaseUser::shareInstance().permissionModel() != nullptr; }));
 
     // No identity of the account matches: the screens open under the current one.
@@ -499,7 +500,7 @@ TEST_F(PushRoutingTest, GrowthRecordsOpenForAnyIdentityWithoutAsking)
     showHome();
     receive({{QStringLiteral("mes"), QStringLiteral("14")}});
     EXPECT_TRUE(waitUntil([&] { return screensAboveHome() == growth; }));
-    EXPECT_EQ(qobject_cast<BaseViewController*>(nav->topViewController())->userinfo(),
+    EXPECT_EQ(qobject_cast<BaseScreen*>(nav->topViewController())->userinfo(),
               (QVariantMap{{"msgType", "14"}}));
 }
 

@@ -4,11 +4,11 @@
 // selections.
 #include "app/SeedSession.h"
 #include "app/settings/SettingCell.h"
-#include "app/settings/SettingViewController.h"
 #include "app/settings/SettingsScenes.h"
+#include "app/settings/SettingsScreen.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -21,13 +21,13 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
-#include "session/CGHomework_single.h"
-#include "session/Homework_Single.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/HomeworkListsHolder.h"
+#include "session/SubjectCache.h"
+#include "session/TeacherSharedSelections.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,13 +41,13 @@ using testsupport::waitUntil;
 namespace
 {
 
-XZAlertViewItem* alertNamed(const QString& message)
+AlertView* alertNamed(const QString& message)
 {
-    XZAlertViewItem* found = nullptr;
+    AlertView* found = nullptr;
     // Generous: under the sanitizers on a busy machine a reply can take seconds.
     waitUntil(
         [&] {
-            for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
                 if (item->name() == message || item->text() == message) {
                     found = item;
                     return true;
@@ -59,7 +59,7 @@ XZAlertViewItem* alertNamed(const QString& message)
     return found;
 }
 
-void clickButton(XZAlertViewItem* alert, const QString& title)
+void clickButton(AlertView* alert, const QString& title)
 {
     for (QAbstractButton* button : alert->buttons()) {
         if (button->text() == title) {
@@ -115,11 +115,11 @@ protected:
     }
 
     // A window whose stack holds a stand-in for the login form and the settings screen.
-    SettingViewController* openSettings()
+    SettingsScreen* openSettings()
     {
         delete window;
         root = new ViewController;
-        auto* settings = static_cast<SettingViewController*>(
+        auto* settings = static_cast<SettingsScreen*>(
             Storyboard::instantiate("Setting", "SettingViewController"));
         nav = new NavigationController(root);
         nav->pushViewController(settings, false);
@@ -127,7 +127,7 @@ protected:
         window->setRootViewController(nav);
         window->show();
         Application::sharedApplication().setKeyWindow(window);
-        waitUntil([settings] { return settings->switchWithTag(SettingViewController::kPushTag); });
+        waitUntil([settings] { return settings->switchWithTag(SettingsScreen::kPushTag); });
         return settings;
     }
 
@@ -148,7 +148,7 @@ protected:
         return UserDefaults::standardUserDefaults().objectForKey(key);
     }
 
-    void tapRow(SettingViewController* settings, const IndexPath& indexPath)
+    void tapRow(SettingsScreen* settings, const IndexPath& indexPath)
     {
         TableView* table = settings->tableView();
         TableViewCell* cell = table->cellForRow(indexPath);
@@ -165,7 +165,7 @@ TEST_F(SettingsTest, EveryOpeningAsksTheServiceAndAFailedReadKeepsTheLastKnownSt
 {
     // The service has push off and the phone number public.
     server.setHandler(3, 14, [](const QVariantMap&) { return QVariantMap{{"getting", 0}}; });
-    SettingViewController* settings = openSettings();
+    SettingsScreen* settings = openSettings();
     ASSERT_TRUE(waitUntil([] {
         return stored("Is_Open_Push_1001").isValid() &&
                stored("Is_Open_PhoneNumber_1001").isValid();
@@ -178,8 +178,8 @@ TEST_F(SettingsTest, EveryOpeningAsksTheServiceAndAFailedReadKeepsTheLastKnownSt
     EXPECT_TRUE(stored("Is_Open_Shake").toBool());
     EXPECT_EQ(stored("frist").toString(), QStringLiteral("frist"));
     EXPECT_TRUE(waitUntil([&] {
-        return !settings->switchWithTag(SettingViewController::kPushTag)->showsOn() &&
-               settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn();
+        return !settings->switchWithTag(SettingsScreen::kPushTag)->showsOn() &&
+               settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn();
     }));
 
     // Second opening: the service is asked again and holds what it says (push turned on
@@ -189,14 +189,14 @@ TEST_F(SettingsTest, EveryOpeningAsksTheServiceAndAFailedReadKeepsTheLastKnownSt
     server.setHandler(3, 14, [](const QVariantMap&) { return QVariantMap{{"getting", 1}}; });
     UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("Is_Open_Sound"));
     settings = openSettings();
-    EXPECT_TRUE(waitUntil(
-        [&] { return settings->switchWithTag(SettingViewController::kPushTag)->showsOn(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return settings->switchWithTag(SettingsScreen::kPushTag)->showsOn(); }));
     waitUntil(seedsession::requestsIdle);
     EXPECT_EQ(contextsOf(14).size(), 1);
     EXPECT_EQ(contextsOf(15).size(), 1);
     EXPECT_TRUE(stored("Is_Open_Push_1001").toBool());
-    EXPECT_FALSE(settings->switchWithTag(SettingViewController::kSoundTag)->showsOn());
-    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kShakeTag)->showsOn());
+    EXPECT_FALSE(settings->switchWithTag(SettingsScreen::kSoundTag)->showsOn());
+    EXPECT_TRUE(settings->switchWithTag(SettingsScreen::kShakeTag)->showsOn());
 
     // Both reads fail: the switches show what the account last knew and nothing is stored.
     server.clearRecords();
@@ -206,25 +206,25 @@ TEST_F(SettingsTest, EveryOpeningAsksTheServiceAndAFailedReadKeepsTheLastKnownSt
     ASSERT_TRUE(waitUntil([this] { return contextsOf(14).size() + contextsOf(15).size() == 2; }));
     waitUntil(seedsession::requestsIdle);
     EXPECT_TRUE(stored("Is_Open_Push_1001").toBool());
-    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kPushTag)->showsOn());
-    EXPECT_TRUE(settings->switchWithTag(SettingViewController::kPhoneNumberTag)->showsOn());
-    XZAlertView::shareInstance().removeAllObject();
+    EXPECT_TRUE(settings->switchWithTag(SettingsScreen::kPushTag)->showsOn());
+    EXPECT_TRUE(settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn());
+    AlertPresenter::shareInstance().removeAllObject();
 }
 
 TEST_F(SettingsTest, ASecondAccountOnTheDeviceSeesItsOwnSettings)
 {
-    const auto phoneSwitchShows = [](SettingViewController* settings, bool on) {
+    const auto phoneSwitchShows = [](SettingsScreen* settings, bool on) {
         return waitUntil([=] {
-            GGSwitch* toggle = settings->switchWithTag(SettingViewController::kPhoneNumberTag);
+            PictureSwitch* toggle = settings->switchWithTag(SettingsScreen::kPhoneNumberTag);
             return toggle && toggle->showsOn() == on;
         });
     };
     // The first account hides its phone number and logs out.
     logInAs(QStringLiteral("multi"));
-    SettingViewController* settings = openSettings();
+    SettingsScreen* settings = openSettings();
     ASSERT_TRUE(phoneSwitchShows(settings, true));
     waitUntil(seedsession::requestsIdle);
-    screentest::click(settings->switchWithTag(SettingViewController::kPhoneNumberTag));
+    screentest::click(settings->switchWithTag(SettingsScreen::kPhoneNumberTag));
     ASSERT_TRUE(waitUntil([] {
         return stored("Is_Open_PhoneNumber_1003").isValid() &&
                !stored("Is_Open_PhoneNumber_1003").toBool();
@@ -259,13 +259,12 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         bool failRequest;
     };
     const Case cases[] = {
-        {SettingViewController::kPhoneNumberTag, 13, "tel_published", "Is_Open_PhoneNumber_1001",
-         false},
-        {SettingViewController::kPushTag, 12, "getting", "Is_Open_Push_1001", true},
-        {SettingViewController::kSoundTag, 0, nullptr, "Is_Open_Sound", false},
-        {SettingViewController::kShakeTag, 0, nullptr, "Is_Open_Shake", false},
+        {SettingsScreen::kPhoneNumberTag, 13, "tel_published", "Is_Open_PhoneNumber_1001", false},
+        {SettingsScreen::kPushTag, 12, "getting", "Is_Open_Push_1001", true},
+        {SettingsScreen::kSoundTag, 0, nullptr, "Is_Open_Sound", false},
+        {SettingsScreen::kShakeTag, 0, nullptr, "Is_Open_Shake", false},
     };
-    SettingViewController* settings = openSettings();
+    SettingsScreen* settings = openSettings();
     ASSERT_TRUE(waitUntil([] {
         return stored("Is_Open_Push_1001").isValid() &&
                stored("Is_Open_PhoneNumber_1001").isValid();
@@ -278,7 +277,7 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         if (c.failRequest) {
             server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
         }
-        GGSwitch* toggle = settings->switchWithTag(c.tag);
+        PictureSwitch* toggle = settings->switchWithTag(c.tag);
         ASSERT_NE(toggle, nullptr);
         screentest::click(toggle);
         EXPECT_TRUE(waitUntil([&] { return !stored(c.key).toBool(); }));
@@ -290,7 +289,7 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         } else {
             EXPECT_TRUE(server.receivedRequests().isEmpty());
         }
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 }
 
@@ -299,7 +298,7 @@ TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)
     const QString version = QCoreApplication::applicationVersion();
     server.setVersionReply({{"version", version}});
     Connector::setVersionHost(QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
-    SettingViewController* settings = openSettings();
+    SettingsScreen* settings = openSettings();
     EXPECT_EQ(settings->versionText(), QStringLiteral("当前版本:%1").arg(version));
     tapRow(settings, {2, 2});
     EXPECT_NE(alertNamed(QStringLiteral("当前已为最新版本")), nullptr);
@@ -312,13 +311,13 @@ TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)
 
 TEST_F(SettingsTest, LogoutEmptiesSessionCachesAndSelectionsAfterTheQuestion)
 {
-    TeacherPermissionAllInfo& selections = TeacherPermissionAllInfo::shareInstance();
-    selections.setDormiAttenceSaveChooseGrade(QVariantList{1, 2});
+    TeacherSharedSelections& selections = TeacherSharedSelections::shareInstance();
+    selections.setDormitoryAttendanceSaveChooseGrade(QVariantList{1, 2});
     selections.setDailyCurrentDate(QDateTime::currentDateTime());
-    Homework_Single::shareInstance().setAllClass(
+    HomeworkListsHolder::shareInstance().setAllClass(
         QVariantList{QVariantMap{{"group_name", "一年级"}}});
-    CGHomework_single::shareInstance().setAll_subject(QVariantList{"语文"});
-    CGHomework_single::shareInstance().setQuanxia_subject(QVariantList{"数学"});
+    SubjectCache::shareInstance().setAll_subject(QVariantList{"语文"});
+    SubjectCache::shareInstance().setQuanxia_subject(QVariantList{"数学"});
     const QString contacts = AppPaths::documentsDir() + "/TeacherPhoneCallBaseDataSource.txt";
     {
         QFile file(contacts);
@@ -331,17 +330,17 @@ TEST_F(SettingsTest, LogoutEmptiesSessionCachesAndSelectionsAfterTheQuestion)
         "unRegisterDeviceForPUSHNotificationKey", &observer,
         [&unregistered](const Notification&) { ++unregistered; });
 
-    SettingViewController* settings = openSettings();
+    SettingsScreen* settings = openSettings();
     auto* logout = settings->findChild<QAbstractButton*>("logoutButton");
     ASSERT_NE(logout, nullptr);
 
     // "取消" changes nothing.
     logout->click();
-    XZAlertViewItem* question = alertNamed(QStringLiteral("确认退出当前账号！"));
+    AlertView* question = alertNamed(QStringLiteral("确认退出当前账号！"));
     ASSERT_NE(question, nullptr);
     ASSERT_EQ(question->buttons().size(), 2);
     clickButton(question, QStringLiteral("取消"));
-    waitUntil([] { return !XZAlertView::shareInstance().isVisible(); });
+    waitUntil([] { return !AlertPresenter::shareInstance().isVisible(); });
     EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
     EXPECT_EQ(nav->viewControllers().size(), 2);
 
@@ -355,9 +354,9 @@ TEST_F(SettingsTest, LogoutEmptiesSessionCachesAndSelectionsAfterTheQuestion)
     EXPECT_EQ(BaseUser::shareInstance().userIdentity(), nullptr);
     EXPECT_FALSE(selections.dormiAttenceSaveChooseGrade().has_value());
     EXPECT_FALSE(selections.dailyCurrentDate().has_value());
-    EXPECT_FALSE(Homework_Single::shareInstance().allClass().has_value());
-    EXPECT_FALSE(CGHomework_single::shareInstance().all_subject().has_value());
-    EXPECT_FALSE(CGHomework_single::shareInstance().quanxia_subject().has_value());
+    EXPECT_FALSE(HomeworkListsHolder::shareInstance().allClass().has_value());
+    EXPECT_FALSE(SubjectCache::shareInstance().all_subject().has_value());
+    EXPECT_FALSE(SubjectCache::shareInstance().quanxia_subject().has_value());
     QFile file(contacts);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), Archive::encode({}));

@@ -2,21 +2,21 @@
 // cards they fill, what a failed refresh shows, what every button and card opens, the cells'
 // texts, and the summary requests of a teacher without classes.
 #include "app/SeedSession.h"
-#include "app/home/BtnCell.h"
 #include "app/home/GradeCell.h"
 #include "app/home/HomeScenes.h"
+#include "app/home/HomeTileCell.h"
 #include "app/summary/AttendanceCell.h"
 #include "app/summary/HomeworkCell.h"
 #include "app/summary/SummaryHomeOpener.h"
 #include "app/summary/SummaryScenes.h"
 #include "app/summary/TeacherAttendanceCell.h"
-#include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
-#include "app/summary/TeacherMainVCConnector.h"
+#include "app/summary/TeacherSummaryRequests.h"
+#include "app/summary/TeacherSummaryScreen.h"
 #include "messages/ContactsClassInfoModel.h"
-#include "messages/ContactsConnector.h"
+#include "messages/ContactsRequests.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -30,7 +30,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -96,12 +96,11 @@ protected:
         session.setSelectedIndexPath(IndexPath{0, 0});
     }
 
-    TeacherFamilySchoolCommunicateViewController* showSummary()
+    TeacherSummaryScreen* showSummary()
     {
-        auto* vc =
-            qobject_cast<TeacherFamilySchoolCommunicateViewController*>(Storyboard::instantiate(
-                QStringLiteral("Main"),
-                QStringLiteral("TeacherFamilySchoolCommunicateViewController")));
+        auto* vc = qobject_cast<TeacherSummaryScreen*>(Storyboard::instantiate(
+            QStringLiteral("Main"),
+            QStringLiteral("TeacherFamilySchoolCommunicateViewController")));
         vc->setUserIdentity(BaseUser::shareInstance().userIdentity());
         nav->pushViewController(vc, false);
         EXPECT_TRUE(waitUntil(
@@ -112,7 +111,7 @@ protected:
     QString topName() const { return nav->topViewController()->objectName(); }
 
     // The card's row is scrolled into view first: only rows in view have cells.
-    template <typename T> T* card(TeacherFamilySchoolCommunicateViewController* vc, int index)
+    template <typename T> T* card(TeacherSummaryScreen* vc, int index)
     {
         const int row = index <= 1 ? 0 : index == 2 ? 1 : index <= 4 ? 2 : index <= 6 ? 3 : 4;
         vc->collectionView()->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::Top, false);
@@ -166,7 +165,9 @@ TEST_F(TeacherSummaryTest, RepliesOfASupersededRefreshAreDropped)
 {
     logIn(QStringLiteral("teacher"));
     auto* vc = showSummary();
-    const auto messageTitle = [vc] { return vc->messageModel.value_or(MainMessageModel()).title; };
+    const auto messageTitle = [vc] {
+        return vc->messageModel.value_or(LatestMessageModel()).title;
+    };
     ASSERT_EQ(messageTitle(), QStringLiteral("家长会通知"));
     // The next message reply is held and then answers with what the service held before.
     auto release = std::make_shared<QSemaphore>();
@@ -217,8 +218,7 @@ TEST_F(TeacherSummaryTest, TheSummaryHomeOptionOpensItOverATeachersHomeOnly)
         QCoreApplication::processEvents();
         if (c.opens) {
             ASSERT_TRUE(waitUntil([this] {
-                return qobject_cast<TeacherFamilySchoolCommunicateViewController*>(
-                    nav->topViewController());
+                return qobject_cast<TeacherSummaryScreen*>(nav->topViewController());
             })) << c.user;
             // Back on the home screen, it stays there.
             nav->popViewController(false);
@@ -234,7 +234,7 @@ TEST_F(TeacherSummaryTest, FailedRepliesStillEndTheRefreshAndEmptyTheCards)
     auto* vc = showSummary();
     ASSERT_TRUE(vc->dailyModel.has_value());
     // Every summary request now fails on the way.
-    NetWorkImp::resetForTesting();
+    GateTransport::resetForTesting();
     Connector::setGateAddress(QStringLiteral("127.0.0.1"), 1); // nothing listens there
     vc->startRefresh();
     ASSERT_TRUE(
@@ -326,7 +326,7 @@ TEST_F(TeacherSummaryTest, IdentityButtonOpensTheChooserToReturnHere)
 TEST_F(TeacherSummaryTest, HomeworkCellTexts)
 {
     HomeworkCell cell;
-    MainSchoolNotiModel notice;
+    LatestNoticeModel notice;
     notice.title = QStringLiteral("通知");
     notice.context = QStringLiteral("正文");
     notice.record_count = 3;
@@ -346,9 +346,9 @@ TEST_F(TeacherSummaryTest, HomeworkCellTexts)
 
     cell.setMainSchoolNotiModel(std::nullopt);
     EXPECT_EQ(cell.noInfoDetailLbl()->text(), QStringLiteral("今天暂无学校通知"));
-    cell.setTeacherHomeworkModel(CGTeacherMainHomeworkModel::fromDictionary({}));
+    cell.setTeacherHomeworkModel(TeacherLatestHomeworkModel::fromDictionary({}));
     EXPECT_EQ(cell.noInfoDetailLbl()->text(), QStringLiteral("今天暂无作业"));
-    cell.setMainHomeworkModel(MainHomeworkModel::fromDictionary({}));
+    cell.setMainHomeworkModel(HomeworkSummaryModel::fromDictionary({}));
     EXPECT_EQ(cell.classNameLbl()->text(), QStringLiteral("还没有布置作业哟"));
 
     // A parent's leave note: name, grade and class, and "班" only when missing.
@@ -356,14 +356,12 @@ TEST_F(TeacherSummaryTest, HomeworkCellTexts)
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QString expected =
         QStringLiteral("小明 %1%2").arg(identity->grade_name(), identity->class_name());
-    cell.setGenearchAskForLeaveListModel(
-        GenearchAskForLeaveListModel{QStringLiteral("小明"), 0, QStringLiteral("发烧")});
+    cell.setLeaveNoteModel(LeaveNoteModel{QStringLiteral("小明"), 0, QStringLiteral("发烧")});
     EXPECT_EQ(cell.classNameLbl()->text(),
               expected.contains(QStringLiteral("班")) ? expected : expected + QStringLiteral("班"));
     EXPECT_EQ(cell.homeworkDetailLbl()->text(), QStringLiteral("请假原因：\n发烧"));
     identity->setClass_name(QStringLiteral("3"));
-    cell.setGenearchAskForLeaveListModel(
-        GenearchAskForLeaveListModel{QStringLiteral("小明"), 0, QStringLiteral("发烧")});
+    cell.setLeaveNoteModel(LeaveNoteModel{QStringLiteral("小明"), 0, QStringLiteral("发烧")});
     EXPECT_TRUE(cell.classNameLbl()->text().endsWith(QStringLiteral("3班")));
 }
 
@@ -379,18 +377,18 @@ TEST_F(TeacherSummaryTest, AttendanceCellsTexts)
         if (c.result.isValid()) {
             d.insert(QStringLiteral("attendance_result"), c.result);
         }
-        cell.setAttendenceModel(MainAttendenceModel::fromDictionary(d));
+        cell.setAttendanceModel(LatestSwipeModel::fromDictionary(d));
         EXPECT_EQ(cell.attendanceStatusLbl()->text(), QString::fromUtf8(c.status));
         EXPECT_EQ(cell.clockInTimeLbl()->text(), QStringLiteral("2026-12-01 07:45:00"));
         EXPECT_EQ(cell.clockInPeriodLbl()->text(), QStringLiteral("没有信息"));
     }
     // An unknown result leaves the status as it was.
-    cell.setAttendenceModel(
-        MainAttendenceModel::fromDictionary({{QStringLiteral("attendance_result"), 9}}));
+    cell.setAttendanceModel(
+        LatestSwipeModel::fromDictionary({{QStringLiteral("attendance_result"), 9}}));
     EXPECT_EQ(cell.attendanceStatusLbl()->text(), QStringLiteral("没有信息"));
 
     TeacherAttendanceCell counts;
-    counts.setModel(MainVCAttendenceResultModel::fromDictionary(
+    counts.setModel(LatestAttendanceModel::fromDictionary(
         {{QStringLiteral("att_name"), QStringLiteral("上午到校")},
          {QStringLiteral("list"), QVariantList{QVariantMap{{QStringLiteral("leave_early"), 2}}}}}));
     EXPECT_EQ(counts.leaveEarlyLbl()->text(), QStringLiteral("早退：2"));
@@ -409,8 +407,8 @@ TEST_F(TeacherSummaryTest, TeacherWithoutClassesGetsNoHomeworkAndNoRequest)
         return QVariantMap();
     });
     bool called = false;
-    TeacherMainVCConnector::requestHomeWorkWithBlock(
-        nullptr, [&](const Result<CGMainHomeworkResultModel>& result) {
+    TeacherSummaryRequests::requestHomeWorkWithBlock(
+        nullptr, [&](const Result<TeacherDayHomeworkListModel>& result) {
             called = true;
             EXPECT_FALSE(result.value.has_value());
             EXPECT_FALSE(result.error.has_value());
@@ -422,22 +420,22 @@ TEST_F(TeacherSummaryTest, TeacherWithoutClassesGetsNoHomeworkAndNoRequest)
 TEST_F(TeacherSummaryTest, SummaryRequestsOfATeacherWithClasses)
 {
     logIn(QStringLiteral("teacher"));
-    std::optional<CGTeacherGetTimeTableResultModel> timetable;
-    std::optional<CGMainHomeworkResultModel> homework;
-    std::optional<CGTeacherMainHomeworkModel> latest;
+    std::optional<TeacherTimetableModel> timetable;
+    std::optional<TeacherDayHomeworkListModel> homework;
+    std::optional<TeacherLatestHomeworkModel> latest;
     int calls = 0;
-    TeacherMainVCConnector::requestTimeTableWithBlock(
-        nullptr, [&](const Result<CGTeacherGetTimeTableResultModel>& r) {
-            timetable = r.value;
-            ++calls;
-        });
-    TeacherMainVCConnector::requestHomeWorkWithBlock(
-        nullptr, [&](const Result<CGMainHomeworkResultModel>& r) {
+    TeacherSummaryRequests::requestTimeTableWithBlock(nullptr,
+                                                      [&](const Result<TeacherTimetableModel>& r) {
+                                                          timetable = r.value;
+                                                          ++calls;
+                                                      });
+    TeacherSummaryRequests::requestHomeWorkWithBlock(
+        nullptr, [&](const Result<TeacherDayHomeworkListModel>& r) {
             homework = r.value;
             ++calls;
         });
-    TeacherMainVCConnector::requestTeacherHomeworkWithBlock(
-        nullptr, [&](const Result<CGTeacherMainHomeworkModel>& r) {
+    TeacherSummaryRequests::requestTeacherHomeworkWithBlock(
+        nullptr, [&](const Result<TeacherLatestHomeworkModel>& r) {
             latest = r.value;
             ++calls;
         });
@@ -475,8 +473,8 @@ TEST(ContactsClassInfoModelTest, NumbersDerivedFromNames)
         return m;
     };
     const auto sorted =
-        ContactsConnector::sortClassInfo({make(2, "初1", "1班"), make(1, "2年级", "三班"),
-                                          make(1, "2年级", "10班"), make(1, "1年级", "2班")});
+        ContactsRequests::sortClassInfo({make(2, "初1", "1班"), make(1, "2年级", "三班"),
+                                         make(1, "2年级", "10班"), make(1, "1年级", "2班")});
     QStringList names;
     for (const auto& m : sorted) {
         names.append(m.real_name());

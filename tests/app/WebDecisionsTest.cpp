@@ -3,12 +3,12 @@
 // the page and detail screens themselves over a recording web view: the mall's chain, the
 // right-hand buttons, the navigation bar and what leaving clears.
 #include "app/FakeWebView.h"
-#include "app/web/CGWebViewController.h"
-#include "app/web/CGWebViewDetailViewController.h"
-#include "app/web/CGWebViewItem.h"
 #include "app/web/WebBridgeRules.h"
+#include "app/web/WebDetailScreen.h"
 #include "app/web/WebNavigationRules.h"
 #include "app/web/WebPageCatalog.h"
+#include "app/web/WebPageItem.h"
+#include "app/web/WebPageScreen.h"
 #include "app/web/WebSystemOpener.h"
 #include "app/web/WebViewLoader.h"
 #include "net/Connector.h"
@@ -26,7 +26,7 @@ const WebHosts kHosts{"http://w.example", "http://p.example", "http://a.example"
                       "https://cashier.example"};
 const WebIdentityValues kParent{"1001", 2002, 3003, 1};
 
-std::shared_ptr<CGWebViewItem> item(int type, const WebIdentityValues& id = kParent)
+std::shared_ptr<WebPageItem> item(int type, const WebIdentityValues& id = kParent)
 {
     return WebPageCatalog::itemForType(type, kHosts, id);
 }
@@ -321,7 +321,7 @@ TEST(WebBridgeRulesTest, MallChainWalksTheStackFromTheBottom)
                                      {K::DetailScreen, "确认订单"}};
     const auto mall = item(2);
     auto outcome = [&](const QString& title, const QString& url, bool fromDetail,
-                       const CGWebViewItem& it) {
+                       const WebPageItem& it) {
         return WebBridgeRules::outcome(
             WebBridgeMessage::fromArguments(call({{"title", title}, {"url", url}})), fromDetail, it,
             stack);
@@ -374,10 +374,10 @@ bool waitUntilDeleted(const QPointer<QObject>& object)
 
 FakeWebView* viewOf(ViewController* screen)
 {
-    if (auto* page = qobject_cast<CGWebViewController*>(screen)) {
+    if (auto* page = qobject_cast<WebPageScreen*>(screen)) {
         return dynamic_cast<FakeWebView*>(page->displayWebView());
     }
-    if (auto* detail = qobject_cast<CGWebViewDetailViewController*>(screen)) {
+    if (auto* detail = qobject_cast<WebDetailScreen*>(screen)) {
         return dynamic_cast<FakeWebView*>(detail->displayWebView());
     }
     return nullptr;
@@ -418,15 +418,15 @@ protected:
         ViewController::setAnimationsEnabled(true);
     }
 
-    CGWebViewController* pushPage(int type)
+    WebPageScreen* pushPage(int type)
     {
-        CGWebViewController::pushWebPage(nav, type);
-        return qobject_cast<CGWebViewController*>(nav->topViewController());
+        WebPageScreen::pushWebPage(nav, type);
+        return qobject_cast<WebPageScreen*>(nav->topViewController());
     }
 
-    CGWebViewDetailViewController* topDetail() const
+    WebDetailScreen* topDetail() const
     {
-        return qobject_cast<CGWebViewDetailViewController*>(nav->topViewController());
+        return qobject_cast<WebDetailScreen*>(nav->topViewController());
     }
 
     // The page shown by screen calls "jsredirect" with message.
@@ -453,7 +453,7 @@ protected:
 
 TEST_F(WebScreensTest, MallChainGoesBackByTitleReturnsToTheMallAndTrimsAtTheOrderPage)
 {
-    CGWebViewController* mall = pushPage(WebPageMall);
+    WebPageScreen* mall = pushPage(WebPageMall);
     ASSERT_NE(mall, nullptr);
     EXPECT_EQ(mall->title(), "商城");
     EXPECT_EQ(mall->rightItemTitle(), "我的订单");
@@ -469,7 +469,7 @@ TEST_F(WebScreensTest, MallChainGoesBackByTitleReturnsToTheMallAndTrimsAtTheOrde
     bridge(mall, {{"url", detailUrl},
                   {"title", "商品详情"},
                   {"children", QVariantList{QVariantMap{{"title", "客服"}, {"url", "kefu()"}}}}});
-    CGWebViewDetailViewController* d1 = topDetail();
+    WebDetailScreen* d1 = topDetail();
     ASSERT_NE(d1, nullptr);
     EXPECT_EQ(d1->title(), "商品详情");
     EXPECT_EQ(d1->rightItemTitle(), "客服");
@@ -479,7 +479,7 @@ TEST_F(WebScreensTest, MallChainGoesBackByTitleReturnsToTheMallAndTrimsAtTheOrde
 
     // A title of a detail screen in the stack goes back exactly one screen.
     bridge(d1, {{"url", "http://w.test/Mobile/Product/Confirm"}, {"title", "确认订单"}});
-    CGWebViewDetailViewController* d2 = topDetail();
+    WebDetailScreen* d2 = topDetail();
     ASSERT_NE(d2, d1);
     bridge(d2, {{"url", "http://w.test/x"}, {"title", "商品详情"}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == d1; }));
@@ -506,7 +506,7 @@ TEST_F(WebScreensTest, MallChainGoesBackByTitleReturnsToTheMallAndTrimsAtTheOrde
     bridge(mall, {{"url", detailUrl}, {"title", "商品详情"}});
     bridge(topDetail(), {{"url", "http://w.test/Mobile/Product/Confirm"}, {"title", "确认订单"}});
     bridge(topDetail(), {{"url", "http://w.test/Mobile/order/myorder?id=1"}, {"title", "订单"}});
-    CGWebViewDetailViewController* orders = topDetail();
+    WebDetailScreen* orders = topDetail();
     ASSERT_EQ(nav->viewControllers().size(), 5);
     orders->webViewDidFinishLoad(viewOf(orders));
     ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -518,15 +518,15 @@ TEST_F(WebScreensTest, MallChainGoesBackByTitleReturnsToTheMallAndTrimsAtTheOrde
 
 TEST_F(WebScreensTest, RightButtonsOpenNewPagesAndLeavingClearsTheEngine)
 {
-    CGWebViewController* services = pushPage(WebPageMyServices);
+    WebPageScreen* services = pushPage(WebPageMyServices);
     ASSERT_NE(services, nullptr);
     EXPECT_EQ(services->rightItemTitle(), "购买服务");
     services->rightBtnItem()->click();
-    auto* mall = qobject_cast<CGWebViewController*>(nav->topViewController());
+    auto* mall = qobject_cast<WebPageScreen*>(nav->topViewController());
     ASSERT_NE(mall, services);
     EXPECT_EQ(mall->urlType(), WebPageMall);
     mall->rightBtnItem()->click();
-    auto* orders = qobject_cast<CGWebViewController*>(nav->topViewController());
+    auto* orders = qobject_cast<WebPageScreen*>(nav->topViewController());
     ASSERT_NE(orders, mall);
     EXPECT_EQ(orders->urlType(), WebPageMyOrders);
     EXPECT_TRUE(orders->rightItemTitle().isEmpty());
@@ -538,7 +538,7 @@ TEST_F(WebScreensTest, RightButtonsOpenNewPagesAndLeavingClearsTheEngine)
     EXPECT_EQ(factory.cacheClears, 1);
     EXPECT_EQ(factory.cookieClears, 0);
     bridge(mall, {{"url", "http://w.test/Mobile/Product/Detail?id=1"}, {"title", "商品详情"}});
-    CGWebViewDetailViewController* detail = topDetail();
+    WebDetailScreen* detail = topDetail();
     ASSERT_NE(detail, nullptr);
     nav->popViewController(false);
     ASSERT_TRUE(waitUntilDeleted(detail));
@@ -556,7 +556,7 @@ TEST_F(WebScreensTest, RightButtonsOpenNewPagesAndLeavingClearsTheEngine)
 TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
 {
     // The order list hides the bar on the cashier and shows it again outside it.
-    CGWebViewController* orders = pushPage(WebPageMyOrders);
+    WebPageScreen* orders = pushPage(WebPageMyOrders);
     EXPECT_TRUE(shouldLoad(orders, "http://w.test/cashier/pay?order=1"));
     EXPECT_TRUE(nav->isNavigationBarHidden());
     EXPECT_TRUE(shouldLoad(orders, "http://w.test/Mobile/Order/OrderList"));
@@ -565,7 +565,7 @@ TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
 
     // The download page hands the link over and stays; a detail of its chain loads the link
     // inside when the system cannot open it.
-    CGWebViewController* download = pushPage(WebPageAppDownload);
+    WebPageScreen* download = pushPage(WebPageAppDownload);
     const QString link = "http://w.test/appdownload.aspx?return=phoneapp";
     EXPECT_FALSE(shouldLoad(download, link));
     EXPECT_EQ(opened, QStringList{link});
@@ -573,7 +573,7 @@ TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
     EXPECT_FALSE(shouldLoad(download, link));
     EXPECT_EQ(opened.size(), 1);
     bridge(download, {{"url", "http://w.test/phone/index.html"}, {"title", "安装说明"}});
-    CGWebViewDetailViewController* guide = topDetail();
+    WebDetailScreen* guide = topDetail();
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(shouldLoad(guide, link));
     testsupport::processEventsFor(10);
@@ -583,7 +583,7 @@ TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
     bridge(guide, {{"url", "http://w.test/a"},
                    {"title", "A"},
                    {"children", QVariantList{QVariantMap{{"title", "分享"}, {"url", "share()"}}}}});
-    CGWebViewDetailViewController* withScript = topDetail();
+    WebDetailScreen* withScript = topDetail();
     withScript->rightBtnItem()->click();
     EXPECT_EQ(viewOf(withScript)->scripts, QStringList{"share()"});
     EXPECT_EQ(nav->topViewController(), withScript);
@@ -593,7 +593,7 @@ TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
          {"title", "B"},
          {"children", QVariantList{QVariantMap{{"title", "更多"}, {"url", "http://w.test/c"}}}}});
     topDetail()->rightBtnItem()->click();
-    CGWebViewDetailViewController* more = topDetail();
+    WebDetailScreen* more = topDetail();
     EXPECT_EQ(more->title(), "更多");
     EXPECT_EQ(viewOf(more)->loaded, QStringList{"http://w.test/c"});
     EXPECT_TRUE(more->rightItemTitle().isEmpty());
@@ -607,9 +607,9 @@ TEST_F(WebScreensTest, ScreensActOnTheirLoadDecisions)
     // Detail screens close on the chain's logged-out page only (no root rule); the page screen
     // on its root page as well.
     nav->popToRootViewController(false);
-    CGWebViewController* news = pushPage(WebPageNews);
+    WebPageScreen* news = pushPage(WebPageNews);
     bridge(news, {{"url", "http://w.test/Mobile/News/Detail"}, {"title", "资讯详情"}});
-    CGWebViewDetailViewController* article = topDetail();
+    WebDetailScreen* article = topDetail();
     EXPECT_TRUE(shouldLoad(article, "http://w.test/"));
     EXPECT_FALSE(shouldLoad(article, "http://w.test/Unlogin"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return nav->topViewController() == news; }));

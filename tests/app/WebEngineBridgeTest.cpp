@@ -1,9 +1,9 @@
 // The web pages on the real web engine (loaded as a plugin): a page's "jsredirect" calls reach
 // the owner, every page type shows its page of the sandbox, and the page screen opens detail
 // screens and closes on the logged-out page.
-#include "app/login/CGAuthorizationViewController.h"
-#include "app/web/CGWebViewController.h"
-#include "app/web/CGWebViewDetailViewController.h"
+#include "app/login/AuthorizationScreen.h"
+#include "app/web/WebDetailScreen.h"
+#include "app/web/WebPageScreen.h"
 #include "app/web/WebViewLoader.h"
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
@@ -114,7 +114,7 @@ TEST_F(WebEngineBridgeTest, PageScreenOpensDetailsAndClosesOnTheLoggedOutPage)
         window.setRootViewController(nav);
         window.show();
 
-        auto* page = new CGWebViewController;
+        auto* page = new WebPageScreen;
         page->setUrlType(0);
         nav->pushViewController(page, false);
         EXPECT_EQ(page->title(), "资讯");
@@ -129,9 +129,8 @@ TEST_F(WebEngineBridgeTest, PageScreenOpensDetailsAndClosesOnTheLoggedOutPage)
         // The page's own button sends the message.
         page->displayWebView()->runJavaScript("document.querySelector('button').click();");
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return qobject_cast<CGWebViewDetailViewController*>(nav->topViewController()); },
-            30000));
-        auto* detail = qobject_cast<CGWebViewDetailViewController*>(nav->topViewController());
+            [&] { return qobject_cast<WebDetailScreen*>(nav->topViewController()); }, 30000));
+        auto* detail = qobject_cast<WebDetailScreen*>(nav->topViewController());
         EXPECT_EQ(detail->title(), "资讯详情");
         EXPECT_EQ(detail->webViewItem(), page->webItem());
         EXPECT_EQ(detail->rightItemTitle(), "分享");
@@ -173,7 +172,7 @@ TEST_F(WebEngineBridgeTest, EveryPageTypeShowsItsSandboxPage)
         window.show();
         for (int type = 0; type < 12; ++type) {
             SCOPED_TRACE(type);
-            auto* page = new CGWebViewController;
+            auto* page = new WebPageScreen;
             page->setUrlType(type);
             nav->pushViewController(page, false);
             WebView* view = page->displayWebView();
@@ -210,7 +209,7 @@ TEST_F(WebEngineBridgeTest, AuthorizationPageClosesWhenItsPageReachesBlank)
         window.setRootViewController(nav);
         window.show();
 
-        auto* page = new CGAuthorizationViewController;
+        auto* page = new AuthorizationScreen;
         page->setUrlStr(QStringLiteral("http://127.0.0.1:%1/auth/grant").arg(server.httpPort()));
         nav->pushViewController(page, false);
         ASSERT_NE(page->webView(), nullptr);

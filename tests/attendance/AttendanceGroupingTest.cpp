@@ -1,10 +1,10 @@
 // Grouping of count rows by class, grade and building, the room buildings, the five result
 // groups and the deep copies the screens make through keyed archives.
-#include "attendance/JDNetWorkRequest.h"
-#include "attendance/TeacherSearchDormiGroupModel.h"
-#include "attendance/TeacherSearchGroupModel.h"
+#include "attendance/AttendanceRequests.h"
+#include "attendance/BuildingCountsModel.h"
+#include "attendance/GroupCountsModel.h"
 #include "platform/Archive.h"
-#include "session/JDTools.h"
+#include "session/SelectionMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(AttendanceGrouping, ClassRowsMergeByClassAndGroupByGradeWhereverTheyStand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QVariantList input = c.rows;
-        EXPECT_EQ(shape(JDTools::orderClassGrouping(c.rows), "class_id"), c.expected);
+        EXPECT_EQ(shape(SelectionMarks::orderClassGrouping(c.rows), "class_id"), c.expected);
         EXPECT_EQ(c.rows, input);
     }
 }
@@ -100,7 +100,7 @@ TEST(AttendanceGrouping, RoomRowsGroupByBuildingWhereverTheyStand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shape(JDTools::orderDromiGrouping(c.rows), "room_id"), c.expected);
+        EXPECT_EQ(shape(SelectionMarks::orderDormitoryGrouping(c.rows), "room_id"), c.expected);
     }
 }
 
@@ -111,16 +111,16 @@ TEST(AttendanceGrouping, TraversingLeavesOutTheAllGradesGroupOnlyWhenThereAreOth
     };
     const QVariantMap c11{{"class_id", "11"}};
     const QVariantMap c21{{"class_id", "21"}};
-    const auto ids = [](const TeacherPermissionAllInfo::ClassList& classes) {
+    const auto ids = [](const TeacherSharedSelections::ClassList& classes) {
         QStringList out;
         for (const auto& c : classes) {
             out << c->class_id();
         }
         return out.join(',');
     };
-    EXPECT_EQ(ids(JDTools::traversingArray({})), "");
-    EXPECT_EQ(ids(JDTools::traversingArray({grade("全部年级", {c11})})), "11");
-    EXPECT_EQ(ids(JDTools::traversingArray(
+    EXPECT_EQ(ids(SelectionMarks::traversingArray({})), "");
+    EXPECT_EQ(ids(SelectionMarks::traversingArray({grade("全部年级", {c11})})), "11");
+    EXPECT_EQ(ids(SelectionMarks::traversingArray(
                   {grade("全部年级", {}), grade("一年级", {c11}), grade("二年级", {c21})})),
               "11,21");
 }
@@ -131,7 +131,7 @@ TEST(AttendanceGrouping, RoomsSortIntoBuildingsByBuildingThenRoom)
         return QVariantMap{
             {"dom_id", dom}, {"id", id}, {"name", QString::number(id)}, {"dom_name", domName}};
     };
-    const auto buildings = JDNetWorkRequest::buildingsFrom(
+    const auto buildings = AttendanceRequests::buildingsFrom(
         {room(2, 5, "B"), room(1, 7, "A"), room(2, 3, "B"), room(4, 9, "A")});
     ASSERT_EQ(buildings.size(), 3);
     EXPECT_EQ(buildings.at(0)->groupName, "A栋");
@@ -141,7 +141,7 @@ TEST(AttendanceGrouping, RoomsSortIntoBuildingsByBuildingThenRoom)
     EXPECT_EQ(buildings.at(1)->group.at(1)->id, 5);
     // Same name, another building: a group of its own.
     EXPECT_EQ(buildings.at(2)->groupName, "A栋");
-    EXPECT_TRUE(JDNetWorkRequest::buildingsFrom({}).isEmpty());
+    EXPECT_TRUE(AttendanceRequests::buildingsFrom({}).isEmpty());
 }
 
 TEST(AttendanceGrouping, FiveResultGroupsSplitOnTheFieldOfTheirList)
@@ -150,7 +150,7 @@ TEST(AttendanceGrouping, FiveResultGroupsSplitOnTheFieldOfTheirList)
                             QVariantMap{{"attendance_result", 1}, {"result", 0}},
                             QVariantMap{{"attendance_result", 4}, {"result", 0}},
                             QVariantMap{{"attendance_result", 7}, {"result", 9}}};
-    const auto sizes = [](const JDNetWorkRequest::StateList& states) {
+    const auto sizes = [](const AttendanceRequests::StateList& states) {
         QList<qsizetype> out;
         for (int i = 0; i < states.size(); ++i) {
             EXPECT_EQ(states.at(i).state, i);
@@ -158,39 +158,40 @@ TEST(AttendanceGrouping, FiveResultGroupsSplitOnTheFieldOfTheirList)
         }
         return out;
     };
-    EXPECT_EQ(sizes(JDNetWorkRequest::statesFrom(rows, false)), (QList<qsizetype>{0, 2, 0, 0, 1}));
-    EXPECT_EQ(sizes(JDNetWorkRequest::statesFrom(rows, true)), (QList<qsizetype>{2, 0, 0, 0, 1}));
+    EXPECT_EQ(sizes(AttendanceRequests::statesFrom(rows, false)),
+              (QList<qsizetype>{0, 2, 0, 0, 1}));
+    EXPECT_EQ(sizes(AttendanceRequests::statesFrom(rows, true)), (QList<qsizetype>{2, 0, 0, 0, 1}));
 }
 
 TEST(AttendanceGrouping, ArchivedCopiesKeepEveryField)
 {
-    const auto grades = JDTools::orderClassGrouping({classRow(12, 1, "一年级", 1, 3)});
-    TeacherSearchGroupModel group = TeacherSearchGroupModel::fromDictionary(grades.at(0).toMap());
+    const auto grades = SelectionMarks::orderClassGrouping({classRow(12, 1, "一年级", 1, 3)});
+    GroupCountsModel group = GroupCountsModel::fromDictionary(grades.at(0).toMap());
     group.open = true;
-    const auto copy = TeacherSearchGroupModel::initWithCoder(
+    const auto copy = GroupCountsModel::initWithCoder(
         Archive::decode(Archive::encode(group.encodeWithCoder())).value());
     EXPECT_EQ(copy.encodeWithCoder(), group.encodeWithCoder());
     EXPECT_EQ(copy.group.at(0).ask_for_leave, 2);
     EXPECT_TRUE(copy.isOpen());
 
-    const auto rooms = JDTools::orderDromiGrouping({roomRow("1", 101, 1)});
-    const auto building = TeacherSearchDormiGroupModel::fromDictionary(rooms.at(0).toMap());
-    const auto buildingCopy = TeacherSearchDormiGroupModel::initWithCoder(
+    const auto rooms = SelectionMarks::orderDormitoryGrouping({roomRow("1", 101, 1)});
+    const auto building = BuildingCountsModel::fromDictionary(rooms.at(0).toMap());
+    const auto buildingCopy = BuildingCountsModel::initWithCoder(
         Archive::decode(Archive::encode(building.encodeWithCoder())).value());
     EXPECT_EQ(buildingCopy.group.at(0).ask_for_leave, 1);
     EXPECT_EQ(buildingCopy.encodeWithCoder(), building.encodeWithCoder());
 
-    auto bucket = TeacherChooseTime::fromDictionary(
+    auto bucket = TimeBucketModel::fromDictionary(
         {{"id", 3}, {"name", "放学"}, {"type", 0}, {"time_end", "1730"}, {"pass_io", 1}});
     bucket->setChoose(true);
-    const auto bucketCopy = TeacherChooseTime::initWithCoder(
+    const auto bucketCopy = TimeBucketModel::initWithCoder(
         Archive::decode(Archive::encode(bucket->encodeWithCoder())).value());
     EXPECT_EQ(bucketCopy->encodeWithCoder(), bucket->encodeWithCoder());
 
-    const auto dorms = JDNetWorkRequest::buildingsFrom(
+    const auto dorms = AttendanceRequests::buildingsFrom(
         {QVariantMap{{"dom_id", 1}, {"id", 7}, {"name", "7"}, {"dom_name", "A"}}});
     dorms.at(0)->group.at(0)->choose = true;
-    const auto dormCopy = TeacherPermissionDormiGroupModel::initWithCoder(
+    const auto dormCopy = TeacherBuildingModel::initWithCoder(
         Archive::decode(Archive::encode(dorms.at(0)->encodeWithCoder())).value());
     EXPECT_EQ(dormCopy->encodeWithCoder(), dorms.at(0)->encodeWithCoder());
     EXPECT_NE(dormCopy->group.at(0), dorms.at(0)->group.at(0));

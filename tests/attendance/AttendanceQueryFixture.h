@@ -8,7 +8,7 @@
 #include "platform/Storyboard.h"
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -47,8 +47,8 @@ protected:
 
     static void clearSelections()
     {
-        auto& info = TeacherPermissionAllInfo::shareInstance();
-        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+        auto& info = TeacherSharedSelections::shareInstance();
+        for (const QString& key : TeacherSharedSelections::propertyKeys()) {
             info.setNilValueForKey(key);
         }
     }

@@ -2,25 +2,25 @@
 // (choose, back restores, done applies), the query form, the paged student lists, the
 // time-bucket preview, a student's days and the name search.
 #include "AttendanceQueryFixture.h"
-#include "attendance/AttendanceDateViewController.h"
-#include "attendance/AttendanceTimeViewController.h"
-#include "attendance/ChooseClassViewController.h"
-#include "attendance/DailyAttenceResultViewController.h"
-#include "attendance/DailyAttendanceViewController.h"
-#include "attendance/DetailListingNameViewController.h"
-#include "attendance/DetailListingViewController.h"
-#include "attendance/DormiSigleTimeIvGradeLisitingViewController.h"
-#include "attendance/DromiStudentnameAttentanceListViewController.h"
-#include "attendance/DromiTeacherSearcherStudentNameViewController.h"
-#include "attendance/SigleTimeIvGradeListingViewController.h"
+#include "attendance/DailyBucketPreviewScreen.h"
+#include "attendance/DailyClassChooserScreen.h"
+#include "attendance/DailyDateChooserScreen.h"
+#include "attendance/DailyNameSearchScreen.h"
+#include "attendance/DailyQueryScreen.h"
+#include "attendance/DailyResultsScreen.h"
+#include "attendance/DailyStateStudentsScreen.h"
+#include "attendance/DailyStudentDayScreen.h"
+#include "attendance/DailyTimeChooserScreen.h"
+#include "attendance/DormitoryNameSearchScreen.h"
+#include "attendance/DormitoryStateStudentsScreen.h"
+#include "attendance/DormitoryStudentDayScreen.h"
+#include "attendance/StudentActionsCell.h"
 #include "attendance/StudentRowActions.h"
-#include "attendance/TeacherSeacherStudentNameViewController.h"
-#include "attendance/TeacherSearchResultListCell.h"
 #include "platform/ActionSheet.h"
 #include "platform/PhoneDialer.h"
 #include "sandbox/SeedDormitory.h"
 #include "sandbox/SeedFiles.h"
-#include "session/JDTools.h"
+#include "session/SelectionMarks.h"
 
 #include <QSet>
 
@@ -45,12 +45,12 @@ TableViewCell* cellAt(TableView* table, int section, int row)
     return table->cellForRow(IndexPath{section, row});
 }
 
-TeacherSearchGroupModel gradeOf(const QList<int>& classIds)
+GroupCountsModel gradeOf(const QList<int>& classIds)
 {
-    TeacherSearchGroupModel group;
+    GroupCountsModel group;
     group.group_name = QStringLiteral("小一年级");
     for (int id : classIds) {
-        TeacherSearchModel model;
+        ClassCountsModel model;
         model.class_id = id;
         model.class_name = QStringLiteral("%1班").arg(id);
         group.group.append(model);
@@ -58,17 +58,17 @@ TeacherSearchGroupModel gradeOf(const QList<int>& classIds)
     return group;
 }
 
-TeacherPermissionAllInfo::TimeList allBuckets()
+TeacherSharedSelections::TimeList allBuckets()
 {
-    TeacherPermissionAllInfo::TimeList list;
+    TeacherSharedSelections::TimeList list;
     for (const auto& [id, name] : QList<std::pair<int, QString>>{
              {0, "全部时段"}, {1, "早到校"}, {2, "午到校"}, {3, "放学"}}) {
-        list.append(TeacherChooseTime::fromDictionary({{"id", id}, {"name", name}, {"type", 0}}));
+        list.append(TimeBucketModel::fromDictionary({{"id", id}, {"name", name}, {"type", 0}}));
     }
     return list;
 }
 
-QStringList names(const TeacherPermissionAllInfo::TimeList& buckets)
+QStringList names(const TeacherSharedSelections::TimeList& buckets)
 {
     QStringList out;
     for (const auto& b : buckets) {
@@ -127,10 +127,10 @@ protected:
 TEST_F(AttendanceQueryTest, ClassChooserEditsTheSharedListsBackRestoresDoneAnswers)
 {
     logIn(QStringLiteral("teacher"));
-    auto* chooser = push(new ChooseClassViewController);
+    auto* chooser = push(new DailyClassChooserScreen);
     // The chooser loads the teacher's classes itself: the all-grades group and two grades.
     ASSERT_TRUE(waitUntil([&] { return chooser->tableView()->numberOfSections() == 3; }));
-    TeacherPermissionAllInfo::ClassList answer;
+    TeacherSharedSelections::ClassList answer;
     chooser->returnChooseGrades([&](const auto& classes) { answer = classes; });
 
     chooser->gradeSeletorHeadView(nullptr, 0, nullptr); // the all-grades box
@@ -140,8 +140,8 @@ TEST_F(AttendanceQueryTest, ClassChooserEditsTheSharedListsBackRestoresDoneAnswe
     EXPECT_EQ(answer.at(1)->class_id(), QStringLiteral("201"));
 
     // The next opening shows the confirmed choice; edits reach the holder's own objects.
-    auto* again = push(new ChooseClassViewController);
-    const auto shared = *TeacherPermissionAllInfo::shareInstance().TPermissionGradeback();
+    auto* again = push(new DailyClassChooserScreen);
+    const auto shared = *TeacherSharedSelections::shareInstance().TPermissionGradeback();
     ASSERT_TRUE(again->backupArrays().at(1)->isCheck());
     again->gradeSeletorHeadView(nullptr, 1); // open the first grade
     ASSERT_TRUE(waitUntil([&] { return again->tableView()->numberOfRows(1) == 1; }));
@@ -151,14 +151,14 @@ TEST_F(AttendanceQueryTest, ClassChooserEditsTheSharedListsBackRestoresDoneAnswe
     EXPECT_FALSE(shared.at(0)->isCheck()); // the all-grades box follows
 
     again->navBarButtonItemAction(again->backBtnItem());
-    const auto restored = *TeacherPermissionAllInfo::shareInstance().TPermissionGradeback();
+    const auto restored = *TeacherSharedSelections::shareInstance().TPermissionGradeback();
     EXPECT_TRUE(restored.at(0)->isCheck());
     EXPECT_TRUE(restored.at(1)->isCheck());
     EXPECT_FALSE(restored.at(1)->isOpen());
 
     // A ticked grade answers all its classes until one is unticked; then only the ticked.
     answer.clear();
-    auto* third = push(new ChooseClassViewController);
+    auto* third = push(new DailyClassChooserScreen);
     third->returnChooseGrades([&](const auto& classes) { answer = classes; });
     third->gradeSeletorHeadView(nullptr, 1);
     ASSERT_TRUE(waitUntil([&] { return third->tableView()->numberOfRows(1) == 1; }));
@@ -182,13 +182,13 @@ TEST_F(AttendanceQueryTest, TimeChooserAnswersOneBucketAllOrNone)
         {{}, {}},
     };
     for (const Case& c : cases) {
-        JDTools::recoverInitialState();
-        auto* chooser = push(new AttendanceTimeViewController);
+        SelectionMarks::recoverInitialState();
+        auto* chooser = push(new DailyTimeChooserScreen);
         ASSERT_TRUE(waitUntil([&] {
             return chooser->tableView()->numberOfSections() == 1 &&
                    chooser->tableView()->numberOfRows(0) == 4;
         }));
-        std::optional<TeacherPermissionAllInfo::TimeList> answer;
+        std::optional<TeacherSharedSelections::TimeList> answer;
         chooser->returnChooseTimeIV([&](const auto& buckets) { answer = buckets; });
         for (int row : c.taps) {
             screentest::click(cellAt(chooser->tableView(), 0, row));
@@ -200,17 +200,17 @@ TEST_F(AttendanceQueryTest, TimeChooserAnswersOneBucketAllOrNone)
 
     // After choosing all, the next opening knows its choice before any row is drawn; back
     // puts back the flags of entry.
-    JDTools::recoverInitialState();
-    auto* first = push(new AttendanceTimeViewController);
+    SelectionMarks::recoverInitialState();
+    auto* first = push(new DailyTimeChooserScreen);
     screentest::click(cellAt(first->tableView(), 0, 0));
     first->navBarButtonItemAction(first->rightBtnItem());
-    auto* second = new AttendanceTimeViewController;
+    auto* second = new DailyTimeChooserScreen;
     second->loadViewIfNeeded();
     EXPECT_EQ(second->lastRow(), 0);
     push(second);
     screentest::click(cellAt(second->tableView(), 0, 1));
     second->navBarButtonItemAction(second->backBtnItem());
-    const auto kept = *TeacherPermissionAllInfo::shareInstance().TPermissionTimeIV();
+    const auto kept = *TeacherSharedSelections::shareInstance().TPermissionTimeIV();
     for (const auto& bucket : kept) {
         EXPECT_TRUE(bucket->isChoose()) << bucket->name().toStdString();
     }
@@ -220,9 +220,9 @@ TEST_F(AttendanceQueryTest, QueryFormHandsItsChoosersAnswersBack)
 {
     logIn(QStringLiteral("teacher"));
     QString gotDate;
-    TeacherPermissionAllInfo::ClassList gotClasses;
-    TeacherPermissionAllInfo::TimeList gotBuckets;
-    auto* form = new DailyAttendanceViewController;
+    TeacherSharedSelections::ClassList gotClasses;
+    TeacherSharedSelections::TimeList gotBuckets;
+    auto* form = new DailyQueryScreen;
     form->setDateStr(QStringLiteral("2026-12-01"));
     form->setSaveTimeIv(allBuckets());
     form->setFirstInit(1);
@@ -237,15 +237,15 @@ TEST_F(AttendanceQueryTest, QueryFormHandsItsChoosersAnswersBack)
 
     // A tapped day is remembered at once, but only "完成" changes the form.
     screentest::click(cellAt(form->tabelView(), 0, 0));
-    auto* date = top<AttendanceDateViewController>();
+    auto* date = top<DailyDateChooserScreen>();
     ASSERT_TRUE(date);
     shot(date, "date_chooser");
     date->calendarSelectDate(date->calendar(), QStringLiteral("2026-11-20"));
     date->navBarButtonItemAction(date->backBtnItem());
-    ASSERT_EQ(top<DailyAttendanceViewController>(), form);
+    ASSERT_EQ(top<DailyQueryScreen>(), form);
     EXPECT_EQ(form->dateStr(), QStringLiteral("2026-12-01"));
     screentest::click(cellAt(form->tabelView(), 0, 0));
-    date = top<AttendanceDateViewController>();
+    date = top<DailyDateChooserScreen>();
     EXPECT_EQ(date->calendar()->date(), QDate(2026, 11, 20));
     date->calendarSelectDate(date->calendar(), QStringLiteral("2026-11-21"));
     date->navBarButtonItemAction(date->rightBtnItem());
@@ -253,7 +253,7 @@ TEST_F(AttendanceQueryTest, QueryFormHandsItsChoosersAnswersBack)
 
     // Nothing ticked on the class chooser means every class of the teacher.
     screentest::click(cellAt(form->tabelView(), 0, 2));
-    auto* classes = top<ChooseClassViewController>();
+    auto* classes = top<DailyClassChooserScreen>();
     ASSERT_TRUE(classes);
     ASSERT_TRUE(waitUntil([&] { return classes->tableView()->numberOfSections() == 3; }));
     classes->navBarButtonItemAction(classes->rightBtnItem());
@@ -263,14 +263,14 @@ TEST_F(AttendanceQueryTest, QueryFormHandsItsChoosersAnswersBack)
     EXPECT_EQ(gotDate, QStringLiteral("2026-11-21"));
     EXPECT_EQ(gotClasses.size(), 2);
     EXPECT_EQ(names(gotBuckets).value(0), QStringLiteral("全部时段"));
-    EXPECT_NE(top<DailyAttendanceViewController>(), form);
+    EXPECT_NE(top<DailyQueryScreen>(), form);
 }
 
 TEST_F(AttendanceQueryTest, StateListPagesAgreeWithTheCountsAndARefreshDropsAPageInFlight)
 {
     logIn(QStringLiteral("teacher"));
     const QDate day = lastSchoolDay();
-    auto* list = new SigleTimeIvGradeListingViewController;
+    auto* list = new DailyStateStudentsScreen;
     list->setLookType(0);
     list->setOriginalArrays({gradeOf({103, 104}), gradeOf({302})});
     list->setCurrentDate(day.toString(QStringLiteral("yyyy-MM-dd")));
@@ -303,18 +303,18 @@ TEST_F(AttendanceQueryTest, DormitoryRefreshAfterTheLastPageLetsPagingGoOn)
 {
     logIn(QStringLiteral("teacher"));
     const sandbox::SeedDormitory dorm(seed, sandbox::SeedFiles::load(QStringLiteral("dormitory")));
-    TeacherSearchDormiGroupModel building;
+    BuildingCountsModel building;
     building.group_name = QStringLiteral("1栋");
     for (const auto& room : dorm.rooms()) {
-        TeacherSearchDormiModel model;
+        RoomCountsModel model;
         model.room_id = int(room.id);
         building.group.append(model);
     }
-    auto* list = new DormiSigleTimeIvGradeLisitingViewController;
+    auto* list = new DormitoryStateStudentsScreen;
     list->setLookType(1);
     list->setGroupModel(building);
     list->setCurrentDate(lastSchoolDay().toString(QStringLiteral("yyyy-MM-dd")));
-    list->setCurretTimeIv({TeacherChooseTime::fromDictionary({{"id", 4}, {"name", "晨起"}})});
+    list->setCurretTimeIv({TimeBucketModel::fromDictionary({{"id", 4}, {"name", "晨起"}})});
     list->setState(0);
     push(list);
     EXPECT_TRUE(list->roomIds().endsWith(QLatin1Char(',')));
@@ -340,7 +340,7 @@ TEST_F(AttendanceQueryTest, StudentRowsOpenOneAtATimeAndDialOnlyValidNumbers)
     table->show();
     auto* rows = new StudentListTable(screen, table);
     auto record = [](const QString& tel, qint64 imei) {
-        DetailTimeListingModel r;
+        StudentSwipeModel r;
         r.real_name = QStringLiteral("陈思远");
         r.tel = tel;
         r.IMEI = imei;
@@ -358,12 +358,12 @@ TEST_F(AttendanceQueryTest, StudentRowsOpenOneAtATimeAndDialOnlyValidNumbers)
     EXPECT_EQ(table->numberOfRows(1), 0);
     EXPECT_EQ(table->numberOfRows(2), 1);
     rows->didClickHeadView(3);
-    auto* cell = qobject_cast<TeacherSearchResultListCell*>(table->cellForRow({3, 0}));
+    auto* cell = qobject_cast<StudentActionsCell*>(table->cellForRow({3, 0}));
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->locationButton()->isEnabled());
     EXPECT_FALSE(cell->contactsGenearButton()->isEnabled());
     rows->didClickHeadView(0); // the same (reused) row for a student who has both
-    cell = qobject_cast<TeacherSearchResultListCell*>(table->cellForRow({0, 0}));
+    cell = qobject_cast<StudentActionsCell*>(table->cellForRow({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->locationButton()->isEnabled());
     EXPECT_TRUE(cell->contactsGenearButton()->isEnabled());
@@ -400,7 +400,7 @@ TEST_F(AttendanceQueryTest, BucketPreviewListsBucketsWithStudentsAndSlidesTheirL
 {
     logIn(QStringLiteral("teacher"));
     const QDate day = lastSchoolDay();
-    auto* preview = new DetailListingViewController;
+    auto* preview = new DailyBucketPreviewScreen;
     preview->setLookType(1);
     preview->setGroupModel(gradeOf({103, 104, 302}));
     preview->setCurrentDate(day.toString(QStringLiteral("yyyy-MM-dd")));
@@ -432,15 +432,15 @@ TEST_F(AttendanceQueryTest, BucketPreviewListsBucketsWithStudentsAndSlidesTheirL
 TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsTheLastDay)
 {
     logIn(QStringLiteral("teacher"));
-    auto* search = push(new TeacherSeacherStudentNameViewController);
+    auto* search = push(new DailyNameSearchScreen);
     // Before any class list: the screen loads the teacher's classes itself.
     ASSERT_TRUE(waitUntil([&] { return search->teacherPermissionGradeArrays().size() == 2; }));
     search->nameField()->setText(QStringLiteral("王子涵"));
     search->searchButtonAction();
-    ASSERT_TRUE(waitUntil([&] { return XZAlertView::shareInstance().isVisible(); }));
-    EXPECT_EQ(XZAlertView::shareInstance().alertViews().value(0)->text(),
+    ASSERT_TRUE(waitUntil([&] { return AlertPresenter::shareInstance().isVisible(); }));
+    EXPECT_EQ(AlertPresenter::shareInstance().alertViews().value(0)->text(),
               QStringLiteral("未搜索到该学生"));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 
     // A teacher of the namesakes' classes finds all three.
     auto grade = GradeGroupModel::fromDictionary(
@@ -451,9 +451,9 @@ TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsT
               QVariantMap{{"class_id", "302"}, {"class_name", "(2)班"}, {"grade_name", "三年级"}},
               QVariantMap{
                   {"class_id", "501"}, {"class_name", "(1)班"}, {"grade_name", "五年级"}}}}});
-    TeacherPermissionAllInfo::shareInstance().setTPermissionGradeOriginal(
-        TeacherPermissionAllInfo::GradeList{grade});
-    auto* other = push(new TeacherSeacherStudentNameViewController);
+    TeacherSharedSelections::shareInstance().setTPermissionGradeOriginal(
+        TeacherSharedSelections::GradeList{grade});
+    auto* other = push(new DailyNameSearchScreen);
     other->nameField()->setText(QStringLiteral("王子涵"));
     other->searchButtonAction();
     ASSERT_TRUE(waitUntil([&] { return other->tableView()->isVisible(); }));
@@ -463,7 +463,7 @@ TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsT
     // The field changes after the search: the rows and the day screen keep the student.
     other->nameField()->setText(QStringLiteral("别的"));
     screentest::click(cellAt(other->tableView(), 0, 1));
-    auto* day = top<DetailListingNameViewController>();
+    auto* day = top<DailyStudentDayScreen>();
     ASSERT_TRUE(day);
     EXPECT_TRUE(day->headLabel()->text().contains(QStringLiteral("王子涵 三年级 (2)班")));
     const qint64 uid = day->permissionsResults().value("uid").toLongLong();
@@ -491,28 +491,28 @@ TEST_F(AttendanceQueryTest, SearchLoadsClassesFirstNamesTheFoundStudentAndShowsT
 TEST_F(AttendanceQueryTest, ResultsScreenHandsItsSelectionToTheFormAndTheListsAndAsksAgain)
 {
     logIn(QStringLiteral("teacher"));
-    auto* results = push(new DailyAttenceResultViewController);
+    auto* results = push(new DailyResultsScreen);
     ASSERT_TRUE(waitUntil([&] { return results->blockSuccess() == 2 && requestsIdle(); }));
     const QString bucketName = results->currentTimeIv().value(0)->name();
 
     results->navBarButtonItemAction(results->rightBtnItem());
-    auto* form = top<DailyAttendanceViewController>();
+    auto* form = top<DailyQueryScreen>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->dateStr(), results->currentDate());
     EXPECT_EQ(form->firstInit(), 1);
     EXPECT_EQ(form->saveClass().size(), 2);
     form->setDateStr(lastSchoolDay().toString(QStringLiteral("yyyy-MM-dd")));
     form->queryButtonAction();
-    ASSERT_EQ(top<DailyAttenceResultViewController>(), results);
+    ASSERT_EQ(top<DailyResultsScreen>(), results);
     EXPECT_EQ(results->currentDate(), lastSchoolDay().toString(QStringLiteral("yyyy-MM-dd")));
     ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
 
     results->judgeGoToVC(4);
     ViewController* list = nav->topViewController();
-    if (auto* one = qobject_cast<SigleTimeIvGradeListingViewController*>(list)) {
+    if (auto* one = qobject_cast<DailyStateStudentsScreen*>(list)) {
         EXPECT_EQ(one->showLabel()->text(), QStringLiteral("全校学生 %1").arg(bucketName));
     } else {
-        auto* preview = qobject_cast<DetailListingViewController*>(list);
+        auto* preview = qobject_cast<DailyBucketPreviewScreen*>(list);
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->gradeNameLabel()->text(), QStringLiteral("全校学生 %1").arg(bucketName));
     }
@@ -521,17 +521,16 @@ TEST_F(AttendanceQueryTest, ResultsScreenHandsItsSelectionToTheFormAndTheListsAn
 TEST_F(AttendanceQueryTest, DormitorySearchKeepsBoardersOfTheTeachersRoomsAndOpensTheirNights)
 {
     logIn(QStringLiteral("teacher"));
-    auto* search = push(new DromiTeacherSearcherStudentNameViewController);
+    auto* search = push(new DormitoryNameSearchScreen);
     search->nameField()->setText(QStringLiteral("孙丽")); // a day student
     search->searchButtonAction();
-    ASSERT_TRUE(waitUntil([&] { return XZAlertView::shareInstance().isVisible(); }));
-    XZAlertView::shareInstance().removeAllObject();
+    ASSERT_TRUE(waitUntil([&] { return AlertPresenter::shareInstance().isVisible(); }));
+    AlertPresenter::shareInstance().removeAllObject();
 
     search->nameField()->setText(QStringLiteral("陈晨"));
     search->searchButtonAction();
-    ASSERT_TRUE(
-        waitUntil([&] { return top<DromiStudentnameAttentanceListViewController>() != nullptr; }));
-    auto* day = top<DromiStudentnameAttentanceListViewController>();
+    ASSERT_TRUE(waitUntil([&] { return top<DormitoryStudentDayScreen>() != nullptr; }));
+    auto* day = top<DormitoryStudentDayScreen>();
     EXPECT_EQ(day->nameLabel()->text(), QStringLiteral("陈晨"));
     EXPECT_TRUE(day->headLabel()->text().contains(QStringLiteral("栋 ")));
     day->calendarSelectDate(nullptr, lastSchoolDay().toString(QStringLiteral("yyyy-MM-dd")));

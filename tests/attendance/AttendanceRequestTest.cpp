@@ -1,10 +1,10 @@
 // The attendance and leave request builder against an in-process service: what each pair
 // sends, what the caller gets back, and that a request it cannot build is not sent.
-#include "attendance/JDNetWorkRequest.h"
-#include "attendance/leave/LeaveWriteRequest.h"
+#include "attendance/AttendanceRequests.h"
+#include "attendance/leave/LeaveWriteRequests.h"
 #include "session/IdentityServerFixture.h"
-#include "session/NotiTipsRequest.h"
-#include "session/TeacherSelectionRequest.h"
+#include "session/TeacherSelectionRequests.h"
+#include "session/UnreadClearRequests.h"
 
 #include <atomic>
 
@@ -24,9 +24,9 @@ std::shared_ptr<DetailClassModel> schoolClass(const QString& id, const QString& 
                                              {"grade_type_id", gradeType}});
 }
 
-std::shared_ptr<TeacherChooseTime> bucket(int id)
+std::shared_ptr<TimeBucketModel> bucket(int id)
 {
-    return TeacherChooseTime::fromDictionary({{"id", id}, {"type", 0}});
+    return TimeBucketModel::fromDictionary({{"id", id}, {"type", 0}});
 }
 
 QVariantMap countRow(int classId, const QString& className)
@@ -59,12 +59,12 @@ protected:
 TEST_F(AttendanceRequestTest, DailyCountsSendTheHoldersClassesAndKeepOnlyChosenRowsSorted)
 {
     signIn({kTeacher});
-    TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+    TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
     auto all = GradeGroupModel::fromDictionary({{"group_name", "全部年级"}});
     auto first = std::make_shared<GradeGroupModel>();
     first->setGroup({schoolClass("10", "10班", 1), schoolClass("2", "2班", 1)});
-    info.setTPermissionGradeOriginal(TeacherPermissionAllInfo::GradeList{all, first});
-    info.setTPermissionTimeIV(TeacherPermissionAllInfo::TimeList{bucket(0), bucket(3)});
+    info.setTPermissionGradeOriginal(TeacherSharedSelections::GradeList{all, first});
+    info.setTPermissionTimeIV(TeacherSharedSelections::TimeList{bucket(0), bucket(3)});
     server.setHandler(4, 7, [](const QVariantMap&) {
         return sandbox::SandboxServer::listContext(
             {countRow(10, "10班"), countRow(77, "77班"), countRow(2, "2班")});
@@ -72,12 +72,12 @@ TEST_F(AttendanceRequestTest, DailyCountsSendTheHoldersClassesAndKeepOnlyChosenR
 
     QVariantList rows;
     EXPECT_TRUE(outcome([&](auto ok, auto) {
-        JDNetWorkRequest::requestDailyAttenceResult("2026-12-11", {}, {},
-                                                    [&rows, ok](const QVariantList& r) {
-                                                        rows = r;
-                                                        ok();
-                                                    },
-                                                    {});
+        AttendanceRequests::requestDailyAttendanceResult("2026-12-11", {}, {},
+                                                         [&rows, ok](const QVariantList& r) {
+                                                             rows = r;
+                                                             ok();
+                                                         },
+                                                         {});
     }));
     const QVariantMap sent = contextsOf(4, 7).value(0);
     EXPECT_EQ(sent.value("class_ids").toString(), "10,2,");
@@ -102,16 +102,17 @@ TEST_F(AttendanceRequestTest, OneClassOrRoomComesBackInFiveResultGroups)
             return QVariantMap{{"list", students}};
         });
     }
-    const TeacherPermissionAllInfo::ClassList classes{schoolClass("12", "2班", 1),
-                                                      schoolClass("13", "3班", 1)};
-    JDNetWorkRequest::StateList daily;
+    const TeacherSharedSelections::ClassList classes{schoolClass("12", "2班", 1),
+                                                     schoolClass("13", "3班", 1)};
+    AttendanceRequests::StateList daily;
     EXPECT_TRUE(outcome([&](auto ok, auto) {
-        JDNetWorkRequest::requestAttenceResult("2026-12-11", {bucket(0)}, classes, 0,
-                                               [&daily, ok](const JDNetWorkRequest::StateList& s) {
-                                                   daily = s;
-                                                   ok();
-                                               },
-                                               {});
+        AttendanceRequests::requestAttendanceResult(
+            "2026-12-11", {bucket(0)}, classes, 0,
+            [&daily, ok](const AttendanceRequests::StateList& s) {
+                daily = s;
+                ok();
+            },
+            {});
     }));
     ASSERT_EQ(daily.size(), 5);
     EXPECT_EQ(daily.at(1).stateArrays.size(), 2);
@@ -121,11 +122,11 @@ TEST_F(AttendanceRequestTest, OneClassOrRoomComesBackInFiveResultGroups)
     EXPECT_EQ(sent18.value("class_id").toString(), "13");             // the last class
     EXPECT_EQ(sent18.value("pagesize").toInt(), 500);
 
-    JDNetWorkRequest::StateList rooms;
+    AttendanceRequests::StateList rooms;
     EXPECT_TRUE(outcome([&](auto ok, auto) {
-        JDNetWorkRequest::requestSigleDormiAttenceResultRoomId(
+        AttendanceRequests::requestSingleDormitoryAttendanceResultRoomId(
             "7", classes, "2026-12-11", {bucket(4)},
-            [&rooms, ok](const JDNetWorkRequest::StateList& s) {
+            [&rooms, ok](const AttendanceRequests::StateList& s) {
                 rooms = s;
                 ok();
             },
@@ -140,8 +141,8 @@ TEST_F(AttendanceRequestTest, OneClassOrRoomComesBackInFiveResultGroups)
 TEST_F(AttendanceRequestTest, RequestsWithoutABucketOrClassAreNotSentAndFail)
 {
     signIn({kTeacher});
-    using FailureBlock = JDNetWorkRequest::FailureBlock;
-    const TeacherPermissionAllInfo::ClassList classes{schoolClass("12", "2班", 1)};
+    using FailureBlock = AttendanceRequests::FailureBlock;
+    const TeacherSharedSelections::ClassList classes{schoolClass("12", "2班", 1)};
     struct Case {
         const char* name;
         std::function<void(FailureBlock)> send;
@@ -149,38 +150,40 @@ TEST_F(AttendanceRequestTest, RequestsWithoutABucketOrClassAreNotSentAndFail)
     const QList<Case> cases = {
         {"4/7 with no buckets anywhere",
          [](FailureBlock f) {
-             JDNetWorkRequest::requestDailyAttenceResult("d", {}, {}, {}, std::move(f));
+             AttendanceRequests::requestDailyAttendanceResult("d", {}, {}, {}, std::move(f));
          }},
         {"4/11 with no buckets anywhere",
          [](FailureBlock f) {
-             JDNetWorkRequest::requestDontChooseDomiAttence({}, "d", {}, {}, std::move(f));
+             AttendanceRequests::requestDontChooseDormitoryAttendance({}, "d", {}, {},
+                                                                      std::move(f));
          }},
         {"4/10 with no bucket",
          [classes](FailureBlock f) {
-             JDNetWorkRequest::requestChooseDomiAttence(classes, {}, "d", {}, {}, std::move(f));
+             AttendanceRequests::requestChooseDormitoryAttendance(classes, {}, "d", {}, {},
+                                                                  std::move(f));
          }},
         {"4/18 with no class",
          [](FailureBlock f) {
-             JDNetWorkRequest::requestAttenceResult("d", {bucket(1)}, {}, 0, {}, std::move(f));
+             AttendanceRequests::requestAttendanceResult("d", {bucket(1)}, {}, 0, {}, std::move(f));
          }},
         {"4/18 with no bucket",
          [classes](FailureBlock f) {
-             JDNetWorkRequest::requestAttenceResult("d", {}, classes, 0, {}, std::move(f));
+             AttendanceRequests::requestAttendanceResult("d", {}, classes, 0, {}, std::move(f));
          }},
         {"4/19 with no class",
          [](FailureBlock f) {
-             JDNetWorkRequest::requestSigleDormiAttenceResultRoomId("1", {}, "d", {bucket(1)}, {},
-                                                                    std::move(f));
+             AttendanceRequests::requestSingleDormitoryAttendanceResultRoomId(
+                 "1", {}, "d", {bucket(1)}, {}, std::move(f));
          }},
         {"4/5 with no student",
-         [](FailureBlock f) { JDNetWorkRequest::requestStudentList({}, "d", {}, std::move(f)); }},
+         [](FailureBlock f) { AttendanceRequests::requestStudentList({}, "d", {}, std::move(f)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<Error> error;
         c.send([&error](const Error& e) { error = e; });
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->code, JDNetWorkRequest::NothingToAsk);
+        EXPECT_EQ(error->code, AttendanceRequests::NothingToAsk);
     }
     testsupport::processEventsFor(50);
     EXPECT_TRUE(server.receivedRequests().isEmpty());
@@ -200,12 +203,12 @@ TEST_F(AttendanceRequestTest, NameSearchPairsStudentsWithRoomsAndFailsWhenTheRoo
     });
     QVariantList found;
     EXPECT_TRUE(outcome([&](auto ok, auto) {
-        JDNetWorkRequest::requestStudenName("甲",
-                                            [&found, ok](const QVariantList& l) {
-                                                found = l;
-                                                ok();
-                                            },
-                                            {});
+        AttendanceRequests::requestStudenName("甲",
+                                              [&found, ok](const QVariantList& l) {
+                                                  found = l;
+                                                  ok();
+                                              },
+                                              {});
     }));
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found.at(0).toList().size(), 1);
@@ -217,7 +220,7 @@ TEST_F(AttendanceRequestTest, NameSearchPairsStudentsWithRoomsAndFailsWhenTheRoo
     server.queueReplyText(R"({"command":4,"command2":4,"context":"{\"list\":[{\"room_id\":7}]}"})");
     server.queueReplyText("not json");
     EXPECT_FALSE(outcome([&](auto ok, auto failed) {
-        JDNetWorkRequest::requestStudenName(
+        AttendanceRequests::requestStudenName(
             "甲", [ok](const QVariantList&) { ok(); }, [failed](const Error&) { failed(); });
     }));
 }
@@ -232,11 +235,11 @@ TEST_F(AttendanceRequestTest, LeavePagesAndCountClearingSendTheIdentity)
     for (const QVariantMap& identity : {kTeacher, kParent}) {
         signIn({identity});
         server.clearRecords();
-        JDNetWorkRequest::LeaveList notes;
+        AttendanceRequests::LeaveList notes;
         EXPECT_TRUE(outcome([&](auto ok, auto) {
-            JDNetWorkRequest::requestAskForLeaveStatus(
+            AttendanceRequests::requestAskForLeaveStatus(
                 0, {}, 2,
-                [&notes, ok](const JDNetWorkRequest::LeaveList& n) {
+                [&notes, ok](const AttendanceRequests::LeaveList& n) {
                     notes = n;
                     ok();
                 },
@@ -253,7 +256,7 @@ TEST_F(AttendanceRequestTest, LeavePagesAndCountClearingSendTheIdentity)
         EXPECT_EQ(page.value("size").toInt(), 20);
 
         EXPECT_TRUE(outcome([&](auto ok, auto failed) {
-            NotiTipsRequest::requestRemoveNotiTipsNumber(
+            UnreadClearRequests::requestRemoveNotiTipsNumber(
                 nullptr, 6, [ok, failed](const Result<bool>& cleared) {
                     cleared.value.value_or(false) ? ok() : failed();
                 });
@@ -269,45 +272,52 @@ TEST_F(AttendanceRequestTest, LeavePagesAndCountClearingSendTheIdentity)
 // by the sandbox as by the service, and fails here.
 TEST_F(AttendanceRequestTest, EveryRequestSendsTheKeyTypesTheServiceReads)
 {
-    const auto classes = TeacherPermissionAllInfo::ClassList{schoolClass("10", "10班", 1)};
-    const auto buckets = TeacherPermissionAllInfo::TimeList{bucket(3)};
-    const auto rooms = JDNetWorkRequest::RoomList{
-        TeacherPermissionDormiModel::fromDictionary({{"id", 1101}, {"dom_id", 1}})};
+    const auto classes = TeacherSharedSelections::ClassList{schoolClass("10", "10班", 1)};
+    const auto buckets = TeacherSharedSelections::TimeList{bucket(3)};
+    const auto rooms = AttendanceRequests::RoomList{
+        TeacherRoomModel::fromDictionary({{"id", 1101}, {"dom_id", 1}})};
     const QString day = QStringLiteral("2026-12-11");
     const RequestCase cases[] = {
-        {4, 6, kTeacher, [] { TeacherSelectionRequest::netWorkRequestTimeBucket(0, {}, {}); }},
+        {4, 6, kTeacher, [] { TeacherSelectionRequests::netWorkRequestTimeBucket(0, {}, {}); }},
         {4, 7, kTeacher,
-         [&] { JDNetWorkRequest::requestDailyAttenceResult(day, buckets, classes, {}, {}); }},
-        {4, 14, kTeacher, [] { JDNetWorkRequest::requestPermissionsAllDromiSuccess({}, {}); }},
+         [&] { AttendanceRequests::requestDailyAttendanceResult(day, buckets, classes, {}, {}); }},
+        {4, 14, kTeacher,
+         [] { AttendanceRequests::requestPermissionsAllDormitorySuccess({}, {}); }},
         {4, 9, kTeacher,
-         [&] { JDNetWorkRequest::requestClassPermissionsAllDromi(classes, {}, {}); }},
+         [&] { AttendanceRequests::requestClassPermissionsAllDormitory(classes, {}, {}); }},
         {4, 11, kTeacher,
-         [&] { JDNetWorkRequest::requestDontChooseDomiAttence(classes, day, buckets, {}, {}); }},
+         [&] {
+             AttendanceRequests::requestDontChooseDormitoryAttendance(classes, day, buckets, {},
+                                                                      {});
+         }},
         {4, 10, kTeacher,
-         [&] { JDNetWorkRequest::requestChooseDomiAttence(classes, rooms, day, buckets, {}, {}); }},
+         [&] {
+             AttendanceRequests::requestChooseDormitoryAttendance(classes, rooms, day, buckets, {},
+                                                                  {});
+         }},
         {4, 18, kTeacher,
-         [&] { JDNetWorkRequest::requestAttenceResult(day, buckets, classes, 2, {}, {}); }},
+         [&] { AttendanceRequests::requestAttendanceResult(day, buckets, classes, 2, {}, {}); }},
         {4, 19, kTeacher,
          [&] {
-             JDNetWorkRequest::requestSigleDormiAttenceResultRoomId("1101", classes, day, buckets,
-                                                                    {}, {});
+             AttendanceRequests::requestSingleDormitoryAttendanceResultRoomId("1101", classes, day,
+                                                                              buckets, {}, {});
          }},
         {4, 5, kTeacher,
          [&] {
-             JDNetWorkRequest::requestStudentList({QVariantMap{{"uid", 2001}}}, day, {}, {});
+             AttendanceRequests::requestStudentList({QVariantMap{{"uid", 2001}}}, day, {}, {});
          }},
-        {4, 4, kTeacher, [] { JDNetWorkRequest::requestStudenName("张", {}, {}); }},
-        {16, 1, kTeacher, [] { JDNetWorkRequest::requestAskForLeaveStatus(0, {}, 0, {}, {}); }},
-        {16, 1, kParent, [] { JDNetWorkRequest::requestAskForLeaveStatus(-1, {}, 0, {}, {}); }},
-        {18, 14, kTeacher, [] { NotiTipsRequest::requestRemoveNotiTipsNumber(nullptr, 12); }},
-        {4, 3, kParent, [&] { JDNetWorkRequest::requestParentMonth(nullptr, 0, "2026-12", {}); }},
-        {4, 1, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 0, day, {}); }},
-        {4, 2, kParent, [&] { JDNetWorkRequest::requestParentDayLog(nullptr, 2, day, {}); }},
-        {4, 15, kParent, [&] { JDNetWorkRequest::requestChildRoom(nullptr, {}); }},
-        {16, 2, kTeacher, [&] { LeaveWriteRequest::decide(nullptr, 7, 1, {}); }},
-        {16, 5, kTeacher, [&] { JDNetWorkRequest::requestClassStudents(nullptr, "10", {}); }},
-        {16, 6, kTeacher, [&] { JDNetWorkRequest::requestLeaveDetail(nullptr, 7, {}); }},
-        {16, 7, kParent, [&] { LeaveWriteRequest::deleteNote(nullptr, 7, {}); }},
+        {4, 4, kTeacher, [] { AttendanceRequests::requestStudenName("张", {}, {}); }},
+        {16, 1, kTeacher, [] { AttendanceRequests::requestAskForLeaveStatus(0, {}, 0, {}, {}); }},
+        {16, 1, kParent, [] { AttendanceRequests::requestAskForLeaveStatus(-1, {}, 0, {}, {}); }},
+        {18, 14, kTeacher, [] { UnreadClearRequests::requestRemoveNotiTipsNumber(nullptr, 12); }},
+        {4, 3, kParent, [&] { AttendanceRequests::requestParentMonth(nullptr, 0, "2026-12", {}); }},
+        {4, 1, kParent, [&] { AttendanceRequests::requestParentDayLog(nullptr, 0, day, {}); }},
+        {4, 2, kParent, [&] { AttendanceRequests::requestParentDayLog(nullptr, 2, day, {}); }},
+        {4, 15, kParent, [&] { AttendanceRequests::requestChildRoom(nullptr, {}); }},
+        {16, 2, kTeacher, [&] { LeaveWriteRequests::decide(nullptr, 7, 1, {}); }},
+        {16, 5, kTeacher, [&] { AttendanceRequests::requestClassStudents(nullptr, "10", {}); }},
+        {16, 6, kTeacher, [&] { AttendanceRequests::requestLeaveDetail(nullptr, 7, {}); }},
+        {16, 7, kParent, [&] { LeaveWriteRequests::deleteNote(nullptr, 7, {}); }},
     };
     for (const RequestCase& c : cases) {
         expectServiceKeyTypes(c.command, c.command2, c.identity, c.send);

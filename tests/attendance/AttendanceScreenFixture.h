@@ -8,7 +8,7 @@
 #include "platform/PhoneDialer.h"
 #include "platform/Storyboard.h"
 #include "sandbox/SeedData.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
@@ -44,8 +44,8 @@ protected:
 
     static void resetSelections()
     {
-        TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
-        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+        TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
+        for (const QString& key : TeacherSharedSelections::propertyKeys()) {
             info.setNilValueForKey(key);
         }
     }

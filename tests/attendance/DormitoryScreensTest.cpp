@@ -2,17 +2,17 @@
 // the query form's room loading and class comparison, the building and room choosers' round
 // trips, and the parent's dormitory calendar.
 #include "AttendanceQueryFixture.h"
-#include "attendance/ChooseDormitoryViewController.h"
-#include "attendance/DormiAttenceResultViewController.h"
-#include "attendance/DormiBuildingList.h"
-#include "attendance/DormitoryCollectionViewCell.h"
-#include "attendance/DormitoryNumberCollectionViewCell.h"
-#include "attendance/GeneachDormiAttentanceTableViewCell.h"
-#include "attendance/GenearchDormitoryAttentanceViewController.h"
-#include "attendance/TDormitoryAttendanceViewController.h"
-#include "attendance/TeacherChooseDormitoryViewController.h"
+#include "attendance/BuildingChooserScreen.h"
+#include "attendance/BuildingTileCell.h"
+#include "attendance/DormitoryBuildingList.h"
+#include "attendance/DormitoryQueryScreen.h"
+#include "attendance/DormitoryResultsScreen.h"
+#include "attendance/ParentDormitoryAttendanceScreen.h"
+#include "attendance/ParentDormitoryRoomCell.h"
+#include "attendance/RoomChooserScreen.h"
+#include "attendance/RoomTileCell.h"
 #include "platform/RefreshControl.h"
-#include "session/JDTools.h"
+#include "session/SelectionMarks.h"
 
 #include <QSet>
 #include <QThread>
@@ -43,16 +43,16 @@ std::shared_ptr<DetailClassModel> classWithId(const QString& id)
     return DetailClassModel::fromDictionary({{QStringLiteral("class_id"), id}});
 }
 
-TeacherPermissionAllInfo::ClassList classes(const QStringList& ids)
+TeacherSharedSelections::ClassList classes(const QStringList& ids)
 {
-    TeacherPermissionAllInfo::ClassList list;
+    TeacherSharedSelections::ClassList list;
     for (const QString& id : ids) {
         list.append(classWithId(id));
     }
     return list;
 }
 
-int shownTotal(DormiAttenceResultViewController* screen)
+int shownTotal(DormitoryResultsScreen* screen)
 {
     int total = 0;
     for (int k = 0; k < 5; ++k) {
@@ -64,41 +64,41 @@ int shownTotal(DormiAttenceResultViewController* screen)
 class DormitoryScreensTest : public AttendanceQueryFixture
 {
 protected:
-    DormiAttenceResultViewController* openResults()
+    DormitoryResultsScreen* openResults()
     {
-        auto* screen = push(new DormiAttenceResultViewController);
+        auto* screen = push(new DormitoryResultsScreen);
         EXPECT_TRUE(waitUntil([&] { return screen->statePage(0) || screen->oneGradeView(0); }));
         waitForRequests();
         return screen;
     }
 
     // "筛选", then the room row; the building chooser once it is on top.
-    TeacherChooseDormitoryViewController* openBuildings(DormiAttenceResultViewController* screen)
+    BuildingChooserScreen* openBuildings(DormitoryResultsScreen* screen)
     {
         screen->navBarButtonItemAction(screen->rightBtnItem());
-        auto* form = top<TDormitoryAttendanceViewController>();
+        auto* form = top<DormitoryQueryScreen>();
         EXPECT_TRUE(form);
         if (!form) {
             return nullptr;
         }
         screentest::click(cellAt(form->tableView(), 3));
-        EXPECT_TRUE(waitUntil([&] { return top<TeacherChooseDormitoryViewController>(); }));
-        return top<TeacherChooseDormitoryViewController>();
+        EXPECT_TRUE(waitUntil([&] { return top<BuildingChooserScreen>(); }));
+        return top<BuildingChooserScreen>();
     }
 
-    DormitoryCollectionViewCell* buildingTile(TeacherChooseDormitoryViewController* chooser, int i)
+    BuildingTileCell* buildingTile(BuildingChooserScreen* chooser, int i)
     {
-        return qobject_cast<DormitoryCollectionViewCell*>(chooser->collview()->tiles().value(i));
+        return qobject_cast<BuildingTileCell*>(chooser->collview()->tiles().value(i));
     }
 
-    ChooseDormitoryViewController* openRooms(TeacherChooseDormitoryViewController* chooser, int i)
+    RoomChooserScreen* openRooms(BuildingChooserScreen* chooser, int i)
     {
         chooser->didSelectItem(i);
-        return top<ChooseDormitoryViewController>();
+        return top<RoomChooserScreen>();
     }
 
     // A building of the chooser with at least two rooms, and another one.
-    static std::pair<int, int> twoBuildings(TeacherChooseDormitoryViewController* chooser)
+    static std::pair<int, int> twoBuildings(BuildingChooserScreen* chooser)
     {
         const auto& all = chooser->dormiModelArrays();
         int several = -1;
@@ -108,7 +108,7 @@ protected:
         return {several, several == 0 ? 1 : 0};
     }
 
-    void tapRoom(ChooseDormitoryViewController* rooms, int i)
+    void tapRoom(RoomChooserScreen* rooms, int i)
     {
         auto* tile = rooms->collview()->tiles().value(i);
         ASSERT_TRUE(tile);
@@ -123,7 +123,7 @@ TEST_F(DormitoryScreensTest, TeacherSeesRoomsGroupedByBuildingThenChoosesRoomsAc
     ASSERT_TRUE(screen->statePage(4)) << "several classes show rooms by building";
     // Rooms of a building come back apart; each building is still one group.
     QSet<QString> names;
-    for (const TeacherSearchDormiGroupModel& group : screen->statePage(4)->originalA()) {
+    for (const BuildingCountsModel& group : screen->statePage(4)->originalA()) {
         EXPECT_TRUE(group.group_name.endsWith(QStringLiteral("栋")));
         EXPECT_FALSE(names.contains(group.group_name)) << group.group_name.toStdString();
         names.insert(group.group_name);
@@ -148,7 +148,7 @@ TEST_F(DormitoryScreensTest, TeacherSeesRoomsGroupedByBuildingThenChoosesRoomsAc
     tapRoom(rooms, 0);
     shot(rooms, "dormi_rooms");
     rooms->navBarButtonItemAction(rooms->rightBtnItem());
-    ASSERT_EQ(top<TeacherChooseDormitoryViewController>(), chooser);
+    ASSERT_EQ(top<BuildingChooserScreen>(), chooser);
     const auto partly = chooser->dormiModelArrays().at(several);
     EXPECT_EQ(buildingTile(chooser, several)->numberLabel()->text(),
               QStringLiteral("1/%1").arg(partly->groupAllDromi));
@@ -157,12 +157,12 @@ TEST_F(DormitoryScreensTest, TeacherSeesRoomsGroupedByBuildingThenChoosesRoomsAc
 
     const qsizetype expected = chooser->dormiModelArrays().at(other)->group.size() + 1;
     chooser->navBarButtonItemAction(chooser->rightBtnItem());
-    auto* form = top<TDormitoryAttendanceViewController>();
+    auto* form = top<DormitoryQueryScreen>();
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->saveChooseDormi());
     EXPECT_EQ(form->saveChooseDormi()->size(), expected);
     form->seacherDorBtn();
-    ASSERT_EQ(top<DormiAttenceResultViewController>(), screen);
+    ASSERT_EQ(top<DormitoryResultsScreen>(), screen);
     waitForRequests();
     // Rooms of two buildings: two building groups on the pages that have any.
     QSet<QString> shown;
@@ -184,15 +184,15 @@ TEST_F(DormitoryScreensTest, TeacherSeesRoomsGroupedByBuildingThenChoosesRoomsAc
     if (again->chooseAllBtn()->isChecked()) {
         again->chooseAllBtn()->click(); // from every room to none
     }
-    ASSERT_TRUE(DormiBuildingList::chosenRooms(again->dormiModelArrays()).isEmpty());
+    ASSERT_TRUE(DormitoryBuildingList::chosenRooms(again->dormiModelArrays()).isEmpty());
     auto* oneRoom = openRooms(again, 0);
     ASSERT_TRUE(oneRoom);
     tapRoom(oneRoom, 0);
     const auto room = oneRoom->dormiArray()->group.first();
     oneRoom->navBarButtonItemAction(oneRoom->rightBtnItem());
     again->navBarButtonItemAction(again->rightBtnItem());
-    ASSERT_EQ(top<TDormitoryAttendanceViewController>()->saveChooseDormi()->size(), 1);
-    top<TDormitoryAttendanceViewController>()->seacherDorBtn();
+    ASSERT_EQ(top<DormitoryQueryScreen>()->saveChooseDormi()->size(), 1);
+    top<DormitoryQueryScreen>()->seacherDorBtn();
     waitForRequests();
     ASSERT_TRUE(screen->oneGradeView(0));
     EXPECT_GT(shownTotal(screen), 0);
@@ -254,15 +254,15 @@ TEST_F(DormitoryScreensTest, BackFromTheRoomChooserRestoresTheSameBuildingObject
     logIn(QStringLiteral("teacher"));
     // The rooms of many classes, so that a building has several.
     bool loaded = false;
-    JDNetWorkRequest::requestClassPermissionsAllDromi(
+    AttendanceRequests::requestClassPermissionsAllDormitory(
         classes({"103", "104", "202", "203", "301", "302"}),
-        [&](const JDNetWorkRequest::DormiGroupList& buildings) {
-            DormiBuildingList::setShared(buildings);
+        [&](const AttendanceRequests::DormiGroupList& buildings) {
+            DormitoryBuildingList::setShared(buildings);
             loaded = true;
         },
         {});
     ASSERT_TRUE(waitUntil([&] { return loaded; }));
-    auto* chooser = push(new TeacherChooseDormitoryViewController);
+    auto* chooser = push(new BuildingChooserScreen);
     const int b = twoBuildings(chooser).first;
     ASSERT_GE(b, 0);
     const auto building = chooser->dormiModelArrays().at(b);
@@ -271,22 +271,22 @@ TEST_F(DormitoryScreensTest, BackFromTheRoomChooserRestoresTheSameBuildingObject
     tapRoom(rooms, 0);
     tapRoom(rooms, 1);
     rooms->navBarButtonItemAction(rooms->backBtnItem());
-    ASSERT_EQ(top<TeacherChooseDormitoryViewController>(), chooser);
+    ASSERT_EQ(top<BuildingChooserScreen>(), chooser);
     // The building chooser and the holder still share one object, restored in place.
-    EXPECT_EQ(DormiBuildingList::shared().at(b), building);
-    EXPECT_EQ(DormiBuildingList::chosenCount(building), 0);
+    EXPECT_EQ(DormitoryBuildingList::shared().at(b), building);
+    EXPECT_EQ(DormitoryBuildingList::chosenCount(building), 0);
 
     // So the next tap of its select button takes effect on what the form will read.
     screentest::click(buildingTile(chooser, b)->dormitorySelectBtn());
-    EXPECT_TRUE(DormiBuildingList::shared().at(b)->choose);
+    EXPECT_TRUE(DormitoryBuildingList::shared().at(b)->choose);
     EXPECT_EQ(buildingTile(chooser, b)->numberLabel()->text(),
               QStringLiteral("%1/%1").arg(building->groupAllDromi));
 
     // Back from the building chooser puts every mark back and answers nothing.
     bool answered = false;
-    chooser->returnChooseDormi([&](const JDNetWorkRequest::RoomList&) { answered = true; });
+    chooser->returnChooseDormi([&](const AttendanceRequests::RoomList&) { answered = true; });
     chooser->navBarButtonItemAction(chooser->backBtnItem());
-    EXPECT_TRUE(DormiBuildingList::chosenRooms(DormiBuildingList::shared()).isEmpty());
+    EXPECT_TRUE(DormitoryBuildingList::chosenRooms(DormitoryBuildingList::shared()).isEmpty());
     EXPECT_FALSE(answered);
 }
 
@@ -303,21 +303,20 @@ TEST_F(DormitoryScreensTest, ClassChoicesAreComparedAsSets)
         {{}, {}, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TDormitoryAttendanceViewController::sameClasses(classes(c.a), classes(c.b)),
-                  c.same)
+        EXPECT_EQ(DormitoryQueryScreen::sameClasses(classes(c.a), classes(c.b)), c.same)
             << c.a.join(',').toStdString() << " / " << c.b.join(',').toStdString();
     }
 
     // A new set with the same sum drops the rooms loaded for the old one.
     logIn(QStringLiteral("teacher"));
-    auto* form = push(new TDormitoryAttendanceViewController);
+    auto* form = push(new DormitoryQueryScreen);
     form->setSaveChooseGrade(classes({"1", "4"}));
-    form->setSaveChooseDormi(JDNetWorkRequest::RoomList{});
+    form->setSaveChooseDormi(AttendanceRequests::RoomList{});
     form->setJuageEqualGrade(true);
-    DormiBuildingList::setShared({std::make_shared<TeacherPermissionDormiGroupModel>()});
+    DormitoryBuildingList::setShared({std::make_shared<TeacherBuildingModel>()});
     form->chooseGradeAnswered(classes({"2", "3"}));
     EXPECT_FALSE(form->juageEqualGrade());
-    EXPECT_FALSE(DormiBuildingList::isLoaded());
+    EXPECT_FALSE(DormitoryBuildingList::isLoaded());
     EXPECT_FALSE(form->saveChooseDormi());
     EXPECT_EQ(form->tipsArrays().value(3), QStringLiteral("请选择宿舍"));
 }
@@ -330,7 +329,7 @@ TEST_F(DormitoryScreensTest, RoomsKnownWithoutRoomsLoadedStillLoadsThem)
     screen->returnFilterResule(screen->currentDate(), screen->currentTimeIv(), screen->saveClass(),
                                {});
     waitForRequests();
-    ASSERT_FALSE(DormiBuildingList::isLoaded());
+    ASSERT_FALSE(DormitoryBuildingList::isLoaded());
     auto* chooser = openBuildings(screen);
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(chooser->collview()->tiles().isEmpty());
@@ -345,7 +344,7 @@ TEST_F(DormitoryScreensTest, ParentSeesRoomKeeperAndAMarkedMonth)
             return contacts;
         });
     logIn(QStringLiteral("parent")); // the seed parent's child boards
-    auto* screen = push(new GenearchDormitoryAttentanceViewController);
+    auto* screen = push(new ParentDormitoryAttendanceScreen);
     waitForRequests();
     ASSERT_TRUE(screen->dormiInfo()) << "the seed parent's child boards";
     // A school day of the seed: its two dormitory swipes under the room row.
@@ -353,8 +352,7 @@ TEST_F(DormitoryScreensTest, ParentSeesRoomKeeperAndAMarkedMonth)
     screen->calendarSelectDate(nullptr, day.toString(QStringLiteral("yyyy-MM-dd")));
     waitForRequests();
     ASSERT_EQ(screen->tableView()->numberOfRows(0), 3);
-    auto* roomRow =
-        qobject_cast<GeneachDormiAttentanceTableViewCell*>(cellAt(screen->tableView(), 0));
+    auto* roomRow = qobject_cast<ParentDormitoryRoomCell*>(cellAt(screen->tableView(), 0));
     ASSERT_TRUE(roomRow);
     EXPECT_EQ(roomRow->dormitoryNumberLabel()->text(),
               QStringLiteral("寝室:%1栋%2")

@@ -3,20 +3,20 @@
 // from a parent's note to the teacher's decision and back, the detail opened from a push, and
 // the teacher's form with its student chooser.
 #include "attendance/AttendanceScenes.h"
-#include "attendance/leave/AskChooseStudentView.h"
-#include "attendance/leave/AskForLeaveBarDetailView.h"
-#include "attendance/leave/AskForLeaveChooseClassController.h"
-#include "attendance/leave/GenearchAskForLeaveListCell.h"
-#include "attendance/leave/GenearchAskForLeavrListController.h"
-#include "attendance/leave/PassCheckAskForLeaveView.h"
-#include "attendance/leave/PrepareCheckAskForLeaveView.h"
-#include "attendance/leave/TeacherAskForLeaveDetailController.h"
-#include "attendance/leave/TeacherAskForLeaveListCell.h"
-#include "attendance/leave/TeacherAskForLeaveListController.h"
-#include "attendance/leave/TeacherChooseOneStudentCollectionViewCell.h"
-#include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
-#include "attendance/leave/WriteAskForLeaveBarController.h"
-#include "attendance/leave/WriteAskforLeaveContextCell.h"
+#include "attendance/leave/DecidedLeavePageView.h"
+#include "attendance/leave/LeaveNoteHeaderView.h"
+#include "attendance/leave/LeaveReasonCell.h"
+#include "attendance/leave/LeaveStudentChooserScreen.h"
+#include "attendance/leave/LeaveStudentPanelView.h"
+#include "attendance/leave/LeaveStudentTileCell.h"
+#include "attendance/leave/ParentLeaveActionsCell.h"
+#include "attendance/leave/ParentLeaveFormScreen.h"
+#include "attendance/leave/ParentLeaveListScreen.h"
+#include "attendance/leave/TeacherLeaveCell.h"
+#include "attendance/leave/TeacherLeaveDetailScreen.h"
+#include "attendance/leave/TeacherLeaveFormScreen.h"
+#include "attendance/leave/TeacherLeaveListScreen.h"
+#include "attendance/leave/WaitingLeavePageView.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -26,16 +26,16 @@
 #include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
 #include "sandbox/SeedData.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "support/AlertTexts.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
 #include "support/WriteMessages.h"
-#include "ui/CGCustomDatePickerView.h"
+#include "ui/DatePanelView.h"
+#include "ui/EndlessDatePicker.h"
 #include "ui/ListScreenKit.h"
-#include "ui/XZDatePicker.h"
 #include "uicore/WindowRequestPresenter.h"
 
 #include <QKeyEvent>
@@ -74,13 +74,13 @@ bool alertShown(const QString& text)
 
 void clearAlerts()
 {
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 }
 
 // Taps button index of the newest alert.
 void tapAlert(int index)
 {
-    const QList<XZAlertViewItem*> items = XZAlertView::shareInstance().alertViews();
+    const QList<AlertView*> items = AlertPresenter::shareInstance().alertViews();
     ASSERT_FALSE(items.isEmpty());
     items.last()->buttons().at(index)->click();
 }
@@ -100,8 +100,8 @@ protected:
         // window's presenter, whatever an earlier test installed.
         WindowRequestPresenter::install();
         registerAttendanceScenes();
-        TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
-        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+        TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
+        for (const QString& key : TeacherSharedSelections::propertyKeys()) {
             info.setNilValueForKey(key);
         }
         nav = new NavigationController(new ViewController);
@@ -138,16 +138,16 @@ protected:
         return screen;
     }
 
-    GenearchAskForLeavrListController* openParentList()
+    ParentLeaveListScreen* openParentList()
     {
-        auto* list = open<GenearchAskForLeavrListController>("AskForLeaveBarSB",
-                                                             "GenearchAskForLeavrListController");
+        auto* list =
+            open<ParentLeaveListScreen>("AskForLeaveBarSB", "GenearchAskForLeavrListController");
         EXPECT_TRUE(waitUntil([list] { return !list->listKit()->isLoading(); }));
         waitForRequests();
         return list;
     }
 
-    static void pickTime(LeaveFormController* form, int row, const QDateTime& when)
+    static void pickTime(LeaveFormScreen* form, int row, const QDateTime& when)
     {
         form->chooseRow(row);
         ASSERT_TRUE(form->datePanel());
@@ -155,7 +155,7 @@ protected:
         form->datePanel()->confirmBtn()->click();
     }
 
-    static void typeReason(LeaveFormController* form, const QString& text)
+    static void typeReason(LeaveFormScreen* form, const QString& text)
     {
         ASSERT_TRUE(form->jdTextView());
         form->jdTextView()->setFocus();
@@ -166,7 +166,7 @@ protected:
         }
     }
 
-    static bool pageIdle(CheckAskForLeaveView* page) { return !page->listKit()->isLoading(); }
+    static bool pageIdle(LeavePageView* page) { return !page->listKit()->isLoading(); }
 
     QList<QVariantMap> sent(int command, int command2) const
     {
@@ -190,8 +190,7 @@ protected:
 TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
 {
     logIn("parent");
-    auto* form =
-        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    auto* form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -244,12 +243,11 @@ TEST_F(LeaveScreensTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
     using writemessages::Kind;
     const QString tip = QStringLiteral("提示");
     const QStringList ok{QStringLiteral("确定")};
-    WriteAskForLeaveBarController* form = nullptr;
+    ParentLeaveFormScreen* form = nullptr;
     const auto openForm = [&] {
         logIn("parent");
         nav->popToRootViewController(false);
-        form = open<WriteAskForLeaveBarController>("AskForLeaveBarSB",
-                                                   "WriteAskForLeaveBarController");
+        form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     };
     const QDateTime later = QDateTime::currentDateTime().addDays(2);
     const auto fillForm = [&](const QString& reason) {
@@ -304,8 +302,7 @@ TEST_F(LeaveScreensTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
 TEST_F(LeaveScreensTest, ReasonRowHoldsAtMostOneHundredCharacters)
 {
     logIn("parent");
-    auto* form =
-        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    auto* form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     typeReason(form, QString(100, QLatin1Char('a')));
     EXPECT_EQ(form->reason().size(), 100);
     EXPECT_TRUE(alertTexts().isEmpty());
@@ -348,10 +345,10 @@ TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettl
             return res.isValid() ? QVariantMap{{"res", res}} : QVariantMap{{"other", 1}};
         });
         // A form that closes is deleted while the events run: the guard sees it go.
-        QPointer<WriteAskForLeaveBarController> form = qobject_cast<WriteAskForLeaveBarController*>(
+        QPointer<ParentLeaveFormScreen> form = qobject_cast<ParentLeaveFormScreen*>(
             Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
         ASSERT_TRUE(form);
-        GenearchAskForLeaveListModel note;
+        LeaveNoteModel note;
         note.id = 5;
         note.start_time = "2026-09-07T08:00:00";
         note.end_time = "2026-09-07T17:30:00";
@@ -468,7 +465,7 @@ TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)
     for (int section : {0, 1, 2}) {
         list->askForLeaveBarDetailViewDidViewRetuenSection(section);
         testsupport::processEventsFor(10);
-        auto* cell = qobject_cast<GenearchAskForLeaveListCell*>(
+        auto* cell = qobject_cast<ParentLeaveActionsCell*>(
             list->tableView()->cellForRow(IndexPath{section, 0}));
         ASSERT_TRUE(cell);
         const bool waiting = list->frameStatus().at(section).status()->status == 0;
@@ -483,7 +480,7 @@ TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)
     // Modify opens the form on that note.
     const auto waitingNote = list->frameStatus().at(0).status();
     list->modifiNote(waitingNote);
-    auto* form = qobject_cast<WriteAskForLeaveBarController*>(top());
+    auto* form = qobject_cast<ParentLeaveFormScreen*>(top());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->flag(), 1);
     EXPECT_EQ(form->reason(), waitingNote->remark);
@@ -514,8 +511,7 @@ TEST_F(LeaveScreensTest, DemoAccountIsRefusedEveryWriteButMayReachTheContacts)
 TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
 {
     logIn("parent");
-    auto* form =
-        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    auto* form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     pickTime(form, 1, kMonday);
     pickTime(form, 2, kMonday.addSecs(7200));
     typeReason(form, QStringLiteral("牙疼去医院"));
@@ -525,9 +521,9 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     nav->popToRootViewController(false);
 
     logIn("teacher");
-    auto* lists = open<TeacherAskForLeaveListController>("TeacherAskForLeaveSB",
-                                                         "TeacherAskForLeaveListController");
-    PrepareCheckAskForLeaveView* waiting = lists->prepareView();
+    auto* lists =
+        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    WaitingLeavePageView* waiting = lists->prepareView();
     ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(lists->passView()); }));
     waitForRequests();
     ASSERT_FALSE(waiting->statusArrays().isEmpty());
@@ -538,13 +534,12 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     EXPECT_EQ(sent(18, 14).last().value("message_type_id").toInt(), 12);
 
     // The first row opens the detail.
-    auto* row = qobject_cast<TeacherAskForLeaveListCell*>(
-        waiting->tableView()->cellForRow(IndexPath{0, 0}));
+    auto* row = qobject_cast<TeacherLeaveCell*>(waiting->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->stateIconName(), QStringLiteral("leavenote_icon"));
     EXPECT_EQ(row->timeLabel()->text().size(), 16);
     screentest::click(row);
-    auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(top());
+    auto* detail = qobject_cast<TeacherLeaveDetailScreen*>(top());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitUntil([detail] { return !detail->classNameLabel()->text().isEmpty(); }));
     EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级(1)班"));
@@ -585,9 +580,9 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
 TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
 {
     logIn("teacher");
-    auto* detail = open<TeacherAskForLeaveDetailController>(
-        "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
-        {{"msgtype", 12}, {"original_id", "3"}});
+    auto* detail =
+        open<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
+                                       {{"msgtype", 12}, {"original_id", "3"}});
     ASSERT_TRUE(waitUntil([detail] { return detail->modelStatus() != nullptr; }));
     EXPECT_EQ(detail->initType(), 1);
     EXPECT_EQ(detail->modelStatus()->id, 3);
@@ -601,9 +596,9 @@ TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
     // cut to the low bits (4294967297 would open note 1) or to a negative id.
     for (const char* id : {"abc", "4294967297", "2147483648", "9223372036854775808"}) {
         server.clearRecords();
-        auto* empty = open<TeacherAskForLeaveDetailController>(
-            "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
-            {{"msgtype", 12}, {"original_id", id}});
+        auto* empty = open<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB",
+                                                     "TeacherAskForLeaveDetailController",
+                                                     {{"msgtype", 12}, {"original_id", id}});
         testsupport::processEventsFor(100);
         waitForRequests();
         EXPECT_TRUE(sent(16, 6).isEmpty()) << id;
@@ -617,9 +612,9 @@ TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
 
     // A note the service does not have: asked for, and still nothing to decide.
     server.clearRecords();
-    auto* missing = open<TeacherAskForLeaveDetailController>(
-        "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
-        {{"msgtype", 12}, {"original_id", "99999"}});
+    auto* missing =
+        open<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
+                                       {{"msgtype", 12}, {"original_id", "99999"}});
     ASSERT_TRUE(waitUntil([&] { return !sent(16, 6).isEmpty(); }));
     waitForRequests();
     testsupport::processEventsFor(50);
@@ -644,9 +639,9 @@ TEST_F(LeaveScreensTest, CallingTheParentsDialsOneNumberOrOffersSeveral)
     for (const Case& c : cases) {
         dialled.clear();
         clearAlerts();
-        auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(
+        auto* detail = qobject_cast<TeacherLeaveDetailScreen*>(
             Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController"));
-        auto note = std::make_shared<GenearchAskForLeaveListModel>();
+        auto note = std::make_shared<LeaveNoteModel>();
         note->tel = c.tel;
         detail->setModelStatus(note);
         nav->pushViewController(detail, false);
@@ -658,9 +653,9 @@ TEST_F(LeaveScreensTest, CallingTheParentsDialsOneNumberOrOffersSeveral)
 
     // Two numbers: a sheet with both and "取消"; the second dials the second.
     dialled.clear();
-    auto* detail = qobject_cast<TeacherAskForLeaveDetailController*>(
+    auto* detail = qobject_cast<TeacherLeaveDetailScreen*>(
         Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController"));
-    auto note = std::make_shared<GenearchAskForLeaveListModel>();
+    auto note = std::make_shared<LeaveNoteModel>();
     note->tel = "13700000001,13700000002";
     detail->setModelStatus(note);
     nav->pushViewController(detail, false);
@@ -678,7 +673,7 @@ TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)
 {
     logIn("teacher");
     int succeeded = 0;
-    auto* form = qobject_cast<TeacherWriteAskForLeaveBarController*>(
+    auto* form = qobject_cast<TeacherLeaveFormScreen*>(
         Storyboard::instantiate("TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController"));
     form->returnSuccess([&succeeded] { ++succeeded; });
     nav->pushViewController(form, false);
@@ -688,7 +683,7 @@ TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)
     clearAlerts();
 
     form->chooseRow(0);
-    auto* chooser = qobject_cast<AskForLeaveChooseClassController*>(top());
+    auto* chooser = qobject_cast<LeaveStudentChooserScreen*>(top());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(waitUntil([chooser] { return chooser->tableView()->numberOfSections() > 0; }));
     waitForRequests();
@@ -705,15 +700,15 @@ TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)
     ASSERT_TRUE(waitUntil([chooser] { return chooser->tempView() != nullptr; }));
     waitForRequests();
     testsupport::processEventsFor(50);
-    EXPECT_EQ(window.findChildren<AskChooseStudentView*>().size(), 1);
+    EXPECT_EQ(window.findChildren<LeaveStudentPanelView*>().size(), 1);
     EXPECT_EQ(sent(16, 5).size(), 1);
     EXPECT_EQ(sent(16, 5).first().value("class_id").toString(), QStringLiteral("101"));
-    auto items = chooser->tempView()->findChildren<TeacherChooseOneStudentCollectionViewCell*>();
+    auto items = chooser->tempView()->findChildren<LeaveStudentTileCell*>();
     ASSERT_EQ(items.size(), 3);
     items.at(1)->click();
     EXPECT_EQ(top(), form);
     ASSERT_TRUE(form->saveChooseStudenInfo());
-    const ClassInStudentInfoModel student = *form->saveChooseStudenInfo();
+    const LeaveStudentModel student = *form->saveChooseStudenInfo();
 
     pickTime(form, 1, kMonday);
     form->submit();
@@ -740,8 +735,7 @@ TEST_F(LeaveScreensTest, TeacherWritesAnAgreedNoteForAChosenStudent)
 TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
 {
     logIn("parent");
-    auto* form =
-        open<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    auto* form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
     pickTime(form, 1, kMonday);
     pickTime(form, 2, kMonday.addSecs(3600));
     typeReason(form, QStringLiteral("请假"));
@@ -756,9 +750,9 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
     clearAlerts();
 
     logIn("teacher");
-    auto* teacherForm = open<TeacherWriteAskForLeaveBarController>(
-        "TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController");
-    ClassInStudentInfoModel student;
+    auto* teacherForm = open<TeacherLeaveFormScreen>("TeacherAskForLeaveSB",
+                                                     "TeacherWriteAskForLeaveBarController");
+    LeaveStudentModel student;
     student.uid = 2001;
     student.class_id = 101;
     student.real_name = QStringLiteral("学生");
@@ -775,9 +769,9 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
     nav->popToRootViewController(false);
     clearAlerts();
 
-    auto* detail = open<TeacherAskForLeaveDetailController>(
-        "TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
-        {{"msgtype", 12}, {"original_id", "3"}});
+    auto* detail =
+        open<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController",
+                                       {{"msgtype", 12}, {"original_id", "3"}});
     ASSERT_TRUE(waitUntil([detail] { return detail->modelStatus() != nullptr; }));
     waitForRequests();
     server.clearRecords();
@@ -798,9 +792,9 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
 TEST_F(LeaveScreensTest, TeacherPagesStopPagingAfterAShortPage)
 {
     logIn("teacher");
-    auto* lists = open<TeacherAskForLeaveListController>("TeacherAskForLeaveSB",
-                                                         "TeacherAskForLeaveListController");
-    CheckAskForLeaveView* handled = lists->passView();
+    auto* lists =
+        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    LeavePageView* handled = lists->passView();
     ASSERT_TRUE(waitUntil([&] { return pageIdle(handled) && pageIdle(lists->prepareView()); }));
     waitForRequests();
     RefreshControl* footer = handled->tableView()->refreshFooter();

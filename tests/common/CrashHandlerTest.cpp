@@ -4,7 +4,7 @@
 #include "common/CrashReporter.h"
 #include "common/UncaughtExceptionHandler.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "support/RecordingPresenter.h"
@@ -144,7 +144,7 @@ protected:
     {
         ASSERT_TRUE(server.start());
         server.setHandler(1, 4, [](const QVariantMap&) { return QVariantMap(); });
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
         Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
         UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
         CrashReporter::setExitFunction([this](int status) { exitStatuses.append(status); });
@@ -164,7 +164,7 @@ protected:
     {
         CrashReporter::setExitFunction({});
         testsupport::RecordingPresenter::uninstall();
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
     }
 
     // Runs the reporter and taps the crash alert's button (0 quit, 1 send) when it shows.

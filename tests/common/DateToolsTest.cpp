@@ -1,7 +1,7 @@
 #include "ScopedTimeZone.h"
 
-#include "common/CGWeek.h"
 #include "common/Tools.h"
+#include "common/WeekdayNumber.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -178,12 +178,12 @@ TEST_F(DateTools, RelativeAgeBands)
 
 TEST_F(DateTools, WeekdayFromSundayOne)
 {
-    EXPECT_EQ(CGWeek::dayOfWeek(local(2024, 2, 11, 23, 59)), 1); // Sunday
-    EXPECT_EQ(CGWeek::dayOfWeek(local(2024, 2, 12)), 2);         // Monday
-    EXPECT_EQ(CGWeek::dayOfWeek(local(2024, 2, 10)), 7);         // Saturday
+    EXPECT_EQ(WeekdayNumber::dayOfWeek(local(2024, 2, 11, 23, 59)), 1); // Sunday
+    EXPECT_EQ(WeekdayNumber::dayOfWeek(local(2024, 2, 12)), 2);         // Monday
+    EXPECT_EQ(WeekdayNumber::dayOfWeek(local(2024, 2, 10)), 7);         // Saturday
     // A UTC moment counts on the local day: Saturday 20:00 UTC is Sunday 04:00 in Shanghai.
-    EXPECT_EQ(CGWeek::dayOfWeek(utc(2024, 2, 10, 20)), 1);
-    EXPECT_EQ(CGWeek::dayOfWeek(QDateTime()), 0);
-    EXPECT_GE(CGWeek::dayOfWeek(), 1);
-    EXPECT_LE(CGWeek::dayOfWeek(), 7);
+    EXPECT_EQ(WeekdayNumber::dayOfWeek(utc(2024, 2, 10, 20)), 1);
+    EXPECT_EQ(WeekdayNumber::dayOfWeek(QDateTime()), 0);
+    EXPECT_GE(WeekdayNumber::dayOfWeek(), 1);
+    EXPECT_LE(WeekdayNumber::dayOfWeek(), 7);
 }

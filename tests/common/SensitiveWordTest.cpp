@@ -1,4 +1,4 @@
-#include "common/CGSensitiveWord.h"
+#include "common/SensitiveWordFilter.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 
@@ -30,7 +30,7 @@ TEST(SensitiveWord, ChecksTextsAgainstTheListInOrder)
 {
     const QString emojiWord = QString::fromUtf8("坏\U0001F600蛋");
     const QString emoji = QString::fromUtf8("\U0001F600");
-    CGSensitiveWord filter({"违禁词", "ab", "abc", "badword", emojiWord, "禁", emoji, "词语"});
+    SensitiveWordFilter filter({"违禁词", "ab", "abc", "badword", emojiWord, "禁", emoji, "词语"});
 
     struct Case {
         QString text;
@@ -59,12 +59,12 @@ TEST(SensitiveWord, ChecksTextsAgainstTheListInOrder)
         EXPECT_EQ(filter.isExsit(), c.found) << c.text.toStdString();
         EXPECT_TRUE(surrogatesWhole(result)) << c.text.toStdString();
     }
-    EXPECT_EQ(CGSensitiveWord::spacedWord(emojiWord), "坏 " + emoji + " 蛋 ");
+    EXPECT_EQ(SensitiveWordFilter::spacedWord(emojiWord), "坏 " + emoji + " 蛋 ");
 }
 
 TEST(SensitiveWord, LoadsTheShippedListOrAConfiguredFile)
 {
-    CGSensitiveWord shipped;
+    SensitiveWordFilter shipped;
     EXPECT_TRUE(shipped.sensitiveWords().contains("测试敏感词"));
     EXPECT_TRUE(shipped.sensitiveWords().contains("badword"));
     EXPECT_EQ(shipped.sensitiveWordIsInString("含有测试敏感词的通知"), "含有测 试 敏 感 词 的通知");
@@ -78,27 +78,27 @@ TEST(SensitiveWord, LoadsTheShippedListOrAConfiguredFile)
     file.write("第一词\r\n\r\n  second \nbadword\n");
     file.close();
 
-    CGSensitiveWord::setWordListFile(path);
-    CGSensitiveWord configured;
+    SensitiveWordFilter::setWordListFile(path);
+    SensitiveWordFilter configured;
     EXPECT_EQ(configured.sensitiveWords(), QStringList({"第一词", "second", "badword"}));
     EXPECT_EQ(configured.sensitiveWordIsInString("a second"), "a s e c o n d ");
     EXPECT_EQ(configured.sensitiveWordIsInString("测试敏感词"), "测试敏感词"); // not in this list
     EXPECT_FALSE(configured.isExsit());
 
     // A missing file gives an empty list: nothing is found, nothing fails.
-    CGSensitiveWord::setWordListFile(dir.filePath("missing.txt"));
-    CGSensitiveWord missing;
+    SensitiveWordFilter::setWordListFile(dir.filePath("missing.txt"));
+    SensitiveWordFilter missing;
     EXPECT_TRUE(missing.sensitiveWords().isEmpty());
     EXPECT_EQ(missing.sensitiveWordIsInString("badword"), "badword");
     EXPECT_FALSE(missing.isExsit());
 
     // Without a file set in code the operator's file named in the environment is read.
-    CGSensitiveWord::setWordListFile(QString());
+    SensitiveWordFilter::setWordListFile(QString());
     qputenv("LUMAPOST_SENSITIVE_WORDS", path.toUtf8());
-    EXPECT_EQ(CGSensitiveWord::wordListFile(), path);
-    EXPECT_EQ(CGSensitiveWord().sensitiveWords(), QStringList({"第一词", "second", "badword"}));
+    EXPECT_EQ(SensitiveWordFilter::wordListFile(), path);
+    EXPECT_EQ(SensitiveWordFilter().sensitiveWords(), QStringList({"第一词", "second", "badword"}));
     qunsetenv("LUMAPOST_SENSITIVE_WORDS");
-    EXPECT_EQ(CGSensitiveWord::wordListFile(), CGSensitiveWord::defaultWordListFile());
+    EXPECT_EQ(SensitiveWordFilter::wordListFile(), SensitiveWordFilter::defaultWordListFile());
 }
 
 TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
@@ -115,7 +115,7 @@ TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
     };
     for (const Case& c : cases) {
         std::optional<std::pair<bool, QString>> answer;
-        CGSensitiveWord filter({"违禁词"});
+        SensitiveWordFilter filter({"违禁词"});
         filter.sensitiveWordIsInString("发布违禁词",
                                        [&answer](bool cancelled, const QString& text) {
                                            answer = std::make_pair(cancelled, text);
@@ -136,7 +136,7 @@ TEST(SensitiveWord, QuestionGivesTheTextAsTypedOrProcessed)
 
     // Nothing found: no question, no call.
     bool called = false;
-    CGSensitiveWord filter({"违禁词"});
+    SensitiveWordFilter filter({"违禁词"});
     filter.sensitiveWordIsInString("一切正常", [&called](bool, const QString&) { called = true; });
     testsupport::processEventsFor(50);
     EXPECT_FALSE(presenter->isVisible());

@@ -1,6 +1,6 @@
 #include "common/PinYin.h"
-#include "common/TimeStr.h"
 #include "common/TimeString.h"
+#include "common/TimeTexts.h"
 #include "common/Tools.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@ TEST(TextTools, TimesOfDayHeldAsNumbers)
         {1005, "10:05", "10:05"}, {12345, "", "123:45"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TimeStr::numberTimeChangeStringTime(c.value), c.changeString) << c.value;
+        EXPECT_EQ(TimeTexts::numberTimeChangeStringTime(c.value), c.changeString) << c.value;
         EXPECT_EQ(translateTimeNumberToTimeString(c.value), c.numberString) << c.value;
     }
-    EXPECT_FALSE(TimeStr::numberTimeChangeStringTime(5).isNull());
+    EXPECT_FALSE(TimeTexts::numberTimeChangeStringTime(5).isNull());
 }
 
 TEST(TextTools, ServerTimesCutAndShortTextsReturnedAsTheyAre)
@@ -34,15 +34,15 @@ TEST(TextTools, ServerTimesCutAndShortTextsReturnedAsTheyAre)
     };
     const QString full = "2015-03-01T08:30:45.000";
     const Case cases[] = {
-        {"minute", TimeStr::stringDeleteTStringAndOnlyMinute, full, "2015-03-01 08:30"},
-        {"day", TimeStr::stringDeleteTStringAndOnlyDay, full, "2015-03-01"},
-        {"seconds", TimeStr::stringDeleteTStringAndOnlySecends, full, "2015-03-01 08:30:45"},
-        {"minute short", TimeStr::stringDeleteTStringAndOnlyMinute, "2015-03-01T08",
+        {"minute", TimeTexts::stringDeleteTStringAndOnlyMinute, full, "2015-03-01 08:30"},
+        {"day", TimeTexts::stringDeleteTStringAndOnlyDay, full, "2015-03-01"},
+        {"seconds", TimeTexts::stringDeleteTStringAndOnlySecends, full, "2015-03-01 08:30:45"},
+        {"minute short", TimeTexts::stringDeleteTStringAndOnlyMinute, "2015-03-01T08",
          "2015-03-01T08"},
-        {"day short", TimeStr::stringDeleteTStringAndOnlyDay, "2015-03", "2015-03"},
-        {"seconds short", TimeStr::stringDeleteTStringAndOnlySecends, "2015-03-01T08:30",
+        {"day short", TimeTexts::stringDeleteTStringAndOnlyDay, "2015-03", "2015-03"},
+        {"seconds short", TimeTexts::stringDeleteTStringAndOnlySecends, "2015-03-01T08:30",
          "2015-03-01T08:30"},
-        {"seconds empty", TimeStr::stringDeleteTStringAndOnlySecends, "", ""},
+        {"seconds empty", TimeTexts::stringDeleteTStringAndOnlySecends, "", ""},
         {"T text", translateTStrToTimeString, full, "2015-03-01 08:30:45"},
         {"no T kept whole", translateTStrToTimeString, "2015-03-01 08:30:45.000",
          "2015-03-01 08:30:45.000"},
@@ -61,13 +61,14 @@ TEST(TextTools, ServerTimesCutAndShortTextsReturnedAsTheyAre)
 
 TEST(TextTools, HourAndMinuteAndAttendanceStates)
 {
-    EXPECT_EQ(TimeStr::stringHourAndMinute(QDateTime(QDate(2015, 3, 1), QTime(8, 30, 45))), "0830");
-    EXPECT_TRUE(TimeStr::stringHourAndMinute(QDateTime()).isEmpty());
+    EXPECT_EQ(TimeTexts::stringHourAndMinute(QDateTime(QDate(2015, 3, 1), QTime(8, 30, 45))),
+              "0830");
+    EXPECT_TRUE(TimeTexts::stringHourAndMinute(QDateTime()).isEmpty());
 
     const std::pair<int, QString> states[] = {{1, "迟到"}, {2, "早退"}, {3, "请假"}, {4, "缺卡"},
                                               {0, "正常"}, {5, "正常"}, {-1, "正常"}};
     for (const auto& [state, name] : states) {
-        EXPECT_EQ(TimeStr::numberStateReturnStringState(state), name) << state;
+        EXPECT_EQ(TimeTexts::numberStateReturnStringState(state), name) << state;
     }
 }
 

@@ -1,7 +1,7 @@
 // Voice files: AMR from the sandbox's web host to a WAV copy of the right length, the header
 // check, and the names that must never lead a write out of the documents folder.
-#include "common/DocDir.h"
-#include "common/FileTool.h"
+#include "common/DocumentsFolder.h"
+#include "common/TerminalVoiceFiles.h"
 #include "common/VoiceConverter.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
@@ -33,7 +33,7 @@ protected:
         base = QStringLiteral("http://127.0.0.1:%1/files/").arg(server.httpPort());
         QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
         NotificationCenter::defaultCenter().addObserver(
-            FileTool::kAudionDownloaded, &receiver,
+            TerminalVoiceFiles::kAudionDownloaded, &receiver,
             [this](const Notification& note) { announced << note.object.toString(); });
     }
     void TearDown() override
@@ -45,9 +45,9 @@ protected:
     // Fetches the URL through the file tool until its WAV copy is ready; the duration then.
     double fetchVoice(const QString& url)
     {
-        EXPECT_EQ(FileTool::downLoadAudioWithUrl(url, kImei), -1.0);
+        EXPECT_EQ(TerminalVoiceFiles::downLoadAudioWithUrl(url, kImei), -1.0);
         EXPECT_TRUE(waitUntil([&] { return announced.contains(url); }));
-        return FileTool::downLoadAudioWithUrl(url, kImei);
+        return TerminalVoiceFiles::downLoadAudioWithUrl(url, kImei);
     }
 
     static inline const QString kImei = QStringLiteral("861234567890123");
@@ -91,10 +91,10 @@ TEST_F(VoiceFileTest, FirstCallFetchesThenTheWavCopyGivesTheDuration)
     EXPECT_NEAR(seconds, 1.0, 0.01);
 
     const QString folder = AppPaths::documentsDir() + "/" + kImei;
-    EXPECT_EQ(FileTool::sharedFileTool().folderPathWithIMEI(kImei), folder);
+    EXPECT_EQ(TerminalVoiceFiles::sharedFileTool().folderPathWithIMEI(kImei), folder);
     EXPECT_TRUE(QFileInfo::exists(folder + "/sample.wav"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/sample.amr"));
-    EXPECT_NEAR(FileTool::getAutioDurationWitlUrl(url, kImei), 1.0, 0.01);
+    EXPECT_NEAR(TerminalVoiceFiles::getAutioDurationWitlUrl(url, kImei), 1.0, 0.01);
 }
 
 TEST_F(VoiceFileTest, NameWithoutAmrEndingBecomesAWavInPlaceOfTheDownload)
@@ -107,19 +107,20 @@ TEST_F(VoiceFileTest, NameWithoutAmrEndingBecomesAWavInPlaceOfTheDownload)
     ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
     EXPECT_TRUE(wav.readAll().startsWith("RIFF"));
     // No scratch copy of the AMR is left beside it.
-    EXPECT_EQ(FileTool::sharedFileTool().getFileListInFolder(folder), QStringList{"sample"});
+    EXPECT_EQ(TerminalVoiceFiles::sharedFileTool().getFileListInFolder(folder),
+              QStringList{"sample"});
 }
 
 TEST_F(VoiceFileTest, MissingFileIsNotAnnouncedAndIsFetchedAgainNextTime)
 {
     const QString url = base + "missing.amr";
-    EXPECT_EQ(FileTool::downLoadAudioWithUrl(url, kImei), -1.0);
+    EXPECT_EQ(TerminalVoiceFiles::downLoadAudioWithUrl(url, kImei), -1.0);
     const QString folder = AppPaths::documentsDir() + "/" + kImei;
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(folder + "/missing.amr"); }));
     testsupport::processEventsFor(50);
     EXPECT_TRUE(announced.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder + "/missing.wav"));
-    EXPECT_EQ(FileTool::downLoadAudioWithUrl(url, kImei), -1.0);
+    EXPECT_EQ(TerminalVoiceFiles::downLoadAudioWithUrl(url, kImei), -1.0);
 }
 
 TEST(VoiceConverterTest, AmrHeaderAndFramesAreChecked)
@@ -192,9 +193,9 @@ TEST(VoiceConverterTest, RecordingEncodesToAmrAndDecodesBackToTheSameLength)
     EXPECT_FALSE(QFileInfo::exists(dir + "/in.amr"));
 }
 
-TEST(FileToolTest, UnsafeNamesFromTheServiceAreRefused)
+TEST(TerminalVoiceFilesTest, UnsafeNamesFromTheServiceAreRefused)
 {
-    FileTool& tool = FileTool::sharedFileTool();
+    TerminalVoiceFiles& tool = TerminalVoiceFiles::sharedFileTool();
     const QString docs = AppPaths::documentsDir();
     const QString outside = QFileInfo(docs).absolutePath() + "/escaped.txt";
     QFile::remove(outside);
@@ -202,33 +203,33 @@ TEST(FileToolTest, UnsafeNamesFromTheServiceAreRefused)
     for (const QString& bad : {QString(), QString("."), QString(".."), QString("../x"),
                                QString("a/b"), QString("/etc"), nul}) {
         SCOPED_TRACE(bad.toStdString());
-        EXPECT_FALSE(FileTool::isSafeName(bad));
+        EXPECT_FALSE(TerminalVoiceFiles::isSafeName(bad));
         EXPECT_TRUE(tool.folderPathWithIMEI(bad).isNull());
-        EXPECT_FALSE(FileTool::writeDataWithIMEI(bad, "ok.txt", "x"));
-        EXPECT_FALSE(FileTool::writeDataWithIMEI("861234567890123", bad, "x"));
-        EXPECT_EQ(FileTool::downLoadAudioWithUrl("http://127.0.0.1:1/v.amr", bad), 0.0);
+        EXPECT_FALSE(TerminalVoiceFiles::writeDataWithIMEI(bad, "ok.txt", "x"));
+        EXPECT_FALSE(TerminalVoiceFiles::writeDataWithIMEI("861234567890123", bad, "x"));
+        EXPECT_EQ(TerminalVoiceFiles::downLoadAudioWithUrl("http://127.0.0.1:1/v.amr", bad), 0.0);
     }
     // A URL whose last segment is empty, "." or ".." names no file.
     for (const char* url : {"http://h/voice/", "http://h/voice/.", "http://h/voice/.."}) {
         SCOPED_TRACE(url);
         EXPECT_TRUE(tool.filePathWithFileUrlStr(url, "861234567890123").isNull());
-        EXPECT_EQ(FileTool::downLoadAudioWithUrl(url, "861234567890123"), 0.0);
+        EXPECT_EQ(TerminalVoiceFiles::downLoadAudioWithUrl(url, "861234567890123"), 0.0);
     }
-    EXPECT_FALSE(FileTool::writeDataWithIMEI("..", "escaped.txt", "x"));
+    EXPECT_FALSE(TerminalVoiceFiles::writeDataWithIMEI("..", "escaped.txt", "x"));
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_TRUE(tool.createFolderWithFolderName("a/../../b").isNull());
 
-    EXPECT_TRUE(FileTool::writeDataWithIMEI("861234567890123", "ok.txt", "x"));
+    EXPECT_TRUE(TerminalVoiceFiles::writeDataWithIMEI("861234567890123", "ok.txt", "x"));
     EXPECT_TRUE(QFileInfo::exists(docs + "/861234567890123/ok.txt"));
 }
 
-TEST(FileToolTest, PathsLieInTheDocumentsFolder)
+TEST(TerminalVoiceFilesTest, PathsLieInTheDocumentsFolder)
 {
-    FileTool& tool = FileTool::sharedFileTool();
+    TerminalVoiceFiles& tool = TerminalVoiceFiles::sharedFileTool();
     const QString docs = AppPaths::documentsDir();
     EXPECT_EQ(tool.dirDoc(), docs);
-    EXPECT_EQ(DocDir::appendDocumentDir("cache.plist"), docs + "/cache.plist");
-    EXPECT_EQ(DocDir::appendDocumentDirURL("cache.plist"),
+    EXPECT_EQ(DocumentsFolder::appendDocumentDir("cache.plist"), docs + "/cache.plist");
+    EXPECT_EQ(DocumentsFolder::appendDocumentDirURL("cache.plist"),
               QUrl::fromLocalFile(docs + "/cache.plist"));
     EXPECT_EQ(tool.filePathWithFileUrlStr("http://h/v/a.amr?t=1", "IMEI1"),
               docs + "/IMEI1/a.amr?t=1");

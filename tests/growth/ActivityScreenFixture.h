@@ -10,7 +10,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/ActivityHandlers.h"
 #include "session/BaseUser.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 #include "support/RecordingPresenter.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
@@ -31,8 +31,8 @@ protected:
         savedWebHost = Connector::webHost();
         Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
         registerGrowthScenes();
-        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
-            TeacherPermissionAllInfo::shareInstance().setNilValueForKey(key);
+        for (const QString& key : TeacherSharedSelections::propertyKeys()) {
+            TeacherSharedSelections::shareInstance().setNilValueForKey(key);
         }
         nav = new NavigationController(new ViewController);
         window.setRootViewController(nav);

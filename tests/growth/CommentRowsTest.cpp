@@ -4,7 +4,7 @@
 #include "growth/WrappedTextView.h"
 #include "growth/activity/CommentActivityCell.h"
 #include "growth/activity/CommentActivityCellFrame.h"
-#include "growth/record/ProcessCommentCell.h"
+#include "growth/record/GrowthCommentCell.h"
 
 #include <QElapsedTimer>
 #include <functional>
@@ -35,11 +35,11 @@ std::vector<CommentList> lists()
                  return cell->contextLabel();
              }},
             {"growth record", [](const QString& text) {
-                 commentModel model;
+                 GrowthCommentModel model;
                  model.set_comment(text);
                  model.set_comment_name(QStringLiteral("王丽"));
-                 auto* cell = new ProcessCommentCell;
-                 cell->resize(355, ProcessCommentCell::heightFor(model));
+                 auto* cell = new GrowthCommentCell;
+                 cell->resize(355, GrowthCommentCell::heightFor(model));
                  cell->setComment(model, true);
                  cell->show();
                  cell->grab();

@@ -1,8 +1,8 @@
 // The growth-record and activity requests against the key types the service reads, for a
 // teacher and a parent whose identities came from the service with their ids as numbers: the
 // user's id still goes out as text, record ids as the service reads each pair's.
-#include "growth/activity/ActivityConnector.h"
-#include "growth/record/GrowthProcessConnector.h"
+#include "growth/activity/ActivityRequests.h"
+#include "growth/record/GrowthRecordRequests.h"
 #include "session/IdentityServerFixture.h"
 
 namespace
@@ -21,7 +21,7 @@ class GrowthRequestTypesTest : public IdentityServerFixture
 
 TEST_F(GrowthRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
 {
-    using Growth = GrowthProcessConnector;
+    using Growth = GrowthRecordRequests;
     struct Case {
         int command;
         int command2;
@@ -50,11 +50,11 @@ TEST_F(GrowthRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {18, 1, [] { Growth::comment("77", "好", kIgnore); }},
         {18, 6, [] { Growth::deleteRecord("77", kIgnore); }},
         {18, 3, [] { Growth::deleteComment("12", kIgnore); }},
-        {9, 1, [] { ActivityConnector::requestList(nullptr, 0, kIgnore); }},
-        {9, 12, [] { ActivityConnector::requestLiked(nullptr, 4, kIgnore); }},
-        {9, 13, [] { ActivityConnector::like(nullptr, 4, false, kIgnore); }},
-        {9, 10, [] { ActivityConnector::like(nullptr, 4, true, kIgnore); }},
-        {9, 8, [] { ActivityConnector::comment(nullptr, 4, "好", kIgnore); }},
+        {9, 1, [] { ActivityRequests::requestList(nullptr, 0, kIgnore); }},
+        {9, 12, [] { ActivityRequests::requestLiked(nullptr, 4, kIgnore); }},
+        {9, 13, [] { ActivityRequests::like(nullptr, 4, false, kIgnore); }},
+        {9, 10, [] { ActivityRequests::like(nullptr, 4, true, kIgnore); }},
+        {9, 8, [] { ActivityRequests::comment(nullptr, 4, "好", kIgnore); }},
     };
     for (const QVariantMap& identity : {kTeacher, kParent}) {
         for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <atomic>
@@ -121,10 +121,10 @@ protected:
     // Up now, or shown and closed by itself since the session began.
     static bool alertShows(const QString& message)
     {
-        if (XZAlertView::shareInstance().takeShownMessageForTesting(message)) {
+        if (AlertPresenter::shareInstance().takeShownMessageForTesting(message)) {
             return true;
         }
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 return true;
             }
@@ -134,7 +134,7 @@ protected:
 
     static void tapAlertButton(const QString& message, int index)
     {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 item->buttons().at(index)->click();
                 return;

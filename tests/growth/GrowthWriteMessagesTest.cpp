@@ -3,11 +3,11 @@
 // sent), and the publish screen's checks, which close by themselves and take blanks for no
 // text.
 #include "GrowthSession.h"
-#include "growth/record/GrowthProcessMainViewController.h"
-#include "growth/record/IssuedProcessVC.h"
-#include "growth/record/ProcessDetailsVC.h"
+#include "growth/record/GrowthRecordScreen.h"
+#include "growth/record/GrowthTimelineScreen.h"
+#include "growth/record/NewGrowthRecordScreen.h"
 #include "support/RecordingPresenter.h"
-#include "ui/JDTextView.h"
+#include "ui/PlaceholderTextView.h"
 
 #include <QApplication>
 #include <functional>
@@ -35,9 +35,9 @@ protected:
         GrowthScreenTest::TearDown();
     }
 
-    GrowthProcessMainViewController* openTimeline()
+    GrowthTimelineScreen* openTimeline()
     {
-        auto* timeline = new GrowthProcessMainViewController;
+        auto* timeline = new GrowthTimelineScreen;
         nav->pushViewController(timeline, false);
         EXPECT_TRUE(
             waitUntil([timeline] { return !timeline->processData().isEmpty() && requestsIdle(); }));
@@ -70,15 +70,15 @@ TEST_F(GrowthWriteMessagesTest, ListedWordsAskTheSameQuestionOnEveryGrowthScreen
     const QList<Case> cases = {
         {"timeline comment",
          [this, &listed] {
-             GrowthProcessMainViewController* timeline = openTimeline();
+             GrowthTimelineScreen* timeline = openTimeline();
              timeline->openComment(timeline->processData().first());
              timeline->sendComment(listed);
          }},
         {"detail comment",
          [this, &listed] {
-             GrowthProcessMainViewController* timeline = openTimeline();
+             GrowthTimelineScreen* timeline = openTimeline();
              timeline->openDetails(timeline->processData().first().details_id());
-             auto* detail = qobject_cast<ProcessDetailsVC*>(nav->topViewController());
+             auto* detail = qobject_cast<GrowthRecordScreen*>(nav->topViewController());
              ASSERT_TRUE(detail && waitUntil([detail] {
                              return detail->detailsMode().has_value() && requestsIdle();
                          }));
@@ -87,7 +87,7 @@ TEST_F(GrowthWriteMessagesTest, ListedWordsAskTheSameQuestionOnEveryGrowthScreen
         {"new record",
          [this, &listed] {
              openTimeline();
-             auto* publish = new IssuedProcessVC;
+             auto* publish = new NewGrowthRecordScreen;
              nav->pushViewController(publish, false);
              QApplication::processEvents();
              publish->textView()->setPlainText(listed);
@@ -113,7 +113,7 @@ TEST_F(GrowthWriteMessagesTest, ListedWordsAskTheSameQuestionOnEveryGrowthScreen
 TEST_F(GrowthWriteMessagesTest, PublishChecksCloseByThemselvesAndBlanksAreNoText)
 {
     openTimeline();
-    auto* publish = new IssuedProcessVC;
+    auto* publish = new NewGrowthRecordScreen;
     nav->pushViewController(publish, false);
     QApplication::processEvents();
     for (const QString& blank : {QString(), QStringLiteral("  \n ")}) {

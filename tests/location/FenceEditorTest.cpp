@@ -4,13 +4,13 @@
 #include "OutsideServices.h"
 #include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
-#include "location/fence/AddNewFenceViewController.h"
-#include "location/fence/FencePanelRadiuList.h"
+#include "location/fence/FenceEditorScreen.h"
+#include "location/fence/FenceRadiusSheetView.h"
 #include "location/fence/FenceSettingView.h"
-#include "location/fence/FenceSettingViewController.h"
-#include "location/map/BDMapView.h"
+#include "location/fence/TerminalFenceListScreen.h"
+#include "location/map/SharedMapView.h"
 #include "location/search/MapReverseGeocoder.h"
-#include "session/CGPermissionResultModel.h"
+#include "session/FeatureRightsModel.h"
 #include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
 #include "write/WriteFlow.h"
@@ -37,8 +37,8 @@ protected:
     {
         TerminalFixture::SetUp();
         registerLocationScenes();
-        BDMapView::shareInstance()->removeAnnotations();
-        BDMapView::shareInstance()->removeOverlays();
+        SharedMapView::shareInstance()->removeAnnotations();
+        SharedMapView::shareInstance()->removeOverlays();
         const QByteArray web = "http://127.0.0.1:" + QByteArray::number(server.httpPort());
         qputenv("LUMAPOST_GEOCODER", web);
         // The device stands on 学府路 of the sandbox town (WGS-84).
@@ -53,17 +53,17 @@ protected:
         TerminalFixture::TearDown();
     }
 
-    AddNewFenceViewController* openEditor(const QVariantMap& properties)
+    FenceEditorScreen* openEditor(const QVariantMap& properties)
     {
-        return push<AddNewFenceViewController>("Main", "AddNewFenceViewController", properties);
+        return push<FenceEditorScreen>("Main", "AddNewFenceViewController", properties);
     }
 
-    static QString nameShown(AddNewFenceViewController* editor)
+    static QString nameShown(FenceEditorScreen* editor)
     {
         return editor->fencePanelView()->fenceNameLabel()->text();
     }
 
-    void chooseRadius(AddNewFenceViewController* editor, int row)
+    void chooseRadius(FenceEditorScreen* editor, int row)
     {
         editor->fencePanelTaped(1, 1);
         ASSERT_TRUE(editor->radiuList());
@@ -73,8 +73,8 @@ protected:
 
 TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
 {
-    AddNewFenceViewController* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
-    BDMapView* map = BDMapView::shareInstance();
+    FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+    SharedMapView* map = SharedMapView::shareInstance();
     // The device's position is looked up and named.
     ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
     EXPECT_TRUE(editor->fenceName().startsWith(QStringLiteral("北京市北京市东城区")))
@@ -97,7 +97,7 @@ TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
     map->reportPlaceTap(QStringLiteral("阳光实验小学"), place);
     EXPECT_EQ(editor->fenceName(), QStringLiteral("阳光实验小学"));
     editor->fencePanelTaped(0, 0);
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     shoot("fence-editor-new");
     editor->navBarButtonItemAction(editor->rightBtnItem());
     ASSERT_TRUE(alertShows(QStringLiteral("新增围栏成功！")));
@@ -122,7 +122,7 @@ TEST_F(FenceEditorTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
         if (nav) { // the first editor opens the window
             nav->popToRootViewController(false);
         }
-        AddNewFenceViewController* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+        FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
         ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
         if (withRadius) {
             ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
@@ -144,12 +144,12 @@ TEST_F(FenceEditorTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
 TEST_F(FenceEditorTest, AFenceAddedFromTheListShowsInItWhenTheEditorCloses)
 {
     BaseUser::shareInstance().setPermissionModel(
-        CGPermissionResultModel::fromDictionary({{"context", QVariantList{2}}}));
-    auto* list = push<FenceSettingViewController>("LocationSetting", "FenceSettingViewController",
-                                                  {{"imei", kImei}});
+        FeatureRightsModel::fromDictionary({{"context", QVariantList{2}}}));
+    auto* list = push<TerminalFenceListScreen>("LocationSetting", "FenceSettingViewController",
+                                               {{"imei", kImei}});
     ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 3; }));
     list->goAddNewFenceVC();
-    auto* editor = qobject_cast<AddNewFenceViewController*>(nav->topViewController());
+    auto* editor = qobject_cast<FenceEditorScreen*>(nav->topViewController());
     ASSERT_TRUE(editor);
     ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
     ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 4));
@@ -164,14 +164,14 @@ TEST_F(FenceEditorTest, AFenceAddedFromTheListShowsInItWhenTheEditorCloses)
 
 TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)
 {
-    AddNewFenceViewController* editor = openEditor({{"IMEI", kImei},
-                                                    {"fenceId", 2},
-                                                    {"fenceLatitude", 39.9087},
-                                                    {"fenceLongitude", 116.3975},
-                                                    {"fenceRadius", 300},
-                                                    {"fenceName", "学校"},
-                                                    {"isAlarm", true}});
-    BDMapView* map = BDMapView::shareInstance();
+    FenceEditorScreen* editor = openEditor({{"IMEI", kImei},
+                                            {"fenceId", 2},
+                                            {"fenceLatitude", 39.9087},
+                                            {"fenceLongitude", 116.3975},
+                                            {"fenceRadius", 300},
+                                            {"fenceName", "学校"},
+                                            {"isAlarm", true}});
+    SharedMapView* map = SharedMapView::shareInstance();
     EXPECT_TRUE(editor->isEditing());
     EXPECT_EQ(nameShown(editor), QStringLiteral("围栏名称：学校"));
     ASSERT_TRUE(editor->pinId() > 0);
@@ -214,8 +214,8 @@ TEST_F(FenceEditorTest, AnOutsideNameNamesTheTappedSpotWithoutMovingItOrSpilling
     });
     qputenv("LUMAPOST_GEOCODER", places.base());
     qputenv("LUMAPOST_POSITION", "none");
-    AddNewFenceViewController* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
-    BDMapView* map = BDMapView::shareInstance();
+    FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+    SharedMapView* map = SharedMapView::shareInstance();
     const MapCoordinate tap{39.9101, 116.4002};
     map->reportBlankTap(tap);
     ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));

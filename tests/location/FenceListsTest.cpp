@@ -2,22 +2,22 @@
 // terminal's fences kept under their IMEI while the terminal list changes, the teacher's way
 // there through grades and classes, and the editor panel's radius texts and list.
 #include "location/LocationScenes.h"
-#include "location/fence/CGFenceHeader.h"
-#include "location/fence/CGGradeViewController.h"
-#include "location/fence/CGMainFenceCell.h"
-#include "location/fence/CGMainFenceViewController.h"
 #include "location/fence/FenceEditCell.h"
-#include "location/fence/FencePanelRadiuList.h"
+#include "location/fence/FenceGradeListScreen.h"
+#include "location/fence/FenceListScreen.h"
+#include "location/fence/FenceRadiusSheetView.h"
 #include "location/fence/FenceRowActions.h"
+#include "location/fence/FenceRowCell.h"
 #include "location/fence/FenceSettingView.h"
-#include "location/fence/FenceSettingViewController.h"
+#include "location/fence/FenceTerminalHeaderView.h"
+#include "location/fence/TerminalFenceListScreen.h"
 #include "platform/Button.h"
-#include "session/CGPermissionResultModel.h"
+#include "session/FeatureRightsModel.h"
 #include "terminal/TerminalTestSupport.h"
+#include "ui/CheckMarkRowCell.h"
 #include "ui/CustomSwitch.h"
 #include "ui/ElidedLabel.h"
 #include "ui/ListScreenKit.h"
-#include "ui/ListWithSelectedFlagCell.h"
 #include "write/WriteFlow.h"
 
 #include <QJsonDocument>
@@ -48,22 +48,21 @@ protected:
         logIn(user, userType);
         BaseUser& session = BaseUser::shareInstance();
         session.setPermissionModel(
-            CGPermissionResultModel::fromDictionary({{"context", QVariantList{2, 122}}}));
+            FeatureRightsModel::fromDictionary({{"context", QVariantList{2, 122}}}));
         session.setIsFreeExperience(user == sandbox::SeedData::demoUser());
     }
 
-    FenceSettingViewController* openOne(const QString& imei)
+    TerminalFenceListScreen* openOne(const QString& imei)
     {
-        auto* list = push<FenceSettingViewController>(
-            "LocationSetting", "FenceSettingViewController", {{"imei", imei}});
+        auto* list = push<TerminalFenceListScreen>("LocationSetting", "FenceSettingViewController",
+                                                   {{"imei", imei}});
         EXPECT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
         return list;
     }
 
-    CGMainFenceViewController* openAll(const QVariantMap& properties = {})
+    FenceListScreen* openAll(const QVariantMap& properties = {})
     {
-        auto* list =
-            push<CGMainFenceViewController>("Main", "CGMainFenceViewController", properties);
+        auto* list = push<FenceListScreen>("Main", "CGMainFenceViewController", properties);
         EXPECT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
         waitForRequests();
         return list;
@@ -84,7 +83,7 @@ protected:
 TEST_F(FenceListsTest, OneTerminalsRowsShowNameCentreRadiusAndAlarm)
 {
     logInWithRights("parent", 1);
-    FenceSettingViewController* list = openOne(kFirst);
+    TerminalFenceListScreen* list = openOne(kFirst);
     ASSERT_EQ(list->dataSource().size(), 3);
     EXPECT_EQ(list->rightBtnItem()->titleForState(Button::ControlState::Normal),
               QStringLiteral("新增"));
@@ -113,7 +112,7 @@ TEST_F(FenceListsTest, OneTerminalsRowsShowNameCentreRadiusAndAlarm)
 TEST_F(FenceListsTest, ADeleteSendsTheRowsFenceAndTheListShowsWhatTheServiceKept)
 {
     logInWithRights("parent", 1);
-    FenceSettingViewController* list = openOne(kFirst);
+    TerminalFenceListScreen* list = openOne(kFirst);
     const FenceModel home = list->dataSource().at(1);
     list->fenceEditCellDeleteBtnClicked(1);
     ASSERT_TRUE(waitUntil([list] { return list->dataSource().size() == 2; }));
@@ -132,7 +131,7 @@ TEST_F(FenceListsTest, ADeleteSendsTheRowsFenceAndTheListShowsWhatTheServiceKept
 TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)
 {
     logInWithRights("9999999", 1);
-    FenceSettingViewController* list = openOne(kFirst);
+    TerminalFenceListScreen* list = openOne(kFirst);
     ASSERT_FALSE(list->dataSource().isEmpty());
     list->fenceEditCellEditBtnClicked(0);
     EXPECT_TRUE(alertShows(QStringLiteral("体验账号无此权限")));
@@ -148,7 +147,7 @@ TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)
 TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListChanges)
 {
     logInWithRights("parent", 1);
-    CGMainFenceViewController* list = openAll();
+    FenceListScreen* list = openAll();
     const int n = int(list->dataSource().size());
     ASSERT_GE(n, 3);
     const QString last = list->dataSource().at(n - 1).imei;
@@ -178,12 +177,12 @@ TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListCha
     waitForRequests();
     list->showOrHideSection(0);
     ASSERT_EQ(list->tableView()->numberOfRows(0), lastFences->size());
-    auto* cell = qobject_cast<CGMainFenceCell*>(list->tableView()->cellForRow(IndexPath{0, 0}));
+    auto* cell = qobject_cast<FenceRowCell*>(list->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->model().identity, lastFences->first().identity);
     EXPECT_EQ(cell->fenceDetailLbl()->text(),
               QStringLiteral("范围：%1米").arg(lastFences->first().radius.toString()));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     shoot("fence-all-terminals");
 
     // A long name ends in "…" before the radius instead of running under it.
@@ -204,7 +203,7 @@ TEST_F(FenceListsTest, SectionsKeepEachTerminalsFencesUnderItsImeiWhenTheListCha
 TEST_F(FenceListsTest, AnAnswerWithoutFencesLeavesNoRowsInEitherList)
 {
     logInWithRights("parent", 1);
-    CGMainFenceViewController* all = openAll();
+    FenceListScreen* all = openAll();
     const QString imei = all->dataSource().first().imei;
     ASSERT_TRUE(all->fencesOf(imei) && !all->fencesOf(imei)->isEmpty());
     const QVariantMap shapes[] = {{{"mt_fence", QVariantList()}},
@@ -213,7 +212,7 @@ TEST_F(FenceListsTest, AnAnswerWithoutFencesLeavesNoRowsInEitherList)
     for (const QVariantMap& shape : shapes) {
         SCOPED_TRACE(QJsonDocument::fromVariant(shape).toJson().toStdString());
         server.setHandler(7, 29, [shape](const QVariantMap&) { return shape; });
-        FenceSettingViewController* one = openOne(kFirst);
+        TerminalFenceListScreen* one = openOne(kFirst);
         EXPECT_TRUE(one->dataSource().isEmpty());
         EXPECT_TRUE(waitUntil([one] { return one->kit()->isEmptyShown(); }));
         nav->popViewController(false);
@@ -231,12 +230,12 @@ TEST_F(FenceListsTest, AnAnswerWithoutFencesLeavesNoRowsInEitherList)
 TEST_F(FenceListsTest, EachTerminalsOwnListOpensFromItsSection)
 {
     logInWithRights("parent", 1);
-    CGMainFenceViewController* all = openAll();
+    FenceListScreen* all = openAll();
     const QString second = all->dataSource().at(1).imei;
-    auto* header = qobject_cast<CGFenceHeader*>(all->viewForHeader(all->tableView(), 1));
+    auto* header = qobject_cast<FenceTerminalHeaderView*>(all->viewForHeader(all->tableView(), 1));
     ASSERT_TRUE(header);
     header->fenceListBtn()->click();
-    auto* one = qobject_cast<FenceSettingViewController*>(nav->topViewController());
+    auto* one = qobject_cast<TerminalFenceListScreen*>(nav->topViewController());
     ASSERT_TRUE(one);
     EXPECT_EQ(one->imei(), second);
     ASSERT_TRUE(waitUntil([one] { return !one->kit()->isLoading(); }));
@@ -248,12 +247,13 @@ TEST_F(FenceListsTest, EachTerminalsOwnListOpensFromItsSection)
 TEST_F(FenceListsTest, HeadersShowTheTerminalAndAddOrDeleteActOnTheirOwnSection)
 {
     logInWithRights("parent", 1);
-    CGMainFenceViewController* list = openAll();
+    FenceListScreen* list = openAll();
     const int n = int(list->dataSource().size());
     ASSERT_GE(n, 3);
     QStringList icons;
     for (int s = 0; s < n; ++s) {
-        auto* header = qobject_cast<CGFenceHeader*>(list->viewForHeader(list->tableView(), s));
+        auto* header =
+            qobject_cast<FenceTerminalHeaderView*>(list->viewForHeader(list->tableView(), s));
         EXPECT_EQ(header->imeiLbl()->text(),
                   QStringLiteral("设备标示:") + list->dataSource().at(s).imei);
         icons.append(header->iconName());
@@ -279,26 +279,26 @@ TEST_F(FenceListsTest, ATeacherReachesAClassesFencesThroughGradesAndClasses)
 {
     logInWithRights("teacher", 0);
     // From the fences of one class, the grades lead to another class.
-    CGMainFenceViewController* first = openAll({{"classID", 1}});
+    FenceListScreen* first = openAll({{"classID", 1}});
     ASSERT_EQ(first->rightItemTitle(), QStringLiteral("切换班级"));
     first->rightBtnItem()->click();
-    auto* grades = qobject_cast<CGGradeViewController*>(nav->topViewController());
+    auto* grades = qobject_cast<FenceGradeListScreen*>(nav->topViewController());
     ASSERT_TRUE(grades);
     ASSERT_TRUE(waitUntil([grades] { return !grades->dataSource().isEmpty(); }));
     grades->didSelectRow(nullptr, IndexPath{0, 0});
-    auto* classes = qobject_cast<CGClassListViewController*>(nav->topViewController());
+    auto* classes = qobject_cast<FenceClassListScreen*>(nav->topViewController());
     ASSERT_TRUE(classes);
     ASSERT_FALSE(classes->dataSource().isEmpty());
     shoot("fence-class-list");
     const QVariant classId = classes->dataSource().first().class_id;
     classes->didSelectRow(nullptr, IndexPath{0, 0});
-    auto* fences = qobject_cast<CGMainFenceViewController*>(nav->topViewController());
+    auto* fences = qobject_cast<FenceListScreen*>(nav->topViewController());
     ASSERT_TRUE(fences);
     ASSERT_TRUE(waitUntil([fences] { return !fences->kit()->isLoading(); }));
     waitForRequests();
     EXPECT_EQ(contextsOf(7, 37).last().value("class_id").toLongLong(), classId.toLongLong());
     ASSERT_FALSE(fences->dataSource().isEmpty());
-    for (const CGIMEIModel& terminal : fences->dataSource()) {
+    for (const TerminalRowModel& terminal : fences->dataSource()) {
         EXPECT_TRUE(fences->fencesOf(terminal.imei)) << terminal.imei.toStdString();
     }
 }
@@ -313,7 +313,7 @@ TEST(FencePanelTest, RadiusTextsAndTheRadiusList)
         EXPECT_EQ(panel.radiuLabel()->text(), QString::fromUtf8(text)) << metres;
     }
     std::vector<std::pair<int, int>> taps;
-    panel.passAlarmOrRadiuViewStatusWithBlock(
+    panel.passAlarmOrRadiusViewStatusWithBlock(
         [&taps](int kind, int status) { taps.emplace_back(kind, status); });
     panel.radiuViewTaped();
     panel.alarmSwitch()->tapStatus();
@@ -323,10 +323,10 @@ TEST(FencePanelTest, RadiusTextsAndTheRadiusList)
 
     QWidget window;
     window.resize(375, 667);
-    auto* sheet = new FencePanelRadiuList(&window);
+    auto* sheet = new FenceRadiusSheetView(&window);
     QStringList texts;
     for (const QString& entry : sheet->datas()) {
-        texts.append(FencePanelRadiuList::rowText(entry));
+        texts.append(FenceRadiusSheetView::rowText(entry));
     }
     EXPECT_EQ(texts, QStringList({"50米", "100米", "200米", "500米", "1公里", "2公里", "5公里"}));
     sheet->setChoosedRadius(300);

@@ -1,6 +1,6 @@
 // The footprint period chooser: the period checks at their limits and a new start moving the
 // end one day on.
-#include "location/footprints/MapChangeTimeViewController.h"
+#include "location/footprints/FootprintPeriodScreen.h"
 #include "platform/Button.h"
 #include "platform/ViewController.h"
 
@@ -36,7 +36,7 @@ TEST(FootprintPeriodTest, PeriodsWithinAMonthAndThreeDaysPass)
         {"missing end", at(now), QString(), "请选择时间段!"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MapChangeTimeViewController::checkPeriod(c.start, c.end, now),
+        EXPECT_EQ(FootprintPeriodScreen::checkPeriod(c.start, c.end, now),
                   QString::fromUtf8(c.message))
             << c.name;
     }
@@ -45,7 +45,7 @@ TEST(FootprintPeriodTest, PeriodsWithinAMonthAndThreeDaysPass)
 TEST(FootprintPeriodTest, ANewStartMovesTheEndADayLater)
 {
     ViewController::setAnimationsEnabled(false);
-    MapChangeTimeViewController chooser;
+    FootprintPeriodScreen chooser;
     chooser.loadViewIfNeeded();
     chooser.endDateTF()->setText(QStringLiteral("2026-12-12 09:00:00"));
     chooser.textFieldShouldBeginEditing(chooser.startDateTF());

@@ -1,9 +1,9 @@
 // The footprint replay stepped tick by tick: straight and dashed segments, route planning and
 // its time-out, planned routes taken or rejected, pause and resume, the end of a replay, and the
 // helpers its steps are made of.
-#include "location/footprints/MapFootPrintsRepaly.h"
+#include "location/footprints/FootprintReplay.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
             plans.push_back({kind, refer});
         });
     }
-    void TearDown() override { XZAlertView::shareInstance().removeAllObject(); }
+    void TearDown() override { AlertPresenter::shareInstance().removeAllObject(); }
 
     // Runs ticks by hand until the chain ends or max ticks have run.
     int tick(int max)
@@ -68,7 +68,7 @@ protected:
     {
         return testsupport::waitUntil(
             [] {
-                for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+                for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
                     if (item->text() == QStringLiteral("足迹回放结束！")) {
                         return true;
                     }
@@ -78,7 +78,7 @@ protected:
             500);
     }
 
-    MapFootPrintsRepaly engine;
+    FootprintReplay engine;
     qint64 clockMs = 0;
     std::vector<Drawn> drawn;
     std::vector<int> commands;
@@ -89,14 +89,14 @@ TEST(FootprintHelpersTest, StraightPathsKeepBothEndsAndNeverDivideByZero)
 {
     const ReplayPoint p{10, 20};
     const ReplayPoint q{10.3F, 20.6F};
-    const auto thirty = MapFootPrintsRepaly::productRouteWithCoordinate({p, q}, 30);
+    const auto thirty = FootprintReplay::productRouteWithCoordinate({p, q}, 30);
     ASSERT_EQ(thirty.size(), 31);
     EXPECT_EQ(thirty.first(), p);
     EXPECT_NEAR(thirty.last().latitude, q.latitude, 1e-5);
     EXPECT_NEAR(thirty.at(15).longitude, 20.3F, 1e-5);
-    EXPECT_EQ(MapFootPrintsRepaly::productRouteWithCoordinate({p}, 30), QList<ReplayPoint>{p});
-    EXPECT_TRUE(MapFootPrintsRepaly::productRouteWithCoordinate({}, 30).isEmpty());
-    const auto zeroParts = MapFootPrintsRepaly::productRouteWithCoordinate({p, q}, 0);
+    EXPECT_EQ(FootprintReplay::productRouteWithCoordinate({p}, 30), QList<ReplayPoint>{p});
+    EXPECT_TRUE(FootprintReplay::productRouteWithCoordinate({}, 30).isEmpty());
+    const auto zeroParts = FootprintReplay::productRouteWithCoordinate({p, q}, 0);
     ASSERT_EQ(zeroParts.size(), 2);
     EXPECT_TRUE(std::isfinite(zeroParts.last().latitude));
 }
@@ -109,7 +109,7 @@ TEST(FootprintHelpersTest, BearingsRunClockwiseFromNorth)
         {{29, 120}, 180}, {{29, 119}, 225}, {{30, 119}, 270}, {{31, 119}, 315},
     };
     for (const auto& [to, degrees] : cases) {
-        EXPECT_NEAR(MapFootPrintsRepaly::getAngle(o, to), degrees, 1e-6)
+        EXPECT_NEAR(FootprintReplay::getAngle(o, to), degrees, 1e-6)
             << to.latitude << "," << to.longitude;
     }
 }
@@ -117,12 +117,12 @@ TEST(FootprintHelpersTest, BearingsRunClockwiseFromNorth)
 TEST(FootprintHelpersTest, DistancesMinutesAndSpeeds)
 {
     const ReplayPoint a{39.9F, 116.4F};
-    EXPECT_EQ(MapFootPrintsRepaly::pointsDistance(a, a), 0.0F) << "the same place is 0 m, not NaN";
-    EXPECT_NEAR(MapFootPrintsRepaly::pointsDistance(a, {39.9F + 0.0018F, 116.4F}), 200, 2);
-    EXPECT_EQ(MapFootPrintsRepaly::minitesFromNum("2026-12-12 08:30:59"), 510);
-    EXPECT_EQ(MapFootPrintsRepaly::minitesFromNum("not a time"), 0);
-    EXPECT_EQ(MapFootPrintsRepaly::averageSpeedWithDistance(100, 0), 0.0F);
-    EXPECT_FLOAT_EQ(MapFootPrintsRepaly::averageSpeedWithDistance(200, 2), 6.0F);
+    EXPECT_EQ(FootprintReplay::pointsDistance(a, a), 0.0F) << "the same place is 0 m, not NaN";
+    EXPECT_NEAR(FootprintReplay::pointsDistance(a, {39.9F + 0.0018F, 116.4F}), 200, 2);
+    EXPECT_EQ(FootprintReplay::minitesFromNum("2026-12-12 08:30:59"), 510);
+    EXPECT_EQ(FootprintReplay::minitesFromNum("not a time"), 0);
+    EXPECT_EQ(FootprintReplay::averageSpeedWithDistance(100, 0), 0.0F);
+    EXPECT_FLOAT_EQ(FootprintReplay::averageSpeedWithDistance(200, 2), 6.0F);
 }
 
 TEST_F(FootprintReplayTest, NoFootprintsStopsQuietly)
@@ -131,7 +131,7 @@ TEST_F(FootprintReplayTest, NoFootprintsStopsQuietly)
     tick(10);
     EXPECT_EQ(engine.scheduledDelay(), -1) << "the chain ends";
     EXPECT_TRUE(drawn.empty());
-    EXPECT_EQ(engine.playingCommand(), MapFootPrintsRepaly::Stop);
+    EXPECT_EQ(engine.playingCommand(), FootprintReplay::Stop);
     EXPECT_FALSE(endAlertShown());
 }
 
@@ -141,10 +141,10 @@ TEST_F(FootprintReplayTest, OneFootprintIsMarkedThenTheReplayEnds)
     engine.startDraw();
     tick(10);
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].kind, MapFootPrintsRepaly::FootprintReached);
+    EXPECT_EQ(drawn[0].kind, FootprintReplay::FootprintReached);
     EXPECT_EQ(drawn[0].a, 0.0F);
     EXPECT_TRUE(endAlertShown());
-    EXPECT_EQ(commands.back(), MapFootPrintsRepaly::Stop);
+    EXPECT_EQ(commands.back(), FootprintReplay::Stop);
     EXPECT_EQ(engine.scheduledDelay(), -1);
 }
 
@@ -154,17 +154,17 @@ TEST_F(FootprintReplayTest, AnUnansweredWalkingPlanFallsBackToTheStraightPathAft
     engine.startDraw();
     tick(3); // status, first marker, new segment
     ASSERT_EQ(plans.size(), 1u);
-    EXPECT_EQ(plans[0].kind, MapFootPrintsRepaly::Walking);
+    EXPECT_EQ(plans[0].kind, FootprintReplay::Walking);
     EXPECT_NEAR(plans[0].referDistance, 200, 2);
     EXPECT_EQ(engine.mapRouteStatus(), 1);
     tick(5);
-    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), 0) << "waits for the route";
+    EXPECT_EQ(count(FootprintReplay::WalkerMoved), 0) << "waits for the route";
     clockMs += 1001;
     tick(200);
-    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), 30);
-    EXPECT_EQ(count(MapFootPrintsRepaly::SolidPiece), 30);
-    EXPECT_EQ(count(MapFootPrintsRepaly::DashedPiece), 0);
-    EXPECT_EQ(count(MapFootPrintsRepaly::FootprintReached), 1) << "the walker marks the last";
+    EXPECT_EQ(count(FootprintReplay::WalkerMoved), 30);
+    EXPECT_EQ(count(FootprintReplay::SolidPiece), 30);
+    EXPECT_EQ(count(FootprintReplay::DashedPiece), 0);
+    EXPECT_EQ(count(FootprintReplay::FootprintReached), 1) << "the walker marks the last";
     EXPECT_TRUE(endAlertShown());
 }
 
@@ -177,9 +177,9 @@ TEST_F(FootprintReplayTest, SegmentsChooseDrivingDashedOrWalking)
     };
     const QString base = QStringLiteral("基站定位");
     const Case cases[] = {
-        {"fast terminal", footprint(200, "08:10:00", 20), MapFootPrintsRepaly::Driving},
-        {"2 minutes: 6 km/h", footprint(200, "08:02:00"), MapFootPrintsRepaly::Walking},
-        {"2 km in 2 minutes", footprint(2000, "08:02:00"), MapFootPrintsRepaly::Driving},
+        {"fast terminal", footprint(200, "08:10:00", 20), FootprintReplay::Driving},
+        {"2 minutes: 6 km/h", footprint(200, "08:02:00"), FootprintReplay::Walking},
+        {"2 km in 2 minutes", footprint(2000, "08:02:00"), FootprintReplay::Driving},
         {"base station", footprint(200, "08:10:00", 3, base), 0},
         {"31 minutes", footprint(3000, "08:31:00"), 0},
         {"6 km", footprint(6000, "08:10:00"), 0},
@@ -209,9 +209,9 @@ TEST_F(FootprintReplayTest, DashedSegmentsDrawEveryOtherPieceAndSkipZeroLengthPi
                           footprint(200, "08:11:00", 3, base)});
     engine.startDraw();
     tick(300);
-    EXPECT_EQ(count(MapFootPrintsRepaly::DashedPiece), 15) << "odd positions of one segment";
-    EXPECT_EQ(count(MapFootPrintsRepaly::SolidPiece), 0);
-    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), 60) << "the walker still steps in place";
+    EXPECT_EQ(count(FootprintReplay::DashedPiece), 15) << "odd positions of one segment";
+    EXPECT_EQ(count(FootprintReplay::SolidPiece), 0);
+    EXPECT_EQ(count(FootprintReplay::WalkerMoved), 60) << "the walker still steps in place";
 }
 
 TEST_F(FootprintReplayTest, PauseHoldsTheWalkerAndResumeMovesOnFromThere)
@@ -220,16 +220,16 @@ TEST_F(FootprintReplayTest, PauseHoldsTheWalkerAndResumeMovesOnFromThere)
         {footprint(0, "08:00:00", 3, QStringLiteral("基站")), footprint(200, "08:10:00")});
     engine.startDraw();
     tick(10);
-    const int before = count(MapFootPrintsRepaly::WalkerMoved);
+    const int before = count(FootprintReplay::WalkerMoved);
     const int pos = engine.curPlayPos();
     engine.pauseDraw();
     tick(20);
-    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), before);
+    EXPECT_EQ(count(FootprintReplay::WalkerMoved), before);
     EXPECT_EQ(engine.playingStatus(), 2);
     EXPECT_GE(engine.scheduledDelay(), 0) << "ticks go on while paused";
     engine.resumeDraw();
     tick(2); // one tick switches the status back
-    EXPECT_EQ(count(MapFootPrintsRepaly::WalkerMoved), before + 1);
+    EXPECT_EQ(count(FootprintReplay::WalkerMoved), before + 1);
     EXPECT_EQ(engine.curPlayPos(), pos + 1);
 }
 
@@ -244,7 +244,7 @@ TEST_F(FootprintReplayTest, ResumeGivesUpAnOutstandingRouteAndRestartBeginsAgain
     engine.resumeDraw();
     EXPECT_EQ(engine.mapRouteStatus(), 0);
     tick(4);
-    EXPECT_GT(count(MapFootPrintsRepaly::WalkerMoved), 0);
+    EXPECT_GT(count(FootprintReplay::WalkerMoved), 0);
 
     commands.clear();
     engine.stopDraw();
@@ -280,8 +280,7 @@ TEST_F(FootprintReplayTest, PlannedRoutesAreCutInLegsOrWalkedByTheirSteps)
         {"the answer of another search", route + 1, 1900, steps(4)},
         {"a thousand kilometres away", route, 10, steps(4, 9.0F)},
         {"starting away from the first footprint", route, 1900, steps(4, 0, -0.03F)},
-        {"more steps than a replay walks", route, 1900,
-         steps(MapFootPrintsRepaly::kMaxRouteSteps + 1)},
+        {"more steps than a replay walks", route, 1900, steps(FootprintReplay::kMaxRouteSteps + 1)},
     };
     for (const Refused& r : refused) {
         EXPECT_FALSE(engine.applyPlannedRoute(r.route, r.metres, r.steps, 1000)) << r.why;

@@ -1,18 +1,18 @@
 // The footprints screen against the sandbox: yesterday's track replayed on the shared map,
 // pause and resume from the route button, satellite fixes only, planned routes along the
 // town's streets, and reply rows out of range left out.
+#include "location/footprints/FootprintsScreen.h"
 #include "location/LocationScenes.h"
 #include "location/footprints/FootprintTrack.h"
-#include "location/footprints/MapFootPrintsViewController.h"
-#include "location/map/BDMapView.h"
-#include "location/screen/CustomToolbar.h"
+#include "location/map/SharedMapView.h"
 #include "location/screen/MapPanelView.h"
 #include "location/screen/MapPanoramaView.h"
+#include "location/screen/MapToolbarView.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "terminal/TerminalTestSupport.h"
+#include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 #include <QLabel>
 #include <cmath>
@@ -28,8 +28,8 @@ protected:
     {
         TerminalFixture::SetUp();
         registerLocationScenes();
-        BDMapView::shareInstance()->removeAnnotations();
-        BDMapView::shareInstance()->removeOverlays();
+        SharedMapView::shareInstance()->removeAnnotations();
+        SharedMapView::shareInstance()->removeOverlays();
         qputenv("LUMAPOST_ROUTES", "http://127.0.0.1:" + QByteArray::number(server.httpPort()));
         logIn("parent", 1);
     }
@@ -55,7 +55,7 @@ protected:
         shoot(name);
     }
 
-    MapFootPrintsViewController* open(bool path, int terminalType = 3)
+    FootprintsScreen* open(bool path, int terminalType = 3)
     {
         auto child = std::make_shared<ChildrenModel>();
         child->terminalModel.IMEIText = QStringLiteral("860000000000001");
@@ -64,7 +64,7 @@ protected:
         child->terminalModel.longitude = 116.3975F;
         child->telphoneText = QStringLiteral("13900002001");
         const QDateTime now = QDateTime::currentDateTime();
-        auto* screen = qobject_cast<MapFootPrintsViewController*>(
+        auto* screen = qobject_cast<FootprintsScreen*>(
             Storyboard::instantiate("Map", "MapFootPrintsViewController"));
         screen->setBabyModel(child);
         screen->setIdentityType(1);
@@ -117,8 +117,8 @@ TEST(FootprintTrackTest, RowsOutOfRangeAreLeftOutAndTheRestKeepTheirFields)
 
 TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatelliteFixes)
 {
-    MapFootPrintsViewController* screen = open(true);
-    BDMapView* map = BDMapView::shareInstance();
+    FootprintsScreen* screen = open(true);
+    SharedMapView* map = SharedMapView::shareInstance();
     ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
     EXPECT_NEAR(screen->footDatas().rowCount(), 24 * 60, 2);
     EXPECT_EQ(screen->toolbarItems().size(), 8) << "a family's watch offers every action";
@@ -144,7 +144,7 @@ TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatell
     EXPECT_LE(screen->panelView()->geometry().bottom(), screen->toolbarView()->y());
     shoot("footprints-expanded");
     screen->toolbarView()->expandButton()->click();
-    screen->toolbarAction(MapFootPrintsViewController::Route);
+    screen->toolbarAction(FootprintsScreen::Route);
     EXPECT_EQ(screen->routeButtonState(), QStringLiteral("暂停"));
 
     screen->panelView()->button(MapPanelView::GpsPositions)->click();
@@ -155,18 +155,18 @@ TEST_F(FootprintsScreenTest, YesterdayIsReplayedPausedResumedAndFilteredToSatell
         ASSERT_TRUE(track->at(i).positionTypeText.contains(QStringLiteral("卫星")));
     }
     EXPECT_LT(walked, screen->footDatas().rowCount());
-    EXPECT_EQ(screen->footPrintsReplay()->playingCommand(), MapFootPrintsRepaly::Play)
+    EXPECT_EQ(screen->footPrintsReplay()->playingCommand(), FootprintReplay::Play)
         << "a replay that was playing starts again";
 
     // Street view opens the panorama where the walker stands.
-    screen->toolbarAction(MapFootPrintsViewController::StreetView);
+    screen->toolbarAction(FootprintsScreen::StreetView);
     EXPECT_TRUE(waitUntil([this] { return window.findChild<MapPanoramaView*>() != nullptr; }));
 }
 
 TEST_F(FootprintsScreenTest, APlannedRouteFollowsTheStreetsAndThePathIsDrawnOnlyWhenAsked)
 {
-    MapFootPrintsViewController* screen = open(false, 1);
-    BDMapView* map = BDMapView::shareInstance();
+    FootprintsScreen* screen = open(false, 1);
+    SharedMapView* map = SharedMapView::shareInstance();
     ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
     EXPECT_EQ(screen->toolbarItems().size(), 5);
     ASSERT_TRUE(waitUntil([map] { return !map->overlayIds().isEmpty(); }, 10000));
@@ -206,8 +206,8 @@ TEST_F(FootprintsScreenTest, AReplayedPathIsOneLinePerRunOfOneKindThroughTheTrac
 {
     // Without a route service the straight paths are walked.
     qunsetenv("LUMAPOST_ROUTES");
-    MapFootPrintsViewController* screen = open(true, 1);
-    BDMapView* map = BDMapView::shareInstance();
+    FootprintsScreen* screen = open(true, 1);
+    SharedMapView* map = SharedMapView::shareInstance();
     ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
     screen->footPrintsReplay()->stopDraw();
     map->removeOverlays();
@@ -225,14 +225,14 @@ TEST_F(FootprintsScreenTest, AReplayedPathIsOneLinePerRunOfOneKindThroughTheTrac
     const QVariantList rows = {fix(0, "卫星定位"), fix(1, "卫星定位"), fix(2, "卫星定位"),
                                fix(3, "基站定位"), fix(4, "卫星定位"), fix(5, "卫星定位")};
     screen->showFootPrints(FootprintTrack::fromRows(rows));
-    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    FootprintReplay* replay = screen->footPrintsReplay();
     for (int tick = 0; tick < 1000 && replay->scheduledDelay() >= 0; ++tick) {
         replay->doTimer();
         if (replay->mapRouteStatus() == 1) {
             replay->resumeDraw();
         }
     }
-    ASSERT_EQ(replay->playingCommand(), MapFootPrintsRepaly::Stop);
+    ASSERT_EQ(replay->playingCommand(), FootprintReplay::Stop);
 
     // Three lines, not one overlay per piece: solid 0-2, dashed 2-4, solid 4-5.
     const QList<int> ids = map->overlayIds();
@@ -274,7 +274,7 @@ TEST_F(FootprintsScreenTest, AReplayedPathIsOneLinePerRunOfOneKindThroughTheTrac
     EXPECT_TRUE(near(lines.at(2).points.last(), at(5)));
     map->setRegion({at(3), 0.006, 0.006}, false);
     EXPECT_TRUE(alertShows(QStringLiteral("足迹回放结束！")));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     shootSettled("footprints-path");
 
     // Another period's path starts a line of its own, and filtering clears the map's path.
@@ -295,16 +295,16 @@ TEST_F(FootprintsScreenTest, AReplayedPathIsOneLinePerRunOfOneKindThroughTheTrac
 TEST_F(FootprintsScreenTest, AReplayWalksOnlyOnItsOwnScreensMap)
 {
     qputenv("LUMAPOST_POSITION", "none");
-    MapFootPrintsViewController* screen = open(true, 1);
-    BDMapView* map = BDMapView::shareInstance();
-    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    FootprintsScreen* screen = open(true, 1);
+    SharedMapView* map = SharedMapView::shareInstance();
+    FootprintReplay* replay = screen->footPrintsReplay();
     ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
 
     // The location map over it: the replay waits, and even driven on it draws nothing there.
     auto* location = Storyboard::instantiate("Map", "MapLocationViewController");
     location->setProperty("identityType", 1);
     nav->pushViewController(location, false);
-    EXPECT_EQ(replay->playingCommand(), MapFootPrintsRepaly::Pause);
+    EXPECT_EQ(replay->playingCommand(), FootprintReplay::Pause);
     const QList<int> markers = map->annotationIds();
     const QList<int> overlays = map->overlayIds();
     const MapRegion region = map->region();
@@ -326,14 +326,14 @@ TEST_F(FootprintsScreenTest, AReplayWalksOnlyOnItsOwnScreensMap)
 
     // Back on its own screen the replay goes on where it is.
     nav->popViewController(false);
-    EXPECT_EQ(replay->playingCommand(), MapFootPrintsRepaly::Play);
+    EXPECT_EQ(replay->playingCommand(), FootprintReplay::Play);
     ASSERT_TRUE(waitUntil([screen] { return screen->walkerId() > 0; }, 10000));
     qunsetenv("LUMAPOST_POSITION");
 }
 
 TEST_F(FootprintsScreenTest, APeriodLeftBeforeItsLoadIsLoadedWhenTheScreenShowsAgain)
 {
-    MapFootPrintsViewController* screen = open(true);
+    FootprintsScreen* screen = open(true);
     EXPECT_TRUE(screen->isFirstLoadPending());
     nav->pushViewController(new ViewController, false);
     EXPECT_FALSE(screen->isFirstLoadPending());
@@ -347,9 +347,9 @@ TEST_F(FootprintsScreenTest, APeriodLeftBeforeItsLoadIsLoadedWhenTheScreenShowsA
 TEST_F(FootprintsScreenTest, AReachedFootprintKeepsThePlaceItWasReportedAt)
 {
     qunsetenv("LUMAPOST_ROUTES");
-    MapFootPrintsViewController* screen = open(false, 1);
+    FootprintsScreen* screen = open(false, 1);
     ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
-    MapFootPrintsRepaly* replay = screen->footPrintsReplay();
+    FootprintReplay* replay = screen->footPrintsReplay();
     replay->stopDraw();
     auto fix = [](int n) {
         return QVariantMap{
@@ -381,7 +381,7 @@ TEST_F(FootprintsScreenTest, AReachedFootprintKeepsThePlaceItWasReportedAt)
     const QVariantMap reported = fix(1);
     EXPECT_FLOAT_EQ(reached->terminalModel.latitude, reported.value("lat_baidu").toFloat());
     EXPECT_FLOAT_EQ(reached->terminalModel.longitude, reported.value("lng_baidu").toFloat());
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     int pointMarkers = 0;
     for (int id : map->annotationIds()) {
         const MapPointAnnotation* marker = map->annotation(id);
@@ -403,18 +403,18 @@ TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)
     QList<QVariantMap> answers = {{{"res", 0}}, {{"res", 3}}};
     server.setHandler(7, 51, [&answers](const QVariantMap&) { return answers.takeFirst(); });
     server.setHandler(7, 52, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
-    MapFootPrintsViewController* screen = open(true);
+    FootprintsScreen* screen = open(true);
     ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
 
-    screen->toolbarAction(MapFootPrintsViewController::Listen);
+    screen->toolbarAction(FootprintsScreen::Listen);
     ASSERT_TRUE(waitUntil([&] { return dialled == QStringList({"13900002001"}); }));
     const QVariantMap sent = contextsOf(7, 51).last();
     EXPECT_EQ(sent.value("imei").toString(), QStringLiteral("860000000000001"));
     EXPECT_EQ(sent.value("system").toInt(), 2);
-    screen->toolbarAction(MapFootPrintsViewController::Listen);
+    screen->toolbarAction(FootprintsScreen::Listen);
     EXPECT_TRUE(alertShows(QStringLiteral("监护功能启用失败！")));
 
-    screen->toolbarAction(MapFootPrintsViewController::Find);
+    screen->toolbarAction(FootprintsScreen::Find);
     ASSERT_TRUE(alertShows(QStringLiteral("手表将响铃1分钟，按手表上的任意键静音。")));
     EXPECT_TRUE(contextsOf(7, 52).isEmpty()) << "nothing is sent before the user agrees";
     answerAlert(1);

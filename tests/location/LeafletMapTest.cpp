@@ -5,8 +5,8 @@
 #include "OutsideServices.h"
 #include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
-#include "location/map/BDMapView.h"
-#include "location/screen/MapLocationViewController.h"
+#include "location/map/SharedMapView.h"
+#include "location/screen/LocationMapScreen.h"
 #include "sandbox/TownMap.h"
 #include "ui/WebView.h"
 
@@ -74,7 +74,7 @@ protected:
         registerLocationScenes([] { return enginePlugin(); });
         // The map of earlier tests of this program drew with the preview: a new one draws on
         // the web page.
-        delete BDMapView::shareInstance();
+        delete SharedMapView::shareInstance();
         qputenv("LUMAPOST_POSITION", "none");
         const QByteArray http = "http://127.0.0.1:" + QByteArray::number(server.httpPort());
         qputenv("LUMAPOST_TILES", http + "/tiles/{z}/{x}/{y}.png");
@@ -85,8 +85,8 @@ protected:
         if (nav) {
             nav->popToRootViewController(false);
         }
-        BDMapView::setRendererFactory({});
-        delete BDMapView::shareInstance(); // later tests draw with the preview again
+        SharedMapView::setRendererFactory({});
+        delete SharedMapView::shareInstance(); // later tests draw with the preview again
         qunsetenv("LUMAPOST_POSITION");
         qunsetenv("LUMAPOST_TILES");
         qunsetenv("LUMAPOST_PLACES");
@@ -99,9 +99,9 @@ TEST_F(LeafletMapTest, TheParentsMapDrawsTheTownAndReportsTaps)
     logIn("parent", 1);
     QElapsedTimer clock;
     clock.start();
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     auto* screen =
-        push<MapLocationViewController>("Map", "MapLocationViewController", {{"identityType", 1}});
+        push<LocationMapScreen>("Map", "MapLocationViewController", {{"identityType", 1}});
     ASSERT_TRUE(waitUntil([map] { return map->isLoaded(); }, 60000));
     const qint64 pageMs = clock.elapsed();
     ASSERT_TRUE(waitUntil([screen] { return screen->datas().size() == 2; }, 20000));
@@ -111,7 +111,7 @@ TEST_F(LeafletMapTest, TheParentsMapDrawsTheTownAndReportsTaps)
     shoot("map-parent-leaflet");
 
     MapCoordinate tapped;
-    QObject::connect(map, &BDMapView::blankTapped, screen,
+    QObject::connect(map, &SharedMapView::blankTapped, screen,
                      [&tapped](const MapCoordinate& c) { tapped = c; });
     QWidget* view = map->view();
     ASSERT_TRUE(view);
@@ -125,7 +125,7 @@ TEST_F(LeafletMapTest, TheParentsMapDrawsTheTownAndReportsTaps)
     EXPECT_NEAR(tapped.longitude, 116.3975, 0.05);
 }
 // A left click in the middle of the map's page, where the page takes it.
-void clickMapCentre(BDMapView* map)
+void clickMapCentre(SharedMapView* map)
 {
     QWidget* view = map->view();
     QWidget* target = view->focusProxy() ? view->focusProxy() : view;
@@ -140,13 +140,13 @@ public:
     QString place;
     MapCoordinate placeAt{qQNaN(), qQNaN()};
     int blankTaps = 0;
-    void mapViewOnClickedPlace(BDMapView*, const QString& name,
+    void mapViewOnClickedPlace(SharedMapView*, const QString& name,
                                const MapCoordinate& coordinate) override
     {
         place = name;
         placeAt = coordinate;
     }
-    void mapViewOnClickedBlank(BDMapView*, const MapCoordinate&) override { ++blankTaps; }
+    void mapViewOnClickedBlank(SharedMapView*, const MapCoordinate&) override { ++blankTaps; }
 };
 
 TEST_F(LeafletMapTest, ATapOnANamedPlaceReachesTheDelegateAsThatPlace)
@@ -154,7 +154,7 @@ TEST_F(LeafletMapTest, ATapOnANamedPlaceReachesTheDelegateAsThatPlace)
     const sandbox::TownMap::Place library = sandbox::TownMap::places().at(2);
     ASSERT_EQ(library.name, QStringLiteral("市图书馆"));
     const MapCoordinate at = sandbox::TownMap::shared().offset(library.east, library.north);
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     QWidget host;
     host.resize(375, 600);
     host.show();
@@ -221,10 +221,10 @@ TEST_F(LeafletMapTest, TheTeachersMapDrawsNineHundredPupilsWithTheChosenOneInFro
         }
         return QVariantMap{{"mapCommandEntityResult", rows}, {"count", rows.size()}};
     });
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     int drawnMarkers = 0;
-    QObject::connect(map, &BDMapView::drawn, map, [&](int markers) { drawnMarkers = markers; });
-    push<MapLocationViewController>("Map", "MapLocationViewController", {{"identityType", 0}});
+    QObject::connect(map, &SharedMapView::drawn, map, [&](int markers) { drawnMarkers = markers; });
+    push<LocationMapScreen>("Map", "MapLocationViewController", {{"identityType", 0}});
     ASSERT_TRUE(waitUntil(
         [&] {
             const qsizetype markers = map->annotationIds().size();
@@ -260,7 +260,7 @@ TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
 {
     // Without named places the markers are the first to need the page's marker canvas.
     qunsetenv("LUMAPOST_PLACES");
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     QWidget host;
     host.resize(375, 600);
     host.show();
@@ -269,7 +269,8 @@ TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
     const MapCoordinate centre = sandbox::TownMap::shared().offset(0, 0);
     map->setRegion({centre, 0.01, 0.01}, false);
     int drawnMarkers = -1;
-    QObject::connect(map, &BDMapView::drawn, &host, [&](int markers) { drawnMarkers = markers; });
+    QObject::connect(map, &SharedMapView::drawn, &host,
+                     [&](int markers) { drawnMarkers = markers; });
 
     // A grid of 900 markers in the map's bottom half, and one alone at the centre.
     MapPointAnnotation marker;
@@ -318,8 +319,10 @@ TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
     // A tap on the lone marker is that marker, once, and not the map.
     QList<int> tapped;
     int blank = 0;
-    QObject::connect(map, &BDMapView::annotationTapped, &host, [&](int id) { tapped.append(id); });
-    QObject::connect(map, &BDMapView::blankTapped, &host, [&](const MapCoordinate&) { ++blank; });
+    QObject::connect(map, &SharedMapView::annotationTapped, &host,
+                     [&](int id) { tapped.append(id); });
+    QObject::connect(map, &SharedMapView::blankTapped, &host,
+                     [&](const MapCoordinate&) { ++blank; });
     clickMapCentre(map);
     ASSERT_TRUE(waitUntil([&] { return !tapped.isEmpty(); }, 10000));
     testsupport::processEventsFor(300);
@@ -381,7 +384,7 @@ TEST_F(LeafletMapTest, TilesComeBackAfterEveryFaultOfTheirService)
     });
     qputenv("LUMAPOST_TILES", service.base() + "/tiles/{z}/{x}/{y}.png");
     qunsetenv("LUMAPOST_PLACES");
-    BDMapView* map = BDMapView::shareInstance();
+    SharedMapView* map = SharedMapView::shareInstance();
     QWidget host;
     host.resize(375, 600);
     host.show();

@@ -1,8 +1,8 @@
 // The map and footprint requests against the key types the service reads, for identities that
 // came from the service with their ids as numbers: the identity's uid and an IMEI go out as
 // text, the child, pages, kinds and the position type as numbers.
-#include "location/footprints/FootprintConnector.h"
-#include "location/net/MapLocationRequest.h"
+#include "location/footprints/FootprintRequests.h"
+#include "location/net/MapLocationRequests.h"
 #include "session/IdentityServerFixture.h"
 
 namespace
@@ -21,7 +21,7 @@ class LocationRequestTypesTest : public IdentityServerFixture
 
 TEST_F(LocationRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
 {
-    using M = MapLocationRequest;
+    using M = MapLocationRequests;
     const RequestCase cases[] = {
         {15, 1, kParent,
          [] {
@@ -32,9 +32,8 @@ TEST_F(LocationRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {15, 5, kTeacher, [] { M::searchStudents(nullptr, "张", kIgnore); }},
         {15, 2, kParent,
          [] {
-             FootprintConnector::requestFootPrints(nullptr, "860000000000031",
-                                                   "2026-12-11 08:00:00", "2026-12-11 09:00:00", 1,
-                                                   kIgnore);
+             FootprintRequests::requestFootPrints(nullptr, "860000000000031", "2026-12-11 08:00:00",
+                                                  "2026-12-11 09:00:00", 1, kIgnore);
          }},
     };
     for (const RequestCase& c : cases) {

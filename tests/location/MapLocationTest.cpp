@@ -5,18 +5,18 @@
 #include "../terminal/TerminalTestSupport.h"
 #include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
-#include "location/footprints/MapChangeTimeViewController.h"
-#include "location/footprints/MapFootPrintsViewController.h"
-#include "location/map/BDMapView.h"
+#include "location/footprints/FootprintPeriodScreen.h"
+#include "location/footprints/FootprintsScreen.h"
+#include "location/map/SharedMapView.h"
 #include "location/position/DevicePosition.h"
-#include "location/screen/CGTerminalsView.h"
-#include "location/screen/CustomToolbar.h"
+#include "location/screen/LocationMapScreen.h"
 #include "location/screen/MapLocationUserCell.h"
-#include "location/screen/MapLocationViewController.h"
 #include "location/screen/MapPanelView.h"
 #include "location/screen/MapPanoramaView.h"
-#include "location/screen/MapSearchViewController.h"
+#include "location/screen/MapPupilSearchScreen.h"
 #include "location/screen/MapToolbarItems.h"
+#include "location/screen/MapToolbarView.h"
+#include "location/screen/TerminalChooserView.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
@@ -62,11 +62,11 @@ protected:
         TerminalFixture::TearDown();
     }
 
-    static BDMapView* map() { return BDMapView::shareInstance(); }
+    static SharedMapView* map() { return SharedMapView::shareInstance(); }
 
-    MapLocationViewController* openMap(const QVariantMap& properties)
+    LocationMapScreen* openMap(const QVariantMap& properties)
     {
-        return push<MapLocationViewController>("Map", "MapLocationViewController", properties);
+        return push<LocationMapScreen>("Map", "MapLocationViewController", properties);
     }
 
     static QList<const MapPointAnnotation*> positionMarkers()
@@ -82,7 +82,7 @@ protected:
 
     static bool alertShowsNow(const QString& text)
     {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->text() == text) {
                 return true;
             }
@@ -118,13 +118,13 @@ protected:
     void releasePositions() { m_release = true; }
 
     // The footprints screen over the map: it takes the shared map and clears its markers.
-    MapFootPrintsViewController* pushFootprints()
+    FootprintsScreen* pushFootprints()
     {
         auto child = std::make_shared<ChildrenModel>();
         child->terminalModel.IMEIText = QStringLiteral("860000000000001");
         child->terminalModel.latitude = 39.95F;
         child->terminalModel.longitude = 116.35F;
-        auto* footprints = qobject_cast<MapFootPrintsViewController*>(
+        auto* footprints = qobject_cast<FootprintsScreen*>(
             Storyboard::instantiate("Map", "MapFootPrintsViewController"));
         footprints->setBabyModel(child);
         footprints->setIdentityType(1);
@@ -185,7 +185,7 @@ private:
 TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPanel)
 {
     logIn("parent", 1);
-    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
     ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
     ASSERT_TRUE(schoolCircle());
     EXPECT_EQ(schoolCircle()->radiusMetres, 500);
@@ -241,7 +241,7 @@ TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPane
 
     // Footprints open the period chooser on the chosen terminal.
     screen->toolbarButtonAction(MapToolbarItems::Footprints);
-    auto* chooser = qobject_cast<MapChangeTimeViewController*>(nav->topViewController());
+    auto* chooser = qobject_cast<FootprintPeriodScreen*>(nav->topViewController());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(chooser->childModel());
     EXPECT_EQ(chooser->childModel()->terminalModel.IMEIText, QStringLiteral("861000000002011"));
@@ -298,7 +298,7 @@ TEST_F(MapLocationTest, ALateAnswerUnderTheFootprintsScreenLeavesTheSharedMapAlo
         server.setHandler(15, 1, positions);
         ASSERT_NO_FATAL_FAILURE(c.ask());
         ASSERT_TRUE(waitUntil([this] { return positionsHeld(); }, 15000));
-        auto* map = qobject_cast<MapLocationViewController*>(nav->topViewController());
+        auto* map = qobject_cast<LocationMapScreen*>(nav->topViewController());
         ASSERT_TRUE(map);
         pushFootprints();
         const MapState covered = mapState();
@@ -313,7 +313,7 @@ TEST_F(MapLocationTest, ALateAnswerUnderTheFootprintsScreenLeavesTheSharedMapAlo
 
         nav->popToRootViewController(false);
         waitForRequests();
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(MapLocationTest, ThePhonesPositionComesFromTheLocationService)
         source = new HandPositionSource(parent);
         return source;
     });
-    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
     ASSERT_TRUE(waitUntil([&source] { return source && source->started; }));
 
     // A fix: the phone's dot and its heading arrow, in the service's datum.
@@ -356,7 +356,7 @@ TEST_F(MapLocationTest, ThePhonesPositionComesFromTheLocationService)
 TEST_F(MapLocationTest, NoLoadOrRefreshRunsWhileTheScreenIsHidden)
 {
     logIn("parent", 1);
-    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
     // Gone within the first second: the delayed first load is cancelled.
     EXPECT_TRUE(screen->isFirstLoadPending());
     nav->pushViewController(new ViewController, false);
@@ -392,7 +392,7 @@ TEST_F(MapLocationTest, MarkersFollowNewPositionsAndImpossiblePositionsAreNeverD
         reply["position"] = rows;
         return reply;
     });
-    MapLocationViewController* screen =
+    LocationMapScreen* screen =
         openMap({{"identityType", 4}, {"imei", QStringLiteral("860000000000002")}});
     ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 1; }));
     const int marker = screen->markerOf(QStringLiteral("860000000000002"));
@@ -456,7 +456,7 @@ TEST_F(MapLocationTest, ARowWithoutImeiIsSkippedAndAListenWithoutNumberDialsNoth
     server.setHandler(7, 51, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
     QStringList dialled;
     PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
-    MapLocationViewController* screen = openMap({{"identityType", 1}});
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
     ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 1; }));
     waitForRequests();
     const auto asked = contextsOf(15, 1);
@@ -482,7 +482,7 @@ TEST_F(MapLocationTest, TheTeachersMapShowsThePupilsWhicheverListAnswersFirst)
         }
         return lists(request);
     });
-    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    LocationMapScreen* screen = openMap({{"identityType", 0}});
     ASSERT_TRUE(waitUntil([screen] {
         return screen->inSchoolBtn() &&
                screen->inSchoolBtn()->titleForState(Button::ControlState::Normal) !=
@@ -509,7 +509,7 @@ TEST_F(MapLocationTest, TheTeachersListsFitTheMapWithoutTheInSchoolPageAndPageOn
         }
         return lists(request);
     });
-    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    LocationMapScreen* screen = openMap({{"identityType", 0}});
     // The out-of-school page alone brings its markers, the fit and the toolbar.
     ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 15; }, 10000));
     ASSERT_TRUE(waitUntil([screen] { return screen->toolbarView()->isVisible(); }));
@@ -552,7 +552,7 @@ TEST_F(MapLocationTest, TheTeachersListsFitTheMapWithoutTheInSchoolPageAndPageOn
 TEST_F(MapLocationTest, AFailedListPageStopsTheSpinners)
 {
     logIn("teacher", 0);
-    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    LocationMapScreen* screen = openMap({{"identityType", 0}});
     ASSERT_TRUE(waitUntil([screen] { return screen->listKit() && !positionMarkers().isEmpty(); }));
     screen->usersListBtnAction(screen->outSchoolBtn());
     server.setHandler(15, 4, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
@@ -567,7 +567,7 @@ TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)
     logIn("teacher", 0);
     QStringList dialled;
     PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
-    MapLocationViewController* screen = openMap({{"identityType", 0}});
+    LocationMapScreen* screen = openMap({{"identityType", 0}});
     ASSERT_TRUE(waitUntil([screen] {
         return screen->inSchoolBtn() &&
                screen->inSchoolBtn()->titleForState(Button::ControlState::Normal) !=
@@ -602,7 +602,7 @@ TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)
 
     // The search finds a pupil by name and locates him on the map.
     screen->rightBtnItem()->click();
-    auto* search = qobject_cast<MapSearchViewController*>(nav->topViewController());
+    auto* search = qobject_cast<MapPupilSearchScreen*>(nav->topViewController());
     ASSERT_TRUE(search);
     search->loadChildrenCurrentPositionWithChildName(QStringLiteral("张小"));
     ASSERT_TRUE(waitUntil([search] { return !search->datas().isEmpty(); }));
@@ -620,7 +620,7 @@ TEST_F(MapLocationTest, AnAttendanceLocateOpensTheTeachersMapOnThePupil)
 {
     logIn("teacher", 0);
     showWindow();
-    auto* map = qobject_cast<MapLocationViewController*>(
+    auto* map = qobject_cast<LocationMapScreen*>(
         MapLocationEntry::openForTerminal(nav->topViewController(), 860000000000008LL));
     ASSERT_TRUE(map);
     ASSERT_TRUE(waitUntil(
@@ -631,7 +631,7 @@ TEST_F(MapLocationTest, AnAttendanceLocateOpensTheTeachersMapOnThePupil)
         10000));
     const int marker = map->markerOf(QStringLiteral("860000000000008"));
     ASSERT_TRUE(marker);
-    EXPECT_TRUE(BDMapView::shareInstance()->annotation(marker)->choosedPoint);
+    EXPECT_TRUE(SharedMapView::shareInstance()->annotation(marker)->choosedPoint);
     EXPECT_TRUE(map->panelView()->isVisible());
 }
 
@@ -715,7 +715,7 @@ TEST(MapModelTest, FillRulesOfTheThreeReplies)
     EXPECT_FALSE(ChildrenModel::fromPositionRow(baseStation)->isGPSTypeData());
     EXPECT_EQ(ChildrenModel::fromPositionRow(baseStation)->gradeTypeText(), QStringLiteral("9"));
 
-    CGIMEIModel unbound;
+    TerminalRowModel unbound;
     unbound.bind_child_uid = 0;
     EXPECT_FALSE(ChildrenModel::fromTerminalRow(unbound));
 
@@ -743,7 +743,7 @@ TEST(MapModelTest, PanelDistanceText)
 
 TEST(MapToolbarTest, SettingItemsTwiceReplacesTheButtons)
 {
-    CustomToolbar toolbar;
+    MapToolbarView toolbar;
     toolbar.resize(375, 60);
     for (int round = 0; round < 2; ++round) {
         QList<Button*> items;
@@ -761,6 +761,6 @@ TEST(MapToolbarTest, SettingItemsTwiceReplacesTheButtons)
     toolbar.expandButton()->click();
     EXPECT_TRUE(toolbar.isExpanded());
     EXPECT_EQ(toolbar.height(), 130);
-    EXPECT_EQ(tags, QList<int>{CustomToolbar::kExpandTag});
+    EXPECT_EQ(tags, QList<int>{MapToolbarView::kExpandTag});
 }
 } // namespace

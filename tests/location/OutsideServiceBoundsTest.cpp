@@ -183,7 +183,7 @@ TEST_F(OutsideServiceBoundsTest, PanoramasLargerThanAPanoramaAreRefused)
     for (const Case& c : cases) {
         OutsideServices service([&c](const QByteArray&) { return c.answer; });
         qputenv("LUMAPOST_PANORAMA", service.base() + "/panorama");
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         QPointer<MapPanoramaView> view =
             new MapPanoramaView(116.3975, 39.9087, QStringLiteral("学府路"));
         view->showInView(&window);

@@ -1,8 +1,8 @@
 #include "location/LocationScenes.h"
-#include "location/video/CGVideoChangeTimeViewController.h"
-#include "location/video/CGVideoListCell.h"
-#include "location/video/CGVideoListViewController.h"
-#include "location/video/VideoOnlineViewController.h"
+#include "location/video/CameraGridScreen.h"
+#include "location/video/CameraTileCell.h"
+#include "location/video/RecordingPeriodScreen.h"
+#include "location/video/VideoPlayerScreen.h"
 #include "platform/AppPaths.h"
 #include "platform/AppWindow.h"
 #include "platform/Button.h"
@@ -11,7 +11,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
 #include "support/TestSupport.h"
-#include "ui/CGCustomDatePickerView.h"
+#include "ui/DatePanelView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,14 +47,14 @@ protected:
     }
 
     // The grid, and the player its first tile opens.
-    VideoOnlineViewController* openPlayer()
+    VideoPlayerScreen* openPlayer()
     {
-        auto* grid = new CGVideoListViewController;
+        auto* grid = new CameraGridScreen;
         nav->pushViewController(grid, false);
-        EXPECT_EQ(grid->cells().size(), CGVideoListViewController::kTileCount);
+        EXPECT_EQ(grid->cells().size(), CameraGridScreen::kTileCount);
         testsupport::saveGrab(&window, QStringLiteral("video-grid"));
         QTest::mouseClick(grid->cells().first()->playBtn(), Qt::LeftButton);
-        return qobject_cast<VideoOnlineViewController*>(nav->topViewController());
+        return qobject_cast<VideoPlayerScreen*>(nav->topViewController());
     }
 
     QTemporaryDir profile;
@@ -66,7 +66,7 @@ protected:
 TEST_F(VideoScreensTest, TeacherLogsInTakesASnapshotAndLogsOutOnLeaving)
 {
     ASSERT_TRUE(testsupport::logInSeedIdentity(sandbox::SeedData(), QStringLiteral("teacher"), 0));
-    VideoOnlineViewController* player = openPlayer();
+    VideoPlayerScreen* player = openPlayer();
     ASSERT_NE(player, nullptr);
     // The login runs on a worker: the window kept running while it went on.
     ASSERT_TRUE(waitUntil([player] { return player->loginResult().has_value(); }, 10000));
@@ -78,7 +78,7 @@ TEST_F(VideoScreensTest, TeacherLogsInTakesASnapshotAndLogsOutOnLeaving)
     EXPECT_EQ(toolbar->identityType(), 1);
     EXPECT_NE(toolbar->findChild<Button*>(QStringLiteral("controlUpForTeacherBtn")), nullptr);
 
-    QSignalSpy saved(player, &VideoOnlineViewController::snapShotSaved);
+    QSignalSpy saved(player, &VideoPlayerScreen::snapShotSaved);
     QTest::mouseClick(toolbar->findChild<Button*>(QStringLiteral("shotScreenForTeacherBtn")),
                       Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }, 5000));
@@ -103,7 +103,7 @@ TEST_F(VideoScreensTest, TeacherLogsInTakesASnapshotAndLogsOutOnLeaving)
 TEST_F(VideoScreensTest, AParentsToolbarHasNoDirectionButtons)
 {
     ASSERT_TRUE(testsupport::logInSeedIdentity(sandbox::SeedData(), QStringLiteral("parent"), 1));
-    VideoOnlineViewController* player = openPlayer();
+    VideoPlayerScreen* player = openPlayer();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->toolbar()->identityType(), 0);
     EXPECT_EQ(player->toolbar()->findChild<Button*>(QStringLiteral("controlUpForTeacherBtn")),
@@ -127,13 +127,13 @@ TEST_F(VideoScreensTest, PeriodChooserChecksTheSpan)
         {"", "2016-03-01 10:00:00", "请选择时间段!"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CGVideoChangeTimeViewController::checkPeriod(QString::fromUtf8(c.start),
-                                                               QString::fromUtf8(c.end)),
+        EXPECT_EQ(RecordingPeriodScreen::checkPeriod(QString::fromUtf8(c.start),
+                                                     QString::fromUtf8(c.end)),
                   QString::fromUtf8(c.message))
             << c.start << " " << c.end;
     }
 
-    auto* chooser = new CGVideoChangeTimeViewController;
+    auto* chooser = new RecordingPeriodScreen;
     nav->pushViewController(chooser, false);
     const QString before = chooser->startDateTF()->text();
     EXPECT_EQ(chooser->datePicker()->opacity(), 0.0) << "no panel until a field is chosen";
@@ -151,7 +151,7 @@ TEST_F(VideoScreensTest, PeriodChooserChecksTheSpan)
     EXPECT_EQ(chooser->startDateTF()->text(), before);
     QTest::mouseClick(chooser->confirmBtn(), Qt::LeftButton);
     EXPECT_EQ(QLatin1String(nav->topViewController()->metaObject()->className()),
-              QLatin1String("CGVCRViewController"));
+              QLatin1String("RecordingPlaybackScreen"));
     testsupport::processEventsFor(50);
     testsupport::saveGrab(&window, QStringLiteral("video-playback"));
 }

@@ -1,10 +1,10 @@
 // The rules the compose screen and its choosers apply to class ids, subjects and groups, and
 // the geometry of the check grid and the custom-group row.
-#include "messages/CGHomework_SelectedSubject_View.h"
-#include "messages/ComposeConnector.h"
+#include "messages/CheckItemButton.h"
+#include "messages/ComposeRequests.h"
 #include "messages/CustomGroupButton.h"
 #include "messages/CustomGroupTableViewCell.h"
-#include "messages/Process_studentButton.h"
+#include "messages/SubjectCheckGridView.h"
 #include "session/ClassIdText.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(ClassIdTextTest, PlanTimeIsReadAsFarAsItGoes)
 }
 
 // The one rule both homework publishers use for the subjects chosen classes share.
-TEST(ComposeConnectorTest, CommonSubjectsNeedOneEntryPerClassAndKeepTheFirstOrder)
+TEST(ComposeRequestsTest, CommonSubjectsNeedOneEntryPerClassAndKeepTheFirstOrder)
 {
     struct Case {
         QStringList studyIds; // one per class
@@ -77,7 +77,7 @@ TEST(ComposeConnectorTest, CommonSubjectsNeedOneEntryPerClassAndKeepTheFirstOrde
         for (const QString& ids : c.studyIds) {
             entries << QVariantMap{{"study_ids", ids}};
         }
-        EXPECT_EQ(ComposeConnector::commonSubjectIds(entries, c.classCount), c.common)
+        EXPECT_EQ(ComposeRequests::commonSubjectIds(entries, c.classCount), c.common)
             << c.studyIds.join('|').toStdString();
     }
 }
@@ -94,14 +94,14 @@ SubjectEntries entries(int count)
 TEST(SubjectGridTest, LaysOutThreeToARowAndSizesTheRow)
 {
     // Seven entries at w = 375 / 4: three rows, the seventh in the first column of the third.
-    CGHomework_SelectedSubject_View grid;
+    SubjectCheckGridView grid;
     grid.setModelArr(entries(7));
     ASSERT_EQ(grid.buttons().size(), 7);
     const qreal w = 375 / 4.0;
     EXPECT_EQ(grid.buttons().at(6)->geometry().topLeft(),
               QPoint(qRound(w / 6), qRound(2 * 2 * w / 3 + 5)));
-    EXPECT_NEAR(CGHomework_SelectedSubject_View::returnSelf_H_With_W(320, 7), 156.67, 0.01);
-    EXPECT_EQ(CGHomework_SelectedSubject_View::returnSelf_H_With_W(320, 0), 1);
+    EXPECT_NEAR(SubjectCheckGridView::returnSelf_H_With_W(320, 7), 156.67, 0.01);
+    EXPECT_EQ(SubjectCheckGridView::returnSelf_H_With_W(320, 0), 1);
 
     // A new list replaces the old buttons; ids still asked for stay ticked.
     grid.setSelected_ids("2,9,");
@@ -113,7 +113,7 @@ TEST(SubjectGridTest, LaysOutThreeToARowAndSizesTheRow)
 
 TEST(SubjectGridTest, ReportsTicksAndSelectAll)
 {
-    CGHomework_SelectedSubject_View grid;
+    SubjectCheckGridView grid;
     grid.setAllSelected(true); // before the grid exists: applied at the next layout
     grid.setModelArr(entries(3));
     EXPECT_TRUE(grid.isAllSelected());

@@ -1,30 +1,30 @@
 // The compose screen and its choosers against the in-process sandbox, as the seed teacher
 // (classes 101 and 201, custom groups 31 to 33).
-#include "messages/CGHomework_Subject_ViewController.h"
-#include "messages/CGNotificationNetwork.h"
+#include "messages/ComposeScreen.h"
+#include "messages/ComposeActivityClassChooserScreen.h"
+#include "messages/ComposeClassChooserScreen.h"
 #include "messages/ComposeKinds.h"
 #include "messages/ComposeScenes.h"
 #include "messages/MessagesScenes.h"
+#include "messages/NoticeListScreen.h"
+#include "messages/NoticePublishScreen.h"
+#include "messages/NoticeRequests.h"
 #include "messages/NoticeSession.h"
 #include "messages/NotificationListView.h"
-#include "messages/NotificationPubishVC.h"
-#include "messages/NotificationViewController.h"
-#include "messages/PublishChooseGradeViewController.h"
-#include "messages/PublishHomeworkVC.h"
-#include "messages/PublishViewController.h"
+#include "messages/SubjectChooserScreen.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
-#include "session/Homework_Single.h"
-#include "session/JDTools.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/HomeworkListsHolder.h"
+#include "session/SelectionMarks.h"
+#include "session/TeacherSharedSelections.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/WriteMessages.h"
-#include "ui/GGButton.h"
+#include "ui/DataButton.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startSandbox(2000));
         registerMessagesScenes();
-        Homework_Single::deleDatasource_all();
+        HomeworkListsHolder::deleDatasource_all();
         resetTeacherLists();
         ASSERT_TRUE(noticesession::logInAs(sandbox::SeedData(), QStringLiteral("teacher"), 0));
         nav = new NavigationController(new ViewController);
@@ -55,22 +55,22 @@ protected:
     void TearDown() override
     {
         resetTeacherLists();
-        Homework_Single::deleDatasource_all();
+        HomeworkListsHolder::deleDatasource_all();
         stopSandbox();
     }
 
     static void resetTeacherLists()
     {
-        auto& info = TeacherPermissionAllInfo::shareInstance();
-        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+        auto& info = TeacherSharedSelections::shareInstance();
+        for (const QString& key : TeacherSharedSelections::propertyKeys()) {
             info.setNilValueForKey(key);
         }
     }
 
-    PublishViewController* openCompose(int type, int publishType = 0, int mesId = 0)
+    ComposeScreen* openCompose(int type, int publishType = 0, int mesId = 0)
     {
-        auto* vc = qobject_cast<PublishViewController*>(Storyboard::instantiate(
-            PublishViewController::storyboardName(), PublishViewController::identifier()));
+        auto* vc = qobject_cast<ComposeScreen*>(
+            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
         vc->setProperty("controllerType", type);
         vc->setProperty("publishType", publishType);
         vc->setProperty("mes_id", mesId);
@@ -116,11 +116,11 @@ protected:
     {
         NotificationDetailsModel model;
         bool done = false;
-        CGNotificationNetwork::notification_networkWithEdit(
-            nullptr, id, [&](bool, const NotificationDetailsModel& m) {
-                model = m;
-                done = true;
-            });
+        NoticeRequests::notification_networkWithEdit(nullptr, id,
+                                                     [&](bool, const NotificationDetailsModel& m) {
+                                                         model = m;
+                                                         done = true;
+                                                     });
         EXPECT_TRUE(waitUntil([&] { return done; }));
         return model;
     }
@@ -130,7 +130,7 @@ protected:
     {
         bool ok = false;
         bool done = false;
-        CGNotificationNetwork::notification_networkByPublishWith_isModifyNotification(
+        NoticeRequests::notification_networkByPublishWith_isModifyNotification(
             nullptr, false, QString(), QStringLiteral("内容"), classIds, QStringLiteral("31,"),
             false, QStringLiteral("2030-01-01 08:00:00"), QString(), true, title,
             [&](const WriteResult& r) {
@@ -159,7 +159,7 @@ protected:
 
     static bool alertShows(const QString& message)
     {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 return true;
             }
@@ -169,7 +169,7 @@ protected:
 
     static void tapAlertButton(const QString& message, int index)
     {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 item->buttons().at(index)->click();
                 return;
@@ -200,7 +200,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
 
     // Classes through the chooser: both grades' classes checked through "全部年级".
     vc->changeClass();
-    auto* classes = qobject_cast<PublishHomeworkVC*>(top());
+    auto* classes = qobject_cast<ComposeClassChooserScreen*>(top());
     ASSERT_TRUE(classes);
     ASSERT_TRUE(waitUntil([&] { return classes->tableHeader() != nullptr; }));
     EXPECT_EQ(classes->mainDataSource().size(), 2);
@@ -213,7 +213,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
 
     // Recipients: parents and the first custom group.
     vc->ActivityJumpObject();
-    auto* who = qobject_cast<CGHomework_Subject_ViewController*>(top());
+    auto* who = qobject_cast<SubjectChooserScreen*>(top());
     ASSERT_TRUE(who);
     ASSERT_TRUE(waitUntil([&] { return who->network_finish(); }));
     QApplication::processEvents();
@@ -259,11 +259,11 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
 
 TEST_F(ComposeScreenTest, TheNoticeListOpensTheComposeScreenAndShowsThePublishedNoticeFirst)
 {
-    auto* list = qobject_cast<NotificationViewController*>(Storyboard::instantiate(
+    auto* list = qobject_cast<NoticeListScreen*>(Storyboard::instantiate(
         QStringLiteral("Notification"), QStringLiteral("NotificationViewController")));
     nav->pushViewController(list, false);
-    list->goPubishNotification(QString());
-    auto* vc = qobject_cast<PublishViewController*>(top());
+    list->goPublishNotification(QString());
+    auto* vc = qobject_cast<ComposeScreen*>(top());
     ASSERT_TRUE(vc);
     EXPECT_EQ(vc->controllerType(), 2);
     EXPECT_EQ(vc->publishType(), 0);
@@ -315,7 +315,7 @@ TEST_F(ComposeScreenTest, AChangeDownToOneClassReachesOnlyThatClass)
     EXPECT_EQ(vc->saveInputTitle(), "两班通知");
 
     vc->changeClass();
-    auto* classes = qobject_cast<PublishHomeworkVC*>(top());
+    auto* classes = qobject_cast<ComposeClassChooserScreen*>(top());
     ASSERT_TRUE(classes);
     ASSERT_TRUE(waitUntil([&] { return classes->rowArray().size() == 2; }));
     classes->tapRow(classes->rowArray().at(1));
@@ -399,7 +399,7 @@ TEST_F(ComposeScreenTest, HomeworkModeOffersTheSubjectsTheChosenClassesShare)
     vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("两班"), QStringLiteral("101,201"),
                                    {});
     vc->changeSubject();
-    auto* subjects = qobject_cast<CGHomework_Subject_ViewController*>(top());
+    auto* subjects = qobject_cast<SubjectChooserScreen*>(top());
     ASSERT_TRUE(subjects);
     ASSERT_TRUE(waitUntil([&] { return subjects->network_finish(); }));
     QStringList names;
@@ -425,7 +425,7 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
     auto* vc = openCompose(0);
     EXPECT_EQ(vc->navigationItem()->title(), "发布活动");
     vc->changeClass();
-    auto* chooser = qobject_cast<PublishChooseGradeViewController*>(top());
+    auto* chooser = qobject_cast<ComposeActivityClassChooserScreen*>(top());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(waitUntil([&] { return chooser->backupArrays().size() == 3; }));
     chooser->checkGroup(0); // 全部年级
@@ -441,7 +441,7 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
                           {{"101", "101"}, "101,101,"}, // a repeat is no second class
                           {{"101"}, "101,"}};
     for (const auto& c : cases) {
-        TeacherPermissionAllInfo::ClassList chosen;
+        TeacherSharedSelections::ClassList chosen;
         for (const char* id : c.classIds) {
             auto model = std::make_shared<DetailClassModel>();
             model->setClass_id(QString::fromLatin1(id));
@@ -455,7 +455,7 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
 TEST_F(ComposeScreenTest, TheActivityChooserShowsAFailedLoadInsteadOfWaiting)
 {
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
-    auto* chooser = new PublishChooseGradeViewController();
+    auto* chooser = new ComposeActivityClassChooserScreen();
     nav->pushViewController(chooser, false);
     ASSERT_TRUE(waitUntil([&] { return chooser->failureLabel()->isVisible(); }));
     EXPECT_TRUE(chooser->backupArrays().isEmpty());
@@ -467,9 +467,9 @@ TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitId
         QString names;
         QString ids;
     };
-    struct Listener : PublishHomeworkSelectClassDelegate {
+    struct Listener : ComposeClassChooserDelegate {
         QList<Report> reports;
-        void publishHomeworkSelectClass(PublishHomeworkVC*, const QVariantList&,
+        void publishHomeworkSelectClass(ComposeClassChooserScreen*, const QVariantList&,
                                         const QString& names, const QString& ids,
                                         const QList<IndexPath>&) override
         {
@@ -478,8 +478,8 @@ TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitId
     } listener;
 
     auto open = [&](const QString& ids) {
-        auto* chooser = qobject_cast<PublishHomeworkVC*>(Storyboard::instantiate(
-            PublishHomeworkVC::storyboardName(), PublishHomeworkVC::identifier()));
+        auto* chooser = qobject_cast<ComposeClassChooserScreen*>(Storyboard::instantiate(
+            ComposeClassChooserScreen::storyboardName(), ComposeClassChooserScreen::identifier()));
         chooser->setClassIDs(ids);
         chooser->setDelegate(&listener);
         nav->pushViewController(chooser, false);
@@ -505,8 +505,8 @@ TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitId
 
 TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
 {
-    auto* vc = qobject_cast<NotificationPubishVC*>(Storyboard::instantiate(
-        NotificationPubishVC::storyboardName(), NotificationPubishVC::identifier()));
+    auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+        NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
     ASSERT_TRUE(vc);
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
@@ -561,8 +561,8 @@ TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
     });
     const auto olderPublisher = [this] {
         nav->popToRootViewController(false);
-        auto* vc = qobject_cast<NotificationPubishVC*>(Storyboard::instantiate(
-            NotificationPubishVC::storyboardName(), NotificationPubishVC::identifier()));
+        auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+            NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
         nav->pushViewController(vc, false);
         EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
         return vc;

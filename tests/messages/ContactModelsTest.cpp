@@ -1,11 +1,11 @@
 // The contact models without a window: class and teacher sorting, the letter sections, the
 // cache files (round trip, damaged or foreign files), the search comparison and the moving
 // action row.
-#include "messages/CGContactsTool.h"
 #include "messages/ContactActionRows.h"
+#include "messages/ContactCacheCleaner.h"
 #include "messages/ContactSearchMatcher.h"
 #include "messages/ContactsCache.h"
-#include "messages/ContactsConnector.h"
+#include "messages/ContactsRequests.h"
 #include "platform/Archive.h"
 #include "platform/DurableFile.h"
 
@@ -62,7 +62,7 @@ TEST(ContactSortingTest, ClassesSortByStageGradeAndNumberWithUnnumberedLast)
         classOf(2, "初一", "1班", 1), classOf(1, "小2", "12班", 2),   classOf(1, "小2", "二班", 3),
         classOf(1, "小2", "3班", 4),  classOf(1, "1年级", "03班", 5), classOf(2, "初2", "1班", 6)};
     EXPECT_EQ(
-        names(ContactsConnector::sortClassInfo(classes)),
+        names(ContactsRequests::sortClassInfo(classes)),
         QStringList({"1年级 03班", "小2 3班", "小2 12班", "小2 二班", "初2 1班", "初一 1班"}));
     EXPECT_EQ(ContactsClassInfoModel::gradeNumberFromName("2016级"), 2016);
     EXPECT_EQ(ContactsClassInfoModel::gradeNumberFromName("高2"), 2);
@@ -70,7 +70,7 @@ TEST(ContactSortingTest, ClassesSortByStageGradeAndNumberWithUnnumberedLast)
 
 TEST(ContactSortingTest, TeachersFallIntoLetterSectionsByReading)
 {
-    const TeacherSections sections = ContactsConnector::sortTeacherInfoByPinYin(
+    const TeacherSections sections = ContactsRequests::sortTeacherInfoByPinYin(
         {teacher("王丽"), teacher("Kevin"), teacher("艾米"), teacher("1号校医"), teacher("安静"),
          teacher("kate"), teacher("吴磊")});
     ASSERT_EQ(sections.size(), 27);
@@ -86,12 +86,12 @@ TEST(ContactSortingTest, TeachersFallIntoLetterSectionsByReading)
     EXPECT_EQ(namesIn('W' - 'A'), QStringList({"王丽", "吴磊"}));
     EXPECT_EQ(namesIn(26), QStringList({"1号校医"}));
     EXPECT_EQ(ContactsCache::lettersOf(sections), QStringList({"A", "K", "W", "#"}));
-    EXPECT_EQ(ContactsConnector::sortTeacherInfoByPinYin({}).size(), 27);
+    EXPECT_EQ(ContactsRequests::sortTeacherInfoByPinYin({}).size(), 27);
 }
 
 TEST(ContactSortingTest, ParentsSortByNameAsPlainText)
 {
-    const auto sorted = ContactsConnector::sortContactInfo(
+    const auto sorted = ContactsRequests::sortContactInfo(
         {parent("张伟", "a", 1), parent("Bob", "b", 2), parent("李明", "c", 3)});
     EXPECT_EQ(sorted.at(0).genearch_name, "Bob");
     EXPECT_EQ(sorted.at(1).genearch_name, "张伟"); // U+5F20 before U+674E
@@ -101,8 +101,8 @@ TEST(ContactSortingTest, ParentsSortByNameAsPlainText)
 class ContactsCacheTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CGContactsTool::clearContacts(); }
-    void TearDown() override { CGContactsTool::clearContacts(); }
+    void SetUp() override { ContactCacheCleaner::clearContacts(); }
+    void TearDown() override { ContactCacheCleaner::clearContacts(); }
 };
 
 TEST_F(ContactsCacheTest, ListsRoundTripAndEmptyingMakesThemUnloaded)
@@ -137,7 +137,7 @@ TEST_F(ContactsCacheTest, ListsRoundTripAndEmptyingMakesThemUnloaded)
 
     ASSERT_TRUE(ContactsCache::writeErrorClassInfoList({}));
     EXPECT_FALSE(ContactsCache::readErrorClassInfoList());
-    CGContactsTool::clearTeacherGetParentContacts();
+    ContactCacheCleaner::clearTeacherGetParentContacts();
     EXPECT_FALSE(ContactsCache::readClassBaseInfoList());
     EXPECT_FALSE(ContactsCache::readParentPhoneCallBaseDataSource());
 }

@@ -2,18 +2,18 @@
 // in-process sandbox: first loads with a failing class and its retry, the caches they leave,
 // a parent's failed request that is not cached, the action row's actions, the pickers'
 // hand-over to the chat and the conversation rows.
-#include "messages/CGContactsTool.h"
-#include "messages/CGParentsContactsMultipleChooseViewController.h"
 #include "messages/ClassParentsTable.h"
+#include "messages/ContactCacheCleaner.h"
+#include "messages/ContactSearchScreen.h"
 #include "messages/ContactsCache.h"
+#include "messages/ConversationListScreen.h"
 #include "messages/InternalMessageCell.h"
-#include "messages/InternalMessageListViewController.h"
 #include "messages/MessagesScenes.h"
-#include "messages/ParentsContactsViewController.h"
+#include "messages/ParentContactsScreen.h"
+#include "messages/ParentRecipientPickerScreen.h"
 #include "messages/PhoneCallCell.h"
-#include "messages/SearchContactsViewController.h"
-#include "messages/TeacherContactsMutipleChooseViewController.h"
-#include "messages/TeacherContactsViewController.h"
+#include "messages/TeacherContactsScreen.h"
+#include "messages/TeacherRecipientPickerScreen.h"
 #include "messages/TeacherSectionsTable.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startSandbox(2000));
-        CGContactsTool::clearContacts();
+        ContactCacheCleaner::clearContacts();
         registerMessagesScenes();
         Storyboard::registerScene(QStringLiteral("InternalMessage"),
                                   QStringLiteral("InternalMessageChatViewController"), [] {
@@ -68,7 +68,7 @@ protected:
                                   QStringLiteral("InternalMessageChatViewController"), {});
         PhoneServices::setHandlersForTesting({}, {});
         stopSandbox();
-        CGContactsTool::clearContacts();
+        ContactCacheCleaner::clearContacts();
     }
 
     void logIn(const QString& user)
@@ -109,7 +109,7 @@ protected:
 
     QString alertText() const
     {
-        const auto alerts = XZAlertView::shareInstance().alertViews();
+        const auto alerts = AlertPresenter::shareInstance().alertViews();
         return alerts.isEmpty() ? QString() : alerts.last()->text();
     }
 
@@ -150,7 +150,7 @@ protected:
 TEST_F(ContactScreensTest, TeacherFirstLoadReportsTheFailedClassAndAPullRetriesOnlyIt)
 {
     logIn(QStringLiteral("teacher"));
-    auto* vc = open<TeacherContactsViewController>(TeacherContactsViewController::kIdentifier);
+    auto* vc = open<TeacherContactsScreen>(TeacherContactsScreen::kIdentifier);
     ClassParentsTable* parents = vc->parentsTable();
     ASSERT_TRUE(waitUntil([&] { return alertText().contains(QStringLiteral("个班")); }));
     EXPECT_EQ(alertText(), QStringLiteral("有1个班的联系人拉取失败，请下拉刷新"));
@@ -165,7 +165,7 @@ TEST_F(ContactScreensTest, TeacherFirstLoadReportsTheFailedClassAndAPullRetriesO
     ASSERT_GT(firstClass, 0);
     // The teachers page is there as well, in letter sections.
     ASSERT_TRUE(waitUntil([&] { return !vc->teacherTable()->sections().isEmpty(); }));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 
     server.clearRecords();
     vc->parentContactsRefreshData();
@@ -195,7 +195,7 @@ TEST_F(ContactScreensTest, TeacherFirstLoadReportsTheFailedClassAndAPullRetriesO
     // A second opening is served by the cache files alone.
     nav->popViewController(false);
     server.clearRecords();
-    auto* again = open<TeacherContactsViewController>(TeacherContactsViewController::kIdentifier);
+    auto* again = open<TeacherContactsScreen>(TeacherContactsScreen::kIdentifier);
     ASSERT_TRUE(waitUntil([&] { return again->parentsTable()->numberOfSections() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return !again->teacherTable()->sections().isEmpty(); }));
     // The classes show their counts first; the parents are read in once the page has painted.
@@ -214,7 +214,7 @@ TEST_F(ContactScreensTest, ActionRowCallsTextsAndOpensTheChat)
     QStringList opened;
     PhoneServices::setHandlersForTesting([&](const QString& url) { opened.append(url); },
                                          [] { return false; });
-    auto* vc = open<ParentsContactsViewController>(ParentsContactsViewController::kIdentifier);
+    auto* vc = open<ParentContactsScreen>(ParentContactsScreen::kIdentifier);
     TeacherSectionsTable* table = vc->teacherTable();
     ASSERT_TRUE(waitUntil([&] { return table->tableView()->numberOfSections() > 3; }));
     shoot(QStringLiteral("parent_contacts"));
@@ -240,7 +240,7 @@ TEST_F(ContactScreensTest, ActionRowCallsTextsAndOpensTheChat)
     row->messageBtn()->click();
     ASSERT_TRUE(waitUntil([&] { return !alertText().isEmpty(); }));
     EXPECT_EQ(alertText(), QStringLiteral("设备没有短信功能"));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     row->letterBtn()->click();
     ASSERT_TRUE(chat());
     const QVariantMap model = chat()->property("internalMessageModel").toMap();
@@ -269,7 +269,7 @@ TEST_F(ContactScreensTest, AParentsFailedRequestIsNotCachedAndTheNextOpeningAsks
 {
     logIn(QStringLiteral("parent"));
     server.setHandler(11, 1, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
-    auto* vc = open<ParentsContactsViewController>(ParentsContactsViewController::kIdentifier);
+    auto* vc = open<ParentContactsScreen>(ParentContactsScreen::kIdentifier);
     ASSERT_TRUE(waitUntil([&] { return requestsOf(11, 1) == 1 && requestsIdle(); }));
     ASSERT_TRUE(waitUntil(
         [&] { return !vc->teacherTable()->tableView()->refreshHeader()->isRefreshing(); }));
@@ -277,12 +277,11 @@ TEST_F(ContactScreensTest, AParentsFailedRequestIsNotCachedAndTheNextOpeningAsks
     EXPECT_FALSE(
         ContactsCache::readTeacherSections(ContactsCache::kParentGetTeacherContactsBackup));
     nav->popViewController(false);
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 
     // The picker shares the file: it asks as well, and a success is stored for both.
     sandbox::registerSeedHandlers(server);
-    auto* picker = open<CGParentsContactsMultipleChooseViewController>(
-        CGParentsContactsMultipleChooseViewController::kIdentifier);
+    auto* picker = open<ParentRecipientPickerScreen>(ParentRecipientPickerScreen::kIdentifier);
     ASSERT_TRUE(waitUntil([&] { return requestsOf(11, 1) == 2; }));
     ASSERT_TRUE(waitUntil([&] { return !picker->teacherTableView()->sections().isEmpty(); }));
     const QVariantMap context = contextsOf(11, 1).last();
@@ -298,13 +297,13 @@ TEST_F(ContactScreensTest, AParentsFailedRequestIsNotCachedAndTheNextOpeningAsks
 TEST_F(ContactScreensTest, SearchFindsByPinyinOrNameAndKeepsOneActionRow)
 {
     logIn(QStringLiteral("teacher"));
-    auto* vc = open<TeacherContactsViewController>(TeacherContactsViewController::kIdentifier);
+    auto* vc = open<TeacherContactsScreen>(TeacherContactsScreen::kIdentifier);
     ASSERT_TRUE(waitUntil([&] { return !vc->teacherTable()->sections().isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return vc->parentsTable()->numberOfSections() == 2; }));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     vc->segmentSelected(1);
     vc->navBarButtonItemAction(vc->rightBtnItem());
-    auto* search = qobject_cast<SearchContactsViewController*>(nav->topViewController());
+    auto* search = qobject_cast<ContactSearchScreen*>(nav->topViewController());
     ASSERT_TRUE(search);
     EXPECT_EQ(search->showType(), 0);
 
@@ -341,7 +340,7 @@ TEST_F(ContactScreensTest, SearchFindsByPinyinOrNameAndKeepsOneActionRow)
     nav->popViewController(false);
     vc->segmentSelected(0);
     vc->navBarButtonItemAction(vc->rightBtnItem());
-    search = qobject_cast<SearchContactsViewController*>(nav->topViewController());
+    search = qobject_cast<ContactSearchScreen*>(nav->topViewController());
     ASSERT_TRUE(search);
     EXPECT_EQ(search->showType(), 2);
     search->searchBar()->setText(QStringLiteral("张小"));
@@ -352,16 +351,15 @@ TEST_F(ContactScreensTest, SearchFindsByPinyinOrNameAndKeepsOneActionRow)
 TEST_F(ContactScreensTest, TeacherPickerHandsTheChosenContactsToTheChat)
 {
     logIn(QStringLiteral("teacher"));
-    auto* picker = open<TeacherContactsMutipleChooseViewController>(
-        TeacherContactsMutipleChooseViewController::kIdentifier);
+    auto* picker = open<TeacherRecipientPickerScreen>(TeacherRecipientPickerScreen::kIdentifier);
     ClassParentsTable* parents = picker->parentsTableView();
     ASSERT_TRUE(waitUntil([&] { return parents->numberOfSections() == 2 && requestsIdle(); }));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 
     picker->navBarButtonItemAction(picker->rightBtnItem());
     ASSERT_TRUE(waitUntil([&] { return !alertText().isEmpty(); }));
     EXPECT_EQ(alertText(), QStringLiteral("请至少选择一位联系人"));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 
     // One parent: a single chat with the parent and the child.
     parents->showOrHideSection(0);
@@ -390,7 +388,7 @@ TEST_F(ContactScreensTest, TeacherPickerHandsTheChosenContactsToTheChat)
 
     // The second class, never expanded, chosen whole; and one teacher: a group send of all.
     parents->showOrHideSection(0);
-    auto* header = parents->findChild<CGParentsMutipleHeader*>(QStringLiteral("classHeader1"));
+    auto* header = parents->findChild<PickerClassHeaderView*>(QStringLiteral("classHeader1"));
     ASSERT_TRUE(header);
     header->selectedBtn()->click();
     EXPECT_TRUE(parents->isCollapsed(1));
@@ -412,9 +410,8 @@ TEST_F(ContactScreensTest, TeacherPickerHandsTheChosenContactsToTheChat)
 TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
 {
     logIn(QStringLiteral("parent"));
-    auto* vc = qobject_cast<InternalMessageListViewController*>(
-        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
-                                InternalMessageListViewController::kIdentifier));
+    auto* vc = qobject_cast<ConversationListScreen*>(Storyboard::instantiate(
+        ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
     ASSERT_TRUE(vc);
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
@@ -423,7 +420,7 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
     EXPECT_EQ(context.value("status").toInt(), 2);
     const auto& rows = vc->dataSource();
     ASSERT_GE(rows.size(), 3);
-    EXPECT_TRUE(std::holds_alternative<CGAllTerminalSelResult>(rows.at(0)));
+    EXPECT_TRUE(std::holds_alternative<ChatTerminalModel>(rows.at(0)));
     auto* terminal = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, 0}));
     ASSERT_TRUE(terminal);
     EXPECT_TRUE(terminal->postionLbl()->text().startsWith(QStringLiteral("手表：")));
@@ -446,8 +443,7 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
     // Coming back asks again; "发消息" opens the parent's picker.
     ASSERT_TRUE(waitUntil([&] { return contextsOf(12, 1).size() == 2; }));
     vc->navBarButtonItemAction(vc->rightBtnItem());
-    EXPECT_TRUE(
-        qobject_cast<CGParentsContactsMultipleChooseViewController*>(nav->topViewController()));
+    EXPECT_TRUE(qobject_cast<ParentRecipientPickerScreen*>(nav->topViewController()));
 }
 
 TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeachers)
@@ -469,9 +465,8 @@ TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeache
              QVariantList{QVariantMap{{"imei", ""}}, QVariantMap{{"bind_child_name", "x"}},
                           QVariantMap{{"imei", "86"}, {"bind_child_name", "小明"}}}}};
     });
-    auto* vc = qobject_cast<InternalMessageListViewController*>(
-        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
-                                InternalMessageListViewController::kIdentifier));
+    auto* vc = qobject_cast<ConversationListScreen*>(Storyboard::instantiate(
+        ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
     EXPECT_EQ(contextsOf(12, 1).last().value("is_imei").toInt(), 0);

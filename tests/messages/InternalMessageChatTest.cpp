@@ -3,10 +3,10 @@
 // pictures sent and seen by the other side, the send states with their failures and the
 // user's resend, group sends that reach each person once, voice playback, the input bar that
 // typing does not move, and a picture picked by a tap in the program's own album.
-#include "common/FileTool.h"
-#include "messages/InternalMessageChatViewController.h"
-#include "messages/InternalMessageConnector.h"
-#include "messages/InternalMessageListViewController.h"
+#include "common/TerminalVoiceFiles.h"
+#include "messages/ChatScreen.h"
+#include "messages/ConversationListScreen.h"
+#include "messages/InternalMessageRequests.h"
 #include "messages/MessageCell.h"
 #include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
@@ -27,15 +27,15 @@
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
 #include "support/TestSupport.h"
-#include "ui/CGStatusBtn.h"
+#include "ui/AlbumGridRowCell.h"
+#include "ui/AlbumGridScreen.h"
+#include "ui/AlbumListScreen.h"
+#include "ui/AlbumPicker.h"
+#include "ui/AlbumThumbnailView.h"
 #include "ui/CopyButton.h"
 #include "ui/PhotoBrowser.h"
-#include "ui/TKJAssetGroupViewController.h"
-#include "ui/TKJAssetPickerController.h"
-#include "ui/TKJAssetView.h"
-#include "ui/TKJAssetViewCell.h"
-#include "ui/TKJAssetViewController.h"
-#include "uicore/XZAlertView.h"
+#include "ui/SendStateButton.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,7 @@ namespace
 bool alertShown(const QString& message)
 {
     return waitUntil([&] {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 return true;
             }
@@ -106,13 +106,11 @@ protected:
         session.setSelectedIndexPath(IndexPath{0, 0});
     }
 
-    InternalMessageChatViewController*
-    open(std::function<void(InternalMessageChatViewController*)> configure)
+    ChatScreen* open(std::function<void(ChatScreen*)> configure)
     {
         delete window;
-        auto* chat = static_cast<InternalMessageChatViewController*>(
-            Storyboard::instantiate(InternalMessageChatViewController::kStoryboard,
-                                    InternalMessageChatViewController::kIdentifier));
+        auto* chat = static_cast<ChatScreen*>(
+            Storyboard::instantiate(ChatScreen::kStoryboard, ChatScreen::kIdentifier));
         configure(chat);
         nav = new NavigationController(new ViewController);
         nav->pushViewController(chat, false);
@@ -123,10 +121,9 @@ protected:
         return chat;
     }
 
-    InternalMessageChatViewController* openConversation(const InternalMessageModel& model)
+    ChatScreen* openConversation(const InternalMessageModel& model)
     {
-        return open(
-            [model](InternalMessageChatViewController* c) { c->setInternalMessageModel(model); });
+        return open([model](ChatScreen* c) { c->setInternalMessageModel(model); });
     }
 
     QList<QVariantMap> contextsOf(int command2) const
@@ -141,7 +138,7 @@ protected:
         return contexts;
     }
 
-    static bool hasStoredText(InternalMessageChatViewController* chat, const QString& text)
+    static bool hasStoredText(ChatScreen* chat, const QString& text)
     {
         for (const MessageFrame& f : chat->rows()) {
             if (f.messageDetail() && f.sendState() == 0 && f.messageDetail()->context == text &&
@@ -152,7 +149,7 @@ protected:
         return false;
     }
 
-    static void type(InternalMessageChatViewController* chat, const QString& text)
+    static void type(ChatScreen* chat, const QString& text)
     {
         chat->inputTextView()->setPlainText(text);
     }
@@ -220,14 +217,14 @@ TEST_F(InternalMessageChatTest, PushOpensTheConversationOfTheMessage)
 {
     logIn("teacher");
     std::optional<qint64> received;
-    GetChatMessageListParamModel p;
+    ConversationPageParamModel p;
     p.uid_get = 1001;
     p.uid_send = 1002;
     p.pagesize = 10;
     p.isforward = 1;
     p.begintime = QStringLiteral("2020-08-31 12:11:22");
-    InternalMessageConnector::getMessageDetailWithParam(
-        nullptr, p, [&](const Result<GetChatMessageListResultModel>& r) {
+    InternalMessageRequests::getMessageDetailWithParam(
+        nullptr, p, [&](const Result<ConversationPageModel>& r) {
             for (const MessageDetailModel& m : r.value->messageGetDetialEntityResult) {
                 if (m.get_id != 0) {
                     received = m.get_id;
@@ -236,9 +233,7 @@ TEST_F(InternalMessageChatTest, PushOpensTheConversationOfTheMessage)
         });
     ASSERT_TRUE(waitUntil([&] { return received.has_value(); }));
 
-    auto* chat = open([&](InternalMessageChatViewController* c) {
-        c->setUserinfo({{"original_id", *received}});
-    });
+    auto* chat = open([&](ChatScreen* c) { c->setUserinfo({{"original_id", *received}}); });
     ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty(); }));
     EXPECT_EQ(chat->title(), "张伟");
     EXPECT_EQ(chat->internalMessageModel().uid_get, 1002);
@@ -275,9 +270,8 @@ TEST_F(InternalMessageChatTest, SentTextIsShownFromTheServiceAndReachesTheOtherS
 
     // The teacher's conversation list now starts with this parent, at the message's time.
     waitForRequests();
-    auto* list = qobject_cast<InternalMessageListViewController*>(
-        Storyboard::instantiate(InternalMessageListViewController::kStoryboard,
-                                InternalMessageListViewController::kIdentifier));
+    auto* list = qobject_cast<ConversationListScreen*>(Storyboard::instantiate(
+        ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
     ASSERT_TRUE(list);
     nav->pushViewController(list, false);
     ASSERT_TRUE(waitUntil([&] { return list->page() == 1; }));
@@ -323,7 +317,7 @@ TEST_F(InternalMessageChatTest, FailedTextKeepsItsDraftAndIsSentAgainOnlyByTheUs
         screentest::click(chat->sendBtn());
         EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
         ASSERT_TRUE(waitUntil([&] {
-            return chat->rows().back().sendState() == CGStatusBtn::Failed && requestsIdle();
+            return chat->rows().back().sendState() == SendStateButton::Failed && requestsIdle();
         }));
         EXPECT_EQ(chat->inputTextView()->toPlainText(), draft);
         EXPECT_EQ(contextsOf(5).size(), 1);
@@ -434,13 +428,13 @@ TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSi
                                QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}},
                                QVariantMap{{"gen_id", 50003}, {"genearch_name", "丙"}}};
     const QVariantList teachers{QVariantMap{{"uid", 1003}, {"real_name", "李明"}}};
-    auto* chat = open([&](InternalMessageChatViewController* c) {
+    auto* chat = open([&](ChatScreen* c) {
         c->setChatType(1);
         c->setParentContactsArr(parents);
         c->setTeacherContactsArr(teachers);
     });
     EXPECT_EQ(chat->title(), "甲、乙、丙等4人");
-    EXPECT_EQ(InternalMessageChatViewController::groupTitle({}, teachers.mid(0, 1)), "李明");
+    EXPECT_EQ(ChatScreen::groupTitle({}, teachers.mid(0, 1)), "李明");
     type(chat, QStringLiteral("周五开家长会"));
     screentest::click(chat->sendBtn());
     ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
@@ -466,7 +460,7 @@ TEST_F(InternalMessageChatTest, AParentOfTwoChosenChildrenGetsAGroupMessageOnceA
         QVariantMap{{"gen_id", 1002}, {"genearch_name", "张伟"}, {"child_name", "张小红"}},
         QVariantMap{{"gen_id", 50001}, {"genearch_name", "陈秀英"}}};
     const QVariantList teachers{QVariantMap{{"uid", 1003}, {"real_name", "李明"}}};
-    auto* chat = open([&](InternalMessageChatViewController* c) {
+    auto* chat = open([&](ChatScreen* c) {
         c->setChatType(1);
         c->setParentContactsArr(parents);
         c->setTeacherContactsArr(teachers);
@@ -499,17 +493,17 @@ TEST_F(InternalMessageChatTest, AParentOfTwoChosenChildrenGetsAGroupMessageOnceA
 TEST_F(InternalMessageChatTest, VoiceBubbleDownloadsConvertsAndPlays)
 {
     logIn("teacher");
-    auto* chat = open([](InternalMessageChatViewController* c) { c->setChatType(1); });
-    CGWatchVoiceModel voice;
+    auto* chat = open([](ChatScreen* c) { c->setChatType(1); });
+    TerminalVoiceMessageModel voice;
     voice.url = QStringLiteral("http://127.0.0.1:%1/files/sample.amr").arg(server.httpPort());
     voice.imei = QStringLiteral("860000000000001");
     voice.uid = 2001;
-    voice.state = CGStatusBtn::Failed;
+    voice.state = SendStateButton::Failed;
     MessageFrame frame;
     frame.setVoiceModel(voice); // not local yet: 80 wide, download started
     EXPECT_DOUBLE_EQ(frame.contentBtnF().width(), 80);
-    ASSERT_TRUE(
-        waitUntil([&] { return FileTool::getAutioDurationWitlUrl(voice.url, voice.imei) > 0.9; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return TerminalVoiceFiles::getAutioDurationWitlUrl(voice.url, voice.imei) > 0.9; }));
     frame.setVoiceModel(voice);
     EXPECT_DOUBLE_EQ(frame.contentBtnF().width(), 90);
 
@@ -555,13 +549,13 @@ TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsThe
 
     // Three lines grow the bar upwards; 发送 stays on its bottom line.
     type(chat, QStringLiteral("第一行\n第二行\n第三行"));
-    EXPECT_GT(chat->bottomToolBarHeight(), InternalMessageChatViewController::kInputBarHeight);
+    EXPECT_GT(chat->bottomToolBarHeight(), ChatScreen::kInputBarHeight);
     EXPECT_EQ(chat->sendBtn()->mapTo(window, QPoint()), sendAt);
 
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
     screentest::click(chat->sendBtn());
     ASSERT_TRUE(waitUntil([&] {
-        return !chat->rows().empty() && chat->rows().back().sendState() == CGStatusBtn::Failed;
+        return !chat->rows().empty() && chat->rows().back().sendState() == SendStateButton::Failed;
     }));
     EXPECT_EQ(chat->inputTextView()->toPlainText(), QStringLiteral("第一行\n第二行\n第三行"));
     chat->inputTextView()->clearFocus();
@@ -570,9 +564,7 @@ TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsThe
 TEST_F(InternalMessageChatTest, PushOfAMessageTheServiceDoesNotHaveSaysSo)
 {
     logIn("teacher");
-    auto* chat = open([](InternalMessageChatViewController* c) {
-        c->setUserinfo({{"original_id", 987654321}});
-    });
+    auto* chat = open([](ChatScreen* c) { c->setUserinfo({{"original_id", 987654321}}); });
     EXPECT_TRUE(alertShown(QStringLiteral("该消息不存在或已被删除")));
     waitForRequests();
     EXPECT_TRUE(chat->rows().empty());
@@ -596,24 +588,24 @@ TEST_F(InternalMessageChatTest, AlbumIsTheProgramsOwnAndItsPictureIsSent)
     auto* album = chat->functionToolBar()->findChild<QAbstractButton*>("albumBtn");
     ASSERT_NE(album, nullptr);
     screentest::click(album);
-    auto* picker = window->findChild<TKJAssetPickerController*>();
+    auto* picker = window->findChild<AlbumPicker*>();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(window->findChild<QFileDialog*>(), nullptr);
-    auto* groups = qobject_cast<TKJAssetGroupViewController*>(picker->viewControllers()[0]);
+    auto* groups = qobject_cast<AlbumListScreen*>(picker->viewControllers()[0]);
     groups->reloadGroups();
     groups->openGroup(0);
-    auto* grid = qobject_cast<TKJAssetViewController*>(picker->topViewController());
+    auto* grid = qobject_cast<AlbumGridScreen*>(picker->topViewController());
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->unFirst; }));
     ASSERT_EQ(grid->assets.size(), 1);
     // A tap on the thumbnail goes through the album's checks (format, size) as a user's does.
     grid->tableView()->scrollToRow({0, 0}, TableView::ScrollPosition::Top, false);
-    auto* row = qobject_cast<TKJAssetViewCell*>(grid->tableView()->cellForRow({0, 0}));
+    auto* row = qobject_cast<AlbumGridRowCell*>(grid->tableView()->cellForRow({0, 0}));
     ASSERT_NE(row, nullptr);
     ASSERT_FALSE(row->assetViews().isEmpty());
     screentest::click(row->assetViews().first());
     ASSERT_EQ(grid->indexPathsForSelectedItems.size(), 1);
-    EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+    EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty());
     const size_t before = chat->rows().size();
     auto* finish = picker->navigationBar()->findChild<QToolButton*>("finishButton");
     ASSERT_NE(finish, nullptr);

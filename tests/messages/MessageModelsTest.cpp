@@ -1,9 +1,9 @@
 // The message models' derived values and the request contexts they make: paging bounds from
 // server times, what counts as a picture message, terminal rows without an IMEI, and which
 // keys a send or list context leaves out; an activity's texts as its detail reply gives them.
+#include "messages/ConversationListModel.h"
+#include "messages/ConversationListParamModel.h"
 #include "messages/DetailActivityModel.h"
-#include "messages/GetInterMsgListResutlModel.h"
-#include "messages/GetInternalMessageListParam.h"
 #include "messages/MessageDetailModel.h"
 #include "messages/SendMessageParamModel.h"
 #include "session/BaseUser.h"
@@ -45,7 +45,7 @@ TEST(MessageDetailModel, AnyPicurlsValueMakesAPictureMessage)
     EXPECT_EQ(one.realPicURL(), QUrl("http://h/a.jpg"));
 }
 
-TEST(GetInterMsgListResutlModel, DropsTerminalRowsWithoutImei)
+TEST(ConversationListModel, DropsTerminalRowsWithoutImei)
 {
     const QVariantMap context{
         {"voiceGetListEntity",
@@ -53,7 +53,7 @@ TEST(GetInterMsgListResutlModel, DropsTerminalRowsWithoutImei)
                       QVariantMap{{"imei", ""}}, QVariantMap{{"bind_child_name", "乙"}},
                       QVariantMap{{"imei", "862"}}}},
         {"messageGetListEntity", QVariantList{QVariantMap{{"to_uid_name", "王丽"}}}}};
-    const auto model = GetInterMsgListResutlModel::fromDictionary(context);
+    const auto model = ConversationListModel::fromDictionary(context);
     ASSERT_EQ(model.voiceGetListEntity().size(), 2);
     EXPECT_EQ(model.voiceGetListEntity()[0].imei, "861");
     EXPECT_EQ(model.voiceGetListEntity()[1].imei, "862");
@@ -73,7 +73,7 @@ TEST(MessageParams, UnsetFieldsStayOutOfTheContext)
     session.setUserIndentityArr(BaseUser::IdentityList{
         UserIdentity::fromDictionary({{"uid", "1001"}, {"user_type", 0}, {"school_id", 1}})});
     session.setSelectedIndexPath(IndexPath{0, 0});
-    const QVariantMap list = GetInternalMessageListParam().toDictionary();
+    const QVariantMap list = ConversationListParamModel().toDictionary();
     EXPECT_EQ(list.value("begintime"), "2000-01-01");
     EXPECT_EQ(list.value("uid"), "1001");
     EXPECT_EQ(list.value("uid_child").toLongLong(), 0);

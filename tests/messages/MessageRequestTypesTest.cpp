@@ -1,10 +1,10 @@
 // The notice, contact and message requests against the key types the service reads, for a
 // teacher and a parent whose identities came from the service with their ids as numbers (as
 // the identity reply gives them): every id the user is named by still goes out as text.
-#include "messages/CGNotificationNetwork.h"
-#include "messages/ContactsConnector.h"
-#include "messages/GetInternalMessageListParam.h"
-#include "messages/InternalMessageConnector.h"
+#include "messages/ContactsRequests.h"
+#include "messages/ConversationListParamModel.h"
+#include "messages/InternalMessageRequests.h"
+#include "messages/NoticeRequests.h"
 #include "sandbox/KeyTypes.h"
 #include "session/IdentityServerFixture.h"
 #include "support/TestSupport.h"
@@ -36,20 +36,19 @@ TEST_F(MessageRequestTypesTest, TheScreensRequestsKeepTheServicesKeyTypes)
         // The notice builders' own requests, as the screens send them, reach the service.
         int sent = 0;
         for (int type = 1; type <= 6; ++type) {
-            sent += CGNotificationNetwork::requestList(nullptr, type, 17, QStringLiteral("会"),
-                                                       [](const auto&) {})
+            sent += NoticeRequests::requestList(nullptr, type, 17, QStringLiteral("会"),
+                                                [](const auto&) {})
                         ? 1
                         : 0;
-            CGNotificationNetwork::requestDetail(nullptr, QStringLiteral("5001"), type,
-                                                 [](const auto&) {});
+            NoticeRequests::requestDetail(nullptr, QStringLiteral("5001"), type,
+                                          [](const auto&) {});
             ++sent;
         }
-        CGNotificationNetwork::deleteNotice(nullptr, true, QStringLiteral("7001"),
-                                            [](const WriteResult&) {});
-        CGNotificationNetwork::deleteNotice(nullptr, false, QStringLiteral("5001"),
-                                            [](const WriteResult&) {});
-        CGNotificationNetwork::requestReadStatus(nullptr, QStringLiteral("5001"), 1,
-                                                 [](const auto&) {});
+        NoticeRequests::deleteNotice(nullptr, true, QStringLiteral("7001"),
+                                     [](const WriteResult&) {});
+        NoticeRequests::deleteNotice(nullptr, false, QStringLiteral("5001"),
+                                     [](const WriteResult&) {});
+        NoticeRequests::requestReadStatus(nullptr, QStringLiteral("5001"), 1, [](const auto&) {});
         sent += 3;
         EXPECT_TRUE(
             testsupport::waitUntil([&] { return int(server.receivedRequests().size()) >= sent; }));
@@ -58,14 +57,13 @@ TEST_F(MessageRequestTypesTest, TheScreensRequestsKeepTheServicesKeyTypes)
         // The publish contexts and the conversation list's parameters, as built.
         const QList<QVariantMap> requests{
             request(10, 4,
-                    CGNotificationNetwork::publishContext(false, {}, "正文", "1,2,", {}, true,
-                                                          "2026-12-11 08:00:00", "a.png,b.png,",
-                                                          true, "标题")),
+                    NoticeRequests::publishContext(false, {}, "正文", "1,2,", {}, true,
+                                                   "2026-12-11 08:00:00", "a.png,b.png,", true,
+                                                   "标题")),
             request(10, 5,
-                    CGNotificationNetwork::publishContext(true, "7001", "正文", " ", "3", false,
-                                                          "2026-12-11 08:00:00", {}, false,
-                                                          "标题")),
-            request(12, 1, GetInternalMessageListParam().toDictionary())};
+                    NoticeRequests::publishContext(true, "7001", "正文", " ", "3", false,
+                                                   "2026-12-11 08:00:00", {}, false, "标题")),
+            request(12, 1, ConversationListParamModel().toDictionary())};
         for (const QVariantMap& r : requests) {
             EXPECT_EQ(sandbox::KeyTypes::faults(r), QStringList())
                 << r.value("command").toInt() << "/" << r.value("command2").toInt();
@@ -83,18 +81,18 @@ TEST_F(MessageRequestTypesTest, TheContactRequestsKeepTheServicesKeyTypes)
     const Case cases[] = {
         {1, kParent,
          [](const auto& id) {
-             ContactsConnector::requestParentGetTeachersContactsWithUserIdentity(nullptr, id, 1000,
-                                                                                 0, {});
+             ContactsRequests::requestParentGetTeachersContactsWithUserIdentity(nullptr, id, 1000,
+                                                                                0, {});
          }},
         {2, kTeacher,
          [](const auto& id) {
-             ContactsConnector::requestTeacherGetParentsContactsWithUserIdentity(
+             ContactsRequests::requestTeacherGetParentsContactsWithUserIdentity(
                  nullptr, id, qint64(12), 10000, 0, 3, {});
          }},
         {3, kTeacher,
          [](const auto& id) {
-             ContactsConnector::requestTeacherGetTeachersContactsWithUserIdentity(nullptr, id,
-                                                                                  10000, 0, {});
+             ContactsRequests::requestTeacherGetTeachersContactsWithUserIdentity(nullptr, id, 10000,
+                                                                                 0, {});
          }},
     };
     for (const Case& c : cases) {

@@ -2,16 +2,16 @@
 // load-more after a reload, stepping through a list in the detail (also when a step fails),
 // the icon badge rule, deleting received and own notices, search, a push-opened detail and
 // the read status it opens.
-#include "messages/CGNotificationSearchView.h"
 #include "messages/MessagesScenes.h"
+#include "messages/NoticeDetailScreen.h"
+#include "messages/NoticeListHolder.h"
+#include "messages/NoticeListScreen.h"
+#include "messages/NoticeReadStatusScreen.h"
+#include "messages/NoticeSearchView.h"
 #include "messages/NoticeSession.h"
-#include "messages/NotificationDetailsVC.h"
 #include "messages/NotificationListCell.h"
 #include "messages/NotificationListView.h"
-#include "messages/NotificationReadStatusVC.h"
 #include "messages/NotificationStatusView.h"
-#include "messages/NotificationViewController.h"
-#include "messages/Notification_Single.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -24,9 +24,9 @@
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/ElidedLabel.h"
-#include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
-#include "uicore/XZAlertView.h"
+#include "ui/RowActionButton.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -48,7 +48,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startSandbox());
         registerMessagesScenes();
-        Notification_Single::resetForTesting();
+        NoticeListHolder::resetForTesting();
         nav = new NavigationController(new ViewController);
         window.setRootViewController(nav);
         window.show();
@@ -62,10 +62,10 @@ protected:
         stopSandbox();
     }
 
-    NotificationViewController* openList(const QString& user, int userType)
+    NoticeListScreen* openList(const QString& user, int userType)
     {
         EXPECT_TRUE(noticesession::logInAs(seed, user, userType));
-        auto* vc = qobject_cast<NotificationViewController*>(Storyboard::instantiate(
+        auto* vc = qobject_cast<NoticeListScreen*>(Storyboard::instantiate(
             QStringLiteral("Notification"), QStringLiteral("NotificationViewController")));
         nav->pushViewController(vc, false);
         EXPECT_TRUE(waitUntil([vc] { return vc->page(1) && loaded(vc->page(1)); }));
@@ -78,7 +78,7 @@ protected:
     }
 
     // The page of a segment, selected and loaded.
-    static NotificationListView* showPage(NotificationViewController* vc, int segment)
+    static NotificationListView* showPage(NoticeListScreen* vc, int segment)
     {
         vc->changeSwitch()->setCurrentIndex(segment);
         NotificationListView* page = vc->page(segment);
@@ -103,26 +103,26 @@ protected:
         return contexts;
     }
 
-    NotificationDetailsVC* openRow(NotificationListView* page, int row)
+    NoticeDetailScreen* openRow(NotificationListView* page, int row)
     {
         page->didSelectRow(page->tableView(), IndexPath{0, row});
-        auto* detail = qobject_cast<NotificationDetailsVC*>(nav->topViewController());
+        auto* detail = qobject_cast<NoticeDetailScreen*>(nav->topViewController());
         EXPECT_TRUE(detail && waitUntil([detail] { return detail->detailsModel().has_value(); }));
         waitForRequests();
         return detail;
     }
 
-    static QString shownTitle(NotificationDetailsVC* detail)
+    static QString shownTitle(NoticeDetailScreen* detail)
     {
         return detail->findChild<QLabel*>(QStringLiteral("titleLabel"))->text();
     }
 
-    static QPushButton* link(NotificationDetailsVC* detail, const char* name)
+    static QPushButton* link(NoticeDetailScreen* detail, const char* name)
     {
         return detail->findChild<QPushButton*>(QLatin1String(name));
     }
 
-    void step(NotificationDetailsVC* detail, const char* name)
+    void step(NoticeDetailScreen* detail, const char* name)
     {
         QPushButton* button = link(detail, name);
         ASSERT_TRUE(button);
@@ -134,10 +134,10 @@ protected:
     // Taps the "删除" of the confirmation that is up.
     static bool confirm()
     {
-        if (!waitUntil([] { return !XZAlertView::shareInstance().alertViews().isEmpty(); })) {
+        if (!waitUntil([] { return !AlertPresenter::shareInstance().alertViews().isEmpty(); })) {
             return false;
         }
-        XZAlertViewItem* alert = XZAlertView::shareInstance().alertViews().last();
+        AlertView* alert = AlertPresenter::shareInstance().alertViews().last();
         if (alert->buttons().size() < 2) {
             return false;
         }
@@ -167,7 +167,7 @@ protected:
 
 TEST_F(NoticeScreensTest, PagesLoadTenRowsAtATimeByTheLastRowsCursor)
 {
-    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
     EXPECT_EQ(vc->changeSwitch()->count(), 4);
     EXPECT_EQ(vc->changeSwitch()->currentIndex(), 1);
     const QVariantMap unread = sent(1).value(0);
@@ -214,11 +214,11 @@ TEST_F(NoticeScreensTest, PagesLoadTenRowsAtATimeByTheLastRowsCursor)
 
 TEST_F(NoticeScreensTest, AParentHasNoSentByMePageAndSearchesByTitle)
 {
-    NotificationViewController* vc = openList(QStringLiteral("parent"), 1);
+    NoticeListScreen* vc = openList(QStringLiteral("parent"), 1);
     EXPECT_EQ(vc->changeSwitch()->count(), 3);
     EXPECT_EQ(vc->rightBtnItem()->currentTitle(), QStringLiteral("搜索"));
     vc->navBarButtonItemAction(vc->rightBtnItem());
-    CGNotificationSearchView* search = vc->searhView();
+    NoticeSearchView* search = vc->searhView();
     ASSERT_TRUE(search);
     EXPECT_EQ(search->type(), NotificationListView::SearchReceived);
 
@@ -239,9 +239,9 @@ TEST_F(NoticeScreensTest, AParentHasNoSentByMePageAndSearchesByTitle)
 
     // A result opens its detail; back closes the search first, then the screen.
     search->listView()->didSelectRow(search->listView()->tableView(), IndexPath{0, 0});
-    auto* detail = qobject_cast<NotificationDetailsVC*>(nav->topViewController());
+    auto* detail = qobject_cast<NoticeDetailScreen*>(nav->topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(Notification_Single::shareInstance().type, NotificationListView::SearchReceived);
+    EXPECT_EQ(NoticeListHolder::shareInstance().type, NotificationListView::SearchReceived);
     nav->popViewController(false);
     vc->navBarButtonItemAction(vc->backBtnItem());
     EXPECT_FALSE(vc->searhView());
@@ -250,7 +250,7 @@ TEST_F(NoticeScreensTest, AParentHasNoSentByMePageAndSearchesByTitle)
 
 TEST_F(NoticeScreensTest, ALoadMoreAskedBeforeAReloadIsDropped)
 {
-    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
     NotificationListView* all = showPage(vc, 0);
     ASSERT_EQ(all->listData().size(), 10);
     const QList<NotificationListModel> firstPage = all->listData();
@@ -297,11 +297,11 @@ TEST_F(NoticeScreensTest, LongTitlesEndInAnEllipsisOnTheirOneLine)
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->shownText()), title->width());
     EXPECT_LE(title->geometry().right(), row.width());
 
-    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
     NotificationListView* all = showPage(vc, 0);
-    NotificationDetailsVC* detail = openRow(all, 1);
+    NoticeDetailScreen* detail = openRow(all, 1);
     ASSERT_TRUE(detail);
-    for (NotificationListModel& model : *Notification_Single::shareInstance().allNoti) {
+    for (NotificationListModel& model : *NoticeListHolder::shareInstance().allNoti) {
         model.message_type_name = longTitle;
     }
     step(detail, "nextLink");
@@ -315,10 +315,10 @@ TEST_F(NoticeScreensTest, LongTitlesEndInAnEllipsisOnTheirOneLine)
 
 TEST_F(NoticeScreensTest, TheDetailStepsThroughItsListAndKeepsItsPlaceWhenAStepFails)
 {
-    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
     NotificationListView* all = showPage(vc, 0);
     const QList<NotificationListModel> rows = all->listData();
-    NotificationDetailsVC* detail = openRow(all, 0);
+    NoticeDetailScreen* detail = openRow(all, 0);
     ASSERT_TRUE(detail);
     EXPECT_EQ(shownTitle(detail), rows.at(0).message_type_name);
     EXPECT_FALSE(link(detail, "previousLink"));
@@ -326,18 +326,18 @@ TEST_F(NoticeScreensTest, TheDetailStepsThroughItsListAndKeepsItsPlaceWhenAStepF
     EXPECT_EQ(sent(2).last().value("id").toString(), rows.at(0).notiID);
 
     step(detail, "nextLink");
-    EXPECT_EQ(Notification_Single::shareInstance().selectIndex, 1);
+    EXPECT_EQ(NoticeListHolder::shareInstance().selectIndex, 1);
     EXPECT_EQ(shownTitle(detail), rows.at(1).message_type_name);
     EXPECT_TRUE(link(detail, "previousLink"));
 
     // The step fails: notice, index and the next step stay in agreement.
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
     step(detail, "nextLink");
-    EXPECT_EQ(Notification_Single::shareInstance().selectIndex, 1);
+    EXPECT_EQ(NoticeListHolder::shareInstance().selectIndex, 1);
     EXPECT_EQ(shownTitle(detail), rows.at(1).message_type_name);
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     step(detail, "nextLink");
-    EXPECT_EQ(Notification_Single::shareInstance().selectIndex, 2);
+    EXPECT_EQ(NoticeListHolder::shareInstance().selectIndex, 2);
     EXPECT_EQ(shownTitle(detail), rows.at(2).message_type_name);
 
     step(detail, "previousLink");
@@ -359,14 +359,14 @@ TEST_F(NoticeScreensTest, TheDetailStepsThroughItsListAndKeepsItsPlaceWhenAStepF
 
 TEST_F(NoticeScreensTest, TheBadgeDropsOncePerUnreadNoticeAndNeverBelowZero)
 {
-    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
     NotificationListView* unread = vc->page(1);
     ASSERT_GE(unread->listData().size(), 3);
     const QList<NotificationListModel> unreadRows = unread->listData();
     Application& app = Application::sharedApplication();
     app.setApplicationIconBadgeNumber(2);
 
-    NotificationDetailsVC* detail = openRow(unread, 0);
+    NoticeDetailScreen* detail = openRow(unread, 0);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 1);
     step(detail, "nextLink");
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
@@ -407,7 +407,7 @@ TEST_F(NoticeScreensTest, TheBadgeDropsOncePerUnreadNoticeAndNeverBelowZero)
 
 TEST_F(NoticeScreensTest, DeletingReceivedAndOwnNoticesRemovesThemForGood)
 {
-    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
     NotificationListView* all = showPage(vc, 0);
     const QString first = all->listData().at(0).notiID;
     NotificationListCell* cell = swipeOpen(all, 0);
@@ -440,7 +440,7 @@ TEST_F(NoticeScreensTest, DeletingReceivedAndOwnNoticesRemovesThemForGood)
     cell = swipeOpen(mine, pending);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->offset(), 2 * NotificationListCell::kActionWidth);
-    GGButton_Homework* remove = cell->actions().at(0);
+    RowActionButton* remove = cell->actions().at(0);
     EXPECT_EQ(remove->type, 0);
     EXPECT_EQ(remove->noti_Model.notiID, own);
     EXPECT_TRUE(remove->homework_id.isEmpty());
@@ -465,7 +465,7 @@ TEST_F(NoticeScreensTest, ServiceMarkupShowsAsTextAndARowSentTwiceIsListedOnce)
                               {"get_date", "2026-12-11T08:00:00"}};
         return sandbox::SandboxServer::listContext({row, row});
     });
-    NotificationViewController* vc = openList(QStringLiteral("teacher"), 0);
+    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
     NotificationListView* unread = vc->page(1);
     ASSERT_EQ(unread->listData().size(), 1);
     auto* cell = static_cast<NotificationListCell*>(unread->tableView()->cellForRow({0, 0}));
@@ -479,12 +479,12 @@ TEST_F(NoticeScreensTest, ServiceMarkupShowsAsTextAndARowSentTwiceIsListedOnce)
 TEST_F(NoticeScreensTest, APushForANoticeSinceDeletedShowsTheServicesRefusal)
 {
     ASSERT_TRUE(noticesession::logInAs(seed, QStringLiteral("parent"), 1));
-    auto* detail = qobject_cast<NotificationDetailsVC*>(Storyboard::instantiate(
+    auto* detail = qobject_cast<NoticeDetailScreen*>(Storyboard::instantiate(
         QStringLiteral("Notification"), QStringLiteral("NotificationDetailsVC")));
     detail->setUserinfo({{QStringLiteral("original_id"), QStringLiteral("4999")}});
     nav->pushViewController(detail, false);
     ASSERT_TRUE(waitUntil([] {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->text() == QStringLiteral("通知不存在") ||
                 item->name() == QStringLiteral("通知不存在")) {
                 return true;
@@ -499,10 +499,10 @@ TEST_F(NoticeScreensTest, APushOpensItsNoticeWhoseReadStatusAsksByItsOwnId)
 {
     ASSERT_TRUE(noticesession::logInAs(seed, QStringLiteral("teacher"), 0));
     // The holder still holds an earlier list: the read status must not take its row.
-    Notification_Single::shareInstance().allNoti =
+    NoticeListHolder::shareInstance().allNoti =
         QList<NotificationListModel>{NotificationListModel::fromDictionary(
             {{QStringLiteral("notiID"), QStringLiteral("5001")}})};
-    auto* detail = qobject_cast<NotificationDetailsVC*>(Storyboard::instantiate(
+    auto* detail = qobject_cast<NoticeDetailScreen*>(Storyboard::instantiate(
         QStringLiteral("Notification"), QStringLiteral("NotificationDetailsVC")));
     detail->setUserinfo({{QStringLiteral("original_id"), QStringLiteral("5003")}});
     nav->pushViewController(detail, false);
@@ -513,7 +513,7 @@ TEST_F(NoticeScreensTest, APushOpensItsNoticeWhoseReadStatusAsksByItsOwnId)
     EXPECT_FALSE(shownTitle(detail).isEmpty());
 
     detail->goReadStatusVC();
-    auto* status = qobject_cast<NotificationReadStatusVC*>(nav->topViewController());
+    auto* status = qobject_cast<NoticeReadStatusScreen*>(nav->topViewController());
     ASSERT_TRUE(status);
     waitForRequests();
     ASSERT_EQ(sent(8).size(), 1);
@@ -528,7 +528,7 @@ TEST_F(NoticeScreensTest, APushOpensItsNoticeWhoseReadStatusAsksByItsOwnId)
 
     // Without a notice nothing is asked.
     server.clearRecords();
-    auto* empty = new NotificationReadStatusVC;
+    auto* empty = new NoticeReadStatusScreen;
     nav->pushViewController(empty, false);
     waitForRequests();
     EXPECT_TRUE(sent(8).isEmpty());
@@ -539,7 +539,7 @@ TEST_F(NoticeScreensTest, APushOpensItsNoticeWhoseReadStatusAsksByItsOwnId)
 TEST_F(NoticeScreensTest, TheReadStatusOpenedOfflineShowsTheAlertOverAnEmptyPage)
 {
     ASSERT_TRUE(noticesession::logInAs(seed, QStringLiteral("teacher"), 0));
-    auto* detail = qobject_cast<NotificationDetailsVC*>(Storyboard::instantiate(
+    auto* detail = qobject_cast<NoticeDetailScreen*>(Storyboard::instantiate(
         QStringLiteral("Notification"), QStringLiteral("NotificationDetailsVC")));
     detail->setUserinfo({{QStringLiteral("original_id"), QStringLiteral("5003")}});
     nav->pushViewController(detail, false);
@@ -549,11 +549,11 @@ TEST_F(NoticeScreensTest, TheReadStatusOpenedOfflineShowsTheAlertOverAnEmptyPage
 
     UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
     detail->goReadStatusVC();
-    auto* status = qobject_cast<NotificationReadStatusVC*>(nav->topViewController());
+    auto* status = qobject_cast<NoticeReadStatusScreen*>(nav->topViewController());
     ASSERT_TRUE(status);
     const QString unstable = QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!");
     ASSERT_TRUE(waitUntil([&] {
-        for (XZAlertViewItem* alert : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
             if (alert->text() == unstable) {
                 return true;
             }

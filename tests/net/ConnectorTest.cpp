@@ -3,7 +3,7 @@
 // without a window: the presenter and the session are recording fakes.
 #include "net/Connector.h"
 #include "net/Client.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
@@ -56,8 +56,8 @@ protected:
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
         presenter = RecordingPresenter::install();
         session = FakeRequestSession::install();
-        NetWorkImp::resetForTesting();
-        NetWorkImp::setTimeoutsForTesting(5000, 5000);
+        GateTransport::resetForTesting();
+        GateTransport::setTimeoutsForTesting(5000, 5000);
         ASSERT_TRUE(server.start());
         server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
         Connector::setGateAddress("127.0.0.1", server.gatePort());
@@ -70,7 +70,7 @@ protected:
         processEventsFor(20);
         RecordingPresenter::uninstall();
         FakeRequestSession::uninstall();
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
     }
 
     QStringList alertTexts() const { return presenter->alertTexts(); }
@@ -161,7 +161,7 @@ TEST_F(ConnectorTest, FailuresReachTheBlockAsNetworkErrors)
         {"not UTF-8", [this] { server.queueReplyText("{\"a\":\"\xff\xfe\"}"); }, -6, QString()},
     };
     for (const Case& c : cases) {
-        NetWorkImp::resetForTesting(); // so that gate scripts are used
+        GateTransport::resetForTesting(); // so that gate scripts are used
         c.script();
         OutcomePtr outcome = sendAndWait(request(3, 1));
         EXPECT_FALSE(outcome->reply.has_value()) << c.name;
@@ -195,7 +195,7 @@ TEST_F(ConnectorTest, LargeRepliesParseUpToTheBoundAndAreRefusedBeyondIt)
     twentyMegabytes += R"({}]}"})";
 
     // Generous waits: under the sanitizers on a busy machine a megabyte takes seconds.
-    NetWorkImp::setTimeoutsForTesting(5000, 60000);
+    GateTransport::setTimeoutsForTesting(5000, 60000);
     OutcomePtr big = sendAndWait(request(3, 2), 30000);
     ASSERT_TRUE(big->reply.has_value());
     EXPECT_FALSE(big->error.has_value());
@@ -235,7 +235,7 @@ TEST_F(ConnectorTest, ErrorAlertOnlyWhenAlertsAreOnAndOverlaysAllGo)
     EXPECT_EQ(presenter->indicatorCount(), 0);
 
     server.queueGateReplyText("null");
-    NetWorkImp::resetForTesting();
+    GateTransport::resetForTesting();
     auto loud = std::make_shared<Outcome>();
     Connector::writeDataWithParameter(request(3, 1), recordInto(loud));
     ASSERT_TRUE(waitUntil([&] { return loud->calls.load() == 1; }));
@@ -261,7 +261,7 @@ TEST_F(ConnectorTest, AFailedRequestReachesItsBlockAndThePresenterWithoutAWindow
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presenter->removeAll();
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
         c.script();
         auto outcome = std::make_shared<Outcome>();
         Connector::writeDataWithParameter(request(3, 1), recordInto(outcome));
@@ -474,7 +474,7 @@ TEST_F(ConnectorTest, ParametersThatAreNotJSONAreDroppedSilently)
 TEST_F(ConnectorTest, CancelAllRequestDeliversNothingAndClearsEverything)
 {
     // Long enough that no stalled exchange times out before the cancel, however slow the machine.
-    NetWorkImp::setTimeoutsForTesting(10000, 10000);
+    GateTransport::setTimeoutsForTesting(10000, 10000);
     // More requests than the queue runs at once: some are in their exchange, the rest wait.
     const int running = Client::shareInstance().operationQueue().maxConcurrentOperationCount();
     const int total = running + 3;

@@ -4,7 +4,7 @@
 #include "net/Request.h"
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "net/RequestSerial.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
@@ -51,8 +51,8 @@ protected:
     void SetUp() override
     {
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-        NetWorkImp::resetForTesting();
-        NetWorkImp::setTimeoutsForTesting(5000, 5000);
+        GateTransport::resetForTesting();
+        GateTransport::setTimeoutsForTesting(5000, 5000);
         ASSERT_TRUE(server.start());
         server.setHandler(3, 1, [](const QVariantMap& request) {
             return QVariantMap{{"res", request.value("context").toMap().value("n").toInt()}};
@@ -65,7 +65,7 @@ protected:
         server.stop();
         Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
         processEventsFor(20);
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
     }
 
     // Every request sent so far has been answered and its reply delivered (or dropped).

@@ -104,7 +104,7 @@ TEST_F(BaseUserTest, FullSessionSurvivesSaveAndRestore)
         identity(R"({"uid": 8, "user_type": 1, "uid_child": 99, "child_name": "小明"})")});
     user.setBaseInfo(UserBaseInfo::fromDictionary({{"user_name", "wang"}, {"img", "http://i/1"}}));
     user.setSelectedIndexPath(IndexPath{0, 1});
-    auto rights = std::make_shared<CGPermissionResultModel>();
+    auto rights = std::make_shared<FeatureRightsModel>();
     rights->setContext(QVariantList{qint64(3), qint64(17)});
     user.setPermissionModel(rights);
     user.setIsFreeExperience(true);
@@ -205,7 +205,7 @@ TEST_F(BaseUserTest, ManyIdentitiesAreWrittenOnlyWhenTheyChange)
 
     user.setSelectedIndexPath(IndexPath{0, 7});
     BaseUser::saveBaseUser();
-    user.setPermissionModel(std::make_shared<CGPermissionResultModel>());
+    user.setPermissionModel(std::make_shared<FeatureRightsModel>());
     BaseUser::saveBaseUser();
     EXPECT_EQ(written(), first) << "unchanged identities were written again";
 
@@ -242,8 +242,7 @@ TEST_F(BaseUserTest, ClearKeepsIdentitiesButEndsTheLogin)
     user.setUserIndentityArr(BaseUser::IdentityList{identity(R"({"uid": "7"})")});
     user.setBaseInfo(UserBaseInfo::fromDictionary({{"real_name", "王"}}));
     user.setSelectedIndexPath(IndexPath{0, 0});
-    user.setPermissionModel(
-        CGPermissionResultModel::fromDictionary({{"context", QVariantList{1}}}));
+    user.setPermissionModel(FeatureRightsModel::fromDictionary({{"context", QVariantList{1}}}));
     BaseUser::saveBaseUser();
 
     BaseUser::clearBaseUser();

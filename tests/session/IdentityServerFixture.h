@@ -4,12 +4,12 @@
 // layer reads that session as the app's does; what it shows goes to a recording presenter.
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "session/BaseUser.h"
 #include "session/BaseUserRequestSession.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 
@@ -26,8 +26,8 @@ protected:
         BaseUserRequestSession::install();
         presenter = testsupport::RecordingPresenter::install();
         resetSelections();
-        NetWorkImp::resetForTesting();
-        NetWorkImp::setTimeoutsForTesting(2000, 3000);
+        GateTransport::resetForTesting();
+        GateTransport::setTimeoutsForTesting(2000, 3000);
         ASSERT_TRUE(server.start());
         Connector::setGateAddress("127.0.0.1", server.gatePort());
     }
@@ -39,15 +39,15 @@ protected:
         testsupport::processEventsFor(20);
         testsupport::RecordingPresenter::uninstall();
         RequestSession::install(nullptr);
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
         BaseUser::resetForTesting();
         resetSelections();
     }
 
     static void resetSelections()
     {
-        TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
-        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+        TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
+        for (const QString& key : TeacherSharedSelections::propertyKeys()) {
             info.setNilValueForKey(key);
         }
     }

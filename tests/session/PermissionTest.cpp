@@ -2,8 +2,8 @@
 // rule that a reply for an identity that is no longer current is not stored.
 #include "IdentityServerFixture.h"
 
-#include "session/CGCheckPermission.h"
-#include "session/PermissionConnector.h"
+#include "session/FeatureRights.h"
+#include "session/PermissionRequests.h"
 
 #include <QSemaphore>
 #include <atomic>
@@ -23,20 +23,20 @@ void setRights(const std::optional<QVariantList>& ids)
         BaseUser::shareInstance().setPermissionModel(nullptr);
         return;
     }
-    auto model = std::make_shared<CGPermissionResultModel>();
+    auto model = std::make_shared<FeatureRightsModel>();
     model->setContext(ids);
     BaseUser::shareInstance().setPermissionModel(model);
 }
 
 struct Outcome {
     std::atomic<int> calls{0};
-    std::shared_ptr<CGPermissionResultModel> model;
+    std::shared_ptr<FeatureRightsModel> model;
     std::optional<Error> error;
 };
 
-PermissionConnector::PermissionBlock recordInto(const std::shared_ptr<Outcome>& outcome)
+PermissionRequests::PermissionBlock recordInto(const std::shared_ptr<Outcome>& outcome)
 {
-    return [outcome](const Result<std::shared_ptr<CGPermissionResultModel>>& result) {
+    return [outcome](const Result<std::shared_ptr<FeatureRightsModel>>& result) {
         outcome->model = result.value.value_or(nullptr);
         outcome->error = result.error;
         ++outcome->calls;
@@ -91,7 +91,7 @@ TEST_F(PermissionTest, ChecksMapTypesToItemsAndTellRefusals)
         setRights(c.rights);
         presenter->removeAll();
 
-        EXPECT_EQ(CGCheckPermission::checkPermissionSetting(c.type), c.allowed);
+        EXPECT_EQ(FeatureRights::checkPermissionSetting(c.type), c.allowed);
         EXPECT_EQ(shownAlerts(!c.allowed), c.allowed ? QStringList() : QStringList{"您没有此权限"});
     }
 }
@@ -107,7 +107,7 @@ TEST_F(PermissionTest, NotLoadedTellsTheUserAndLoadsForTheIdentityType)
     // An empty list counts as loaded.
     signIn({kTeacher});
     setRights(QVariantList{});
-    EXPECT_TRUE(CGCheckPermission::isLoadedPermissionInfo());
+    EXPECT_TRUE(FeatureRights::isLoadedPermissionInfo());
     EXPECT_TRUE(shownAlerts(false).isEmpty());
 
     struct Case {
@@ -128,7 +128,7 @@ TEST_F(PermissionTest, NotLoadedTellsTheUserAndLoadsForTheIdentityType)
         signIn({c.identity});
         setRights(std::nullopt);
 
-        EXPECT_FALSE(CGCheckPermission::isLoadedPermissionInfo());
+        EXPECT_FALSE(FeatureRights::isLoadedPermissionInfo());
         EXPECT_EQ(shownAlerts(true), QStringList{"正在加载配置信息"});
         if (c.command2 == 0) {
             testsupport::processEventsFor(100);
@@ -163,7 +163,7 @@ TEST_F(PermissionTest, LoadClearsRightsFirstAndAFailedLoadLeavesThemUnloaded)
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
 
     auto outcome = std::make_shared<Outcome>();
-    PermissionConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
+    PermissionRequests::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
     EXPECT_EQ(BaseUser::shareInstance().permissionModel(), nullptr);
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_TRUE(saved);
@@ -174,7 +174,7 @@ TEST_F(PermissionTest, LoadClearsRightsFirstAndAFailedLoadLeavesThemUnloaded)
     ASSERT_TRUE(outcome->model);
     EXPECT_FALSE(outcome->model->context().has_value());
     EXPECT_EQ(BaseUser::shareInstance().permissionModel(), outcome->model);
-    EXPECT_FALSE(CGCheckPermission::isLoadedPermissionInfo());
+    EXPECT_FALSE(FeatureRights::isLoadedPermissionInfo());
 }
 
 TEST_F(PermissionTest, ContextThatIsNotAListCountsAsLoadedAndGrantsNothing)
@@ -182,11 +182,11 @@ TEST_F(PermissionTest, ContextThatIsNotAListCountsAsLoadedAndGrantsNothing)
     server.setHandler(7, 3, [](const QVariantMap&) { return QVariantMap{}; });
     signIn({kTeacher});
     auto outcome = std::make_shared<Outcome>();
-    PermissionConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
+    PermissionRequests::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
     ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
 
-    EXPECT_TRUE(CGCheckPermission::isLoadedPermissionInfo());
-    EXPECT_FALSE(CGCheckPermission::checkPermissionSetting(16));
+    EXPECT_TRUE(FeatureRights::isLoadedPermissionInfo());
+    EXPECT_FALSE(FeatureRights::checkPermissionSetting(16));
 }
 
 // The teacher identity's rights answer late, after the user switched to the parent identity
@@ -203,12 +203,12 @@ TEST_F(PermissionTest, LateReplyForAnEarlierIdentityIsDropped)
     signIn({kTeacher, kParent}, 0);
 
     auto teacherLoad = std::make_shared<Outcome>();
-    PermissionConnector::TeacherGetPermissionWithBlock(nullptr, recordInto(teacherLoad));
+    PermissionRequests::TeacherGetPermissionWithBlock(nullptr, recordInto(teacherLoad));
     ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 3).size() == 1; }));
 
     BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 1});
     auto parentLoad = std::make_shared<Outcome>();
-    PermissionConnector::parentGetPermissionWithBlock(nullptr, recordInto(parentLoad));
+    PermissionRequests::parentGetPermissionWithBlock(nullptr, recordInto(parentLoad));
     ASSERT_TRUE(waitUntil([&] { return parentLoad->calls.load() == 1; }));
 
     release->release();

@@ -1,6 +1,6 @@
 // Identity, profile and rights records: unset values, the reply mapper's conversions.
-#include "session/CGPermissionResultModel.h"
-#include "session/GenearchAskForLeaveListModel.h"
+#include "session/FeatureRightsModel.h"
+#include "session/LeaveNoteModel.h"
 #include "session/ReplyValue.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
@@ -120,12 +120,12 @@ TEST(UserIdentity, NumberSetterTreatsJsonNullAsNone)
     EXPECT_EQ(identity.school_id().toLongLong(), 0);
 }
 
-TEST(CGPermissionResultModel, ContextComesFromTheReplyListOnly)
+TEST(FeatureRightsModel, ContextComesFromTheReplyListOnly)
 {
-    EXPECT_EQ(CGPermissionResultModel::fromDictionary(reply(R"({"context": [3, 17]})"))->context(),
+    EXPECT_EQ(FeatureRightsModel::fromDictionary(reply(R"({"context": [3, 17]})"))->context(),
               (QVariantList{qint64(3), qint64(17)}));
-    EXPECT_FALSE(CGPermissionResultModel::fromDictionary({})->context());
-    EXPECT_FALSE(CGPermissionResultModel::fromDictionary(reply(R"({"context": null})"))->context());
+    EXPECT_FALSE(FeatureRightsModel::fromDictionary({})->context());
+    EXPECT_FALSE(FeatureRightsModel::fromDictionary(reply(R"({"context": null})"))->context());
 }
 
 // A 32-bit id is read at full width: one that does not fit is none, never its low bits (which
@@ -151,7 +151,7 @@ TEST(ReplyValue, IdsThatDoNotFitThirtyTwoBitsAreNone)
     for (const auto& c : cases) {
         EXPECT_EQ(ReplyValue::int32From(c.value), c.id) << c.value.toString().toStdString();
     }
-    const auto note = GenearchAskForLeaveListModel::fromDictionary(
+    const auto note = LeaveNoteModel::fromDictionary(
         {{"id", qint64(4294967297)}, {"class_id", "2147483648"}, {"status", 1}});
     EXPECT_EQ(note.id, 0);
     EXPECT_EQ(note.class_id, 0);
@@ -162,21 +162,21 @@ TEST(ReplyValue, IdsThatDoNotFitThirtyTwoBitsAreNone)
 // its own), and a missing key leaves its field empty.
 TEST(Records, LeaveNoteReadsItsFieldsAmongOthers)
 {
-    const auto note = GenearchAskForLeaveListModel::fromDictionary({{"a", 1},
-                                                                    {"auditer_name", "王老师"},
-                                                                    {"class_id", 7},
-                                                                    {"end_time", "e"},
-                                                                    {"id", "12"},
-                                                                    {"idx", 9},
-                                                                    {"leave_date", "l"},
-                                                                    {"remark", "发烧"},
-                                                                    {"start_time", "s"},
-                                                                    {"status", 2},
-                                                                    {"student_name", "小明"},
-                                                                    {"tel", 138},
-                                                                    {"uid_auditing", 5},
-                                                                    {"uid_student", 6},
-                                                                    {"zz", "x"}});
+    const auto note = LeaveNoteModel::fromDictionary({{"a", 1},
+                                                      {"auditer_name", "王老师"},
+                                                      {"class_id", 7},
+                                                      {"end_time", "e"},
+                                                      {"id", "12"},
+                                                      {"idx", 9},
+                                                      {"leave_date", "l"},
+                                                      {"remark", "发烧"},
+                                                      {"start_time", "s"},
+                                                      {"status", 2},
+                                                      {"student_name", "小明"},
+                                                      {"tel", 138},
+                                                      {"uid_auditing", 5},
+                                                      {"uid_student", 6},
+                                                      {"zz", "x"}});
     EXPECT_EQ(note.student_name, QStringLiteral("小明"));
     EXPECT_EQ(note.auditer_name, QStringLiteral("王老师"));
     EXPECT_EQ(note.remark, QStringLiteral("发烧"));
@@ -189,7 +189,7 @@ TEST(Records, LeaveNoteReadsItsFieldsAmongOthers)
     EXPECT_EQ(note.status, 2);
     EXPECT_EQ(note.uid_auditing, 5);
     EXPECT_EQ(note.uid_student, 6);
-    const auto sparse = GenearchAskForLeaveListModel::fromDictionary({{"tel", "1"}});
+    const auto sparse = LeaveNoteModel::fromDictionary({{"tel", "1"}});
     EXPECT_EQ(sparse.tel, "1");
     EXPECT_TRUE(sparse.remark.isNull());
     EXPECT_EQ(sparse.id, 0);

@@ -2,11 +2,11 @@
 // class loader's stored lists, the names-and-ids texts, the time buckets and the choice reset.
 #include "IdentityServerFixture.h"
 
-#include "session/ClassListRequest.h"
-#include "session/JDTools.h"
+#include "session/AllClassesText.h"
+#include "session/ClassListRequests.h"
 #include "session/NaturalCompare.h"
-#include "session/PerssionAllClassText.h"
-#include "session/TeacherSelectionRequest.h"
+#include "session/SelectionMarks.h"
+#include "session/TeacherSelectionRequests.h"
 
 #include <atomic>
 #include <optional>
@@ -96,7 +96,7 @@ TEST(GroupClasses, SortsGroupsAndKeepsRepeatedGradeNamesOfOtherTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shape(TeacherSelectionRequest::groupClasses(c.classes)), c.expected);
+        EXPECT_EQ(shape(TeacherSelectionRequests::groupClasses(c.classes)), c.expected);
     }
 }
 
@@ -108,17 +108,17 @@ TEST(TimeBuckets, KeepTheTypeAskedForWithTheAllBucketsEntryInFront)
     };
     const QVariantList rows{row(1, 0, "1130"), row(2, 2, "2130"), row(3, 0, "0930"),
                             row(4, 0, "1730")};
-    const auto names = [](const TeacherPermissionAllInfo::TimeList& buckets) {
+    const auto names = [](const TeacherSharedSelections::TimeList& buckets) {
         QStringList out;
         for (const auto& bucket : buckets) {
             out << QString("%1#%2").arg(bucket->name()).arg(bucket->id());
         }
         return out;
     };
-    EXPECT_EQ(names(TeacherSelectionRequest::bucketsFrom(rows, 0)),
+    EXPECT_EQ(names(TeacherSelectionRequests::bucketsFrom(rows, 0)),
               (QStringList{"全部时段#0", "b3#3", "b1#1", "b4#4"}));
-    EXPECT_EQ(names(TeacherSelectionRequest::bucketsFrom(rows, 2)), (QStringList{"b2#2"}));
-    EXPECT_TRUE(TeacherSelectionRequest::bucketsFrom(rows, 1).isEmpty());
+    EXPECT_EQ(names(TeacherSelectionRequests::bucketsFrom(rows, 2)), (QStringList{"b2#2"}));
+    EXPECT_TRUE(TeacherSelectionRequests::bucketsFrom(rows, 1).isEmpty());
 }
 
 class TeacherSelectionTest : public IdentityServerFixture
@@ -142,7 +142,7 @@ TEST_F(TeacherSelectionTest, ClassListGivesTheRowsAnEmptyListOrTheError)
     std::optional<Result<QVariantList>> got;
     const auto ask = [&] {
         got.reset();
-        ClassListRequest::send(nullptr, [&](const Result<QVariantList>& result) { got = result; });
+        ClassListRequests::send(nullptr, [&](const Result<QVariantList>& result) { got = result; });
         return waitUntil([&] { return got.has_value(); });
     };
 
@@ -173,16 +173,16 @@ TEST_F(TeacherSelectionTest, ClassLoaderStoresIndependentGradeListsAndTheSchoolC
     serveClasses({schoolClass(12, "2班", "一年级", 1), schoolClass(11, "1班", "一年级", 1)});
 
     std::atomic<int> calls{0};
-    TeacherPermissionAllInfo::GradeList delivered;
-    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
-        [&](const TeacherPermissionAllInfo::GradeList& grades) {
+    TeacherSharedSelections::GradeList delivered;
+    TeacherSelectionRequests::requestPermissionInAllClassSuccess(
+        [&](const TeacherSharedSelections::GradeList& grades) {
             delivered = grades;
             ++calls;
         },
         {});
     ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
 
-    TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+    TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
     ASSERT_TRUE(info.persionInGrade());
     ASSERT_EQ(info.persionInGrade()->size(), 2);
     EXPECT_EQ(info.persionInGrade()->at(0)->class_name(), "2班"); // the reply's order
@@ -207,7 +207,7 @@ TEST_F(TeacherSelectionTest, ClassLoaderStoresIndependentGradeListsAndTheSchoolC
     server.clearRecords();
     QString names;
     QString ids;
-    PerssionAllClassText::stringPerssionAllClassAndIdNameSuccess(
+    AllClassesText::stringPermissionAllClassAndIdNameSuccess(
         [&](const QString& n, const QString& i) {
             names = n;
             ids = i;
@@ -223,18 +223,18 @@ TEST_F(TeacherSelectionTest, TeacherWithoutClassesKeepsTheGradeListsAndHearsNoth
     signIn({kSelectionTeacher});
     serveClasses({});
     auto kept = std::make_shared<GradeGroupModel>();
-    TeacherPermissionAllInfo::shareInstance().setTPermissionGradeOriginal(
-        TeacherPermissionAllInfo::GradeList{kept});
+    TeacherSharedSelections::shareInstance().setTPermissionGradeOriginal(
+        TeacherSharedSelections::GradeList{kept});
 
     std::atomic<int> calls{0};
-    TeacherSelectionRequest::requestPerssionInAllClassSuccess(
-        [&](const TeacherPermissionAllInfo::GradeList&) { ++calls; }, {});
+    TeacherSelectionRequests::requestPermissionInAllClassSuccess(
+        [&](const TeacherSharedSelections::GradeList&) { ++calls; }, {});
     ASSERT_TRUE(waitUntil(
-        [] { return TeacherPermissionAllInfo::shareInstance().persionInGrade().has_value(); }));
+        [] { return TeacherSharedSelections::shareInstance().persionInGrade().has_value(); }));
     testsupport::processEventsFor(100);
 
-    EXPECT_TRUE(TeacherPermissionAllInfo::shareInstance().persionInGrade()->isEmpty());
-    EXPECT_EQ(TeacherPermissionAllInfo::shareInstance().TPermissionGradeOriginal()->value(0), kept);
+    EXPECT_TRUE(TeacherSharedSelections::shareInstance().persionInGrade()->isEmpty());
+    EXPECT_EQ(TeacherSharedSelections::shareInstance().TPermissionGradeOriginal()->value(0), kept);
     EXPECT_TRUE(contextsOf(7, 1).isEmpty());
     EXPECT_EQ(calls.load(), 0);
 }
@@ -243,7 +243,7 @@ TEST_F(TeacherSelectionTest, NamesAndIdsStartAtTheOnlyGroup)
 {
     const auto grade = GradeGroupModel::fromDictionary(
         {{"group", QVariantList{schoolClass(11, "1班", "一年级", 1)}}, {"group_name", "一年级"}});
-    const auto [names, ids] = PerssionAllClassText::namesAndIds({grade});
+    const auto [names, ids] = AllClassesText::namesAndIds({grade});
     EXPECT_EQ(names, "一年级1班");
     EXPECT_EQ(ids, "11");
 }
@@ -257,22 +257,22 @@ TEST_F(TeacherSelectionTest, TimeBucketRequestStoresTheListOfItsType)
              QVariantMap{{"id", 8}, {"name", "晚归"}, {"type", 2}, {"time_end", "2130"}}});
     });
     std::atomic<int> calls{0};
-    TeacherSelectionRequest::netWorkRequestTimeBucket(
-        2, [&](const TeacherPermissionAllInfo::TimeList&) { ++calls; }, {});
+    TeacherSelectionRequests::netWorkRequestTimeBucket(
+        2, [&](const TeacherSharedSelections::TimeList&) { ++calls; }, {});
     ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
 
-    const auto stored = TeacherPermissionAllInfo::shareInstance().TPermissionDorTimeIV();
+    const auto stored = TeacherSharedSelections::shareInstance().TPermissionDorTimeIV();
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 3);
     EXPECT_EQ(stored->at(0)->name(), "全部时段");
-    EXPECT_FALSE(TeacherPermissionAllInfo::shareInstance().TPermissionTimeIV().has_value());
+    EXPECT_FALSE(TeacherSharedSelections::shareInstance().TPermissionTimeIV().has_value());
     // "uid" is the login's user id, not the identity's.
     EXPECT_EQ(contextsOf(4, 6).value(0).value("uid").toLongLong(), 1003);
 }
 
 TEST_F(TeacherSelectionTest, ChoiceResetClearsEveryMarkAndTheIdentityResetEveryField)
 {
-    TeacherPermissionAllInfo& info = TeacherPermissionAllInfo::shareInstance();
+    TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
     const auto makeGrade = [] {
         auto grade = GradeGroupModel::fromDictionary(
             {{"group", QVariantList{schoolClass(11, "1班", "一年级", 1)}},
@@ -284,16 +284,16 @@ TEST_F(TeacherSelectionTest, ChoiceResetClearsEveryMarkAndTheIdentityResetEveryF
     };
     const auto original = makeGrade();
     const auto backup = makeGrade();
-    auto bucket = std::make_shared<TeacherChooseTime>();
+    auto bucket = std::make_shared<TimeBucketModel>();
     bucket->setChoose(true);
-    auto dormBucket = std::make_shared<TeacherChooseTime>();
+    auto dormBucket = std::make_shared<TimeBucketModel>();
     dormBucket->setChoose(true);
-    info.setTPermissionGradeOriginal(TeacherPermissionAllInfo::GradeList{original});
-    info.setTPermissionGradeback(TeacherPermissionAllInfo::GradeList{backup});
-    info.setTPermissionTimeIV(TeacherPermissionAllInfo::TimeList{bucket});
-    info.setTPermissionDorTimeIV(TeacherPermissionAllInfo::TimeList{dormBucket});
+    info.setTPermissionGradeOriginal(TeacherSharedSelections::GradeList{original});
+    info.setTPermissionGradeback(TeacherSharedSelections::GradeList{backup});
+    info.setTPermissionTimeIV(TeacherSharedSelections::TimeList{bucket});
+    info.setTPermissionDorTimeIV(TeacherSharedSelections::TimeList{dormBucket});
 
-    JDTools::recoverInitialState();
+    SelectionMarks::recoverInitialState();
     for (const auto& grade : {original, backup}) {
         EXPECT_FALSE(grade->isOpen());
         EXPECT_FALSE(grade->isCheck());
@@ -304,10 +304,10 @@ TEST_F(TeacherSelectionTest, ChoiceResetClearsEveryMarkAndTheIdentityResetEveryF
 
     info.setDailyCurrentDate(QDateTime::currentDateTime());
     info.setSchoolAllClass(QVariantList{1});
-    for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+    for (const QString& key : TeacherSharedSelections::propertyKeys()) {
         EXPECT_TRUE(info.setNilValueForKey(key)) << key.toStdString();
     }
-    EXPECT_EQ(TeacherPermissionAllInfo::propertyKeys().size(), 11);
+    EXPECT_EQ(TeacherSharedSelections::propertyKeys().size(), 11);
     EXPECT_FALSE(info.TPermissionGradeOriginal() || info.TPermissionGradeback() ||
                  info.TPermissionTimeIV() || info.TPermissionDorTimeIV() ||
                  info.dailyCurrentDate() || info.schoolAllClass().isValid());

@@ -1,15 +1,15 @@
 // The exam models and the pieces the exam screens compute without the service: chart texts,
 // history kinds, request parameters, statistics figures, the table's columns, the exam search
 // and the chart pages' file-name rule.
-#include "study/ExamResultsConnector.h"
-#include "study/ExamResultsViewController.h"
+#include "study/ExamEntryModel.h"
+#include "study/ExamRequests.h"
+#include "study/ExamStatisticsScreen.h"
 #include "study/ExamWebPages.h"
-#include "study/GetStudentAllExamInfoOfOneStudyParam.h"
-#include "study/GetStudentAllExamInfoOfOneStudyResultModel.h"
-#include "study/GetStudentExamResultAllSumResultModel.h"
 #include "study/GradeDetailCells.h"
-#include "study/MainGradeModel.h"
-#include "study/TeacherGradeStatisticsViewController.h"
+#include "study/ScoreHistoryParamModel.h"
+#include "study/SubjectScoreHistoryModel.h"
+#include "study/TeacherExamListScreen.h"
+#include "study/TotalScoreHistoryModel.h"
 
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
@@ -29,7 +29,7 @@ QVariantMap entry(const QString& start, const QVariant& result, const QVariant& 
 
 QString subjectChart(const QVariantMap& context)
 {
-    return ExamResultsConnector::historyFromContext(context)->getExamChartInfo();
+    return ExamRequests::historyFromContext(context)->getExamChartInfo();
 }
 } // namespace
 
@@ -58,7 +58,7 @@ TEST(ExamChartText, ScaleScoresAndDatesAsTheReplyGivesThem)
     EXPECT_TRUE(text.contains(R"({'year':"2016-07",'score':90}]})"));
     EXPECT_EQ(text.count(QStringLiteral("{'year'")), 3);
 
-    auto subject = GetStudentAllExamInfoOfOneStudyResultModel::fromDictionary(
+    auto subject = SubjectScoreHistoryModel::fromDictionary(
         {{"examGetAllResultForCoursesEntityResult",
           QVariantList{entry("", 1, 100), entry("", 1, 150), entry("", 1, 120)}}});
     EXPECT_EQ(subject.type().toInt(), 150);
@@ -92,24 +92,23 @@ TEST(ExamChartText, HistoryKindFollowsExamTypeAndEmptyHistoriesGiveNoText)
         if (kind.isValid()) {
             context.insert("ExamType", kind);
         }
-        const auto model = ExamResultsConnector::historyFromContext(context);
-        ASSERT_TRUE(dynamic_cast<GetStudentExamResultAllSumResultModel*>(model.get()));
+        const auto model = ExamRequests::historyFromContext(context);
+        ASSERT_TRUE(dynamic_cast<TotalScoreHistoryModel*>(model.get()));
         EXPECT_EQ(model->getExamChartInfo(),
                   R"({ "Name": "学生乙","Identity": "总分","Type": 540,"Scores": [)"
                   R"({'year':"2016-07-01",'score':480}]})");
     }
-    EXPECT_TRUE(dynamic_cast<GetStudentAllExamInfoOfOneStudyResultModel*>(
-        ExamResultsConnector::historyFromContext({{"ExamType", 2}}).get()));
+    EXPECT_TRUE(dynamic_cast<SubjectScoreHistoryModel*>(
+        ExamRequests::historyFromContext({{"ExamType", 2}}).get()));
     EXPECT_EQ(subjectChart({{"ExamType", 2}}), QString());
-    EXPECT_EQ(
-        ExamResultsConnector::historyFromContext({{"examResultAllSumEntityResult", QVariantList{}}})
-            ->getExamChartInfo(),
-        QString());
+    EXPECT_EQ(ExamRequests::historyFromContext({{"examResultAllSumEntityResult", QVariantList{}}})
+                  ->getExamChartInfo(),
+              QString());
 }
 
 TEST(ExamModels, ListEntriesWithoutTextsReadEmpty)
 {
-    const auto exams = MainGradeModel::listFrom(
+    const auto exams = ExamEntryModel::listFrom(
         {{"examTeacherGetListEntityResult", QVariantList{QVariantMap{{"exam_id", 7}}}}},
         "examTeacherGetListEntityResult");
     ASSERT_EQ(exams.size(), 1);
@@ -138,10 +137,9 @@ TEST(ExamHistoryParam, FieldsFollowIdentityStatisticsAndDetailType)
             UserIdentity::fromDictionary({{"uid", "9"}, {"user_type", c.userType}})};
         BaseUser::shareInstance().setUserIndentityArr(identities);
         BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
-        const QVariantMap d =
-            GetStudentAllExamInfoOfOneStudyParam::studentAllExamInfoOfOneStudyParamWithUid(
-                2001, 1, 3, c.statisticsType, c.detailType)
-                .dictionary();
+        const QVariantMap d = ScoreHistoryParamModel::studentAllExamInfoOfOneStudyParamWithUid(
+                                  2001, 1, 3, c.statisticsType, c.detailType)
+                                  .dictionary();
         EXPECT_EQ(d.value("ExamType"), c.examType) << c.userType << "/" << c.detailType;
         EXPECT_EQ(d.value("ispublished"), c.published) << c.userType << "/" << c.detailType;
         EXPECT_EQ(d.value("uid").toInt(), 2001);
@@ -162,14 +160,13 @@ TEST(GradeStatistics, FiguresSumTheClassesAndWeighTheAverage)
                                                        {"满分人数", 1},
                                                        {"零分人数", 0}});
     };
-    const QStringList figures = TeacherGradeStatisticsViewController::statisticsTexts(
+    const QStringList figures = ExamStatisticsScreen::statisticsTexts(
         {cls(42, 40, 3, 80, 97.5, 41), cls(12, 10, 1, 60, 90, 30.5)});
     EXPECT_EQ(figures, (QStringList{"54  ", "46  ", "50  ", "92.00%  ", "4  ", "4  ", "2  ",
                                     "8.00%  ", "0  ", "76.0  ", "97  ", "30  "}));
 
     // Nobody sat it: rates and the average are 0, not a division by zero.
-    const QStringList none =
-        TeacherGradeStatisticsViewController::statisticsTexts({cls(30, 0, 0, 0, 0, 0)});
+    const QStringList none = ExamStatisticsScreen::statisticsTexts({cls(30, 0, 0, 0, 0, 0)});
     EXPECT_EQ(none.value(3), "0.00%  ");
     EXPECT_EQ(none.value(7), "0.00%  ");
     EXPECT_EQ(none.value(9), "0.0  ");
@@ -196,8 +193,8 @@ TEST(ExamSearch, NamesMatchAnywhereCaseSensitivelyWithWildcards)
         {"a.b(c)", ".b(", true},      {"abc", "a.c", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ExamResultsViewController::nameMatches(QString::fromUtf8(c.name),
-                                                         QString::fromUtf8(c.text)),
+        EXPECT_EQ(TeacherExamListScreen::nameMatches(QString::fromUtf8(c.name),
+                                                     QString::fromUtf8(c.text)),
                   c.matches)
             << c.name << " / " << c.text;
     }

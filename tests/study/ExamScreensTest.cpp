@@ -1,18 +1,18 @@
 // The exam requests and screens against the sandbox: the lists, statistics, class chooser,
 // result table and the chart screens' inputs (the pages themselves run in the app's tests,
 // which load the web engine).
-#include "study/CGExamWebDetailViewController.h"
-#include "study/ChartViewController.h"
+#include "study/ExamChartFirstPageScreen.h"
+#include "study/ExamClassesScreen.h"
+#include "study/ExamRequests.h"
 #include "study/ExamResultsCell.h"
-#include "study/ExamResultsConnector.h"
-#include "study/ExamResultsViewController.h"
+#include "study/ExamResultsTableScreen.h"
+#include "study/ExamStatisticsScreen.h"
 #include "study/GradeChooseClassCell.h"
 #include "study/GradeDetailCells.h"
-#include "study/GradeDetailViewController.h"
-#include "study/ParentGetStudentExamListViewController.h"
+#include "study/ParentExamListScreen.h"
+#include "study/ScoreTrendScreen.h"
 #include "study/StudyScenes.h"
-#include "study/TeacherGradeStatisticsMultiClassViewController.h"
-#include "study/TeacherGradeStatisticsViewController.h"
+#include "study/TeacherExamListScreen.h"
 #include "study/TeacherStatisticsCell.h"
 
 #include "platform/AppWindow.h"
@@ -67,7 +67,7 @@ protected:
     static QStringList alertTexts()
     {
         QStringList texts;
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             texts.append(item->text());
         }
         return texts;
@@ -86,15 +86,14 @@ TEST_F(ExamScreensTest, ListRequestsCarryTheirFixedValuesAndLeaveTheIdentityAlon
     int replies = 0;
     auto count = [&](const auto&) { ++replies; };
     // The exam list as a teacher asks it, with the parent's session identity.
-    ExamResultsConnector::requestExamResultsWithUserIdentity(nullptr, identity, 0, "3000-01-01", 0,
-                                                             65535, count);
-    ExamResultsConnector::requestExamResultsWithUserIdentity(nullptr, identity, 1, "2020-01-01", 2,
-                                                             5, count);
-    ExamResultsConnector::requestParentGetStudentExamListWithUserIdentity(nullptr, identity, count);
-    MainGradeModel exam;
+    ExamRequests::requestExamResultsWithUserIdentity(nullptr, identity, 0, "3000-01-01", 0, 65535,
+                                                     count);
+    ExamRequests::requestExamResultsWithUserIdentity(nullptr, identity, 1, "2020-01-01", 2, 5,
+                                                     count);
+    ExamRequests::requestParentGetStudentExamListWithUserIdentity(nullptr, identity, count);
+    ExamEntryModel exam;
     exam.exam_id = 300;
-    ExamResultsConnector::requestGradeStatisticsWithUserIdentity(nullptr, identity, 1, exam, 4, 7,
-                                                                 count);
+    ExamRequests::requestGradeStatisticsWithUserIdentity(nullptr, identity, 1, exam, 4, 7, count);
     ASSERT_TRUE(waitUntil([&] { return replies == 4; }, 5000));
 
     // The 0 went into the request only; the identity the session archives keeps its class.
@@ -127,7 +126,7 @@ TEST_F(ExamScreensTest, ListRequestsCarryTheirFixedValuesAndLeaveTheIdentityAlon
 TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
 {
     ASSERT_NO_FATAL_FAILURE(studysession::logIn("teacher"));
-    auto* list = new ExamResultsViewController;
+    auto* list = new TeacherExamListScreen;
     nav->pushViewController(list, false);
     ASSERT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty(); }, 5000));
     EXPECT_EQ(list->tableView()->numberOfRows(0), list->dataSource().size());
@@ -139,7 +138,7 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     list->searchBar()->insert("月考"); // typed text arrives as a text change
     ASSERT_GE(list->searchResultArr().size(), 2);
     EXPECT_EQ(list->tableView()->numberOfRows(0), list->searchResultArr().size());
-    const MainGradeModel chosen = list->searchResultArr().first();
+    const ExamEntryModel chosen = list->searchResultArr().first();
     EXPECT_NE(chosen.exam_id, list->dataSource().first().exam_id);
     list->searchBar()->setText("不存在的考试");
     EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
@@ -147,7 +146,7 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     list->searchBar()->setText("月考");
 
     tap(list->tableView(), 0);
-    auto* statistics = top<TeacherGradeStatisticsViewController>();
+    auto* statistics = top<ExamStatisticsScreen>();
     ASSERT_TRUE(statistics);
     EXPECT_EQ(statistics->gradeModel().exam_id, chosen.exam_id);
     ASSERT_TRUE(
@@ -159,7 +158,7 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     EXPECT_TRUE(statistics->tiles()[9]->numberLbl()->text().endsWith("  "));
 
     statistics->checkDetailInfoBtnClicked();
-    auto* chooser = top<TeacherGradeStatisticsMultiClassViewController>();
+    auto* chooser = top<ExamClassesScreen>();
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->statisticsType(), 1);
     ASSERT_EQ(chooser->tableView()->numberOfRows(0), 2);
@@ -170,7 +169,7 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
               QStringLiteral("实际参考人数：%1").arg(secondClass.realPersonNum.toInt()));
 
     tap(chooser->tableView(), 1);
-    auto* page = top<CGExamWebDetailViewController>();
+    auto* page = top<ExamChartFirstPageScreen>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->type(), 0);
     EXPECT_EQ(page->baseUrlStr(), QStringLiteral("examid=%1&classid=%2&sourcetype=1")
@@ -181,8 +180,8 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
 TEST_F(ExamScreensTest, StatisticsOpenedByAPushUseItsExamAndOneClassOpensThePage)
 {
     ASSERT_NO_FATAL_FAILURE(studysession::logIn("multi")); // a teacher of one class
-    auto* statistics = new TeacherGradeStatisticsViewController;
-    MainGradeModel handed;
+    auto* statistics = new ExamStatisticsScreen;
+    ExamEntryModel handed;
     handed.exam_id = 301;
     statistics->setGradeModel(handed);
     statistics->setUserinfo({{"original_id", "306"}, {"msg_type", 4}});
@@ -194,7 +193,7 @@ TEST_F(ExamScreensTest, StatisticsOpenedByAPushUseItsExamAndOneClassOpensThePage
     EXPECT_EQ(statistics->statisticsType(), 0);
     EXPECT_EQ(statistics->examNameLbl()->text(), "上学期期末考试一年级(2)班");
     statistics->checkDetailInfoBtnClicked();
-    auto* page = top<CGExamWebDetailViewController>();
+    auto* page = top<ExamChartFirstPageScreen>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->baseUrlStr(), "examid=306&classid=102&sourcetype=1");
 }
@@ -202,7 +201,7 @@ TEST_F(ExamScreensTest, StatisticsOpenedByAPushUseItsExamAndOneClassOpensThePage
 TEST_F(ExamScreensTest, ClassTableOpensAStudentAndChartsAskTheRightHistory)
 {
     ASSERT_NO_FATAL_FAILURE(studysession::logIn("teacher"));
-    auto* table = new GradeDetailViewController;
+    auto* table = new ExamResultsTableScreen;
     table->setDetailType(1);
     table->setTeacherGreadeStatistics(TeacherGradeStatistics::fromDictionary(
         {{"class_id", 101}, {"exam_id", 300}, {"exam_name", "期中考试"}}));
@@ -216,7 +215,7 @@ TEST_F(ExamScreensTest, ClassTableOpensAStudentAndChartsAskTheRightHistory)
 
     // A joint exam's row asks for the total-score history and opens the chart with its text.
     QTest::mouseClick(row->chartBtn(), Qt::LeftButton);
-    auto* chart = top<ChartViewController>();
+    auto* chart = top<ScoreTrendScreen>();
     ASSERT_TRUE(chart);
     const auto history = studysession::contexts(server, 6, 5);
     ASSERT_EQ(history.size(), 1);
@@ -228,7 +227,7 @@ TEST_F(ExamScreensTest, ClassTableOpensAStudentAndChartsAskTheRightHistory)
     nav->popViewController(false);
 
     tap(table->tableView(), 0);
-    auto* student = top<GradeDetailViewController>();
+    auto* student = top<ExamResultsTableScreen>();
     ASSERT_TRUE(student && student != table);
     EXPECT_EQ(student->detailType(), 2);
     ASSERT_TRUE(waitUntil([student] { return !student->studentRows().isEmpty(); }, 5000));
@@ -253,14 +252,14 @@ TEST_F(ExamScreensTest, ClassTableOpensAStudentAndChartsAskTheRightHistory)
 TEST_F(ExamScreensTest, ChartsOfKindsWithoutHistoryAlertAndAskNothing)
 {
     ASSERT_NO_FATAL_FAILURE(studysession::logIn("teacher"));
-    auto* table = new GradeDetailViewController;
+    auto* table = new ExamResultsTableScreen;
     table->setDetailType(1);
     table->setTeacherGreadeStatistics(TeacherGradeStatistics::fromDictionary(
         {{"class_id", 101}, {"exam_id", 303}, {"exam_name", "综合能力练习"}}));
     nav->pushViewController(table, false);
     ASSERT_TRUE(waitUntil([table] { return !table->classRows().isEmpty(); }, 5000));
     ASSERT_EQ(table->classRows().first().study_name, "多科目");
-    XZAlertView::setAutoDismissDelayForTesting(5000); // long enough to be read back
+    AlertPresenter::setAutoDismissDelayForTesting(5000); // long enough to be read back
     table->chartBtnClicked(0);
     EXPECT_TRUE(waitUntil([] { return alertTexts().contains("无该类型成绩统计"); }, 2000));
     waitForRequests();
@@ -271,7 +270,7 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
 {
     ASSERT_NO_FATAL_FAILURE(studysession::logIn("parent"));
     const auto identity = BaseUser::shareInstance().userIdentity();
-    auto* list = new ParentGetStudentExamListViewController;
+    auto* list = new ParentExamListScreen;
     nav->pushViewController(list, false);
     ASSERT_TRUE(
         waitUntil([list] { return !list->dataSource().isEmpty() && !list->isLoading(); }, 5000));
@@ -282,12 +281,12 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
         }
     }
     ASSERT_GE(unpublished, 0);
-    auto* row = static_cast<ParentGetStudentExamListCell*>(cell(list->tableView(), unpublished));
+    auto* row = static_cast<ParentExamCell*>(cell(list->tableView(), unpublished));
     EXPECT_EQ(row->statusLbl()->text(), "未发布");
     EXPECT_TRUE(row->statusLbl()->styleSheet().contains("102,102,102"));
 
     tap(list->tableView(), 0);
-    auto* page = top<CGExamWebDetailViewController>();
+    auto* page = top<ExamChartFirstPageScreen>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->type(), 1);
     EXPECT_EQ(page->baseUrlStr(), QStringLiteral("examid=%1&uid=%2&sourcetype=1")
@@ -296,7 +295,7 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
     nav->popViewController(false);
 
     // A push about exam 300: the child's results, titled with the child's class.
-    auto* detail = new GradeDetailViewController;
+    auto* detail = new ExamResultsTableScreen;
     detail->setUserinfo({{"original_id", 300}, {"msg_type", 4}});
     nav->pushViewController(detail, false);
     ASSERT_TRUE(waitUntil(
@@ -312,7 +311,7 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
     // An exam marked 未发布 has no scores yet.
     nav->popViewController(false);
     server.clearRecords();
-    auto* unpublishedExam = new GradeDetailViewController;
+    auto* unpublishedExam = new ExamResultsTableScreen;
     unpublishedExam->setUserinfo({{"original_id", 302}, {"msg_type", 4}});
     nav->pushViewController(unpublishedExam, false);
     ASSERT_TRUE(waitUntil([&] { return !studysession::contexts(server, 6, 2).isEmpty(); }));

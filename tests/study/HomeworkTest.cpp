@@ -2,7 +2,7 @@
 // (classes 101 and 201) and the seed parent.
 #include "common/Tools.h"
 #include "messages/ComposeScenes.h"
-#include "messages/PublishViewController.h"
+#include "messages/ComposeScreen.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -13,29 +13,29 @@
 #include "platform/TableView.h"
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
-#include "session/CGHomework_single.h"
-#include "session/CGPermissionResultModel.h"
-#include "session/Homework_Single.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/FeatureRightsModel.h"
+#include "session/HomeworkListsHolder.h"
+#include "session/SubjectCache.h"
+#include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
-#include "study/CGHomeworkFiltrateViewController.h"
-#include "study/CGHomeworkNetwork.h"
-#include "study/CGHomeworkViewController.h"
-#include "study/CGHomework_Main_Cell.h"
-#include "study/CGHomework_Teacher_View.h"
-#include "study/HomeworkDetailsVC.h"
+#include "study/ClassHubScreen.h"
+#include "study/HomeworkActionPopupView.h"
+#include "study/HomeworkDayScreen.h"
+#include "study/HomeworkDetailScreen.h"
+#include "study/HomeworkFilterScreen.h"
+#include "study/HomeworkListScreen.h"
+#include "study/HomeworkPublishScreen.h"
+#include "study/HomeworkRequests.h"
+#include "study/HomeworkRowCell.h"
 #include "study/HomeworkSelectTimeView.h"
-#include "study/HomeworkViewController.h"
-#include "study/Homework_Teacher_MainVC.h"
-#include "study/PublishHomework_Main_VC.h"
 #include "study/StudyScenes.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/SeedLogIn.h"
 #include "support/WriteMessages.h"
-#include "ui/GGButton_Homework.h"
-#include "ui/GGView_AddImage.h"
-#include "ui/XZDatePicker.h"
-#include "uicore/XZAlertView.h"
+#include "ui/EndlessDatePicker.h"
+#include "ui/PictureStripView.h"
+#include "ui/RowActionButton.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,10 +75,10 @@ protected:
 
     static void clearCaches()
     {
-        Homework_Single::deleDatasource_all();
-        CGHomework_single::deleDataSource();
-        auto& info = TeacherPermissionAllInfo::shareInstance();
-        for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+        HomeworkListsHolder::deleDatasource_all();
+        SubjectCache::deleDataSource();
+        auto& info = TeacherSharedSelections::shareInstance();
+        for (const QString& key : TeacherSharedSelections::propertyKeys()) {
             info.setNilValueForKey(key);
         }
     }
@@ -89,21 +89,21 @@ protected:
     {
         ASSERT_TRUE(testsupport::logInSeedIdentity(sandbox::SeedData(), user, userType));
         BaseUser& session = BaseUser::shareInstance();
-        auto rights = std::make_shared<CGPermissionResultModel>();
+        auto rights = std::make_shared<FeatureRightsModel>();
         rights->setContext(QVariantList{19, 22});
         session.setPermissionModel(rights);
     }
 
-    CGHomeworkViewController* openList()
+    HomeworkListScreen* openList()
     {
-        auto* list = qobject_cast<CGHomeworkViewController*>(Storyboard::instantiate(
-            CGHomeworkViewController::storyboardName(), CGHomeworkViewController::identifier()));
+        auto* list = qobject_cast<HomeworkListScreen*>(Storyboard::instantiate(
+            HomeworkListScreen::storyboardName(), HomeworkListScreen::identifier()));
         nav->pushViewController(list, false);
         EXPECT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty() && requestsIdle(); }));
         return list;
     }
 
-    static QStringList ids(const CGHomeworkViewController* list)
+    static QStringList ids(const HomeworkListScreen* list)
     {
         QStringList out;
         for (const auto& m : list->dataSource()) {
@@ -114,7 +114,7 @@ protected:
 
     static bool alertShows(const QString& message)
     {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 return true;
             }
@@ -124,7 +124,7 @@ protected:
 
     static void tapAlertButton(const QString& message, int index)
     {
-        for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
             if (item->name() == message || item->text() == message) {
                 item->buttons().at(index)->click();
                 return;
@@ -172,7 +172,7 @@ protected:
                         const QString& pictures = QString())
     {
         std::optional<WriteResult> result;
-        CGHomeworkNetwork::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+        HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
             nullptr, modify, id, text, classIds, subjects, false, QString(), pictures,
             [&](const WriteResult& r) { result = r; });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
@@ -201,13 +201,13 @@ TEST_F(HomeworkTest, ListContextKeepsOneDigitClassesAndNullsAnEmptyDay)
     };
     for (const auto& c : cases) {
         const QVariantMap context =
-            CGHomeworkNetwork::listContext(c.userType, 1, c.classIds, c.date, QString());
+            HomeworkRequests::listContext(c.userType, 1, c.classIds, c.date, QString());
         EXPECT_EQ(context.value("class_ids").toString(), c.wantClassIds) << c.classIds;
         EXPECT_EQ(context.value("time_begin"), c.wantBegin) << c.date;
         EXPECT_EQ(context.value("index").toInt(), 1);
         EXPECT_EQ(context.value("size").toInt(), 10);
     }
-    const QVariantMap parent = CGHomeworkNetwork::listContext(1, 1, "5", "", "");
+    const QVariantMap parent = HomeworkRequests::listContext(1, 1, "5", "", "");
     EXPECT_EQ(parent.value("pageindex").toInt(), 0);
     EXPECT_TRUE(parent.value("get_date").isNull());
     EXPECT_FALSE(parent.contains("class_ids"));
@@ -220,8 +220,8 @@ TEST_F(HomeworkTest, AnIdentityNeitherTeacherNorParentGetsAFailedListInsteadOfSi
     ASSERT_TRUE(type != 0 && type != 1);
     bool called = false;
     bool ok = true;
-    CGHomeworkNetwork::homework_network_listWithPageindex(
-        nullptr, 1, QString(), QString(), QString(), [&](bool o, const CGHomeworkNetwork::Models&) {
+    HomeworkRequests::homework_network_listWithPageindex(
+        nullptr, 1, QString(), QString(), QString(), [&](bool o, const HomeworkRequests::Models&) {
             called = true;
             ok = o;
         });
@@ -233,10 +233,10 @@ TEST_F(HomeworkTest, AParentsSubjectsComeFromTheChildOncePerName)
 {
     logInAs(QStringLiteral("parent"), 1);
     server.clearRecords();
-    CGHomeworkNetwork::Models subjects;
+    HomeworkRequests::Models subjects;
     bool done = false;
-    CGHomeworkNetwork::homework_network_subjectWithblock(
-        nullptr, [&](bool ok, const CGHomeworkNetwork::Models& m) {
+    HomeworkRequests::homework_network_subjectWithblock(
+        nullptr, [&](bool ok, const HomeworkRequests::Models& m) {
             EXPECT_TRUE(ok);
             subjects = m;
             done = true;
@@ -251,8 +251,8 @@ TEST_F(HomeworkTest, AParentsSubjectsComeFromTheChildOncePerName)
     // A second ask is answered from the cache.
     server.clearRecords();
     done = false;
-    CGHomeworkNetwork::homework_network_subjectWithblock(
-        nullptr, [&](bool, const CGHomeworkNetwork::Models& m) {
+    HomeworkRequests::homework_network_subjectWithblock(
+        nullptr, [&](bool, const HomeworkRequests::Models& m) {
             EXPECT_EQ(m.size(), 4);
             done = true;
         });
@@ -280,13 +280,13 @@ TEST_F(HomeworkTest, ARefusedPublishOrModifyIsReportedAsFailed)
 TEST_F(HomeworkTest, TheTeachersListPagesWithoutRepeatingRowsAndDeletesByHomework)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     ASSERT_EQ(list->dataSource().size(), 10);
     EXPECT_EQ(lastContext(5, 2).value("index").toInt(), 1);
 
     // Deleting a row leaves 9: the next page is page 1 again, whose rows are listed already
     // except the one that moved up into it.
-    GGButton_Homework button;
+    RowActionButton button;
     button.type = 0;
     for (const auto& m : list->dataSource()) {
         if (m->uid_send == BaseUser::shareInstance().userIdentity()->uid()) {
@@ -313,7 +313,7 @@ TEST_F(HomeworkTest, TheTeachersListPagesWithoutRepeatingRowsAndDeletesByHomewor
 TEST_F(HomeworkTest, DeleteRemovesTheHomeworkAskedForEvenAfterTheListWasReloaded)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     // The newest own row with a delete button.
     int row = -1;
     const QString uid = BaseUser::shareInstance().userIdentity()->uid();
@@ -325,7 +325,7 @@ TEST_F(HomeworkTest, DeleteRemovesTheHomeworkAskedForEvenAfterTheListWasReloaded
     }
     ASSERT_GE(row, 0);
     const QString target = list->dataSource().at(row)->homework_id;
-    GGButton_Homework button;
+    RowActionButton button;
     button.type = 0;
     button.rowIndex = row;
     button.homework_id = target;
@@ -352,11 +352,11 @@ TEST_F(HomeworkTest, DeleteRemovesTheHomeworkAskedForEvenAfterTheListWasReloaded
 TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditingChangesIt)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     list->navBarButtonItemAction(list->rightBtnItem());
     ASSERT_TRUE(list->teacher_search_view() && list->teacher_search_view()->isVisible());
     list->teacher_search_view()->publishButton()->click();
-    auto* compose = qobject_cast<PublishViewController*>(nav->topViewController());
+    auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController());
     ASSERT_TRUE(compose);
     EXPECT_EQ(compose->controllerType(), 1);
     compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("两班"),
@@ -383,11 +383,11 @@ TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditing
     const QString id = list->dataSource().first()->homework_id;
 
     // Edit: the compose screen loads the homework, then sends the change.
-    GGButton_Homework edit;
+    RowActionButton edit;
     edit.type = 1;
     edit.homework_id = id;
     list->deleteOrEditHomeworkWithButton(&edit);
-    compose = qobject_cast<PublishViewController*>(nav->topViewController());
+    compose = qobject_cast<ComposeScreen*>(nav->topViewController());
     ASSERT_TRUE(compose);
     ASSERT_TRUE(waitUntil([&] { return compose->chooseGradeId() == QStringLiteral("101,201"); }));
     EXPECT_EQ(compose->saveChooseCustomGroups(), "1,2");
@@ -405,12 +405,12 @@ TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditing
 TEST_F(HomeworkTest, AParentsRowLowersTheBadgeOnlyWhenItWasUnread)
 {
     logInAs(QStringLiteral("parent"), 1);
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     ASSERT_EQ(list->dataSource().first()->status, "0");
     Application::sharedApplication().setApplicationIconBadgeNumber(3);
     for (int round = 0; round < 2; ++round) {
         list->didSelectRow(list->tableView(), IndexPath{0, 0});
-        auto* detail = qobject_cast<HomeworkDetailsVC*>(nav->topViewController());
+        auto* detail = qobject_cast<HomeworkDetailScreen*>(nav->topViewController());
         ASSERT_TRUE(detail);
         ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
         nav->popViewController(false);
@@ -426,10 +426,10 @@ TEST_F(HomeworkTest, AParentsRowLowersTheBadgeOnlyWhenItWasUnread)
 TEST_F(HomeworkTest, ATypeThreePushOpensTheDetailOfItsHomework)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     const auto row = list->dataSource().first();
-    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
-        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    auto* detail = qobject_cast<HomeworkDetailScreen*>(Storyboard::instantiate(
+        HomeworkDetailScreen::storyboardName(), HomeworkDetailScreen::identifier()));
     detail->setUserinfo({{"type", 3}, {"original_id", row->homework_id.toInt()}});
     nav->pushViewController(detail, false);
     ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
@@ -437,7 +437,7 @@ TEST_F(HomeworkTest, ATypeThreePushOpensTheDetailOfItsHomework)
     EXPECT_EQ(lastContext(5, 7).value("mes_send_id").toInt(), row->homework_id.toInt());
     auto* subject = detail->content()->findChild<QLabel*>("subjectLabel");
     ASSERT_TRUE(subject);
-    EXPECT_EQ(subject->text(), HomeworkDetailsVC::subjectText(detail->model()->study_names));
+    EXPECT_EQ(subject->text(), HomeworkDetailScreen::subjectText(detail->model()->study_names));
     EXPECT_FALSE(subject->text().endsWith(','));
     ASSERT_TRUE(waitUntil([detail] {
         auto* classes = detail->content()->findChild<QLabel*>("classLabel");
@@ -448,8 +448,8 @@ TEST_F(HomeworkTest, ATypeThreePushOpensTheDetailOfItsHomework)
 TEST_F(HomeworkTest, APushForAHomeworkSinceDeletedSaysSo)
 {
     logInAs(QStringLiteral("parent"), 1);
-    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
-        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    auto* detail = qobject_cast<HomeworkDetailScreen*>(Storyboard::instantiate(
+        HomeworkDetailScreen::storyboardName(), HomeworkDetailScreen::identifier()));
     detail->setUserinfo({{"type", 3}, {"original_id", 999999}});
     nav->pushViewController(detail, false);
     EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业不存在")); }));
@@ -459,17 +459,17 @@ TEST_F(HomeworkTest, APushForAHomeworkSinceDeletedSaysSo)
 TEST_F(HomeworkTest, ACellIgnoresClassNamesAskedForTheHomeworkItShowedBefore)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    CGHomework_Main_Cell cell(CGHomework_Main_Cell::identifierFor(true, false));
-    auto first = std::make_shared<CGHomeworkModel>();
+    HomeworkRowCell cell(HomeworkRowCell::identifierFor(true, false));
+    auto first = std::make_shared<HomeworkRowModel>();
     first->classIDs = QStringLiteral("101");
     cell.setModel(first); // the class list is not loaded yet: the answer comes later
     EXPECT_EQ(cell.subjectLabel()->text(), "查询中...");
-    Homework_Single::shareInstance().setAllClass(
+    HomeworkListsHolder::shareInstance().setAllClass(
         QVariantList{QVariantMap{{"group_name", "二年级"},
                                  {"group", QVariantList{QVariantMap{{"class_id", "201"},
                                                                     {"class_name", "二年级(1)班"},
                                                                     {"grade_name", "二年级"}}}}}});
-    auto second = std::make_shared<CGHomeworkModel>();
+    auto second = std::make_shared<HomeworkRowModel>();
     second->classIDs = QStringLiteral("201");
     cell.setModel(second);
     const QString shown = cell.subjectLabel()->text();
@@ -490,16 +490,16 @@ TEST_F(HomeworkTest, ShortTimesShowWhatThereIs)
                  {"2016", ""},
                  {"", ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(CGHomework_Main_Cell::shortTime(c.plan), c.shown) << c.plan;
+        EXPECT_EQ(HomeworkRowCell::shortTime(c.plan), c.shown) << c.plan;
     }
 }
 
 TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     list->goFiltrateHomework();
-    auto* filter = qobject_cast<CGHomeworkFiltrateViewController*>(nav->topViewController());
+    auto* filter = qobject_cast<HomeworkFilterScreen*>(nav->topViewController());
     ASSERT_TRUE(filter);
     ASSERT_TRUE(waitUntil([filter] { return !filter->subjectModelArr().isEmpty(); }));
     EXPECT_EQ(filter->header_text_arr().size(), 3);
@@ -541,7 +541,7 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     // Opening the filter again shows an empty form; leaving it by back keeps the filter in
     // force, so a pull still asks for that class and subject.
     list->goFiltrateHomework();
-    auto* again = qobject_cast<CGHomeworkFiltrateViewController*>(nav->topViewController());
+    auto* again = qobject_cast<HomeworkFilterScreen*>(nav->topViewController());
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->select_model()->select_classIDs.isEmpty());
     EXPECT_EQ(again->select_model()->select_date, "选择时间");
@@ -557,11 +557,11 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
 {
     logInAs(QStringLiteral("teacher"), 0);
     // Reached from the homework list's menu.
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     list->navBarButtonItemAction(list->rightBtnItem());
     ASSERT_TRUE(list->teacher_search_view());
     list->teacher_search_view()->daysButton()->click();
-    auto* hub = qobject_cast<Homework_Teacher_MainVC*>(nav->topViewController());
+    auto* hub = qobject_cast<ClassHubScreen*>(nav->topViewController());
     ASSERT_TRUE(hub);
     EXPECT_EQ(hub->type(), 0);
     ASSERT_TRUE(waitUntil([hub] { return !hub->mainDataSource().isEmpty() && requestsIdle(); }));
@@ -581,7 +581,7 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
     };
     EXPECT_FALSE(tickOf(0, 0));
     hub->didSelectRow(hub->tableView(), IndexPath{0, 0});
-    auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
+    auto* day = qobject_cast<HomeworkDayScreen*>(nav->topViewController());
     ASSERT_TRUE(day);
     EXPECT_TRUE(tickOf(0, 0)); // the class tapped is ticked when the teacher comes back
     EXPECT_EQ(day->Teacher_ClassID(), 101);
@@ -613,7 +613,7 @@ TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
     auto* days = nav->navigationBar()->findChild<QToolButton*>(QStringLiteral("homeworkDaysItem"));
     ASSERT_TRUE(days);
     days->click();
-    auto* day = qobject_cast<HomeworkViewController*>(nav->topViewController());
+    auto* day = qobject_cast<HomeworkDayScreen*>(nav->topViewController());
     ASSERT_TRUE(day);
     ASSERT_TRUE(waitUntil([day] { return !day->homeWork_array().isEmpty() && requestsIdle(); }));
     const QString marked = day->homeWork_array().last();
@@ -627,15 +627,15 @@ TEST_F(HomeworkTest, AParentsDayScreenShowsTheChildsHomeworkAndMarks)
 TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListShowsIt)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
-        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
+    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
+        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
     day->setClassName(QStringLiteral("一年级(1)班"));
     day->setClass_id(QStringLiteral("101"));
     day->setTeacher_ClassID(101);
     nav->pushViewController(day, false);
     ASSERT_TRUE(waitUntil(requestsIdle));
     day->publishHomework();
-    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(nav->topViewController());
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
     ASSERT_TRUE(publisher);
     EXPECT_EQ(publisher->classids(), "101,");
     EXPECT_EQ(publisher->classNames(), "一年级(1)班");
@@ -644,7 +644,7 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一门课程")); }));
 
     publisher->chooseSubjects();
-    ChangeSubject* subjects = publisher->subjectView();
+    SharedSubjectsView* subjects = publisher->subjectView();
     ASSERT_TRUE(subjects);
     ASSERT_TRUE(waitUntil([subjects] { return !subjects->boxes().isEmpty(); }));
     auto* maths = subjects->findChild<QCheckBox*>("subject_2");
@@ -686,8 +686,8 @@ TEST_F(HomeworkTest, CommonSubjectsAnswerAFailureWhenTheSchoolsSubjectsFail)
     server.setHandler(3, 18, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
     bool answered = false;
     bool ok = true;
-    CGHomeworkNetwork::homework_network_subjectWithClassIDs(
-        nullptr, QStringLiteral("101,"), [&](bool loaded, const CGHomeworkNetwork::Models&) {
+    HomeworkRequests::homework_network_subjectWithClassIDs(
+        nullptr, QStringLiteral("101,"), [&](bool loaded, const HomeworkRequests::Models&) {
             answered = true;
             ok = loaded;
         });
@@ -699,8 +699,8 @@ TEST_F(HomeworkTest, CommonSubjectsAnswerAFailureWhenTheSchoolsSubjectsFail)
 TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
-        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
     publisher->setHomework_ID(QStringLiteral("999999")); // no such homework
     publisher->setIsModifyHomework(true);
     nav->pushViewController(publisher, false);
@@ -729,8 +729,8 @@ TEST_F(HomeworkTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
     logInAs(QStringLiteral("teacher"), 0);
     const auto publisher = [this](const QString& text) {
         nav->popToRootViewController(false);
-        auto* vc = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
-            PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+        auto* vc = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+            HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
         nav->pushViewController(vc, false);
         waitUntil(requestsIdle);
         if (!text.isEmpty()) {
@@ -764,15 +764,15 @@ TEST_F(HomeworkTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
 TEST_F(HomeworkTest, AHomeworkReadFromAPushIsMarkedReadInTheListUnderIt)
 {
     logInAs(QStringLiteral("parent"), 1);
-    CGHomeworkViewController* list = openList();
+    HomeworkListScreen* list = openList();
     int unread = -1;
     for (int i = 0; i < list->dataSource().size() && unread < 0; ++i) {
         unread = list->dataSource().at(i)->status == "0" ? i : -1;
     }
     ASSERT_GE(unread, 0);
     const QString id = list->dataSource().at(unread)->homework_id;
-    auto* detail = qobject_cast<HomeworkDetailsVC*>(Storyboard::instantiate(
-        HomeworkDetailsVC::storyboardName(), HomeworkDetailsVC::identifier()));
+    auto* detail = qobject_cast<HomeworkDetailScreen*>(Storyboard::instantiate(
+        HomeworkDetailScreen::storyboardName(), HomeworkDetailScreen::identifier()));
     detail->setUserinfo({{"type", 3}, {"original_id", id.toInt()}});
     nav->pushViewController(detail, false);
     ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
@@ -809,12 +809,12 @@ TEST_F(HomeworkTest, AnEditKeepsEveryPictureItDidNotRemoveLoadedOrNotAndUploadsN
     }
     ASSERT_FALSE(id.isEmpty());
 
-    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
-        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
     publisher->setHomework_ID(id);
     publisher->setIsModifyHomework(true);
     nav->pushViewController(publisher, false);
-    GGView_AddImage* strip = publisher->addimage();
+    PictureStripView* strip = publisher->addimage();
     const auto isPicture = [strip](int i) {
         return strip->imageArray().value(i).typeId() == QMetaType::QImage;
     };
@@ -861,13 +861,13 @@ TEST_F(HomeworkTest, TheDayListOfADayChosenBeforeTheLastOnesListCameIsDropped)
             {"status_name", "审核通过"},      {"pic_mes", "0"}};
         return QVariantMap{{"homeworkTeacherGetEntityResult", QVariantList{row}}, {"count", 1}};
     });
-    auto* day = qobject_cast<HomeworkViewController*>(Storyboard::instantiate(
-        HomeworkViewController::storyboardName(), HomeworkViewController::identifier()));
+    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
+        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
     day->setTeacher_ClassID(101);
     nav->pushViewController(day, false);
     ASSERT_TRUE(waitUntil(requestsIdle));
     // The calendar stays open until a list comes: the next day is tapped on it meanwhile.
-    MyCalendarItem* calendar = day->calendar();
+    MonthGridView* calendar = day->calendar();
     ASSERT_TRUE(calendar);
     day->calendarSelectDate(calendar, slowDay);
     day->calendarSelectDate(calendar, chosenDay);
@@ -882,14 +882,14 @@ TEST_F(HomeworkTest, SubjectsThatCouldNotBeLoadedAreNotCalledDisjointAndChoosing
 {
     logInAs(QStringLiteral("teacher"), 0);
     server.setHandler(5, 8, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
-    auto* publisher = qobject_cast<PublishHomework_Main_VC*>(Storyboard::instantiate(
-        PublishHomework_Main_VC::storyboardName(), PublishHomework_Main_VC::identifier()));
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
     publisher->setClass_name(QStringLiteral("一年级(1)班"));
     publisher->setClass_id(QStringLiteral("101,"));
     nav->pushViewController(publisher, false);
     publisher->takeSubjects(QStringLiteral("数学"), QStringLiteral("2,"));
     publisher->chooseSubjects();
-    ChangeSubject* panel = publisher->subjectView();
+    SharedSubjectsView* panel = publisher->subjectView();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(waitUntil([panel] { return panel->emptyLabel()->isVisible(); }));
     EXPECT_EQ(panel->emptyLabel()->text(), "科目加载失败，请稍后重试");

@@ -3,9 +3,9 @@
 // user's id still goes out as text, and a day or class the client lacks goes out as null.
 #include "sandbox/KeyTypes.h"
 #include "session/IdentityServerFixture.h"
-#include "study/CGHomeworkNetwork.h"
-#include "study/CGTimeTableConnector.h"
-#include "study/ExamResultsConnector.h"
+#include "study/ExamRequests.h"
+#include "study/HomeworkRequests.h"
+#include "study/TimetableRequests.h"
 
 #include <QDate>
 
@@ -28,14 +28,14 @@ TEST_F(StudyRequestTypesTest, HomeworkListsAndWritesKeepTheServicesKeyTypes)
 {
     signIn({kTeacher});
     const QList<QPair<int, QVariantMap>> contexts{
-        {1, CGHomeworkNetwork::listContext(1, 1, {}, {}, {})},
-        {1, CGHomeworkNetwork::listContext(1, 2, {}, "2026-12-11", "3,4")},
-        {2, CGHomeworkNetwork::listContext(0, 1, "5", {}, {})},
-        {2, CGHomeworkNetwork::listContext(0, 2, "5,6", "2026-12-11", "3")},
-        {5, CGHomeworkNetwork::publishContext(false, {}, "作业", "5,", "3,", true,
-                                              "2026-12-11 08:00:00", "a.png,")},
-        {4, CGHomeworkNetwork::publishContext(true, "88", "作业", "5,", "3", false,
-                                              "2026-12-11 08:00:00", {})},
+        {1, HomeworkRequests::listContext(1, 1, {}, {}, {})},
+        {1, HomeworkRequests::listContext(1, 2, {}, "2026-12-11", "3,4")},
+        {2, HomeworkRequests::listContext(0, 1, "5", {}, {})},
+        {2, HomeworkRequests::listContext(0, 2, "5,6", "2026-12-11", "3")},
+        {5, HomeworkRequests::publishContext(false, {}, "作业", "5,", "3,", true,
+                                             "2026-12-11 08:00:00", "a.png,")},
+        {4, HomeworkRequests::publishContext(true, "88", "作业", "5,", "3", false,
+                                             "2026-12-11 08:00:00", {})},
     };
     for (const auto& [command2, context] : contexts) {
         const QVariantMap request{{"command", 5}, {"command2", command2}, {"context", context}};
@@ -51,43 +51,40 @@ TEST_F(StudyRequestTypesTest, ExamTimetableAndMonthRequestsKeepTheServicesKeyTyp
         const QVariantMap& identity;
         std::function<void(const std::shared_ptr<UserIdentity>&)> send;
     };
-    MainGradeModel exam;
+    ExamEntryModel exam;
     exam.exam_id = 41;
     const Case cases[] = {
         {6, 3, kTeacher,
          [](const auto& id) {
-             ExamResultsConnector::requestExamResultsWithUserIdentity(nullptr, id, 0, "2026-12-11",
-                                                                      0, 10, {});
+             ExamRequests::requestExamResultsWithUserIdentity(nullptr, id, 0, "2026-12-11", 0, 10,
+                                                              {});
          }},
         {6, 1, kParent,
          [](const auto& id) {
-             ExamResultsConnector::requestExamResultsWithUserIdentity(nullptr, id, 1, "2026-12-11",
-                                                                      0, 10, {});
+             ExamRequests::requestExamResultsWithUserIdentity(nullptr, id, 1, "2026-12-11", 0, 10,
+                                                              {});
          }},
         {6, 1, kParentOfAClass,
          [](const auto& id) {
-             ExamResultsConnector::requestParentGetStudentExamListWithUserIdentity(nullptr, id, {});
+             ExamRequests::requestParentGetStudentExamListWithUserIdentity(nullptr, id, {});
          }},
         {6, 10, kTeacher,
          [&exam](const auto& id) {
-             ExamResultsConnector::requestGradeStatisticsWithUserIdentity(nullptr, id, 0, exam, 0,
-                                                                          0, {});
+             ExamRequests::requestGradeStatisticsWithUserIdentity(nullptr, id, 0, exam, 0, 0, {});
          }},
         {8, 1, kParent,
-         [](const auto&) { CGTimeTableConnector::requestTimetableOfScreen(nullptr, {}, {}); }},
+         [](const auto&) { TimetableRequests::requestTimetableOfScreen(nullptr, {}, {}); }},
         {8, 1, kParentOfAClass,
-         [](const auto&) {
-             CGTimeTableConnector::requestWithTimetableWithClassId(nullptr, {}, {});
-         }},
+         [](const auto&) { TimetableRequests::requestWithTimetableWithClassId(nullptr, {}, {}); }},
         {8, 2, kTeacher,
-         [](const auto&) { CGTimeTableConnector::requestTimetableOfScreen(nullptr, "12", {}); }},
+         [](const auto&) { TimetableRequests::requestTimetableOfScreen(nullptr, "12", {}); }},
         {5, 6, kTeacher,
          [](const auto&) {
-             CGHomeworkNetwork::netWorkWithDate_Month(nullptr, QDate(2026, 12, 11), "5,6", "3", {});
+             HomeworkRequests::netWorkWithDate_Month(nullptr, QDate(2026, 12, 11), "5,6", "3", {});
          }},
         {5, 6, kParentOfAClass,
          [](const auto&) {
-             CGHomeworkNetwork::netWorkWithDate_Month(nullptr, QDate(2026, 12, 11), {}, {}, {});
+             HomeworkRequests::netWorkWithDate_Month(nullptr, QDate(2026, 12, 11), {}, {}, {});
          }},
     };
     for (const Case& c : cases) {

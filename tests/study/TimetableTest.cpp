@@ -1,8 +1,8 @@
 // The timetable: the day table, the day view's periods, today's card and the week screen
 // against the sandbox's timetable.
 #include "study/TimetableCell.h"
-#include "study/TimetableViewController.h"
-#include "study/Timetable_OneDayView.h"
+#include "study/TimetableDayView.h"
+#include "study/TimetableScreen.h"
 
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
@@ -32,7 +32,7 @@ QList<TimetableModel> lessons(std::initializer_list<int> hours)
     return list;
 }
 
-int badges(Timetable_OneDayView& view)
+int badges(TimetableDayView& view)
 {
     return int(view.content()->findChildren<QLabel*>(QStringLiteral("periodBadge")).size());
 }
@@ -40,9 +40,9 @@ int badges(Timetable_OneDayView& view)
 
 TEST(TimetableDays, SundayIsFiledUnderZeroAndEmptyDaysAreMarked)
 {
-    const auto table = TimetableViewController::dayTableFromEntries(
-        {lesson(7, 1, "周日课"), lesson(1, 1, "语文"), lesson(1, 2, "数学"),
-         lesson(0, 3, "旧周日")});
+    const auto table =
+        TimetableScreen::dayTableFromEntries({lesson(7, 1, "周日课"), lesson(1, 1, "语文"),
+                                              lesson(1, 2, "数学"), lesson(0, 3, "旧周日")});
     ASSERT_EQ(table.size(), 7);
     ASSERT_EQ(table.value("0").size(), 1);
     EXPECT_EQ(table.value("0").first().name, "周日课"); // day 7 replaces what came under 0
@@ -54,7 +54,7 @@ TEST(TimetableDays, SundayIsFiledUnderZeroAndEmptyDaysAreMarked)
 
 TEST(TimetableDayView, DrawsAtLeastTwelvePeriodsOrTheNoLessonText)
 {
-    Timetable_OneDayView view;
+    TimetableDayView view;
     view.resize(375, 500);
     view.setDataSource({});
     EXPECT_TRUE(view.content()->findChild<QLabel*>("noLessonLabel"));
@@ -74,12 +74,12 @@ TEST(TimetableDayView, DrawsAtLeastTwelvePeriodsOrTheNoLessonText)
 
 TEST(TimetableCard, ShowsUpToThreeOfTodaysLessonsInReplyOrder)
 {
-    QList<CGClassModel> week;
+    QList<SummaryLessonModel> week;
     for (int hour : {5, 1, 3, 2, 4}) {
         week.append(
-            CGClassModel::fromDictionary(lesson(1, hour, QStringLiteral("课%1").arg(hour))));
+            SummaryLessonModel::fromDictionary(lesson(1, hour, QStringLiteral("课%1").arg(hour))));
     }
-    week.append(CGClassModel::fromDictionary(lesson(7, 1, QStringLiteral("周日课"))));
+    week.append(SummaryLessonModel::fromDictionary(lesson(7, 1, QStringLiteral("周日课"))));
     TimetableCell card;
     card.setModelArr(week, 2); // Monday
     EXPECT_TRUE(card.noInfoView()->isHidden());
@@ -118,7 +118,7 @@ protected:
 TEST_F(TimetableScreenTest, ParentSeesTheChildsWeekAndStepsRoundTheRing)
 {
     ASSERT_NO_FATAL_FAILURE(studysession::logIn("parent"));
-    auto* vc = new TimetableViewController;
+    auto* vc = new TimetableScreen;
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([vc] { return vc->dataSource().has_value(); }, 5000));
     const auto identity = BaseUser::shareInstance().userIdentity();
@@ -166,7 +166,7 @@ TEST_F(TimetableScreenTest, OpensOnThePageOfItsWeekday)
                  {QDate(2026, 12, 14), "星期一", "1"},
                  {QDate(2026, 12, 19), "星期六", "6"}};
     for (const auto& c : cases) {
-        auto* vc = new TimetableViewController;
+        auto* vc = new TimetableScreen;
         vc->setOpeningDate(c.date);
         nav->pushViewController(vc, false);
         ASSERT_TRUE(waitUntil([vc] { return vc->dataSource().has_value(); }, 5000));
@@ -185,7 +185,7 @@ TEST_F(TimetableScreenTest, OpensOnThePageOfItsWeekday)
 TEST_F(TimetableScreenTest, TeacherAsksForTheChosenClass)
 {
     ASSERT_NO_FATAL_FAILURE(studysession::logIn("teacher"));
-    auto* vc = new TimetableViewController;
+    auto* vc = new TimetableScreen;
     vc->setClass_id("201");
     vc->setClass_name("二年级(1)班");
     nav->pushViewController(vc, false);

@@ -2,7 +2,7 @@
 // What the one alert presenter shows, as screen tests look for it. Header-only: it names the
 // presenter, which only the programs that link the UI core include.
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QStringList>
 
@@ -13,7 +13,7 @@ namespace testsupport
 inline QStringList alertTexts()
 {
     QStringList texts;
-    for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+    for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
         texts.append(item->text());
     }
     return texts;
@@ -26,11 +26,11 @@ inline bool alertWasShown(const QString& message, int timeoutMs = 5000)
 {
     return waitUntil(
         [&] {
-            XZAlertView& alerts = XZAlertView::shareInstance();
+            AlertPresenter& alerts = AlertPresenter::shareInstance();
             if (alerts.takeShownMessageForTesting(message)) {
                 return true;
             }
-            for (XZAlertViewItem* item : alerts.alertViews()) {
+            for (AlertView* item : alerts.alertViews()) {
                 if (item->name() == message || item->text() == message) {
                     return true;
                 }

@@ -8,7 +8,7 @@
 // them (the screen tests) include.
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
 #include "sandbox/SandboxClock.h"
@@ -16,7 +16,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ protected:
     void startSandbox(int alertDismissMs = 10)
     {
         ViewController::setAnimationsEnabled(false);
-        XZAlertView::setAutoDismissDelayForTesting(alertDismissMs);
+        AlertPresenter::setAutoDismissDelayForTesting(alertDismissMs);
         sandbox::registerSeedHandlers(server);
         ASSERT_TRUE(server.start());
-        NetWorkImp::resetForTesting();
+        GateTransport::resetForTesting();
         Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
         UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
         BaseUser::resetForTesting();
@@ -44,8 +44,8 @@ protected:
         waitForRequests();
         // Every screen test checks its requests' key types against what the service reads.
         EXPECT_EQ(server.keyTypeFaults(), QStringList());
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
+        AlertPresenter::shareInstance().removeAllObject();
+        AlertPresenter::setAutoDismissDelayForTesting(-1);
         ViewController::setAnimationsEnabled(true);
         server.stop();
         BaseUser::resetForTesting();

@@ -6,7 +6,7 @@
 //
 // Header-only: it names the presenter, which only the programs that link the UI core include.
 #include "support/TestSupport.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ struct Row {
     Expected expected;
 };
 
-inline Kind kindOf(const XZAlertView::ShownForTesting& shown)
+inline Kind kindOf(const AlertPresenter::ShownForTesting& shown)
 {
     if (shown.closesItself) {
         return Kind::ClosesItself;
@@ -63,14 +63,14 @@ inline Kind kindOf(const XZAlertView::ShownForTesting& shown)
 }
 
 // The alert shown with that message since the test shortened the self-closing delay
-// (XZAlertView::setAutoDismissDelayForTesting), waiting for it a while.
-inline std::optional<XZAlertView::ShownForTesting> shownAlert(const QString& message,
-                                                              int timeoutMs = 10000)
+// (AlertPresenter::setAutoDismissDelayForTesting), waiting for it a while.
+inline std::optional<AlertPresenter::ShownForTesting> shownAlert(const QString& message,
+                                                                 int timeoutMs = 10000)
 {
-    std::optional<XZAlertView::ShownForTesting> found;
+    std::optional<AlertPresenter::ShownForTesting> found;
     testsupport::waitUntil(
         [&] {
-            for (const auto& shown : XZAlertView::shareInstance().shownAlertsForTesting()) {
+            for (const auto& shown : AlertPresenter::shareInstance().shownAlertsForTesting()) {
                 if (shown.message == message) {
                     found = shown;
                     return true;
@@ -88,8 +88,8 @@ inline void expectWriteMessages(const std::vector<Row>& rows)
 {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.screen) + ": " + row.situation);
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(10);
+        AlertPresenter::shareInstance().removeAllObject();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
         row.act();
         const auto shown = shownAlert(row.expected.message);
         ASSERT_TRUE(shown.has_value())
@@ -99,7 +99,7 @@ inline void expectWriteMessages(const std::vector<Row>& rows)
                   row.expected.buttons.join(QLatin1Char('|')).toStdString());
         EXPECT_STREQ(kindName(kindOf(*shown)), kindName(row.expected.kind));
     }
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 }
 
 } // namespace writemessages

@@ -5,12 +5,12 @@
 #include "TerminalTestSupport.h"
 #include "platform/Button.h"
 #include "terminal/binding/BarcodeReaderView.h"
-#include "terminal/binding/CGAddTerminalViewController.h"
-#include "terminal/binding/CGNotHaveTerminalViewController.h"
-#include "terminal/binding/MyTerminalVC.h"
+#include "terminal/binding/ManualTerminalEntryScreen.h"
+#include "terminal/binding/NoTerminalScreen.h"
+#include "terminal/binding/TerminalScannerScreen.h"
 #include "terminal/binding/ZBarDecoder.h"
-#include "terminal/list/CGSetting_TerminalVC.h"
-#include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
+#include "terminal/list/MyTerminalsScreen.h"
+#include "terminal/people/CaredChildrenScreen.h"
 #include "ui/ListScreenKit.h"
 
 #include <QApplication>
@@ -25,9 +25,9 @@ class BindingTest : public TerminalFixture
 {
 protected:
     // The manual entry filled in, its button pressed and the cared-children screen loaded.
-    CGSetting_MyAttentionPeopleVC* bindWith(const QString& imei, const QString& tel)
+    CaredChildrenScreen* bindWith(const QString& imei, const QString& tel)
     {
-        auto* entry = push<MyTerminalVC>("Setting", "MyTerminalVC");
+        auto* entry = push<ManualTerminalEntryScreen>("Setting", "MyTerminalVC");
         EXPECT_TRUE(waitUntil([entry] { return entry->phoneField() != nullptr; }));
         if (!entry->phoneField()) {
             return nullptr;
@@ -35,7 +35,7 @@ protected:
         entry->imeiField()->setText(imei);
         entry->phoneField()->setText(tel);
         entry->pressButton();
-        auto* people = qobject_cast<CGSetting_MyAttentionPeopleVC*>(nav->topViewController());
+        auto* people = qobject_cast<CaredChildrenScreen*>(nav->topViewController());
         EXPECT_TRUE(people);
         if (people) {
             EXPECT_TRUE(waitUntil([people] { return !people->dataSource().isEmpty(); }));
@@ -58,7 +58,7 @@ TEST(ZBarDecoderTest, ReadsTheTextOfAQrCodeWhateverItSays)
 TEST_F(BindingTest, TheScannerHandsAReadCodeToTheManualEntry)
 {
     logIn("parent", 1);
-    auto* scanner = push<CGAddTerminalViewController>("Main", "CGAddTerminalViewController");
+    auto* scanner = push<TerminalScannerScreen>("Main", "CGAddTerminalViewController");
     ASSERT_TRUE(waitUntil([scanner] { return scanner->isTimerRunning(); }));
     EXPECT_TRUE(scanner->readerView()->isRunning());
     const QRect window = scanner->scanWindow();
@@ -75,7 +75,7 @@ TEST_F(BindingTest, TheScannerHandsAReadCodeToTheManualEntry)
     scanner->openLight();
 
     scanner->readerView()->readImage(codepictures::imei());
-    auto* entry = qobject_cast<MyTerminalVC*>(nav->topViewController());
+    auto* entry = qobject_cast<ManualTerminalEntryScreen*>(nav->topViewController());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->IMEI(), QStringLiteral("860000000000003"));
     ASSERT_TRUE(waitUntil([entry] { return entry->imeiText() == "860000000000003"; }));
@@ -91,18 +91,20 @@ TEST_F(BindingTest, TheScannerHandsAReadCodeToTheManualEntry)
 TEST_F(BindingTest, TheManualEntryChecksWhatWasTyped)
 {
     logIn("parent", 1);
-    auto* entry = push<MyTerminalVC>("Setting", "MyTerminalVC");
+    auto* entry = push<ManualTerminalEntryScreen>("Setting", "MyTerminalVC");
     ASSERT_TRUE(waitUntil([entry] { return entry->phoneField() != nullptr; }));
     entry->pressButton();
     EXPECT_TRUE(alertShows(QStringLiteral("请输入正确的设备标识")));
     // An over-long paste is refused whole, not cut; typing stops at the limit; deleting works.
     entry->imeiField()->insert(QString(120, QLatin1Char('8')));
     EXPECT_TRUE(entry->imeiText().isEmpty());
-    entry->imeiField()->insert(QString(MyTerminalVC::kImeiMaxLength, QLatin1Char('8')));
+    entry->imeiField()->insert(
+        QString(ManualTerminalEntryScreen::kImeiMaxLength, QLatin1Char('8')));
     entry->imeiField()->insert(QStringLiteral("9"));
-    EXPECT_EQ(entry->imeiText(), QString(MyTerminalVC::kImeiMaxLength, QLatin1Char('8')));
+    EXPECT_EQ(entry->imeiText(),
+              QString(ManualTerminalEntryScreen::kImeiMaxLength, QLatin1Char('8')));
     entry->imeiField()->backspace();
-    EXPECT_EQ(entry->imeiText().size(), MyTerminalVC::kImeiMaxLength - 1);
+    EXPECT_EQ(entry->imeiText().size(), ManualTerminalEntryScreen::kImeiMaxLength - 1);
     // The clear button clears only while its field is edited.
     auto* clear = entry->imeiField()->parentWidget()->findChild<Button*>("clearButton");
     ASSERT_TRUE(clear);
@@ -114,7 +116,7 @@ TEST_F(BindingTest, TheManualEntryChecksWhatWasTyped)
     }
     for (const char* bad : {"1613912345678", "139123"}) {
         entry->phoneField()->setText(bad);
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         entry->pressButton();
         EXPECT_TRUE(alertShows(QStringLiteral("请输入正确的手机号"))) << bad;
     }
@@ -134,7 +136,7 @@ TEST_F(BindingTest, EachRefusalOfABindingSaysWhy)
         {"860000000000001", "该终端已被绑定"},
     };
     for (const auto& [imei, message] : cases) {
-        CGSetting_MyAttentionPeopleVC* people = bindWith(imei, "13912345678");
+        CaredChildrenScreen* people = bindWith(imei, "13912345678");
         ASSERT_TRUE(people);
         EXPECT_EQ(people->type(), 1);
         people->selectChild(0);
@@ -142,7 +144,7 @@ TEST_F(BindingTest, EachRefusalOfABindingSaysWhy)
         EXPECT_EQ(nav->topViewController(), people) << "the screen stays open";
         EXPECT_EQ(people->markedRow(), 0);
         EXPECT_EQ(contextsOf(7, 39).last().value("psw").toString(), QStringLiteral("417352"));
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
 }
@@ -150,10 +152,10 @@ TEST_F(BindingTest, EachRefusalOfABindingSaysWhy)
 TEST_F(BindingTest, ABindingFromTheListReturnsToTheReloadedList)
 {
     logIn("parent", 1);
-    auto* list = push<CGSetting_TerminalVC>("Setting", "CGSetting_TerminalVC");
+    auto* list = push<MyTerminalsScreen>("Setting", "CGSetting_TerminalVC");
     ASSERT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
     const qsizetype before = list->dataSource().size();
-    CGSetting_MyAttentionPeopleVC* people = bindWith("861000000000001", "13912345678");
+    CaredChildrenScreen* people = bindWith("861000000000001", "13912345678");
     ASSERT_TRUE(people);
     shoot("cared-children-binding");
     people->selectChild(0);
@@ -169,10 +171,10 @@ TEST_F(BindingTest, ABindingFromTheMeTabReturnsThereAndOpensTheList)
         if (!nav) {
             showWindow();
         }
-        auto* me = new CGMainMeViewController;
+        auto* me = new MeScreen;
         me->setProperty("isPushNext", false);
         nav->pushViewController(me, false);
-        CGSetting_MyAttentionPeopleVC* people =
+        CaredChildrenScreen* people =
             bindWith(type == 1 ? "861000000000002" : "861000000000003", "13912345678");
         ASSERT_TRUE(people);
         people->selectChild(0);
@@ -185,14 +187,14 @@ TEST_F(BindingTest, ABindingFromTheMeTabReturnsThereAndOpensTheList)
 TEST_F(BindingTest, TheNoTerminalPageLeadsToTheScannerAndThePages)
 {
     logIn("parent", 1);
-    auto* page = push<CGNotHaveTerminalViewController>("Main", "CGNotHaveTerminalViewController");
+    auto* page = push<NoTerminalScreen>("Main", "CGNotHaveTerminalViewController");
     EXPECT_EQ(page->title(), QStringLiteral("Lumapost"));
     shoot("no-terminal");
     page->buttonAction(page->aboutTerminalButton());
     EXPECT_TRUE(alertShows(QStringLiteral("该功能即将开放")) || nav->topViewController() != page);
     nav->popToViewController(page, false);
     page->buttonAction(page->addTerminalButton());
-    EXPECT_TRUE(qobject_cast<CGAddTerminalViewController*>(nav->topViewController()));
+    EXPECT_TRUE(qobject_cast<TerminalScannerScreen*>(nav->topViewController()));
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "TerminalTestSupport.h"
 #include "platform/Button.h"
 #include "support/ScreenTestEvents.h"
-#include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
-#include "terminal/people/CGSetting_addAttentionPeopleVC.h"
-#include "terminal/people/StudentMaterialVC.h"
-#include "ui/CGCustomDatePickerView.h"
+#include "terminal/people/AddCaredChildScreen.h"
+#include "terminal/people/CaredChildrenScreen.h"
+#include "terminal/people/ChildProfileScreen.h"
+#include "ui/DatePanelView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,17 +18,17 @@ namespace
 class CaredChildrenTest : public TerminalFixture
 {
 protected:
-    CGSetting_MyAttentionPeopleVC* openChildren(const QVariantMap& properties = {})
+    CaredChildrenScreen* openChildren(const QVariantMap& properties = {})
     {
-        auto* people = push<CGSetting_MyAttentionPeopleVC>(
-            "Setting", "CGSetting_MyAttentionPeopleVC", properties);
+        auto* people =
+            push<CaredChildrenScreen>("Setting", "CGSetting_MyAttentionPeopleVC", properties);
         EXPECT_TRUE(waitUntil([&] { return !contextsOf(7, 43).isEmpty(); }));
         waitForRequests();
         testsupport::processEventsFor(20);
         return people;
     }
 
-    static int rowOf(CGSetting_MyAttentionPeopleVC* people, const QString& name)
+    static int rowOf(CaredChildrenScreen* people, const QString& name)
     {
         for (int i = 0; i < people->dataSource().size(); ++i) {
             if (people->dataSource().at(i).real_name == name) {
@@ -38,11 +38,11 @@ protected:
         return -1;
     }
 
-    StudentMaterialVC* openProfile(const QVariantMap& child)
+    ChildProfileScreen* openProfile(const QVariantMap& child)
     {
-        auto* profile = qobject_cast<StudentMaterialVC*>(
+        auto* profile = qobject_cast<ChildProfileScreen*>(
             Storyboard::instantiate("Setting", "StudentMaterialVC"));
-        profile->setStudentModel(CGAttentionPeopleModel::fromReply(child));
+        profile->setStudentModel(CaredChildModel::fromReply(child));
         if (!nav) {
             showWindow();
         }
@@ -54,7 +54,7 @@ protected:
 TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
 {
     logIn("parent", 1);
-    CGSetting_MyAttentionPeopleVC* people = openChildren();
+    CaredChildrenScreen* people = openChildren();
     EXPECT_EQ(contextsOf(7, 43).at(0).value("user_type").toInt(), 1);
     EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id").toInt(), 0);
     EXPECT_NE(contextsOf(7, 43).at(0).value("class_id").typeId(), QMetaType::QString);
@@ -78,7 +78,7 @@ TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
 TEST_F(CaredChildrenTest, DeletingAChildWithoutASchool)
 {
     logIn("parent", 1);
-    CGSetting_MyAttentionPeopleVC* people = openChildren();
+    CaredChildrenScreen* people = openChildren();
     const int row = rowOf(people, "张小米");
     people->deleteMyAttentionPeople(row);
     ASSERT_TRUE(alertShows(QStringLiteral("确认删除 ？")));
@@ -98,9 +98,9 @@ TEST_F(CaredChildrenTest, DeletingAChildWithoutASchool)
 TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)
 {
     logIn("parent", 1);
-    CGSetting_MyAttentionPeopleVC* people = openChildren();
+    CaredChildrenScreen* people = openChildren();
     const qsizetype before = people->dataSource().size();
-    auto* add = push<CGSetting_addAttentionPeopleVC>("Setting", "CGSetting_addAttentionPeopleVC");
+    auto* add = push<AddCaredChildScreen>("Setting", "CGSetting_addAttentionPeopleVC");
     add->networkWithAdd();
     EXPECT_TRUE(alertShows(QStringLiteral("请输入姓名")));
     add->nameField()->setText("张小新");
@@ -132,14 +132,14 @@ TEST_F(CaredChildrenTest, TheProfileShowsBirthdaysItCannotSplitAsReceived)
         {"0", "没有生日数据"},      {"201803", "201803"},
     };
     for (const auto& [birth, shown] : cases) {
-        EXPECT_EQ(StudentMaterialVC::birthdayText(birth), QString::fromUtf8(shown)) << birth;
+        EXPECT_EQ(ChildProfileScreen::birthdayText(birth), QString::fromUtf8(shown)) << birth;
     }
 }
 
 TEST_F(CaredChildrenTest, ChangingTheSexSendsTheBirthdayAsShown)
 {
     logIn("parent", 1);
-    StudentMaterialVC* profile = openProfile(
+    ChildProfileScreen* profile = openProfile(
         {{"real_name", "张小米"}, {"uid_child", "5102"}, {"birth", "2019"}, {"gender", 0}});
     EXPECT_EQ(profile->tableView()->numberOfSections(), 1) << "no school: basic data only";
     EXPECT_EQ(profile->valueText(0, 1), QStringLiteral("2019"));
@@ -155,14 +155,14 @@ TEST_F(CaredChildrenTest, ChangingTheSexSendsTheBirthdayAsShown)
 TEST_F(CaredChildrenTest, AParentChangesTheBirthdayThroughTheDatePanel)
 {
     logIn("parent", 1);
-    StudentMaterialVC* profile = openProfile({{"real_name", "张小明"},
-                                              {"uid_child", "2001"},
-                                              {"birth", "20170305"},
-                                              {"gender", "1"},
-                                              {"school_id", "1001"},
-                                              {"school_name", "示范小学"},
-                                              {"grade_name", "一年级"},
-                                              {"class_name", "1"}});
+    ChildProfileScreen* profile = openProfile({{"real_name", "张小明"},
+                                               {"uid_child", "2001"},
+                                               {"birth", "20170305"},
+                                               {"gender", "1"},
+                                               {"school_id", "1001"},
+                                               {"school_name", "示范小学"},
+                                               {"grade_name", "一年级"},
+                                               {"class_name", "1"}});
     EXPECT_EQ(profile->tableView()->numberOfSections(), 2);
     EXPECT_EQ(profile->valueText(0, 1), QStringLiteral("2017-03-05"));
     EXPECT_EQ(profile->valueText(1, 1), QStringLiteral("一年级1班"));
@@ -186,7 +186,7 @@ TEST_F(CaredChildrenTest, AParentChangesTheBirthdayThroughTheDatePanel)
 TEST_F(CaredChildrenTest, ATeacherOnlyLooks)
 {
     logIn("teacher", 0);
-    StudentMaterialVC* profile =
+    ChildProfileScreen* profile =
         openProfile({{"real_name", "张小明"}, {"uid_child", "2001"}, {"school_id", "1001"}});
     profile->selectRow(0, 1);
     EXPECT_FALSE(profile->dateView());

@@ -3,7 +3,7 @@
 // successful binding returns to it and sets its isPushNext.
 #include "platform/ViewController.h"
 
-class CGMainMeViewController : public ViewController
+class MeScreen : public ViewController
 {
     Q_OBJECT
 public:

@@ -4,20 +4,20 @@
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
-#include "session/CGPermissionResultModel.h"
-#include "terminal/list/CGSetting_TerminalVC.h"
-#include "terminal/settings/AddNewSilentViewController.h"
-#include "terminal/settings/AlarmSettingViewController.h"
-#include "terminal/settings/CGCNetAddAlertViewController.h"
-#include "terminal/settings/CGCNetBellViewController.h"
-#include "terminal/settings/CGCNetWatchAlertListViewController.h"
-#include "terminal/settings/CGDropListViewController.h"
-#include "terminal/settings/CGTerminalBasiceSettingViewController.h"
+#include "session/FeatureRightsModel.h"
+#include "terminal/list/MyTerminalsScreen.h"
+#include "terminal/settings/AlarmListScreen.h"
+#include "terminal/settings/DropAlertListScreen.h"
+#include "terminal/settings/PeriodEditorScreen.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
-#include "terminal/settings/SilentSettingViewController.h"
+#include "terminal/settings/SilentPeriodsScreen.h"
 #include "terminal/settings/TabBar.h"
-#include "terminal/settings/TabBarControllerController.h"
+#include "terminal/settings/TerminalBasicSettingsScreen.h"
+#include "terminal/settings/TerminalSettingsTabsScreen.h"
+#include "terminal/settings/WatchReminderEditorScreen.h"
+#include "terminal/settings/WatchReminderListScreen.h"
+#include "terminal/settings/WatchRingModeScreen.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
 #include "write/WriteFlow.h"
@@ -105,20 +105,20 @@ protected:
     void logInParent()
     {
         logIn("parent", 1);
-        auto rights = std::make_shared<CGPermissionResultModel>();
+        auto rights = std::make_shared<FeatureRightsModel>();
         rights->setContext(QVariantList{2, 122});
         BaseUser::shareInstance().setPermissionModel(rights);
     }
 
-    TabBarControllerController* openSettings(int type)
+    TerminalSettingsTabsScreen* openSettings(int type)
     {
-        auto* bar = push<TabBarControllerController>(
+        auto* bar = push<TerminalSettingsTabsScreen>(
             "LocationSetting", "TabBarControllerController",
             {{"imei", kImei}, {"type", type}, {"tel", "13900002001"}, {"isWatch", type == 2}});
         return bar;
     }
 
-    template <class T> T* page(TabBarControllerController* bar, int index)
+    template <class T> T* page(TerminalSettingsTabsScreen* bar, int index)
     {
         bar->customTabBar()->btnCliked(bar->customTabBar()->buttons().at(index));
         auto* p = qobject_cast<T*>(bar->selectedViewController());
@@ -130,7 +130,7 @@ protected:
     static bool rowOn(PeriodListPage* list, int row)
     {
         auto* cell = list->tableView()->cellForRow(IndexPath{0, row});
-        return cell && cell->findChild<WKSwitch*>()->status();
+        return cell && cell->findChild<SlidingSwitch*>()->status();
     }
 
     template <class T> T* editorOnTop()
@@ -152,7 +152,7 @@ TEST_F(PeriodSettingsTest, TheTabsFollowTheProductProfile)
     logInParent();
     for (const auto& [type, count] :
          QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 4}, {0, 0}, {5, 0}}) {
-        TabBarControllerController* bar = openSettings(type);
+        TerminalSettingsTabsScreen* bar = openSettings(type);
         EXPECT_EQ(bar->viewControllers().size(), count) << type;
         EXPECT_EQ(bar->customTabBar()->buttons().size(), count) << type;
         if (count == 4) {
@@ -176,7 +176,7 @@ TEST_F(PeriodSettingsTest, FlippingBetweenAnyTwoTabsKeepsTheVisibleTabsButton)
         {"CGCNetBellViewController", "保存"},
     };
     for (int type : {1, 2, 3}) {
-        TabBarControllerController* bar = openSettings(type);
+        TerminalSettingsTabsScreen* bar = openSettings(type);
         TabBar* tabs = bar->customTabBar();
         const int count = int(tabs->buttons().size());
         auto flipTo = [&](int index) {
@@ -209,15 +209,15 @@ TEST_F(PeriodSettingsTest, FlippingBetweenAnyTwoTabsKeepsTheVisibleTabsButton)
 TEST_F(PeriodSettingsTest, TheTerminalListOpensEachTerminalsSettings)
 {
     logInParent();
-    auto* list = push<CGSetting_TerminalVC>("Setting", "CGSetting_TerminalVC");
+    auto* list = push<MyTerminalsScreen>("Setting", "CGSetting_TerminalVC");
     ASSERT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty(); }));
     for (const MyTerminalModel& terminal : list->dataSource()) {
         list->setTerminalWithIMEI(terminal);
-        auto* bar = qobject_cast<TabBarControllerController*>(nav->topViewController());
+        auto* bar = qobject_cast<TerminalSettingsTabsScreen*>(nav->topViewController());
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->imei(), terminal.imei);
         EXPECT_EQ(bar->viewControllers().size(),
-                  TabBarControllerController::pagesFor(terminal.product_type_id).size());
+                  TerminalSettingsTabsScreen::pagesFor(terminal.product_type_id).size());
         waitForRequests();
         nav->popViewController(false);
     }
@@ -226,13 +226,13 @@ TEST_F(PeriodSettingsTest, TheTerminalListOpensEachTerminalsSettings)
 TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
 {
     logInParent();
-    TabBarControllerController* bar = openSettings(1);
-    auto* list = page<SilentSettingViewController>(bar, 0);
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* list = page<SilentPeriodsScreen>(bar, 0);
     ASSERT_EQ(list->dataSource().size(), 2);
     shoot("silent-periods");
 
     list->gotoAddSilentViewController();
-    auto* editor = editorOnTop<AddNewSilentViewController>();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
     ASSERT_TRUE(editor);
     editor->pressRight();
     EXPECT_TRUE(alertShows(QStringLiteral("请填写完整数据")));
@@ -253,7 +253,8 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
     EXPECT_EQ(added.limiter.toLongLong(), 1);
 
     // Off, then edited: the editor shows its days in the stored order.
-    list->wkSwitch(list->tableView()->cellForRow(IndexPath{0, 2})->findChild<WKSwitch*>(), false);
+    list->wkSwitch(list->tableView()->cellForRow(IndexPath{0, 2})->findChild<SlidingSwitch*>(),
+                   false);
     ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 26).size() == 2; }));
     waitForRequests();
     list->form()->reload();
@@ -265,7 +266,7 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
         ->cellForRow(IndexPath{0, 2})
         ->findChild<QAbstractButton*>("editButton")
         ->click();
-    editor = editorOnTop<AddNewSilentViewController>();
+    editor = editorOnTop<PeriodEditorScreen>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->getDayString(), QStringLiteral("13"));
     editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(6));
@@ -284,13 +285,13 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
 TEST_F(PeriodSettingsTest, FiveSilentPeriodsAreTheMostAndTheDemoAccountChangesNothing)
 {
     logInParent();
-    TabBarControllerController* bar = openSettings(3);
-    auto* list = page<SilentSettingViewController>(bar, 0);
+    TerminalSettingsTabsScreen* bar = openSettings(3);
+    auto* list = page<SilentPeriodsScreen>(bar, 0);
     EXPECT_FALSE(list->headerSwitch());
     EXPECT_FALSE(list->statusLbl()->isVisible());
     for (int i = 0; i < 3; ++i) {
         list->gotoAddSilentViewController();
-        auto* editor = editorOnTop<AddNewSilentViewController>();
+        auto* editor = editorOnTop<PeriodEditorScreen>();
         ASSERT_TRUE(editor);
         editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(i));
         saveAndReturn(editor, bar);
@@ -302,7 +303,7 @@ TEST_F(PeriodSettingsTest, FiveSilentPeriodsAreTheMostAndTheDemoAccountChangesNo
 
     BaseUser::shareInstance().setIsFreeExperience(true);
     server.clearRecords();
-    WKSwitch* sw = list->tableView()->cellForRow(IndexPath{0, 0})->findChild<WKSwitch*>();
+    SlidingSwitch* sw = list->tableView()->cellForRow(IndexPath{0, 0})->findChild<SlidingSwitch*>();
     sw->btnClicked(sw->touchBtn());
     EXPECT_TRUE(alertShows(QStringLiteral("体验账号无此权限")));
     list->openRow(0);
@@ -318,12 +319,13 @@ TEST_F(PeriodSettingsTest, FiveSilentPeriodsAreTheMostAndTheDemoAccountChangesNo
 TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoad)
 {
     logInParent();
-    TabBarControllerController* bar = openSettings(1);
-    auto* alarms = page<AlarmSettingViewController>(bar, 1);
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* alarms = page<AlarmListScreen>(bar, 1);
     ASSERT_EQ(alarms->dataSource().size(), 2);
     ASSERT_TRUE(rowOn(alarms, 0));
     server.setHandler(7, 22, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
-    WKSwitch* sw = alarms->tableView()->cellForRow(IndexPath{0, 0})->findChild<WKSwitch*>();
+    SlidingSwitch* sw =
+        alarms->tableView()->cellForRow(IndexPath{0, 0})->findChild<SlidingSwitch*>();
     sw->btnClicked(sw->touchBtn());
     waitForRequests();
     EXPECT_FALSE(sw->status()) << "the switch keeps the user's position";
@@ -343,8 +345,8 @@ TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoa
 TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
 {
     logInParent();
-    TabBarControllerController* bar = openSettings(1);
-    auto* alarms = page<AlarmSettingViewController>(bar, 1);
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* alarms = page<AlarmListScreen>(bar, 1);
     const qsizetype before = alarms->dataSource().size();
     const auto store = server.handler(7, 22);
     server.setHandler(7, 22, [store](const QVariantMap& request) {
@@ -352,7 +354,7 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
         return sandbox::SandboxServer::noReply();
     });
     alarms->gotoAddAlarmViewController();
-    auto* editor = editorOnTop<AddNewSilentViewController>();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
     ASSERT_TRUE(editor);
     editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(1));
     editor->pressRight();
@@ -369,9 +371,9 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
 
     server.clearRecords();
     for (int kind : {0, 1}) {
-        auto* remove = push<AddNewSilentViewController>(
-            "LocationSetting", "AddNewSilentViewController",
-            {{"imei", kImei}, {"targetType", kind}, {"operateType", 2}});
+        auto* remove =
+            push<PeriodEditorScreen>("LocationSetting", "AddNewSilentViewController",
+                                     {{"imei", kImei}, {"targetType", kind}, {"operateType", 2}});
         remove->pressRight();
         EXPECT_TRUE(alertShows(QStringLiteral("请填写完整数据"))) << kind;
         nav->popViewController(false);
@@ -383,8 +385,8 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
 TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedOn)
 {
     logInParent();
-    TabBarControllerController* bar = openSettings(3);
-    auto* drops = page<CGDropListViewController>(bar, 2);
+    TerminalSettingsTabsScreen* bar = openSettings(3);
+    auto* drops = page<DropAlertListScreen>(bar, 2);
     ASSERT_EQ(drops->dataSource().size(), 2);
     EXPECT_FALSE(rowOn(drops, 1));
 
@@ -392,7 +394,8 @@ TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedO
     server.setHandler(7, 56, [](const QVariantMap&) {
         return sandbox::SandboxServer::textContext(QStringLiteral("1"));
     });
-    WKSwitch* sw = drops->tableView()->cellForRow(IndexPath{0, 1})->findChild<WKSwitch*>();
+    SlidingSwitch* sw =
+        drops->tableView()->cellForRow(IndexPath{0, 1})->findChild<SlidingSwitch*>();
     sw->btnClicked(sw->touchBtn());
     EXPECT_TRUE(waitUntil([&] { return !sw->status(); })) << "refused: back to off";
 
@@ -402,7 +405,7 @@ TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedO
         ->cellForRow(IndexPath{0, 1})
         ->findChild<QAbstractButton*>("editButton")
         ->click();
-    auto* editor = editorOnTop<AddNewSilentViewController>();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->getDayString(), QStringLiteral("67"));
     saveAndReturn(editor, bar);
@@ -410,7 +413,7 @@ TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedO
     ASSERT_TRUE(waitUntil([&] { return drops->dataSource().value(1).is_open.toInt() == 1; }));
 
     drops->gotoAddDropSettingViewController();
-    editor = editorOnTop<AddNewSilentViewController>();
+    editor = editorOnTop<PeriodEditorScreen>();
     ASSERT_TRUE(editor);
     editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(0));
     saveAndReturn(editor, bar);
@@ -430,10 +433,10 @@ TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedO
 TEST_F(PeriodSettingsTest, RemindersAnswerEveryCodeOfTheService)
 {
     logInParent();
-    TabBarControllerController* bar = openSettings(2);
-    auto* reminders = page<CGCNetWatchAlertListViewController>(bar, 0);
+    TerminalSettingsTabsScreen* bar = openSettings(2);
+    auto* reminders = page<WatchReminderListScreen>(bar, 0);
     ASSERT_EQ(reminders->dataSource().size(), 1);
-    EXPECT_EQ(CGCNetWatchAlertListViewController::rowText("2016-05-01T08:30:00"),
+    EXPECT_EQ(WatchReminderListScreen::rowText("2016-05-01T08:30:00"),
               QStringLiteral("2016年05月01号 08:30"));
     EXPECT_FALSE(bar->navigationItem()->rightBarButtonItem()) << "no add while one exists";
     shoot("reminders");
@@ -441,9 +444,9 @@ TEST_F(PeriodSettingsTest, RemindersAnswerEveryCodeOfTheService)
     // Each add through its own editor: a clash of minutes, two that fit, then no room.
     auto addAt = [&](const QDateTime& when) {
         // A saved editor closes and goes.
-        QPointer<CGCNetAddAlertViewController> editor = push<CGCNetAddAlertViewController>(
+        QPointer<WatchReminderEditorScreen> editor = push<WatchReminderEditorScreen>(
             "LocationSetting", "CGCNetAddAlertViewController", {{"imei", kImei}});
-        editor->WKDatePicker(editor->datePicker(), when);
+        editor->LabelledDatePicker(editor->datePicker(), when);
         editor->save();
         EXPECT_TRUE(waitUntil([&] { return !editor || !editor->saveFlow()->isInFlight(); }));
         waitForRequests();
@@ -468,8 +471,8 @@ TEST_F(PeriodSettingsTest, RemindersAnswerEveryCodeOfTheService)
 TEST_F(PeriodSettingsTest, BellAndBasicSettings)
 {
     logInParent();
-    TabBarControllerController* bar = openSettings(2);
-    auto* bell = page<CGCNetBellViewController>(bar, 1);
+    TerminalSettingsTabsScreen* bar = openSettings(2);
+    auto* bell = page<WatchRingModeScreen>(bar, 1);
     EXPECT_EQ(bell->selectedBtn(), bell->bellBtn());
     bell->choose(bell->shakeBtn());
     bell->pressRight();
@@ -480,7 +483,7 @@ TEST_F(PeriodSettingsTest, BellAndBasicSettings)
     EXPECT_EQ(bell->pattern(), QStringLiteral("2"));
     shoot("bell");
 
-    auto* basic = page<CGTerminalBasiceSettingViewController>(bar, 2);
+    auto* basic = page<TerminalBasicSettingsScreen>(bar, 2);
     EXPECT_EQ(basic->telTextField()->text(), QStringLiteral("13900002001"));
     EXPECT_EQ(basic->imeiLbl()->text(), QStringLiteral("设备标识：") + kImei);
     server.clearRecords();
@@ -489,7 +492,7 @@ TEST_F(PeriodSettingsTest, BellAndBasicSettings)
                                                       {"13900009999", "电话号码已存在"},
                                                       {"+8613912345678", "保存成功"}};
     for (const auto& [typed, message] : cases) {
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         basic->telTextField()->setText(typed);
         basic->pressRight();
         EXPECT_TRUE(alertShows(message)) << typed.toStdString();

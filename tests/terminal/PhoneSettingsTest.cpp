@@ -3,12 +3,12 @@
 #include "TerminalTestSupport.h"
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
-#include "session/CGPermissionResultModel.h"
-#include "terminal/settings/CGFamilyCommunicateSettingVC.h"
-#include "terminal/settings/CGMainFamilyCommunicateVC.h"
-#include "terminal/settings/CGPartnerListViewController.h"
-#include "terminal/settings/PhoneNumberSettingViewController.h"
+#include "session/FeatureRightsModel.h"
+#include "terminal/settings/PhoneListEditorScreen.h"
+#include "terminal/settings/PhoneListsScreen.h"
 #include "terminal/settings/PhoneRules.h"
+#include "terminal/settings/StudentCardPhoneListsScreen.h"
+#include "terminal/settings/WatchPartnerListScreen.h"
 #include "ui/ListScreenKit.h"
 #include "write/WriteFlow.h"
 
@@ -65,9 +65,9 @@ protected:
     void SetUp() override
     {
         TerminalFixture::SetUp();
-        QFile::remove(PhoneNumberSettingViewController::editCopyPath());
+        QFile::remove(StudentCardPhoneListsScreen::editCopyPath());
         logIn("parent", 1);
-        auto rights = std::make_shared<CGPermissionResultModel>();
+        auto rights = std::make_shared<FeatureRightsModel>();
         rights->setContext(QVariantList{2, 122});
         BaseUser::shareInstance().setPermissionModel(rights);
     }
@@ -80,17 +80,17 @@ protected:
         return screen;
     }
 
-    CGFamilyCommunicateSettingVC* openList(int type, const QString& imei = kCard)
+    PhoneListEditorScreen* openList(int type, const QString& imei = kCard)
     {
-        return open<CGFamilyCommunicateSettingVC>("Main", "CGFamilyCommunicateSettingVC",
-                                                  {{"imei", imei}, {"typeNumber", type}});
+        return open<PhoneListEditorScreen>("Main", "CGFamilyCommunicateSettingVC",
+                                           {{"imei", imei}, {"typeNumber", type}});
     }
 
     // Saves the editor; true when it closed.
-    bool saveList(CGFamilyCommunicateSettingVC* screen)
+    bool saveList(PhoneListEditorScreen* screen)
     {
         // A saved editor closes and goes.
-        QPointer<CGFamilyCommunicateSettingVC> editor(screen);
+        QPointer<PhoneListEditorScreen> editor(screen);
         editor->save();
         waitUntil([&] { return !editor || !editor->saveFlow()->isInFlight(); });
         waitForRequests();
@@ -100,8 +100,8 @@ protected:
 
 TEST_F(PhoneSettingsTest, TheMenuFollowsTheProfileAndKeepsHandsFreeOnlyWhenTheServiceSaysSo)
 {
-    auto* card = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
-                                                 {{"imei", kCard}, {"type", 1}});
+    auto* card =
+        open<PhoneListsScreen>("Main", "CGMainFamilyCommunicateVC", {{"imei", kCard}, {"type", 1}});
     ASSERT_EQ(card->tableView()->numberOfRows(0), 5);
     EXPECT_EQ(card->countText(0), QStringLiteral("2/4"));
     EXPECT_EQ(card->countText(3), QStringLiteral("0/1"));
@@ -119,7 +119,7 @@ TEST_F(PhoneSettingsTest, TheMenuFollowsTheProfileAndKeepsHandsFreeOnlyWhenTheSe
     EXPECT_EQ(card->countText(0), QStringLiteral("2/4"));
 
     ASSERT_TRUE(card->handsFreeSwitch());
-    WKSwitch* hf = card->handsFreeSwitch();
+    SlidingSwitch* hf = card->handsFreeSwitch();
     ASSERT_FALSE(hf->status());
     const auto keep = server.handler(7, 19);
     server.setHandler(7, 19, [](const QVariantMap&) {
@@ -134,27 +134,27 @@ TEST_F(PhoneSettingsTest, TheMenuFollowsTheProfileAndKeepsHandsFreeOnlyWhenTheSe
     EXPECT_TRUE(hf->status()) << "2 keeps it";
 
     card->selectRow(1);
-    auto* white = qobject_cast<CGFamilyCommunicateSettingVC*>(nav->topViewController());
+    auto* white = qobject_cast<PhoneListEditorScreen*>(nav->topViewController());
     ASSERT_TRUE(white);
     EXPECT_EQ(white->type(), 1);
     nav->popToRootViewController(false);
 
-    auto* watch = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
-                                                  {{"imei", kCard}, {"type", 2}});
+    auto* watch =
+        open<PhoneListsScreen>("Main", "CGMainFamilyCommunicateVC", {{"imei", kCard}, {"type", 2}});
     EXPECT_EQ(watch->countText(0), QStringLiteral("1/3"));
-    auto* partners = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
-                                                     {{"imei", kCard}, {"type", 3}});
+    auto* partners =
+        open<PhoneListsScreen>("Main", "CGMainFamilyCommunicateVC", {{"imei", kCard}, {"type", 3}});
     EXPECT_EQ(partners->countText(0), QStringLiteral("2/15"));
     partners->selectRow(1);
-    EXPECT_TRUE(qobject_cast<CGPartnerListViewController*>(nav->topViewController()));
-    auto* none = open<CGMainFamilyCommunicateVC>("Main", "CGMainFamilyCommunicateVC",
-                                                 {{"imei", kCard}, {"type", 4}});
+    EXPECT_TRUE(qobject_cast<WatchPartnerListScreen*>(nav->topViewController()));
+    auto* none =
+        open<PhoneListsScreen>("Main", "CGMainFamilyCommunicateVC", {{"imei", kCard}, {"type", 4}});
     EXPECT_EQ(none->tableView()->numberOfRows(0), 0);
 }
 
 TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
 {
-    CGFamilyCommunicateSettingVC* family = openList(0);
+    PhoneListEditorScreen* family = openList(0);
     ASSERT_EQ(family->dataSource().size(), 4);
     EXPECT_EQ(family->dataSource().at(0).tel, QStringLiteral("13800138001"));
     EXPECT_EQ(family->dataSource().at(1).tel, QString());
@@ -176,7 +176,7 @@ TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
     EXPECT_EQ(family->dataSource().at(1).tel, QStringLiteral("13512345678"));
     EXPECT_EQ(family->dataSource().at(2).tel, QString());
 
-    CGFamilyCommunicateSettingVC* white = openList(1);
+    PhoneListEditorScreen* white = openList(1);
     ASSERT_EQ(white->dataSource().size(), 10);
     white->phoneChanged(5, "075512345");
     EXPECT_TRUE(saveList(white));
@@ -187,7 +187,7 @@ TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
 TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
 {
     // Both lists of the watch have empty rows: they are not duplicates of each other.
-    CGFamilyCommunicateSettingVC* sos = openList(5);
+    PhoneListEditorScreen* sos = openList(5);
     ASSERT_EQ(sos->dataSource().size(), 3);
     EXPECT_TRUE(saveList(sos));
 
@@ -196,7 +196,7 @@ TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
     EXPECT_FALSE(saveList(sos));
     EXPECT_TRUE(alertShows(QStringLiteral("SOS号码不能与亲情号码重复")));
 
-    CGFamilyCommunicateSettingVC* white = openList(4);
+    PhoneListEditorScreen* white = openList(4);
     ASSERT_EQ(white->dataSource().size(), 15);
     white->nameChanged(3, "舅舅");
     EXPECT_FALSE(saveList(white));
@@ -209,7 +209,7 @@ TEST_F(PhoneSettingsTest, AListThatFailedToLoadIsNeverSavedOverTheServicesList)
 {
     const auto keep = server.handler(7, 6);
     server.setHandler(7, 6, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
-    CGFamilyCommunicateSettingVC* white = openList(1);
+    PhoneListEditorScreen* white = openList(1);
     EXPECT_FALSE(white->form()->isLoaded());
     server.clearRecords();
     EXPECT_FALSE(saveList(white));
@@ -233,8 +233,8 @@ TEST_F(PhoneSettingsTest, AListThatFailedToLoadIsNeverSavedOverTheServicesList)
 // with every section closed. Its save is judged by the reply's own "imei", not by a code.
 TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheReplysImei)
 {
-    auto* screen = open<PhoneNumberSettingViewController>(
-        "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});
+    auto* screen = open<StudentCardPhoneListsScreen>("Main", "PhoneNumberSettingViewController",
+                                                     {{"imei", kCard}});
     ASSERT_TRUE(screen->form()->isLoaded());
     auto* empty = screen->findChild<QWidget*>(QStringLiteral("noDataImageView"));
     ASSERT_TRUE(empty);
@@ -251,7 +251,7 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
     field->setModified(true);
     emit field->editingFinished();
     EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     screen->showOrHideSection(0);
 
     struct Case {
@@ -291,7 +291,7 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
         waitForRequests();
         EXPECT_EQ(!contextsOf(7, 5).isEmpty(), c.reloads);
         ASSERT_TRUE(waitUntil([&] { return !screen->form()->isLoading(); }));
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 
     // Switches the service gave no state for go out on.
@@ -310,7 +310,7 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
 TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)
 {
     auto* partners =
-        open<CGPartnerListViewController>("Main", "CGPartnerListViewController", {{"imei", kCard}});
+        open<WatchPartnerListScreen>("Main", "CGPartnerListViewController", {{"imei", kCard}});
     ASSERT_EQ(partners->dataSource().size(), 3);
     shoot("partners");
     const QString refused = partners->dataSource().at(1).friendid;
@@ -335,10 +335,10 @@ TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)
 
 TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave)
 {
-    auto* first = open<PhoneNumberSettingViewController>("Main", "PhoneNumberSettingViewController",
-                                                         {{"imei", kCard}});
+    auto* first = open<StudentCardPhoneListsScreen>("Main", "PhoneNumberSettingViewController",
+                                                    {{"imei", kCard}});
     ASSERT_TRUE(first->form()->isLoaded());
-    EXPECT_EQ(PhoneNumberSettingViewController::readEditCopy()->imei, kCard);
+    EXPECT_EQ(StudentCardPhoneListsScreen::readEditCopy()->imei, kCard);
     first->showOrHideSection(0);
     first->phoneChanged(0, 1, "13522223333");
     shoot("older-phone-screen");
@@ -346,8 +346,8 @@ TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave
     // The other card's load fails: its screen must not send the first card's copy.
     const auto keep = server.handler(7, 5);
     server.setHandler(7, 5, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
-    auto* second = open<PhoneNumberSettingViewController>(
-        "Main", "PhoneNumberSettingViewController", {{"imei", kOtherCard}});
+    auto* second = open<StudentCardPhoneListsScreen>("Main", "PhoneNumberSettingViewController",
+                                                     {{"imei", kOtherCard}});
     server.setHandler(7, 5, keep);
     server.clearRecords();
     second->save();

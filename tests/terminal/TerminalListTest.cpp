@@ -7,9 +7,9 @@
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
 #include "terminal/TerminalPictures.h"
-#include "terminal/list/CGSetting_TerminalHeaderView.h"
-#include "terminal/list/CGSetting_TerminalVC.h"
-#include "terminal/people/CGSetting_MyAttentionPeopleVC.h"
+#include "terminal/list/MyTerminalsScreen.h"
+#include "terminal/list/TerminalSectionHeaderView.h"
+#include "terminal/people/CaredChildrenScreen.h"
 #include "ui/ListScreenKit.h"
 
 #include <QThread>
@@ -22,14 +22,14 @@ namespace
 class TerminalListTest : public TerminalFixture
 {
 protected:
-    CGSetting_TerminalVC* openList(const QVariantMap& properties = {})
+    MyTerminalsScreen* openList(const QVariantMap& properties = {})
     {
-        auto* list = push<CGSetting_TerminalVC>("Setting", "CGSetting_TerminalVC", properties);
+        auto* list = push<MyTerminalsScreen>("Setting", "CGSetting_TerminalVC", properties);
         EXPECT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
         return list;
     }
 
-    static int indexOf(CGSetting_TerminalVC* list, const QString& imei)
+    static int indexOf(MyTerminalsScreen* list, const QString& imei)
     {
         for (int i = 0; i < list->dataSource().size(); ++i) {
             if (list->dataSource().at(i).imei == imei) {
@@ -54,7 +54,7 @@ TEST(TerminalPicturesTest, BatteryLevelsNameTheirPicture)
 TEST_F(TerminalListTest, AParentSeesKindsAndBatteriesOfEveryTerminal)
 {
     logIn("parent", 1);
-    CGSetting_TerminalVC* list = openList();
+    MyTerminalsScreen* list = openList();
     ASSERT_EQ(list->dataSource().size(), 4);
     EXPECT_EQ(list->rightBtnItem()->titleForState(Button::ControlState::Normal),
               QStringLiteral("添加终端"));
@@ -62,7 +62,7 @@ TEST_F(TerminalListTest, AParentSeesKindsAndBatteriesOfEveryTerminal)
     QStringList batteries;
     for (int s = 0; s < 4; ++s) {
         auto* header =
-            qobject_cast<CGSetting_TerminalHeaderView*>(list->viewForHeader(list->tableView(), s));
+            qobject_cast<TerminalSectionHeaderView*>(list->viewForHeader(list->tableView(), s));
         ASSERT_TRUE(header);
         kinds.append(header->terminalImageName());
         batteries.append(header->batteryImageName());
@@ -80,7 +80,7 @@ TEST_F(TerminalListTest, AParentSeesKindsAndBatteriesOfEveryTerminal)
 TEST_F(TerminalListTest, OpenSectionsFollowTheHeaderTapsAndAFailedLoadCollapses)
 {
     logIn("parent", 1);
-    CGSetting_TerminalVC* list = openList();
+    MyTerminalsScreen* list = openList();
     list->headerPressed(1);
     EXPECT_EQ(list->signSection(), 1);
     EXPECT_EQ(list->tableView()->numberOfRows(1), 1);
@@ -107,7 +107,7 @@ TEST_F(TerminalListTest, CallsOfferEveryNumberOfTheTerminal)
     logIn("parent", 1);
     QStringList dialled;
     PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
-    CGSetting_TerminalVC* list = openList();
+    MyTerminalsScreen* list = openList();
     MyTerminalModel one;
     one.tel = ",13900002002,";
     list->callWithPhoneNumber(one);
@@ -123,7 +123,7 @@ TEST_F(TerminalListTest, CallsOfferEveryNumberOfTheTerminal)
 TEST_F(TerminalListTest, AConfirmedDeleteRemovesTheTerminalItWasConfirmedFor)
 {
     logIn("parent", 1);
-    CGSetting_TerminalVC* list = openList();
+    MyTerminalsScreen* list = openList();
     const QString watch = QStringLiteral("860000000000001");
     const int at = indexOf(list, watch);
     ASSERT_GE(at, 0);
@@ -166,7 +166,7 @@ TEST_F(TerminalListTest, AConfirmedDeleteRemovesTheTerminalItWasConfirmedFor)
 TEST_F(TerminalListTest, UnbindThenBindTheListedTerminalToAChild)
 {
     logIn("parent", 1);
-    CGSetting_TerminalVC* list = openList();
+    MyTerminalsScreen* list = openList();
     const QString card = QStringLiteral("860000000000002");
     list->headerPressed(indexOf(list, card));
     list->pressButton(400);
@@ -179,7 +179,7 @@ TEST_F(TerminalListTest, UnbindThenBindTheListedTerminalToAChild)
 
     list->headerPressed(indexOf(list, card));
     list->pressButton(100);
-    auto* people = qobject_cast<CGSetting_MyAttentionPeopleVC*>(nav->topViewController());
+    auto* people = qobject_cast<CaredChildrenScreen*>(nav->topViewController());
     ASSERT_TRUE(people);
     EXPECT_EQ(people->type(), 2);
     ASSERT_TRUE(waitUntil([people] { return !people->dataSource().isEmpty(); }));
@@ -206,7 +206,7 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
             rows[0] = first;
         }
     });
-    CGSetting_TerminalVC* list = openList();
+    MyTerminalsScreen* list = openList();
     ASSERT_FALSE(list->dataSource().isEmpty());
     ASSERT_FALSE(list->dataSource().at(0).isBound());
     const QString imei = list->dataSource().at(0).imei;
@@ -230,7 +230,7 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
             list->headerPressed(indexOf(list, imei));
         }
         list->pressButton(100);
-        auto* people = qobject_cast<CGSetting_MyAttentionPeopleVC*>(nav->topViewController());
+        auto* people = qobject_cast<CaredChildrenScreen*>(nav->topViewController());
         ASSERT_TRUE(people) << c.name;
         ASSERT_TRUE(waitUntil([people] { return !people->dataSource().isEmpty(); })) << c.name;
         const bool offline = c.reply.isEmpty();
@@ -251,14 +251,14 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
                       expected)
                 << c.name << " " << text;
         }
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 }
 
 TEST_F(TerminalListTest, ADeleteWithoutNetworkSaysItFailed)
 {
     logIn("parent", 1);
-    CGSetting_TerminalVC* list = openList();
+    MyTerminalsScreen* list = openList();
     list->headerPressed(0);
     list->pressButton(list->dataSource().at(0).isBound() ? 500 : 200);
     ASSERT_TRUE(alertShows(QStringLiteral("确认删除当前终端？")));
@@ -272,7 +272,7 @@ TEST_F(TerminalListTest, ADeleteWithoutNetworkSaysItFailed)
 TEST_F(TerminalListTest, ATeacherSeesTheChosenClassAndItsOwnActions)
 {
     logIn("teacher", 0);
-    CGSetting_TerminalVC* list =
+    MyTerminalsScreen* list =
         openList({{"classID", QStringLiteral("101")}, {"className", QStringLiteral("一年级1班")}});
     EXPECT_EQ(contextsOf(7, 45).value(0).value("class_id").toString(), QStringLiteral("101"));
     EXPECT_EQ(list->title(), QStringLiteral("一年级1班"));

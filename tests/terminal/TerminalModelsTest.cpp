@@ -42,7 +42,7 @@ TEST(TerminalModelsTest, ReplyValuesConvertToTheFieldsType)
         EXPECT_TRUE(c.holds(MyTerminalModel::fromReply(c.reply))) << c.what;
     }
 
-    const CGIMEIModel row = CGIMEIModel::fromReply(map({{"type", "2"}, {"bat", "77"}}));
+    const TerminalRowModel row = TerminalRowModel::fromReply(map({{"type", "2"}, {"bat", "77"}}));
     EXPECT_EQ(row.type.toLongLong(), 2);
     EXPECT_EQ(row.bat.toLongLong(), 77);
     EXPECT_EQ(row.product_type_id, 0) << "no profile: no settings pages";
@@ -76,7 +76,7 @@ TEST(TerminalModelsTest, KeyTablesMapIdentityToIdOnlyWhereNamed)
 {
     EXPECT_EQ(SilentModel::fromReply(map({{"id", 4}})).identity.toLongLong(), 4);
     EXPECT_EQ(AlarmModel::fromReply(map({{"id", 5}})).identity.toLongLong(), 5);
-    EXPECT_EQ(CGAlertModel::fromReply(map({{"id", 6}})).identity.toLongLong(), 6);
+    EXPECT_EQ(WatchReminderModel::fromReply(map({{"id", 6}})).identity.toLongLong(), 6);
     EXPECT_FALSE(PhoneModel::fromReply(map({{"id", 7}})).identity.isValid());
 
     const QVariantMap phone = PhoneModel::phoneModelWithImei("86", 2, true).context();
@@ -118,9 +118,10 @@ TEST(TerminalModelsTest, ContextsCarryNestedModelsAndLeaveOutUnsetFields)
 
 TEST(TerminalModelsTest, ReminderTimesKeepASpaceForTheT)
 {
-    EXPECT_EQ(CGAlertModel::fromReply(map({{"remind_time", "2024-05-01T08:30:00"}})).remind_time(),
-              QStringLiteral("2024-05-01 08:30:00"));
-    CGAlertModel alert;
+    EXPECT_EQ(
+        WatchReminderModel::fromReply(map({{"remind_time", "2024-05-01T08:30:00"}})).remind_time(),
+        QStringLiteral("2024-05-01 08:30:00"));
+    WatchReminderModel alert;
     alert.setRemind_time("2024-05-01T09:00:00");
     alert.context_ = "喝水";
     EXPECT_EQ(alert.context().value("remind_time").toString(), QString("2024-05-01 09:00:00"));

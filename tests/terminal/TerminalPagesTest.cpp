@@ -4,8 +4,8 @@
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
 #include "support/ScreenTestEvents.h"
-#include "terminal/classlist/CGMainTerminalListViewController.h"
-#include "terminal/older/MyTerminalMain.h"
+#include "terminal/classlist/PhoneListTerminalsScreen.h"
+#include "terminal/older/StudentCardPagesScreen.h"
 #include "ui/ListScreenKit.h"
 
 #include <QLabel>
@@ -21,11 +21,11 @@ namespace
 class TerminalPagesTest : public TerminalFixture
 {
 protected:
-    CGMainTerminalListViewController* openTerminals(qlonglong classID = 0)
+    PhoneListTerminalsScreen* openTerminals(qlonglong classID = 0)
     {
-        auto* list = push<CGMainTerminalListViewController>(
-            "Main", "CGMainTerminalListViewController",
-            classID ? QVariantMap{{"classID", classID}} : QVariantMap());
+        auto* list = push<PhoneListTerminalsScreen>("Main", "CGMainTerminalListViewController",
+                                                    classID ? QVariantMap{{"classID", classID}}
+                                                            : QVariantMap());
         EXPECT_TRUE(waitUntil([list] { return !list->kit()->isLoading(); }));
         return list;
     }
@@ -34,7 +34,7 @@ protected:
 TEST_F(TerminalPagesTest, ParentAndTeacherRowsAndTheShoesWithoutFamilyNumbers)
 {
     logIn("parent", 1);
-    CGMainTerminalListViewController* list = openTerminals();
+    PhoneListTerminalsScreen* list = openTerminals();
     ASSERT_EQ(list->dataSource().size(), 4);
     shoot("terminals-of-children");
     for (int row = 0; row < list->dataSource().size(); ++row) {
@@ -59,7 +59,7 @@ TEST_F(TerminalPagesTest, ParentAndTeacherRowsAndTheShoesWithoutFamilyNumbers)
 TEST_F(TerminalPagesTest, AnIdentityThatAsksNothingStopsRefreshingWithAnEmptyList)
 {
     logIn("user", 4);
-    CGMainTerminalListViewController* list = openTerminals();
+    PhoneListTerminalsScreen* list = openTerminals();
     EXPECT_FALSE(list->kit()->tableView()->refreshHeader()->isRefreshing());
     EXPECT_TRUE(list->kit()->isEmptyShown());
     EXPECT_TRUE(contextsOf(7, 45).isEmpty() && contextsOf(7, 37).isEmpty());
@@ -68,7 +68,7 @@ TEST_F(TerminalPagesTest, AnIdentityThatAsksNothingStopsRefreshingWithAnEmptyLis
 TEST_F(TerminalPagesTest, TheOlderPagesSaveWhatChangedAndDeleteTheirOwnCard)
 {
     logIn("parent", 1);
-    auto* pages = push<MyTerminalMain>("Setting", "MyTerminalMain");
+    auto* pages = push<StudentCardPagesScreen>("Setting", "MyTerminalMain");
     ASSERT_TRUE(waitUntil([pages] { return !pages->cards().isEmpty(); }));
     EXPECT_EQ(contextsOf(3, 21).value(0).value("uid").toLongLong(), 2001);
     ASSERT_TRUE(waitUntil(
@@ -86,11 +86,11 @@ TEST_F(TerminalPagesTest, TheOlderPagesSaveWhatChangedAndDeleteTheirOwnCard)
     EXPECT_EQ(sent.value("name").toString(), QStringLiteral("0"));
     EXPECT_EQ(pages->tab(0)->titleForState(Button::ControlState::Normal), oldName);
     pages->telField(0)->setText("1391111");
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     pages->editIMEI(0);
     EXPECT_TRUE(alertShows(QStringLiteral("请输入正确的手机号码")));
 
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     pages->deleteIMEI(0);
     ASSERT_TRUE(alertShows(QStringLiteral("确定要删除当前绑定的智能学生卡?")));
     answerAlert(1);
@@ -114,7 +114,7 @@ TEST_F(TerminalPagesTest, TheOlderPagesChangeByADragAndTellAFailedSave)
             rows.append(second);
         }
     });
-    auto* pages = push<MyTerminalMain>("Setting", "MyTerminalMain");
+    auto* pages = push<StudentCardPagesScreen>("Setting", "MyTerminalMain");
     ASSERT_TRUE(waitUntil([pages] { return pages->cards().size() == 2; }));
     auto* scroll = pages->findChild<QScrollArea*>(QStringLiteral("scrollView"));
     ASSERT_TRUE(scroll);
@@ -151,7 +151,7 @@ TEST_F(TerminalPagesTest, TheOlderPagesChangeByADragAndTellAFailedSave)
     for (const QString& closing :
          {QStringLiteral("保存修改失败!"), QStringLiteral("当前没有修改内容，无需进行保存!")}) {
         EXPECT_TRUE(waitUntil([&] {
-            for (XZAlertViewItem* item : XZAlertView::shareInstance().alertViews()) {
+            for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
                 if (item->name() == closing) {
                     return false;
                 }

@@ -3,9 +3,9 @@
 // uid go out as text, a cared-for child's id as the text its record holds, a parent's child,
 // counts, flags and kinds as numbers.
 #include "session/IdentityServerFixture.h"
-#include "terminal/net/ConfigConnector.h"
-#include "terminal/net/TerminalConnector.h"
-#include "terminal/voice/VoiceChatConnector.h"
+#include "terminal/net/TerminalRequests.h"
+#include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/voice/VoiceChatRequests.h"
 
 namespace
 {
@@ -16,9 +16,9 @@ const QString kImei = QStringLiteral("860000000000031");
 
 const auto kIgnore = [](auto&&...) {};
 
-CGAttentionPeopleModel child()
+CaredChildModel child()
 {
-    CGAttentionPeopleModel c;
+    CaredChildModel c;
     c.uid_child = QStringLiteral("31");
     c.real_name = QStringLiteral("小明");
     return c;
@@ -48,9 +48,9 @@ template <class Model> Model ofKind(int type)
     return m;
 }
 
-CGDetachModel dropPeriod()
+DropAlertPeriodModel dropPeriod()
 {
-    CGDetachModel d = withImei<CGDetachModel>();
+    DropAlertPeriodModel d = withImei<DropAlertPeriodModel>();
     d.detach_id = QStringLiteral("4");
     d.week = QStringLiteral("12345");
     d.begin_time = QStringLiteral("800");
@@ -67,8 +67,8 @@ class TerminalRequestTypesTest : public IdentityServerFixture
 
 TEST_F(TerminalRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
 {
-    using T = TerminalConnector;
-    using C = ConfigConnector;
+    using T = TerminalRequests;
+    using C = TerminalSettingsRequests;
     const RequestCase cases[] = {
         {3, 21, kParent, [] { T::cardList(nullptr, kIgnore); }},
         {3, 21, kTeacher, [] { T::cardList(nullptr, kIgnore); }},
@@ -106,7 +106,7 @@ TEST_F(TerminalRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
              C::saveCareTelWithUploadModel(nullptr, withImei<PhoneSettingUploadModel>(), kIgnore);
          }},
         {7, 19, kParent,
-         [] { C::savaFreeHandStatus(nullptr, withImei<PhoneSettingStatusHF>(), kIgnore); }},
+         [] { C::savaFreeHandStatus(nullptr, withImei<PhoneSettingStatusHandsFree>(), kIgnore); }},
         {7, 49, kParent, [] { C::getFamilyCommunicateInfoCountWith(nullptr, kImei, kIgnore); }},
         {7, 25, kParent, [] { C::requestSilenceConfigInfoWithImei(nullptr, kImei, kIgnore); }},
         {7, 26, kParent,
@@ -135,27 +135,34 @@ TEST_F(TerminalRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {7, 29, kParent, [] { C::requestFenceConfigInfoWithImei(nullptr, kImei, kIgnore); }},
         {7, 50, kParent, [] { C::getFriendsTelWithIMEI(nullptr, kImei, kIgnore); }},
         {7, 66, kParent,
-         [] { C::editPartnerWithPartner(nullptr, withImei<CGWatchPartner>(), kIgnore); }},
+         [] { C::editPartnerWithPartner(nullptr, withImei<WatchPartnerModel>(), kIgnore); }},
         {7, 53, kParent, [] { C::deletePartnerWithImei(nullptr, kImei, "4", kIgnore); }},
         {7, 63, kParent, [] { C::editImeiTelWithImei(nullptr, kImei, "13800000031", kIgnore); }},
         {7, 67, kParent, [] { C::getCNetWatchBellPatternWithImei(nullptr, kImei, kIgnore); }},
         {7, 58, kParent, [] { C::editCNetWatchBellPatternWithImei(nullptr, kImei, "1", kIgnore); }},
         {7, 59, kParent, [] { C::getCNetGetWatchAlertListWithImei(nullptr, kImei, kIgnore); }},
         {7, 61, kParent,
-         [] { C::addCNetWatchAlertWithAlertModel(nullptr, withImei<CGAlertModel>(), kIgnore); }},
+         [] {
+             C::addCNetWatchAlertWithAlertModel(nullptr, withImei<WatchReminderModel>(), kIgnore);
+         }},
         {7, 60, kParent,
-         [] { C::editCNetWatchAlertWithAlertModel(nullptr, withImei<CGAlertModel>(), kIgnore); }},
+         [] {
+             C::editCNetWatchAlertWithAlertModel(nullptr, withImei<WatchReminderModel>(), kIgnore);
+         }},
         {7, 62, kParent,
-         [] { C::deleteCNetWatchAlertWithAlertModel(nullptr, withImei<CGAlertModel>(), kIgnore); }},
-        {7, 64, kParent, [] { C::setDefualtTerminal(nullptr, kImei, 31, kIgnore); }},
+         [] {
+             C::deleteCNetWatchAlertWithAlertModel(nullptr, withImei<WatchReminderModel>(),
+                                                   kIgnore);
+         }},
+        {7, 64, kParent, [] { C::setDefaultTerminal(nullptr, kImei, 31, kIgnore); }},
         {7, 51, kParent, [] { C::watchBeListenWithIMEI(nullptr, kImei, kIgnore); }},
         {7, 52, kParent, [] { C::searchWatchWithIMEI(nullptr, kImei, kIgnore); }},
-        {12, 7, kParent, [] { VoiceChatConnector::voiceHistory(nullptr, kImei, kIgnore); }},
+        {12, 7, kParent, [] { VoiceChatRequests::voiceHistory(nullptr, kImei, kIgnore); }},
         {19, 1, kParent,
          [] {
-             VoiceChatConnector::deliverVoice(nullptr, kImei, "/files/a.amr",
-                                              BaseUser::shareInstance().userIdentity()->uid(),
-                                              kIgnore);
+             VoiceChatRequests::deliverVoice(nullptr, kImei, "/files/a.amr",
+                                             BaseUser::shareInstance().userIdentity()->uid(),
+                                             kIgnore);
          }},
     };
     for (const RequestCase& c : cases) {

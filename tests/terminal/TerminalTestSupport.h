@@ -90,9 +90,9 @@ protected:
     // Answers the newest alert with a button, as a tap would.
     void answerAlert(int buttonIndex)
     {
-        const auto alerts = XZAlertView::shareInstance().alertViews();
+        const auto alerts = AlertPresenter::shareInstance().alertViews();
         ASSERT_FALSE(alerts.isEmpty());
-        XZAlertView::shareInstance().alertView(alerts.last(), buttonIndex);
+        AlertPresenter::shareInstance().alertView(alerts.last(), buttonIndex);
     }
 
     // Saves the window as a picture when LUMAPOST_SCREENSHOTS names a folder.

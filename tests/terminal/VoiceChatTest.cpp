@@ -3,9 +3,9 @@
 // same second included), the history merged with unsent rows, and playback.
 #include "TerminalTestSupport.h"
 
-#include "common/FileTool.h"
+#include "common/TerminalVoiceFiles.h"
 #include "common/VoiceConverter.h"
-#include "messages/InternalMessageListViewController.h"
+#include "messages/ConversationListScreen.h"
 #include "messages/MessageCell.h"
 #include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
@@ -13,14 +13,14 @@
 #include "platform/AppPaths.h"
 #include "platform/TableView.h"
 #include "support/ScreenTestEvents.h"
-#include "terminal/voice/CGChatWithTerminalViewController.h"
 #include "terminal/voice/TalkPress.h"
-#include "terminal/voice/VoiceChatConnector.h"
+#include "terminal/voice/TerminalVoiceChatScreen.h"
 #include "terminal/voice/VoiceChatFiles.h"
+#include "terminal/voice/VoiceChatRequests.h"
 #include "terminal/voice/VoiceChatRows.h"
 #include "terminal/voice/WavFileRecorder.h"
-#include "ui/CGTipsView.h"
 #include "ui/CopyButton.h"
+#include "ui/TalkOverlayView.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,17 +113,16 @@ protected:
         TerminalFixture::TearDown();
     }
 
-    CGChatWithTerminalViewController* open(const QVariantMap& properties = {
-                                               {"imei", kImei}, {"titleName", "张小明"}})
+    TerminalVoiceChatScreen* open(const QVariantMap& properties = {{"imei", kImei},
+                                                                   {"titleName", "张小明"}})
     {
         logIn("parent", 1);
-        auto* chat = push<CGChatWithTerminalViewController>(
-            CGChatWithTerminalViewController::kStoryboard,
-            CGChatWithTerminalViewController::kIdentifier, properties);
+        auto* chat = push<TerminalVoiceChatScreen>(
+            TerminalVoiceChatScreen::kStoryboard, TerminalVoiceChatScreen::kIdentifier, properties);
         return chat;
     }
 
-    bool historyShown(CGChatWithTerminalViewController* chat, int rows)
+    bool historyShown(TerminalVoiceChatScreen* chat, int rows)
     {
         return waitUntil([&] {
             return requestsIdle() && !chat->tableView()->refreshHeader()->isRefreshing() &&
@@ -132,7 +131,7 @@ protected:
     }
 
     // A hold of the talk button for the given recorded seconds, then the release.
-    void holdAndRelease(CGChatWithTerminalViewController* chat, double seconds)
+    void holdAndRelease(TerminalVoiceChatScreen* chat, double seconds)
     {
         QPushButton* button = chat->talkButton();
         const QPoint at = button->rect().center();
@@ -327,7 +326,7 @@ TEST(VoiceChatFilesTest, StampsOfOneSecondStayApart)
     QDir(AppPaths::documentsDir() + "/" + imei).removeRecursively();
     const QString date = QStringLiteral("2016-03-01 08:05:09");
     EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {}), "2016-03-01_08:05:09");
-    ASSERT_TRUE(FileTool::writeDataWithIMEI(imei, "2016-03-01_08:05:09.amr", "x"));
+    ASSERT_TRUE(TerminalVoiceFiles::writeDataWithIMEI(imei, "2016-03-01_08:05:09.amr", "x"));
     EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {}), "2016-03-01_08:05:09_2");
     EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {"2016-03-01_08:05:09_2"}),
               "2016-03-01_08:05:09_3");
@@ -336,7 +335,7 @@ TEST(VoiceChatFilesTest, StampsOfOneSecondStayApart)
 TEST(VoiceChatRowsTest, UnsentRowsSortAmongTheHistoryAndKeepTheirOwnIds)
 {
     auto voice = [](const QString& date, const QString& url) {
-        CGWatchVoiceModel m;
+        TerminalVoiceMessageModel m;
         m.setVoice_date(date);
         m.url = url;
         return m;
@@ -354,9 +353,9 @@ TEST(VoiceChatRowsTest, UnsentRowsSortAmongTheHistoryAndKeepTheirOwnIds)
     EXPECT_EQ(order, QStringList({"h1.amr", "a.amr", "b.amr", "h2.amr"}));
     EXPECT_EQ(rows.frame(0).voiceModel()->voice_date(), "2016-03-01 08:05:09");
     // The same date, yet each outcome reaches its own row.
-    rows.setUnsentState(b, CGWatchVoiceModel::Failed);
+    rows.setUnsentState(b, TerminalVoiceMessageModel::Failed);
     EXPECT_EQ(rows.frame(1).voiceModel()->state, 0);
-    EXPECT_EQ(rows.frame(2).voiceModel()->state, CGWatchVoiceModel::Failed);
+    EXPECT_EQ(rows.frame(2).voiceModel()->state, TerminalVoiceMessageModel::Failed);
     rows.removeUnsent(a);
     EXPECT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.unsentIdOfRow(1), b);
@@ -377,7 +376,7 @@ TEST_F(VoiceChatTest, OpensWithTheHistoryAndTheServerClock)
     for (size_t i = 1; i < rows.size(); ++i) {
         EXPECT_LE(rows[i - 1].voiceModel()->voice_date(), rows[i].voiceModel()->voice_date());
     }
-    EXPECT_EQ(chat->talkButton()->text(), CGChatWithTerminalViewController::talkTitle());
+    EXPECT_EQ(chat->talkButton()->text(), TerminalVoiceChatScreen::talkTitle());
     EXPECT_TRUE(chat->talkButton()->isEnabled());
     shoot("voice-chat-history");
 }
@@ -406,7 +405,7 @@ TEST_F(VoiceChatTest, RecordedMessageIsSentAndThenShowsInTheHistory)
     EXPECT_TRUE(sentUrl.startsWith("http://127.0.0.1"));
     EXPECT_EQ(fileBytes(folder + url), lastUploadedAmr());
     // The new history row is the upload, playable from its sent copy without a download.
-    const CGWatchVoiceModel last = *chat->rows().frame(5).voiceModel();
+    const TerminalVoiceMessageModel last = *chat->rows().frame(5).voiceModel();
     EXPECT_EQ(last.url, sentUrl);
     const QString copy = VoicePlayer::wavPathOf(sentUrl, kImei);
     EXPECT_EQ(fileBytes(copy), fileBytes(folder + wavName));
@@ -433,7 +432,7 @@ TEST_F(VoiceChatTest, ShortPressStillSendsAndSlideUpSendsNothing)
     screentest::move(button, at - QPoint(0, 80));
     EXPECT_EQ(chat->press()->endState(), TalkPress::Discard);
     EXPECT_EQ(chat->findChild<QLabel*>("messageLabel")->text(),
-              CGChatWithTerminalViewController::releaseToCancelText());
+              TerminalVoiceChatScreen::releaseToCancelText());
     shoot("voice-chat-cancel");
     clock.ms += 3000;
     screentest::release(button, at - QPoint(0, 80));
@@ -459,7 +458,7 @@ TEST_F(VoiceChatTest, TwoSendsOfOneSecondKeepTheirOwnFilesAndResends)
     ASSERT_TRUE(waitUntil([&] {
         int failed = 0;
         for (const MessageFrame& f : chat->rows().frames()) {
-            failed += f.voiceModel()->state == CGWatchVoiceModel::Failed ? 1 : 0;
+            failed += f.voiceModel()->state == TerminalVoiceMessageModel::Failed ? 1 : 0;
         }
         return failed == 2;
     }));
@@ -482,9 +481,9 @@ TEST_F(VoiceChatTest, TwoSendsOfOneSecondKeepTheirOwnFilesAndResends)
     chat->tableView()->scrollToRow(IndexPath{0, first}, TableView::ScrollPosition::Middle, false);
     auto* cell = static_cast<MessageCell*>(chat->tableView()->cellForRow(IndexPath{0, first}));
     ASSERT_NE(cell, nullptr);
-    chat->messageCellStatusBtnClick(cell, CGWatchVoiceModel::Failed);
+    chat->messageCellStatusBtnClick(cell, TerminalVoiceMessageModel::Failed);
     // A second tap while it is on its way sends nothing more.
-    chat->messageCellStatusBtnClick(cell, CGWatchVoiceModel::Failed);
+    chat->messageCellStatusBtnClick(cell, TerminalVoiceMessageModel::Failed);
     ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 1; }));
     ASSERT_TRUE(historyShown(chat, 7));
     EXPECT_EQ(uploads(), 1);
@@ -493,7 +492,7 @@ TEST_F(VoiceChatTest, TwoSendsOfOneSecondKeepTheirOwnFilesAndResends)
     // The other row still waits for its own tap, wherever the new history row sorts.
     int failedRows = 0;
     for (const MessageFrame& f : chat->rows().frames()) {
-        if (f.voiceModel()->state == CGWatchVoiceModel::Failed) {
+        if (f.voiceModel()->state == TerminalVoiceMessageModel::Failed) {
             ++failedRows;
             EXPECT_EQ(f.voiceModel()->url, secondUrl);
         }
@@ -522,18 +521,18 @@ TEST_F(VoiceChatTest, FailedRecordingOrConversionSendsNothingAndAddsNoRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         writeFeed("feed.wav", c.feed);
         clock.spoil = c.spoil;
         QPushButton* button = chat->talkButton();
         screentest::press(button, button->rect().center());
         ASSERT_TRUE(waitUntil([&] {
             return chat->press()->isRecording() ||
-                   alertTexts().contains(CGChatWithTerminalViewController::recordFailedMessage());
+                   alertTexts().contains(TerminalVoiceChatScreen::recordFailedMessage());
         }));
         clock.ms += 2000;
         screentest::release(button, button->rect().center());
-        EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::recordFailedMessage()));
+        EXPECT_TRUE(alertShows(TerminalVoiceChatScreen::recordFailedMessage()));
         waitForRequests();
         EXPECT_EQ(chat->rows().size(), 6);
         EXPECT_EQ(chat->rows().unsentCount(), 0);
@@ -606,8 +605,8 @@ TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
         const int before = int(contextsOf(19, 1).size());
         std::optional<WriteResult> outcome;
         QObject owner;
-        VoiceChatConnector::sendVoiceMessage(&owner, kImei, "1002", amr, wav,
-                                             [&](const WriteResult& r) { outcome = r; });
+        VoiceChatRequests::sendVoiceMessage(&owner, kImei, "1002", amr, wav,
+                                            [&](const WriteResult& r) { outcome = r; });
         ASSERT_TRUE(waitUntil([&] { return outcome.has_value() && requestsIdle(); }));
         EXPECT_EQ(outcome->isDone(), c.sent);
         EXPECT_EQ(int(contextsOf(19, 1).size()), before + (c.sent ? 1 : 0));
@@ -625,8 +624,8 @@ TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
         const int before = int(contextsOf(19, 1).size());
         std::optional<WriteResult> refused;
         QObject owner;
-        VoiceChatConnector::sendVoiceMessage(&owner, "869999999999999", "1002", amr, wav,
-                                             [&](const WriteResult& r) { refused = r; });
+        VoiceChatRequests::sendVoiceMessage(&owner, "869999999999999", "1002", amr, wav,
+                                            [&](const WriteResult& r) { refused = r; });
         ASSERT_TRUE(waitUntil([&] { return refused.has_value() && requestsIdle(); }));
         EXPECT_EQ(int(contextsOf(19, 1).size()), before + 1);
         EXPECT_FALSE(refused->isDone());
@@ -634,13 +633,13 @@ TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
 
     // Nothing to send, or no terminal to send it to: refused before anything leaves.
     std::optional<WriteResult> outcome;
-    VoiceChatConnector::sendVoiceMessage(nullptr, kImei, "1002", {}, wav,
-                                         [&](const WriteResult& r) { outcome = r; });
+    VoiceChatRequests::sendVoiceMessage(nullptr, kImei, "1002", {}, wav,
+                                        [&](const WriteResult& r) { outcome = r; });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->outcome, WriteOutcome::Refused);
     outcome.reset();
-    VoiceChatConnector::sendVoiceMessage(nullptr, "../x", "1002", amr, wav,
-                                         [&](const WriteResult& r) { outcome = r; });
+    VoiceChatRequests::sendVoiceMessage(nullptr, "../x", "1002", amr, wav,
+                                        [&](const WriteResult& r) { outcome = r; });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->outcome, WriteOutcome::Refused);
 }
@@ -650,15 +649,14 @@ TEST_F(VoiceChatTest, ConversationListOpensTheChatOfItsTerminalRow)
     logIn("parent", 1);
     registerMessagesScenes();
     registerTerminalScenes(); // the real voice chat, over any stand-in
-    auto* list =
-        push<InternalMessageListViewController>(InternalMessageListViewController::kStoryboard,
-                                                InternalMessageListViewController::kIdentifier);
+    auto* list = push<ConversationListScreen>(ConversationListScreen::kStoryboard,
+                                              ConversationListScreen::kIdentifier);
     list->segmentSelected(0);
     int terminalRow = -1;
     ASSERT_TRUE(waitUntil([&] {
         const auto& rows = list->dataSource();
         for (int i = 0; i < rows.size(); ++i) {
-            const auto* t = std::get_if<CGAllTerminalSelResult>(&rows.at(i));
+            const auto* t = std::get_if<ChatTerminalModel>(&rows.at(i));
             if (t && t->imei == kImei) {
                 terminalRow = i;
             }
@@ -666,7 +664,7 @@ TEST_F(VoiceChatTest, ConversationListOpensTheChatOfItsTerminalRow)
         return terminalRow >= 0;
     }));
     list->didSelectRow(list->tableView(), IndexPath{0, terminalRow});
-    auto* chat = qobject_cast<CGChatWithTerminalViewController*>(nav->topViewController());
+    auto* chat = qobject_cast<TerminalVoiceChatScreen*>(nav->topViewController());
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->imei(), kImei);
     EXPECT_EQ(chat->title(), "张小明");
@@ -707,7 +705,7 @@ TEST_F(VoiceChatTest, WithoutMicrophoneTheButtonSaysSo)
 {
     clock.available = false;
     auto* chat = open();
-    EXPECT_EQ(chat->talkButton()->text(), CGChatWithTerminalViewController::noMicrophoneTitle());
+    EXPECT_EQ(chat->talkButton()->text(), TerminalVoiceChatScreen::noMicrophoneTitle());
     EXPECT_FALSE(chat->talkButton()->isEnabled());
     ASSERT_TRUE(historyShown(chat, 5));
     shoot("voice-chat-no-microphone");
@@ -716,9 +714,8 @@ TEST_F(VoiceChatTest, WithoutMicrophoneTheButtonSaysSo)
 TEST_F(VoiceChatTest, PushOpensTheTerminalOfTheMessageFirst)
 {
     logIn("parent", 1);
-    auto* chat = qobject_cast<CGChatWithTerminalViewController*>(
-        Storyboard::instantiate(CGChatWithTerminalViewController::kStoryboard,
-                                CGChatWithTerminalViewController::kIdentifier));
+    auto* chat = qobject_cast<TerminalVoiceChatScreen*>(Storyboard::instantiate(
+        TerminalVoiceChatScreen::kStoryboard, TerminalVoiceChatScreen::kIdentifier));
     ASSERT_NE(chat, nullptr);
     chat->setUserinfo({{"msgType", 17}, {"original_id", 1}});
     showWindow();
@@ -734,16 +731,15 @@ TEST_F(VoiceChatTest, PushOpensTheTerminalOfTheMessageFirst)
 TEST_F(VoiceChatTest, UnknownPushedMessageLeavesNothingToRecordInto)
 {
     logIn("parent", 1);
-    auto* chat = qobject_cast<CGChatWithTerminalViewController*>(
-        Storyboard::instantiate(CGChatWithTerminalViewController::kStoryboard,
-                                CGChatWithTerminalViewController::kIdentifier));
+    auto* chat = qobject_cast<TerminalVoiceChatScreen*>(Storyboard::instantiate(
+        TerminalVoiceChatScreen::kStoryboard, TerminalVoiceChatScreen::kIdentifier));
     chat->setUserinfo({{"msgType", 17}, {"original_id", 999999}});
     showWindow();
     nav->pushViewController(chat, false);
     ASSERT_TRUE(waitUntil([&] { return contextsOf(19, 2).size() == 1 && requestsIdle(); }));
     EXPECT_TRUE(chat->imei().isEmpty());
     screentest::press(chat->talkButton(), chat->talkButton()->rect().center());
-    EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::noTerminalMessage()));
+    EXPECT_TRUE(alertShows(TerminalVoiceChatScreen::noTerminalMessage()));
     EXPECT_FALSE(chat->press()->isRecording());
     screentest::release(chat->talkButton(), chat->talkButton()->rect().center());
     EXPECT_TRUE(contextsOf(12, 7).isEmpty());
@@ -797,17 +793,17 @@ TEST_F(VoiceChatTest, PlaysOneMessageAtATimeAndStopsTheAnimationWhenItCannot)
          {QStringLiteral("http://127.0.0.1:%1/files/voice/none.amr").arg(server.httpPort()),
           QStringLiteral("http://[::1/none.amr")}) {
         SCOPED_TRACE(url.toStdString());
-        CGWatchVoiceModel gone = *chat->rows().frame(0).voiceModel();
+        TerminalVoiceMessageModel gone = *chat->rows().frame(0).voiceModel();
         gone.url = url;
         chat->rows().setHistory({gone});
         chat->tableView()->reloadData();
         MessageCell* broken = cellAt(0);
         broken->contentBtn()->click();
         EXPECT_TRUE(broken->isAnimating());
-        EXPECT_TRUE(alertShows(CGChatWithTerminalViewController::downloadingMessage()));
+        EXPECT_TRUE(alertShows(TerminalVoiceChatScreen::downloadingMessage()));
         ASSERT_TRUE(waitUntil([&] { return !broken->isAnimating(); }));
         EXPECT_TRUE(chat->voicePlayer()->playingFile().isEmpty());
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
     }
 }
 

@@ -9,13 +9,13 @@
 #include "platform/PhotoLibrary.h"
 #include "support/TestSupport.h"
 #include "ui/AddImageScrollView.h"
-#include "ui/GGView_AddImage.h"
-#include "ui/TKJAssetGroupViewController.h"
-#include "ui/TKJAssetPickerController.h"
-#include "ui/TKJAssetView.h"
-#include "ui/TKJAssetViewCell.h"
-#include "ui/TKJAssetViewController.h"
-#include "uicore/XZAlertView.h"
+#include "ui/AlbumGridRowCell.h"
+#include "ui/AlbumGridScreen.h"
+#include "ui/AlbumListScreen.h"
+#include "ui/AlbumPicker.h"
+#include "ui/AlbumThumbnailView.h"
+#include "ui/PictureStripView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,11 +34,11 @@ struct Report {
     int count;
 };
 
-class Delegate : public GGView_AddImageDelegate
+class Delegate : public PictureStripViewDelegate
 {
 public:
-    void GGView_AddImageHeight(GGView_AddImage*, qreal height, const QVariantList& images,
-                               const QVariantList&) override
+    void pictureStripHeightChanged(PictureStripView*, qreal height, const QVariantList& images,
+                                   const QVariantList&) override
     {
         heights.append(height);
         counts.append(int(images.size()));
@@ -64,7 +64,7 @@ protected:
         ViewController::setAnimationsEnabled(false);
         screen = new ViewController;
         window.setRootViewController(screen);
-        strip = new GGView_AddImage(screen);
+        strip = new PictureStripView(screen);
         strip->setGeometry(0, 100, 300, 200);
         strip->setDelegate(&delegate);
         strip->setBlockHeight(
@@ -76,7 +76,7 @@ protected:
     }
     void TearDown() override
     {
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         CameraPicker::setImageForTesting(std::nullopt);
         CameraPicker::setCameraAvailableForTesting(std::nullopt);
         ViewController::setAnimationsEnabled(true);
@@ -102,14 +102,14 @@ protected:
     }
     QString waitForAlert()
     {
-        if (!waitUntil([] { return !XZAlertView::shareInstance().alertViews().isEmpty(); }))
+        if (!waitUntil([] { return !AlertPresenter::shareInstance().alertViews().isEmpty(); }))
             return {};
-        const QString text = XZAlertView::shareInstance().alertViews().first()->text();
-        XZAlertView::shareInstance().removeAllObject();
+        const QString text = AlertPresenter::shareInstance().alertViews().first()->text();
+        AlertPresenter::shareInstance().removeAllObject();
         return text;
     }
     // Opens the album picker through the action sheet and the grid of its first album.
-    TKJAssetViewController* openFirstAlbum()
+    AlbumGridScreen* openFirstAlbum()
     {
         strip->openImagePickerOrCamera();
         auto* sheet = window.findChild<ActionSheet*>();
@@ -119,19 +119,19 @@ protected:
         EXPECT_EQ(sheet->buttonTitleAtIndex(0), "相册");
         EXPECT_EQ(sheet->buttonTitleAtIndex(1), "拍照");
         sheet->dismissWithClickedButtonIndex(0, false);
-        TKJAssetPickerController* picker = strip->assetPicker();
+        AlbumPicker* picker = strip->assetPicker();
         if (!picker || screen->presentedViewController() != picker)
             return nullptr;
-        auto* groups = qobject_cast<TKJAssetGroupViewController*>(picker->viewControllers()[0]);
+        auto* groups = qobject_cast<AlbumListScreen*>(picker->viewControllers()[0]);
         groups->reloadGroups();
         groups->openGroup(0);
-        return qobject_cast<TKJAssetViewController*>(picker->topViewController());
+        return qobject_cast<AlbumGridScreen*>(picker->topViewController());
     }
 
     QTemporaryDir pictures;
     AppWindow window;
     ViewController* screen = nullptr;
-    GGView_AddImage* strip = nullptr;
+    PictureStripView* strip = nullptr;
     Delegate delegate;
     QList<Report> reports;
 };
@@ -153,10 +153,10 @@ TEST_F(AddImageTest, ThumbnailsFillRowsOfFourAndEveryChangeReportsTheHeight)
     }
     const int xs[] = {5, 80, 155, 230};
     for (int p = 0; p < 5; ++p) {
-        QWidget* thumb = strip->viewWithTag(GGView_AddImage::kThumbnailTag + p);
+        QWidget* thumb = strip->viewWithTag(PictureStripView::kThumbnailTag + p);
         ASSERT_NE(thumb, nullptr);
         EXPECT_EQ(thumb->geometry(), QRect(xs[p % 4], p < 4 ? 10 : 85, 65, 65)) << p;
-        QWidget* button = strip->viewWithTag(GGView_AddImage::kButtonTag + p);
+        QWidget* button = strip->viewWithTag(PictureStripView::kButtonTag + p);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->geometry(), thumb->geometry());
     }
@@ -201,9 +201,9 @@ TEST_F(AddImageTest, AlbumGridCentresTheShortRowAndCountsPhotosAndVideos)
     writeBytes("Album", "movie.mp4", 100); // the strip's picker lists photos only
     addCameraPhotos(3);
 
-    TKJAssetViewController* grid = openFirstAlbum();
+    AlbumGridScreen* grid = openFirstAlbum();
     ASSERT_NE(grid, nullptr);
-    TKJAssetPickerController* picker = grid->picker();
+    AlbumPicker* picker = grid->picker();
     EXPECT_EQ(picker->maximumNumberOfSelection, 2);
     EXPECT_EQ(picker->maximumSizeOfSelection, 6);
     EXPECT_EQ(picker->assetsFilter, AssetsFilter::AllPhotos);
@@ -217,10 +217,10 @@ TEST_F(AddImageTest, AlbumGridCentresTheShortRowAndCountsPhotosAndVideos)
     TableView* table = grid->tableView();
     EXPECT_EQ(table->numberOfRows(0), 3);
     table->scrollToRow({0, 0}, TableView::ScrollPosition::Top, false);
-    auto* row = qobject_cast<TKJAssetViewCell*>(table->cellForRow({0, 1}));
+    auto* row = qobject_cast<AlbumGridRowCell*>(table->cellForRow({0, 1}));
     ASSERT_NE(row, nullptr);
-    QList<TKJAssetView*> shown;
-    for (TKJAssetView* view : row->assetViews())
+    QList<AlbumThumbnailView*> shown;
+    for (AlbumThumbnailView* view : row->assetViews())
         if (view->isVisible())
             shown.append(view);
     ASSERT_EQ(shown.size(), 3);
@@ -244,7 +244,7 @@ TEST_F(AddImageTest, SelectionRuleRefusesLargeAndForeignPicturesAndStopsAtTheMax
     writeBytes("Album", "d.webp", 2048);
     writeImage("Album", "e.bmp");
     addCameraPhotos(3);
-    TKJAssetViewController* grid = openFirstAlbum();
+    AlbumGridScreen* grid = openFirstAlbum();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->unFirst; }));
     ASSERT_EQ(grid->assets.size(), 5);
@@ -268,7 +268,7 @@ TEST_F(AddImageTest, SelectionRuleRefusesLargeAndForeignPicturesAndStopsAtTheMax
         if (c.message.isEmpty())
             processEventsFor(20);
         EXPECT_EQ(c.message.isEmpty() ? QString() : waitForAlert(), c.message) << c.asset;
-        EXPECT_TRUE(XZAlertView::shareInstance().alertViews().isEmpty());
+        EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty());
         if (answer)
             grid->didSelectAsset(assets[c.asset]);
         if (c.asset == 1) {
@@ -280,7 +280,7 @@ TEST_F(AddImageTest, SelectionRuleRefusesLargeAndForeignPicturesAndStopsAtTheMax
     EXPECT_EQ(grid->picker()->indexPathsForSelectedItems.size(), 2);
 
     // A tap on a selected thumbnail always deselects; none left brings the album's name back.
-    TKJAssetView view(grid);
+    AlbumThumbnailView view(grid);
     view.bind(assets[1], true);
     view.toggleSelection();
     grid->didDeselectAsset(assets[2]);
@@ -295,10 +295,10 @@ TEST_F(AddImageTest, FinishingAddsTheAlbumPicturesInSelectionOrderAndClosesThePi
 {
     writeImage("Album", "a.png", Qt::red);
     writeImage("Album", "b.png", Qt::green);
-    TKJAssetViewController* grid = openFirstAlbum();
+    AlbumGridScreen* grid = openFirstAlbum();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->unFirst; }));
-    QPointer<TKJAssetPickerController> picker = grid->picker();
+    QPointer<AlbumPicker> picker = grid->picker();
     grid->didSelectAsset(grid->assets[1]);
     grid->didSelectAsset(grid->assets[0]);
     reports.clear();
@@ -324,10 +324,10 @@ TEST_F(AddImageTest, PreviewZoomsByDoubleTapsAndDeletesThePictureItShows)
         strip->imagePickerController(colored(color));
     ASSERT_EQ(reports.last().height, 160);
 
-    strip->showImage(strip->viewWithTag(GGView_AddImage::kButtonTag + 1));
+    strip->showImage(strip->viewWithTag(PictureStripView::kButtonTag + 1));
     ASSERT_TRUE(strip->isPreviewShown());
     EXPECT_EQ(strip->showImageView()->geometry(), window.rect());
-    EXPECT_EQ(strip->deleButton()->property("tag").toInt(), GGView_AddImage::kDeleteTag + 1);
+    EXPECT_EQ(strip->deleButton()->property("tag").toInt(), PictureStripView::kDeleteTag + 1);
     EXPECT_EQ(strip->deleButton()->geometry(),
               QRect(20, window.height() - 70 + 15, window.width() - 40, 40));
     EXPECT_EQ(strip->previewImageView()->image().pixel(0, 0), QColor(Qt::green).rgb());
@@ -358,7 +358,7 @@ TEST_F(AddImageTest, PreviewZoomsByDoubleTapsAndDeletesThePictureItShows)
     EXPECT_EQ(reports[0].height, 85);
 
     // The next preview starts at zoom 1 again; a single tap closes it.
-    strip->showImage(strip->viewWithTag(GGView_AddImage::kButtonTag + 0));
+    strip->showImage(strip->viewWithTag(PictureStripView::kButtonTag + 0));
     EXPECT_EQ(strip->scrollView()->zoomScale(), 1);
     strip->TapsAction(1);
     EXPECT_FALSE(strip->isPreviewShown());

@@ -1,10 +1,10 @@
 // The two month calendars: the day grid of known months, marks (and malformed marks), month
 // steps that clamp the day, and choosing a day by mouse and keyboard.
 #include "platform/Application.h"
-#include "ui/MyCalendarItem.h"
-#include "ui/WKCalendar.h"
-#include "ui/WKCalendarDataSource.h"
-#include "ui/WKCalendarDelegate.h"
+#include "ui/MonthCalendarDataSource.h"
+#include "ui/MonthCalendarDelegate.h"
+#include "ui/MonthCalendarView.h"
+#include "ui/MonthGridView.h"
 
 #include "support/TestSupport.h"
 
@@ -87,29 +87,29 @@ const GridCase kGrids[] = {
      "(1) (2) (3) (4) (5) (6) (7) | (8) (9) (10) (11) (12) (13) (14)"},
 };
 
-class RecordingDelegate : public GGCalendarDelegate
+class RecordingDelegate : public MonthGridDelegate
 {
 public:
-    void calendarSelectDate(MyCalendarItem*, const QString& date) override { selected << date; }
-    void calendarChangeMonth(MyCalendarItem*, const QDate& date) override { months << date; }
+    void calendarSelectDate(MonthGridView*, const QString& date) override { selected << date; }
+    void calendarChangeMonth(MonthGridView*, const QDate& date) override { months << date; }
     QStringList selected;
     QList<QDate> months;
 };
 
-class WKRecorder : public WKCalendarDelegate, public WKCalendarDataSource
+class CalendarRecorder : public MonthCalendarDelegate, public MonthCalendarDataSource
 {
 public:
-    void calendarSelectDate(WKCalendar*, const QDate& date) override { selected << date; }
-    void calendarDidnestMoth(WKCalendar* calendar, Button*) override
+    void calendarSelectDate(MonthCalendarView*, const QDate& date) override { selected << date; }
+    void calendarDidnestMoth(MonthCalendarView* calendar, Button*) override
     {
         monthsBeforeStep << calendar->date();
     }
-    WKDayListView* calendarType(WKCalendar*, long, WKDayListView* page) override
+    MonthPageView* calendarType(MonthCalendarView*, long, MonthPageView* page) override
     {
         ++slidesFinished;
         return page;
     }
-    std::optional<QStringList> calendar(WKCalendar*) override { return marks; }
+    std::optional<QStringList> calendar(MonthCalendarView*) override { return marks; }
     QList<QDate> selected;
     QList<QDate> monthsBeforeStep;
     int slidesFinished = 0;
@@ -117,7 +117,7 @@ public:
 };
 
 // The page whose centre lies inside the calendar: the one the user sees.
-QWidget* pageOnScreen(MyCalendarItem& cal)
+QWidget* pageOnScreen(MonthGridView& cal)
 {
     for (const char* name : {"calendar", "calendar_beiyong"}) {
         auto* page = cal.findChild<QWidget*>(QLatin1String(name));
@@ -140,20 +140,20 @@ TEST(CalendarTest, DayGridsOfBothCalendarsMatchTheGoldenLayouts)
 {
     for (const GridCase& c : kGrids) {
         SCOPED_TRACE(c.month.toString(Qt::ISODate).toStdString());
-        MyCalendarItem my(kMyFrame);
+        MonthGridView my(kMyFrame);
         my.setDate(c.month);
         EXPECT_EQ(gridOf([&](int i) { return dayButton(pageOnScreen(my), i); }),
                   QString::fromUtf8(c.grid));
         EXPECT_EQ(my.headlabel()->text(),
                   QStringLiteral("%1年%2月").arg(c.month.year()).arg(c.month.month()));
 
-        WKCalendar wk(kWkFrame);
+        MonthCalendarView wk(kWkFrame);
         wk.setDate(c.month);
-        const QList<WKDayView*> cells = wk.dayListView()->dayViews();
+        const QList<DayCellView*> cells = wk.dayListView()->dayViews();
         ASSERT_EQ(cells.size(), 42);
         EXPECT_EQ(gridOf([&](int i) { return cells[i]->dayBtn(); }), QString::fromUtf8(c.grid));
         // In-month cells carry their day; the others carry none.
-        for (WKDayView* cell : cells) {
+        for (DayCellView* cell : cells) {
             if (cell->dayBtn()->isEnabled()) {
                 EXPECT_EQ(cell->date(), QDate(c.month.year(), c.month.month(), cell->tag()));
             } else {
@@ -165,7 +165,7 @@ TEST(CalendarTest, DayGridsOfBothCalendarsMatchTheGoldenLayouts)
 
 TEST(CalendarTest, MarksOnlyWellFormedDaysOfTheShownMonth)
 {
-    MyCalendarItem cal(kMyFrame);
+    MonthGridView cal(kMyFrame);
     cal.setDate(QDate(2015, 3, 10));
     cal.setDateArray({QStringLiteral("2015-03-05"), QStringLiteral("2015-03-31"),
                       QStringLiteral("2015-04-01"), QStringLiteral("2015-02-28"),
@@ -194,15 +194,15 @@ TEST(CalendarTest, MarksOnlyWellFormedDaysOfTheShownMonth)
 
 TEST(CalendarTest, TypeOnePageMarksTheDataSourceDaysAndStartsOnDayTwenty)
 {
-    WKRecorder recorder;
+    CalendarRecorder recorder;
     recorder.marks = {QStringLiteral("2015-08-03"), QStringLiteral("2015-09-01"),
                       QStringLiteral("bad")};
-    WKCalendar wk(kWkFrame);
+    MonthCalendarView wk(kWkFrame);
     wk.setType(1);
     wk.setDataSource(&recorder);
     wk.setDate(QDate(2015, 8, 1));
     QList<int> marked;
-    for (WKDayView* cell : wk.dayListView()->dayViews()) {
+    for (DayCellView* cell : wk.dayListView()->dayViews()) {
         if (isMarked(cell->dayBtn())) {
             marked << cell->tag();
         }
@@ -212,12 +212,12 @@ TEST(CalendarTest, TypeOnePageMarksTheDataSourceDaysAndStartsOnDayTwenty)
     EXPECT_EQ(wk.selectDayView()->tag(), 20);
 
     // Without a data source a type 1 page starts with nothing selected.
-    WKCalendar plain(kWkFrame);
+    MonthCalendarView plain(kWkFrame);
     plain.setType(1);
     plain.setDate(QDate(2016, 2, 1));
     EXPECT_EQ(plain.selectDayView(), nullptr);
     // A teacher's page of another month starts on day 20, February too.
-    WKCalendar teacher(kWkFrame);
+    MonthCalendarView teacher(kWkFrame);
     teacher.setDate(QDate(2016, 2, 1));
     ASSERT_NE(teacher.selectDayView(), nullptr);
     EXPECT_EQ(teacher.selectDayView()->date(), QDate(2016, 2, 20));
@@ -240,7 +240,7 @@ TEST(CalendarTest, MonthStepsClampTheDayToTheNewMonth)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.from.toString(Qt::ISODate).toStdString());
         RecordingDelegate delegate;
-        MyCalendarItem my(kMyFrame);
+        MonthGridView my(kMyFrame);
         my.setDelegate(&delegate);
         my.setDate(s.from);
         s.forward ? my.showNextMonth() : my.showUpMonth();
@@ -248,13 +248,13 @@ TEST(CalendarTest, MonthStepsClampTheDayToTheNewMonth)
         EXPECT_EQ(delegate.months, QList<QDate>{s.to});
         my.finishSlides();
         // The page on screen is the new month, and the header names it.
-        EXPECT_EQ(dayButton(pageOnScreen(my), MyCalendarItem::firstWeekdayInThisMonth(s.to))
+        EXPECT_EQ(dayButton(pageOnScreen(my), MonthGridView::firstWeekdayInThisMonth(s.to))
                       ->currentTitle(),
                   QStringLiteral("1"));
         EXPECT_EQ(my.headlabel()->text(),
                   QStringLiteral("%1年%2月").arg(s.to.year()).arg(s.to.month()));
 
-        WKCalendar wk(kWkFrame);
+        MonthCalendarView wk(kWkFrame);
         wk.setDate(s.from);
         wk.btnAction(s.forward ? wk.headerView()->nextMonthBtn() : wk.headerView()->lastMonthBtn());
         EXPECT_EQ(wk.date(), s.to);
@@ -262,7 +262,7 @@ TEST(CalendarTest, MonthStepsClampTheDayToTheNewMonth)
         EXPECT_EQ(wk.dayListView()->date(), s.to);
     }
     // The anchor keeps the shortened day: 31 January, 28 February, 28 March.
-    MyCalendarItem my(kMyFrame);
+    MonthGridView my(kMyFrame);
     my.setDate(QDate(2015, 1, 31));
     my.showNextMonth();
     my.showNextMonth();
@@ -273,7 +273,7 @@ TEST(CalendarTest, ClickingADayReportsItAndOtherMonthsDaysCannotBeChosen)
 {
     RecordingDelegate delegate;
     QList<std::array<long, 3>> blocks;
-    MyCalendarItem my(kMyFrame);
+    MonthGridView my(kMyFrame);
     my.setDelegate(&delegate);
     my.setCalendarBlock([&](long d, long m, long y) { blocks.append({d, m, y}); });
     my.setDate(QDate(2015, 3, 20));
@@ -298,12 +298,12 @@ TEST(CalendarTest, ClickingADayReportsItAndOtherMonthsDaysCannotBeChosen)
     my.finishSlides();
     EXPECT_TRUE(dayButton(pageOnScreen(my), 4)->isSelected());
 
-    WKRecorder recorder;
-    WKCalendar wk(kWkFrame);
+    CalendarRecorder recorder;
+    MonthCalendarView wk(kWkFrame);
     wk.setDelegate(&recorder);
     wk.setDate(QDate(2015, 8, 1));
     wk.show();
-    const QList<WKDayView*> cells = wk.dayListView()->dayViews();
+    const QList<DayCellView*> cells = wk.dayListView()->dayViews();
     clickAt(cells[8]->dayBtn()); // 3 August
     EXPECT_EQ(recorder.selected, QList<QDate>{QDate(2015, 8, 3)});
     EXPECT_EQ(wk.selectDayView(), cells[8]);
@@ -316,7 +316,7 @@ TEST(CalendarTest, ClickingADayReportsItAndOtherMonthsDaysCannotBeChosen)
 TEST(CalendarTest, KeyboardMovesTheDayAndPagesTheMonth)
 {
     RecordingDelegate delegate;
-    MyCalendarItem my(kMyFrame);
+    MonthGridView my(kMyFrame);
     my.setDelegate(&delegate);
     my.setDate(QDate(2015, 3, 31));
     pressKey(&my, Qt::Key_Right); // over the month's end
@@ -332,8 +332,8 @@ TEST(CalendarTest, KeyboardMovesTheDayAndPagesTheMonth)
     EXPECT_EQ(my.date(), QDate(2015, 4, 30));
     EXPECT_EQ(delegate.months.size(), 5);
 
-    WKRecorder recorder;
-    WKCalendar wk(kWkFrame);
+    CalendarRecorder recorder;
+    MonthCalendarView wk(kWkFrame);
     wk.setDelegate(&recorder);
     wk.setDate(QDate(2015, 8, 1)); // starts on day 20
     pressKey(&wk, Qt::Key_Down);
@@ -349,8 +349,8 @@ TEST(CalendarTest, KeyboardMovesTheDayAndPagesTheMonth)
 
 TEST(CalendarTest, HeaderButtonWaitsForItsSlideAndSwipesStepTheMonthCalendar)
 {
-    WKRecorder recorder;
-    WKCalendar wk(kWkFrame);
+    CalendarRecorder recorder;
+    MonthCalendarView wk(kWkFrame);
     wk.setDelegate(&recorder);
     wk.setDate(QDate(2015, 8, 1));
     wk.show();
@@ -362,9 +362,9 @@ TEST(CalendarTest, HeaderButtonWaitsForItsSlideAndSwipesStepTheMonthCalendar)
     EXPECT_EQ(recorder.slidesFinished, 1);
     EXPECT_EQ(wk.dayListView()->date().month(), 9);
     EXPECT_EQ(wk.dayListView()->pos(), QPoint(0, kWkFrame.height() / 8));
-    EXPECT_EQ(wk.findChildren<WKDayListView*>().size(), 1);
+    EXPECT_EQ(wk.findChildren<MonthPageView*>().size(), 1);
 
-    MyCalendarItem my(kMyFrame);
+    MonthGridView my(kMyFrame);
     my.setDate(QDate(2015, 3, 10));
     my.show();
     QWidget* page = pageOnScreen(my);
@@ -383,7 +383,7 @@ TEST(CalendarTest, HeaderButtonWaitsForItsSlideAndSwipesStepTheMonthCalendar)
 TEST(CalendarTest, SetDateAfterAMonthStepShowsTheNewMonthOnThePageOnScreen)
 {
     RecordingDelegate delegate;
-    MyCalendarItem my(kMyFrame);
+    MonthGridView my(kMyFrame);
     my.setDelegate(&delegate);
     my.setDate(QDate(2015, 3, 10));
     my.show();
@@ -405,7 +405,7 @@ TEST(CalendarTest, SmallScreenUsesTheLowerHeaderAndSmallerDays)
     QWidget window;
     window.resize(320, 480);
     Application::sharedApplication().setKeyWindow(&window);
-    MyCalendarItem small(QRect(0, 0, 320, 300));
+    MonthGridView small(QRect(0, 0, 320, 300));
     small.setDate(QDate(2015, 3, 10));
     Application::sharedApplication().setKeyWindow(nullptr);
     EXPECT_EQ(small.headlabel()->height(), 30);
@@ -414,7 +414,7 @@ TEST(CalendarTest, SmallScreenUsesTheLowerHeaderAndSmallerDays)
     EXPECT_EQ(page->geometry(), QRect(0, 65, 320, 300 - 65));
     EXPECT_EQ(dayButton(page, 0)->size(), QSize(25, 25));
 
-    MyCalendarItem large(kMyFrame);
+    MonthGridView large(kMyFrame);
     large.setDate(QDate(2015, 3, 10));
     EXPECT_EQ(large.headlabel()->height(), 50);
     EXPECT_EQ(pageOnScreen(large)->y(), 50 + 35 + 20);

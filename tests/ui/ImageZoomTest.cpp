@@ -6,13 +6,13 @@
 #include "sandbox/SandboxServer.h"
 #include "support/AlertTexts.h"
 #include "support/TestSupport.h"
-#include "ui/CGShowHeaderImageView.h"
-#include "ui/GGButton.h"
-#include "ui/KL_ImageZoomView.h"
-#include "ui/KL_ImagesZoomController.h"
-#include "ui/ZoomImgItem.h"
+#include "ui/DataButton.h"
+#include "ui/PictureOverlayOpener.h"
+#include "ui/PictureZoomOverlay.h"
+#include "ui/ZoomPageCell.h"
 #include "ui/ZoomScrollView.h"
-#include "uicore/XZAlertView.h"
+#include "ui/ZoomablePictureView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override
     {
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         ViewController::setAnimationsEnabled(true);
     }
 };
@@ -134,23 +134,23 @@ TEST(ImageZoomFitting, FitsWithoutEnlarging)
         {{0, 50}, {0, 0}},        {{-5, 50}, {0, 0}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KL_ImageZoomView::newSizeByoriginalSize(c.picture, {300, 400}), c.expected)
+        EXPECT_EQ(ZoomablePictureView::newSizeByoriginalSize(c.picture, {300, 400}), c.expected)
             << c.picture.width() << "x" << c.picture.height();
     }
 }
 
 TEST(ImageZoomProgress, PercentTexts)
 {
-    EXPECT_EQ(KL_ImageZoomView::progressText(10, -1), "0%");
-    EXPECT_EQ(KL_ImageZoomView::progressText(10, 0), "0%");
-    EXPECT_EQ(KL_ImageZoomView::progressText(37, 100), "37%");
-    EXPECT_EQ(KL_ImageZoomView::progressText(1, 3), "33%");
-    EXPECT_EQ(KL_ImageZoomView::progressText(500, 500), "100%");
+    EXPECT_EQ(ZoomablePictureView::progressText(10, -1), "0%");
+    EXPECT_EQ(ZoomablePictureView::progressText(10, 0), "0%");
+    EXPECT_EQ(ZoomablePictureView::progressText(37, 100), "37%");
+    EXPECT_EQ(ZoomablePictureView::progressText(1, 3), "33%");
+    EXPECT_EQ(ZoomablePictureView::progressText(500, 500), "100%");
 }
 
 TEST_F(ImageZoomTest, ShownPictureIsFittedAndCentred)
 {
-    KL_ImageZoomView view(QRect(0, 0, 300, 400), nullptr);
+    ZoomablePictureView view(QRect(0, 0, 300, 400), nullptr);
     view.show();
     view.updateImage_file(makePicture(100, 50));
     EXPECT_EQ(view.containerView()->geometry(), QRect(100, 175, 100, 50));
@@ -162,7 +162,7 @@ TEST_F(ImageZoomTest, ShownPictureIsFittedAndCentred)
 
 TEST_F(ImageZoomTest, DoubleTapsCycleZoomAndWheelStaysInLimits)
 {
-    KL_ImageZoomView view(QRect(0, 0, 300, 400), nullptr);
+    ZoomablePictureView view(QRect(0, 0, 300, 400), nullptr);
     view.show();
     view.updateImage_file(makePicture(300, 200));
     int dismissed = 0;
@@ -201,7 +201,7 @@ TEST_F(ImageZoomTest, LoadsFromAddressAndReloadsAfterFailure)
     const QString address = uploadPicture(server, makePicture(600, 300, Qt::blue));
     ASSERT_TRUE(address.startsWith("http://"));
 
-    KL_ImageZoomView view(QRect(0, 0, 300, 400), nullptr);
+    ZoomablePictureView view(QRect(0, 0, 300, 400), nullptr);
     view.show();
     view.uddateImageWithUrl(address);
     ASSERT_TRUE(view.spinner());
@@ -246,7 +246,7 @@ TEST_F(ImageZoomTest, LateReplyOfAnEarlierAddressIsDropped)
     const QString second = uploadPicture(server, makePicture(80, 40, Qt::green));
 
     // A reused page asks for a new address before the old one arrived.
-    KL_ImageZoomView view(QRect(0, 0, 300, 400), nullptr);
+    ZoomablePictureView view(QRect(0, 0, 300, 400), nullptr);
     view.uddateImageWithUrl(first);
     view.uddateImageWithUrl(second);
     ASSERT_TRUE(waitUntil([&] { return !view.image().isNull(); }, 10000));
@@ -257,7 +257,7 @@ TEST_F(ImageZoomTest, LateReplyOfAnEarlierAddressIsDropped)
 
 TEST_F(ImageZoomTest, OverlayPagesAndStartIndex)
 {
-    KL_ImagesZoomController overlay(QRect(0, 0, 320, 480), QSizeF(), 1);
+    PictureZoomOverlay overlay(QRect(0, 0, 320, 480), QSizeF(), 1);
     overlay.show();
 
     overlay.setImageNamesString(QStringLiteral("a,,b,c,"));
@@ -271,7 +271,7 @@ TEST_F(ImageZoomTest, OverlayPagesAndStartIndex)
         overlay.updateImageString(QStringLiteral("a,,b,c,"), c.index);
         EXPECT_EQ(overlay.currentPage(), c.page) << c.index;
         EXPECT_EQ(overlay.pageCounterText(), QStringLiteral("%1/3").arg(c.page + 1));
-        ZoomImgItem* cell = overlay.cellForPage(c.page);
+        ZoomPageCell* cell = overlay.cellForPage(c.page);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->size(), QSizeF(320, 480));
         EXPECT_EQ(cell->imageView_zoom()->size(), QSize(320, 480));
@@ -289,8 +289,8 @@ TEST_F(ImageZoomTest, OverlayDragPagesAndTapCloses)
     source->show();
 
     QImage picture = makePicture(100, 100);
-    QPointer<KL_ImagesZoomController> overlay =
-        CGShowHeaderImageView::showHeaderImageWithImage(source, picture);
+    QPointer<PictureZoomOverlay> overlay =
+        PictureOverlayOpener::showHeaderImageWithImage(source, picture);
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->geometry(), window.rect());
     EXPECT_EQ(overlay->beforeCenter(), QPointF(QRectF(20, 40, 60, 60).center()));
@@ -300,7 +300,7 @@ TEST_F(ImageZoomTest, OverlayDragPagesAndTapCloses)
 
     // Several pages; a sideways drag moves one page on.
     overlay->setImgs({picture, picture, picture});
-    KL_ImageZoomView* page = overlay->cellForPage(0)->imageView_zoom();
+    ZoomablePictureView* page = overlay->cellForPage(0)->imageView_zoom();
     QWidget* container = page->containerView();
     const QPoint start = container->rect().center();
     mousePress(container, start);
@@ -313,7 +313,7 @@ TEST_F(ImageZoomTest, OverlayDragPagesAndTapCloses)
     processEventsFor(QApplication::doubleClickInterval() + 100);
     ASSERT_TRUE(overlay) << "a drag is no tap";
 
-    ZoomImgItem* current = overlay->cellForPage(1);
+    ZoomPageCell* current = overlay->cellForPage(1);
     ASSERT_TRUE(current);
     mouseClick(current->imageView_zoom()->containerView(), QPoint(5, 5));
     EXPECT_TRUE(waitUntil([&] { return overlay.isNull(); }, 3000));
@@ -324,8 +324,8 @@ TEST_F(ImageZoomTest, OverlayWithoutPagesClosesOnTap)
     QWidget window;
     window.resize(320, 480);
     window.show();
-    QPointer<KL_ImagesZoomController> overlay =
-        CGShowHeaderImageView::showHeaderImageWithUrl(&window, QStringLiteral(",,,,,"));
+    QPointer<PictureZoomOverlay> overlay =
+        PictureOverlayOpener::showHeaderImageWithUrl(&window, QStringLiteral(",,,,,"));
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->numberOfPages(), 0);
     mouseClick(overlay->findChild<QWidget*>(QStringLiteral("pager")), QPoint(160, 240));
@@ -337,22 +337,22 @@ TEST_F(ImageZoomTest, HeaderWithoutBigPictureShowsMessage)
     QWidget window;
     window.resize(320, 480);
     window.show();
-    EXPECT_EQ(CGShowHeaderImageView::showHeaderImageWithUrl(&window, QStringLiteral("http")),
+    EXPECT_EQ(PictureOverlayOpener::showHeaderImageWithUrl(&window, QStringLiteral("http")),
               nullptr);
     ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
     EXPECT_EQ(alertTexts(), QList<QString>{"该用户暂无头像大图"});
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 
     // Through the button only an empty address gives the message; a short one opens.
-    GGButton* button = CGShowHeaderImageView::showHeaderImageViewWithUrl(&window, QString());
+    DataButton* button = PictureOverlayOpener::showHeaderImageViewWithUrl(&window, QString());
     ASSERT_TRUE(button);
     EXPECT_EQ(button->geometry(), window.rect());
     button->click();
     ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
     button->setButtonID(QStringLiteral("a"));
     button->click();
-    EXPECT_TRUE(window.findChild<KL_ImagesZoomController*>());
+    EXPECT_TRUE(window.findChild<PictureZoomOverlay*>());
     processEventsFor(50);
     EXPECT_TRUE(alertTexts().isEmpty());
 }

@@ -11,18 +11,18 @@
 #include "sandbox/HttpServer.h"
 #include "sandbox/StopSignal.h"
 #include "support/TestSupport.h"
-#include "ui/CGStatusBtn.h"
-#include "ui/CGTableView.h"
+#include "ui/CheckMarkRowCell.h"
 #include "ui/CopyButton.h"
-#include "ui/GGButton.h"
-#include "ui/GGViewLayer.h"
-#include "ui/GGView_Image.h"
-#include "ui/GG_ImageCache.h"
-#include "ui/GG_ImageCaches.h"
+#include "ui/DataButton.h"
 #include "ui/ImageCache.h"
-#include "ui/ImageViewCustom.h"
-#include "ui/ListWithSelectedFlagCell.h"
+#include "ui/ImageViewLoader.h"
+#include "ui/NoDataTableView.h"
+#include "ui/PictureGridView.h"
+#include "ui/SendStateButton.h"
+#include "ui/ViewDecorations.h"
 #include "ui/ViewExtension.h"
+#include "ui/ViewImageCache.h"
+#include "ui/ZoomImageCache.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ QNetworkRequest requestFor(const QString& url, int cachePolicy = -1)
 
 bool spinnerRunning(const QWidget* view)
 {
-    const ActivityIndicatorView* spinner = GGViewLayer::spinnerOf(view);
+    const ActivityIndicatorView* spinner = ViewDecorations::spinnerOf(view);
     return spinner && spinner->isAnimating();
 }
 
@@ -103,7 +103,7 @@ class ImagesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GG_ImageCache::shared().removeAllObjects();
+        ViewImageCache::shared().removeAllObjects();
         ImageCache::shareInstance().removeAllCache();
         WebImageManager::shared().clearMemory();
         WebImageManager::shared().clearDisk();
@@ -116,7 +116,7 @@ TEST_F(ImagesTest, RequestCachesKeyByAddressAndHonourReloadPolicies)
     QImage red(2, 2, QImage::Format_ARGB32);
     red.fill(Qt::red);
     const QString url = QStringLiteral("http://h/x.png");
-    RequestImageCache* caches[] = {&GG_ImageCache::shared(), &GG_ImageCaches::shared(),
+    RequestImageCache* caches[] = {&ViewImageCache::shared(), &ZoomImageCache::shared(),
                                    &ImageCache::shareInstance()};
     for (RequestImageCache* cache : caches) {
         cache->cacheImage(red, requestFor(url));
@@ -127,8 +127,8 @@ TEST_F(ImagesTest, RequestCachesKeyByAddressAndHonourReloadPolicies)
             cache->cachedImageForRequest(requestFor(url, QNetworkRequest::AlwaysNetwork)).isNull());
     }
     // The view extensions' caches ignore a missing picture; ImageCache stores what it gets.
-    GG_ImageCache::shared().cacheImage(QImage(), requestFor(url));
-    EXPECT_FALSE(GG_ImageCache::shared().cachedImageForRequest(requestFor(url)).isNull());
+    ViewImageCache::shared().cacheImage(QImage(), requestFor(url));
+    EXPECT_FALSE(ViewImageCache::shared().cachedImageForRequest(requestFor(url)).isNull());
     ImageCache::shareInstance().removeCacheWithRequest(requestFor(url));
     EXPECT_TRUE(ImageCache::shareInstance().cachedImageForRequest(requestFor(url)).isNull());
 
@@ -150,7 +150,7 @@ TEST_F(ImagesTest, RequestCachesKeyByAddressAndHonourReloadPolicies)
 
     Application::sharedApplication().simulateMemoryWarning();
     ASSERT_TRUE(waitUntil([&] {
-        return GG_ImageCache::shared().count() == 0 && GG_ImageCaches::shared().count() == 0;
+        return ViewImageCache::shared().count() == 0 && ZoomImageCache::shared().count() == 0;
     }));
 }
 
@@ -158,9 +158,9 @@ TEST_F(ImagesTest, ViewExtensionsLoadOnlyIntoImageViewsAndButtons)
 {
     QWidget plain;
     bool finished = false;
-    GGViewLayer::sd_setNetworkImageURLString(&plain, host.store(png(Qt::red)), "x",
-                                             [&](QImage) { finished = true; });
-    GGViewLayer::setNetworkImageURLString(&plain, host.store(png(Qt::red)), "x");
+    ViewDecorations::sd_setNetworkImageURLString(&plain, host.store(png(Qt::red)), "x",
+                                                 [&](QImage) { finished = true; });
+    ViewDecorations::setNetworkImageURLString(&plain, host.store(png(Qt::red)), "x");
     processEventsFor(50);
     EXPECT_FALSE(finished);
     EXPECT_TRUE(plain.children().isEmpty());
@@ -183,11 +183,11 @@ TEST_F(ImagesTest, PlatformLoaderFinishesWithPictureOrFallbackAndReusesOneSpinne
         SCOPED_TRACE(c.url.toStdString());
         QImage got;
         bool called = false;
-        GGViewLayer::sd_setNetworkImageURLString(&view, c.url, "InternalMessage_sendpicture",
-                                                 [&](QImage image) {
-                                                     got = image;
-                                                     called = true;
-                                                 });
+        ViewDecorations::sd_setNetworkImageURLString(&view, c.url, "InternalMessage_sendpicture",
+                                                     [&](QImage image) {
+                                                         got = image;
+                                                         called = true;
+                                                     });
         ASSERT_TRUE(waitUntil([&] { return called; }));
         EXPECT_FALSE(spinnerRunning(&view));
         if (c.loads) {
@@ -205,19 +205,19 @@ TEST_F(ImagesTest, SelfLoadersCacheSuccessesAndKeepThePlaceholderOnFailure)
     const QString good = host.store(png(Qt::blue));
     const QString bad = host.store("<html>no picture</html>");
 
-    // The view extension's own loader (GG_ImageCache).
+    // The view extension's own loader (ViewImageCache).
     ImageView view;
     view.resize(80, 80);
-    GGViewLayer::setNetworkImageURLString(&view, bad, "InternalMessage_sendpicture");
+    ViewDecorations::setNetworkImageURLString(&view, bad, "InternalMessage_sendpicture");
     EXPECT_TRUE(spinnerRunning(&view));
     ASSERT_TRUE(waitUntil([&] { return !spinnerRunning(&view); }));
     EXPECT_EQ(view.image(), imageNamed("InternalMessage_sendpicture").toImage());
-    EXPECT_EQ(GG_ImageCache::shared().count(), 0);
+    EXPECT_EQ(ViewImageCache::shared().count(), 0);
 
-    GGViewLayer::setNetworkImageURLString(&view, good, "InternalMessage_sendpicture");
+    ViewDecorations::setNetworkImageURLString(&view, good, "InternalMessage_sendpicture");
     ASSERT_TRUE(waitUntil([&] { return view.image().pixelColor(0, 0) == QColor(Qt::blue); }));
     ImageView second;
-    GGViewLayer::setNetworkImageURLString(&second, good, "InternalMessage_sendpicture");
+    ViewDecorations::setNetworkImageURLString(&second, good, "InternalMessage_sendpicture");
     EXPECT_EQ(second.image().pixelColor(0, 0), QColor(Qt::blue)); // from the cache, at once
     EXPECT_EQ(host.requestsFor(good), 1);
 
@@ -231,14 +231,14 @@ TEST_F(ImagesTest, SelfLoadersCacheSuccessesAndKeepThePlaceholderOnFailure)
         ++finishes;
         finished = image;
     };
-    ImageViewCustom::setImageWithURL(&view, QUrl(bad), placeholder, finish);
+    ImageViewLoader::setImageWithURL(&view, QUrl(bad), placeholder, finish);
     ASSERT_TRUE(waitUntil([&] { return finishes == 1; }));
     EXPECT_TRUE(finished.isNull());
     EXPECT_EQ(view.image(), placeholder);
-    ImageViewCustom::setImageWithURL(&view, QUrl(good), placeholder, finish);
+    ImageViewLoader::setImageWithURL(&view, QUrl(good), placeholder, finish);
     ASSERT_TRUE(waitUntil([&] { return finishes == 2; }));
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::blue));
-    ImageViewCustom::setImageWithURL(&second, QUrl(good), placeholder, finish);
+    ImageViewLoader::setImageWithURL(&second, QUrl(good), placeholder, finish);
     EXPECT_EQ(second.image().pixelColor(0, 0), QColor(Qt::blue));
     processEventsFor(20);
     EXPECT_EQ(finishes, 2);
@@ -249,12 +249,12 @@ TEST_F(ImagesTest, SelfLoaderNeverShowsAnOlderAddressOrTouchesADeletedView)
     ImageView view;
     const QString first = host.store(png(Qt::red));
     const QString second = host.store(png(Qt::green));
-    GGViewLayer::setNetworkImageURLString(&view, first, "InternalMessage_sendpicture");
-    GGViewLayer::setNetworkImageURLString(&view, second, "InternalMessage_sendpicture");
+    ViewDecorations::setNetworkImageURLString(&view, first, "InternalMessage_sendpicture");
+    ViewDecorations::setNetworkImageURLString(&view, second, "InternalMessage_sendpicture");
     auto gone = std::make_unique<ImageView>();
-    GGViewLayer::setNetworkImageURLString(gone.get(), first, "InternalMessage_sendpicture");
+    ViewDecorations::setNetworkImageURLString(gone.get(), first, "InternalMessage_sendpicture");
     gone.reset();
-    ASSERT_TRUE(waitUntil([&] { return GG_ImageCache::shared().count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return ViewImageCache::shared().count() == 2; }));
     processEventsFor(20);
     EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
 
@@ -264,12 +264,12 @@ TEST_F(ImagesTest, SelfLoaderNeverShowsAnOlderAddressOrTouchesADeletedView)
     placeholder.fill(Qt::gray);
     ImageView custom;
     custom.resize(60, 60);
-    ImageViewCustom::setImageWithURL(&custom, QUrl(first), placeholder);
-    ImageViewCustom::setImageWithURL(&custom, QUrl(second), placeholder);
+    ImageViewLoader::setImageWithURL(&custom, QUrl(first), placeholder);
+    ImageViewLoader::setImageWithURL(&custom, QUrl(second), placeholder);
     ImageView emptied;
     emptied.resize(60, 60);
-    ImageViewCustom::setImageWithURL(&emptied, QUrl(first), placeholder);
-    ImageViewCustom::setImageWithURL(&emptied, QUrl(), placeholder);
+    ImageViewLoader::setImageWithURL(&emptied, QUrl(first), placeholder);
+    ImageViewLoader::setImageWithURL(&emptied, QUrl(), placeholder);
     EXPECT_FALSE(spinnerRunning(&emptied));
     ASSERT_TRUE(waitUntil([&] { return ImageCache::shareInstance().count() == 2; }));
     processEventsFor(20);
@@ -283,20 +283,20 @@ TEST_F(ImagesTest, NoDataPictureFollowsTheListAndTheFooter)
     TableView table;
     table.resize(300, 400);
     table.setRefreshFooter(RefreshControl::footer([] {}));
-    GGViewLayer::showNoDataImageViewWithData(&table, {});
-    GGViewLayer::showNoDataImageViewWithData(&table, {});
+    ViewDecorations::showNoDataImageViewWithData(&table, {});
+    ViewDecorations::showNoDataImageViewWithData(&table, {});
     int pictures = 0;
     for (QObject* child : table.children()) {
-        pictures += child->property("tag").toInt() == GGViewLayer::kNoDataImageTag ? 1 : 0;
+        pictures += child->property("tag").toInt() == ViewDecorations::kNoDataImageTag ? 1 : 0;
     }
     EXPECT_EQ(pictures, 1);
-    QWidget* picture = GGViewLayer::noDataImageView(&table);
+    QWidget* picture = ViewDecorations::noDataImageView(&table);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->geometry(), QRect(75, 118, 150, 164)); // 150 wide, 500:547, centred
     EXPECT_TRUE(table.refreshFooter()->isHidden());
 
-    GGViewLayer::showNoDataImageViewWithData(&table, {1});
-    EXPECT_FALSE(GGViewLayer::noDataImageView(&table));
+    ViewDecorations::showNoDataImageViewWithData(&table, {1});
+    EXPECT_FALSE(ViewDecorations::noDataImageView(&table));
     EXPECT_FALSE(table.refreshFooter()->isHidden());
 }
 
@@ -304,11 +304,11 @@ TEST_F(ImagesTest, ShadowAndOwningScreen)
 {
     ViewController screen;
     auto* inner = new QWidget(new QWidget(&screen));
-    EXPECT_EQ(GGViewLayer::findViewController(inner), &screen);
+    EXPECT_EQ(ViewDecorations::findViewController(inner), &screen);
     QWidget orphan;
-    EXPECT_EQ(GGViewLayer::findViewController(&orphan), nullptr);
+    EXPECT_EQ(ViewDecorations::findViewController(&orphan), nullptr);
 
-    GGViewLayer::setShadow(inner);
+    ViewDecorations::setShadow(inner);
     auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(inner->graphicsEffect());
     ASSERT_TRUE(shadow);
     EXPECT_NEAR(shadow->color().alphaF(), 0.4, 0.01);
@@ -328,7 +328,7 @@ TEST_F(ImagesTest, ImageGridRowsHeightAndTaps)
     } cases[] = {{9, 200, 5}, {4, 100, 4}, {0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.max);
-        GGView_Image grid;
+        PictureGridView grid;
         float reported = -1;
         grid.setHeightBlock([&](float h) { reported = h; });
         grid.addImageNames(urls, c.max, 400);
@@ -338,7 +338,7 @@ TEST_F(ImagesTest, ImageGridRowsHeightAndTaps)
                   c.thumbs);
     }
 
-    GGView_Image grid;
+    PictureGridView grid;
     grid.setIsCanProcessImage(true);
     int tapped = -1;
     grid.setProcessImage([&](int index) { tapped = index; });
@@ -352,15 +352,15 @@ TEST_F(ImagesTest, ImageGridRowsHeightAndTaps)
 
 TEST_F(ImagesTest, StatusButtonStates)
 {
-    CGStatusBtn* button = CGStatusBtn::buttonWithType();
-    std::unique_ptr<CGStatusBtn> owner(button);
+    SendStateButton* button = SendStateButton::buttonWithType();
+    std::unique_ptr<SendStateButton> owner(button);
     button->setFrame(QRect(0, 0, 40, 40));
     EXPECT_TRUE(button->spinner()->isAnimating());
     EXPECT_EQ(button->spinner()->y(), (40 - button->spinner()->height()) / 2);
-    button->setStateType(CGStatusBtn::Failed);
+    button->setStateType(SendStateButton::Failed);
     EXPECT_FALSE(button->spinner()->isVisible() && button->spinner()->isAnimating());
     EXPECT_FALSE(button->imageForState(Button::ControlState::Normal).isNull());
-    button->setStateType(CGStatusBtn::Sending);
+    button->setStateType(SendStateButton::Sending);
     EXPECT_TRUE(button->spinner()->isAnimating());
     EXPECT_TRUE(button->imageForState(Button::ControlState::Normal).isNull());
     button->setStateType(7);
@@ -386,12 +386,12 @@ TEST_F(ImagesTest, CopyButtonCopiesPictureBeforeTitle)
 
 TEST_F(ImagesTest, FixedLayoutsOfButtonsCellsAndTables)
 {
-    GGButton gg;
+    DataButton gg;
     gg.resize(200, 50);
     EXPECT_EQ(gg.piancha(), 5.0f);
     EXPECT_EQ(gg.imageRect(), QRect(0, 5, 40, 40));
     EXPECT_EQ(gg.titleRect(), QRect(55, 5, 145, 40));
-    EXPECT_EQ(GGButton(nullptr, true).piancha(), 0.0f);
+    EXPECT_EQ(DataButton(nullptr, true).piancha(), 0.0f);
 
     QWidget frame;
     frame.setGeometry(10, 20, 30, 40);
@@ -400,7 +400,7 @@ TEST_F(ImagesTest, FixedLayoutsOfButtonsCellsAndTables)
     ViewExtension::setCenterY(&frame, 100);
     EXPECT_EQ(ViewExtension::centerY(&frame), 100.0f);
 
-    ListWithSelectedFlagCell cell(QString(), QSize(320, 44));
+    CheckMarkRowCell cell(QString(), QSize(320, 44));
     EXPECT_EQ(cell.dataLabel()->text(), QStringLiteral("0000"));
     const QImage off = cell.checkImageView()->image();
     cell.setIsChoosed(true);
@@ -408,7 +408,7 @@ TEST_F(ImagesTest, FixedLayoutsOfButtonsCellsAndTables)
     EXPECT_NE(cell.checkImageView()->image(), off);
     EXPECT_EQ(cell.checkImageView()->image(), imageNamed("All_check_flag_on").toImage());
 
-    CGTableView table;
+    NoDataTableView table;
     table.awakeFromNib();
     ASSERT_TRUE(table.noInfoImgView());
     table.setShowDataSource({});

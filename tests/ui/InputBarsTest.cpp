@@ -2,12 +2,12 @@
 // placeholder text view, the grade header inside a real table fed from the teacher's grade
 // groups, and the recording overlay's states.
 #include "platform/TableView.h"
-#include "session/TeacherPermissionAllInfo.h"
+#include "session/TeacherSharedSelections.h"
 #include "support/TestSupport.h"
-#include "ui/CGTipsView.h"
 #include "ui/FixInputBarView.h"
 #include "ui/GradeAndClassSelectorHeadView.h"
-#include "ui/JDTextView.h"
+#include "ui/PlaceholderTextView.h"
+#include "ui/TalkOverlayView.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -52,11 +52,12 @@ void type(QWidget* w, const QString& text)
     }
 }
 
-// --- JDTextView -----------------------------------------------------------------------------
+// --- PlaceholderTextView
+// -----------------------------------------------------------------------------
 
-TEST(JDTextViewTest, PlaceholderFollowsTextSetInCodeAndTyped)
+TEST(PlaceholderTextViewTest, PlaceholderFollowsTextSetInCodeAndTyped)
 {
-    JDTextView view;
+    PlaceholderTextView view;
     view.resize(355, 120);
     view.setPlacehoder(QStringLiteral("请输入内容"));
     view.show();
@@ -89,9 +90,9 @@ TEST(JDTextViewTest, PlaceholderFollowsTextSetInCodeAndTyped)
     EXPECT_TRUE(label->isVisible());
 }
 
-TEST(JDTextViewTest, PlaceholderWrapsInsideTheViewAndFollowsTheFont)
+TEST(PlaceholderTextViewTest, PlaceholderWrapsInsideTheViewAndFollowsTheFont)
 {
-    JDTextView view;
+    PlaceholderTextView view;
     view.resize(200, 200);
     view.show();
     EXPECT_EQ(view.placehoderLabel()->geometry(), QRect(5, 8, 190, 0)) << "no placeholder";
@@ -137,7 +138,7 @@ TEST(FixInputBarViewTest, TapsAndKeysReachTheScreenOnlyWhenItListens)
     int pops = 0;
     QList<int> kinds;
     Button* tapped = nullptr;
-    bar->didTextLable([&] { ++pops; });
+    bar->didTextLabel([&] { ++pops; });
     bar->returnButtonType([&](int kind, Button* button) {
         kinds.append(kind);
         tapped = button;
@@ -205,10 +206,10 @@ public:
         table.setDataSource(nullptr);
         table.setDelegate(nullptr);
     }
-    static TeacherPermissionAllInfo::GradeList grades()
+    static TeacherSharedSelections::GradeList grades()
     {
-        return TeacherPermissionAllInfo::shareInstance().TPermissionGradeback().value_or(
-            TeacherPermissionAllInfo::GradeList{});
+        return TeacherSharedSelections::shareInstance().TPermissionGradeback().value_or(
+            TeacherSharedSelections::GradeList{});
     }
     int numberOfSections(TableView*) override { return int(grades().size()); }
     int numberOfRows(TableView*, int section) override
@@ -260,14 +261,14 @@ class GradeHeaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TeacherPermissionAllInfo::shareInstance().setTPermissionGradeback(
-            TeacherPermissionAllInfo::GradeList{grade(QStringLiteral("一年级"), 3),
-                                                grade(QStringLiteral("二年级"), 2),
-                                                grade(QString(), 1)});
+        TeacherSharedSelections::shareInstance().setTPermissionGradeback(
+            TeacherSharedSelections::GradeList{grade(QStringLiteral("一年级"), 3),
+                                               grade(QStringLiteral("二年级"), 2),
+                                               grade(QString(), 1)});
     }
     void TearDown() override
     {
-        TeacherPermissionAllInfo::shareInstance().setTPermissionGradeback(std::nullopt);
+        TeacherSharedSelections::shareInstance().setTPermissionGradeback(std::nullopt);
     }
 };
 
@@ -367,7 +368,7 @@ TEST_F(GradeHeaderTest, ALapsedDelegateIsNeverCalled)
     EXPECT_TRUE(header.gradeNameLabel()->text().isEmpty());
 }
 
-// --- CGTipsView -----------------------------------------------------------------------------
+// --- TalkOverlayView -----------------------------------------------------------------------------
 
 struct TipsState {
     bool voice;
@@ -377,7 +378,7 @@ struct TipsState {
     QString picture; // the level picture's still picture when not animating
 };
 
-void expectState(const CGTipsView& tips, const TipsState& s, const char* step)
+void expectState(const TalkOverlayView& tips, const TipsState& s, const char* step)
 {
     SCOPED_TRACE(step);
     EXPECT_EQ(tips.voiceImageView()->isVisible(), s.voice);
@@ -390,9 +391,9 @@ void expectState(const CGTipsView& tips, const TipsState& s, const char* step)
     }
 }
 
-TEST(CGTipsViewTest, FollowsTheRecordingGesture)
+TEST(TalkOverlayViewTest, FollowsTheRecordingGesture)
 {
-    std::unique_ptr<CGTipsView> tips(CGTipsView::getTipsView());
+    std::unique_ptr<TalkOverlayView> tips(TalkOverlayView::getTipsView());
     tips->show();
     EXPECT_EQ(tips->timeLbl()->text(), QStringLiteral("0s"));
     expectState(*tips, {false, false, false, false, {}}, "loaded");
@@ -408,7 +409,7 @@ TEST(CGTipsViewTest, FollowsTheRecordingGesture)
     ASSERT_TRUE(waitUntil(
         [&] { return tips->voiceImageView()->currentImageName() == QStringLiteral("volum1"); }));
 
-    tips->showCancleImage();
+    tips->showCancelImage();
     expectState(*tips, {true, false, false, false, QStringLiteral("cancle")}, "cancel");
     tips->startAnimation();
     expectState(*tips, {true, true, true, true, {}}, "back from cancel");
@@ -429,9 +430,9 @@ TEST(CGTipsViewTest, FollowsTheRecordingGesture)
     expectState(*tips, {false, false, false, false, {}}, "too short gone");
 }
 
-TEST(CGTipsViewTest, ANewRecordingIsNotHiddenByAnEarlierTooShortPicture)
+TEST(TalkOverlayViewTest, ANewRecordingIsNotHiddenByAnEarlierTooShortPicture)
 {
-    std::unique_ptr<CGTipsView> tips(CGTipsView::getTipsView());
+    std::unique_ptr<TalkOverlayView> tips(TalkOverlayView::getTipsView());
     tips->show();
     tips->showShortImage();
     tips->startAnimation();

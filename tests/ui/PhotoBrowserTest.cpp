@@ -8,11 +8,11 @@
 #include "platform/ViewController.h"
 #include "support/AlertTexts.h"
 #include "support/TestSupport.h"
-#include "ui/GGView.h"
-#include "ui/KL_ImageZoomView.h"
 #include "ui/LongPressRecognizer.h"
 #include "ui/PhotoBrowserZoomingPage.h"
-#include "uicore/XZAlertView.h"
+#include "ui/PhotoBrowsingView.h"
+#include "ui/ZoomablePictureView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        XZAlertView::shareInstance().removeAllObject();
+        AlertPresenter::shareInstance().removeAllObject();
         ViewController::setAnimationsEnabled(true);
     }
 
@@ -250,7 +250,7 @@ TEST_F(PhotoBrowserTest, GridChoosesPhoto)
 
 TEST_F(PhotoBrowserTest, ContentViewOpensItsAddressListsAndKeepsTheLastOnes)
 {
-    auto view = std::make_unique<GGView>();
+    auto view = std::make_unique<PhotoBrowsingView>();
     PhotoBrowser* browser = view->showPhotoBrowserWithImageNameStr(
         QStringLiteral("http://h/1.jpg,http://h/2.jpg,,http://h/3.jpg,"),
         QStringLiteral("http://h/t1.jpg,"), 2);

@@ -3,13 +3,13 @@
 // years outside a wheel's range that must be clamped rather than looked up past its end.
 #include "platform/Button.h"
 #include "support/TestSupport.h"
-#include "ui/CGCustomDatePickerView.h"
-#include "ui/GGDatePicker.h"
-#include "ui/PulishChooseDateTimeTableViewCell.h"
+#include "ui/ConfirmingDatePicker.h"
+#include "ui/DatePanelView.h"
+#include "ui/DateTimeRowCell.h"
+#include "ui/EndlessDatePicker.h"
+#include "ui/LabelledDatePicker.h"
 #include "ui/TimePicker.h"
-#include "ui/WKDatePicker.h"
 #include "ui/WheelView.h"
-#include "ui/XZDatePicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -155,9 +155,9 @@ TEST_F(WheelFixture, CyclicWheelWrapsAndOtherStopsForKeysAndWheelTurns)
     EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{9, 0}, {0, 0}, {1, 1}, {2, 1}}));
 }
 
-TEST(XZDatePicker, SetDateSelectsMiddleCycleRowsWithoutRunningTheBlock)
+TEST(EndlessDatePicker, SetDateSelectsMiddleCycleRowsWithoutRunningTheBlock)
 {
-    XZDatePicker picker;
+    EndlessDatePicker picker;
     picker.resize(375, 180);
     int calls = 0;
     picker.dateWithBlock([&](const QDateTime&) { ++calls; });
@@ -175,7 +175,7 @@ TEST(XZDatePicker, SetDateSelectsMiddleCycleRowsWithoutRunningTheBlock)
     EXPECT_EQ(calls, 0);
 }
 
-TEST(XZDatePicker, WheelChangesKeepTheDayValidAndReportTheDate)
+TEST(EndlessDatePicker, WheelChangesKeepTheDayValidAndReportTheDate)
 {
     struct Case {
         const char* start;
@@ -191,7 +191,7 @@ TEST(XZDatePicker, WheelChangesKeepTheDayValidAndReportTheDate)
         {"2016-02-29 08:00:00", 0, 2015, 28, 28}, {"2015-01-30 08:00:00", 1, 2, 28, 28},
     };
     for (const Case& c : cases) {
-        XZDatePicker picker;
+        EndlessDatePicker picker;
         QDateTime reported;
         picker.dateWithBlock([&](const QDateTime& d) { reported = d; });
         picker.setDate(at(c.start), false);
@@ -207,9 +207,9 @@ TEST(XZDatePicker, WheelChangesKeepTheDayValidAndReportTheDate)
     }
 }
 
-TEST(XZDatePicker, TimeModeKeepsTheDateAndSecondsLastSet)
+TEST(EndlessDatePicker, TimeModeKeepsTheDateAndSecondsLastSet)
 {
-    XZDatePicker picker;
+    EndlessDatePicker picker;
     picker.setDatePickerMode(0);
     EXPECT_EQ(picker.numberOfcomponents(), 2u);
     picker.setDate(at("2016-07-08 10:20:30"), false);
@@ -218,13 +218,13 @@ TEST(XZDatePicker, TimeModeKeepsTheDateAndSecondsLastSet)
     EXPECT_EQ(picker.date(), at("2016-07-08 17:45:30"));
 }
 
-TEST(XZDatePicker, YearsOutsideTheRangeAreClamped)
+TEST(EndlessDatePicker, YearsOutsideTheRangeAreClamped)
 {
     struct Case {
         const char* date;
         const char* expected;
     };
-    XZDatePicker picker;
+    EndlessDatePicker picker;
     // A range ending in a common year, so a leap day clamped into it must also move.
     picker.setMaximumDate(at("2041-06-01 12:00:00"));
     const Case cases[] = {
@@ -244,20 +244,20 @@ TEST(XZDatePicker, YearsOutsideTheRangeAreClamped)
     }
 }
 
-TEST(XZDatePicker, ShownWithoutADateStartsNow)
+TEST(EndlessDatePicker, ShownWithoutADateStartsNow)
 {
-    XZDatePicker picker;
+    EndlessDatePicker picker;
     picker.resize(375, 180);
     picker.show();
     EXPECT_TRUE(picker.date().isValid());
     EXPECT_LE(std::abs(picker.date().secsTo(QDateTime::currentDateTime())), 5);
 }
 
-TEST(CGCustomDatePickerView, ButtonsReportTheChoiceAndTouchOutsideDismissesSilently)
+TEST(DatePanelView, ButtonsReportTheChoiceAndTouchOutsideDismissesSilently)
 {
     QWidget screen;
     screen.resize(375, 667);
-    auto* panel = new CGCustomDatePickerView(QRect(0, 0, 375, 667), QSize(375, 300), 2, &screen);
+    auto* panel = new DatePanelView(QRect(0, 0, 375, 667), QSize(375, 300), 2, &screen);
     EXPECT_EQ(panel->datePicker()->geometry(), QRect(0, 243, 375, 180));
     EXPECT_EQ(panel->confirmBtn()->geometry(), QRect(50, 453, 112, 44));
     EXPECT_EQ(panel->cancelBtn()->geometry(), QRect(212, 453, 112, 44));
@@ -290,9 +290,9 @@ TEST(CGCustomDatePickerView, ButtonsReportTheChoiceAndTouchOutsideDismissesSilen
     EXPECT_EQ(calls.size(), 3u);
 }
 
-TEST(CGCustomDatePickerView, ButtonFadesThePanelOutUnlessUnDismissed)
+TEST(DatePanelView, ButtonFadesThePanelOutUnlessUnDismissed)
 {
-    CGCustomDatePickerView panel(QRect(0, 0, 375, 667));
+    DatePanelView panel(QRect(0, 0, 375, 667));
     panel.setTitleText(QStringLiteral("开始时间"));
     EXPECT_EQ(panel.titleLabel()->text(), QStringLiteral("开始时间"));
     panel.display(true);
@@ -300,9 +300,9 @@ TEST(CGCustomDatePickerView, ButtonFadesThePanelOutUnlessUnDismissed)
     EXPECT_TRUE(waitUntil([&] { return panel.opacity() == 0.0; }));
 }
 
-TEST(PulishChooseDateTimeTableViewCell, TipShowsOnlyForThePlaceholder)
+TEST(DateTimeRowCell, TipShowsOnlyForThePlaceholder)
 {
-    PulishChooseDateTimeTableViewCell cell;
+    DateTimeRowCell cell;
     const std::pair<QString, bool> cases[] = {
         {QStringLiteral("预计发布时间"), true},
         {QStringLiteral("2016-03-05 14:30"), false},
@@ -317,19 +317,19 @@ TEST(PulishChooseDateTimeTableViewCell, TipShowsOnlyForThePlaceholder)
 
 namespace
 {
-struct WKRecorder : WKDatePickerDelegate {
+struct CalendarRecorder : LabelledDatePickerDelegate {
     std::vector<QDateTime> dates;
-    void WKDatePicker(class WKDatePicker*, const QDateTime& date) override
+    void LabelledDatePicker(class LabelledDatePicker*, const QDateTime& date) override
     {
         dates.push_back(date);
     }
 };
 } // namespace
 
-TEST(WKDatePicker, SetTimeSelectsRowsAndClampsYearsOutsideTheList)
+TEST(LabelledDatePicker, SetTimeSelectsRowsAndClampsYearsOutsideTheList)
 {
-    WKDatePicker picker;
-    WKRecorder recorder;
+    LabelledDatePicker picker;
+    CalendarRecorder recorder;
     picker.setDelegate(&recorder);
     WheelView* wheel = picker.pickerView();
     EXPECT_EQ(wheel->selectedRowInComponent(0), 24 + 2500); // the starting 2015-12-12 13:58
@@ -356,7 +356,7 @@ TEST(WKDatePicker, SetTimeSelectsRowsAndClampsYearsOutsideTheList)
     EXPECT_EQ(picker.timeLabel()->text(), QStringLiteral("请选择时间"));
 }
 
-TEST(WKDatePicker, DayIsCorrectedForTheMonthAndReportedWithZeroSeconds)
+TEST(LabelledDatePicker, DayIsCorrectedForTheMonthAndReportedWithZeroSeconds)
 {
     struct Case {
         const char* start;
@@ -372,8 +372,8 @@ TEST(WKDatePicker, DayIsCorrectedForTheMonthAndReportedWithZeroSeconds)
         {"2016-05-20 13:58:45", 4, 7, "2016年05月20日 13:07:00", "2016-05-20 13:07:00"},
     };
     for (const Case& c : cases) {
-        WKDatePicker picker;
-        WKRecorder recorder;
+        LabelledDatePicker picker;
+        CalendarRecorder recorder;
         picker.setDelegate(&recorder);
         picker.setTimeLabelHidden(true);
         picker.setTime(QString::fromLatin1(c.start));
@@ -423,18 +423,18 @@ TEST(TimePicker, ReportsHourAndMinuteWithoutLeadingZerosOnlyForNewRows)
 
 namespace
 {
-struct GGRecorder : GGDatePickerDelegate {
+struct PickerRecorder : ConfirmingDatePickerDelegate {
     std::vector<std::pair<bool, QString>> results;
-    void GGDatePicker(class GGDatePicker*, bool ok, const QString& text) override
+    void ConfirmingDatePicker(class ConfirmingDatePicker*, bool ok, const QString& text) override
     {
         results.emplace_back(ok, text);
     }
 };
 } // namespace
 
-TEST(GGDatePicker, DayWheelFollowsTheShownMonthAndYear)
+TEST(ConfirmingDatePicker, DayWheelFollowsTheShownMonthAndYear)
 {
-    GGDatePicker picker;
+    ConfirmingDatePicker picker;
     picker.resize(375, 216);
     picker.setDatePickerMode(1);
     WheelView* wheel = picker.customPicker();
@@ -448,7 +448,7 @@ TEST(GGDatePicker, DayWheelFollowsTheShownMonthAndYear)
     EXPECT_EQ(wheel->textForRow(28, 2), QStringLiteral("01日"));
 }
 
-TEST(GGDatePicker, ButtonsReportTheShownValuesAsTwoDigitFields)
+TEST(ConfirmingDatePicker, ButtonsReportTheShownValuesAsTwoDigitFields)
 {
     struct Case {
         int mode;
@@ -462,8 +462,8 @@ TEST(GGDatePicker, ButtonsReportTheShownValuesAsTwoDigitFields)
         {7, {2015 - 1970, 2 + 1200, 4 + 3100, 14 + 2400, 30 + 6000}, ""},
     };
     for (const Case& c : cases) {
-        GGDatePicker picker;
-        GGRecorder recorder;
+        ConfirmingDatePicker picker;
+        PickerRecorder recorder;
         picker.setDelegate(&recorder);
         picker.resize(375, 216);
         picker.setDatePickerMode(c.mode);
@@ -476,7 +476,7 @@ TEST(GGDatePicker, ButtonsReportTheShownValuesAsTwoDigitFields)
         EXPECT_EQ(recorder.results[0], std::make_pair(true, QString::fromLatin1(c.text)));
         EXPECT_FALSE(recorder.results[1].first);
     }
-    EXPECT_EQ(GGDatePicker::makeString(QStringLiteral("3月")), QStringLiteral("03"));
-    EXPECT_EQ(GGDatePicker::makeString(QStringLiteral("2016年")), QStringLiteral("2016"));
-    EXPECT_EQ(GGDatePicker::makeString(QVariant(5)), QString());
+    EXPECT_EQ(ConfirmingDatePicker::makeString(QStringLiteral("3月")), QStringLiteral("03"));
+    EXPECT_EQ(ConfirmingDatePicker::makeString(QStringLiteral("2016年")), QStringLiteral("2016"));
+    EXPECT_EQ(ConfirmingDatePicker::makeString(QVariant(5)), QString());
 }

@@ -3,10 +3,10 @@
 #include "platform/Button.h"
 #include "support/TestSupport.h"
 #include "ui/CustomSwitch.h"
-#include "ui/GGSwitch.h"
+#include "ui/PictureSwitch.h"
+#include "ui/SegmentedControl.h"
+#include "ui/SlidingSwitch.h"
 #include "ui/SwitchView.h"
-#include "ui/WKSegmentControl.h"
-#include "ui/WKSwitch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,36 +54,36 @@ void pressKey(QWidget* w, int key)
     QApplication::sendEvent(w, &press);
 }
 
-struct GGRecorder : GGSwitchDelegate {
+struct PickerRecorder : PictureSwitchDelegate {
     std::vector<bool> states;
-    void GGSwitchState(GGSwitch*, bool state) override { states.push_back(state); }
+    void pictureSwitchState(PictureSwitch*, bool state) override { states.push_back(state); }
 };
 
-struct WKRecorder : WKSwitchDelegate {
+struct CalendarRecorder : SlidingSwitchDelegate {
     std::vector<bool> states;
-    WKSwitch* sender = nullptr;
-    void wkSwitch(WKSwitch* s, bool status) override
+    SlidingSwitch* sender = nullptr;
+    void wkSwitch(SlidingSwitch* s, bool status) override
     {
         sender = s;
         states.push_back(status);
     }
 };
 
-struct SegmentRecorder : WKSegmentControlDelegate {
+struct SegmentRecorder : SegmentedControlDelegate {
     std::vector<int> indexes;
-    void segmentControl(WKSegmentControl*, int selectedIndex) override
+    void segmentControl(SegmentedControl*, int selectedIndex) override
     {
         indexes.push_back(selectedIndex);
     }
 };
 
-struct Titles : WKSegmentControlDataSource {
+struct Titles : SegmentedControlDataSource {
     QStringList titles;
-    int numberOfButtonInSegmentControl(WKSegmentControl*) override { return int(titles.size()); }
-    QString segmentControl(WKSegmentControl*, int index) override { return titles.value(index); }
+    int numberOfButtonInSegmentControl(SegmentedControl*) override { return int(titles.size()); }
+    QString segmentControl(SegmentedControl*, int index) override { return titles.value(index); }
 };
 
-QStringList titlesOf(const WKSegmentControl& control)
+QStringList titlesOf(const SegmentedControl& control)
 {
     QStringList out;
     for (Button* b : control.buttons()) {
@@ -160,14 +160,14 @@ TEST(CustomSwitchTest, StatesSetFromCodeAreShownWithoutAReport)
     EXPECT_EQ(reports, 0);
 }
 
-TEST(GGSwitchTest, SetFromCodeIsSilentAndTheNextTapReportsTheOppositeAfterTheSlide)
+TEST(PictureSwitchTest, SetFromCodeIsSilentAndTheNextTapReportsTheOppositeAfterTheSlide)
 {
     for (const bool initial : {true, false}) {
         SCOPED_TRACE(initial);
-        GGSwitch sw;
+        PictureSwitch sw;
         sw.resize(63, 42);
         sw.show();
-        GGRecorder delegate;
+        PickerRecorder delegate;
         sw.setDelegate(&delegate);
         EXPECT_DOUBLE_EQ(sw.cornerRadius(), 8.0);
 
@@ -189,12 +189,12 @@ TEST(GGSwitchTest, SetFromCodeIsSilentAndTheNextTapReportsTheOppositeAfterTheSli
     }
 }
 
-TEST(GGSwitchTest, QuickSuccessiveTapsEachReportInOrder)
+TEST(PictureSwitchTest, QuickSuccessiveTapsEachReportInOrder)
 {
-    GGSwitch sw;
+    PictureSwitch sw;
     sw.resize(63, 42);
     sw.show();
-    GGRecorder delegate;
+    PickerRecorder delegate;
     sw.setDelegate(&delegate);
     // Starts showing on: the taps go off, on, off.
     click(&sw, {30, 20});
@@ -205,11 +205,11 @@ TEST(GGSwitchTest, QuickSuccessiveTapsEachReportInOrder)
     EXPECT_FALSE(sw.showsOn());
 }
 
-TEST(GGSwitchTest, DestroyedMidSlideDoesNotReport)
+TEST(PictureSwitchTest, DestroyedMidSlideDoesNotReport)
 {
-    GGRecorder delegate;
+    PickerRecorder delegate;
     {
-        GGSwitch sw;
+        PictureSwitch sw;
         sw.resize(63, 42);
         sw.setDelegate(&delegate);
         sw.pressButton(sw.button());
@@ -218,11 +218,11 @@ TEST(GGSwitchTest, DestroyedMidSlideDoesNotReport)
     EXPECT_TRUE(delegate.states.empty());
 }
 
-TEST(WKSwitchTest, SetStatusMovesTheThumbButOnlyATapSetsTheBorderAndReports)
+TEST(SlidingSwitchTest, SetStatusMovesTheThumbButOnlyATapSetsTheBorderAndReports)
 {
-    std::unique_ptr<WKSwitch> sw(WKSwitch::wkSwitch());
+    std::unique_ptr<SlidingSwitch> sw(SlidingSwitch::wkSwitch());
     sw->show();
-    WKRecorder delegate;
+    CalendarRecorder delegate;
     sw->setDelegate(&delegate);
 
     sw->setStatus(true);
@@ -265,7 +265,7 @@ TEST(SwitchViewTest, ATapAnywhereInTheViewTogglesItsSwitch)
     SwitchView view;
     view.resize(120, 60);
     view.show();
-    WKRecorder delegate;
+    CalendarRecorder delegate;
     view.wkSwitch()->setDelegate(&delegate);
     // Centred in the view.
     EXPECT_EQ(view.wkSwitch()->geometry().center(), view.rect().center());
@@ -278,7 +278,7 @@ TEST(SwitchViewTest, ATapAnywhereInTheViewTogglesItsSwitch)
     EXPECT_EQ(delegate.sender, view.wkSwitch());
 }
 
-TEST(WKSegmentControlTest, SegmentsComeFromTheDataSourceOrDefaultToTwo)
+TEST(SegmentedControlTest, SegmentsComeFromTheDataSourceOrDefaultToTwo)
 {
     struct Case {
         const char* what;
@@ -296,7 +296,7 @@ TEST(WKSegmentControlTest, SegmentsComeFromTheDataSourceOrDefaultToTwo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Titles source;
-        WKSegmentControl control(QRect(0, 0, 375, 30));
+        SegmentedControl control(QRect(0, 0, 375, 30));
         if (c.titles) {
             source.titles = *c.titles;
             control.setDataSource(&source);
@@ -321,12 +321,12 @@ TEST(WKSegmentControlTest, SegmentsComeFromTheDataSourceOrDefaultToTwo)
     }
 }
 
-TEST(WKSegmentControlTest, ClicksAndArrowsSelectAndReportOnlyChanges)
+TEST(SegmentedControlTest, ClicksAndArrowsSelectAndReportOnlyChanges)
 {
     Titles source;
     source.titles = {"一", "二", "三"};
     SegmentRecorder delegate;
-    WKSegmentControl control(QRect(0, 0, 300, 30));
+    SegmentedControl control(QRect(0, 0, 300, 30));
     control.setDataSource(&source);
     control.setDelegate(&delegate);
     control.show();
@@ -353,9 +353,9 @@ TEST(WKSegmentControlTest, ClicksAndArrowsSelectAndReportOnlyChanges)
     EXPECT_EQ(titlesOf(control), (QStringList{"一", "二", "三"}));
 }
 
-TEST(WKSegmentControlTest, WithoutADelegateTheSelectionStillFollowsClicks)
+TEST(SegmentedControlTest, WithoutADelegateTheSelectionStillFollowsClicks)
 {
-    WKSegmentControl control(QRect(0, 0, 200, 30));
+    SegmentedControl control(QRect(0, 0, 200, 30));
     control.show();
     ASSERT_EQ(control.buttons().size(), 2);
     click(&control, {150, 15});

@@ -1,6 +1,6 @@
 // Text measuring needs the font database, which only a GUI application has; the common
 // folder's own program runs without one.
-#include "common/TimeStr.h"
+#include "common/TimeTexts.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

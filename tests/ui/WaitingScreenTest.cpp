@@ -7,8 +7,8 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "support/SandboxScreenFixture.h"
-#include "ui/BaseViewController.h"
-#include "ui/CGBaseNavigationViewController.h"
+#include "ui/AppNavigationController.h"
+#include "ui/BaseScreen.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/ProgressOverlay.h"
 
@@ -25,12 +25,12 @@ int g_answers = 0;
 
 // A list screen that loads its rows when it opens, as the feature lists do, and lays out its
 // (still empty) table at once.
-class LoadingList : public BaseViewController, private TableViewDataSource
+class LoadingList : public BaseScreen, private TableViewDataSource
 {
 public:
     void viewDidLoad() override
     {
-        BaseViewController::viewDidLoad();
+        BaseScreen::viewDidLoad();
         kit = new ListScreenKit(this, this, nullptr);
         kit->reloadData();
         Request::send(this, Request::make(3, 2, {{"uid", 1001}}), [this](const Reply&) {
@@ -51,7 +51,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startSandbox());
         g_answers = 0;
-        nav = new CGBaseNavigationViewController(new BaseViewController);
+        nav = new AppNavigationController(new BaseScreen);
         window.setRootViewController(nav);
         window.resize(AppWindow::kPhoneWidth, AppWindow::kPhoneHeight);
         window.show();

@@ -5,13 +5,13 @@
 
 #include "net/Client.h"
 #include "net/Connector.h"
-#include "net/NetWorkImp.h"
+#include "net/GateTransport.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "support/TestSupport.h"
+#include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
-#include "uicore/XZAlertView.h"
 
 #include <QAbstractButton>
 #include <QTextEdit>
@@ -38,16 +38,16 @@ protected:
     void TearDown() override
     {
         ProgressOverlay::stopAll();
-        XZAlertView::shareInstance().removeAllObject();
-        XZAlertView::setAutoDismissDelayForTesting(-1);
+        AlertPresenter::shareInstance().removeAllObject();
+        AlertPresenter::setAutoDismissDelayForTesting(-1);
         processEventsFor(20);
         RequestPresenter::install(nullptr);
     }
 
-    static XZAlertViewItem* onlyAlert()
+    static AlertView* onlyAlert()
     {
-        waitUntil([] { return XZAlertView::shareInstance().isVisible(); }, 2000);
-        const auto alerts = XZAlertView::shareInstance().alertViews();
+        waitUntil([] { return AlertPresenter::shareInstance().isVisible(); }, 2000);
+        const auto alerts = AlertPresenter::shareInstance().alertViews();
         return alerts.size() == 1 ? alerts.first() : nullptr;
     }
 
@@ -76,18 +76,18 @@ TEST_F(WindowRequestPresenterTest, AlertsShowAsTheyAskedAndHandBackTheTappedButt
 {
     const auto presenter = RequestPresenter::current();
     presenter->showMessage(QStringLiteral("您没有此权限"), QStringLiteral("确定"));
-    XZAlertViewItem* notice = onlyAlert();
+    AlertView* notice = onlyAlert();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), "您没有此权限");
     ASSERT_EQ(notice->buttons().size(), 1);
     EXPECT_EQ(notice->buttons().first()->text(), "确定");
-    XZAlertView::shareInstance().removeAllObject();
+    AlertPresenter::shareInstance().removeAllObject();
 
     int tapped = -2;
     presenter->showTitle(QStringLiteral("更新提示"), QStringLiteral("Newfeatures"),
                          QStringLiteral("否"), QStringLiteral("是"), true,
                          [&tapped](int index) { tapped = index; });
-    XZAlertViewItem* question = onlyAlert();
+    AlertView* question = onlyAlert();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->windowTitle(), "更新提示");
     ASSERT_NE(question->accessoryView(), nullptr);
@@ -98,7 +98,7 @@ TEST_F(WindowRequestPresenterTest, AlertsShowAsTheyAskedAndHandBackTheTappedButt
     yes->click();
     ASSERT_TRUE(waitUntil([&] { return tapped == 1; }));
 
-    XZAlertView::setAutoDismissDelayForTesting(50);
+    AlertPresenter::setAutoDismissDelayForTesting(50);
     int closed = -2;
     presenter->showMessageAutoDismiss(QStringLiteral("你的账号在别处上线！"),
                                       [&closed](int index) { closed = index; });
@@ -112,7 +112,7 @@ TEST_F(WindowRequestPresenterTest, AFailedRequestShowsItsAlertAndTakesItsOverlay
     sandbox::SandboxServer server;
     ASSERT_TRUE(server.start());
     UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-    NetWorkImp::resetForTesting();
+    GateTransport::resetForTesting();
     Connector::setGateAddress("127.0.0.1", server.gatePort());
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
 
@@ -126,14 +126,14 @@ TEST_F(WindowRequestPresenterTest, AFailedRequestShowsItsAlertAndTakesItsOverlay
     ASSERT_TRUE(waitUntil([&] { return called; }));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, -6);
-    XZAlertViewItem* alert = onlyAlert();
+    AlertView* alert = onlyAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"));
     EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
 
     server.stop();
     Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
-    NetWorkImp::resetForTesting();
+    GateTransport::resetForTesting();
 }
 
 } // namespace

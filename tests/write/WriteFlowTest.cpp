@@ -2,7 +2,7 @@
 // the order of its steps, one write in flight, what each outcome does, picture upload with
 // retry, and answers that arrive after their screen has gone.
 #include "write/WriteFlow.h"
-#include "common/CGSensitiveWord.h"
+#include "common/SensitiveWordFilter.h"
 #include "net/Request.h"
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(words.open(QIODevice::WriteOnly));
         words.write("坏话\n");
         words.close();
-        CGSensitiveWord::setWordListFile(words.fileName());
+        SensitiveWordFilter::setWordListFile(words.fileName());
         screen = std::make_unique<QObject>();
         flow = new WriteFlow(screen.get());
         flow->write(writes.write());
@@ -95,7 +95,7 @@ protected:
     {
         screen.reset();
         processEventsFor(20);
-        CGSensitiveWord::setWordListFile(QString());
+        SensitiveWordFilter::setWordListFile(QString());
         BaseUser::shareInstance().setIsFreeExperience(false);
         RecordingPresenter::uninstall();
     }

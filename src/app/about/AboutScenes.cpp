@@ -1,11 +1,11 @@
 #include "app/about/AboutScenes.h"
 
-#include "app/about/About_Lumapost_ViewController.h"
-#include "app/about/CGApplySchoolFamilyServiceViewController.h"
-#include "app/about/CGOpinionViewController.h"
-#include "app/about/PurchaseRecordsVC.h"
-#include "app/about/ServicePackageVC.h"
-#include "app/about/Setting_AboutViewController.h"
+#include "app/about/AboutPageScreen.h"
+#include "app/about/AboutScreen.h"
+#include "app/about/FeedbackScreen.h"
+#include "app/about/PurchaseRecordsScreen.h"
+#include "app/about/ServiceApplicationScreen.h"
+#include "app/about/ServicePackageScreen.h"
 #include "platform/Storyboard.h"
 
 #include <QtCore/qresource.h>
@@ -23,18 +23,18 @@ void registerAboutScenes()
     // application from the main storyboard.
     for (const QString& storyboard : {QStringLiteral("Setting"), QStringLiteral("Main")}) {
         Storyboard::registerScene(storyboard, QStringLiteral("About_Lumapost_ViewController"),
-                                  [] { return new About_Lumapost_ViewController; });
+                                  [] { return new AboutScreen; });
         Storyboard::registerScene(storyboard, QStringLiteral("Setting_AboutViewController"),
-                                  [] { return new Setting_AboutViewController; });
+                                  [] { return new AboutPageScreen; });
         Storyboard::registerScene(storyboard, QStringLiteral("CGOpinionViewController"),
-                                  [] { return new CGOpinionViewController; });
+                                  [] { return new FeedbackScreen; });
         Storyboard::registerScene(storyboard,
                                   QStringLiteral("CGApplySchoolFamilyServiceViewController"),
-                                  [] { return new CGApplySchoolFamilyServiceViewController; });
+                                  [] { return new ServiceApplicationScreen; });
     }
     const QString packages = QStringLiteral("ServicePackage");
     Storyboard::registerScene(packages, QStringLiteral("ServicePackageVC"),
-                              [] { return new ServicePackageVC; });
+                              [] { return new ServicePackageScreen; });
     Storyboard::registerScene(packages, QStringLiteral("PurchaseRecordsVC"),
-                              [] { return new PurchaseRecordsVC; });
+                              [] { return new PurchaseRecordsScreen; });
 }

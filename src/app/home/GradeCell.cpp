@@ -39,19 +39,19 @@ GradeCell::GradeCell(QWidget* parent)
     m_badgeBtn->show();
 }
 
-void GradeCell::setMainGradeArrayModel(const MainGradeArrayModel& model)
+void GradeCell::setMainGradeArrayModel(const ExamCardModel& model)
 {
     const std::optional<QVariantList> exams = model.examParentGetListEntityResult
                                                   ? model.examParentGetListEntityResult
                                                   : model.examTeacherGetListEntityResult;
-    QList<MainGradeModel> list;
+    QList<ExamEntryModel> list;
     for (const QVariant& exam : exams.value_or(QVariantList())) {
-        list.append(MainGradeModel::fromDictionary(exam.toMap()));
+        list.append(ExamEntryModel::fromDictionary(exam.toMap()));
     }
     setExams(list);
 }
 
-void GradeCell::setExams(const QList<MainGradeModel>& exams)
+void GradeCell::setExams(const QList<ExamEntryModel>& exams)
 {
     if (exams.isEmpty()) {
         for (QLabel* label : m_classGradeLbls) {

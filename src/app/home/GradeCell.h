@@ -1,9 +1,9 @@
 #pragma once
 // The exam card: the latest exams of an exam list ("2015年06月12日期中考试"), or a "no
 // information" view when there are none, with an unread badge.
-#include "app/home/MainGradeArrayModel.h"
+#include "app/home/ExamCardModel.h"
 #include "platform/Button.h"
-#include "study/MainGradeModel.h"
+#include "study/ExamEntryModel.h"
 
 #include <QLabel>
 #include <QList>
@@ -24,9 +24,9 @@ public:
     QList<QLabel*> classGradeLbls() const { return m_classGradeLbls; }
 
     // Shows the first two exams of the parent's list, or else of the teacher's list.
-    void setMainGradeArrayModel(const MainGradeArrayModel& model);
+    void setMainGradeArrayModel(const ExamCardModel& model);
     // Shows the first two exams, or the "no information" view when there are none.
-    void setExams(const QList<MainGradeModel>& exams);
+    void setExams(const QList<ExamEntryModel>& exams);
     // "2015-06-12T08:30:00" -> "2015年06月12日"; empty for empty input.
     static QString changeStringToTimeString(const QString& dateTime);
     // 0 hides the badge; 1 to 9 become its title; more keep the title as it was.

@@ -1,17 +1,16 @@
 #include "app/home/HomeScenes.h"
 
-#include "app/home/MainViewController.h"
-#include "app/home/ParentMainViewController.h"
-#include "app/home/TeacherMainViewController.h"
+#include "app/home/HomeScreen.h"
+#include "app/home/ParentSchoolFamilyScreen.h"
+#include "app/home/TeacherSchoolFamilyScreen.h"
 #include "platform/Storyboard.h"
 
 void registerHomeScenes()
 {
     const QString main = QStringLiteral("Main");
-    Storyboard::registerScene(main, QStringLiteral("MainVC"),
-                              [] { return new ParentMainViewController; });
+    Storyboard::registerScene(main, QStringLiteral("MainVC"), [] { return new HomeScreen; });
     Storyboard::registerScene(main, QStringLiteral("parentMainVC"),
-                              [] { return new MainViewController; });
+                              [] { return new ParentSchoolFamilyScreen; });
     Storyboard::registerScene(main, QStringLiteral("teacherMainVC"),
-                              [] { return new TeacherMainViewController; });
+                              [] { return new TeacherSchoolFamilyScreen; });
 }

@@ -1,11 +1,11 @@
 #include "app/identity/IdentityScenes.h"
 
-#include "app/identity/UserIdentityChooseViewController.h"
+#include "app/identity/IdentityChooserScreen.h"
 #include "platform/Storyboard.h"
 
 void registerIdentityScenes()
 {
     Storyboard::registerScene(QStringLiteral("Main"),
                               QStringLiteral("UserIdentityChooseViewController"),
-                              [] { return new UserIdentityChooseViewController; });
+                              [] { return new IdentityChooserScreen; });
 }

@@ -1,23 +1,23 @@
 #include "app/login/LoginScenes.h"
 
-#include "app/login/CGAuthorizationViewController.h"
-#include "app/login/ForgetPasswordViewController.h"
-#include "app/login/InputPasswordViewController.h"
-#include "app/login/LoginViewController.h"
-#include "app/login/RegistViewController.h"
+#include "app/login/AuthorizationScreen.h"
+#include "app/login/ForgotPasswordScreen.h"
+#include "app/login/LoginScreen.h"
+#include "app/login/NewPasswordScreen.h"
+#include "app/login/RegistrationScreen.h"
 #include "platform/Storyboard.h"
 
 void registerLoginScenes()
 {
     const QString main = QStringLiteral("Main");
     Storyboard::registerScene(main, QStringLiteral("LoginViewController"),
-                              [] { return new LoginViewController; });
+                              [] { return new LoginScreen; });
     Storyboard::registerScene(main, QStringLiteral("RegistViewController"),
-                              [] { return new RegistViewController; });
+                              [] { return new RegistrationScreen; });
     Storyboard::registerScene(main, QStringLiteral("ForgetPasswordViewController"),
-                              [] { return new ForgetPasswordViewController; });
+                              [] { return new ForgotPasswordScreen; });
     Storyboard::registerScene(main, QStringLiteral("InputPasswordViewController"),
-                              [] { return new InputPasswordViewController; });
+                              [] { return new NewPasswordScreen; });
     Storyboard::registerScene(main, QStringLiteral("CGAuthorizationViewController"),
-                              [] { return new CGAuthorizationViewController; });
+                              [] { return new AuthorizationScreen; });
 }

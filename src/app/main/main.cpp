@@ -8,7 +8,7 @@
 //   --exit-when-shown  prints the milliseconds from start to the first screen shown, then ends
 //   --crash-report     the crash reporter for a crash file written by the crash handler
 #include "app/AppDelegate.h"
-#include "app/login/LoginViewController.h"
+#include "app/login/LoginScreen.h"
 #include "app/summary/SummaryHomeOpener.h"
 #include "app/web/WebViewLoader.h"
 #include "common/CrashReporter.h"
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         const QString httpHost = QStringLiteral("127.0.0.1:%1").arg(sandboxServer->httpPort());
         Connector::setWebHost(httpHost);
         Connector::setVersionHost(httpHost);
-        LoginViewController::setWebRootURL(QStringLiteral("http://") + httpHost);
+        LoginScreen::setWebRootURL(QStringLiteral("http://") + httpHost);
         // Routes and place names of the sandbox town come from its own web side.
         for (const char* service : {"LUMAPOST_ROUTES", "LUMAPOST_GEOCODER"}) {
             if (qEnvironmentVariableIsEmpty(service)) {

@@ -1,10 +1,10 @@
 #include "app/me/MeScenes.h"
 
-#include "app/me/CGMainMeViewController.h"
+#include "app/me/MeScreen.h"
 #include "platform/Storyboard.h"
 
 void registerMeScenes()
 {
     Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("CGMainMeViewController"),
-                              [] { return new CGMainMeViewController; });
+                              [] { return new MeScreen; });
 }

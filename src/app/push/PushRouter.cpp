@@ -1,20 +1,20 @@
 #include "app/push/PushRouter.h"
 
 #include "app/AppLog.h"
-#include "app/home/ParentMainViewController.h"
-#include "messages/CGContactsTool.h"
+#include "app/home/HomeScreen.h"
+#include "messages/ContactCacheCleaner.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PushClient.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
-#include "session/CGHomework_single.h"
-#include "session/Homework_Single.h"
-#include "session/PermissionConnector.h"
-#include "session/TeacherPermissionAllInfo.h"
-#include "ui/BaseViewController.h"
-#include "uicore/XZAlertView.h"
+#include "session/HomeworkListsHolder.h"
+#include "session/PermissionRequests.h"
+#include "session/SubjectCache.h"
+#include "session/TeacherSharedSelections.h"
+#include "ui/BaseScreen.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -56,11 +56,11 @@ bool fitsIdentity(const std::shared_ptr<UserIdentity>& identity, qint64 getType,
 // force until the next full switch: clear both and load the rights of the identity now current.
 void forgetPreviousIdentityState()
 {
-    TeacherPermissionAllInfo& selections = TeacherPermissionAllInfo::shareInstance();
-    for (const QString& key : TeacherPermissionAllInfo::propertyKeys()) {
+    TeacherSharedSelections& selections = TeacherSharedSelections::shareInstance();
+    for (const QString& key : TeacherSharedSelections::propertyKeys()) {
         selections.setNilValueForKey(key);
     }
-    PermissionConnector::getPermissionForCurrentIdentity(nullptr, {});
+    PermissionRequests::getPermissionForCurrentIdentity(nullptr, {});
 }
 
 } // namespace
@@ -226,9 +226,9 @@ void PushRouter::receiveRemoteNotificationAndPushPages(const QVariantMap& payloa
 
     if (NavigationController* navigation = m_navigation ? m_navigation() : nullptr) {
         const QList<ViewController*> stack = navigation->viewControllers();
-        if (!qobject_cast<ParentMainViewController*>(navigation->topViewController())) {
+        if (!qobject_cast<HomeScreen*>(navigation->topViewController())) {
             for (ViewController* vc : stack) {
-                if (qobject_cast<ParentMainViewController*>(vc)) {
+                if (qobject_cast<HomeScreen*>(vc)) {
                     navigation->popToViewController(vc, false);
                     break;
                 }
@@ -241,10 +241,10 @@ void PushRouter::receiveRemoteNotificationAndPushPages(const QVariantMap& payloa
         return;
     }
     QPointer<PushRouter> self(this);
-    XZAlertView::shareInstance().showTitle(
+    AlertPresenter::shareInstance().showTitle(
         QStringLiteral("提示"), switchIdentityQuestion(), QStringLiteral("取消"),
         QStringLiteral("确定"),
-        [self, payload, msgType, getType, schoolId, uidChildGet](XZAlertViewItem*, int index) {
+        [self, payload, msgType, getType, schoolId, uidChildGet](AlertView*, int index) {
             if (index != 1 || !self) {
                 return;
             }
@@ -281,7 +281,7 @@ void PushRouter::pushSteps(const QVariantMap& payload)
             route.step2Storyboard, QString(), route.step2Identifier, unused, step2);
     }
     for (ViewController* step : {step1, step2}) {
-        if (auto* screen = qobject_cast<BaseViewController*>(step)) {
+        if (auto* screen = qobject_cast<BaseScreen*>(step)) {
             screen->setUserinfo(QVariantMap(payload));
         }
     }
@@ -360,9 +360,9 @@ bool PushRouter::exchangeIdentityWithChildId(qint64 childId, qint64 schoolId, bo
         }
         session.setSelectedIndexPath(IndexPath{0, row});
         BaseUser::saveBaseUser();
-        CGContactsTool::clearContacts();
-        CGHomework_single::deleDataSource();
-        Homework_Single::deleDatasource_all();
+        ContactCacheCleaner::clearContacts();
+        SubjectCache::deleDataSource();
+        HomeworkListsHolder::deleDatasource_all();
         forgetPreviousIdentityState();
         LPLOG(lcApp) << "push: switched to identity " << row;
         return true;

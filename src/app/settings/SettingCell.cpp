@@ -1,7 +1,7 @@
 #include "app/settings/SettingCell.h"
 
 #include "app/settings/ViewTag.h"
-#include "ui/GGSwitch.h"
+#include "ui/PictureSwitch.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ SettingCell::SettingCell(const QString& reuseIdentifier, QWidget* parent)
     m_title->setStyleSheet(QStringLiteral("color: #333333; font-size: 16px;"));
     ViewTag::setTag(m_title, 1001);
     if (reuseIdentifier == QLatin1String("Setting_Cell_Switch")) {
-        m_switch = new GGSwitch(contentView());
+        m_switch = new PictureSwitch(contentView());
         m_switch->setObjectName(QStringLiteral("ggSwitch"));
         ViewTag::setTag(m_switch, 1002);
     } else if (reuseIdentifier == QLatin1String("Setting_Cell_Label")) {

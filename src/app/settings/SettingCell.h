@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-class GGSwitch;
+class PictureSwitch;
 
 class SettingCell : public TableViewCell
 {
@@ -17,7 +17,7 @@ public:
     QLabel* iconView() const { return m_icon; }
     QLabel* titleLabel() const { return m_title; }
     // The switch of a switch row, else nullptr.
-    GGSwitch* toggle() const { return m_switch; }
+    PictureSwitch* toggle() const { return m_switch; }
     // The value text of a label row, else nullptr.
     QLabel* valueLabel() const { return m_value; }
 
@@ -27,6 +27,6 @@ protected:
 private:
     QLabel* m_icon;
     QLabel* m_title;
-    GGSwitch* m_switch = nullptr;
+    PictureSwitch* m_switch = nullptr;
     QLabel* m_value = nullptr;
 };

@@ -1,17 +1,17 @@
 #include "app/settings/SettingsScenes.h"
 
-#include "app/settings/ManageStudentMaterialVC.h"
-#include "app/settings/PersonMaterialVC.h"
-#include "app/settings/SettingViewController.h"
+#include "app/settings/ProfileScreen.h"
+#include "app/settings/SetPasswordScreen.h"
+#include "app/settings/SettingsScreen.h"
 #include "platform/Storyboard.h"
 
 void registerSettingsScenes()
 {
     const QString setting = QStringLiteral("Setting");
     Storyboard::registerScene(setting, QStringLiteral("SettingViewController"),
-                              [] { return new SettingViewController; });
+                              [] { return new SettingsScreen; });
     Storyboard::registerScene(setting, QStringLiteral("PersonMaterialVC"),
-                              [] { return new PersonMaterialVC; });
+                              [] { return new ProfileScreen; });
     Storyboard::registerScene(setting, QStringLiteral("ManageStudentMaterialVC"),
-                              [] { return new ManageStudentMaterialVC; });
+                              [] { return new SetPasswordScreen; });
 }

@@ -26,7 +26,7 @@ void AttendanceCell::resizeEvent(QResizeEvent* event)
     m_attendanceStatusLbl->setGeometry(80, 80, w - 90, 18);
 }
 
-void AttendanceCell::setAttendenceModel(MainAttendenceModel model)
+void AttendanceCell::setAttendanceModel(LatestSwipeModel model)
 {
     m_clockInPeriodLbl->setText(model.attendance_name());
     m_clockInTimeLbl->setText(model.swing_date());

@@ -1,6 +1,6 @@
 #pragma once
 // A summary card of one student's latest card swipe: the period, the time and the result.
-#include "app/summary/MainAttendenceModel.h"
+#include "app/summary/LatestSwipeModel.h"
 #include "app/summary/SummaryCard.h"
 
 class AttendanceCell : public SummaryCard
@@ -17,7 +17,7 @@ public:
 
     // Results 0 to 4 read "正常", "迟到", "早退", "请假", "缺卡"; no result "没有信息"; other
     // values leave the status as it was.
-    void setAttendenceModel(MainAttendenceModel model);
+    void setAttendanceModel(LatestSwipeModel model);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

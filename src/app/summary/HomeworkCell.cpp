@@ -1,8 +1,8 @@
 #include "app/summary/HomeworkCell.h"
 
-#include "messages/PublishHomeworkVC.h"
+#include "messages/ComposeClassChooserScreen.h"
 #include "session/BaseUser.h"
-#include "session/Homework_Single.h"
+#include "session/HomeworkListsHolder.h"
 
 namespace
 {
@@ -70,7 +70,7 @@ void HomeworkCell::showInfo(const QString& first, const QString& detail)
     m_noInfoDetailLbl->setText(QString(QLatin1String("")));
 }
 
-void HomeworkCell::setMainHomeworkModel(std::optional<MainHomeworkModel> model)
+void HomeworkCell::setMainHomeworkModel(std::optional<HomeworkSummaryModel> model)
 {
     if (model) {
         showInfo(model->study_name(), model->context);
@@ -80,7 +80,7 @@ void HomeworkCell::setMainHomeworkModel(std::optional<MainHomeworkModel> model)
     }
 }
 
-void HomeworkCell::setMainSchoolNotiModel(const std::optional<MainSchoolNotiModel>& model)
+void HomeworkCell::setMainSchoolNotiModel(const std::optional<LatestNoticeModel>& model)
 {
     const int n = model ? model->record_count.toInt() : 0;
     if (n != 0) {
@@ -97,7 +97,7 @@ void HomeworkCell::setMainSchoolNotiModel(const std::optional<MainSchoolNotiMode
     m_badgeBtn->setTitle(QString::number(n));
 }
 
-void HomeworkCell::setMainMessageModel(const std::optional<MainMessageModel>& model)
+void HomeworkCell::setMainMessageModel(const std::optional<LatestMessageModel>& model)
 {
     if (model) {
         showInfo(model->title, model->context);
@@ -106,8 +106,7 @@ void HomeworkCell::setMainMessageModel(const std::optional<MainMessageModel>& mo
     }
 }
 
-void HomeworkCell::setGenearchAskForLeaveListModel(
-    const std::optional<GenearchAskForLeaveListModel>& model)
+void HomeworkCell::setLeaveNoteModel(const std::optional<LeaveNoteModel>& model)
 {
     if (!model) {
         showNoInfo(QStringLiteral("今天暂无请假条"), true);
@@ -124,12 +123,12 @@ void HomeworkCell::setGenearchAskForLeaveListModel(
         }
         m_classNameLbl->setText(text);
     } else if (identity && identity->user_type().isValid() && userType == 0) {
-        if (const auto groups = Homework_Single::shareInstance().allClass()) {
+        if (const auto groups = HomeworkListsHolder::shareInstance().allClass()) {
             applyLeaveClass(model->student_name, model->class_id, *groups);
         } else {
             const QString name = model->student_name;
             const int classId = model->class_id;
-            PublishHomeworkVC::networkBlackDatasource(
+            ComposeClassChooserScreen::networkBlackDatasource(
                 this, [this, name, classId](const QVariantList& groups) {
                     applyLeaveClass(name, classId, groups);
                 });
@@ -155,7 +154,7 @@ void HomeworkCell::applyLeaveClass(const QString& studentName, int classId,
     }
 }
 
-void HomeworkCell::setTeacherHomeworkModel(const std::optional<CGTeacherMainHomeworkModel>& model)
+void HomeworkCell::setTeacherHomeworkModel(const std::optional<TeacherLatestHomeworkModel>& model)
 {
     if (!model || model->context.isEmpty()) {
         showNoInfo(QStringLiteral("今天暂无作业"), true);

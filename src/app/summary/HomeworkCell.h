@@ -1,12 +1,12 @@
 #pragma once
 // A summary card of messages: homework, the latest school notice or internal message, or a
 // leave note, with a "no information" view when there is nothing to show and an unread badge.
-#include "app/summary/CGTeacherMainHomeworkModel.h"
-#include "app/summary/MainHomeworkModel.h"
-#include "app/summary/MainMessageModel.h"
-#include "app/summary/MainSchoolNotiModel.h"
+#include "app/summary/HomeworkSummaryModel.h"
+#include "app/summary/LatestMessageModel.h"
+#include "app/summary/LatestNoticeModel.h"
 #include "app/summary/SummaryCard.h"
-#include "attendance/GenearchAskForLeaveListModel.h"
+#include "app/summary/TeacherLatestHomeworkModel.h"
+#include "attendance/LeaveNoteModel.h"
 #include "platform/Button.h"
 
 #include <QPointer>
@@ -25,13 +25,13 @@ public:
     QLabel* noInfoDetailLbl() const { return m_noInfoDetailLbl; }
     Button* badgeBtn() const { return m_badgeBtn; }
 
-    void setMainHomeworkModel(std::optional<MainHomeworkModel> model);
-    void setMainSchoolNotiModel(const std::optional<MainSchoolNotiModel>& model);
-    void setMainMessageModel(const std::optional<MainMessageModel>& model);
+    void setMainHomeworkModel(std::optional<HomeworkSummaryModel> model);
+    void setMainSchoolNotiModel(const std::optional<LatestNoticeModel>& model);
+    void setMainMessageModel(const std::optional<LatestMessageModel>& model);
     // For a teacher the class is looked up among the teacher's classes, loading them first
     // when they are not loaded yet.
-    void setGenearchAskForLeaveListModel(const std::optional<GenearchAskForLeaveListModel>& model);
-    void setTeacherHomeworkModel(const std::optional<CGTeacherMainHomeworkModel>& model);
+    void setLeaveNoteModel(const std::optional<LeaveNoteModel>& model);
+    void setTeacherHomeworkModel(const std::optional<TeacherLatestHomeworkModel>& model);
     // 0 hides the badge; 1 to 9 become its title; more keep the title as it was.
     void setBadgeNum(int number);
 

@@ -1,8 +1,8 @@
 #include "app/summary/SummaryHomeOpener.h"
 
 #include "app/AppLog.h"
-#include "app/home/ParentMainViewController.h"
-#include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
+#include "app/home/HomeScreen.h"
+#include "app/summary/TeacherSummaryScreen.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
@@ -29,15 +29,14 @@ void SummaryHomeOpener::look()
     if (!m_navigation) {
         return;
     }
-    auto* home = qobject_cast<ParentMainViewController*>(m_navigation->topViewController());
+    auto* home = qobject_cast<HomeScreen*>(m_navigation->topViewController());
     const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
     if (!home || home == m_openedOver || !identity || identity->user_type().toInt() != kTeacher ||
         identity->user_type().isNull()) {
         return;
     }
-    auto* summary = qobject_cast<TeacherFamilySchoolCommunicateViewController*>(
-        Storyboard::instantiate(QStringLiteral("Main"),
-                                QStringLiteral("TeacherFamilySchoolCommunicateViewController")));
+    auto* summary = qobject_cast<TeacherSummaryScreen*>(Storyboard::instantiate(
+        QStringLiteral("Main"), QStringLiteral("TeacherFamilySchoolCommunicateViewController")));
     if (!summary) {
         return;
     }

@@ -1,11 +1,11 @@
 #include "app/summary/SummaryScenes.h"
 
-#include "app/summary/TeacherFamilySchoolCommunicateViewController.h"
+#include "app/summary/TeacherSummaryScreen.h"
 #include "platform/Storyboard.h"
 
 void registerSummaryScenes()
 {
     Storyboard::registerScene(QStringLiteral("Main"),
                               QStringLiteral("TeacherFamilySchoolCommunicateViewController"),
-                              [] { return new TeacherFamilySchoolCommunicateViewController; });
+                              [] { return new TeacherSummaryScreen; });
 }

@@ -34,14 +34,14 @@ void TeacherAttendanceCell::resizeEvent(QResizeEvent* event)
     m_vacateLbl->setGeometry(10, 88, half, 18);
 }
 
-void TeacherAttendanceCell::setModel(const MainVCAttendenceResultModel& model)
+void TeacherAttendanceCell::setModel(const LatestAttendanceModel& model)
 {
     const bool any = !model.list.isEmpty();
     auto count = [any](const QVariant& value) {
         return any && !ReplyValue::isNone(value) ? ReplyValue::decimalText(value)
                                                  : QStringLiteral("-");
     };
-    const TeacherMainAttendenceModel e = any ? model.list.first() : TeacherMainAttendenceModel{};
+    const TeacherPeriodCountsModel e = any ? model.list.first() : TeacherPeriodCountsModel{};
     m_leaveEarlyLbl->setText(QStringLiteral("早退：%1").arg(count(e.leave_early)));
     m_lateLbl->setText(QStringLiteral("迟到：%1").arg(count(e.be_late)));
     m_noClockInLbl->setText(QStringLiteral("缺卡：%1").arg(count(e.missing_card)));

@@ -1,7 +1,7 @@
 #pragma once
 // A summary card of one attendance period of the teacher's classes: its name and the counts
 // of normal, late, left early, missing swipe and on leave.
-#include "app/summary/MainVCAttendenceResultModel.h"
+#include "app/summary/LatestAttendanceModel.h"
 #include "app/summary/SummaryCard.h"
 
 class TeacherAttendanceCell : public SummaryCard
@@ -20,7 +20,7 @@ public:
     QLabel* vacateLbl() const { return m_vacateLbl; }
 
     // Counts of the list's first element; an empty list shows "-" for each count.
-    void setModel(const MainVCAttendenceResultModel& model);
+    void setModel(const LatestAttendanceModel& model);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

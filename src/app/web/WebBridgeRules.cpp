@@ -65,8 +65,7 @@ bool WebBridgeRules::isWebAddress(const QString& address)
 }
 
 WebBridgeOutcome WebBridgeRules::outcome(const WebBridgeMessage& message, bool fromDetail,
-                                         const CGWebViewItem& item,
-                                         const QList<WebStackEntry>& stack)
+                                         const WebPageItem& item, const QList<WebStackEntry>& stack)
 {
     using Kind = WebBridgeOutcome::Kind;
     if (!message.error.isEmpty()) {

@@ -2,8 +2,8 @@
 // The "jsredirect" bridge: how a call's arguments become a message ("url", "title" and the
 // first of "children" as the right-hand button) and what a page or detail screen does with it;
 // also what a detail screen's right-hand button does.
-#include "app/web/CGWebViewItem.h"
 #include "app/web/WebNavigationRules.h"
+#include "app/web/WebPageItem.h"
 
 #include <QList>
 #include <QString>
@@ -62,7 +62,7 @@ public:
     // What a call does. fromDetail: the call came from a detail screen (the mall's walk over
     // the stack, bottom first, applies there); stack: the navigation stack, bottom first.
     static WebBridgeOutcome outcome(const WebBridgeMessage& message, bool fromDetail,
-                                    const CGWebViewItem& item, const QList<WebStackEntry>& stack);
+                                    const WebPageItem& item, const QList<WebStackEntry>& stack);
     // What a detail screen's right-hand button does with its dictionary.
     static WebDetailButtonOutcome detailButton(const std::optional<QVariantMap>& items);
 };

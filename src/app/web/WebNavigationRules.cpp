@@ -15,7 +15,7 @@ bool equalsField(const QString& address, const QString& field)
     return !field.isNull() && address == field;
 }
 
-WebLoadDecision::Bar barFor(const CGWebViewItem& item, const QString& address)
+WebLoadDecision::Bar barFor(const WebPageItem& item, const QString& address)
 {
     return WebNavigationRules::string(address, item.payPageFlag()) ? WebLoadDecision::Bar::Hide
                                                                    : WebLoadDecision::Bar::Show;
@@ -60,7 +60,7 @@ bool WebNavigationRules::isWebLinkOnHost(const QString& address, const QString& 
            url.host().compare(host, Qt::CaseInsensitive) == 0;
 }
 
-WebLoadDecision WebNavigationRules::pageDecision(int urlType, const CGWebViewItem& item,
+WebLoadDecision WebNavigationRules::pageDecision(int urlType, const WebPageItem& item,
                                                  const QString& address,
                                                  const CanOpen& systemCanOpen)
 {
@@ -92,8 +92,7 @@ WebLoadDecision WebNavigationRules::pageDecision(int urlType, const CGWebViewIte
     return decision;
 }
 
-WebLoadDecision WebNavigationRules::detailDecision(const CGWebViewItem& item,
-                                                   const QString& address,
+WebLoadDecision WebNavigationRules::detailDecision(const WebPageItem& item, const QString& address,
                                                    const CanOpen& systemCanOpen)
 {
     WebLoadDecision decision;
@@ -114,7 +113,7 @@ WebLoadDecision WebNavigationRules::detailDecision(const CGWebViewItem& item,
     return decision;
 }
 
-bool WebNavigationRules::trimsDetailsAfterFinish(const CGWebViewItem& item, const QString& address)
+bool WebNavigationRules::trimsDetailsAfterFinish(const WebPageItem& item, const QString& address)
 {
     return item.title() == kMallTitle && address.contains(kOrderPageMarker);
 }

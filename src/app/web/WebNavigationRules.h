@@ -2,7 +2,7 @@
 // What a web screen does with a navigation: refuse it and close the screen (logged-out or
 // root page), hand it to the system (app download links), show or hide the navigation bar
 // (the payment cashier), or let it load; and which screens the mall's order page leaves.
-#include "app/web/CGWebViewItem.h"
+#include "app/web/WebPageItem.h"
 
 #include <QList>
 #include <QString>
@@ -41,13 +41,13 @@ public:
     static bool isWebLinkOnHost(const QString& address, const QString& host);
 
     // The page screen of urlType is asked whether to load address.
-    static WebLoadDecision pageDecision(int urlType, const CGWebViewItem& item,
+    static WebLoadDecision pageDecision(int urlType, const WebPageItem& item,
                                         const QString& address, const CanOpen& systemCanOpen);
     // A detail screen of the chain whose item is given is asked whether to load address.
-    static WebLoadDecision detailDecision(const CGWebViewItem& item, const QString& address,
+    static WebLoadDecision detailDecision(const WebPageItem& item, const QString& address,
                                           const CanOpen& systemCanOpen);
     // Whether a detail screen that finished loading address drops the detail screens below it.
-    static bool trimsDetailsAfterFinish(const CGWebViewItem& item, const QString& address);
+    static bool trimsDetailsAfterFinish(const WebPageItem& item, const QString& address);
     // The positions kept by that trim: every screen that is not a detail screen, in order,
     // and the topmost screen.
     static QList<int> keptAfterTrim(const QList<WebStackKind>& stack);

@@ -29,10 +29,10 @@ WebIdentityValues WebIdentityValues::current()
     return values;
 }
 
-std::shared_ptr<CGWebViewItem> WebPageCatalog::itemForType(int urlType, const WebHosts& hosts,
-                                                           const WebIdentityValues& id)
+std::shared_ptr<WebPageItem> WebPageCatalog::itemForType(int urlType, const WebHosts& hosts,
+                                                         const WebIdentityValues& id)
 {
-    auto item = std::make_shared<CGWebViewItem>();
+    auto item = std::make_shared<WebPageItem>();
     QString title;
     QString first;
     switch (urlType) {

@@ -2,8 +2,8 @@
 // Which page each page type shows: its title, its first address built from the hosts and the
 // chosen identity, and the addresses that govern the screen; plus the right-hand buttons of
 // the mall and the services page.
-#include "app/web/CGWebViewItem.h"
 #include "app/web/WebHosts.h"
+#include "app/web/WebPageItem.h"
 
 #include <QString>
 #include <memory>
@@ -42,8 +42,8 @@ public:
     static constexpr int kPageTypeCount = 12;
 
     // A new item for the type; a type outside 0 to 11 gives an item with no field set.
-    static std::shared_ptr<CGWebViewItem> itemForType(int urlType, const WebHosts& hosts,
-                                                      const WebIdentityValues& identity);
+    static std::shared_ptr<WebPageItem> itemForType(int urlType, const WebHosts& hosts,
+                                                    const WebIdentityValues& identity);
     // The caption of the page screen's right-hand button, null for none.
     static QString rightItemTitle(int urlType);
     // The page type the right-hand button opens, -1 for none.

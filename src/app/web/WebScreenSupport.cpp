@@ -1,9 +1,9 @@
 #include "app/web/WebScreenSupport.h"
 
 #include "app/AppLog.h"
-#include "app/web/CGWebViewController.h"
-#include "app/web/CGWebViewDetailViewController.h"
+#include "app/web/WebDetailScreen.h"
 #include "app/web/WebNavigationRules.h"
+#include "app/web/WebPageScreen.h"
 #include "app/web/WebViewLoader.h"
 #include "platform/NavigationController.h"
 
@@ -45,9 +45,9 @@ QList<WebStackKind> WebScreenSupport::stackKinds(const QList<ViewController*>& s
     for (const ViewController* vc : stack) {
         // Exactly these classes: a subclass is some other screen.
         const QMetaObject* meta = vc->metaObject();
-        if (meta == &CGWebViewController::staticMetaObject) {
+        if (meta == &WebPageScreen::staticMetaObject) {
             kinds << WebStackKind::PageScreen;
-        } else if (meta == &CGWebViewDetailViewController::staticMetaObject) {
+        } else if (meta == &WebDetailScreen::staticMetaObject) {
             kinds << WebStackKind::DetailScreen;
         } else {
             kinds << WebStackKind::OtherScreen;

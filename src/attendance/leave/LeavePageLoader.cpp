@@ -21,15 +21,16 @@ void LeavePageLoader::load(RefreshType type)
     QPointer<LeavePageLoader> self(this);
     // Only the latest load may touch the list; an older one's answer is dropped.
     const auto current = [self, ticket] { return self && self->m_serial.isCurrent(ticket); };
-    JDNetWorkRequest::requestAskForLeaveStatus(
+    AttendanceRequests::requestAskForLeaveStatus(
         m_status, {}, index,
-        Request::tie(m_owner, JDNetWorkRequest::LeaveBlock(
-                                  [self, current, type](const JDNetWorkRequest::LeaveList& notes) {
-                                      if (current() && self->m_pageArrived) {
-                                          self->m_pageArrived(type, notes);
-                                      }
-                                  })),
-        Request::tie(m_owner, JDNetWorkRequest::FailureBlock([self, current](const Error&) {
+        Request::tie(m_owner,
+                     AttendanceRequests::LeaveBlock(
+                         [self, current, type](const AttendanceRequests::LeaveList& notes) {
+                             if (current() && self->m_pageArrived) {
+                                 self->m_pageArrived(type, notes);
+                             }
+                         })),
+        Request::tie(m_owner, AttendanceRequests::FailureBlock([self, current](const Error&) {
                          if (current()) {
                              LPLOG(lcLeave) << "16/1 failed; rows and page index kept";
                              self->finish(self->m_hasMore);

@@ -3,7 +3,7 @@
 // the page after the rows shown. Each load is numbered, so the reply of a load that a newer one
 // superseded is dropped rather than mixed in; a failed load stops the spinners and keeps the
 // rows and the page index.
-#include "attendance/JDNetWorkRequest.h"
+#include "attendance/AttendanceRequests.h"
 #include "net/RequestSerial.h"
 
 #include <QObject>
@@ -19,7 +19,7 @@ public:
     // The screen handles a page: which load it answers and its notes. It then calls
     // finish() to stop the spinners.
     using PageBlock =
-        std::function<void(RefreshType type, const JDNetWorkRequest::LeaveList& notes)>;
+        std::function<void(RefreshType type, const AttendanceRequests::LeaveList& notes)>;
 
     LeavePageLoader(ListScreenKit* kit, int status, QObject* owner);
 

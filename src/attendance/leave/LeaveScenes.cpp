@@ -1,11 +1,11 @@
 #include "attendance/leave/LeaveScenes.h"
 
-#include "attendance/leave/AskForLeaveChooseClassController.h"
-#include "attendance/leave/GenearchAskForLeavrListController.h"
-#include "attendance/leave/TeacherAskForLeaveDetailController.h"
-#include "attendance/leave/TeacherAskForLeaveListController.h"
-#include "attendance/leave/TeacherWriteAskForLeaveBarController.h"
-#include "attendance/leave/WriteAskForLeaveBarController.h"
+#include "attendance/leave/LeaveStudentChooserScreen.h"
+#include "attendance/leave/ParentLeaveFormScreen.h"
+#include "attendance/leave/ParentLeaveListScreen.h"
+#include "attendance/leave/TeacherLeaveDetailScreen.h"
+#include "attendance/leave/TeacherLeaveFormScreen.h"
+#include "attendance/leave/TeacherLeaveListScreen.h"
 #include "platform/Storyboard.h"
 
 namespace
@@ -19,15 +19,10 @@ template <class Screen> void scene(const char* storyboard, const char* identifie
 
 void registerLeaveScenes()
 {
-    scene<GenearchAskForLeavrListController>("AskForLeaveBarSB",
-                                             "GenearchAskForLeavrListController");
-    scene<WriteAskForLeaveBarController>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
-    scene<TeacherAskForLeaveListController>("TeacherAskForLeaveSB",
-                                            "TeacherAskForLeaveListController");
-    scene<TeacherAskForLeaveDetailController>("TeacherAskForLeaveSB",
-                                              "TeacherAskForLeaveDetailController");
-    scene<TeacherWriteAskForLeaveBarController>("TeacherAskForLeaveSB",
-                                                "TeacherWriteAskForLeaveBarController");
-    scene<AskForLeaveChooseClassController>("TeacherAskForLeaveSB",
-                                            "AskForLeaveChooseClassController");
+    scene<ParentLeaveListScreen>("AskForLeaveBarSB", "GenearchAskForLeavrListController");
+    scene<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    scene<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    scene<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveDetailController");
+    scene<TeacherLeaveFormScreen>("TeacherAskForLeaveSB", "TeacherWriteAskForLeaveBarController");
+    scene<LeaveStudentChooserScreen>("TeacherAskForLeaveSB", "AskForLeaveChooseClassController");
 }

@@ -1,7 +1,7 @@
 #include "growth/activity/ActivityCenterListTableViewCell.h"
 
 #include "common/ShownText.h"
-#include "common/TimeStr.h"
+#include "common/TimeTexts.h"
 #include "growth/activity/ActivityArtwork.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
@@ -83,7 +83,7 @@ ActivityCenterListTableViewCell::activityListCellWithTableView(TableView* tableV
     return new ActivityCenterListTableViewCell();
 }
 
-QString ActivityCenterListTableViewCell::getTureURLString(const QString& pictures)
+QString ActivityCenterListTableViewCell::getTrueUrlString(const QString& pictures)
 {
     if (pictures.isNull()) {
         return QString();
@@ -101,7 +101,7 @@ void ActivityCenterListTableViewCell::setCellFrame(
     }
     const ActivityListModel& row = m_frame->state();
     m_titleLabel->setText(ShownText::bounded(row.title));
-    m_timeLabel->setText(TimeStr::stringDeleteTStringAndOnlySecends(row.mes_date));
+    m_timeLabel->setText(TimeTexts::stringDeleteTStringAndOnlySecends(row.mes_date));
     const bool showState = userType == 0 && row.isOwn();
     m_statusLabel->setVisible(showState);
     if (showState) {
@@ -111,7 +111,7 @@ void ActivityCenterListTableViewCell::setCellFrame(
         palette.setColor(QPalette::WindowText, look.colour);
         m_statusLabel->setPalette(palette);
     }
-    const QString first = getTureURLString(row.mes_pic);
+    const QString first = getTrueUrlString(row.mes_pic);
     if (first.isEmpty()) {
         // Also voids the load a reused row may still have on its way.
         m_showImageView->setImage(ActivityArtwork::defaultPicture());

@@ -44,7 +44,7 @@ public:
     void prepareForReuse() override;
 
     // The first address of a picture list; none for none.
-    static QString getTureURLString(const QString& pictures);
+    static QString getTrueUrlString(const QString& pictures);
 
 protected:
     void layoutSubviews() override;

@@ -2,9 +2,9 @@
 
 #include "growth/activity/ActivityArtwork.h"
 #include "platform/Button.h"
-#include "ui/JDTextView.h"
+#include "ui/PlaceholderTextView.h"
 #include "ui/TextInputGuard.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QKeyEvent>
 #include <QTextDocument>
@@ -24,7 +24,7 @@ ActivityInputBarView::ActivityInputBarView(const QRect& frame, QWidget* parent) 
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
 
-    m_textView = new JDTextView(this);
+    m_textView = new PlaceholderTextView(this);
     m_textView->setObjectName(QStringLiteral("inputTextView"));
     m_textView->setPlacehoder(QStringLiteral("来说点什么吧..."));
     QFont font = m_textView->font();
@@ -87,7 +87,7 @@ bool ActivityInputBarView::eventFilter(QObject* watched, QEvent* event)
         if (const auto inserted = TextInputGuard::insertedText(m_textView, event)) {
             if (!TextInputGuard::allowsInput(*inserted)) {
                 // The bar adds its own word to the guard's.
-                XZAlertView::shareInstance().showMessage(QStringLiteral("暂不支持表情"));
+                AlertPresenter::shareInstance().showMessage(QStringLiteral("暂不支持表情"));
                 return true;
             }
         }

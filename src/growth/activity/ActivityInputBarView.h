@@ -6,13 +6,13 @@
 #include <functional>
 
 class Button;
-class JDTextView;
+class PlaceholderTextView;
 
 class ActivityInputBarView : public QWidget
 {
     Q_OBJECT
 public:
-    using SendBlock = std::function<void(JDTextView* textView, const QString& text)>;
+    using SendBlock = std::function<void(PlaceholderTextView* textView, const QString& text)>;
     using HeightBlock = std::function<void(qreal height)>;
 
     explicit ActivityInputBarView(const QRect& frame, QWidget* parent = nullptr);
@@ -26,7 +26,7 @@ public:
     void registerShowResponsFirst();
     void sendButtonText();
 
-    JDTextView* textView() const { return m_textView; }
+    PlaceholderTextView* textView() const { return m_textView; }
     Button* buttonView() const { return m_buttonView; }
 
 protected:
@@ -36,7 +36,7 @@ protected:
 private:
     void textViewDidChange();
 
-    JDTextView* m_textView;
+    PlaceholderTextView* m_textView;
     Button* m_buttonView;
     SendBlock m_sendBlock;
     HeightBlock m_block;

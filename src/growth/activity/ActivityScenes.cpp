@@ -1,11 +1,11 @@
 #include "growth/activity/ActivityScenes.h"
 
-#include "growth/activity/ActivityCenterViewController.h"
-#include "growth/activity/ActivityChooseGradeViewController.h"
-#include "growth/activity/ActivityConnector.h"
-#include "growth/activity/ActivityDetailViewController.h"
-#include "growth/activity/EditerActivityViewController.h"
-#include "growth/activity/PublishActivityViewController.h"
+#include "growth/activity/ActivityDetailScreen.h"
+#include "growth/activity/ActivityFormClassChooserScreen.h"
+#include "growth/activity/ActivityListScreen.h"
+#include "growth/activity/ActivityRequests.h"
+#include "growth/activity/EditActivityScreen.h"
+#include "growth/activity/PublishActivityScreen.h"
 #include "messages/ComposeKinds.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
@@ -26,13 +26,13 @@ void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock
     // An activity for custom groups alone reaches them only through its group ids.
     activity.groupIds = draft.groupIds;
     if (draft.modify) {
-        ActivityConnector::change(owner, draft.id.toInt(), activity, std::move(done));
+        ActivityRequests::change(owner, draft.id.toInt(), activity, std::move(done));
         return;
     }
-    activity.allClassesChosen = ActivityConnector::namesAllTeacherClasses(draft.classIds);
+    activity.allClassesChosen = ActivityRequests::namesAllTeacherClasses(draft.classIds);
     // The list reloads its first page on "publishSuccess", also when the answer leaves it
     // unknown whether the service took the activity.
-    ActivityConnector::publish(owner, activity, [done](const WriteResult& result) {
+    ActivityRequests::publish(owner, activity, [done](const WriteResult& result) {
         if (result.outcome != WriteOutcome::Refused) {
             NotificationCenter::defaultCenter().postNotification(QStringLiteral("publishSuccess"));
         }
@@ -43,7 +43,7 @@ void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock
 // The compose screen's edit of an activity starts from this feature's detail (9/2, as sent).
 void loadComposedActivity(QObject* owner, const QString& id, ComposeKinds::Loaded loaded)
 {
-    ActivityConnector::requestDetail(
+    ActivityRequests::requestDetail(
         owner, id.toInt(), 1, [loaded](const Result<ActivityDetail>& detail) {
             if (detail.failed() || !detail.value || !detail.value->model) {
                 loaded(false, {});
@@ -69,13 +69,13 @@ void registerActivityScenes()
     ComposeKinds::setLoad(QStringLiteral("activity"), &loadComposedActivity);
     const QString board = QStringLiteral("ActivityCenterSB");
     Storyboard::registerScene(board, QStringLiteral("ActivityCenterViewController"),
-                              [] { return new ActivityCenterViewController; });
+                              [] { return new ActivityListScreen; });
     Storyboard::registerScene(board, QStringLiteral("ActivityDetailViewController"),
-                              [] { return new ActivityDetailViewController; });
+                              [] { return new ActivityDetailScreen; });
     Storyboard::registerScene(board, QStringLiteral("PublishActivityViewController"),
-                              [] { return new PublishActivityViewController; });
+                              [] { return new PublishActivityScreen; });
     Storyboard::registerScene(board, QStringLiteral("EditerActivityViewController"),
-                              [] { return new EditerActivityViewController; });
+                              [] { return new EditActivityScreen; });
     Storyboard::registerScene(board, QStringLiteral("ActivityChooseGradeViewController"),
-                              [] { return new ActivityChooseGradeViewController; });
+                              [] { return new ActivityFormClassChooserScreen; });
 }

@@ -1,12 +1,12 @@
 #include "growth/activity/CommentActivityCell.h"
 
-#include "common/TimeStr.h"
+#include "common/TimeTexts.h"
 #include "growth/WrappedTextView.h"
 #include "growth/activity/ActivityArtwork.h"
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
 #include "platform/WebImageLoading.h"
-#include "ui/CGShowHeaderImageView.h"
+#include "ui/PictureOverlayOpener.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,7 +46,7 @@ void CommentActivityCell::setCommentFrame(std::shared_ptr<CommentActivityCellFra
     if (!m_frame) {
         return;
     }
-    const ActivityCommentModel& c = m_frame->commentModel();
+    const ActivityCommentModel& c = m_frame->GrowthCommentModel();
     if (c.img_thumbnail.isEmpty()) {
         // Also voids the load a reused row may still have on its way.
         m_headImageView->setImage(ActivityArtwork::defaultHead());
@@ -55,7 +55,7 @@ void CommentActivityCell::setCommentFrame(std::shared_ptr<CommentActivityCellFra
                                          ActivityArtwork::defaultHead());
     }
     m_nameLabel->setText(QStringLiteral("%1:").arg(c.comment_name));
-    m_timeLabel->setText(TimeStr::stringDeleteTStringAndOnlySecends(c.comment_date));
+    m_timeLabel->setText(TimeTexts::stringDeleteTStringAndOnlySecends(c.comment_date));
     m_contextLabel->setText(c.comment);
     layoutSubviews();
 }
@@ -75,7 +75,8 @@ void CommentActivityCell::layoutSubviews()
 bool CommentActivityCell::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_headImageView && event->type() == QEvent::MouseButtonRelease && m_frame) {
-        CGShowHeaderImageView::showHeaderImageWithUrl(m_headImageView, m_frame->commentModel().img);
+        PictureOverlayOpener::showHeaderImageWithUrl(m_headImageView,
+                                                     m_frame->GrowthCommentModel().img);
         return true;
     }
     return TableViewCell::eventFilter(watched, event);

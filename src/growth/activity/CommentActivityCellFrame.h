@@ -10,7 +10,7 @@ class CommentActivityCellFrame
 public:
     CommentActivityCellFrame(const ActivityCommentModel& comment, int width);
 
-    const ActivityCommentModel& commentModel() const { return m_comment; }
+    const ActivityCommentModel& GrowthCommentModel() const { return m_comment; }
     QRect imageF() const { return m_imageF; }
     QRect nameF() const { return m_nameF; }
     QRect timeF() const { return m_timeF; }

@@ -1,12 +1,12 @@
 #include "growth/record/GrowthChooserBar.h"
 
 #include "platform/ImageNamed.h"
-#include "ui/GGViewLayer.h"
+#include "ui/ViewDecorations.h"
 
 #include <QVBoxLayout>
 
-GGButton* growthChooserBar(QWidget* screen, QVBoxLayout* layout, const QString& boxTitle,
-                           int boxWidth)
+DataButton* growthChooserBar(QWidget* screen, QVBoxLayout* layout, const QString& boxTitle,
+                             int boxWidth)
 {
     auto* bar = new QWidget(screen);
     bar->setFixedHeight(44);
@@ -14,8 +14,8 @@ GGButton* growthChooserBar(QWidget* screen, QVBoxLayout* layout, const QString& 
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, Qt::white);
     bar->setPalette(palette);
-    GGViewLayer::setShadow(bar);
-    auto* box = new GGButton(bar);
+    ViewDecorations::setShadow(bar);
+    auto* box = new DataButton(bar);
     box->setObjectName(QStringLiteral("allSelectButton"));
     box->setImage(imageNamed(QStringLiteral("All_check_flag_off")));
     box->setImage(imageNamed(QStringLiteral("All_check_flag_on")), Button::ControlState::Selected);

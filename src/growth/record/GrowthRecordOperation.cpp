@@ -1,8 +1,8 @@
 #include "growth/record/GrowthRecordOperation.h"
 
-#include "growth/record/GrowthProcessConnector.h"
+#include "growth/record/GrowthRecordRequests.h"
 #include "net/Request.h"
-#include "ui/GGViewController.h"
+#include "ui/FormScreen.h"
 #include "write/WriteFlow.h"
 
 #include <atomic>
@@ -35,13 +35,13 @@ void GrowthRecordOperation::start(Kind kind, const QString& recordId, const QStr
     op->m_flow->write([kind, recordId, comment](const UploadedPictures&, WriteBlock done) {
         switch (kind) {
         case Kind::Like:
-            GrowthProcessConnector::like(recordId, std::move(done));
+            GrowthRecordRequests::like(recordId, std::move(done));
             break;
         case Kind::Unlike:
-            GrowthProcessConnector::unlike(recordId, std::move(done));
+            GrowthRecordRequests::unlike(recordId, std::move(done));
             break;
         case Kind::Comment:
-            GrowthProcessConnector::comment(recordId, comment, std::move(done));
+            GrowthRecordRequests::comment(recordId, comment, std::move(done));
             break;
         }
     });
@@ -69,8 +69,7 @@ SensitiveWordQuestion GrowthRecordOperation::sensitiveQuestion()
     return question;
 }
 
-WriteFlow* GrowthRecordOperation::commentFlow(GGViewController* screen,
-                                              std::function<QString()> text,
+WriteFlow* GrowthRecordOperation::commentFlow(FormScreen* screen, std::function<QString()> text,
                                               std::function<QString()> recordId)
 {
     auto* flow = new WriteFlow(screen);
@@ -81,7 +80,7 @@ WriteFlow* GrowthRecordOperation::commentFlow(GGViewController* screen,
     flow->sensitiveText(
         text,
         [screen](const QString& processed) {
-            if (GGView_keyboard* bar = screen->textView_keyboard()) {
+            if (CommentBarView* bar = screen->textView_keyboard()) {
                 bar->textView()->setPlainText(processed);
             }
         },

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <functional>
 
-class GGViewController;
+class FormScreen;
 class WriteFlow;
 
 class GrowthRecordOperation : public QObject
@@ -26,7 +26,7 @@ public:
     // A screen's comment flow: refuses an empty text, asks about sensitive words (the
     // processed text goes into the screen's comment bar), then sends the comment as an
     // operation of its own. The flow belongs to the screen; the operation does not.
-    static WriteFlow* commentFlow(GGViewController* screen, std::function<QString()> text,
+    static WriteFlow* commentFlow(FormScreen* screen, std::function<QString()> text,
                                   std::function<QString()> recordId);
     // The question growth texts ask when they hold listed words: "警告" with "取消"/"处理".
     static SensitiveWordQuestion sensitiveQuestion();

@@ -7,8 +7,8 @@
 #include <QPainterPath>
 #include <QPointer>
 
-LikerHeadButton::LikerHeadButton(const CGProcess__praise_model& liker, int side, QWidget* parent)
-    : GGButton(parent), m_head(GrowthPictures::defaultHead(side))
+LikerHeadButton::LikerHeadButton(const GrowthLikerModel& liker, int side, QWidget* parent)
+    : DataButton(parent), m_head(GrowthPictures::defaultHead(side))
 {
     setImg(liker.img);
     setButtonID(liker.uid);

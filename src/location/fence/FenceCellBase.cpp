@@ -2,7 +2,7 @@
 
 #include "location/LocationPictures.h"
 #include "platform/Button.h"
-#include "ui/GGButton_Homework.h"
+#include "ui/RowActionButton.h"
 
 FenceCellBase::FenceCellBase(const QString& reuseIdentifier)
     : SwipeActionCell(reuseIdentifier, ActionSpan::WholeRow)
@@ -24,7 +24,7 @@ void FenceCellBase::setRowActions(const IndexPath& path, int rowHeight, QObject*
 {
     auto make = [&](int type) {
         return SwipeActionCell::makeAction(type, path.row, rowHeight, receiver,
-                                           [path, block, type](GGButton_Homework*) {
+                                           [path, block, type](RowActionButton*) {
                                                if (block) {
                                                    block(path, type == 1);
                                                }

@@ -1,13 +1,13 @@
 #include "location/fence/FenceRowActions.h"
 
 #include "session/BaseUser.h"
-#include "session/CGCheckPermission.h"
+#include "session/FeatureRights.h"
 #include "session/UserIdentity.h"
 #include "terminal/TerminalNavigation.h"
-#include "terminal/net/ConfigConnector.h"
-#include "ui/BaseViewController.h"
+#include "terminal/net/TerminalSettingsRequests.h"
+#include "ui/BaseScreen.h"
 #include "ui/WriteFlowBinding.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
 namespace
@@ -17,14 +17,14 @@ constexpr int kTeacherFeature = 14;
 constexpr int kParentFeature = 25;
 } // namespace
 
-FenceRowActions::FenceRowActions(BaseViewController* screen, Rights rights,
-                                 std::function<void()> reload)
+FenceRowActions::FenceRowActions(BaseScreen* screen, Rights rights, std::function<void()> reload)
     : QObject(screen), m_screen(screen), m_rights(rights)
 {
     m_deleteFlow = new WriteFlow(screen);
     m_deleteFlow->refuseDemo(kDemoRefusal);
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        ConfigConnector::addImeiFenceWithSilenceModel(m_screen, m_pending, std::move(done));
+        TerminalSettingsRequests::addImeiFenceWithSilenceModel(m_screen, m_pending,
+                                                               std::move(done));
     });
     // The list shows what the service kept, whatever the answer was.
     auto again = [reload](const WriteResult&) {
@@ -43,10 +43,10 @@ bool FenceRowActions::rightsAllow()
     const auto identity = BaseUser::shareInstance().userIdentity();
     const int type = identity ? identity->user_type().toInt() : -1;
     if (type == 0) {
-        return CGCheckPermission::checkPermissionSetting(kTeacherFeature);
+        return FeatureRights::checkPermissionSetting(kTeacherFeature);
     }
     if (type == 1) {
-        return CGCheckPermission::checkPermissionSetting(kParentFeature);
+        return FeatureRights::checkPermissionSetting(kParentFeature);
     }
     return true;
 }
@@ -56,7 +56,7 @@ bool FenceRowActions::demoRefused() const
     if (!TerminalNavigation::isDemo()) {
         return false;
     }
-    XZAlertView::shareInstance().showMessage(kDemoRefusal);
+    AlertPresenter::shareInstance().showMessage(kDemoRefusal);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <functional>
 
-class BaseViewController;
+class BaseScreen;
 class WriteFlow;
 
 class FenceRowActions : public QObject
@@ -18,7 +18,7 @@ class FenceRowActions : public QObject
 public:
     enum class Rights { Checked, NotChecked };
 
-    FenceRowActions(BaseViewController* screen, Rights rights, std::function<void()> reload);
+    FenceRowActions(BaseScreen* screen, Rights rights, std::function<void()> reload);
 
     // A new fence for the terminal (no demo refusal: the lists let the demo account look).
     void add(const QString& imei);
@@ -34,7 +34,7 @@ private:
     bool demoRefused() const;
     void openEditor(const QVariantMap& properties);
 
-    QPointer<BaseViewController> m_screen;
+    QPointer<BaseScreen> m_screen;
     Rights m_rights;
     WriteFlow* m_deleteFlow = nullptr;
     FenceSettingParamModel m_pending;

@@ -18,7 +18,7 @@ public:
 
     explicit FenceSettingView(const QRect& frame, QWidget* parent = nullptr);
 
-    void passAlarmOrRadiuViewStatusWithBlock(TapBlock block) { m_block = std::move(block); }
+    void passAlarmOrRadiusViewStatusWithBlock(TapBlock block) { m_block = std::move(block); }
     // A null name shows the bare prefix.
     void setFenceName(const QString& name, float longitude, float latitude);
     void setRadiu(float metres);

@@ -6,7 +6,7 @@
 // text, checked but not decoded, until a row is first needed, and are decoded once. Rows whose
 // position is not a valid coordinate count as no footprint: they can be neither drawn nor
 // walked to.
-#include "location/footprints/MapFootPrintsRepaly.h"
+#include "location/footprints/FootprintReplay.h"
 #include "location/model/ChildrenModel.h"
 
 #include <QByteArray>

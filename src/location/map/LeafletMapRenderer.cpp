@@ -2,9 +2,9 @@
 
 #include "geo/CoordinateConverter.h"
 #include "location/LocationLog.h"
-#include "location/map/BDMapView.h"
 #include "location/map/MapImages.h"
 #include "location/map/MapPlace.h"
+#include "location/map/SharedMapView.h"
 #include "net/URLLoading.h"
 
 #include <QBuffer>
@@ -76,7 +76,7 @@ QByteArray LeafletMapRenderer::tileDataUrl(const QByteArray& bytes)
     return "data:image/" + format + ";base64," + bytes.toBase64();
 }
 
-LeafletMapRenderer::LeafletMapRenderer(BDMapView* map, QWidget* canvas, WebViewFactory* factory)
+LeafletMapRenderer::LeafletMapRenderer(SharedMapView* map, QWidget* canvas, WebViewFactory* factory)
     : m_map(map), m_tiles(kTileCacheKilobytes)
 {
     initMapPageResources();

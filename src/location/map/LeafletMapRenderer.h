@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QSet>
 
-class BDMapView;
+class SharedMapView;
 class QNetworkReply;
 class WebViewFactory;
 
@@ -27,7 +27,7 @@ public:
     // than a tile, which is refused from its header before any pixel is decoded.
     static QByteArray tileDataUrl(const QByteArray& bytes);
 
-    LeafletMapRenderer(BDMapView* map, QWidget* canvas, WebViewFactory* factory);
+    LeafletMapRenderer(SharedMapView* map, QWidget* canvas, WebViewFactory* factory);
     ~LeafletMapRenderer() override;
 
     QWidget* widget() override;
@@ -64,7 +64,7 @@ private:
     void cancelTile(int id);
     void answerTile(int id, const QByteArray& dataUrl);
 
-    BDMapView* m_map;
+    SharedMapView* m_map;
     WebView* m_view = nullptr;
     QPointer<QWidget> m_widget;
     // Commands not yet sent, each a compact JSON object.

@@ -26,7 +26,7 @@ struct MapPointAnnotation {
     bool choosedPoint = false;
     bool isSchoolPoint = false;
     bool isActivityPoint = false;
-    // The user may drag it (the geofence pin); drags are reported by BDMapView.
+    // The user may drag it (the geofence pin); drags are reported by SharedMapView.
     bool draggable = false;
     int tag = 0;
 

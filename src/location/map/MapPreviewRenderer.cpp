@@ -1,7 +1,7 @@
 #include "location/map/MapPreviewRenderer.h"
 
-#include "location/map/BDMapView.h"
 #include "location/map/MapImages.h"
+#include "location/map/SharedMapView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +12,7 @@
 class MapPreviewWidget : public QWidget
 {
 public:
-    MapPreviewWidget(BDMapView* map, QWidget* parent) : QWidget(parent), m_map(map)
+    MapPreviewWidget(SharedMapView* map, QWidget* parent) : QWidget(parent), m_map(map)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -60,7 +60,7 @@ private:
         return r;
     }
 
-    BDMapView* m_map;
+    SharedMapView* m_map;
 };
 
 void MapPreviewWidget::paintEvent(QPaintEvent*)
@@ -149,7 +149,7 @@ void MapPreviewWidget::mouseReleaseEvent(QMouseEvent* event)
     m_map->reportBlankTap(unproject(at));
 }
 
-MapPreviewRenderer::MapPreviewRenderer(BDMapView* map, QWidget* canvas)
+MapPreviewRenderer::MapPreviewRenderer(SharedMapView* map, QWidget* canvas)
     : m_map(map), m_widget(new MapPreviewWidget(map, canvas))
 {
 }

@@ -6,13 +6,13 @@
 
 #include <QPointer>
 
-class BDMapView;
+class SharedMapView;
 class MapPreviewWidget;
 
 class MapPreviewRenderer : public MapRenderer
 {
 public:
-    MapPreviewRenderer(BDMapView* map, QWidget* canvas);
+    MapPreviewRenderer(SharedMapView* map, QWidget* canvas);
     ~MapPreviewRenderer() override;
 
     QWidget* widget() override;
@@ -30,6 +30,6 @@ public:
 private:
     void update();
 
-    BDMapView* m_map;
+    SharedMapView* m_map;
     QPointer<MapPreviewWidget> m_widget;
 };

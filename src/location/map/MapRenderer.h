@@ -1,6 +1,6 @@
 #pragma once
-// How the shared map is drawn. BDMapView keeps what is on the map and tells its renderer each
-// change; a renderer reports the user's taps and drags back through BDMapView's report calls.
+// How the shared map is drawn. SharedMapView keeps what is on the map and tells its renderer each
+// change; a renderer reports the user's taps and drags back through SharedMapView's report calls.
 // The app installs the Leaflet renderer on the web engine; without one (tests, no engine) the
 // map keeps its state and draws a plain preview.
 #include "location/map/MapOverlay.h"

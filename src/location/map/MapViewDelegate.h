@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class BDMapView;
+class SharedMapView;
 
 class MapViewDelegate
 {
@@ -23,17 +23,18 @@ public:
     virtual ~MapViewDelegate();
 
     // The page is up and draws (once per map widget; a screen may draw before it).
-    virtual void mapViewDidFinishLoading(BDMapView*) {}
+    virtual void mapViewDidFinishLoading(SharedMapView*) {}
     // A tap on the map where there is no marker and no named place.
-    virtual void mapViewOnClickedBlank(BDMapView*, const MapCoordinate&) {}
+    virtual void mapViewOnClickedBlank(SharedMapView*, const MapCoordinate&) {}
     // A tap on a named place (a street or a landmark label of the map).
-    virtual void mapViewOnClickedPlace(BDMapView*, const QString&, const MapCoordinate&) {}
+    virtual void mapViewOnClickedPlace(SharedMapView*, const QString&, const MapCoordinate&) {}
     // A tap on a marker; the marker is not kept selected (screens mark their own choice).
-    virtual void mapViewDidSelectAnnotation(BDMapView*, int) {}
+    virtual void mapViewDidSelectAnnotation(SharedMapView*, int) {}
     // A draggable marker's drag; the coordinate is where its point now is.
-    virtual void mapViewAnnotationDragStateChanged(BDMapView*, int, DragState, const MapCoordinate&)
+    virtual void mapViewAnnotationDragStateChanged(SharedMapView*, int, DragState,
+                                                   const MapCoordinate&)
     {
     }
     // The shown region changed (by a screen or by the user's pan and zoom).
-    virtual void mapViewRegionDidChange(BDMapView*, const MapRegion&) {}
+    virtual void mapViewRegionDidChange(SharedMapView*, const MapRegion&) {}
 };

@@ -1,10 +1,11 @@
 #include "location/map/MapWriter.h"
 
-#include "location/map/BDMapView.h"
+#include "location/map/SharedMapView.h"
 
 #include <QWidget>
 
-MapWriter::MapWriter(BDMapView* map, const MapViewDelegate* screen) : m_map(map), m_screen(screen)
+MapWriter::MapWriter(SharedMapView* map, const MapViewDelegate* screen)
+    : m_map(map), m_screen(screen)
 {
 }
 
@@ -27,22 +28,22 @@ int MapWriter::addAnnotation(const MapPointAnnotation& annotation)
 
 void MapWriter::updateAnnotation(int id, const MapPointAnnotation& annotation)
 {
-    apply([&](BDMapView& map) { map.updateAnnotation(id, annotation); });
+    apply([&](SharedMapView& map) { map.updateAnnotation(id, annotation); });
 }
 
 void MapWriter::removeAnnotation(int id)
 {
-    apply([&](BDMapView& map) { map.removeAnnotation(id); });
+    apply([&](SharedMapView& map) { map.removeAnnotation(id); });
 }
 
 void MapWriter::removeAnnotations()
 {
-    apply([](BDMapView& map) { map.removeAnnotations(); });
+    apply([](SharedMapView& map) { map.removeAnnotations(); });
 }
 
 void MapWriter::selectAnnotation(int id)
 {
-    apply([&](BDMapView& map) { map.selectAnnotation(id); });
+    apply([&](SharedMapView& map) { map.selectAnnotation(id); });
 }
 
 int MapWriter::addOverlay(const MapOverlay& overlay)
@@ -52,35 +53,35 @@ int MapWriter::addOverlay(const MapOverlay& overlay)
 
 void MapWriter::appendToPolyline(int id, const MapCoordinate& coordinate, bool startsPart)
 {
-    apply([&](BDMapView& map) { map.appendToPolyline(id, coordinate, startsPart); });
+    apply([&](SharedMapView& map) { map.appendToPolyline(id, coordinate, startsPart); });
 }
 
 void MapWriter::removeOverlay(int id)
 {
-    apply([&](BDMapView& map) { map.removeOverlay(id); });
+    apply([&](SharedMapView& map) { map.removeOverlay(id); });
 }
 
 void MapWriter::removeOverlays()
 {
-    apply([](BDMapView& map) { map.removeOverlays(); });
+    apply([](SharedMapView& map) { map.removeOverlays(); });
 }
 
 void MapWriter::setCenterCoordinate(const MapCoordinate& center, bool animated)
 {
-    apply([&](BDMapView& map) { map.setCenterCoordinate(center, animated); });
+    apply([&](SharedMapView& map) { map.setCenterCoordinate(center, animated); });
 }
 
 void MapWriter::setRegion(const MapRegion& region, bool animated)
 {
-    apply([&](BDMapView& map) { map.setRegion(region, animated); });
+    apply([&](SharedMapView& map) { map.setRegion(region, animated); });
 }
 
 void MapWriter::setShowsUserLocation(bool shows)
 {
-    apply([&](BDMapView& map) { map.setShowsUserLocation(shows); });
+    apply([&](SharedMapView& map) { map.setShowsUserLocation(shows); });
 }
 
 void MapWriter::updateLocationData(const MapCoordinate& location)
 {
-    apply([&](BDMapView& map) { map.updateLocationData(location); });
+    apply([&](SharedMapView& map) { map.updateLocationData(location); });
 }

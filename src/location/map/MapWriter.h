@@ -10,13 +10,13 @@
 
 #include <QPointer>
 
-class BDMapView;
+class SharedMapView;
 class MapViewDelegate;
 
 class MapWriter
 {
 public:
-    MapWriter(BDMapView* map, const MapViewDelegate* screen);
+    MapWriter(SharedMapView* map, const MapViewDelegate* screen);
 
     // Whether the map takes this screen's changes now.
     bool canWrite() const;
@@ -43,6 +43,6 @@ public:
 private:
     template <class Change> void apply(Change change) const;
 
-    QPointer<BDMapView> m_map;
+    QPointer<SharedMapView> m_map;
     const MapViewDelegate* m_screen;
 };

@@ -255,7 +255,7 @@ std::shared_ptr<ChildrenModel> ChildrenModel::fromListRow(const QVariantMap& map
     return child;
 }
 
-std::shared_ptr<ChildrenModel> ChildrenModel::fromTerminalRow(const CGIMEIModel& row)
+std::shared_ptr<ChildrenModel> ChildrenModel::fromTerminalRow(const TerminalRowModel& row)
 {
     const QVariantMap map{{QStringLiteral("bind_child_uid"), row.bind_child_uid},
                           {QStringLiteral("type"), row.type},

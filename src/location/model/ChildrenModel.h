@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class CGIMEIModel;
+class TerminalRowModel;
 
 class ChildrenModel
 {
@@ -46,7 +46,7 @@ public:
     // The school list row fill (15/4): "type" unchanged, no name fallback.
     static std::shared_ptr<ChildrenModel> fromListRow(const QVariantMap& row);
     // The terminal list fill (7/45 "allTerminalSelResult"); none for a row bound to no child.
-    static std::shared_ptr<ChildrenModel> fromTerminalRow(const CGIMEIModel& row);
+    static std::shared_ptr<ChildrenModel> fromTerminalRow(const TerminalRowModel& row);
     // The pupil search fill (15/5). Its plain "lat"/"lng" are the satellite's own WGS-84
     // position (converted to the service's datum here); "changed" rows give "*_baidu".
     static std::shared_ptr<ChildrenModel> fromSearchRow(const QVariantMap& row);

@@ -27,13 +27,13 @@ void step(const std::shared_ptr<Chain>& chain)
     query.imei = row->terminalModel.IMEIText;
     query.type = 3;
     query.positionType = chain->positionType;
-    MapLocationRequest::loadCurrentPosition(chain->owner, query,
-                                            [chain](const Result<QList<ChildrenModelPtr>>& result) {
-                                                if (result.value) {
-                                                    chain->positions.append(*result.value);
-                                                }
-                                                step(chain);
-                                            });
+    MapLocationRequests::loadCurrentPosition(
+        chain->owner, query, [chain](const Result<QList<ChildrenModelPtr>>& result) {
+            if (result.value) {
+                chain->positions.append(*result.value);
+            }
+            step(chain);
+        });
 }
 } // namespace
 
@@ -44,7 +44,7 @@ void DefaultTerminalsLoader::load(QObject* owner, int positionType, quint32 iden
     chain->positionType = positionType;
     chain->uid = identityUid;
     chain->done = std::move(done);
-    MapLocationRequest::loadMyDefaultTerminals(
+    MapLocationRequests::loadMyDefaultTerminals(
         owner, [chain](const Result<DefaultTerminals>& result) {
             chain->error = result.error;
             if (result.value) {

@@ -3,7 +3,7 @@
 // one request at a time and never waiting on the main thread. A refused or failed 15/1 leaves
 // that terminal out and goes on with the next; the block runs once, with every position found
 // and the error of 15/8, unless the owner has gone.
-#include "location/net/MapLocationRequest.h"
+#include "location/net/MapLocationRequests.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 // The teacher's in-school and out-of-school lists of the location map: two count buttons over
 // the map, a page of 15 pupils at a time, pulled down for the previous page and up for the
 // next, and a function row under a tapped pupil.
+#include "location/screen/LocationMapScreen.h"
 #include "location/screen/MapLocationUserCell.h"
-#include "location/screen/MapLocationViewController.h"
 #include "location/screen/MapPanelView.h"
 #include "platform/Button.h"
 #include "platform/RefreshControl.h"
@@ -21,7 +21,7 @@ void styleCountButton(Button* button)
 }
 } // namespace
 
-void MapLocationViewController::setupUsersList()
+void LocationMapScreen::setupUsersList()
 {
     m_locationDataType = 1;
     if (!m_teacherListView) {
@@ -73,7 +73,7 @@ void MapLocationViewController::setupUsersList()
     resizeEvent(nullptr);
 }
 
-void MapLocationViewController::displayUsersList(bool show)
+void LocationMapScreen::displayUsersList(bool show)
 {
     m_expandRow = -1;
     m_scrollTopBtn->setVisible(show);
@@ -88,10 +88,9 @@ void MapLocationViewController::displayUsersList(bool show)
     }
 }
 
-void MapLocationViewController::loadPositionDatas(bool firstLoad, int io,
-                                                  std::function<void()> block)
+void LocationMapScreen::loadPositionDatas(bool firstLoad, int io, std::function<void()> block)
 {
-    MapLocationRequest::loadSchoolList(
+    MapLocationRequests::loadSchoolList(
         this, io, m_pages[io], m_locationDataType,
         [this, firstLoad, block](const Result<SchoolListPage>& result) {
             if (result.value) {
@@ -103,8 +102,8 @@ void MapLocationViewController::loadPositionDatas(bool firstLoad, int io,
         });
 }
 
-void MapLocationViewController::handleListPage(const SchoolListPage& page, bool firstLoad,
-                                               std::function<void()> block)
+void LocationMapScreen::handleListPage(const SchoolListPage& page, bool firstLoad,
+                                       std::function<void()> block)
 {
     if (!page.rows.isEmpty()) {
         QList<ChildrenModelPtr> placed;
@@ -147,7 +146,7 @@ void MapLocationViewController::handleListPage(const SchoolListPage& page, bool 
     reloadList();
 }
 
-void MapLocationViewController::usersListBtnAction(Button* button)
+void LocationMapScreen::usersListBtnAction(Button* button)
 {
     if (m_teacherListView->isHidden()) {
         displayUsersList(true);
@@ -162,7 +161,7 @@ void MapLocationViewController::usersListBtnAction(Button* button)
     schoolListButton(button == m_inSchoolBtn ? 0 : 1);
 }
 
-void MapLocationViewController::schoolListButton(int io)
+void LocationMapScreen::schoolListButton(int io)
 {
     Button* self = io == 0 ? m_inSchoolBtn : m_outSchoolBtn;
     Button* other = io == 0 ? m_outSchoolBtn : m_inSchoolBtn;
@@ -181,21 +180,20 @@ void MapLocationViewController::schoolListButton(int io)
     reloadList();
 }
 
-void MapLocationViewController::reloadList()
+void LocationMapScreen::reloadList()
 {
     m_expandRow = -1;
     m_listRows.removeAll(nullptr);
     m_listKit->reloadData();
 }
 
-int MapLocationViewController::heightForRow(TableView*, const IndexPath& indexPath)
+int LocationMapScreen::heightForRow(TableView*, const IndexPath& indexPath)
 {
     return indexPath.row == m_expandRow ? MapLocationUserCell::kFunctionHeight
                                         : MapLocationUserCell::kInfoHeight;
 }
 
-TableViewCell* MapLocationViewController::cellForRow(TableView* tableView,
-                                                     const IndexPath& indexPath)
+TableViewCell* LocationMapScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
     return MapLocationUserCell::cellFor(tableView, m_listRows, indexPath.row, m_expandRow,
                                         [this](int code, const ChildrenModelPtr& model) {
@@ -205,13 +203,13 @@ TableViewCell* MapLocationViewController::cellForRow(TableView* tableView,
                                         });
 }
 
-void MapLocationViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+void LocationMapScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRow(indexPath, true);
     tableViewWithIndexPath(indexPath.row);
 }
 
-void MapLocationViewController::tableViewWithIndexPath(int row)
+void LocationMapScreen::tableViewWithIndexPath(int row)
 {
     m_expandRow = MapLocationUserCell::toggleFunctionRow(m_listRows, m_expandRow, row);
     m_listKit->tableView()->reloadData();
@@ -221,7 +219,7 @@ void MapLocationViewController::tableViewWithIndexPath(int row)
     }
 }
 
-void MapLocationViewController::cellFunctionBtnHelper(int code)
+void LocationMapScreen::cellFunctionBtnHelper(int code)
 {
     switch (code) {
     case 1:

@@ -3,7 +3,7 @@
 #include "location/LocationLog.h"
 #include "net/URLLoading.h"
 #include "platform/Button.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -151,12 +151,12 @@ void MapPanoramaView::noData()
 {
     m_loading->hide();
     QPointer<MapPanoramaView> self(this);
-    XZAlertView::shareInstance().showMessageAutoDismiss(QStringLiteral("此位置暂无全景数据!"),
-                                                        [self](XZAlertViewItem*, int) {
-                                                            if (self) {
-                                                                self->closePanoramaView();
-                                                            }
-                                                        });
+    AlertPresenter::shareInstance().showMessageAutoDismiss(QStringLiteral("此位置暂无全景数据!"),
+                                                           [self](AlertView*, int) {
+                                                               if (self) {
+                                                                   self->closePanoramaView();
+                                                               }
+                                                           });
 }
 
 void MapPanoramaView::closePanoramaView()

@@ -1,7 +1,7 @@
 #include "location/screen/MapToolbarItems.h"
 
 #include "platform/Button.h"
-#include "ui/ButtonCustom.h"
+#include "ui/PictureButtons.h"
 
 #include <QPainter>
 
@@ -55,8 +55,8 @@ QList<Button*> MapToolbarItems::buttons(bool watchLayout)
     const int count = watchLayout ? 8 : 5;
     for (int i = 0; i < count; ++i) {
         const QString title = QString::fromUtf8(items[i].title);
-        buttons.append(ButtonCustom::buttonWithNormalImage(picture(title, false),
-                                                           picture(title, true), i + 1));
+        buttons.append(PictureButtons::buttonWithNormalImage(picture(title, false),
+                                                             picture(title, true), i + 1));
         buttons.last()->setObjectName(QStringLiteral("toolbarItem%1").arg(i + 1));
     }
     return buttons;

@@ -3,8 +3,8 @@
 #include "platform/NavigationController.h"
 #include "platform/ViewController.h"
 #include "terminal/TerminalLog.h"
-#include "terminal/binding/CGAddTerminalViewController.h"
-#include "uicore/XZAlertView.h"
+#include "terminal/binding/TerminalScannerScreen.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,12 +39,11 @@ bool CameraCheck::passes()
     if (!isDenied()) {
         return true;
     }
-    XZAlertView::shareInstance().showTitle(
+    AlertPresenter::shareInstance().showTitle(
         QStringLiteral("提示"),
         QStringLiteral(
             "此应用无法使用你的相机，请在iPhone的“设置 -> 隐私 -> 相机”选项中开启相机功能!"),
-        QStringLiteral("去设置"), QStringLiteral("取消"), false,
-        [](XZAlertViewItem*, int buttonIndex) {
+        QStringLiteral("去设置"), QStringLiteral("取消"), false, [](AlertView*, int buttonIndex) {
             if (buttonIndex == 0) {
                 // No per-program settings page on this platform: the way to it is logged.
                 LPLOG(lcTerminal) << "camera refused: allow this user to open /dev/video*";
@@ -57,7 +56,7 @@ void CameraCheck::openScanner(ViewController* from)
 {
     NavigationController* nav = from ? from->navigationController() : nullptr;
     if (nav && passes()) {
-        nav->pushViewController(new CGAddTerminalViewController, true);
+        nav->pushViewController(new TerminalScannerScreen, true);
     }
 }
 

@@ -78,7 +78,7 @@ std::span<const ChildField<SilentSettingUploadModel>> SilentSettingUploadModel::
     using M = SilentSettingUploadModel;
     static const std::array table = {
         one<SilentModel, &M::mt_silence>("mt_silence"),
-        one<PhoneSettingStatusHF, &M::status>("status"),
+        one<PhoneSettingStatusHandsFree, &M::status>("status"),
     };
     return table;
 }
@@ -122,9 +122,9 @@ EditAlarmOrSilentStatusParamModel::children()
     return table;
 }
 
-std::span<const RecordField<CGDetachModel>> CGDetachModel::fields()
+std::span<const RecordField<DropAlertPeriodModel>> DropAlertPeriodModel::fields()
 {
-    using M = CGDetachModel;
+    using M = DropAlertPeriodModel;
     static const std::array table = {
         TERMINAL_TEXT(M, imei),       TERMINAL_TEXT(M, detach_id), TERMINAL_TEXT(M, week),
         TERMINAL_TEXT(M, begin_time), TERMINAL_TEXT(M, end_time),  TERMINAL_NUMBER(M, is_open),
@@ -132,7 +132,7 @@ std::span<const RecordField<CGDetachModel>> CGDetachModel::fields()
     return table;
 }
 
-void CGAlertModel::setRemind_time(const QString& value)
+void WatchReminderModel::setRemind_time(const QString& value)
 {
     m_remind_time = value;
     if (!m_remind_time.isNull()) {
@@ -140,9 +140,9 @@ void CGAlertModel::setRemind_time(const QString& value)
     }
 }
 
-std::span<const RecordField<CGAlertModel>> CGAlertModel::fields()
+std::span<const RecordField<WatchReminderModel>> WatchReminderModel::fields()
 {
-    using M = CGAlertModel;
+    using M = WatchReminderModel;
     static const std::array table = {
         TERMINAL_NUMBER_AS(M, "id", identity),
         TERMINAL_TEXT(M, imei),
@@ -153,9 +153,9 @@ std::span<const RecordField<CGAlertModel>> CGAlertModel::fields()
     return table;
 }
 
-std::span<const RecordField<CGWatchPartner>> CGWatchPartner::fields()
+std::span<const RecordField<WatchPartnerModel>> WatchPartnerModel::fields()
 {
-    using M = CGWatchPartner;
+    using M = WatchPartnerModel;
     static const std::array table = {
         TERMINAL_TEXT(M, friendid),
         TERMINAL_TEXT(M, phone),

@@ -60,7 +60,7 @@ class SilentSettingUploadModel : public TerminalRecord<SilentSettingUploadModel>
 {
 public:
     std::optional<SilentModel> mt_silence;
-    std::optional<PhoneSettingStatusHF> status = PhoneSettingStatusHF();
+    std::optional<PhoneSettingStatusHandsFree> status = PhoneSettingStatusHandsFree();
     QVariant type; // 0 add, 1 change, 2 delete
 
     static std::span<const RecordField<SilentSettingUploadModel>> fields();
@@ -101,7 +101,7 @@ public:
     static std::span<const ChildField<EditAlarmOrSilentStatusParamModel>> children();
 };
 
-class CGDetachModel : public TerminalRecord<CGDetachModel>
+class DropAlertPeriodModel : public TerminalRecord<DropAlertPeriodModel>
 {
 public:
     QString imei;
@@ -111,11 +111,11 @@ public:
     QString end_time;
     QVariant is_open;
 
-    static std::span<const RecordField<CGDetachModel>> fields();
-    static std::span<const ChildField<CGDetachModel>> children() { return noChildren(); }
+    static std::span<const RecordField<DropAlertPeriodModel>> fields();
+    static std::span<const ChildField<DropAlertPeriodModel>> children() { return noChildren(); }
 };
 
-class CGAlertModel : public TerminalRecord<CGAlertModel>
+class WatchReminderModel : public TerminalRecord<WatchReminderModel>
 {
 public:
     QVariant identity;
@@ -125,14 +125,14 @@ public:
     // A date and a time joined by "T" are kept with a space between them.
     void setRemind_time(const QString& value);
 
-    static std::span<const RecordField<CGAlertModel>> fields();
-    static std::span<const ChildField<CGAlertModel>> children() { return noChildren(); }
+    static std::span<const RecordField<WatchReminderModel>> fields();
+    static std::span<const ChildField<WatchReminderModel>> children() { return noChildren(); }
 
 private:
     QString m_remind_time;
 };
 
-class CGWatchPartner : public TerminalRecord<CGWatchPartner>
+class WatchPartnerModel : public TerminalRecord<WatchPartnerModel>
 {
 public:
     QString friendid;
@@ -140,6 +140,6 @@ public:
     QString relation;
     QString imei;
 
-    static std::span<const RecordField<CGWatchPartner>> fields();
-    static std::span<const ChildField<CGWatchPartner>> children() { return noChildren(); }
+    static std::span<const RecordField<WatchPartnerModel>> fields();
+    static std::span<const ChildField<WatchPartnerModel>> children() { return noChildren(); }
 };

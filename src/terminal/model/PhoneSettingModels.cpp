@@ -81,9 +81,9 @@ std::span<const RecordField<PhoneSettingStatusModel>> PhoneSettingStatusModel::f
     return table;
 }
 
-std::span<const RecordField<PhoneSettingStatusHF>> PhoneSettingStatusHF::fields()
+std::span<const RecordField<PhoneSettingStatusHandsFree>> PhoneSettingStatusHandsFree::fields()
 {
-    using M = PhoneSettingStatusHF;
+    using M = PhoneSettingStatusHandsFree;
     static const std::array table = {TERMINAL_TEXT(M, imei), TERMINAL_NUMBER(M, hf)};
     return table;
 }
@@ -111,7 +111,7 @@ std::span<const ChildField<PhoneSettingUploadModel>> PhoneSettingUploadModel::ch
         many<PhoneModel, &M::mt_exigent>("mt_exigent"),
         many<PhoneModel, &M::mt_stmonitor>("mt_stmonitor"),
         one<PhoneSettingStatusCallIn, &M::mt_status_callin>("mt_status_callin"),
-        one<PhoneSettingStatusHF, &M::mt_status_hf>("mt_status_hf"),
+        one<PhoneSettingStatusHandsFree, &M::mt_status_hf>("mt_status_hf"),
     };
     return table;
 }
@@ -146,10 +146,9 @@ std::span<const ChildField<PhoneSettingResultModel>> PhoneSettingResultModel::ch
     return table;
 }
 
-std::span<const RecordField<CGFamilyCommunicateSettingModel>>
-CGFamilyCommunicateSettingModel::fields()
+std::span<const RecordField<PhoneListSettingModel>> PhoneListSettingModel::fields()
 {
-    using M = CGFamilyCommunicateSettingModel;
+    using M = PhoneListSettingModel;
     static const std::array table = {
         TERMINAL_NUMBER(M, family_count),  TERMINAL_NUMBER(M, status),
         TERMINAL_NUMBER(M, white_count),   TERMINAL_NUMBER(M, exigent_count),

@@ -50,14 +50,17 @@ public:
     static std::span<const ChildField<PhoneSettingStatusModel>> children() { return noChildren(); }
 };
 
-class PhoneSettingStatusHF : public TerminalRecord<PhoneSettingStatusHF>
+class PhoneSettingStatusHandsFree : public TerminalRecord<PhoneSettingStatusHandsFree>
 {
 public:
     QString imei;
     QVariant hf;
 
-    static std::span<const RecordField<PhoneSettingStatusHF>> fields();
-    static std::span<const ChildField<PhoneSettingStatusHF>> children() { return noChildren(); }
+    static std::span<const RecordField<PhoneSettingStatusHandsFree>> fields();
+    static std::span<const ChildField<PhoneSettingStatusHandsFree>> children()
+    {
+        return noChildren();
+    }
 };
 
 class PhoneSettingStatusCallIn : public TerminalRecord<PhoneSettingStatusCallIn>
@@ -79,7 +82,7 @@ public:
     std::optional<QList<PhoneModel>> mt_stmonitor;
     // Both switches always go out, as empty dictionaries when nothing was set in them.
     std::optional<PhoneSettingStatusCallIn> mt_status_callin = PhoneSettingStatusCallIn();
-    std::optional<PhoneSettingStatusHF> mt_status_hf = PhoneSettingStatusHF();
+    std::optional<PhoneSettingStatusHandsFree> mt_status_hf = PhoneSettingStatusHandsFree();
     QString imei;
 
     static std::span<const RecordField<PhoneSettingUploadModel>> fields();
@@ -103,7 +106,7 @@ public:
     static std::span<const ChildField<PhoneSettingResultModel>> children();
 };
 
-class CGFamilyCommunicateSettingModel : public TerminalRecord<CGFamilyCommunicateSettingModel>
+class PhoneListSettingModel : public TerminalRecord<PhoneListSettingModel>
 {
 public:
     QVariant family_count;
@@ -112,9 +115,6 @@ public:
     QVariant exigent_count;
     QVariant monitor_count;
 
-    static std::span<const RecordField<CGFamilyCommunicateSettingModel>> fields();
-    static std::span<const ChildField<CGFamilyCommunicateSettingModel>> children()
-    {
-        return noChildren();
-    }
+    static std::span<const RecordField<PhoneListSettingModel>> fields();
+    static std::span<const ChildField<PhoneListSettingModel>> children() { return noChildren(); }
 };

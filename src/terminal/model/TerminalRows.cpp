@@ -16,9 +16,9 @@ QString TerminalKind::iconName(int type)
     }
 }
 
-std::span<const RecordField<CGIMEIModel>> CGIMEIModel::fields()
+std::span<const RecordField<TerminalRowModel>> TerminalRowModel::fields()
 {
-    using M = CGIMEIModel;
+    using M = TerminalRowModel;
     static const std::array table = {
         TERMINAL_TEXT(M, name),
         TERMINAL_TEXT(M, tel),
@@ -58,20 +58,20 @@ std::span<const RecordField<MyTerminalModel>> MyTerminalModel::fields()
     return table;
 }
 
-std::span<const ChildField<CGParentGetIMEIResult>> CGParentGetIMEIResult::children()
+std::span<const ChildField<ChildTerminalsModel>> ChildTerminalsModel::children()
 {
-    using M = CGParentGetIMEIResult;
+    using M = ChildTerminalsModel;
     static const std::array table = {
-        many<CGIMEIModel, &M::allTerminalSelResult>("allTerminalSelResult"),
-        many<CGIMEIModel, &M::strudentInfoByClassIDResultReturn>(
+        many<TerminalRowModel, &M::allTerminalSelResult>("allTerminalSelResult"),
+        many<TerminalRowModel, &M::strudentInfoByClassIDResultReturn>(
             "strudentInfoByClassIDResultReturn"),
     };
     return table;
 }
 
-std::span<const RecordField<CGAttentionPeopleModel>> CGAttentionPeopleModel::fields()
+std::span<const RecordField<CaredChildModel>> CaredChildModel::fields()
 {
-    using M = CGAttentionPeopleModel;
+    using M = CaredChildModel;
     static const std::array table = {
         TERMINAL_TEXT(M, real_name),     TERMINAL_TEXT(M, grade_id),
         TERMINAL_TEXT(M, uid_child),     TERMINAL_TEXT(M, school_id),

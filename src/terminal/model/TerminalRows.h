@@ -1,7 +1,7 @@
 #pragma once
-// The terminal rows of the terminal lists and the cared-for children: CGIMEIModel (a row as the
-// terminals of children or a class keep it), MyTerminalModel (the same row as the terminal list,
-// the older pages and the binding keep it), the 7/45 and 7/37 reply, and CGAttentionPeopleModel.
+// The terminal rows of the terminal lists and the cared-for children: TerminalRowModel (a row as
+// the terminals of children or a class keep it), MyTerminalModel (the same row as the terminal
+// list, the older pages and the binding keep it), the 7/45 and 7/37 reply, and CaredChildModel.
 #include "terminal/model/TerminalRecord.h"
 
 // Forms of a terminal ("type") and their icons.
@@ -14,7 +14,7 @@ constexpr int kWatch = 2;
 QString iconName(int type);
 } // namespace TerminalKind
 
-class CGIMEIModel : public TerminalRecord<CGIMEIModel>
+class TerminalRowModel : public TerminalRecord<TerminalRowModel>
 {
 public:
     QString name;
@@ -28,8 +28,8 @@ public:
     QString real_name;
     QString imei;
 
-    static std::span<const RecordField<CGIMEIModel>> fields();
-    static std::span<const ChildField<CGIMEIModel>> children() { return noChildren(); }
+    static std::span<const RecordField<TerminalRowModel>> fields();
+    static std::span<const ChildField<TerminalRowModel>> children() { return noChildren(); }
 };
 
 class MyTerminalModel : public TerminalRecord<MyTerminalModel>
@@ -56,17 +56,17 @@ public:
     static std::span<const ChildField<MyTerminalModel>> children() { return noChildren(); }
 };
 
-class CGParentGetIMEIResult : public TerminalRecord<CGParentGetIMEIResult>
+class ChildTerminalsModel : public TerminalRecord<ChildTerminalsModel>
 {
 public:
-    std::optional<QList<CGIMEIModel>> allTerminalSelResult;
-    std::optional<QList<CGIMEIModel>> strudentInfoByClassIDResultReturn;
+    std::optional<QList<TerminalRowModel>> allTerminalSelResult;
+    std::optional<QList<TerminalRowModel>> strudentInfoByClassIDResultReturn;
 
-    static std::span<const RecordField<CGParentGetIMEIResult>> fields() { return {}; }
-    static std::span<const ChildField<CGParentGetIMEIResult>> children();
+    static std::span<const RecordField<ChildTerminalsModel>> fields() { return {}; }
+    static std::span<const ChildField<ChildTerminalsModel>> children();
 };
 
-class CGAttentionPeopleModel : public TerminalRecord<CGAttentionPeopleModel>
+class CaredChildModel : public TerminalRecord<CaredChildModel>
 {
 public:
     QString real_name;
@@ -82,6 +82,6 @@ public:
     QString genearch_name;
     QString grade_name;
 
-    static std::span<const RecordField<CGAttentionPeopleModel>> fields();
-    static std::span<const ChildField<CGAttentionPeopleModel>> children() { return noChildren(); }
+    static std::span<const RecordField<CaredChildModel>> fields();
+    static std::span<const ChildField<CaredChildModel>> children() { return noChildren(); }
 };

@@ -1,10 +1,10 @@
 #include "terminal/settings/PeriodListPage.h"
 
 #include "terminal/model/PeriodModels.h"
-#include "terminal/net/ConfigConnector.h"
+#include "terminal/net/TerminalSettingsRequests.h"
 #include "terminal/settings/SilentCell.h"
-#include "ui/GGButton_Homework.h"
 #include "ui/ListScreenKit.h"
+#include "ui/RowActionButton.h"
 #include "ui/SwitchView.h"
 
 #include <QGridLayout>
@@ -81,7 +81,7 @@ void PeriodListPage::loadFinished()
     m_kit->showEmpty(rowCount() == 0);
 }
 
-void PeriodListPage::putBack(WKSwitch* sender, bool status)
+void PeriodListPage::putBack(SlidingSwitch* sender, bool status)
 {
     if (sender) {
         sender->setStatus(status);
@@ -89,7 +89,7 @@ void PeriodListPage::putBack(WKSwitch* sender, bool status)
     }
 }
 
-void PeriodListPage::wkSwitch(WKSwitch* sender, bool status)
+void PeriodListPage::wkSwitch(SlidingSwitch* sender, bool status)
 {
     const int tag = sender->property(kTag).toInt();
     if (tag == kHeaderTag) {
@@ -111,14 +111,14 @@ TableViewCell* PeriodListPage::cellForRow(TableView* tableView, const IndexPath&
     const Row row = rowAt(indexPath.row);
     cell->silentTitleLable()->setText(row.title);
     cell->silentDetailLable()->setText(row.detail);
-    WKSwitch* sw = cell->wkSwitch();
+    SlidingSwitch* sw = cell->wkSwitch();
     if (sw->status() != row.on) {
         putBack(sw, row.on);
     }
     sw->setProperty(kTag, indexPath.row);
     sw->setDelegate(this);
     const int index = indexPath.row;
-    auto tapped = [this](GGButton_Homework* button) {
+    auto tapped = [this](RowActionButton* button) {
         const int row = button->rowIndex;
         if (button->type == 1) {
             editRow(row);
@@ -153,7 +153,7 @@ QWidget* PeriodListPage::viewForHeader(TableView*, int)
     layout->setContentsMargins(15, 0, 10, 0);
     layout->addWidget(title, 1);
     layout->addWidget(mySwitch);
-    WKSwitch* sw = mySwitch->wkSwitch();
+    SlidingSwitch* sw = mySwitch->wkSwitch();
     putBack(sw, headerOn());
     sw->setProperty(kTag, kHeaderTag);
     sw->setDelegate(this);
@@ -169,8 +169,8 @@ void PeriodListPage::sendListSwitch(int listType, bool on)
     param.mt_status_alarm_silence->limiter = on ? 1 : 0;
     form()->submit(SettingsForm::Rights::None,
                    [this, param](WriteBlock done) {
-                       ConfigConnector::changeImeiAlarmOrSilenceWithParam(this, param,
-                                                                          std::move(done));
+                       TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(this, param,
+                                                                                   std::move(done));
                    },
                    {});
 }

@@ -5,8 +5,8 @@
 // lists give their rows and what the switches and buttons do.
 #include "platform/TableView.h"
 #include "terminal/settings/SettingsPage.h"
+#include "ui/SlidingSwitch.h"
 #include "ui/SwipeRowController.h"
-#include "ui/WKSwitch.h"
 
 class ListScreenKit;
 class QLabel;
@@ -14,7 +14,7 @@ class QLabel;
 class PeriodListPage : public SettingsPage,
                        public TableViewDataSource,
                        public TableViewDelegate,
-                       public WKSwitchDelegate
+                       public SlidingSwitchDelegate
 {
     Q_OBJECT
 public:
@@ -31,10 +31,10 @@ public:
     SwipeRowController& swipe() { return m_swipe; }
     QLabel* statusLbl() const { return m_statusLbl; }
     // The header's switch; none while the header is not shown.
-    WKSwitch* headerSwitch() const { return m_headerSwitch; }
+    SlidingSwitch* headerSwitch() const { return m_headerSwitch; }
 
     // A row's switch, as the user flips it.
-    void wkSwitch(WKSwitch* sender, bool status) override;
+    void wkSwitch(SlidingSwitch* sender, bool status) override;
     // Opens a row's buttons as a swipe would.
     void openRow(int row) { m_swipe.openRow(row); }
 
@@ -46,14 +46,14 @@ public:
 protected:
     virtual int rowCount() const = 0;
     virtual Row rowAt(int row) const = 0;
-    virtual void switchRow(int row, bool on, WKSwitch* sender) = 0;
+    virtual void switchRow(int row, bool on, SlidingSwitch* sender) = 0;
     virtual void editRow(int row) = 0;
     virtual void deleteRow(int row) = 0;
     // The header: its title (none shows no header), whether its switch shows and its state.
     virtual QString headerTitle() const { return {}; }
     virtual bool headerSwitchShown() const { return true; }
     virtual bool headerOn() const { return false; }
-    virtual void switchHeader(bool on, WKSwitch* sender)
+    virtual void switchHeader(bool on, SlidingSwitch* sender)
     {
         Q_UNUSED(on)
         Q_UNUSED(sender)
@@ -63,7 +63,7 @@ protected:
     // Shows the status line ("数据同步中..." while loading, doneText after).
     void setStatusShown(bool shown, const QString& doneText);
     // Puts a switch back without telling anyone.
-    static void putBack(WKSwitch* sender, bool status);
+    static void putBack(SlidingSwitch* sender, bool status);
     // The switch of a whole list (listType 0 alarms, 1 silent periods); its answer is not read.
     void sendListSwitch(int listType, bool on);
     // Opens the editor by its segue after the guards (with rights unless open to anyone);
@@ -79,5 +79,5 @@ private:
     SwipeRowController m_swipe;
     QLabel* m_statusLbl = nullptr;
     QString m_statusDone;
-    QPointer<WKSwitch> m_headerSwitch;
+    QPointer<SlidingSwitch> m_headerSwitch;
 };

@@ -1,10 +1,10 @@
 #include "terminal/settings/SettingsForm.h"
 
 #include "session/BaseUser.h"
-#include "session/CGCheckPermission.h"
+#include "session/FeatureRights.h"
 #include "session/UserIdentity.h"
 #include "terminal/TerminalWriteFlow.h"
-#include "uicore/XZAlertView.h"
+#include "uicore/AlertPresenter.h"
 
 #include <QPointer>
 
@@ -43,7 +43,7 @@ bool SettingsForm::mayChange(Rights rights)
         return true;
     }
     if (isDemo()) {
-        XZAlertView::shareInstance().showMessage(demoRefusal());
+        AlertPresenter::shareInstance().showMessage(demoRefusal());
         return false;
     }
     if (rights == Rights::None) {
@@ -52,10 +52,10 @@ bool SettingsForm::mayChange(Rights rights)
     const auto identity = BaseUser::shareInstance().userIdentity();
     const int userType = identity ? identity->user_type().toInt() : -1;
     if (userType == 0) {
-        return CGCheckPermission::checkPermissionSetting(14);
+        return FeatureRights::checkPermissionSetting(14);
     }
     if (userType == 1) {
-        return CGCheckPermission::checkPermissionSetting(25);
+        return FeatureRights::checkPermissionSetting(25);
     }
     return true;
 }
@@ -78,7 +78,7 @@ bool SettingsForm::save(WriteFlow* flow, Rights rights)
         return false;
     }
     if (m_saveNeedsLoad && (m_loading || !m_loaded)) {
-        XZAlertView::shareInstance().showMessage(
+        AlertPresenter::shareInstance().showMessage(
             m_loading ? QStringLiteral("数据同步中...")
                       : QStringLiteral("数据未能加载，请刷新后再保存"));
         return false;

@@ -4,10 +4,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 
-SettingsPage::SettingsPage(QWidget* parent)
-    : BaseViewController(parent), m_form(new SettingsForm(this))
-{
-}
+SettingsPage::SettingsPage(QWidget* parent) : BaseScreen(parent), m_form(new SettingsForm(this)) {}
 
 ViewController* SettingsPage::host()
 {
@@ -63,11 +60,11 @@ void SettingsPage::navBarButtonItemAction(QObject* sender)
         pressRight();
         return;
     }
-    BaseViewController::navBarButtonItemAction(sender);
+    BaseScreen::navBarButtonItemAction(sender);
 }
 
 void SettingsPage::viewWillAppear(bool animated)
 {
-    BaseViewController::viewWillAppear(animated);
+    BaseScreen::viewWillAppear(animated);
     m_form->reload();
 }

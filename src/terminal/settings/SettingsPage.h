@@ -4,11 +4,11 @@
 // the tab bar's navigation item (the one the navigation bar shows) and a pushed screen on its
 // own.
 #include "terminal/settings/SettingsForm.h"
-#include "ui/BaseViewController.h"
+#include "ui/BaseScreen.h"
 
 #include <functional>
 
-class SettingsPage : public BaseViewController
+class SettingsPage : public BaseScreen
 {
     Q_OBJECT
     Q_PROPERTY(QString imei READ imei WRITE setImei)

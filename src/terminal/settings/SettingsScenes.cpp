@@ -1,19 +1,19 @@
 #include "terminal/settings/SettingsScenes.h"
 
 #include "platform/Storyboard.h"
-#include "terminal/settings/AddNewSilentViewController.h"
-#include "terminal/settings/AlarmSettingViewController.h"
-#include "terminal/settings/CGCNetAddAlertViewController.h"
-#include "terminal/settings/CGCNetBellViewController.h"
-#include "terminal/settings/CGCNetWatchAlertListViewController.h"
-#include "terminal/settings/CGDropListViewController.h"
-#include "terminal/settings/CGFamilyCommunicateSettingVC.h"
-#include "terminal/settings/CGMainFamilyCommunicateVC.h"
-#include "terminal/settings/CGPartnerListViewController.h"
-#include "terminal/settings/CGTerminalBasiceSettingViewController.h"
-#include "terminal/settings/PhoneNumberSettingViewController.h"
-#include "terminal/settings/SilentSettingViewController.h"
-#include "terminal/settings/TabBarControllerController.h"
+#include "terminal/settings/AlarmListScreen.h"
+#include "terminal/settings/DropAlertListScreen.h"
+#include "terminal/settings/PeriodEditorScreen.h"
+#include "terminal/settings/PhoneListEditorScreen.h"
+#include "terminal/settings/PhoneListsScreen.h"
+#include "terminal/settings/SilentPeriodsScreen.h"
+#include "terminal/settings/StudentCardPhoneListsScreen.h"
+#include "terminal/settings/TerminalBasicSettingsScreen.h"
+#include "terminal/settings/TerminalSettingsTabsScreen.h"
+#include "terminal/settings/WatchPartnerListScreen.h"
+#include "terminal/settings/WatchReminderEditorScreen.h"
+#include "terminal/settings/WatchReminderListScreen.h"
+#include "terminal/settings/WatchRingModeScreen.h"
 
 namespace
 {
@@ -26,21 +26,19 @@ template <class T> void scene(const QString& storyboard, const QString& identifi
 void registerTerminalSettingsScenes()
 {
     const QString location = QStringLiteral("LocationSetting");
-    scene<TabBarControllerController>(location, QStringLiteral("TabBarControllerController"));
-    scene<SilentSettingViewController>(location, QStringLiteral("SilentSettingViewController"));
-    scene<AlarmSettingViewController>(location, QStringLiteral("AlarmSettingViewController"));
-    scene<CGDropListViewController>(location, QStringLiteral("CGDropListViewController"));
-    scene<AddNewSilentViewController>(location, QStringLiteral("AddNewSilentViewController"));
-    scene<CGCNetWatchAlertListViewController>(location,
-                                              QStringLiteral("CGCNetWatchAlertListViewController"));
-    scene<CGCNetAddAlertViewController>(location, QStringLiteral("CGCNetAddAlertViewController"));
-    scene<CGCNetBellViewController>(location, QStringLiteral("CGCNetBellViewController"));
-    scene<CGTerminalBasiceSettingViewController>(
-        location, QStringLiteral("CGTerminalBasiceSettingViewController"));
+    scene<TerminalSettingsTabsScreen>(location, QStringLiteral("TabBarControllerController"));
+    scene<SilentPeriodsScreen>(location, QStringLiteral("SilentSettingViewController"));
+    scene<AlarmListScreen>(location, QStringLiteral("AlarmSettingViewController"));
+    scene<DropAlertListScreen>(location, QStringLiteral("CGDropListViewController"));
+    scene<PeriodEditorScreen>(location, QStringLiteral("AddNewSilentViewController"));
+    scene<WatchReminderListScreen>(location, QStringLiteral("CGCNetWatchAlertListViewController"));
+    scene<WatchReminderEditorScreen>(location, QStringLiteral("CGCNetAddAlertViewController"));
+    scene<WatchRingModeScreen>(location, QStringLiteral("CGCNetBellViewController"));
+    scene<TerminalBasicSettingsScreen>(location,
+                                       QStringLiteral("CGTerminalBasiceSettingViewController"));
     const QString main = QStringLiteral("Main");
-    scene<CGMainFamilyCommunicateVC>(main, QStringLiteral("CGMainFamilyCommunicateVC"));
-    scene<CGFamilyCommunicateSettingVC>(main, QStringLiteral("CGFamilyCommunicateSettingVC"));
-    scene<CGPartnerListViewController>(main, QStringLiteral("CGPartnerListViewController"));
-    scene<PhoneNumberSettingViewController>(main,
-                                            QStringLiteral("PhoneNumberSettingViewController"));
+    scene<PhoneListsScreen>(main, QStringLiteral("CGMainFamilyCommunicateVC"));
+    scene<PhoneListEditorScreen>(main, QStringLiteral("CGFamilyCommunicateSettingVC"));
+    scene<WatchPartnerListScreen>(main, QStringLiteral("CGPartnerListViewController"));
+    scene<StudentCardPhoneListsScreen>(main, QStringLiteral("PhoneNumberSettingViewController"));
 }

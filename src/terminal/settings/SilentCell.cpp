@@ -24,7 +24,7 @@ SilentCell::SilentCell(const QString& reuseIdentifier)
     setSelectionStyle(SelectionStyle::None);
 }
 
-WKSwitch* SilentCell::wkSwitch() const
+SlidingSwitch* SilentCell::wkSwitch() const
 {
     return m_switch->wkSwitch();
 }

@@ -5,7 +5,7 @@
 
 class QLabel;
 class SwitchView;
-class WKSwitch;
+class SlidingSwitch;
 
 class SilentCell : public SwipeActionCell
 {
@@ -18,7 +18,7 @@ public:
     QLabel* silentTitleLable() const { return m_title; }
     QLabel* silentDetailLable() const { return m_detail; }
     SwitchView* switchView() const { return m_switch; }
-    WKSwitch* wkSwitch() const;
+    SlidingSwitch* wkSwitch() const;
 
 protected:
     void layoutFront(int w, int h) override;

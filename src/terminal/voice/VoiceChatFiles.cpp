@@ -1,6 +1,6 @@
 #include "terminal/voice/VoiceChatFiles.h"
 
-#include "common/FileTool.h"
+#include "common/TerminalVoiceFiles.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -44,21 +44,22 @@ QString VoiceChatFiles::uniqueStamp(const QString& imei, const QString& dateText
 QString VoiceChatFiles::workingPath(const QString& name, const QString& extension)
 {
     const QString escaped = QString::fromUtf8(QUrl::toPercentEncoding(name, "-_.:~"));
-    return FileTool::sharedFileTool().dirDoc() + QLatin1Char('/') + escaped + QLatin1Char('.') +
-           extension;
+    return TerminalVoiceFiles::sharedFileTool().dirDoc() + QLatin1Char('/') + escaped +
+           QLatin1Char('.') + extension;
 }
 
 QString VoiceChatFiles::sentCopyName(const QString& message)
 {
-    QString name = FileTool::localNameOfUrl(message);
+    QString name = TerminalVoiceFiles::localNameOfUrl(message);
     name.replace(QLatin1String(".amr"), QLatin1String(".wav"));
-    return FileTool::isSafeName(name) ? name : QString();
+    return TerminalVoiceFiles::isSafeName(name) ? name : QString();
 }
 
 QString VoiceChatFiles::pathInTerminal(const QString& imei, const QString& name)
 {
-    if (!isSafeImei(imei) || !FileTool::isSafeName(name)) {
+    if (!isSafeImei(imei) || !TerminalVoiceFiles::isSafeName(name)) {
         return {};
     }
-    return FileTool::sharedFileTool().dirDoc() + QLatin1Char('/') + imei + QLatin1Char('/') + name;
+    return TerminalVoiceFiles::sharedFileTool().dirDoc() + QLatin1Char('/') + imei +
+           QLatin1Char('/') + name;
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-void VoiceChatRows::setHistory(const QList<CGWatchVoiceModel>& history)
+void VoiceChatRows::setHistory(const QList<TerminalVoiceMessageModel>& history)
 {
     m_history = history;
     merge();
 }
 
-quint64 VoiceChatRows::addUnsent(const CGWatchVoiceModel& model)
+quint64 VoiceChatRows::addUnsent(const TerminalVoiceMessageModel& model)
 {
     const quint64 id = m_nextId++;
     m_unsent.push_back({id, model});
@@ -31,14 +31,14 @@ void VoiceChatRows::setUnsentState(quint64 id, int state)
     }
     for (size_t row = 0; row < m_rowIds.size(); ++row) {
         if (m_rowIds[row] == id) {
-            CGWatchVoiceModel model = *m_frames[row].voiceModel();
+            TerminalVoiceMessageModel model = *m_frames[row].voiceModel();
             model.state = state;
             m_frames[row].setVoiceModel(model);
         }
     }
 }
 
-const CGWatchVoiceModel* VoiceChatRows::unsent(quint64 id) const
+const TerminalVoiceMessageModel* VoiceChatRows::unsent(quint64 id) const
 {
     for (const Unsent& u : m_unsent) {
         if (u.id == id) {
@@ -72,12 +72,12 @@ void VoiceChatRows::relayout(int row)
 void VoiceChatRows::merge()
 {
     struct Entry {
-        const CGWatchVoiceModel* model;
+        const TerminalVoiceMessageModel* model;
         quint64 id;
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(m_history.size()) + m_unsent.size());
-    for (const CGWatchVoiceModel& m : m_history) {
+    for (const TerminalVoiceMessageModel& m : m_history) {
         entries.push_back({&m, 0});
     }
     for (const Unsent& u : m_unsent) {

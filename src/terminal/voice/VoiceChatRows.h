@@ -3,8 +3,8 @@
 // here that it has not confirmed yet, merged and ordered by date (for equal dates history
 // first, then unsent rows in the order recorded). An unsent row is known by its own id, so
 // the outcome of its send reaches that row even when another has the same date.
-#include "messages/CGWatchVoiceModel.h"
 #include "messages/MessageFrame.h"
+#include "messages/TerminalVoiceMessageModel.h"
 
 #include <QList>
 #include <QSet>
@@ -14,13 +14,13 @@ class VoiceChatRows
 {
 public:
     // The history replaces the previous one whole.
-    void setHistory(const QList<CGWatchVoiceModel>& history);
+    void setHistory(const QList<TerminalVoiceMessageModel>& history);
     // Answers the row's id.
-    quint64 addUnsent(const CGWatchVoiceModel& model);
+    quint64 addUnsent(const TerminalVoiceMessageModel& model);
     void removeUnsent(quint64 id);
     void setUnsentState(quint64 id, int state);
     // nullptr when no unsent row has this id.
-    const CGWatchVoiceModel* unsent(quint64 id) const;
+    const TerminalVoiceMessageModel* unsent(quint64 id) const;
     // The files' stamps of the unsent rows (their "url" without ".amr").
     QSet<QString> unsentStamps() const;
     int unsentCount() const { return int(m_unsent.size()); }
@@ -36,11 +36,11 @@ public:
 private:
     struct Unsent {
         quint64 id = 0;
-        CGWatchVoiceModel model;
+        TerminalVoiceMessageModel model;
     };
     void merge();
 
-    QList<CGWatchVoiceModel> m_history;
+    QList<TerminalVoiceMessageModel> m_history;
     std::vector<Unsent> m_unsent;
     std::vector<MessageFrame> m_frames;
     std::vector<quint64> m_rowIds;

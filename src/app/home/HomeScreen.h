@@ -1,0 +1,110 @@
+#pragma once
+// The home screen of every identity with a home (teacher, parent, ordinary user): a header
+// with the identity, avatar, contacts and messages (with an unread badge), and nine tiles
+// that check the identity's feature rights and open the features, web pages or the
+// school-family grid, two of them with unread badges.
+#include "app/home/UnreadCountRequests.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "session/UserIdentity.h"
+#include "ui/BaseScreen.h"
+
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class HomeTileCell;
+
+class HomeScreen : public BaseScreen
+{
+    Q_OBJECT
+    // Set by the opening segue by key; stored but not read: the screen reads the session.
+    Q_PROPERTY(std::shared_ptr<UserIdentity> userIdentity READ userIdentity WRITE setUserIdentity)
+public:
+    static constexpr int kItemCount = 9;
+    static constexpr int kHeaderHeight = 120;
+
+    explicit HomeScreen(QWidget* parent = nullptr);
+    ~HomeScreen() override;
+
+    std::shared_ptr<UserIdentity> userIdentity() const { return m_userIdentity; }
+    void setUserIdentity(const std::shared_ptr<UserIdentity>& identity)
+    {
+        m_userIdentity = identity;
+    }
+
+    QWidget* userInfoView() const { return m_userInfoView; }
+    QWidget* TeacherInfoView() const { return m_TeacherInfoView; }
+    QWidget* singleInfoView() const { return m_singleInfoView; }
+    QLabel* schoolLbl() const { return m_schoolLbl; }
+    QLabel* teacherOrParentUserNameLbl() const { return m_teacherOrParentUserNameLbl; }
+    QLabel* teacherOrParentIdentityLbl() const { return m_teacherOrParentIdentityLbl; }
+    Button* iconBtn() const { return m_iconBtn; }
+    Button* contactsBtn() const { return m_contactsBtn; }
+    Button* messageBtn() const { return m_messageBtn; }
+    QLabel* messageBadgeLbl() const { return m_messageBadgeLbl; }
+    QWidget* collectionView() const { return m_collectionView; }
+    QStringList imageArr() const { return m_imageArr; }
+    // The tile of an item index.
+    HomeTileCell* cellForItem(int item) const { return m_cells.value(item); }
+
+    int familySchoolUnreadCount = 0;
+    int groupTrackUnreadCount = 0;
+
+    // The action of the three header buttons.
+    void btnAction(QObject* sender);
+    // A tap on a tile.
+    void didSelectItem(int item);
+    // Refills every tile (pictures, lines, badges).
+    void reloadData();
+    // True while the terminal lookup of the location tile waits for its reply.
+    bool isLookingUpTerminals() const { return m_terminalLookup != 0; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildViews();
+    void layoutViews();
+    void makeMessageBadge();
+    void receiveRemoteNotification();
+    void refreshHeader();
+    void refreshAvatar();
+    void applyUnreadCounts(const UnreadCountDictionary& counts);
+    void configureCell(HomeTileCell* cell, int item);
+
+    void openLocation(int userType);
+    void openClassChooserOr(int userType, int teacherFeature, int chooserType,
+                            const QString& parentSegue);
+    void lookUpTerminals();
+    void openMap(int identityType);
+    void openWebPage(int urlType);
+
+    std::shared_ptr<UserIdentity> m_userIdentity;
+    QWidget* m_userInfoView = nullptr;
+    QWidget* m_TeacherInfoView = nullptr;
+    QWidget* m_singleInfoView = nullptr;
+    QLabel* m_schoolLbl = nullptr;
+    QLabel* m_teacherOrParentUserNameLbl = nullptr;
+    QLabel* m_teacherOrParentIdentityLbl = nullptr;
+    Button* m_iconBtn = nullptr;
+    Button* m_contactsBtn = nullptr;
+    Button* m_messageBtn = nullptr;
+    QLabel* m_messageBadgeLbl = nullptr;
+    QWidget* m_collectionView = nullptr;
+    QList<HomeTileCell*> m_cells;
+    QStringList m_imageArr;
+    QPointer<BarButtonItem> m_blankLeftItem;
+    QPointer<BarButtonItem> m_meItem;
+    // Non-zero while a terminal lookup is in flight: its generation. Leaving the screen
+    // abandons it, so a reply after that opens nothing.
+    int m_terminalLookup = 0;
+    int m_lookupGeneration = 0;
+};

@@ -1,0 +1,211 @@
+#include "app/login/NewPasswordScreen.h"
+
+#include "app/login/LoginImages.h"
+#include "app/login/LoginRequests.h"
+#include "app/login/RegistrationScreen.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "ui/Theme.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QLineEdit* passwordRow(QWidget* parent, QVBoxLayout* column, const QString& name,
+                       const QString& placeholder)
+{
+    auto* row = new QWidget(parent);
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet(QStringLiteral("background: white;"));
+    row->setFixedHeight(50);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(15, 0, 10, 0);
+    auto* field = new QLineEdit(row);
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->setEchoMode(QLineEdit::Password);
+    field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: none; font-size: 15px; }"));
+    layout->addWidget(field);
+    column->addWidget(row);
+    return field;
+}
+
+// One digit repeated throughout.
+bool isOneDigitRepeated(const QString& password)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d)\\1*$"));
+    return re.match(password).hasMatch();
+}
+
+} // namespace
+
+NewPasswordScreen::NewPasswordScreen(QWidget* parent) : ViewController(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Theme::kBackground);
+    setPalette(p);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(1);
+    m_passwordLabel =
+        passwordRow(this, column, QStringLiteral("passwordLabel"), QStringLiteral("请输入新密码"));
+    m_confirmPasswordLabel = passwordRow(this, column, QStringLiteral("confirmPasswordLabel"),
+                                         QStringLiteral("请再次输入新密码"));
+
+    // The table's footer.
+    auto* footer = new QWidget(this);
+    footer->setFixedHeight(50);
+    auto* hint = new QLabel(QStringLiteral("   密码应为4-16位字母数字下划线组合"), footer);
+    hint->setObjectName(QStringLiteral("footerLabel"));
+    // One line, 10 points in from the left: the rule is wider than a 200-point label here, and
+    // broken over two lines it no longer reads as one rule.
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(10, 0, 10, 0);
+    footerRow->addWidget(hint);
+    QFont font = hint->font();
+    font.setPixelSize(12);
+    hint->setFont(font);
+    hint->setStyleSheet(QStringLiteral("color: rgb(137,137,137);"));
+    column->addWidget(footer);
+    column->addStretch(1);
+
+    setTabOrder(m_passwordLabel, m_confirmPasswordLabel);
+    connect(m_passwordLabel, &QLineEdit::returnPressed, this,
+            [this] { m_confirmPasswordLabel->setFocus(Qt::TabFocusReason); });
+    connect(m_confirmPasswordLabel, &QLineEdit::returnPressed, this,
+            [this] { confirmBtnClicked(); });
+}
+
+QString NewPasswordScreen::weakPassword()
+{
+    return QStringLiteral("123456");
+}
+
+void NewPasswordScreen::viewDidLoad()
+{
+    setupUI();
+}
+
+void NewPasswordScreen::setupUI()
+{
+    setTitle(QStringLiteral("密  码"));
+    m_confirmBtn = new QPushButton(QStringLiteral("确    定"), this);
+    m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
+    m_confirmBtn->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(35,164,185); color: white; border: none; "
+                       "border-radius: 5px; font-size: 17px; }"
+                       "QPushButton:pressed { background: rgb(28,140,160); }"));
+    m_confirmBtn->setGeometry(10, (height() - 50) / 2, width() - 20, 50);
+    m_confirmBtn->show();
+    connect(m_confirmBtn, &QPushButton::clicked, this, [this] { confirmBtnClicked(); });
+
+    auto* back = new Button;
+    back->setObjectName(QStringLiteral("leftBarButton"));
+    back->setFixedSize(45, 40);
+    back->setImage(loginImage(QStringLiteral("All_back_button")));
+    connect(back, &Button::clicked, this, [this] { leftItemCLicked(); });
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
+}
+
+void NewPasswordScreen::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    setTitle(QStringLiteral("密码"));
+    if (NavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(false, animated);
+    }
+}
+
+void NewPasswordScreen::resizeEvent(QResizeEvent* event)
+{
+    ViewController::resizeEvent(event);
+    if (m_confirmBtn) {
+        m_confirmBtn->setGeometry(10, (height() - 50) / 2, width() - 20, 50);
+    }
+}
+
+void NewPasswordScreen::mousePressEvent(QMouseEvent* event)
+{
+    endEditing(true);
+    ViewController::mousePressEvent(event);
+}
+
+void NewPasswordScreen::leftItemCLicked()
+{
+    if (NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}
+
+void NewPasswordScreen::showAlertViewWithMessage(const QString& message)
+{
+    RegistrationScreen::showAlertViewWithMessage(message);
+}
+
+void NewPasswordScreen::popToLogin()
+{
+    if (NavigationController* nav = navigationController()) {
+        nav->popToRootViewController(true);
+    }
+}
+
+void NewPasswordScreen::confirmBtnClicked()
+{
+    if (!m_confirmFlow) {
+        makeConfirmFlow();
+    }
+    m_confirmFlow->submit();
+}
+
+void NewPasswordScreen::makeConfirmFlow()
+{
+    m_confirmFlow = new WriteFlow(this);
+    const auto password = [this] { return m_passwordLabel->text(); };
+    m_confirmFlow
+        ->check([password] {
+            return password().size() < 6 ? QStringLiteral("密码长度不正确") : QString();
+        })
+        .check([this, password] {
+            return password() != m_confirmPasswordLabel->text() ? QStringLiteral("密码不一致")
+                                                                : QString();
+        })
+        .check(
+            [password] {
+                return isOneDigitRepeated(password()) || password() == weakPassword()
+                           ? QStringLiteral("密码太过简单")
+                           : QString();
+            },
+            WriteFlow::Notice::DismissItself)
+        .check([password] {
+            static const QRegularExpression format(QStringLiteral("^[A-Za-z0-9|_]{1,16}$"));
+            return format.match(password()).hasMatch() ? QString()
+                                                       : QStringLiteral("密码格式不正确");
+        })
+        .write([this](const UploadedPictures&, WriteBlock done) {
+            const QString confirmed = m_confirmPasswordLabel->text();
+            if (m_inputPWDType == 0) {
+                LoginRequests::resetPassword(this, m_telStr, confirmed, std::move(done));
+            } else {
+                LoginRequests::changePassword(this, m_uid, confirmed, 1, std::move(done));
+            }
+        })
+        // A refused or unanswered password stays typed for another try.
+        .onDone([this](const WriteResult&) { popToLogin(); });
+    // The screen's back is its own bar button; it follows the flow with the fields.
+    WriteFlowBinding::bind(m_confirmFlow, nullptr,
+                           {m_confirmBtn, m_passwordLabel, m_confirmPasswordLabel},
+                           {navigationItem()->leftBarButtonItem()});
+}

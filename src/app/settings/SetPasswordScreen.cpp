@@ -1,0 +1,285 @@
+#include "app/settings/SetPasswordScreen.h"
+
+#include "app/AppLog.h"
+#include "app/login/LoginRequests.h"
+#include "app/login/LoginScreen.h"
+#include "app/settings/SetPasswordCell.h"
+#include "app/settings/SettingsImages.h"
+#include "app/settings/ViewTag.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "session/BaseUser.h"
+#include "ui/ListScreenKit.h"
+#include "ui/Theme.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QResizeEvent>
+
+namespace
+{
+const QString kCellIdentifier = QStringLiteral("ManageStudentMaterialCell");
+constexpr int kOwnPasswordType = 3;
+constexpr int kStudentPasswordType = 4;
+constexpr int kRowHeight = 100;
+
+QLabel* headerLabel(QWidget* parent, const QRect& frame, const QString& text, const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(frame);
+    label->setStyleSheet(QStringLiteral("font-size: 17px; color: %1;").arg(color.name()));
+    return label;
+}
+} // namespace
+
+SetPasswordScreen::SetPasswordScreen(QWidget* parent) : FormScreen(parent) {}
+
+void SetPasswordScreen::setStudent_uid(const QString& uid)
+{
+    m_student_uid = uid;
+    if (m_tableView) {
+        m_tableView->reloadData();
+    }
+}
+
+void SetPasswordScreen::setForm(int form)
+{
+    m_form = form;
+    if (form == 1) {
+        setTitle(QStringLiteral("修改登录密码"));
+    }
+    if (m_tableView) {
+        m_tableView->reloadData();
+    }
+}
+
+void SetPasswordScreen::viewDidLoad()
+{
+    FormScreen::viewDidLoad();
+    initUserInterface();
+}
+
+void SetPasswordScreen::initUserInterface()
+{
+    m_tableView = (new ListScreenKit(this, this, this))->tableView();
+    m_tableView->setRowHeight(kRowHeight);
+    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->registerCell(kCellIdentifier, [] { return new SetPasswordCell; });
+    setTableView_touch(true);
+    QWidget* footer = makeTableViewFooterViewWithName(
+        QStringLiteral("完成"), QStringLiteral("header"), Theme::kFooterButtonHeight,
+        Theme::kFontFooterButton, [this] { networkWithFinish(); });
+    if (footer) {
+        if (auto* button = footer->findChild<Button*>()) {
+            button->setObjectName(QStringLiteral("finishButton"));
+            if (button->backgroundImageForState(Button::ControlState::Normal).isNull()) {
+                button->setBackgroundImage(
+                    SettingsImages::buttonBackground(QStringLiteral("header"), button->size()));
+            }
+        }
+        m_tableView->setTableFooterView(footer);
+    }
+    if (m_form == 1) {
+        setTitle(QStringLiteral("修改登录密码"));
+    }
+    m_tableView->reloadData();
+    m_tableView->show();
+}
+
+void SetPasswordScreen::viewDidAppear(bool animated)
+{
+    FormScreen::viewDidAppear(animated);
+    QLineEdit* password = passwordField();
+    QLineEdit* repeat = repeatField();
+    if (!password || !repeat) {
+        return;
+    }
+    if (!m_fieldsDelegated) {
+        m_fieldsDelegated = true;
+        setDelegateOfTextField(password);
+        setDelegateOfTextField(repeat);
+    }
+    password->setEchoMode(QLineEdit::Password);
+    repeat->setEchoMode(QLineEdit::Password);
+    password->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* SetPasswordScreen::passwordField() const
+{
+    return qobject_cast<QLineEdit*>(ViewTag::viewWithTag(m_tableView, 100));
+}
+
+QLineEdit* SetPasswordScreen::repeatField() const
+{
+    return qobject_cast<QLineEdit*>(ViewTag::viewWithTag(m_tableView, 101));
+}
+
+int SetPasswordScreen::numberOfRows(TableView*, int)
+{
+    return 1;
+}
+
+TableViewCell* SetPasswordScreen::cellForRow(TableView* tableView, const IndexPath&)
+{
+    return tableView->dequeueReusableCell(kCellIdentifier);
+}
+
+int SetPasswordScreen::heightForRow(TableView*, const IndexPath&)
+{
+    return kRowHeight;
+}
+
+QWidget* SetPasswordScreen::viewForHeader(TableView*, int)
+{
+    if (m_form == 1) {
+        return nullptr;
+    }
+    auto* header = new QWidget;
+    header->resize(width(), 70);
+    const QColor gray = QColor::fromRgbF(0.2, 0.2, 0.2);
+    QLabel* account = headerLabel(header, QRect(20, 10, 80, 30), QStringLiteral("学生账号:"), gray);
+    QLabel* uid = headerLabel(header, QRect(account->geometry().right() + 1, 10, 200, 30),
+                              m_student_uid, QColor(246, 137, 40));
+    uid->setObjectName(QStringLiteral("studentUidLabel"));
+    headerLabel(header, QRect(20, account->geometry().bottom() + 1, 200, 30),
+                QStringLiteral("设置登录密码"), gray);
+    return header;
+}
+
+int SetPasswordScreen::heightForHeader(TableView*, int)
+{
+    return m_form == 0 ? 70 : 15;
+}
+
+QWidget* SetPasswordScreen::viewForFooter(TableView*, int)
+{
+    auto* label = new QLabel(QStringLiteral("     密码应为6-16位字母数字下划线组合"));
+    label->resize(width(), 20);
+    label->setStyleSheet(QStringLiteral("color: lightgray; font-size: 15px;"));
+    return label;
+}
+
+int SetPasswordScreen::heightForFooter(TableView*, int)
+{
+    return 20;
+}
+
+void SetPasswordScreen::textFieldDidBeginEditing(QLineEdit* textField)
+{
+    FormScreen::textFieldDidBeginEditing(textField);
+    m_editingField = textField;
+}
+
+bool SetPasswordScreen::textFieldShouldReturn(QLineEdit* textField)
+{
+    if (ViewTag::tag(textField) == 100) {
+        if (QLineEdit* repeat = repeatField()) {
+            repeat->setFocus(Qt::TabFocusReason);
+        }
+    } else if (ViewTag::tag(textField) == 101) {
+        textField->clearFocus();
+        networkWithFinish();
+    }
+    return true;
+}
+
+QString SetPasswordScreen::passwordProblem(const QString& password, const QString& repeat)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9|_]{1,16}$"));
+    if (password != repeat) {
+        return QStringLiteral("两次密码不相同！");
+    }
+    if (password.size() < 6) {
+        return QStringLiteral("密码长度不能少于6位!");
+    }
+    if (!allowed.match(password).hasMatch()) {
+        return QStringLiteral("密码不符合要求!");
+    }
+    if (password.count(password.at(0)) == password.size() ||
+        password == LoginScreen::freeExperiencePassword()) {
+        return QStringLiteral("密码过于简单!");
+    }
+    return {};
+}
+
+void SetPasswordScreen::networkWithFinish()
+{
+    endEditing(true);
+    if (!passwordField() || !repeatField()) {
+        return;
+    }
+    if (!m_finishFlow) {
+        makeFinishFlow();
+    }
+    m_finishFlow->submit();
+}
+
+void SetPasswordScreen::makeFinishFlow()
+{
+    m_finishFlow = new WriteFlow(this);
+    m_finishFlow
+        ->check([this] { return passwordProblem(passwordField()->text(), repeatField()->text()); })
+        .checkNotice(WriteFlow::Notice::DismissItself)
+        .write([this](const UploadedPictures&, WriteBlock done) {
+            const QString password = passwordField()->text();
+            if (m_form != 1) {
+                LoginRequests::changePassword(this, m_student_uid, password, kStudentPasswordType,
+                                              std::move(done));
+                return;
+            }
+            const auto identity = BaseUser::shareInstance().userIdentity();
+            // Not tied to the screen: a changed own password ends the session even when the
+            // screen has closed meanwhile.
+            QPointer<NavigationController> nav = navigationController();
+            LoginRequests::changePassword(nullptr, identity ? identity->uid() : QString(), password,
+                                          kOwnPasswordType,
+                                          [nav, done = std::move(done)](const WriteResult& result) {
+                                              if (result.isDone()) {
+                                                  ownPasswordChanged(nav);
+                                              }
+                                              done(result);
+                                          });
+        })
+        .onDone([this](const WriteResult&) {
+            if (m_form != 1) {
+                studentPasswordChanged();
+            }
+        })
+        // The builder's refusal says "修改失败！"; an unanswered change is told the same, and
+        // either way the typed password stays for another try.
+        .onUncertain([](const WriteResult&) {
+            AlertPresenter::shareInstance().showMessage(QStringLiteral("修改失败！"));
+        });
+    WriteFlowBinding::bind(m_finishFlow, this,
+                           {findChild<Button*>(QStringLiteral("finishButton"))});
+}
+
+void SetPasswordScreen::ownPasswordChanged(QPointer<NavigationController> nav)
+{
+    AlertPresenter::shareInstance().showMessageAutoDismiss(
+        QStringLiteral("密码修改成功，请重新登录"), [nav](AlertView*, int) {
+            LPLOG(lcApp) << "密码已修改，退出当前账号";
+            BaseUser::clearBaseUser();
+            if (nav) {
+                nav->popToRootViewController(true);
+            }
+            NotificationCenter::defaultCenter().postNotification(
+                QStringLiteral("unRegisterDeviceForPUSHNotificationKey"));
+        });
+}
+
+void SetPasswordScreen::studentPasswordChanged()
+{
+    QPointer<SetPasswordScreen> self(this);
+    AlertPresenter::shareInstance().showMessageAutoDismiss(
+        QStringLiteral("修改成功！"), [self](AlertView*, int) {
+            if (self && self->navigationController()) {
+                self->navigationController()->popViewController(true);
+            }
+        });
+}

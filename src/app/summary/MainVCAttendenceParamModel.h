@@ -1,9 +1,0 @@
-#pragma once
-// The parameters of the latest-attendance request as a model.
-#include <QVariant>
-
-struct MainVCAttendenceParamModel {
-    QVariant school_id;
-    QVariant uid;
-    QVariant attendance_type;
-};

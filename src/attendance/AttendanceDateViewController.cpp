@@ -1,7 +1,0 @@
-#include "attendance/AttendanceDateViewController.h"
-
-AttendanceDateViewController::AttendanceDateViewController(QWidget* parent)
-    : DateChooserBase(true, parent)
-{
-    setObjectName(QStringLiteral("AttendanceDateViewController"));
-}

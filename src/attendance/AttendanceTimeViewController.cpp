@@ -1,7 +1,0 @@
-#include "attendance/AttendanceTimeViewController.h"
-
-AttendanceTimeViewController::AttendanceTimeViewController(QWidget* parent)
-    : TimeBucketChooserBase(0, parent)
-{
-    setObjectName(QStringLiteral("AttendanceTimeViewController"));
-}

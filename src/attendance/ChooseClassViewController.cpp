@@ -1,7 +1,0 @@
-#include "attendance/ChooseClassViewController.h"
-
-ChooseClassViewController::ChooseClassViewController(QWidget* parent)
-    : GradeClassChooserBase(QStringLiteral("日常考勤"), true, parent)
-{
-    setObjectName(QStringLiteral("ChooseClassViewController"));
-}

@@ -1,0 +1,7 @@
+#include "attendance/DormitoryDateChooserScreen.h"
+
+DormitoryDateChooserScreen::DormitoryDateChooserScreen(QWidget* parent)
+    : DateChooserBase(false, parent)
+{
+    setObjectName(QStringLiteral("TDormitoryChooseDateViewController"));
+}

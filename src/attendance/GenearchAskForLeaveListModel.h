@@ -1,3 +1,0 @@
-#pragma once
-// The leave note model lives with the request builder that fills it.
-#include "session/GenearchAskForLeaveListModel.h"

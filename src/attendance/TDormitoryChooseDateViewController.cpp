@@ -1,7 +1,0 @@
-#include "attendance/TDormitoryChooseDateViewController.h"
-
-TDormitoryChooseDateViewController::TDormitoryChooseDateViewController(QWidget* parent)
-    : DateChooserBase(false, parent)
-{
-    setObjectName(QStringLiteral("TDormitoryChooseDateViewController"));
-}

@@ -1,0 +1,261 @@
+#include "attendance/leave/LeaveFormScreen.h"
+
+#include "attendance/AttendanceRequests.h"
+#include "attendance/leave/LeaveNameCell.h"
+#include "attendance/leave/LeaveReasonCell.h"
+#include "attendance/leave/LeaveWriteRequests.h"
+#include "common/Tools.h"
+#include "platform/KeyboardMonitor.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "ui/DatePanelView.h"
+#include "ui/DateTimeRowCell.h"
+#include "ui/PlaceholderTextView.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+
+#include <QVBoxLayout>
+
+namespace
+{
+constexpr int kRowHeight = 44;
+constexpr int kReasonHeight = 150;
+constexpr int kPanelPickerHeight = 300;
+// The form's layout was made for a screen this tall; a shorter one lifts the table by the
+// difference while the keyboard is up.
+constexpr int kDesignedHeight = 718;
+constexpr int kDateAndTimeMode = 2;
+} // namespace
+
+LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(new WriteFlow(this))
+{
+    m_flow->check([this] { return formProblem(); })
+        .check([this] { return timesAndReasonProblem(); })
+        .refuseDemo(QStringLiteral("体验账号不支持发布假条"))
+        .sensitiveText([this] { return m_tempSaveTextViewString; },
+                       [this](const QString& text) {
+                           m_tempSaveTextViewString = text;
+                           m_tableView->reloadData();
+                       })
+        .write([this](const UploadedPictures&, WriteBlock done) { writeNote(std::move(done)); })
+        .onDone([this](const WriteResult&) { noteWritten(); });
+    WriteFlowBinding::bind(m_flow, this);
+}
+
+LeaveFormScreen::~LeaveFormScreen()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void LeaveFormScreen::viewDidLoad()
+{
+    BaseScreen::viewDidLoad();
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setGeometry(rect());
+    m_tableView->registerCell(LeaveNameCell::identifier(), [] { return new LeaveNameCell; });
+    m_tableView->registerCell(DateTimeRowCell::identifier(), [] { return new DateTimeRowCell; });
+    m_tableView->registerCell(LeaveReasonCell::identifier(), [] { return new LeaveReasonCell; });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+    connect(m_tableView, &TableView::didScroll, this, [this] { endEditing(true); });
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(KeyboardMonitor::keyboardWillShowNotification(), this,
+                       [this](const Notification&) { keyboardWillShow(true); });
+    center.addObserver(KeyboardMonitor::keyboardWillHideNotification(), this,
+                       [this](const Notification&) { keyboardWillShow(false); });
+}
+
+void LeaveFormScreen::keyboardWillShow(bool show)
+{
+    const int lift = window() ? std::min(0, window()->height() - kDesignedHeight) : 0;
+    layout()->setContentsMargins(0, show ? lift : 0, 0, show ? -lift : 0);
+}
+
+void LeaveFormScreen::setTimes(const QString& begin, const QString& end)
+{
+    m_saveBeginTime = begin;
+    m_saveEndTime = end;
+}
+
+void LeaveFormScreen::setDates(std::optional<QDateTime> begin, std::optional<QDateTime> end)
+{
+    m_beginDate = std::move(begin);
+    m_endDate = std::move(end);
+}
+
+void LeaveFormScreen::chooseRow(int row)
+{
+    if (m_jdTextView) {
+        m_jdTextView->clearFocus();
+    }
+    if (row == 0) {
+        nameRowTapped();
+    } else if (row == 1 || row == 2) {
+        showDatePanel(row);
+    }
+}
+
+void LeaveFormScreen::showDatePanel(int row)
+{
+    if (m_datePanel) {
+        return; // one panel at a time
+    }
+    auto* panel =
+        new DatePanelView(rect(), QSize(width(), kPanelPickerHeight), kDateAndTimeMode, this);
+    panel->setObjectName(QStringLiteral("datePanel"));
+    const std::optional<QDateTime>& preset = row == 1 ? m_beginDate : m_endDate;
+    if (preset) {
+        panel->setDate(*preset);
+    }
+    QPointer<LeaveFormScreen> self(this);
+    QPointer<DatePanelView> guard(panel);
+    panel->dateWithBlock([self, guard, row](int action, const QDateTime& date) {
+        if (guard) {
+            guard->display(false);
+            guard->deleteLater();
+        }
+        if (self) {
+            self->m_datePanel = nullptr; // gone for the form even while it fades out
+        }
+        if (!self || action != 0 || !date.isValid()) {
+            return;
+        }
+        const QString text = Tools::formatDateToNSStringFromNSDate(date);
+        if (row == 1) {
+            self->m_beginDate = date;
+            self->m_saveBeginTime = text;
+        } else {
+            self->m_endDate = date;
+            self->m_saveEndTime = text;
+        }
+        self->m_tableView->reloadData();
+    });
+    m_datePanel = panel;
+    panel->show();
+    panel->raise();
+    panel->display(true);
+}
+
+QString LeaveFormScreen::timesAndReasonProblem() const
+{
+    // A chosen time is a date and a time of day; the placeholders are shorter.
+    constexpr int kShortestTimeText = 10;
+    if (m_saveBeginTime.size() < kShortestTimeText) {
+        return QStringLiteral("请选择开始时间");
+    }
+    if (m_saveEndTime.size() < kShortestTimeText) {
+        return QStringLiteral("请选择结束时间");
+    }
+    if (m_tempSaveTextViewString.isEmpty()) {
+        return QStringLiteral("请输入请假原因");
+    }
+    return {};
+}
+
+void LeaveFormScreen::submit()
+{
+    endEditing(true);
+    m_flow->submit();
+}
+
+void LeaveFormScreen::writeNote(WriteBlock done)
+{
+    QVariantMap context = noteFields();
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    context.insert(
+        QVariantMap{{QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
+                    {QStringLiteral("start_time"), m_saveBeginTime},
+                    {QStringLiteral("end_time"), m_saveEndTime},
+                    {QStringLiteral("remark"), m_tempSaveTextViewString},
+                    {QStringLiteral("leave_date"),
+                     Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
+                    {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()},
+                    {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}});
+    LeaveWriteRequests::writeNote(this, context, noteKind(), std::move(done));
+}
+
+void LeaveFormScreen::closeForm()
+{
+    NavigationController* nav = navigationController();
+    // The user may have swiped back while the reply was on its way: pop nothing else then.
+    if (nav && nav->topViewController() == this) {
+        nav->popViewController(true);
+    }
+}
+
+int LeaveFormScreen::numberOfSections(TableView*)
+{
+    return 2;
+}
+
+int LeaveFormScreen::numberOfRows(TableView*, int section)
+{
+    return section == 0 ? 3 : 1;
+}
+
+TableViewCell* LeaveFormScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    if (indexPath.section == 1) {
+        auto* cell = LeaveReasonCell::writeAskForLeaveCellWithTableView(tableView);
+        m_jdTextView = cell->jdTextView();
+        m_jdTextView->setPlacehoder(QStringLiteral("请输入请假理由"));
+        QPointer<LeaveFormScreen> self(this);
+        cell->returnTextLength([self](const QString& text) {
+            if (self) {
+                self->m_tempSaveTextViewString = text;
+            }
+        });
+        cell->showText(m_tempSaveTextViewString);
+        return cell;
+    }
+    if (indexPath.row == 0) {
+        auto* cell = LeaveNameCell::AskGenearchInStudentNameCellWithTableView(tableView);
+        cell->setStudentName(nameRowText());
+        cell->setHiddenArrow(nameRowArrowHidden());
+        return cell;
+    }
+    auto* cell = DateTimeRowCell::chooseDateTimeCellWithTableView(tableView);
+    cell->setShowLabelText(indexPath.row == 1 ? m_saveBeginTime : m_saveEndTime);
+    return cell;
+}
+
+QString LeaveFormScreen::titleForHeader(TableView*, int section)
+{
+    return section == 0 ? QStringLiteral("填写假条内容") : QString();
+}
+
+QString LeaveFormScreen::titleForFooter(TableView*, int section)
+{
+    return section == 1 ? QStringLiteral("最多输入100字") : QString();
+}
+
+int LeaveFormScreen::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    return indexPath.section == 1 ? kReasonHeight : kRowHeight;
+}
+
+int LeaveFormScreen::heightForHeader(TableView*, int section)
+{
+    return section == 0 ? 36 : 15;
+}
+
+int LeaveFormScreen::heightForFooter(TableView*, int section)
+{
+    return section == 1 ? 30 : 0;
+}
+
+void LeaveFormScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    if (indexPath.section == 0) {
+        chooseRow(indexPath.row);
+    } else if (m_jdTextView) {
+        m_jdTextView->clearFocus();
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// What the parent's and the teacher's leave forms share: the name row, the start and end rows
+// with their date-time panel, the reason row under "最多输入100字", the table lifted over the
+// keyboard, and the write flow that checks and sends the note.
+#include "attendance/leave/LeaveWriteRequests.h"
+#include "platform/TableView.h"
+#include "ui/BaseScreen.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QVariantMap>
+#include <optional>
+
+#include "ui/DatePanelView.h"
+#include "ui/PlaceholderTextView.h"
+#include "write/WriteFlow.h"
+
+class LeaveFormScreen : public BaseScreen, private TableViewDataSource, private TableViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit LeaveFormScreen(QWidget* parent = nullptr);
+    ~LeaveFormScreen() override;
+
+    TableView* tableView() const { return m_tableView; }
+    QString saveBeginTime() const { return m_saveBeginTime; }
+    QString saveEndTime() const { return m_saveEndTime; }
+    std::optional<QDateTime> beginDate() const { return m_beginDate; }
+    std::optional<QDateTime> endDate() const { return m_endDate; }
+    QString reason() const { return m_tempSaveTextViewString; }
+    PlaceholderTextView* jdTextView() const { return m_jdTextView; }
+    // The date-time panel while it is shown.
+    DatePanelView* datePanel() const { return m_datePanel; }
+    WriteFlow* writeFlow() const { return m_flow; }
+
+    // A tap on a row of the first section (0 name, 1 start, 2 end).
+    void chooseRow(int row);
+    // "完成": the form's checks, the times and reason, the demo refusal and sensitive words,
+    // then the note; presses while it is on its way are ignored.
+    void submit();
+
+protected:
+    void viewDidLoad() override;
+
+    virtual QString nameRowText() const = 0;
+    virtual bool nameRowArrowHidden() const = 0;
+    virtual void nameRowTapped() {}
+
+    void setTimes(const QString& begin, const QString& end);
+    void setDates(std::optional<QDateTime> begin, std::optional<QDateTime> end);
+    void setReason(const QString& reason) { m_tempSaveTextViewString = reason; }
+
+    // The form's own check before the times and reason: its message, or empty.
+    virtual QString formProblem() const { return {}; }
+    // Who the note is for, its status and kind; the form adds what every note carries
+    // (school, times, reason, today's date, writer, user type).
+    virtual QVariantMap noteFields() const = 0;
+    virtual LeaveWriteRequests::Note noteKind() const = 0;
+    // The service took the note.
+    virtual void noteWritten() { closeForm(); }
+    // Closes the form, unless the user has already left it.
+    void closeForm();
+
+private:
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    QString titleForHeader(TableView* tableView, int section) override;
+    QString titleForFooter(TableView* tableView, int section) override;
+    int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForHeader(TableView* tableView, int section) override;
+    int heightForFooter(TableView* tableView, int section) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+    QString timesAndReasonProblem() const;
+    void writeNote(WriteBlock done);
+    void showDatePanel(int row);
+    void keyboardWillShow(bool show);
+
+    TableView* m_tableView = nullptr;
+    QString m_saveBeginTime;
+    QString m_saveEndTime;
+    std::optional<QDateTime> m_beginDate;
+    std::optional<QDateTime> m_endDate;
+    QString m_tempSaveTextViewString;
+    QPointer<PlaceholderTextView> m_jdTextView;
+    QPointer<DatePanelView> m_datePanel;
+    WriteFlow* m_flow = nullptr;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The leave writes: a note written or changed (16/3), deleted (16/7) and a teacher's decision
+// on one (16/2), each judged from its pair's result codes into a WriteResult that answers once,
+// later, while the owner lives.
+#include "write/WriteResult.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+class LeaveWriteRequests
+{
+public:
+    // Who wrote the note, which decides how the service's answer reads.
+    enum class Note {
+        ParentNew,    // "res" 1 or more: done, "发布成功"; else refused, "发布失败"
+        ParentChange, // 1 done "修改成功"; 0 and 3 done (the note is gone or already
+                      // reviewed, the form has nothing left to do) with their texts; 2 or no
+                      // code refused "修改失败"; another code refused without a text
+        TeacherNew,   // 1 or more: done; else refused, "发送失败，请重新发送"
+    };
+
+    LeaveWriteRequests() = delete;
+
+    // 16/3 with the note's full context.
+    static void writeNote(QObject* owner, const QVariantMap& context, Note note, WriteBlock done);
+    // 16/2 {"ids", "status" (1 agree, 2 disagree), "uid_auditing"}: "res" 1 done "操作成功",
+    // anything else refused "操作失败".
+    static void decide(QObject* owner, qint64 noteId, int status, WriteBlock done);
+    // 16/7 deletes the parent's note: "res" 1 done, any other code refused "删除失败".
+    static void deleteNote(QObject* owner, qint64 noteId, WriteBlock done);
+
+    // The judgement of a note's answer, for the builder's own checks.
+    static WriteResult judgeNote(const Reply& reply, Note note);
+};

@@ -1,0 +1,324 @@
+#include "attendance/leave/TeacherLeaveDetailScreen.h"
+
+#include "attendance/AttendanceRequests.h"
+#include "attendance/leave/LeaveLog.h"
+#include "attendance/leave/LeaveNoteText.h"
+#include "attendance/leave/LeaveWriteRequests.h"
+#include "platform/ActionSheet.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneDialer.h"
+#include "session/ClassLabel.h"
+#include "session/ClassListRequests.h"
+#include "session/ReplyValue.h"
+#include "session/TeacherSharedSelections.h"
+#include "ui/Theme.h"
+#include "ui/UiPictures.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QLabel* valueLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+Button* plateButton(QWidget* parent, const char* name, const QString& title, const QColor& colour)
+{
+    auto* button = new Button(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    button->setFixedSize(100, 40);
+    button->setBackgroundImage(namedOrDrawnPlate(QString(), button->size(), colour));
+    return button;
+}
+
+void setColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+TeacherLeaveDetailScreen::TeacherLeaveDetailScreen(QWidget* parent)
+    : BaseScreen(parent), m_flow(new WriteFlow(this))
+{
+    setObjectName(QStringLiteral("TeacherAskForLeaveDetailController"));
+    m_flow
+        ->write([this](const UploadedPictures&, WriteBlock done) {
+            LeaveWriteRequests::decide(this, m_modelStatus->id, m_status, std::move(done));
+        })
+        .onDone([this](const WriteResult& result) { decided(result); })
+        .onRefused([this](const WriteResult&) { m_actionType = 0; });
+}
+
+void TeacherLeaveDetailScreen::viewDidLoad()
+{
+    BaseScreen::viewDidLoad();
+    auto* card = new QWidget(this);
+    card->setAutoFillBackground(true);
+    QPalette palette = card->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    card->setPalette(palette);
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(15, 12, 15, 12);
+    grid->setVerticalSpacing(12);
+    m_nameLabel = valueLabel(card, "nameLabel");
+    m_classNameLabel = valueLabel(card, "classNameLabel");
+    m_benginTimeLabel = valueLabel(card, "benginTimeLabel");
+    m_endTimeLabel = valueLabel(card, "endTimeLabel");
+    m_askForLeaveStateLabel = valueLabel(card, "askForLeaveStateLabel");
+    const std::pair<const char*, QLabel*> rows[] = {{"学生姓名：", m_nameLabel},
+                                                    {"所在班级：", m_classNameLabel},
+                                                    {"开始时间：", m_benginTimeLabel},
+                                                    {"结束时间：", m_endTimeLabel},
+                                                    {"审核状态：", m_askForLeaveStateLabel}};
+    int row = 0;
+    for (const auto& [caption, value] : rows) {
+        auto* captionLabel = new QLabel(QString::fromUtf8(caption), card);
+        setColour(captionLabel, Theme::kTextSecondary);
+        grid->addWidget(captionLabel, row, 0);
+        grid->addWidget(value, row, 1);
+        ++row;
+    }
+    auto* reasonCaption = new QLabel(QStringLiteral("请假原因："), card);
+    setColour(reasonCaption, Theme::kTextSecondary);
+    grid->addWidget(reasonCaption, row++, 0, 1, 2);
+    m_contextView = new QWidget(card);
+    m_contextView->setObjectName(QStringLiteral("contextView"));
+    m_contextView->setStyleSheet(
+        QStringLiteral("#contextView { border: 0.5px solid rgb(206, 206, 206); }"));
+    auto* contextLayout = new QVBoxLayout(m_contextView);
+    contextLayout->setContentsMargins(1, 1, 1, 1);
+    m_textView = new QTextEdit(m_contextView);
+    m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setReadOnly(true);
+    m_textView->setFrameShape(QFrame::NoFrame);
+    m_textView->setFixedHeight(110);
+    contextLayout->addWidget(m_textView);
+    grid->addWidget(m_contextView, row++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* buttons = new QWidget(this);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(15, 0, 15, 0);
+    m_agreeButton = plateButton(buttons, "agreeButton", QStringLiteral("同意"), {0, 209, 126});
+    m_noAgreeButton =
+        plateButton(buttons, "noAgreeButton", QStringLiteral("不同意"), {234, 101, 66});
+    m_contackButton =
+        plateButton(buttons, "contackButton", QStringLiteral("联系家长"), Theme::kButton);
+    buttonRow->addWidget(m_agreeButton);
+    buttonRow->addWidget(m_noAgreeButton);
+    buttonRow->addWidget(m_contackButton);
+
+    m_judgeHiddenView = new QWidget(this);
+    m_judgeHiddenView->setObjectName(QStringLiteral("judgeHiddenView"));
+    auto* judgeRow = new QHBoxLayout(m_judgeHiddenView);
+    judgeRow->setContentsMargins(15, 0, 15, 0);
+    Button* newViewContact = plateButton(m_judgeHiddenView, "newViewContactButton",
+                                         QStringLiteral("联系家长"), Theme::kButton);
+    judgeRow->addWidget(newViewContact);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 15, 0, 15);
+    layout->setSpacing(20);
+    layout->addWidget(card);
+    layout->addWidget(buttons);
+    layout->addWidget(m_judgeHiddenView);
+    layout->addStretch();
+
+    WriteFlowBinding::bind(m_flow, this, {m_agreeButton, m_noAgreeButton});
+    connect(m_agreeButton, &Button::clicked, this, [this] { agreeButton(); });
+    connect(m_noAgreeButton, &Button::clicked, this, [this] { noAgreeButton(); });
+    connect(m_contackButton, &Button::clicked, this, [this] { callPhoneNumber(); });
+    connect(newViewContact, &Button::clicked, this, [this] { callPhoneNumber(); });
+
+    if (!userinfo().isEmpty()) {
+        m_initType = 1;
+        m_saveStateGoInView = 0;
+        // Until the note is in there is nothing to decide.
+        m_agreeButton->setEnabled(false);
+        m_noAgreeButton->setEnabled(false);
+        m_judgeHiddenView->hide();
+        // An id wider than a note id is refused as a missing one, not cut to another note's.
+        const qint32 noteId =
+            ReplyValue::int32From(userinfo().value(QStringLiteral("original_id")));
+        if (noteId > 0) {
+            requestAskForLeaveDetail(noteId);
+        } else {
+            LPLOG(lcLeave) << "push without a note id: nothing to load";
+        }
+        setTitle(QStringLiteral("请假条"));
+        return;
+    }
+    if (m_saveStateGoInView == 1) {
+        hiddenThreeButton();
+    } else {
+        m_judgeHiddenView->hide();
+    }
+    initializeAppearance();
+}
+
+void TeacherLeaveDetailScreen::requestAskForLeaveDetail(qint64 noteId)
+{
+    AttendanceRequests::requestLeaveDetail(
+        this, noteId, [this](const Result<LeaveNoteModel>& result) {
+            if (!result.value) {
+                return;
+            }
+            if (result.value->id <= 0) {
+                // A reply without a note: nothing to show, and nothing to decide.
+                LPLOG(lcLeave) << "leave detail reply without a note";
+                return;
+            }
+            m_modelStatus = std::make_shared<LeaveNoteModel>(*result.value);
+            m_judgeHiddenView->hide();
+            m_agreeButton->setEnabled(true);
+            m_noAgreeButton->setEnabled(true);
+            initializeAppearance();
+        });
+}
+
+void TeacherLeaveDetailScreen::initializeAppearance()
+{
+    setTitle(QStringLiteral("请假条"));
+    TeacherSharedSelections& info = TeacherSharedSelections::shareInstance();
+    if (info.persionInGrade()) {
+        setUIlabelText();
+        fillClassName();
+        return;
+    }
+    ClassListRequests::send(this, [this](const Result<QVariantList>& result) {
+        if (!result.value) {
+            return;
+        }
+        TeacherSharedSelections::ClassList list;
+        for (const QVariant& row : *result.value) {
+            list.append(DetailClassModel::fromDictionary(row.toMap()));
+        }
+        TeacherSharedSelections::shareInstance().setPersionInGrade(list);
+        setUIlabelText();
+        fillClassName();
+    });
+}
+
+void TeacherLeaveDetailScreen::setUIlabelText()
+{
+    if (!m_modelStatus) {
+        return;
+    }
+    m_nameLabel->setText(m_modelStatus->student_name);
+    m_benginTimeLabel->setText(LeaveNoteText::withoutT(m_modelStatus->start_time));
+    m_endTimeLabel->setText(LeaveNoteText::withoutT(m_modelStatus->end_time));
+    const QString status = LeaveNoteText::statusText(m_modelStatus->status);
+    if (!status.isEmpty()) {
+        m_askForLeaveStateLabel->setText(status);
+        setColour(m_askForLeaveStateLabel, LeaveNoteText::statusColor(m_modelStatus->status));
+    }
+    m_textView->setPlainText(m_modelStatus->remark);
+}
+
+void TeacherLeaveDetailScreen::fillClassName()
+{
+    const auto classes = TeacherSharedSelections::shareInstance().persionInGrade();
+    if (!m_modelStatus || !classes) {
+        return;
+    }
+    for (const auto& schoolClass : *classes) {
+        if (schoolClass && schoolClass->class_id().toInt() == m_modelStatus->class_id) {
+            m_classNameLabel->setText(ClassLabel::of(
+                schoolClass->grade_name(), schoolClass->class_name(), QStringLiteral(" ")));
+            return;
+        }
+    }
+}
+
+void TeacherLeaveDetailScreen::hiddenThreeButton()
+{
+    m_agreeButton->hide();
+    m_noAgreeButton->hide();
+    m_contackButton->hide();
+    m_judgeHiddenView->show();
+}
+
+void TeacherLeaveDetailScreen::decide(int status)
+{
+    // A decision on its way keeps its status: a second press is ignored by the flow; a note that
+    // has not loaded (no id) is never decided.
+    if (!m_modelStatus || m_modelStatus->id <= 0 || m_flow->isInFlight()) {
+        return;
+    }
+    m_status = status;
+    m_flow->submit();
+}
+
+void TeacherLeaveDetailScreen::decided(const WriteResult& result)
+{
+    if (result.value.toInt() == 1) {
+        m_askForLeaveStateLabel->setText(QStringLiteral("同意"));
+        setColour(m_askForLeaveStateLabel, {0, 209, 126});
+    } else {
+        m_askForLeaveStateLabel->setText(QStringLiteral("不同意"));
+        setColour(m_askForLeaveStateLabel, {234, 101, 66});
+    }
+    hiddenThreeButton();
+    m_actionType = 1;
+}
+
+void TeacherLeaveDetailScreen::navBarButtonItemAction(QObject* sender)
+{
+    if (sender != backBtnItem()) {
+        return;
+    }
+    if (m_initType == 1) {
+        setUserinfo({});
+    } else if (m_actionType == 1 && m_block) {
+        m_block(m_modelStatus);
+    }
+    if (NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}
+
+void TeacherLeaveDetailScreen::callPhoneNumber()
+{
+    const QString tel = m_modelStatus ? m_modelStatus->tel : QString();
+    m_telArray = tel.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (m_telArray.isEmpty()) {
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("暂无该联系人的手机号!"));
+        return;
+    }
+    if (m_telArray.size() == 1) {
+        dial(m_telArray.first());
+        return;
+    }
+    QPointer<TeacherLeaveDetailScreen> self(this);
+    auto* sheet = new ActionSheet(QStringLiteral("请选择需要拨打的电话"), QStringLiteral("取消"),
+                                  QString(), m_telArray, [self](ActionSheet*, int index) {
+                                      if (self && index >= 0 && index < self->m_telArray.size()) {
+                                          self->dial(self->m_telArray.at(index));
+                                      }
+                                  });
+    sheet->setObjectName(QStringLiteral("telSheet"));
+    sheet->showInView(this);
+}
+
+void TeacherLeaveDetailScreen::dial(const QString& number)
+{
+    PhoneDialer::dial(number, this);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// One leave note for the teacher: the student, the class, the times, the reason and the status;
+// agree or refuse while it waits, and call the parents. Opened from a row of the teacher's
+// lists with the note, or from a push message with the note's id as "original_id".
+#include "attendance/LeaveNoteModel.h"
+#include "net/Reply.h"
+#include "ui/BaseScreen.h"
+#include "write/WriteFlow.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Button;
+class QLabel;
+class QTextEdit;
+
+class TeacherLeaveDetailScreen : public BaseScreen
+{
+    Q_OBJECT
+public:
+    using NoteBlock = std::function<void(const std::shared_ptr<LeaveNoteModel>&)>;
+
+    explicit TeacherLeaveDetailScreen(QWidget* parent = nullptr);
+
+    void setModelStatus(std::shared_ptr<LeaveNoteModel> note) { m_modelStatus = std::move(note); }
+    const std::shared_ptr<LeaveNoteModel>& modelStatus() const { return m_modelStatus; }
+    void setSaveStateGoInView(int page) { m_saveStateGoInView = page; }
+    void retuenSuccess(NoteBlock block) { m_block = std::move(block); }
+
+    int initType() const { return m_initType; }
+    int actionType() const { return m_actionType; }
+
+    void requestAskForLeaveDetail(qint64 noteId);
+    void agreeButton() { decide(1); }
+    void noAgreeButton() { decide(2); }
+    void callPhoneNumber();
+    void navBarButtonItemAction(QObject* sender) override;
+
+    QLabel* askForLeaveStateLabel() const { return m_askForLeaveStateLabel; }
+    QLabel* classNameLabel() const { return m_classNameLabel; }
+    QWidget* judgeHiddenView() const { return m_judgeHiddenView; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void initializeAppearance();
+    void setUIlabelText();
+    void fillClassName();
+    void hiddenThreeButton();
+    void decide(int status);
+    void decided(const WriteResult& result);
+    void dial(const QString& number);
+
+    std::shared_ptr<LeaveNoteModel> m_modelStatus;
+    int m_saveStateGoInView = 0;
+    int m_initType = 0;
+    int m_actionType = 0;
+    WriteFlow* m_flow = nullptr;
+    int m_status = 0; // of the decision on its way
+    NoteBlock m_block;
+    QStringList m_telArray;
+
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_classNameLabel = nullptr;
+    QLabel* m_benginTimeLabel = nullptr;
+    QLabel* m_endTimeLabel = nullptr;
+    QLabel* m_askForLeaveStateLabel = nullptr;
+    QWidget* m_contextView = nullptr;
+    QTextEdit* m_textView = nullptr;
+    Button* m_agreeButton = nullptr;
+    Button* m_noAgreeButton = nullptr;
+    Button* m_contackButton = nullptr;
+    QWidget* m_judgeHiddenView = nullptr;
+};

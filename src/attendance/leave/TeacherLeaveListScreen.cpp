@@ -1,0 +1,190 @@
+#include "attendance/leave/TeacherLeaveListScreen.h"
+
+#include "attendance/leave/DecidedLeavePageView.h"
+#include "attendance/leave/TeacherLeaveDetailScreen.h"
+#include "attendance/leave/TeacherLeaveFormScreen.h"
+#include "attendance/leave/WaitingLeavePageView.h"
+#include "platform/Button.h"
+#include "ui/Theme.h"
+#include "ui/UiPictures.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace
+{
+constexpr int kSegmentTop = 10;
+constexpr int kSegmentHeight = 30;
+constexpr int kSegmentWidth = 200;
+constexpr int kPagesGap = 10;
+// A horizontal drag this long turns the page.
+constexpr int kSwipeDistance = 60;
+} // namespace
+
+TeacherLeaveListScreen::TeacherLeaveListScreen(QWidget* parent) : BaseScreen(parent)
+{
+    setObjectName(QStringLiteral("TeacherAskForLeaveListController"));
+    addSegue(QStringLiteral("goAskForLeaveDetail"),
+             {QStringLiteral("TeacherAskForLeaveSB"),
+              QStringLiteral("TeacherAskForLeaveDetailController")});
+    addSegue(QStringLiteral("goTeacherWriteAskForLeave"),
+             {QStringLiteral("TeacherAskForLeaveSB"),
+              QStringLiteral("TeacherWriteAskForLeaveBarController")});
+}
+
+void TeacherLeaveListScreen::viewDidLoad()
+{
+    BaseScreen::viewDidLoad();
+    const QString titles[2] = {QStringLiteral("待审核"), QStringLiteral("已审核")};
+    for (int i = 0; i < 2; ++i) {
+        auto* segment = new Button(this);
+        segment->setObjectName(i == 0 ? QStringLiteral("segmentWaiting")
+                                      : QStringLiteral("segmentHandled"));
+        segment->setTitle(titles[i]);
+        segment->setTitleColor(Theme::kTextTertiary);
+        segment->setTitleColor(Qt::white, Button::ControlState::Selected);
+        connect(segment, &Button::clicked, this, [this, i] { segmentSwitchChange(i); });
+        m_segments[i] = segment;
+    }
+    m_scrollView = new QScrollArea(this);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pages = new QWidget;
+    m_prepareView = new WaitingLeavePageView(m_pages);
+    m_passView = new DecidedLeavePageView(m_pages);
+    m_scrollView->setWidget(m_pages);
+    QPointer<TeacherLeaveListScreen> self(this);
+    for (LeavePageView* page :
+         {static_cast<LeavePageView*>(m_prepareView), static_cast<LeavePageView*>(m_passView)}) {
+        page->returnRow([self](const std::shared_ptr<LeaveNoteModel>& note) {
+            if (self) {
+                self->m_modelStatus = note;
+                self->performSegue(QStringLiteral("goAskForLeaveDetail"));
+            }
+        });
+        page->tableView()->viewport()->installEventFilter(this);
+    }
+    setRightItemTitle(QStringLiteral("写假条"));
+    setTitle(QStringLiteral("请假条"));
+    showSegment(0);
+    layoutPages();
+    m_prepareView->viewRefresh();
+    m_passView->viewRefresh();
+}
+
+void TeacherLeaveListScreen::viewWillAppear(bool animated)
+{
+    BaseScreen::viewWillAppear(animated);
+    // A screen a push message opened keeps what it shows when the user comes back to it.
+    if (userinfo().isEmpty() && !m_firstAppearance) {
+        m_prepareView->viewRefresh();
+    }
+    m_firstAppearance = false;
+}
+
+void TeacherLeaveListScreen::resizeEvent(QResizeEvent* event)
+{
+    BaseScreen::resizeEvent(event);
+    layoutPages();
+}
+
+void TeacherLeaveListScreen::layoutPages()
+{
+    if (!m_scrollView) {
+        return;
+    }
+    const int w = width();
+    const int segmentX = (w - kSegmentWidth) / 2;
+    for (int i = 0; i < 2; ++i) {
+        m_segments[i]->setGeometry(segmentX + i * kSegmentWidth / 2, kSegmentTop, kSegmentWidth / 2,
+                                   kSegmentHeight);
+    }
+    const int top = kSegmentTop + kSegmentHeight + kPagesGap;
+    const int h = std::max(0, height() - top);
+    m_scrollView->setGeometry(0, top, w, h);
+    m_pages->resize(2 * w, h);
+    m_prepareView->setGeometry(0, 0, w, h);
+    m_passView->setGeometry(w, 0, w, h);
+    m_scrollView->horizontalScrollBar()->setValue(m_selectedSegmentIndex * w);
+}
+
+void TeacherLeaveListScreen::showSegment(int index)
+{
+    m_selectedSegmentIndex = index;
+    for (int i = 0; i < 2; ++i) {
+        Button* segment = m_segments[i];
+        segment->setSelected(i == index);
+        const QSize size(kSegmentWidth / 2, kSegmentHeight);
+        segment->setBackgroundImage(
+            namedOrDrawnPlate(QString(), size, i == index ? Theme::kBrand : Qt::white));
+    }
+}
+
+void TeacherLeaveListScreen::segmentSwitchChange(int index)
+{
+    showSegment(index);
+    m_scrollView->horizontalScrollBar()->setValue(index * width());
+}
+
+void TeacherLeaveListScreen::scrollViewDidEndDecelerating()
+{
+    const int w = std::max(1, width());
+    showSegment(std::clamp(m_scrollView->horizontalScrollBar()->value() / w, 0, 1));
+}
+
+bool TeacherLeaveListScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const QPoint delta =
+            static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressAt;
+        if (std::abs(delta.x()) > kSwipeDistance && std::abs(delta.x()) > std::abs(delta.y())) {
+            const int page = delta.x() < 0 ? 1 : 0;
+            m_scrollView->horizontalScrollBar()->setValue(page * width());
+            scrollViewDidEndDecelerating();
+        }
+    }
+    return BaseScreen::eventFilter(watched, event);
+}
+
+void TeacherLeaveListScreen::navBarButtonItemAction(QObject* sender)
+{
+    BaseScreen::navBarButtonItemAction(sender);
+    if (sender == rightBtnItem()) {
+        performSegue(QStringLiteral("goTeacherWriteAskForLeave"));
+    }
+}
+
+void TeacherLeaveListScreen::prepareForSegue(StoryboardSegue& segue, const QVariant&)
+{
+    QPointer<WaitingLeavePageView> waiting(m_prepareView);
+    // A note the teacher has just agreed to, refused or written is one this teacher has
+    // handled: the handled page asks again so that it shows there without a pull.
+    QPointer<DecidedLeavePageView> handled(m_passView);
+    if (auto* detail = qobject_cast<TeacherLeaveDetailScreen*>(segue.destination)) {
+        detail->setModelStatus(m_modelStatus);
+        detail->setSaveStateGoInView(m_selectedSegmentIndex);
+        detail->retuenSuccess([waiting, handled](const std::shared_ptr<LeaveNoteModel>& note) {
+            if (waiting) {
+                waiting->viewRefresh(note);
+            }
+            if (handled) {
+                handled->viewRefresh();
+            }
+        });
+    } else if (auto* form = qobject_cast<TeacherLeaveFormScreen*>(segue.destination)) {
+        form->returnSuccess([waiting, handled] {
+            if (waiting) {
+                waiting->viewRefresh();
+            }
+            if (handled) {
+                handled->viewRefresh();
+            }
+        });
+    }
+}

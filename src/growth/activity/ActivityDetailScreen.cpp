@@ -1,0 +1,505 @@
+#include "growth/activity/ActivityDetailScreen.h"
+
+#include "common/ShownText.h"
+#include "common/TimeTexts.h"
+#include "growth/WrappedTextView.h"
+#include "growth/activity/ActivityArtwork.h"
+#include "growth/activity/ActivityDetailHeaderBarView.h"
+#include "growth/activity/ActivityInputBarView.h"
+#include "growth/activity/ActivityPhotoView.h"
+#include "growth/activity/ActivityRequests.h"
+#include "growth/activity/CommentActivityCell.h"
+#include "net/RequestPresenter.h"
+#include "platform/ActionSheet.h"
+#include "platform/ImageView.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/ReplyValue.h"
+#include "session/UserIdentity.h"
+#include "ui/FixInputBarView.h"
+#include "ui/ListScreenKit.h"
+#include "ui/PlaceholderTextView.h"
+#include "ui/WriteFlowBinding.h"
+#include "write/WriteFlow.h"
+
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <cmath>
+
+namespace
+{
+
+constexpr int kFixBarHeight = 50;
+// The first load is the detail, the first comment page, the like count and the like state.
+constexpr int kFirstReplies = 4;
+
+void tell(const QString& message)
+{
+    RequestPresenter::current()->showMessage(message, QStringLiteral("确定"));
+}
+
+QFont pixelFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// Text of the header, drawn as WrappedTextView::heightFor measures it.
+WrappedTextView* headerText(QWidget* parent, const QString& name, int pixelSize,
+                            const QString& text)
+{
+    auto* view = new WrappedTextView(parent);
+    view->setObjectName(name);
+    view->setFont(pixelFont(pixelSize));
+    view->setTextColor(ActivityArtwork::textGrey());
+    view->setText(text);
+    return view;
+}
+
+} // namespace
+
+ActivityDetailScreen::ActivityDetailScreen(QWidget* parent) : BaseScreen(parent)
+{
+    setTitle(QStringLiteral("活动详情"));
+}
+
+ActivityDetailScreen::~ActivityDetailScreen() = default;
+
+QString ActivityDetailScreen::shareText()
+{
+    return QStringLiteral("来看看我们班的精彩活动吧！");
+}
+
+int ActivityDetailScreen::userType() const
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    return identity ? identity->user_type().toInt() : -1;
+}
+
+void ActivityDetailScreen::viewDidLoad()
+{
+    BaseScreen::viewDidLoad();
+    if (!userinfo().isEmpty()) {
+        // A push names the activity by "original_id", a number or its digits; without one, or
+        // with one wider than an activity id, the requests go out with 0, which the service
+        // refuses: never the low bits of the number, which may name another activity.
+        m_mes_id = ReplyValue::int32From(userinfo().value(QStringLiteral("original_id")));
+        m_is_send = 1;
+        m_state = 1;
+    }
+    setRightItemTitle(QStringLiteral("分享"));
+    m_kit = new ListScreenKit(this, this, this);
+    m_kit->layout()->setContentsMargins(0, 0, 0, kFixBarHeight);
+    m_tableView = m_kit->tableView();
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
+    // Dragging or scrolling the comments ends the editing: the input bar goes with the keyboard.
+    connect(m_tableView, &TableView::didScroll, this, [this] {
+        if (m_barShown) {
+            showInputBar(false);
+        }
+    });
+
+    m_fixBarView = FixInputBarView::init(this);
+    m_fixBarView->setObjectName(QStringLiteral("fixBarView"));
+    m_fixBarView->setMes_id(m_mes_id);
+    m_fixBarView->didTextLabel([this] { openCommentInput(); });
+    m_fixBarView->returnButtonType([this](int kind, Button*) {
+        if (kind == 0) {
+            didClickShareButton();
+        } else if (kind == 1) {
+            openCommentInput();
+        }
+    });
+
+    m_barView = new ActivityInputBarView(QRect(0, height(), width(), 50), this);
+    m_barView->setObjectName(QStringLiteral("barView"));
+    m_barView->returnHeight([this](qreal h) {
+        m_barHeight = int(h);
+        placeBars();
+    });
+    m_barView->retuenSendString(
+        [this](PlaceholderTextView*, const QString& text) { sendComment(text); });
+    m_barView->hide();
+
+    // A like is a write: refused for a parent on the demo account and for a teacher's own
+    // activity under review; taps while one is on its way are ignored.
+    m_likeFlow = new WriteFlow(this);
+    // A refused like or comment is told in an alert the user closes.
+    m_likeFlow->resultNotice(WriteFlow::Notice::Alert);
+    m_likeFlow
+        ->check([this] {
+            return userType() != 0 && BaseUser::shareInstance().isFreeExperience()
+                       ? QStringLiteral("体验账号不能进行点赞")
+                       : QString();
+        })
+        .check([this] {
+            return userType() == 0 && m_state == 0 ? QStringLiteral("活动未通过审核不能进行点赞")
+                                                   : QString();
+        })
+        .write([this](const UploadedPictures&, WriteBlock done) {
+            ActivityRequests::like(this, m_mes_id, !m_loveButton, std::move(done));
+        })
+        .onDone([this](const WriteResult&) {
+            m_loveButton = !m_loveButton;
+            m_loveNum = std::max(0, m_loveNum + (m_loveButton ? 1 : -1));
+            if (m_headerBarView) {
+                m_headerBarView->setLove(m_loveNum);
+                m_headerBarView->setLoveButtonState(m_loveButton);
+            }
+        })
+        .onUncertain([this](const WriteResult&) { refreshLikes(); });
+    WriteFlowBinding::bind(m_likeFlow, this);
+
+    m_commentFlow = new WriteFlow(this);
+    m_commentFlow->resultNotice(WriteFlow::Notice::Alert);
+    m_commentFlow
+        ->check([this] {
+            // Blanks alone are no comment.
+            return m_pendingComment.trimmed().isEmpty() ? QStringLiteral("请输入评论内容")
+                                                        : QString();
+        })
+        .write([this](const UploadedPictures&, WriteBlock done) {
+            m_barView->registerShowResponsFirst();
+            ActivityRequests::comment(this, m_mes_id, m_pendingComment, std::move(done));
+        })
+        .onDone([this](const WriteResult&) {
+            m_barView->textView()->setText(QString());
+            showInputBar(false);
+            getNewData();
+        })
+        // The comment may have been taken: show what the service has, keep the typed text.
+        .onUncertain([this](const WriteResult&) { getNewData(); });
+    WriteFlowBinding::bind(m_commentFlow, this, {m_barView->buttonView()});
+
+    placeBars();
+    initializeDataSource();
+}
+
+void ActivityDetailScreen::resizeEvent(QResizeEvent* event)
+{
+    BaseScreen::resizeEvent(event);
+    placeBars();
+}
+
+void ActivityDetailScreen::placeBars()
+{
+    if (!m_fixBarView || !m_barView) {
+        return;
+    }
+    m_fixBarView->setGeometry(0, height() - kFixBarHeight, width(), kFixBarHeight);
+    m_barView->setGeometry(0, m_barShown ? height() - m_barHeight : height(), width(), m_barHeight);
+    m_barView->raise();
+}
+
+void ActivityDetailScreen::showInputBar(bool shown)
+{
+    m_barShown = shown;
+    m_barView->setVisible(shown);
+    placeBars();
+    if (shown) {
+        m_barView->becomeShowResponseFirst();
+    } else {
+        m_barView->registerShowResponsFirst();
+    }
+}
+
+void ActivityDetailScreen::initializeDataSource()
+{
+    QPointer<ActivityDetailScreen> self(this);
+    ActivityRequests::requestDetail(this, m_mes_id, m_is_send,
+                                    [self](const Result<ActivityDetail>& result) {
+                                        if (!self || result.failed() || !result.value) {
+                                            return;
+                                        }
+                                        self->m_detail = *result.value;
+                                        self->countReply();
+                                    });
+    const RequestSerial::Ticket ticket = m_commentSerial.next();
+    ActivityRequests::requestComments(
+        this, m_mes_id, 0, [self, ticket](const Result<ActivityCommentPage>& result) {
+            if (!self || result.failed() || !result.value) {
+                return;
+            }
+            if (self->m_commentSerial.isCurrent(ticket)) {
+                self->m_commentNum = result.value->count;
+                self->m_commentArray += result.value->comments;
+                self->m_commentFrameArrays = self->framesOf(self->m_commentArray);
+                self->m_commentsHaveMore = result.value->count > 99;
+            }
+            self->countReply();
+        });
+    ActivityRequests::requestLikeCount(this, m_mes_id, [self](const Result<int>& result) {
+        if (!self || result.failed() || !result.value) {
+            return;
+        }
+        self->m_loveNum = *result.value;
+        self->countReply();
+    });
+    ActivityRequests::requestLiked(this, m_mes_id, [self](const Result<bool>& result) {
+        if (!self || result.failed() || !result.value) {
+            return;
+        }
+        self->m_loveButton = *result.value;
+        self->countReply();
+    });
+}
+
+void ActivityDetailScreen::countReply()
+{
+    ++m_succeedBlock;
+    refreshView();
+}
+
+void ActivityDetailScreen::refreshView()
+{
+    if (m_succeedBlock != kFirstReplies || m_complete) {
+        return;
+    }
+    m_complete = true;
+    m_kit->setLoadNextPage([this] { commentPageIndex(m_index); });
+    m_kit->endLoading(m_commentsHaveMore);
+    reloadHeader();
+}
+
+void ActivityDetailScreen::reloadHeader()
+{
+    m_tableView->setTableHeaderView(buildHeader());
+    m_tableView->reloadData();
+    if (RefreshControl* footer = m_tableView->refreshFooter()) {
+        footer->setVisible(!m_commentFrameArrays.isEmpty());
+    }
+}
+
+QWidget* ActivityDetailScreen::buildHeader()
+{
+    const int W = m_tableView->viewport()->width() > 0 ? m_tableView->viewport()->width() : width();
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("activityHeader"));
+    if (!m_detail) {
+        header->setFixedHeight(0);
+        return header;
+    }
+    const DetailActivityModel& model = *m_detail->model;
+    auto* icon = new ImageView(ActivityArtwork::titleMark().toImage(), header);
+    icon->setGeometry(15, 15, 21, 21);
+
+    WrappedTextView* title = headerText(header, QStringLiteral("titleLabel"), 17, model.title());
+    const int titleHeight = WrappedTextView::heightFor(model.title(), title->font(), W - 78);
+    title->setGeometry(46, 15, W - 78, std::max(21, titleHeight));
+    const int belowTitle = title->geometry().bottom() + 1 + 2;
+
+    QLabel* publisher =
+        ActivityArtwork::label(header, QStringLiteral("publisher"), 14, QColor(142, 142, 147));
+    const QString name = ShownText::bounded(m_detail->real_name, 100);
+    publisher->setText(name);
+    const int nameWidth =
+        int(std::ceil(sizeWithFont(name, publisher->font(), QSizeF(100, 21)).width()));
+    publisher->setGeometry(46, belowTitle, nameWidth, 21);
+
+    QLabel* time =
+        ActivityArtwork::label(header, QStringLiteral("timeLabel"), 14, QColor(142, 142, 147));
+    time->setText(TimeTexts::stringDeleteTStringAndOnlySecends(m_detail->pub_time));
+    time->setGeometry(46 + nameWidth + 5, belowTitle, 250, 21);
+
+    int y = belowTitle + 21 + 10;
+    if (m_detail->hasPictureList) {
+        auto* strip = new ActivityPhotoView(header);
+        strip->setObjectName(QStringLiteral("photoView"));
+        strip->setPhotoImageViews(ActivityPictures::addresses(model.mes_pic()));
+        strip->setThumbPics(ActivityPictures::addresses(m_detail->mes_pic_thumbnail));
+        strip->setGeometry(10, y, W - 20, 230);
+        m_photoView = strip;
+        y += 230 + 10;
+    }
+    WrappedTextView* text = headerText(header, QStringLiteral("contextLable"), 15, model.context());
+    text->setTopInset(8);
+    const int h = WrappedTextView::heightFor(model.context(), text->font(), W - 20);
+    text->setGeometry(10, y, W - 20, h + 20);
+    const int textBottom = y + h + 20;
+
+    auto* bar = new ActivityDetailHeaderBarView(header);
+    bar->setObjectName(QStringLiteral("headerBarView"));
+    bar->returnCommentSuccess([this] { openCommentInput(); });
+    bar->returnLoveSuccess([this](Button*) { didClickLoveButton(); });
+    const int barY = h < 53.7 ? int(textBottom + 35.8) : textBottom;
+    bar->setGeometry(0, barY, W, 30);
+    bar->setLove(m_loveNum);
+    bar->setComment(m_commentNum);
+    bar->setLoveButtonState(m_loveButton);
+    m_headerBarView = bar;
+
+    m_headerViewHeight = barY + 30 + 5;
+    header->setFixedHeight(m_headerViewHeight);
+    return header;
+}
+
+QList<std::shared_ptr<CommentActivityCellFrame>>
+ActivityDetailScreen::framesOf(const QList<ActivityCommentModel>& comments) const
+{
+    const int width = m_tableView && m_tableView->viewport()->width() > 0
+                          ? m_tableView->viewport()->width()
+                          : 375;
+    QList<std::shared_ptr<CommentActivityCellFrame>> frames;
+    for (const ActivityCommentModel& c : comments) {
+        frames.append(std::make_shared<CommentActivityCellFrame>(c, width));
+    }
+    return frames;
+}
+
+void ActivityDetailScreen::commentPageIndex(int index)
+{
+    const RequestSerial::Ticket ticket = m_commentSerial.next();
+    QPointer<ActivityDetailScreen> self(this);
+    ActivityRequests::requestComments(
+        this, m_mes_id, index, [self, ticket, index](const Result<ActivityCommentPage>& result) {
+            if (!self || !self->m_commentSerial.isCurrent(ticket)) {
+                return;
+            }
+            if (result.failed() || !result.value || index != self->m_index) {
+                self->m_kit->endLoading(self->m_commentsHaveMore);
+                return;
+            }
+            const bool full = result.value->comments.size() > 99;
+            if (full) {
+                ++self->m_index;
+            }
+            self->m_commentsHaveMore = full;
+            self->m_commentFrameArrays += self->framesOf(result.value->comments);
+            self->m_kit->endLoading(full);
+            self->m_tableView->reloadData();
+        });
+}
+
+void ActivityDetailScreen::getNewData()
+{
+    // Supersedes a page still loading: its rows would land on the reloaded list.
+    const RequestSerial::Ticket ticket = m_commentSerial.next();
+    QPointer<ActivityDetailScreen> self(this);
+    ActivityRequests::requestComments(
+        this, m_mes_id, 0, [self, ticket](const Result<ActivityCommentPage>& result) {
+            if (!self || !self->m_commentSerial.isCurrent(ticket)) {
+                return;
+            }
+            if (result.failed() || !result.value) {
+                self->m_kit->endLoading(self->m_commentsHaveMore);
+                return;
+            }
+            self->m_commentNum = result.value->count;
+            self->m_commentFrameArrays = self->framesOf(result.value->comments);
+            self->m_index = 1;
+            // A new comment can make a further page: the footer may load again.
+            self->m_commentsHaveMore = result.value->comments.size() > 99;
+            if (self->m_complete) {
+                self->m_kit->endLoading(self->m_commentsHaveMore);
+                self->reloadHeader();
+            }
+        });
+}
+
+void ActivityDetailScreen::refreshLikes()
+{
+    QPointer<ActivityDetailScreen> self(this);
+    ActivityRequests::requestLikeCount(this, m_mes_id, [self](const Result<int>& result) {
+        if (self && result.value) {
+            self->m_loveNum = *result.value;
+            if (self->m_headerBarView) {
+                self->m_headerBarView->setLove(self->m_loveNum);
+            }
+        }
+    });
+    ActivityRequests::requestLiked(this, m_mes_id, [self](const Result<bool>& result) {
+        if (self && result.value) {
+            self->m_loveButton = *result.value;
+            if (self->m_headerBarView) {
+                self->m_headerBarView->setLoveButtonState(self->m_loveButton);
+            }
+        }
+    });
+}
+
+void ActivityDetailScreen::didClickLoveButton()
+{
+    m_likeFlow->submit();
+}
+
+void ActivityDetailScreen::openCommentInput()
+{
+    if (userType() != 0) {
+        if (BaseUser::shareInstance().isFreeExperience()) {
+            tell(QStringLiteral("体验账号不能进行评论"));
+            return;
+        }
+        showInputBar(true);
+        return;
+    }
+    if (m_state == 0) {
+        tell(QStringLiteral("活动未通过审核不能进行评论"));
+        return;
+    }
+    showInputBar(true);
+}
+
+void ActivityDetailScreen::sendComment(const QString& text)
+{
+    if (m_commentFlow->isInFlight()) {
+        return;
+    }
+    m_pendingComment = text;
+    m_commentFlow->submit();
+}
+
+ActionSheet* ActivityDetailScreen::didClickShareButton()
+{
+    // No share kit here: the sheet names the targets and the choice copies the text to paste
+    // into that program.
+    const QStringList targets{QStringLiteral("新浪微博"), QStringLiteral("QQ"),
+                              QStringLiteral("QQ空间"), QStringLiteral("微信好友"),
+                              QStringLiteral("微信朋友圈")};
+    auto* sheet = new ActionSheet(
+        QStringLiteral("分享到"), QStringLiteral("取消"), QString(), targets,
+        [targets](ActionSheet*, int index) {
+            if (index < 0 || index >= targets.size()) {
+                return;
+            }
+            QGuiApplication::clipboard()->setText(shareText());
+            RequestPresenter::current()->showMessageAutoDismiss(
+                QStringLiteral("分享内容已复制，请粘贴到%1").arg(targets.at(index)), {});
+        });
+    sheet->setObjectName(QStringLiteral("shareSheet"));
+    sheet->showInView(this);
+    return sheet;
+}
+
+void ActivityDetailScreen::navBarButtonItemAction(QObject* sender)
+{
+    BaseScreen::navBarButtonItemAction(sender);
+    if (sender && sender == rightBtnItem()) {
+        didClickShareButton();
+    }
+}
+
+int ActivityDetailScreen::numberOfRows(TableView*, int)
+{
+    return m_complete ? int(m_commentFrameArrays.size()) : 0;
+}
+
+int ActivityDetailScreen::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    const auto frame = m_commentFrameArrays.value(indexPath.row);
+    return frame ? frame->cellHeight() : 0;
+}
+
+TableViewCell* ActivityDetailScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = CommentActivityCell::tableViewCell(tableView);
+    cell->setCommentFrame(m_commentFrameArrays.value(indexPath.row));
+    return cell;
+}
+
+void ActivityDetailScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+}

@@ -1,0 +1,321 @@
+#include "growth/activity/ActivityRequests.h"
+
+#include "net/Request.h"
+#include "session/BaseUser.h"
+#include "session/ClassIdText.h"
+#include "session/ReplyValue.h"
+#include "session/TeacherSharedSelections.h"
+#include "session/UserIdentity.h"
+
+#include <QDateTime>
+
+namespace
+{
+
+std::shared_ptr<UserIdentity> identity()
+{
+    return BaseUser::shareInstance().userIdentity();
+}
+
+QVariant uid()
+{
+    const auto user = identity();
+    return user ? QVariant(user->uid()) : QVariant(QString());
+}
+
+int userType()
+{
+    const auto user = identity();
+    return user ? user->user_type().toInt() : -1;
+}
+
+QVariant schoolId()
+{
+    const auto user = identity();
+    return user ? user->school_id() : QVariant(0);
+}
+
+// A parent's child; 0 for every other identity.
+QVariant childOfParent()
+{
+    const auto user = identity();
+    return user && userType() == 1 ? user->uid_child() : QVariant(0);
+}
+
+// The reply's "context" as a dictionary; none when the exchange failed or it is not one.
+std::optional<QVariantMap> contextMap(const Reply& reply)
+{
+    const QVariant context = reply.context();
+    if (reply.failed() || context.typeId() != QMetaType::QVariantMap) {
+        return std::nullopt;
+    }
+    return context.toMap();
+}
+
+template <class T> Result<T> failure(const Reply& reply)
+{
+    return {std::nullopt, reply.error};
+}
+
+void sendWrite(QObject* owner, const QVariantMap& request,
+               std::function<WriteResult(const Reply&)> judge, WriteBlock block)
+{
+    Request::send(owner, request, [judge = std::move(judge), block](const Reply& reply) {
+        if (block) {
+            block(judge(reply));
+        }
+    });
+}
+
+} // namespace
+
+QVariantMap ActivityRequests::listContext(int sortid)
+{
+    return {{QStringLiteral("type"), userType()},           {QStringLiteral("uid"), uid()},
+            {QStringLiteral("uid_child"), childOfParent()}, {QStringLiteral("pagesize"), kPageSize},
+            {QStringLiteral("school_id"), schoolId()},      {QStringLiteral("sortid"), sortid}};
+}
+
+void ActivityRequests::requestList(QObject* owner, int sortid,
+                                   ResultBlock<QList<ActivityListModel>> block)
+{
+    Request::send(owner, Request::make(9, 1, listContext(sortid)), [block](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        const QVariant context = reply.context();
+        if (reply.failed() || !reply.reply || context.typeId() != QMetaType::QVariantList) {
+            // A reply without a list says nothing about the rows: not an empty page.
+            block(failure<QList<ActivityListModel>>(reply));
+            return;
+        }
+        QList<ActivityListModel> rows;
+        for (const QVariant& entry : context.toList()) {
+            rows.append(ActivityListModel::fromDictionary(entry.toMap()));
+        }
+        block({rows, std::nullopt});
+    });
+}
+
+void ActivityRequests::requestDetail(QObject* owner, int mesId, int isSend,
+                                     ResultBlock<ActivityDetail> block)
+{
+    const QVariantMap context{{QStringLiteral("id"), mesId},
+                              {QStringLiteral("is_send"), isSend},
+                              {QStringLiteral("school_id"), schoolId()}};
+    Request::send(owner, Request::make(9, 2, context), [block](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        const auto map = contextMap(reply);
+        if (!map || map->isEmpty()) {
+            block(failure<ActivityDetail>(reply));
+            return;
+        }
+        block({ActivityDetail::fromDictionary(*map), std::nullopt});
+    });
+}
+
+void ActivityRequests::requestComments(QObject* owner, int mesId, int pageIndex,
+                                       ResultBlock<ActivityCommentPage> block)
+{
+    const QVariantMap context{{QStringLiteral("mes_send_id"), mesId},
+                              {QStringLiteral("page_size"), kCommentPageSize},
+                              {QStringLiteral("page_index"), pageIndex}};
+    Request::send(owner, Request::make(9, 9, context), [block](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        const auto map = contextMap(reply);
+        if (!map) {
+            block(failure<ActivityCommentPage>(reply));
+            return;
+        }
+        ActivityCommentPage page;
+        page.count = ReplyValue::int32From(map->value(QStringLiteral("count")));
+        for (const QVariant& entry : map->value(QStringLiteral("commentsSelResult")).toList()) {
+            page.comments.append(ActivityCommentModel::fromDictionary(entry.toMap()));
+        }
+        block({page, std::nullopt});
+    });
+}
+
+void ActivityRequests::requestLikeCount(QObject* owner, int mesId, ResultBlock<int> block)
+{
+    Request::send(
+        owner, Request::make(9, 11, {{QStringLiteral("mes_send_id"), mesId}}),
+        [block](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            const auto map = contextMap(reply);
+            if (!map) {
+                block(failure<int>(reply));
+                return;
+            }
+            block({ReplyValue::int32From(map->value(QStringLiteral("amazing_num"))), std::nullopt});
+        });
+}
+
+void ActivityRequests::requestLiked(QObject* owner, int mesId, ResultBlock<bool> block)
+{
+    const QVariantMap context{{QStringLiteral("mes_send_id"), mesId},
+                              {QStringLiteral("uid"), uid()}};
+    Request::send(owner, Request::make(9, 12, context), [block](const Reply& reply) {
+        if (!block) {
+            return;
+        }
+        const QVariant context = reply.context();
+        if (reply.failed() || !reply.reply) {
+            block(failure<bool>(reply));
+            return;
+        }
+        // A bare number; anything else (a dictionary from a JSON null) is not a like.
+        const bool isText = context.typeId() == QMetaType::QString || ReplyValue::isNumber(context);
+        block({isText && ReplyValue::numberFrom(context).toLongLong() == 1, std::nullopt});
+    });
+}
+
+WriteResult ActivityRequests::judgeNumber(const Reply& reply,
+                                          const std::function<bool(qlonglong)>& isDone,
+                                          const QString& doneMessage, const QString& failMessage)
+{
+    if (reply.failed()) {
+        // The shared judgement of a failed exchange: refused without network, else uncertain.
+        return WriteResult::judge(reply, [](const QVariant&) { return WriteResult::uncertain(); });
+    }
+    const QVariant context = reply.context();
+    const bool numeric = context.typeId() == QMetaType::QString || ReplyValue::isNumber(context);
+    bool ok = false;
+    const qlonglong code = numeric ? context.toString().trimmed().toLongLong(&ok) : 0;
+    if (!reply.reply || !ok) {
+        return WriteResult::uncertain(failMessage);
+    }
+    if (isDone(code)) {
+        return WriteResult::done(doneMessage, code);
+    }
+    return WriteResult::refused(failMessage);
+}
+
+void ActivityRequests::deleteRow(QObject* owner, const ActivityListModel& row, WriteBlock block)
+{
+    const bool own = userType() == 0 && row.isOwn();
+    const QVariantMap context{{QStringLiteral("uid"), uid()},
+                              {QStringLiteral("ids"), own ? row.mes_send_id : row.id}};
+    sendWrite(
+        owner, Request::make(9, own ? 3 : 4, context),
+        [](const Reply& reply) {
+            return WriteResult::judgeRes(reply, QStringLiteral("删除成功"),
+                                         QStringLiteral("删除失败"));
+        },
+        std::move(block));
+}
+
+void ActivityRequests::like(QObject* owner, int mesId, bool on, WriteBlock block)
+{
+    QVariantMap request;
+    if (on) {
+        request = Request::make(
+            9, 10,
+            {{QStringLiteral("mes_send_id"), mesId},
+             {QStringLiteral("uid"), uid()},
+             {QStringLiteral("user_type"), userType()},
+             {QStringLiteral("uid_child"), childOfParent()},
+             {QStringLiteral("amazing_date"),
+              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    } else {
+        request = Request::make(
+            9, 13, {{QStringLiteral("mes_id"), mesId}, {QStringLiteral("uid"), uid()}});
+    }
+    const QString fail =
+        on ? QStringLiteral("点赞失败请重试") : QStringLiteral("取消点赞失败请重试");
+    sendWrite(
+        owner, request,
+        [fail](const Reply& reply) {
+            return judgeNumber(
+                reply, [](qlonglong code) { return code == 0; }, QString(), fail);
+        },
+        std::move(block));
+}
+
+void ActivityRequests::comment(QObject* owner, int mesId, const QString& text, WriteBlock block)
+{
+    const QVariantMap context{{QStringLiteral("mes_send_id"), mesId},
+                              {QStringLiteral("comment"), text},
+                              {QStringLiteral("uid"), uid()},
+                              {QStringLiteral("user_type"), userType()},
+                              {QStringLiteral("uid_child"), childOfParent()},
+                              {QStringLiteral("par_id"), 0}};
+    sendWrite(
+        owner, Request::make(9, 8, context),
+        [](const Reply& reply) {
+            return judgeNumber(
+                reply, [](qlonglong code) { return code == 0; }, QStringLiteral("评论成功"),
+                QStringLiteral("评论失败"));
+        },
+        std::move(block));
+}
+
+bool ActivityRequests::namesAllTeacherClasses(const QString& classIds)
+{
+    QStringList teacher;
+    const auto classes = TeacherSharedSelections::shareInstance().persionInGrade();
+    for (const auto& c : classes.value_or(TeacherSharedSelections::ClassList())) {
+        teacher.append(c->class_id());
+    }
+    // The same set of classes as the teacher's, not merely as many.
+    return ClassIdText::coversAll(ClassIdText::ids(classIds), teacher);
+}
+
+QVariantMap ActivityRequests::publishContext(const ActivityDraft& draft)
+{
+    const auto user = identity();
+    const bool pictures = !draft.pictureUrls.isEmpty();
+    return {{QStringLiteral("title"), draft.title},
+            {QStringLiteral("context"), draft.context},
+            {QStringLiteral("uid"), uid()},
+            {QStringLiteral("school_id"), schoolId()},
+            {QStringLiteral("ids"), draft.allClassesChosen ? QString() : draft.classIds},
+            {QStringLiteral("list_type"), 2},
+            {QStringLiteral("mes"), draft.sms ? 1 : 0},
+            {QStringLiteral("has_pic"), pictures ? 1 : 0},
+            {QStringLiteral("original_pic_str"), pictures ? draft.pictureUrls : QString()},
+            {QStringLiteral("getter_type"), draft.getterType == 0 ? -1 : draft.getterType},
+            {QStringLiteral("plan_time"), draft.planTime},
+            {QStringLiteral("group_ids"), draft.groupIds.isEmpty() ? QString() : draft.groupIds}};
+}
+
+QVariantMap ActivityRequests::changeContext(int mesId, const ActivityDraft& draft)
+{
+    ActivityDraft sent = draft;
+    // A change names its classes as chosen, never as "all of the teacher's".
+    sent.allClassesChosen = false;
+    QVariantMap context = publishContext(sent);
+    context.insert(QStringLiteral("id"), mesId);
+    return context;
+}
+
+void ActivityRequests::publish(QObject* owner, const ActivityDraft& draft, WriteBlock block)
+{
+    sendWrite(
+        owner, Request::make(9, 6, publishContext(draft)),
+        [](const Reply& reply) {
+            return judgeNumber(
+                reply, [](qlonglong code) { return code != 0; }, QStringLiteral("发送成功"),
+                QStringLiteral("发送失败"));
+        },
+        std::move(block));
+}
+
+void ActivityRequests::change(QObject* owner, int mesId, const ActivityDraft& draft,
+                              WriteBlock block)
+{
+    sendWrite(
+        owner, Request::make(9, 7, changeContext(mesId, draft)),
+        [](const Reply& reply) {
+            return judgeNumber(
+                reply, [](qlonglong code) { return code != 0; }, QStringLiteral("修改成功"),
+                QStringLiteral("修改失败"));
+        },
+        std::move(block));
+}

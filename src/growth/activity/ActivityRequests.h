@@ -1,0 +1,77 @@
+#pragma once
+// Builds, sends and judges the class-activity pairs: list pages (9/1), detail (9/2), comment
+// pages (9/9), like count and state (9/11, 9/12) as typed results; delete (9/3, 9/4), like and
+// unlike (9/10, 9/13), comment (9/8), publish (9/6) and change (9/7) as judged writes. Blocks
+// run on the main thread at most once, and only while their owner lives.
+#include "growth/activity/ActivityModels.h"
+#include "net/Reply.h"
+#include "write/WriteResult.h"
+
+#include <QObject>
+#include <functional>
+
+// What the publish and edit screens send; the request context is made from it here.
+struct ActivityDraft {
+    QString title;
+    QString context;
+    // Class ids, each followed by ",".
+    QString classIds;
+    // Publishing only: the chosen classes are exactly the teacher's, sent as "" (all).
+    bool allClassesChosen = false;
+    bool sms = false;
+    // Picture addresses, each followed by ","; empty without pictures.
+    QString pictureUrls;
+    // Students 4, parents 2, teachers 1 added up; 0 when none is chosen.
+    int getterType = 0;
+    QString planTime;
+    QString groupIds;
+};
+
+class ActivityRequests
+{
+public:
+    static constexpr int kPageSize = 20;
+    static constexpr int kCommentPageSize = 100;
+
+    ActivityRequests() = delete;
+
+    // 9/1: the rows after sortid (0: the first page) for the current identity.
+    static void requestList(QObject* owner, int sortid,
+                            ResultBlock<QList<ActivityListModel>> block);
+    // 9/2 with "is_send"; no value when the reply holds no activity.
+    static void requestDetail(QObject* owner, int mesId, int isSend,
+                              ResultBlock<ActivityDetail> block);
+    // 9/9: one page of 100 comments with the total.
+    static void requestComments(QObject* owner, int mesId, int pageIndex,
+                                ResultBlock<ActivityCommentPage> block);
+    // 9/11: the number of likes.
+    static void requestLikeCount(QObject* owner, int mesId, ResultBlock<int> block);
+    // 9/12: whether the user likes the activity.
+    static void requestLiked(QObject* owner, int mesId, ResultBlock<bool> block);
+
+    // 9/3 for a teacher's own row (its mes_send_id), 9/4 for a received one (its id).
+    static void deleteRow(QObject* owner, const ActivityListModel& row, WriteBlock block);
+    // 9/10 like, 9/13 unlike.
+    static void like(QObject* owner, int mesId, bool on, WriteBlock block);
+    // 9/8 with "par_id" 0.
+    static void comment(QObject* owner, int mesId, const QString& text, WriteBlock block);
+    // 9/6; done with the new activity's id.
+    static void publish(QObject* owner, const ActivityDraft& draft, WriteBlock block);
+    // 9/7 of activity mesId.
+    static void change(QObject* owner, int mesId, const ActivityDraft& draft, WriteBlock block);
+
+    // Whether class ids (each followed by ",") name exactly the teacher's classes, which a new
+    // activity sends as "" (all).
+    static bool namesAllTeacherClasses(const QString& classIds);
+
+    // The request contexts, for the builder's own checks.
+    static QVariantMap listContext(int sortid);
+    static QVariantMap publishContext(const ActivityDraft& draft);
+    static QVariantMap changeContext(int mesId, const ActivityDraft& draft);
+
+    // A reply whose context is a bare number: done when isDone holds for it, refused with
+    // failMessage for any other number, uncertain (with failMessage) when the context is no
+    // number at all (a dictionary from a JSON null, a list) or nothing came back.
+    static WriteResult judgeNumber(const Reply& reply, const std::function<bool(qlonglong)>& isDone,
+                                   const QString& doneMessage, const QString& failMessage);
+};

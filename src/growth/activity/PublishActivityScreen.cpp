@@ -1,0 +1,32 @@
+#include "growth/activity/PublishActivityScreen.h"
+
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "session/SelectionMarks.h"
+#include "write/WriteFlow.h"
+
+PublishActivityScreen::PublishActivityScreen(QWidget* parent) : ActivityFormScreen(parent) {}
+
+void PublishActivityScreen::viewDidLoad()
+{
+    ActivityFormScreen::viewDidLoad();
+    // Whatever became of a publish the service may or may not have taken, the list shows it.
+    flow()->onUncertain([](const WriteResult&) {
+        NotificationCenter::defaultCenter().postNotification(QStringLiteral("publishSuccess"));
+    });
+    loadCustomGroups({});
+}
+
+void PublishActivityScreen::sendWrite(const ActivityDraft& draft, WriteBlock done)
+{
+    ActivityRequests::publish(this, draft, std::move(done));
+}
+
+void PublishActivityScreen::afterDone()
+{
+    NotificationCenter::defaultCenter().postNotification(QStringLiteral("publishSuccess"));
+    SelectionMarks::recoverInitialState();
+    if (NavigationController* nav = navigationController()) {
+        nav->popViewController(true);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A teacher's new class activity: the activity form sending 9/6; once the service has it,
+// "publishSuccess" tells the list to reload and the screen closes.
+#include "growth/activity/ActivityFormScreen.h"
+
+class PublishActivityScreen : public ActivityFormScreen
+{
+    Q_OBJECT
+public:
+    explicit PublishActivityScreen(QWidget* parent = nullptr);
+
+protected:
+    void viewDidLoad() override;
+    QString chooserSegue() const override { return QStringLiteral("goPublishClass"); }
+    int pickedTimeGrace() const override { return 60; }
+    void sendWrite(const ActivityDraft& draft, WriteBlock done) override;
+    void afterDone() override;
+    bool sendsAllAsEmpty() const override { return true; }
+};

@@ -1,0 +1,352 @@
+#include "growth/record/GrowthRecordRequests.h"
+
+#include "common/Tools.h"
+#include "net/Request.h"
+#include "platform/Dispatch.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+
+#include <QDateTime>
+#include <memory>
+
+namespace
+{
+
+const QString kNoNetworkDomain = QStringLiteral("com.connection");
+
+std::shared_ptr<UserIdentity> identity()
+{
+    return BaseUser::shareInstance().userIdentity();
+}
+
+QString uidText()
+{
+    const std::shared_ptr<UserIdentity> me = identity();
+    return me ? me->uid() : QString();
+}
+
+QVariant field(QVariant (UserIdentity::*get)() const)
+{
+    const std::shared_ptr<UserIdentity> me = identity();
+    return me ? (me.get()->*get)() : QVariant(0);
+}
+
+// Answers a write exactly once: by its reply, or as uncertain when the request layer drops the
+// reply block unrun (a back button cancels every queued request).
+class AnswerOnce
+{
+public:
+    explicit AnswerOnce(WriteBlock done) : m_done(std::move(done)) {}
+    ~AnswerOnce()
+    {
+        if (!m_given && m_done) {
+            dispatchMain([done = std::move(m_done)] { done(WriteResult::uncertain()); });
+        }
+    }
+    void give(const WriteResult& result)
+    {
+        m_given = true;
+        if (m_done) {
+            m_done(result);
+        }
+    }
+
+private:
+    WriteBlock m_done;
+    bool m_given = false;
+};
+
+void sendWrite(int command2, const QVariantMap& context,
+               std::function<WriteResult(const Reply&)> judge, WriteBlock done)
+{
+    auto answer = std::make_shared<AnswerOnce>(std::move(done));
+    Request::send(
+        nullptr, Request::make(18, command2, context),
+        [answer, judge = std::move(judge)](const Reply& reply) { answer->give(judge(reply)); });
+}
+
+// Answers a read exactly once while its owner lives: by its reply, or with a "cancelled"
+// error when the request layer drops the reply block unrun, so a screen waiting on it (a
+// refresh control, a pending class) is not left waiting for ever.
+template <class T> class ReadOnce
+{
+public:
+    explicit ReadOnce(ResultBlock<T> block) : m_block(std::move(block)) {}
+    ~ReadOnce()
+    {
+        if (!m_given && m_block) {
+            dispatchMain([block = std::move(m_block)] {
+                Result<T> result;
+                result.error = Error{QStringLiteral("com.growth.cancelled"), -999,
+                                     QStringLiteral("cancelled"), QString()};
+                block(result);
+            });
+        }
+    }
+    void give(const Result<T>& result)
+    {
+        m_given = true;
+        if (m_block) {
+            m_block(result);
+        }
+    }
+
+private:
+    ResultBlock<T> m_block;
+    bool m_given = false;
+};
+
+template <class T>
+void sendRead(QObject* owner, int command, int command2, const QVariantMap& context,
+              std::function<std::optional<T>(const QVariant& context)> parse, ResultBlock<T> block)
+{
+    auto answer = std::make_shared<ReadOnce<T>>(Request::tie(owner, std::move(block)));
+    Request::send(nullptr, Request::make(command, command2, context),
+                  [parse = std::move(parse), answer](const Reply& reply) {
+                      Result<T> result;
+                      result.error = reply.error;
+                      if (!reply.failed()) {
+                          result.value = parse(reply.context());
+                      }
+                      answer->give(result);
+                  });
+}
+
+QString now(bool withoutSeconds)
+{
+    const QDateTime date = QDateTime::currentDateTime();
+    return withoutSeconds ? Tools::formatLongDateWithoutSToNSString(date)
+                          : Tools::formatDateToNSStringFromNSDate(date);
+}
+
+const QString kLikeRefused = QStringLiteral("亲，出错了");
+const QString kNetworkError = QStringLiteral("网络错误");
+
+} // namespace
+
+void GrowthRecordRequests::list(QObject* owner, const ListQuery& query,
+                                ResultBlock<QList<GrowthRecordModel>> block)
+{
+    const QString uid = uidText();
+    const QString child = field(&UserIdentity::uid_child).toString();
+    QVariantMap context{{"uid", uid},
+                        {"uid_send", query.type == 1 ? QVariant(uid.toLongLong()) : QVariant(0)},
+                        {"uid_send_type", query.type == 3 ? 0 : -1},
+                        {"school_id", field(&UserIdentity::school_id)},
+                        {"identity_type", field(&UserIdentity::user_type)},
+                        {"pageIndex", query.pageIndex},
+                        {"pageSize", query.pageSize}};
+    switch (query.type) {
+    case 0:
+        context.insert("uid_childs",
+                       query.teacherChildIDs.isNull() ? QStringLiteral("") : query.teacherChildIDs);
+        break;
+    case 1:
+        context.insert("uid_childs", QStringLiteral(""));
+        break;
+    default:
+        context.insert("uid_childs", child);
+        break;
+    }
+    sendRead<QList<GrowthRecordModel>>(
+        owner, 18, 5, context,
+        [](const QVariant& c) -> std::optional<QList<GrowthRecordModel>> {
+            const QVariant rows = c.toMap().value(QStringLiteral("growUpSelResult"));
+            if (rows.typeId() != QMetaType::QVariantList) {
+                return std::nullopt;
+            }
+            QList<GrowthRecordModel> records;
+            for (const QVariant& row : rows.toList()) {
+                records.append(GrowthRecordModel::fromReply(row.toMap()));
+            }
+            return records;
+        },
+        std::move(block));
+}
+
+void GrowthRecordRequests::unreadCount(QObject* owner, ResultBlock<GrowthUnreadModel> block)
+{
+    sendRead<GrowthUnreadModel>(
+        owner, 18, 11, {{"uid", uidText()}},
+        [](const QVariant& c) -> std::optional<GrowthUnreadModel> {
+            if (c.typeId() != QMetaType::QVariantMap) {
+                return std::nullopt;
+            }
+            return GrowthUnreadModel::fromDictionary(c.toMap());
+        },
+        std::move(block));
+}
+
+void GrowthRecordRequests::record(QObject* owner, const QString& id,
+                                  ResultBlock<GrowthRecordModel> block)
+{
+    sendRead<GrowthRecordModel>(
+        owner, 18, 10, {{"id", id.toLongLong()}, {"uid", uidText()}},
+        [](const QVariant& c) -> std::optional<GrowthRecordModel> {
+            const QVariantMap map = c.toMap();
+            if (!map.contains(QStringLiteral("id"))) {
+                return std::nullopt;
+            }
+            return GrowthRecordModel::fromReply(map);
+        },
+        std::move(block));
+}
+
+void GrowthRecordRequests::comments(QObject* owner, const QString& id,
+                                    ResultBlock<QList<GrowthCommentModel>> block)
+{
+    sendRead<QList<GrowthCommentModel>>(
+        owner, 18, 2, {{"id", id}},
+        [](const QVariant& c) -> std::optional<QList<GrowthCommentModel>> {
+            if (c.typeId() != QMetaType::QVariantList) {
+                return std::nullopt;
+            }
+            QList<GrowthCommentModel> list;
+            for (const QVariant& row : c.toList()) {
+                list.append(GrowthCommentModel::fromReply(row.toMap()));
+            }
+            return list;
+        },
+        std::move(block));
+}
+
+void GrowthRecordRequests::unreadList(QObject* owner, ResultBlock<QList<GrowthUnreadModel>> block)
+{
+    sendRead<QList<GrowthUnreadModel>>(
+        owner, 18, 12, {{"uid", uidText()}, {"read_type", 1}, {"index", 0}, {"page_count", 1000}},
+        [](const QVariant& c) -> std::optional<QList<GrowthUnreadModel>> {
+            const QVariant rows = c.toMap().value(QStringLiteral("GrowUpNoreadListResult"));
+            if (rows.typeId() != QMetaType::QVariantList) {
+                return std::nullopt;
+            }
+            QList<GrowthUnreadModel> list;
+            for (const QVariant& row : rows.toList()) {
+                list.append(GrowthUnreadModel::fromListEntry(row.toMap()));
+            }
+            return list;
+        },
+        std::move(block));
+}
+
+void GrowthRecordRequests::markRead(QObject* owner, const QString& noReadId,
+                                    ResultBlock<bool> block)
+{
+    sendRead<bool>(
+        owner, 18, 13, {{"id", noReadId}},
+        [](const QVariant& c) -> std::optional<bool> {
+            return c.toMap().value(QStringLiteral("res")).toInt() == 1;
+        },
+        std::move(block));
+}
+
+void GrowthRecordRequests::students(QObject* owner, const QString& classId,
+                                    ResultBlock<QList<ClassStudentModel>> block)
+{
+    sendRead<QList<ClassStudentModel>>(
+        owner, 16, 5,
+        {{"school_id", field(&UserIdentity::school_id)}, {"uid", uidText()}, {"class_id", classId}},
+        [](const QVariant& c) -> std::optional<QList<ClassStudentModel>> {
+            if (c.typeId() != QMetaType::QVariantList) {
+                return std::nullopt;
+            }
+            QList<ClassStudentModel> list;
+            for (const QVariant& row : c.toList()) {
+                list.append(ClassStudentModel::fromDictionary(row.toMap()));
+            }
+            return list;
+        },
+        std::move(block));
+}
+
+WriteResult GrowthRecordRequests::judgeNumberText(const Reply& reply, const QString& refusedMessage,
+                                                  const QString& nullMessage)
+{
+    if (reply.error) {
+        return reply.error->domain == kNoNetworkDomain ? WriteResult::refused()
+                                                       : WriteResult::uncertain();
+    }
+    const QVariant context = reply.context();
+    if (context.typeId() == QMetaType::QString) {
+        bool isNumber = false;
+        const qlonglong code = context.toString().trimmed().toLongLong(&isNumber);
+        if (!isNumber) {
+            return WriteResult::uncertain();
+        }
+        return code == 0 ? WriteResult::done(QString()) : WriteResult::refused(refusedMessage);
+    }
+    if (context.typeId() == QMetaType::QVariantMap && context.toMap().isEmpty() &&
+        !nullMessage.isEmpty()) {
+        return WriteResult::refused(nullMessage);
+    }
+    return WriteResult::uncertain();
+}
+
+void GrowthRecordRequests::like(const QString& recordId, WriteBlock done)
+{
+    sendWrite(
+        7, {{"grow_up_id", recordId}, {"amazing_uid", uidText()}, {"amazing_time", now(true)}},
+        [](const Reply& r) { return judgeNumberText(r, kLikeRefused, kNetworkError); },
+        std::move(done));
+}
+
+void GrowthRecordRequests::unlike(const QString& recordId, WriteBlock done)
+{
+    // The service names the record "growup_id" here, unlike every other pair.
+    sendWrite(
+        9, {{"growup_id", recordId}, {"uid", uidText()}},
+        [](const Reply& r) { return judgeNumberText(r, kLikeRefused, kNetworkError); },
+        std::move(done));
+}
+
+void GrowthRecordRequests::comment(const QString& recordId, const QString& text, WriteBlock done)
+{
+    const std::shared_ptr<UserIdentity> me = identity();
+    sendWrite(
+        1,
+        {{"grow_up_id", recordId},
+         {"comment", text},
+         {"comment_uid", uidText()},
+         {"comment_name", me ? me->real_name() : QString()},
+         {"school_id", field(&UserIdentity::school_id)},
+         {"user_type", field(&UserIdentity::user_type)},
+         {"comment_time", now(false)}},
+        [](const Reply& r) {
+            return judgeNumberText(r, QStringLiteral("评论发布失败"), QString());
+        },
+        std::move(done));
+}
+
+void GrowthRecordRequests::deleteRecord(const QString& recordId, WriteBlock done)
+{
+    sendWrite(
+        6, {{"id", recordId}},
+        [](const Reply& r) { return judgeNumberText(r, QString(), QString()); }, std::move(done));
+}
+
+void GrowthRecordRequests::deleteComment(const QString& commentId, WriteBlock done)
+{
+    sendWrite(
+        3, {{"id", commentId.toLongLong()}},
+        [](const Reply& r) {
+            WriteResult result = judgeNumberText(r, QStringLiteral("删除失败"), kNetworkError);
+            if (result.outcome == WriteOutcome::Done) {
+                result.message = QStringLiteral("删除成功");
+            }
+            return result;
+        },
+        std::move(done));
+}
+
+void GrowthRecordRequests::publish(const QVariantMap& context, WriteBlock done)
+{
+    sendWrite(
+        4, context,
+        [](const Reply& r) {
+            WriteResult result = judgeNumberText(r, QString(), QString());
+            if (result.outcome == WriteOutcome::Done) {
+                result.message = QStringLiteral("发布成功");
+            }
+            return result;
+        },
+        std::move(done));
+}

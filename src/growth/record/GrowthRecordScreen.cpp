@@ -1,0 +1,464 @@
+#include "growth/record/GrowthRecordScreen.h"
+
+#include "growth/record/GrowthCommentCell.h"
+#include "growth/record/GrowthLikersScreen.h"
+#include "growth/record/GrowthLikersView.h"
+#include "growth/record/GrowthPictures.h"
+#include "growth/record/GrowthRecordOperation.h"
+#include "growth/record/GrowthRecordRequests.h"
+#include "growth/record/GrowthTimelineScreen.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "ui/DataButton.h"
+#include "ui/PictureOverlayOpener.h"
+#include "ui/RowActionButton.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kPlaceHolder = QStringLiteral("输入你想说的...");
+
+// The thin frame around the record and its comments, drawn over the table's content and
+// scrolled with it: from 10 below the content's top to 80 above its bottom.
+class ContentOutlineView : public QWidget
+{
+public:
+    explicit ContentOutlineView(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("contentOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QRect frame() const { return {0, 10, width(), std::max(0, height() - 90)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (height() <= 90) {
+            return;
+        }
+        QPainter p(this);
+        p.setPen(QPen(QColor(204, 204, 204, 230), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(frame()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+QString myUid()
+{
+    const auto me = BaseUser::shareInstance().userIdentity();
+    return me ? me->uid() : QString();
+}
+} // namespace
+
+GrowthRecordScreen::GrowthRecordScreen(QWidget* parent) : FormScreen(parent)
+{
+    setObjectName(QStringLiteral("ProcessDetailsVC"));
+    m_likeFlow = new WriteFlow(this);
+    m_likeFlow->write([this](const UploadedPictures&, WriteBlock done) {
+        GrowthRecordOperation::start(m_likeWanted ? GrowthRecordOperation::Kind::Like
+                                                  : GrowthRecordOperation::Kind::Unlike,
+                                     recordId(), {}, this, std::move(done));
+    });
+    m_likeFlow->onDone([this](const WriteResult&) {
+        const bool liked = m_likeWanted;
+        if (m_detailsMode) {
+            setDetailsMode(m_detailsMode->liked(liked));
+            if (m_detailsView) {
+                m_detailsView->setDataSourceModel(*m_detailsMode);
+            }
+        }
+        if (liked) {
+            refreshTimelines();
+        } else if (m_onUnliked) {
+            m_onUnliked();
+        }
+        networkWithDetailsID(false);
+    });
+
+    m_commentFlow = GrowthRecordOperation::commentFlow(
+        this, [this] { return m_commentText; }, [this] { return recordId(); });
+    m_commentFlow->onDone([this](const WriteResult&) {
+        removeTextView();
+        if (m_detailsMode) {
+            setDetailsMode(m_detailsMode->withCommentsChangedBy(1));
+            if (m_detailsView) {
+                m_detailsView->setDataSourceModel(*m_detailsMode);
+            }
+        }
+        refreshTimelines();
+        leaveCommenting();
+        netWorkingWithComment();
+    });
+    m_commentFlow->onRefused([this](const WriteResult&) { leaveCommenting(); });
+
+    m_deleteFlow = new WriteFlow(this);
+    m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
+        removeTextView();
+        GrowthRecordRequests::deleteComment(m_deleteId, std::move(done));
+    });
+    m_deleteFlow->onDone([this](const WriteResult&) {
+        netWorkingWithComment();
+        if (m_detailsMode) {
+            setDetailsMode(m_detailsMode->withCommentsChangedBy(-1));
+            if (m_detailsView) {
+                m_detailsView->setDataSourceModel(*m_detailsMode);
+            }
+        }
+        refreshTimelines();
+    });
+}
+
+void GrowthRecordScreen::viewDidLoad()
+{
+    FormScreen::viewDidLoad();
+    setKeyboardType(2);
+    setFormPlaceholder(kPlaceHolder);
+    WriteFlowBinding::bind(m_likeFlow, this);
+    WriteFlowBinding::bind(m_deleteFlow, this);
+    const QVariantMap info = userinfo();
+    if (m_growth_id.isEmpty() && info.contains(QStringLiteral("original_id"))) {
+        m_growth_id = QString::number(info.value(QStringLiteral("original_id")).toLongLong());
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 0, 10, 0);
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->registerCell(QString::fromLatin1(GrowthCommentCell::kIdentifier),
+                              [] { return new GrowthCommentCell; });
+    connect(m_tableView, &TableView::didScroll, this, &GrowthRecordScreen::scrolled);
+    layout->addWidget(m_tableView);
+    m_swipe.attach(m_tableView);
+    m_footer =
+        makeTableViewFooterViewWithName(QStringLiteral("暂无评论"), Qt::transparent, 80, 13, {},
+                                        QColor(170, 170, 170), GrowthLook::kScreenWidth - 20);
+    m_footer->setObjectName(QStringLiteral("noCommentFooter"));
+    m_footer->hide();
+    m_tableView->setTableFooterView(m_footer);
+    if (m_detailsMode) {
+        addTableViewHeader();
+        netWorkingWithComment();
+    } else {
+        setTitle(QStringLiteral("加载中"));
+        networkWithDetailsID(true);
+    }
+}
+
+QString GrowthRecordScreen::recordId() const
+{
+    return m_growth_id.isEmpty() && m_detailsMode ? m_detailsMode->details_id() : m_growth_id;
+}
+
+void GrowthRecordScreen::setDetailsMode(const GrowthRecordModel& model)
+{
+    m_detailsMode = model;
+    setTitle(model.real_name());
+}
+
+void GrowthRecordScreen::networkWithDetailsID(bool withComments)
+{
+    GrowthRecordRequests::record(this, recordId(),
+                                 [this, withComments](const Result<GrowthRecordModel>& result) {
+                                     if (!result.value) {
+                                         return;
+                                     }
+                                     setDetailsMode(*result.value);
+                                     if (withComments) {
+                                         addTableViewHeader();
+                                         netWorkingWithComment();
+                                     } else {
+                                         if (m_detailsView) {
+                                             m_detailsView->setDataSourceModel(*m_detailsMode);
+                                         }
+                                         m_tableView->reloadData();
+                                         addLayer();
+                                     }
+                                 });
+}
+
+void GrowthRecordScreen::netWorkingWithComment()
+{
+    GrowthRecordRequests::comments(
+        this, recordId(), [this](const Result<QList<GrowthCommentModel>>& result) {
+            m_commentArray = result.value.value_or(QList<GrowthCommentModel>());
+            if (m_footer) {
+                m_footer->setVisible(m_commentArray.isEmpty());
+            }
+            m_swipe.closeOpenRow(false);
+            m_swipe.forgetOpenRow();
+            m_tableView->reloadData();
+            addLayer();
+        });
+}
+
+void GrowthRecordScreen::addLayer()
+{
+    if (!m_outline) {
+        m_outline = new ContentOutlineView(m_tableView->viewport());
+    }
+    m_outline->setGeometry(0, -m_tableView->contentOffset(), m_tableView->viewport()->width(),
+                           m_tableView->contentHeight());
+    m_outline->raise();
+    m_outline->show();
+    m_outline->update();
+}
+
+QRect GrowthRecordScreen::contentOutline() const
+{
+    return m_outline ? static_cast<ContentOutlineView*>(m_outline.data())->frame() : QRect();
+}
+
+void GrowthRecordScreen::addTableViewHeader()
+{
+    if (!m_detailsMode) {
+        return;
+    }
+    auto* container = new QWidget;
+    auto* card = new GrowthRecordCardView(container);
+    m_detailsView = card;
+    card->setIsProcessImage(true);
+    card->setShowTime(false);
+    card->setIsQuxiaoBiankuang(true);
+    card->setDelegate(this);
+    card->setOverBlock([this, container, card](float h) {
+        card->setGeometry(0, 10, GrowthLook::kScreenWidth - 20, int(h));
+        container->resize(GrowthLook::kScreenWidth - 20, int(h) + 10);
+        if (m_tableView->tableHeaderView() == container) {
+            // The header keeps its height when set: set it again for the new one.
+            m_tableView->setTableHeaderView(container);
+            if (m_outline) {
+                addLayer();
+            }
+        }
+    });
+    card->setProcessImage([this](int index) {
+        if (m_detailsMode) {
+            showPhotoBrowserWithImageNameStr(m_detailsMode->pic_url(),
+                                             m_detailsMode->pic_thumbnail(), index);
+        }
+    });
+    card->setProcessPinglun([this] { openCommentBar(); });
+    card->setProcessZan([this](bool liked) { pressLike(liked); });
+    card->setDataSourceModel(*m_detailsMode);
+    card->drawSelf();
+    m_tableView->setTableHeaderView(container);
+    m_tableView->reloadData();
+}
+
+void GrowthRecordScreen::growthRecordCardPressComment(GrowthRecordCardView*,
+                                                      const GrowthRecordModel&, bool)
+{
+}
+
+void GrowthRecordScreen::pressLike(bool liked)
+{
+    if (m_likeFlow->isInFlight() || !m_detailsMode) {
+        return;
+    }
+    m_likeWanted = !liked;
+    m_likeFlow->submit();
+}
+
+void GrowthRecordScreen::openCommentBar()
+{
+    if (m_detailsView) {
+        m_detailsView->setIsPinglun(true);
+        m_detailsView->draw();
+        view_keyboard_zhedang(m_detailsView);
+    }
+    showCommentBar();
+}
+
+void GrowthRecordScreen::huifu(const GrowthCommentModel& comment)
+{
+    if (BaseUser::shareInstance().isFreeExperience()) {
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("体验用户无法操作"));
+        return;
+    }
+    setFormPlaceholder(
+        QStringLiteral("%1回复: %2")
+            .arg(QString::fromLatin1(CommentBarView::kReplyMarker), comment.comment_name()));
+    // The replied row stays in sight above the keyboard.
+    for (int row = 0; row < m_commentArray.size(); ++row) {
+        if (m_commentArray.at(row).comment_id() == comment.comment_id()) {
+            if (TableViewCell* cell = m_tableView->cellForRow(IndexPath{0, row})) {
+                view_keyboard_zhedang(cell);
+            }
+            break;
+        }
+    }
+    showCommentBar();
+    setFormPlaceholder(kPlaceHolder);
+}
+
+QString GrowthRecordScreen::withoutReplyMarker(const QString& text)
+{
+    const QString marker = QString::fromLatin1(CommentBarView::kReplyMarker);
+    return text.startsWith(marker) ? text.mid(marker.size()) : text;
+}
+
+void GrowthRecordScreen::commentBarText(CommentBarView*, const QString& textViewText)
+{
+    sendComment(textViewText);
+}
+
+void GrowthRecordScreen::sendComment(const QString& text)
+{
+    // A reply arrives as the bar's marker, "回复<name>：" and what was typed: what was typed is
+    // the comment, and blanks alone (or nothing) are none.
+    const QString marker = QString::fromLatin1(CommentBarView::kReplyMarker);
+    const bool reply = text.startsWith(marker);
+    const QString typed = reply ? text.section(QStringLiteral("："), 1) : text;
+    if (typed.trimmed().isEmpty()) {
+        m_commentText.clear();
+    } else {
+        leaveCommenting();
+        // Only the marker the bar put in front of a reply goes; digits the user typed stay.
+        m_commentText = withoutReplyMarker(text);
+    }
+    m_commentFlow->submit();
+}
+
+void GrowthRecordScreen::leaveCommenting()
+{
+    if (m_detailsView && m_detailsView->isPinglun()) {
+        m_detailsView->setIsPinglun(false);
+        m_detailsView->draw();
+    }
+}
+
+bool GrowthRecordScreen::canDelete(const GrowthCommentModel& comment) const
+{
+    const QString me = myUid();
+    if (me.isEmpty()) {
+        return false;
+    }
+    if (m_detailsMode && m_detailsMode->uid_send().toLongLong() == me.toLongLong()) {
+        return true;
+    }
+    return comment.comment_uid() == me;
+}
+
+void GrowthRecordScreen::deleteComment(const GrowthCommentModel& comment)
+{
+    if (m_deleteFlow->isInFlight() || !canDelete(comment)) {
+        return;
+    }
+    m_deleteId = comment.comment_id();
+    m_deleteFlow->submit();
+}
+
+void GrowthRecordScreen::openLikers()
+{
+    NavigationController* nav = navigationController();
+    if (!nav || !m_detailsMode) {
+        return;
+    }
+    auto* list = new GrowthLikersScreen;
+    nav->pushViewController(list, true);
+    list->setDetailsMode(*m_detailsMode);
+}
+
+void GrowthRecordScreen::refreshTimelines()
+{
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    for (ViewController* vc : nav->viewControllers()) {
+        if (auto* timeline = qobject_cast<GrowthTimelineScreen*>(vc)) {
+            timeline->reloadDataSource_row();
+        }
+    }
+}
+
+int GrowthRecordScreen::numberOfRows(TableView*, int)
+{
+    return int(m_commentArray.size());
+}
+
+TableViewCell* GrowthRecordScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<GrowthCommentCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(GrowthCommentCell::kIdentifier)));
+    const GrowthCommentModel& comment = m_commentArray.at(indexPath.row);
+    cell->setOnReply([this](const GrowthCommentModel& c) { huifu(c); });
+    QList<RowActionButton*> actions;
+    if (canDelete(comment)) {
+        // Swiping the row shows its delete button; tapping that button confirms the delete.
+        const int height = GrowthCommentCell::heightFor(comment);
+        actions.append(SwipeActionCell::makeAction(0, indexPath.row, height, this,
+                                                   [this, comment](RowActionButton*) {
+                                                       m_swipe.closeOpenRow(true);
+                                                       deleteComment(comment);
+                                                   }));
+    }
+    cell->setActions(actions);
+    cell->setComment(comment, indexPath.row == 0);
+    return cell;
+}
+
+int GrowthRecordScreen::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    return GrowthCommentCell::heightFor(m_commentArray.at(indexPath.row));
+}
+
+int GrowthRecordScreen::heightForHeader(TableView*, int)
+{
+    if (!m_detailsMode) {
+        return 0;
+    }
+    return int(
+        GrowthLikersView::returnSelf_H_With_W(GrowthLook::kScreenWidth - 20, *m_detailsMode));
+}
+
+QWidget* GrowthRecordScreen::viewForHeader(TableView*, int)
+{
+    if (!m_detailsMode) {
+        return nullptr;
+    }
+    auto* strip = new GrowthLikersView;
+    strip->resize(GrowthLook::kScreenWidth - 20, heightForHeader(nullptr, 0));
+    strip->setModel(*m_detailsMode);
+    QPointer<GrowthRecordScreen> self(this);
+    strip->pressButton([self](DataButton* button, bool isMore) {
+        if (!self) {
+            return;
+        }
+        if (isMore) {
+            self->openLikers();
+        } else {
+            PictureOverlayOpener::showHeaderImageWithUrl(self, button->img());
+        }
+    });
+    return strip;
+}
+
+void GrowthRecordScreen::scrolled()
+{
+    if (m_outline) {
+        m_outline->move(0, -m_tableView->contentOffset());
+    }
+    if (!m_swipe.isSwiping()) {
+        m_swipe.closeOpenRow(true);
+    }
+    downTextView();
+    const int offset = m_tableView->contentOffset();
+    if (offset < 0) {
+        removeTextView();
+    }
+    if (std::abs(offset - m_scrollMark) > 100) {
+        removeTextView();
+        m_scrollMark = offset;
+    }
+}

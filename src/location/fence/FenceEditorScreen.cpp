@@ -1,0 +1,323 @@
+#include "location/fence/FenceEditorScreen.h"
+
+#include "location/LocationLog.h"
+#include "location/fence/FenceRadiusSheetView.h"
+#include "location/fence/FenceSettingView.h"
+#include "location/map/SharedMapView.h"
+#include "location/search/MapReverseGeocoder.h"
+#include "location/search/OneShotPosition.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "terminal/model/FenceModels.h"
+#include "terminal/net/TerminalSettingsRequests.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
+
+#include <QPointer>
+
+namespace
+{
+constexpr int kPanelHeight = 130;
+constexpr double kSpan = 0.09;
+const QColor kFenceFill = QColor::fromRgbF(1.0F, 0.2F, 0.0F, 0.7F);
+const QColor kFenceStroke = QColor::fromRgbF(1.0F, 0.2F, 0.0F, 0.9F);
+const QString kPin = QStringLiteral("Map_pin");
+} // namespace
+
+FenceEditorScreen::FenceEditorScreen(QWidget* parent) : BaseScreen(parent)
+{
+    setObjectName(QStringLiteral("AddNewFenceViewController"));
+}
+
+FenceEditorScreen::~FenceEditorScreen()
+{
+    if (m_map) {
+        m_map->releaseView(this);
+    }
+}
+
+bool FenceEditorScreen::hasCentre() const
+{
+    return m_centre.latitude != kUnset && m_centre.longitude != kUnset && m_centre.isValid();
+}
+
+void FenceEditorScreen::viewDidLoad()
+{
+    BaseScreen::viewDidLoad();
+    navigationItem()->setTitle(QStringLiteral("围栏设置"));
+    setRightItemTitle(QStringLiteral("保存"));
+    m_fenceViewIsEdite = m_fenceId > 0;
+    setupMapView();
+    setupPanelView();
+
+    m_saveFlow = new WriteFlow(this);
+    m_saveFlow->checkNotice(WriteFlow::Notice::DismissItself);
+    m_saveFlow->check(
+        [this] { return m_fenceName.isEmpty() ? QStringLiteral("先选择一个地点！") : QString(); });
+    m_saveFlow->check(
+        [this] { return m_fenceRadius <= 0 ? QStringLiteral("先选择一个半径！") : QString(); });
+    m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
+        FenceModel fence;
+        fence.identity = m_fenceViewIsEdite ? m_fenceId : 0;
+        fence.alarm = m_isAlarm;
+        fence.name = m_fenceName;
+        fence.lat = m_centre.latitude;
+        fence.lng = m_centre.longitude;
+        fence.radius = m_fenceRadius;
+        fence.imei = m_IMEI;
+        FenceSettingParamModel param;
+        param.type = m_fenceViewIsEdite ? 1 : 0;
+        param.mt_fence = fence;
+        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
+    });
+    m_saveFlow->onDone([this](const WriteResult&) {
+        QPointer<FenceEditorScreen> self(this);
+        AlertPresenter::shareInstance().showMessageAutoDismiss(
+            m_fenceViewIsEdite ? QStringLiteral("编辑围栏成功！")
+                               : QStringLiteral("新增围栏成功！"),
+            [self](AlertView*, int) {
+                if (self && self->navigationController()) {
+                    self->navigationController()->popViewController(true);
+                }
+            });
+    });
+    m_saveFlow->onRefused([this](const WriteResult&) {
+        AlertPresenter::shareInstance().showMessage(m_fenceViewIsEdite
+                                                        ? QStringLiteral("编辑围栏失败！")
+                                                        : QStringLiteral("新增围栏失败！"));
+    });
+    WriteFlowBinding::bind(m_saveFlow, this, {m_fencePanelView}, {});
+}
+
+void FenceEditorScreen::setupMapView()
+{
+    m_map = SharedMapView::shareInstance();
+    m_mapWidget = m_map->takeView(this);
+    m_map->removeAnnotations();
+    m_map->removeOverlays();
+    m_circle = 0;
+    m_pin = 0;
+    m_geocoder = new MapReverseGeocoder(this);
+    removeFenceInMap();
+}
+
+void FenceEditorScreen::setupPanelView()
+{
+    m_fencePanelView =
+        new FenceSettingView(QRect(0, height() - kPanelHeight, width(), kPanelHeight), this);
+    m_fencePanelView->passAlarmOrRadiusViewStatusWithBlock(
+        [this](int kind, int status) { fencePanelTaped(kind, status); });
+    if (m_fenceViewIsEdite) {
+        editeFenceData();
+        setupFence();
+    } else {
+        m_isAlarm = true;
+        setFenceRadius(0);
+    }
+}
+
+void FenceEditorScreen::resizeEvent(QResizeEvent* event)
+{
+    BaseScreen::resizeEvent(event);
+    if (m_mapWidget && m_mapWidget->parentWidget() == this) {
+        m_mapWidget->setGeometry(0, 0, width(), height());
+    }
+    if (m_fencePanelView) {
+        m_fencePanelView->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+        m_fencePanelView->raise();
+    }
+}
+
+void FenceEditorScreen::editeFenceData()
+{
+    m_fencePanelView->fencePanelWithName(m_fenceName, float(m_centre.longitude),
+                                         float(m_centre.latitude), m_fenceRadius, m_isAlarm);
+}
+
+void FenceEditorScreen::viewWillAppear(bool animated)
+{
+    BaseScreen::viewWillAppear(animated);
+    // The map may have served another screen meanwhile.
+    m_mapWidget = m_map->takeView(this);
+    m_mapWidget->lower();
+    resizeEvent(nullptr);
+    m_map->setDelegate(this);
+    m_map->setShowsUserLocation(true);
+    m_location = new OneShotPosition(this);
+    QPointer<FenceEditorScreen> self(this);
+    m_location->requestOnce([self](const std::optional<MapCoordinate>& fix) {
+        if (!self) {
+            return;
+        }
+        if (fix) {
+            self->didUpdateUserLocation(*fix);
+        } else {
+            LPLOG(lcLocation) << "定位失败";
+        }
+    });
+}
+
+void FenceEditorScreen::viewWillDisappear(bool animated)
+{
+    BaseScreen::viewWillDisappear(animated);
+    if (m_map->delegate() == this) {
+        m_map->setDelegate(nullptr);
+    }
+    m_map->releaseView(this);
+    delete m_location;
+    m_location = nullptr;
+}
+
+void FenceEditorScreen::didUpdateUserLocation(const MapCoordinate& location)
+{
+    LPLOG(lcLocation) << "定位:" << location.latitude << "," << location.longitude;
+    m_map->updateLocationData(location);
+    m_map->setShowsUserLocation(false);
+    if (m_fenceViewIsEdite) {
+        m_map->setCenterCoordinate(m_centre, true);
+        m_map->setRegion(MapRegion{m_centre, kSpan, kSpan}, true);
+        return;
+    }
+    m_map->setCenterCoordinate(location, true);
+    m_map->setRegion(MapRegion{location, kSpan, kSpan}, true);
+    showPlace(QString(), location);
+    reverseGeoCodeSearchWithCoordinate(location);
+}
+
+void FenceEditorScreen::showPlace(const QString& name, const MapCoordinate& coordinate)
+{
+    m_fencePanelView->setFenceName(name, float(coordinate.longitude), float(coordinate.latitude));
+}
+
+void FenceEditorScreen::mapViewOnClickedBlank(SharedMapView*, const MapCoordinate& coordinate)
+{
+    showPlace(QString(), coordinate);
+    reverseGeoCodeSearchWithCoordinate(coordinate);
+    m_centre = coordinate;
+    setupFence();
+}
+
+void FenceEditorScreen::mapViewOnClickedPlace(SharedMapView*, const QString& name,
+                                              const MapCoordinate& coordinate)
+{
+    // The place names the fence now: an answer still owed for an earlier spot is dropped.
+    m_geocoder->cancel();
+    showPlace(name, coordinate);
+    m_centre = coordinate;
+    m_fenceName = name;
+    setupFence();
+}
+
+void FenceEditorScreen::mapViewAnnotationDragStateChanged(SharedMapView*, int id, DragState state,
+                                                          const MapCoordinate& coordinate)
+{
+    if (id != m_pin) {
+        return;
+    }
+    if (state == DragStateStarting) {
+        removeCurrentCircle();
+    } else if (state == DragStateEnding) {
+        // The pin's point, not the corner of its picture, becomes the centre.
+        m_centre = coordinate;
+        setupFence();
+        reverseGeoCodeSearchWithCoordinate(coordinate);
+    }
+}
+
+void FenceEditorScreen::reverseGeoCodeSearchWithCoordinate(const MapCoordinate& coordinate)
+{
+    QPointer<FenceEditorScreen> self(this);
+    m_geocoder->reverseGeoCode(
+        coordinate, [self, coordinate](int error, const MapReverseGeocoder::Result& result) {
+            if (!self || error != MapReverseGeocoder::kNoError) {
+                return;
+            }
+            const QString name = result.province + result.city + result.district +
+                                 result.streetName + result.streetNumber;
+            // The service only names the spot: the fence stays where it was put, and the
+            // device's own position becomes the centre once it has a name.
+            self->showPlace(name, coordinate);
+            self->m_fenceName = name;
+            if (!self->hasCentre()) {
+                self->m_centre = coordinate;
+                self->setupFence();
+            }
+        });
+}
+
+void FenceEditorScreen::setFenceRadius(int metres)
+{
+    m_fenceRadius = metres;
+    if (m_map) {
+        setupFence();
+    }
+}
+
+void FenceEditorScreen::setupFence()
+{
+    if (!hasCentre()) {
+        return;
+    }
+    removeFenceInMap();
+    MapCircle circle;
+    circle.center = m_centre;
+    circle.radiusMetres = m_fenceRadius;
+    circle.fillColor = kFenceFill;
+    circle.strokeColor = kFenceStroke;
+    circle.lineWidth = 1.0;
+    m_circle = m_map->addOverlay(circle);
+    MapPointAnnotation pin;
+    pin.coordinate = m_centre;
+    pin.image = kPin;
+    pin.draggable = true;
+    m_pin = m_map->addAnnotation(pin);
+}
+
+void FenceEditorScreen::removeFenceInMap()
+{
+    removeCurrentCircle();
+    if (m_pin && m_map->annotation(m_pin)) {
+        m_map->removeAnnotation(m_pin);
+    }
+    m_pin = 0;
+}
+
+void FenceEditorScreen::removeCurrentCircle()
+{
+    if (m_circle && m_map->overlay(m_circle)) {
+        m_map->removeOverlay(m_circle);
+    }
+    m_circle = 0;
+}
+
+void FenceEditorScreen::fencePanelTaped(int kind, int status)
+{
+    if (kind == 1) {
+        QWidget* window = Application::sharedApplication().keyWindow();
+        m_radiuList = new FenceRadiusSheetView(window ? window : this);
+        m_radiuList->setObjectName(QStringLiteral("radiuList"));
+        if (m_fenceViewIsEdite) {
+            m_radiuList->setChoosedRadius(m_fenceRadius);
+        }
+        QPointer<FenceEditorScreen> self(this);
+        m_radiuList->passChoosedItemWithBlock([self](const QString& entry) {
+            if (self) {
+                self->setFenceRadius(int(entry.toFloat()));
+                self->m_fencePanelView->setRadiu(float(self->m_fenceRadius));
+            }
+        });
+        m_radiuList->showInView(window ? window : this);
+    } else if (kind == 0) {
+        m_isAlarm = status != 0;
+    }
+}
+
+void FenceEditorScreen::navBarButtonItemAction(QObject* sender)
+{
+    BaseScreen::navBarButtonItemAction(sender);
+    if (sender == rightBtnItem()) {
+        m_saveFlow->submit();
+    }
+}

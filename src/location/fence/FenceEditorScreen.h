@@ -1,0 +1,109 @@
+#pragma once
+// The geofence editor: places one fence of one terminal on the shared map (the user's own
+// position, a tap on the map or on a named place, or the dragged pin), names it after the
+// place, takes its radius from the list and its alarm switch, and saves it as a new fence or a
+// change of an existing one.
+#include "geo/MapCoordinate.h"
+#include "location/fence/FenceRadiusSheetView.h"
+#include "location/map/MapViewDelegate.h"
+#include "ui/BaseScreen.h"
+
+#include <QPointer>
+
+class SharedMapView;
+class OneShotPosition;
+
+class FenceSettingView;
+class MapReverseGeocoder;
+class WriteFlow;
+
+class FenceEditorScreen : public BaseScreen, public MapViewDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(QString IMEI READ IMEI WRITE setIMEI)
+    Q_PROPERTY(int fenceId READ fenceId WRITE setFenceId)
+    Q_PROPERTY(double fenceLatitude READ fenceLatitude WRITE setFenceLatitude)
+    Q_PROPERTY(double fenceLongitude READ fenceLongitude WRITE setFenceLongitude)
+    Q_PROPERTY(int fenceRadius READ fenceRadius WRITE setFenceRadius)
+    Q_PROPERTY(QString fenceName READ fenceName WRITE setFenceName)
+    Q_PROPERTY(bool isAlarm READ isAlarm WRITE setIsAlarm)
+public:
+    // A coordinate at this value means the centre is not chosen yet.
+    static constexpr double kUnset = 3.4028234663852886e38;
+
+    explicit FenceEditorScreen(QWidget* parent = nullptr);
+    ~FenceEditorScreen() override;
+
+    QString IMEI() const { return m_IMEI; }
+    void setIMEI(const QString& imei) { m_IMEI = imei; }
+    int fenceId() const { return m_fenceId; }
+    void setFenceId(int id) { m_fenceId = id; }
+    double fenceLatitude() const { return m_centre.latitude; }
+    void setFenceLatitude(double latitude) { m_centre.latitude = latitude; }
+    double fenceLongitude() const { return m_centre.longitude; }
+    void setFenceLongitude(double longitude) { m_centre.longitude = longitude; }
+    MapCoordinate fenceCoordinate() const { return m_centre; }
+    void setFenceCoordinate(const MapCoordinate& centre) { m_centre = centre; }
+    int fenceRadius() const { return m_fenceRadius; }
+    // Redraws the fence with the new radius.
+    void setFenceRadius(int metres);
+    QString fenceName() const { return m_fenceName; }
+    void setFenceName(const QString& name) { m_fenceName = name; }
+    bool isAlarm() const { return m_isAlarm; }
+    void setIsAlarm(bool on) { m_isAlarm = on; }
+
+    bool isEditing() const { return m_fenceViewIsEdite; }
+    bool hasCentre() const;
+    FenceSettingView* fencePanelView() const { return m_fencePanelView; }
+    FenceRadiusSheetView* radiuList() const { return m_radiuList; }
+    WriteFlow* saveFlow() const { return m_saveFlow; }
+    MapReverseGeocoder* geocoder() const { return m_geocoder; }
+    int circleId() const { return m_circle; }
+    int pinId() const { return m_pin; }
+
+    void fencePanelTaped(int kind, int status);
+    void navBarButtonItemAction(QObject* sender) override;
+    // The first position of the device after the screen appeared.
+    void didUpdateUserLocation(const MapCoordinate& location);
+
+    // The map's reports while this screen shows it.
+    void mapViewOnClickedBlank(SharedMapView* map, const MapCoordinate& coordinate) override;
+    void mapViewOnClickedPlace(SharedMapView* map, const QString& name,
+                               const MapCoordinate& coordinate) override;
+    void mapViewAnnotationDragStateChanged(SharedMapView* map, int id, DragState state,
+                                           const MapCoordinate& coordinate) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setupMapView();
+    void setupPanelView();
+    void editeFenceData();
+    void setupFence();
+    void removeFenceInMap();
+    void removeCurrentCircle();
+    void reverseGeoCodeSearchWithCoordinate(const MapCoordinate& coordinate);
+    void showPlace(const QString& name, const MapCoordinate& coordinate);
+
+    QString m_IMEI;
+    int m_fenceId = 0;
+    MapCoordinate m_centre{kUnset, kUnset};
+    int m_fenceRadius = 0;
+    QString m_fenceName;
+    bool m_isAlarm = false;
+    bool m_fenceViewIsEdite = false;
+
+    SharedMapView* m_map = nullptr;
+    QWidget* m_mapWidget = nullptr;
+    MapReverseGeocoder* m_geocoder = nullptr;
+    OneShotPosition* m_location = nullptr;
+    FenceSettingView* m_fencePanelView = nullptr;
+    QPointer<FenceRadiusSheetView> m_radiuList;
+    WriteFlow* m_saveFlow = nullptr;
+    int m_circle = 0;
+    int m_pin = 0;
+};

@@ -1,0 +1,110 @@
+#include "location/screen/MapPupilSearchScreen.h"
+
+#include "location/net/MapLocationRequests.h"
+#include "location/screen/MapLocationUserCell.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneDialer.h"
+#include "ui/ListScreenKit.h"
+#include "uicore/AlertPresenter.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+
+MapPupilSearchScreen::MapPupilSearchScreen(QWidget* parent) : BaseScreen(parent)
+{
+    setObjectName(QStringLiteral("MapSearchViewController"));
+    setTitle(QStringLiteral("学生搜索"));
+}
+
+void MapPupilSearchScreen::viewDidLoad()
+{
+    BaseScreen::viewDidLoad();
+    auto* host = new QWidget(this);
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_searchBar = new QLineEdit(this);
+    m_searchBar->setObjectName(QStringLiteral("searchBar"));
+    m_searchBar->setPlaceholderText(QStringLiteral("请输入学生姓名"));
+    m_searchBar->setClearButtonEnabled(true);
+    m_searchBar->setMinimumHeight(40);
+    outer->addWidget(m_searchBar, 0, 0);
+    outer->addWidget(host, 1, 0);
+    outer->setRowStretch(1, 1);
+    m_kit = new ListScreenKit(host, this, this, QStringLiteral("listTV"));
+    MapLocationUserCell::registerCells(m_kit->tableView());
+    connect(m_searchBar, &QLineEdit::returnPressed, this, [this] {
+        loadChildrenCurrentPositionWithChildName(m_searchBar->text());
+        endEditing(true);
+    });
+}
+
+void MapPupilSearchScreen::loadChildrenCurrentPositionWithChildName(const QString& name)
+{
+    MapLocationRequests::searchStudents(
+        this, name, [this](const Result<QList<ChildrenModelPtr>>& r) {
+            if (!r.value) {
+                return;
+            }
+            m_datas = *r.value;
+            if (m_datas.isEmpty()) {
+                AlertPresenter::shareInstance().showMessage(QStringLiteral("没有搜索到该学生！"),
+                                                            QStringLiteral("确定"));
+            }
+            reloadList();
+        });
+}
+
+void MapPupilSearchScreen::reloadList()
+{
+    m_expandRow = -1;
+    m_datas.removeAll(nullptr);
+    m_kit->reloadData();
+}
+
+int MapPupilSearchScreen::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    return indexPath.row == m_expandRow ? MapLocationUserCell::kFunctionHeight
+                                        : MapLocationUserCell::kInfoHeight;
+}
+
+TableViewCell* MapPupilSearchScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    return MapLocationUserCell::cellFor(tableView, m_datas, indexPath.row, m_expandRow,
+                                        [this](int code, const ChildrenModelPtr& model) {
+                                            functionBtnActionWithType(code, model);
+                                        });
+}
+
+void MapPupilSearchScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    tableViewWithIndexPath(indexPath.row);
+}
+
+void MapPupilSearchScreen::tableViewWithIndexPath(int row)
+{
+    m_expandRow = MapLocationUserCell::toggleFunctionRow(m_datas, m_expandRow, row);
+    m_kit->tableView()->reloadData();
+    if (m_expandRow >= 0) {
+        m_kit->tableView()->scrollToRow({0, m_expandRow}, TableView::ScrollPosition::None, true);
+    }
+}
+
+void MapPupilSearchScreen::functionBtnActionWithType(int type, const ChildrenModelPtr& model)
+{
+    reloadList();
+    if (!model) {
+        return;
+    }
+    if (type == 1) {
+        if (!model->telphoneText.isEmpty()) {
+            PhoneDialer::dial(model->telphoneText, window());
+        }
+    } else if (type == 2 && m_block) {
+        const SearchResultBlock block = m_block;
+        if (NavigationController* nav = navigationController()) {
+            nav->popViewController(true);
+        }
+        block(2, model);
+    }
+}

@@ -1,0 +1,121 @@
+#include "location/screen/MapToolbarView.h"
+
+#include "location/LocationLog.h"
+#include "platform/Button.h"
+
+#include <QPainter>
+
+namespace
+{
+QPixmap expandPicture()
+{
+    QPixmap pixmap(50, 50);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.setPen(QPen(QColor(35, 185, 204), 2));
+    p.drawEllipse(QRectF(5, 5, 40, 40));
+    p.setPen(QPen(QColor(35, 185, 204), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(25, 15), QPointF(25, 35));
+    p.drawLine(QPointF(15, 25), QPointF(35, 25));
+    return pixmap;
+}
+} // namespace
+
+MapToolbarView::MapToolbarView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CustomToolbar"));
+}
+
+void MapToolbarView::setItems(const QList<Button*>& items)
+{
+    // Buttons of an earlier call are replaced, not stacked under the new ones.
+    for (Button* old : std::as_const(m_items)) {
+        if (!items.contains(old)) {
+            delete old;
+        }
+    }
+    delete m_expandBtn;
+    m_items = items;
+
+    const int n = int(items.size());
+    const int rows = n <= 4 ? 1 : n / 5 + 1;
+    m_maxHeight = rows == 1 ? 70 : 130;
+    const double unit = (width() - 25) / 5.0;
+    const int columns = n < 5 ? n : 5;
+    int next = 0;
+    for (int row = 0; row < rows && next < n; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int slot = row * 5 + column;
+            if (n > 4 && slot == 2) {
+                auto* expand = new Button(this);
+                expand->setProperty("tag", kExpandTag);
+                expand->setObjectName(QStringLiteral("toolbarExpand"));
+                expand->setBackgroundImage(expandPicture());
+                expand->setGeometry(int((width() - 50) * 0.5), 5, 50, 50);
+                connect(expand, &QAbstractButton::clicked, this,
+                        [this, expand] { buttonAction(expand); });
+                expand->show();
+                m_expandBtn = expand;
+                continue;
+            }
+            if (next >= n) {
+                break;
+            }
+            Button* button = items.at(next++);
+            button->setParent(this);
+            button->setGeometry(int((unit + 5) * column + 5), int(unit * row + 8),
+                                int(unit * 0.8633), int(std::min(unit, 52.0)));
+            disconnect(button, &QAbstractButton::clicked, this, nullptr);
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, button] { buttonAction(button); });
+            button->show();
+        }
+    }
+    resize(width(), kCollapsedHeight);
+    update();
+}
+
+void MapToolbarView::buttonAction(Button* button)
+{
+    const int tag = button->property("tag").toInt();
+    LPLOG(lcLocation) << "button tap:" << tag;
+    if (tag == kExpandTag) {
+        button->setSelected(!button->isSelected());
+        expandToolBar(button->isSelected());
+        if (m_block) {
+            m_block(false, button);
+        }
+        return;
+    }
+    if (m_block) {
+        m_block(true, button);
+    }
+}
+
+bool MapToolbarView::isExpanded() const
+{
+    return m_expandBtn && m_expandBtn->isSelected();
+}
+
+void MapToolbarView::expandToolBar(bool expand)
+{
+    const int d = m_maxHeight - kCollapsedHeight;
+    QRect frame = geometry();
+    const bool grown = height() > kCollapsedHeight;
+    if (expand && !grown) {
+        frame.setTop(frame.top() - d);
+    } else if (!expand && grown) {
+        frame.setTop(frame.top() + d);
+    }
+    setGeometry(frame);
+}
+
+void MapToolbarView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(35, 185, 204));
+    p.setPen(QColor(255, 255, 255, 80));
+    p.drawLine(0, 0, width(), 0);
+}

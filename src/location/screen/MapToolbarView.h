@@ -1,0 +1,44 @@
+#pragma once
+// The button bar at the bottom of the map screens: the screen's buttons in rows of five over a
+// band, an expand button (tag 99) in the middle of the first row once there are more than
+// four, growing upwards to show the further rows; every tap goes to one block with the
+// button.
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class Button;
+
+class MapToolbarView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kExpandTag = 99;
+    static constexpr int kCollapsedHeight = 60;
+
+    using ActionBlock = std::function<void(bool isItem, Button* button)>;
+
+    explicit MapToolbarView(QWidget* parent = nullptr);
+
+    // Replaces the buttons (those of an earlier call go) and lays them out.
+    void setItems(const QList<Button*>& items);
+    QList<Button*> items() const { return m_items; }
+    void buttonActionWithBlock(ActionBlock block) { m_block = std::move(block); }
+    void expandToolBar(bool expand);
+    bool isExpanded() const;
+    Button* expandButton() const { return m_expandBtn; }
+    int toolbarMaxHeight() const { return m_maxHeight; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buttonAction(Button* button);
+
+    QList<Button*> m_items;
+    QPointer<Button> m_expandBtn;
+    ActionBlock m_block;
+    int m_maxHeight = 70;
+};

@@ -1,0 +1,720 @@
+#include "messages/ChatScreen.h"
+
+#include "common/Tools.h"
+#include "messages/InternalMessageLog.h"
+#include "messages/InternalMessageRequests.h"
+#include "messages/MessageCell.h"
+#include "messages/MessageUrl.h"
+#include "messages/VoicePlayer.h"
+#include "net/Connector.h"
+#include "net/RequestPresenter.h"
+#include "platform/Button.h"
+#include "platform/CameraPicker.h"
+#include "platform/RefreshControl.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/UserBaseInfo.h"
+#include "session/UserIdentity.h"
+#include "ui/AlbumChoice.h"
+#include "ui/CopyButton.h"
+#include "ui/PhotoBrowser.h"
+#include "ui/Theme.h"
+#include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
+#include "write/PictureUpload.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QSet>
+#include <QTextDocument>
+
+static_assert(std::is_nothrow_move_constructible_v<MessageFrame>,
+              "rows are moved, not copied, when the list grows");
+
+namespace
+{
+
+const QString kSendFailed = QStringLiteral("发送失败");
+const QString kMessageGone = QStringLiteral("该消息不存在或已被删除");
+
+// A page of the service as timeline rows, in its order: the first message of the page and each
+// one of another minute than the message before it show a time row.
+std::vector<ChatTimeline::Stored> storedRows(QList<MessageDetailModel> page)
+{
+    std::vector<ChatTimeline::Stored> rows;
+    rows.reserve(size_t(page.size()));
+    QString previous;
+    for (int i = 0; i < page.size(); ++i) {
+        MessageDetailModel& m = page[i];
+        const QString minute = m.compareTime();
+        m.showTime = i == 0 || minute != previous;
+        previous = minute;
+        ChatTimeline::Stored row;
+        // The service names a message by its two ids together.
+        row.id = QStringLiteral("%1:%2").arg(m.send_id).arg(m.get_id);
+        row.frame.setMessageDetail(m);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+qint64 identityNumber(const QVariant& value)
+{
+    return value.isValid() ? value.toLongLong() : 0;
+}
+
+// The browser's pictures: every picture row of the chat, thumbnail and full picture.
+class ChatPhotoSource : public PhotoBrowserDataSource
+{
+public:
+    QList<QUrl> thumbs;
+    QList<QUrl> fulls;
+    int numberOfPhotosInPhotoBrowser(PhotoBrowser*) override { return int(fulls.size()); }
+    std::optional<PhotoBrowserPhoto> photoAtIndex(PhotoBrowser*, int index) override
+    {
+        if (index < 0 || index >= fulls.size()) {
+            return std::nullopt;
+        }
+        return PhotoBrowserPhoto::photoWithURL(fulls.at(index));
+    }
+    std::optional<PhotoBrowserPhoto> thumbPhotoAtIndex(PhotoBrowser*, int index) override
+    {
+        if (index < 0 || index >= thumbs.size()) {
+            return std::nullopt;
+        }
+        return PhotoBrowserPhoto::photoWithURL(thumbs.at(index));
+    }
+};
+
+} // namespace
+
+ChatScreen::ChatScreen(QWidget* parent) : BaseScreen(parent)
+{
+    setObjectName(kIdentifier);
+}
+
+ChatScreen::~ChatScreen() = default;
+
+void ChatScreen::viewDidLoad()
+{
+    BaseScreen::viewDidLoad();
+    m_isFirstRequest = true;
+    const QVariant pushed = userinfo().value(QStringLiteral("original_id"));
+    m_outbox = new ChatOutbox(m_timeline, this);
+    setupViews();
+    connect(m_outbox, &ChatOutbox::rowChanged, this, [this](int row) {
+        m_tableView->reloadRows({IndexPath{0, row}});
+    });
+    connect(m_outbox, &ChatOutbox::finished, this,
+            [this](quint64 localId, const WriteResult& result) { sendFinished(localId, result); });
+    m_timeline.clear();
+    m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
+    if (pushed.isValid() && m_chatType == 0) {
+        openFromPush(pushed);
+    }
+}
+
+void ChatScreen::openFromPush(const QVariant& messageId)
+{
+    InternalMessageRequests::getMEssageDetailWithMessageID(
+        this, messageId, [this](const Result<MessageDetailModel>& result) {
+            if (result.value) {
+                // The pushed message was sent by the other side: the conversation is its
+                // mirror image.
+                const MessageDetailModel& m = *result.value;
+                m_conversation.to_uid_name = m.to_name;
+                m_conversation.uid_send = m.uid_get;
+                m_conversation.uid_get = m.uid_send;
+                m_conversation.uid_child_get = m.uid_child_send.toLongLong();
+                m_conversation.uid_child_send = m.uid_child_get.toLongLong();
+                m_conversation.get_type = m.send_type;
+                m_conversation.send_type = m.get_type;
+                m_conversation.gen_id = m.send_gen_id.value_or(0);
+                setTitle(m.to_name);
+            } else if (!result.error) {
+                // The service answered without the message: there is no conversation to page.
+                RequestPresenter::current()->showMessage(kMessageGone, QStringLiteral("确定"));
+                return;
+            }
+            m_tableView->refreshHeader()->beginRefreshing();
+        });
+}
+
+void ChatScreen::setupViews()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(243, 243, 243));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName("tableView");
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setAllowsSelection(false);
+    m_tableView->viewport()->setAutoFillBackground(false);
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_tableView->registerCell(MessageCell::kReuseIdentifier, [this] {
+        auto* cell = new MessageCell;
+        cell->setDelegate(this);
+        return cell;
+    });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+
+    m_functionToolBar = new QWidget(this);
+    m_functionToolBar->setObjectName("functionToolBar");
+    m_functionToolBar->setAutoFillBackground(true);
+    auto* album = new Button(m_functionToolBar);
+    album->setObjectName("albumBtn");
+    album->setTitle(QStringLiteral("相册"));
+    album->setTitleColor(Theme::kTextPrimary);
+    album->setGeometry(20, 10, 60, 60);
+    connect(album, &QAbstractButton::clicked, this, [this] { getImageFromAlbum(); });
+    auto* camera = new Button(m_functionToolBar);
+    camera->setObjectName("cameraBtn");
+    camera->setTitle(QStringLiteral("拍照"));
+    camera->setTitleColor(Theme::kTextPrimary);
+    camera->setGeometry(100, 10, 60, 60);
+    connect(camera, &QAbstractButton::clicked, this, [this] { getImageFromCamera(); });
+
+    m_bottomToolBar = new QWidget(this);
+    m_bottomToolBar->setObjectName("bottomToolBar");
+    m_bottomToolBar->setAutoFillBackground(true);
+    QPalette barPal = m_bottomToolBar->palette();
+    barPal.setColor(QPalette::Window, Theme::kBackground);
+    m_bottomToolBar->setPalette(barPal);
+    m_functionToolBar->setPalette(barPal);
+
+    m_plusBtn = new Button(m_bottomToolBar);
+    m_plusBtn->setObjectName("plusBtn");
+    m_plusBtn->setTitle(QStringLiteral("+"));
+    m_plusBtn->setTitleColor(Theme::kTextSecondary);
+    connect(m_plusBtn, &QAbstractButton::clicked, this, [this] { sendImageBtnClicked(); });
+
+    m_inputTextView = new QPlainTextEdit(m_bottomToolBar);
+    m_inputTextView->setObjectName("inputTextView");
+    m_inputTextView->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 0.5px solid lightgray; border-radius: 2px;"
+                       " background: white; }"));
+    m_inputTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_inputTextView, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
+
+    m_sendBtn = new Button(m_bottomToolBar);
+    m_sendBtn->setObjectName("sendBtn");
+    m_sendBtn->setTitle(QStringLiteral("发送"));
+    m_sendBtn->setTitleColor(Theme::kBrand);
+    connect(m_sendBtn, &QAbstractButton::clicked, this, [this] { sendBtnClicked(); });
+
+    m_voicePlayer = new VoicePlayer(this);
+
+    if (m_chatType == 1) {
+        setTitle(groupTitle(m_parents, m_teachers));
+        // A shortened title keeps its count of people.
+        const qsizetype people = m_parents.size() + m_teachers.size();
+        navigationItem()->setTitleKeptEnd(
+            people >= 3 ? int(QStringLiteral("等%1人").arg(people).size()) : 0);
+    } else {
+        setTitle(m_conversation.to_uid_name);
+        m_tableView->setRefreshHeader(RefreshControl::header([this] { loadMore(); }));
+        auto* footer = RefreshControl::footer([this] { refresh(); });
+        m_tableView->setRefreshFooter(footer);
+        footer->setVisible(false);
+        if (!userinfo().value(QStringLiteral("original_id")).isValid()) {
+            m_tableView->refreshHeader()->beginRefreshing();
+        }
+    }
+
+    // Only a real on-screen keyboard lifts the bars; the desktop's stand-in for one does not,
+    // so clicking into the input moves nothing.
+    connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this,
+            [this] { layoutBars(); });
+    connect(m_tableView, &TableView::didScroll, this, [this] {
+        // Dragging the table puts the keyboard and the function bar away.
+        if (m_functionShown && m_tableView->underMouse()) {
+            endEditing();
+            m_plusBtn->setSelected(false);
+            setFunctionBarShown(false);
+        }
+    });
+    layoutBars();
+}
+
+void ChatScreen::resizeEvent(QResizeEvent* event)
+{
+    BaseScreen::resizeEvent(event);
+    layoutBars();
+}
+
+void ChatScreen::layoutBars()
+{
+    if (!m_tableView) {
+        return;
+    }
+    const int w = width();
+    const int lift = (m_functionShown ? kFunctionBarHeight : 0) + keyboardHeight();
+    const int barTop = height() - m_barHeight - lift;
+    m_bottomToolBar->setGeometry(0, barTop, w, m_barHeight);
+    m_functionToolBar->setGeometry(0, barTop + m_barHeight, w, kFunctionBarHeight);
+    m_tableView->setGeometry(0, 0, w, std::max(0, barTop));
+    // The buttons keep to the bar's bottom line, so a growing input does not move them away
+    // from the pointer.
+    const int buttonTop = m_barHeight - 35;
+    m_plusBtn->setGeometry(5, buttonTop, 30, 30);
+    m_inputTextView->setGeometry(40, 3, std::max(0, w - 40 - 60), m_barHeight - 6);
+    m_sendBtn->setGeometry(w - 55, buttonTop, 50, 30);
+}
+
+int ChatScreen::keyboardHeight() const
+{
+    if (!m_inputTextView || !m_inputTextView->hasFocus()) {
+        return 0;
+    }
+    return int(QGuiApplication::inputMethod()->keyboardRectangle().height());
+}
+
+QString ChatScreen::groupTitle(const QVariantList& parents, const QVariantList& teachers)
+{
+    QStringList names;
+    for (const QVariant& p : parents) {
+        names << p.toMap().value("genearch_name").toString();
+    }
+    for (const QVariant& t : teachers) {
+        names << t.toMap().value("real_name").toString();
+    }
+    const qsizetype total = names.size();
+    QString title;
+    for (const QString& name : names.mid(0, 3)) {
+        title += name + QStringLiteral("、");
+    }
+    title.chop(title.isEmpty() ? 0 : 1);
+    if (total >= 3) {
+        title += QStringLiteral("等%1人").arg(total);
+    }
+    return title;
+}
+
+QVariantList ChatScreen::distinct(const QVariantList& contacts, const char* idKey)
+{
+    QVariantList kept;
+    QSet<QString> seen;
+    for (const QVariant& contact : contacts) {
+        const QString id = contact.toMap().value(QLatin1String(idKey)).toString();
+        if (!id.isEmpty() && seen.contains(id)) {
+            continue;
+        }
+        seen.insert(id);
+        kept.append(contact);
+    }
+    return kept;
+}
+
+ConversationPageParamModel ChatScreen::pageParam() const
+{
+    ConversationPageParamModel p;
+    p.pageindex = 0;
+    if (const auto identity = BaseUser::shareInstance().userIdentity()) {
+        p.school_id = identityNumber(identity->school_id());
+    }
+    p.toname = m_conversation.to_uid_name;
+    // The service reads the pair from the other side's point of view.
+    p.uid_get = m_conversation.uid_send;
+    p.uid_send = m_conversation.uid_get;
+    p.uid_child_get = m_conversation.uid_child_send;
+    p.uid_child_send = m_conversation.uid_child_get;
+    p.get_type = m_conversation.send_type;
+    p.send_type = m_conversation.get_type;
+    return p;
+}
+
+void ChatScreen::loadMore()
+{
+    ConversationPageParamModel p = pageParam();
+    p.pagesize = kOlderPageSize;
+    p.isforward = 1;
+    p.begintime = m_lastTimeStr;
+    InternalMessageRequests::getMessageDetailWithParam(
+        this, p, [this](const Result<ConversationPageModel>& result) {
+            m_tableView->refreshHeader()->endRefreshing();
+            if (!result.value || result.value->messageGetDetialEntityResult.isEmpty()) {
+                return;
+            }
+            const QList<MessageDetailModel>& page = result.value->messageGetDetialEntityResult;
+            const bool first = m_isFirstRequest;
+            // The page bound is inclusive on the service's side: the row it was taken from
+            // comes again, and the timeline drops it.
+            m_timeline.prependOlder(storedRows(page));
+            m_isFirstRequest = false;
+            m_lastTimeStr = MessageDetailModel(page.first()).getRealSendTime();
+            m_tableView->reloadData();
+            if (!m_timeline.isEmpty()) {
+                const int target = first ? m_timeline.size() - 1 : 0;
+                m_tableView->scrollToRow(IndexPath{0, target}, TableView::ScrollPosition::Bottom,
+                                         true);
+            }
+        });
+}
+
+void ChatScreen::refresh()
+{
+    ConversationPageParamModel p = pageParam();
+    p.pagesize = kNewerPageSize;
+    p.isforward = 0;
+    const int last = m_timeline.lastStoredRow();
+    MessageDetailModel* lastMessage =
+        last >= 0 ? m_timeline.frame(last).mutableMessageDetail() : nullptr;
+    if (lastMessage) {
+        p.begintime = lastMessage->getRealSendTime();
+    } else {
+        // On the 24-hour clock; from when the send began, so that the message just sent is
+        // newer than the bound.
+        const QDateTime from =
+            m_lastSendStarted.isValid() ? m_lastSendStarted : QDateTime::currentDateTime();
+        p.begintime = from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    InternalMessageRequests::getMessageDetailWithParam(
+        this, p, [this](const Result<ConversationPageModel>& result) {
+            if (RefreshControl* footer = m_tableView->refreshFooter()) {
+                footer->endRefreshing();
+            }
+            if (!result.value || result.value->messageGetDetialEntityResult.isEmpty()) {
+                return;
+            }
+            // New rows go after the stored ones, before messages still on their way.
+            m_timeline.mergeNewer(storedRows(result.value->messageGetDetialEntityResult));
+            reloadAndScrollToBottom(true);
+        });
+}
+
+void ChatScreen::reloadAndScrollToBottom(bool animated)
+{
+    m_tableView->reloadData();
+    if (!m_timeline.isEmpty()) {
+        m_tableView->scrollToRow(IndexPath{0, m_timeline.size() - 1},
+                                 TableView::ScrollPosition::Bottom, animated);
+    }
+}
+
+void ChatScreen::textChanged()
+{
+    // Measured from the text: the editor lays its document out only later.
+    const QFontMetrics metrics(m_inputTextView->font());
+    const int margin = int(m_inputTextView->document()->documentMargin() * 2) + 8;
+    const QString text = m_inputTextView->toPlainText();
+    const int width = std::max(1, m_inputTextView->viewport()->width() - margin);
+    const int textHeight =
+        text.isEmpty()
+            ? metrics.lineSpacing()
+            : metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWrapAnywhere, text).height();
+    const int contentHeight = textHeight + margin;
+    if (contentHeight > 100) {
+        return;
+    }
+    m_barHeight = contentHeight < 40 ? contentHeight + 10 : contentHeight;
+    m_barHeight = std::max(m_barHeight, int(kInputBarHeight));
+    layoutBars();
+    if (!m_timeline.isEmpty()) {
+        m_tableView->scrollToRow(IndexPath{0, m_timeline.size() - 1},
+                                 TableView::ScrollPosition::Bottom, false);
+    }
+}
+
+void ChatScreen::sendBtnClicked()
+{
+    const QString text = m_inputTextView->toPlainText();
+    if (text.simplified().remove(QLatin1Char(' ')).isEmpty()) {
+        return;
+    }
+    sendMessage(text, QString(), QString());
+}
+
+SendMessageParamModel ChatScreen::singleParam(const QString& text, const QString& picture) const
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const bool isText = picture.isNull();
+    SendMessageParamModel p;
+    p.uid = m_conversation.uid_send;
+    p.school_id = identity ? identityNumber(identity->school_id()) : 0;
+    p.tempMessageID = 1;
+    p.sender_type = m_conversation.send_type;
+    p.sender_child_id = m_conversation.uid_child_send;
+    p.mes = 0;
+    p.context = isText ? text : QStringLiteral("");
+    p.picurls = isText ? QStringLiteral("") : picture;
+    switch (m_conversation.get_type) {
+    case 0:
+        p.uids_teacher = QString::number(m_conversation.uid_get);
+        break;
+    case 2:
+        p.uids_student = QString::number(m_conversation.uid_get);
+        break;
+    case 1:
+        p.uids_genearch = QString::number(m_conversation.gen_id);
+        p.receiver_child_id = m_conversation.uid_child_get;
+        if (isText) {
+            p.gen_id = m_conversation.gen_id;
+            p.sender_child_id = identity ? identityNumber(identity->uid_child()) : 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+SendMessageParamModel ChatScreen::groupParam(const QString& text, const QString& picture) const
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    const bool isText = picture.isNull();
+    SendMessageParamModel p;
+    p.uid = identity ? identity->uid().toLongLong() : 0;
+    p.school_id = identity ? identityNumber(identity->school_id()) : 0;
+    p.tempMessageID = 1;
+    p.sender_type = identity ? identityNumber(identity->user_type()) : 0;
+    p.sender_child_id = identity ? identityNumber(identity->uid_child()) : 0;
+    p.mes = 0;
+    p.context = isText ? text : QStringLiteral("");
+    p.picurls = isText ? QStringLiteral("") : picture;
+    QStringList parents;
+    for (const QVariant& parent : m_parents) {
+        parents << parent.toMap().value("gen_id").toString();
+    }
+    QStringList teachers;
+    for (const QVariant& teacher : m_teachers) {
+        teachers << teacher.toMap().value("uid").toString();
+    }
+    p.uids_genearch = SendMessageParamModel::joinedIds(parents);
+    p.uids_teacher = SendMessageParamModel::joinedIds(teachers);
+    if (isText) {
+        p.receiver_child_id = 0;
+    } else {
+        p.receiver_child_id.reset();
+    }
+    return p;
+}
+
+void ChatScreen::sendMessage(const QString& text, const QString& picture,
+                             const QString& localPicture)
+{
+    MessageDetailModel m;
+    m.context = picture.isNull() ? text : QString();
+    if (!picture.isNull()) {
+        m.setPicurls(localPicture.isEmpty() ? picture : localPicture);
+    }
+    if (const auto info = BaseUser::shareInstance().baseInfo()) {
+        m.img = info->img();
+        m.img_thumbnail = info->img_thumbnail();
+    }
+    m.setSendtime(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    MessageFrame frame;
+    frame.setMessageDetail(m);
+    const SendMessageParamModel param =
+        m_chatType == 1 ? groupParam(text, picture) : singleParam(text, picture);
+    m_outbox->post(std::move(frame), [this, param](QObject* owner, WriteBlock done) {
+        // The newer page of an empty conversation starts from here.
+        m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1);
+        InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done));
+    });
+    reloadAndScrollToBottom(true);
+}
+
+void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
+{
+    const int row = m_timeline.rowOfLocal(localId);
+    if (row < 0) {
+        return;
+    }
+    const MessageDetailModel* message = m_timeline.frame(row).mutableMessageDetail();
+    const bool isText = message && !message->isPicture();
+    if (result.outcome != WriteOutcome::Done) {
+        if (isText || m_chatType == 1) {
+            AlertPresenter::shareInstance().showMessage(kSendFailed);
+        }
+        // The send may have been stored even without an answer.
+        if (m_chatType == 0) {
+            loadNewerPage();
+        }
+        return;
+    }
+    // The draft goes only once the service has its text, and only if it is still that text.
+    if (isText && m_inputTextView->toPlainText() == message->context) {
+        m_inputTextView->clear();
+        m_barHeight = kInputBarHeight;
+        layoutBars();
+    }
+    if (m_chatType == 1) {
+        // A group send has no conversation to reload: its row stays, now sent.
+        m_timeline.keepLocal(localId);
+        m_tableView->reloadData();
+        return;
+    }
+    // The service's copy replaces the row.
+    m_timeline.removeLocal(localId);
+    m_tableView->reloadData();
+    loadNewerPage();
+}
+
+void ChatScreen::loadNewerPage()
+{
+    if (RefreshControl* footer = m_tableView->refreshFooter()) {
+        footer->setVisible(true);
+        footer->beginRefreshing();
+        footer->setVisible(false);
+    }
+}
+
+void ChatScreen::sendImageBtnClicked()
+{
+    m_plusBtn->setSelected(!m_plusBtn->isSelected());
+    setFunctionBarShown(m_plusBtn->isSelected());
+}
+
+void ChatScreen::setFunctionBarShown(bool shown)
+{
+    m_functionShown = shown;
+    layoutBars();
+}
+
+void ChatScreen::getImageFromAlbum()
+{
+    QPointer<ChatScreen> self(this);
+    AlbumChoice::pickOne(this, kImageLimitMB, [self](const Asset& asset) {
+        if (self) {
+            self->didPickImage(asset.url, asset.fullImage());
+        }
+    });
+}
+
+void ChatScreen::getImageFromCamera()
+{
+    // Without a camera there is nothing to take a picture with; the album is the other button.
+    if (!CameraPicker::hasCamera()) {
+        LPLOG(lcInternalMessage) << "没有摄像头";
+        return;
+    }
+    QPointer<ChatScreen> self(this);
+    CameraPicker::pickImage(this, [self](std::optional<QImage> image) {
+        if (self && image && !image->isNull()) {
+            self->didPickImage(QUrl(), *image);
+        }
+    });
+}
+
+void ChatScreen::didPickImage(const QUrl& albumUrl, const QImage& image)
+{
+    ProgressOverlay::start(QString());
+    m_mutipleChatImgUrl = albumUrl;
+    QPointer<ChatScreen> self(this);
+    auto accepted = [self, image] {
+        ProgressOverlay::stop();
+        if (!self) {
+            return;
+        }
+        self->m_plusBtn->setSelected(false);
+        self->setFunctionBarShown(false);
+        self->reloadAndScrollToBottom(true);
+        self->uploadPicture(image);
+    };
+    if (!albumUrl.isLocalFile()) {
+        // A camera picture has no album entry; it is sent as a compressed JPEG anyway.
+        accepted();
+        return;
+    }
+    Tools::checkImageIsLegalWithImageURL(albumUrl, kImageLimitMB, accepted, [] {
+        ProgressOverlay::stop();
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("只能发送6M以下图片"));
+    });
+}
+
+void ChatScreen::uploadPicture(const QImage& image)
+{
+    QPointer<ChatScreen> self(this);
+    PictureUpload::uploadToService(image, [self](const QString& stored) {
+        if (!self) {
+            return;
+        }
+        if (stored.isEmpty()) {
+            AlertPresenter::shareInstance().showMessage(QStringLiteral("图片发送失败"));
+            return;
+        }
+        const QString url = stored.section(QLatin1Char(';'), 0, 0);
+        // The typed draft stays in the input; the address goes straight to the send.
+        const QString local = self->m_mutipleChatImgUrl.isLocalFile()
+                                  ? self->m_mutipleChatImgUrl.toString()
+                                  : QString();
+        self->sendMessage(QString(), url, local);
+    });
+}
+
+int ChatScreen::numberOfRows(TableView*, int)
+{
+    return m_timeline.size();
+}
+
+TableViewCell* ChatScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell =
+        static_cast<MessageCell*>(tableView->dequeueReusableCell(MessageCell::kReuseIdentifier));
+    cell->setMessageFrame(m_timeline.frame(indexPath.row));
+    return cell;
+}
+
+int ChatScreen::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    return int(std::ceil(m_timeline.frame(indexPath.row).cellHeight()));
+}
+
+void ChatScreen::messageCellContentBtnClicked(MessageCell* cell, CopyButton*)
+{
+    if (cell->type() == MessageCell::Voice && cell->messageFrame().voiceModel()) {
+        const TerminalVoiceMessageModel& voice = *cell->messageFrame().voiceModel();
+        QPointer<MessageCell> guard(cell);
+        m_voicePlayer->play(voice.url, voice.imei, [guard] {
+            if (guard) {
+                guard->stopAnimation();
+            }
+        });
+        return;
+    }
+    if (cell->type() != MessageCell::Picture || !cell->messageFrame().messageDetail()) {
+        return;
+    }
+    auto* source = new ChatPhotoSource;
+    const QString tapped = *cell->messageFrame().messageDetail()->picurls();
+    int start = 0;
+    for (const MessageFrame& frame : m_timeline.frames()) {
+        const auto& m = frame.messageDetail();
+        if (!m || !m->isPicture()) {
+            continue;
+        }
+        const QString thumb = QString(*m->picurls()).remove(QLatin1Char(','));
+        if (thumb + QLatin1Char(',') == tapped || thumb == tapped) {
+            start = int(source->fulls.size());
+        }
+        source->thumbs << MessageUrl::resolve(thumb);
+        source->fulls << MessageUrl::resolve(QString(thumb).remove(QStringLiteral("thumbnail_")));
+    }
+    // The source lives as long as the browser, which may ask it again.
+    PhotoBrowser* browser = PhotoBrowser::pushPhotoBrowser(source, start);
+    if (!browser) {
+        delete source;
+        return;
+    }
+    connect(browser, &QObject::destroyed, [source] { delete source; });
+}
+
+void ChatScreen::messageCellStatusBtnClick(MessageCell* cell, int status)
+{
+    if (status != 2) {
+        return;
+    }
+    const auto row = m_tableView->indexPathForCell(cell);
+    if (row) {
+        // That row only; the others keep their marks until tapped.
+        m_outbox->resend(m_timeline.localIdOfRow(row->row));
+    }
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The chat: one conversation paged from the service (older pages by pulling down, the newer
+// page after each send), or a group send to chosen contacts that shows only what it sent.
+// Texts and pictures are sent with 12/5 through the outgoing queue: a message being sent shows
+// a spinner, a failed one the failed mark, which the user taps to send it again. The rows and
+// the queue are windowless (ChatTimeline, ChatOutbox); this screen pages, lays out and draws.
+#include "messages/ChatOutbox.h"
+#include "messages/ChatTimeline.h"
+#include "messages/ConversationPageParamModel.h"
+#include "messages/InternalMessageModel.h"
+#include "messages/MessageCellDelegate.h"
+#include "messages/MessageFrame.h"
+#include "messages/SendMessageParamModel.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "ui/BaseScreen.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QSet>
+#include <QUrl>
+#include <QVariantList>
+#include <vector>
+
+class Button;
+class QPlainTextEdit;
+class TableView;
+class VoicePlayer;
+
+class ChatScreen : public BaseScreen,
+                   public TableViewDataSource,
+                   public TableViewDelegate,
+                   public MessageCellDelegate
+{
+    Q_OBJECT
+    // Settable by name, for screens that open the chat through the storyboard.
+    Q_PROPERTY(QVariantMap internalMessageModel READ internalMessageModelMap WRITE
+                   setInternalMessageModelMap)
+    Q_PROPERTY(int chatType READ chatType WRITE setChatType)
+    Q_PROPERTY(QVariantList teacherContactsArr READ teacherContactsArr WRITE setTeacherContactsArr)
+    Q_PROPERTY(QVariantList parentContactsArr READ parentContactsArr WRITE setParentContactsArr)
+public:
+    static inline const QString kStoryboard = QStringLiteral("InternalMessage");
+    static inline const QString kIdentifier = QStringLiteral("InternalMessageChatViewController");
+    static constexpr int kOlderPageSize = 10;
+    static constexpr int kNewerPageSize = 20;
+    static constexpr int kImageLimitMB = 6;
+    static constexpr int kInputBarHeight = 40;
+    static constexpr int kFunctionBarHeight = 80;
+
+    explicit ChatScreen(QWidget* parent = nullptr);
+    ~ChatScreen() override;
+
+    const InternalMessageModel& internalMessageModel() const { return m_conversation; }
+    void setInternalMessageModel(const InternalMessageModel& model) { m_conversation = model; }
+    QVariantMap internalMessageModelMap() const { return m_conversation.toDictionary(); }
+    void setInternalMessageModelMap(const QVariantMap& map)
+    {
+        m_conversation = InternalMessageModel::fromDictionary(map);
+    }
+    int chatType() const { return m_chatType; }
+    void setChatType(int type) { m_chatType = type; }
+    // Teachers: maps with "uid" and "real_name"; parents: maps with "gen_id" and
+    // "genearch_name". A person listed twice (a parent with a child in each of two chosen
+    // classes) is kept once, so that the send reaches them once and the title counts people.
+    QVariantList teacherContactsArr() const { return m_teachers; }
+    void setTeacherContactsArr(const QVariantList& list) { m_teachers = distinct(list, "uid"); }
+    QVariantList parentContactsArr() const { return m_parents; }
+    void setParentContactsArr(const QVariantList& list) { m_parents = distinct(list, "gen_id"); }
+
+    // What tests and the screenshot helper read.
+    TableView* tableView() const { return m_tableView; }
+    QPlainTextEdit* inputTextView() const { return m_inputTextView; }
+    Button* sendBtn() const { return m_sendBtn; }
+    Button* plusBtn() const { return m_plusBtn; }
+    QWidget* bottomToolBar() const { return m_bottomToolBar; }
+    QWidget* functionToolBar() const { return m_functionToolBar; }
+    const std::vector<MessageFrame>& rows() const { return m_timeline.frames(); }
+    const ChatOutbox* outbox() const { return m_outbox; }
+    QString lastTimeStr() const { return m_lastTimeStr; }
+    int bottomToolBarHeight() const { return m_barHeight; }
+    VoicePlayer* voicePlayer() const { return m_voicePlayer; }
+
+    // The group title: up to three names, parents first, then "等N人" for three or more.
+    static QString groupTitle(const QVariantList& parents, const QVariantList& teachers);
+    // The contacts in order, each id once (entries without one are all kept).
+    static QVariantList distinct(const QVariantList& contacts, const char* idKey);
+
+    // Loads the older page (pull-down) and the newer page (after a send).
+    void loadMore();
+    void refresh();
+    // A picture chosen from the album (albumUrl the file) or taken with the camera (no url).
+    void didPickImage(const QUrl& albumUrl, const QImage& image);
+
+    // Table.
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    // Cells.
+    void messageCellContentBtnClicked(MessageCell* cell, CopyButton* button) override;
+    void messageCellStatusBtnClick(MessageCell* cell, int status) override;
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setupViews();
+    void layoutBars();
+    void openFromPush(const QVariant& messageId);
+    ConversationPageParamModel pageParam() const;
+    void textChanged();
+    void sendBtnClicked();
+    void sendImageBtnClicked();
+    void getImageFromAlbum();
+    void getImageFromCamera();
+    void setFunctionBarShown(bool shown);
+    void uploadPicture(const QImage& image);
+
+    SendMessageParamModel singleParam(const QString& text, const QString& picture) const;
+    SendMessageParamModel groupParam(const QString& text, const QString& picture) const;
+    // Adds a row in the sending state and sends it; the reply settles the row.
+    void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
+    void sendFinished(quint64 localId, const WriteResult& result);
+    void loadNewerPage();
+    void reloadAndScrollToBottom(bool animated);
+    // The on-screen keyboard's height; 0 on a desktop, where typing moves nothing.
+    int keyboardHeight() const;
+
+    InternalMessageModel m_conversation;
+    int m_chatType = 0;
+    QVariantList m_teachers;
+    QVariantList m_parents;
+    ChatTimeline m_timeline;
+    ChatOutbox* m_outbox = nullptr;
+    QString m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
+    bool m_isFirstRequest = true;
+    QUrl m_mutipleChatImgUrl;
+    QDateTime m_lastSendStarted;
+    int m_barHeight = kInputBarHeight;
+    bool m_functionShown = false;
+
+    TableView* m_tableView = nullptr;
+    QWidget* m_bottomToolBar = nullptr;
+    QPlainTextEdit* m_inputTextView = nullptr;
+    Button* m_sendBtn = nullptr;
+    Button* m_plusBtn = nullptr;
+    QWidget* m_functionToolBar = nullptr;
+    VoicePlayer* m_voicePlayer = nullptr;
+};

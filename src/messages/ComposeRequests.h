@@ -1,0 +1,41 @@
+#pragma once
+// The requests behind the compose screen's choosers and its edit preloads: the teacher's custom
+// groups (7/4) and the subjects common to chosen classes (5/8, named from the school's subjects,
+// 3/18). Blocks run on the main thread, only while
+// their owner lives; a failed exchange reaches them as a failure, so no screen waits forever.
+#include "messages/CustomGroupModel.h"
+#include "messages/SubjectEntry.h"
+#include "net/Reply.h"
+
+#include <QObject>
+#include <functional>
+
+class ComposeRequests
+{
+public:
+    using GroupsBlock =
+        std::function<void(const Result<QList<std::shared_ptr<CustomGroupModel>>>&)>;
+    // ok false: the exchange failed or the reply held no list.
+    using EntriesBlock = std::function<void(bool ok, const SubjectEntries& entries)>;
+
+    ComposeRequests() = delete;
+
+    // 7/4 {"uid", "school_id"}: the groups of a "context" array; a reply without one gives an
+    // empty list.
+    static void requestTeacherCustomGroups(QObject* owner, GroupsBlock block);
+    // 7/4 as the recipient chooser offers it: each group as an entry (id, name).
+    static void homework_networkWithGroup(QObject* owner, EntriesBlock block);
+    // 5/8 {"uid", "school_id", "classids": ",ids,"}: the subjects every given class has, in the
+    // order of the first class's subjects, named from the school's list. ok with no entries
+    // when the reply's classes do not match the given ones or share no subject.
+    static void homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
+                                                     EntriesBlock block);
+    // 3/18 {"uid", "school_id"}: the school's subjects, kept in SubjectCache's all_subject
+    // and answered from there once loaded.
+    static void netWorkWithSchoolSubject(QObject* owner,
+                                         std::function<void(bool ok, const QVariantList&)> block);
+
+    // The ids every entry of a 5/8 reply holds, in the first entry's order; empty when the
+    // entries do not number as many as the asked classes.
+    static QStringList commonSubjectIds(const QVariantList& entries, int classCount);
+};

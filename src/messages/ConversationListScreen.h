@@ -1,0 +1,58 @@
+#pragma once
+// The user's conversations and, for a parent, the terminals of the children that exchange
+// voice messages. A row opens the chat or the terminal's voice chat; "发消息" opens the contact
+// picker of the user's role. The list is asked for again every time the screen comes into view.
+#include "messages/ChatTerminalModel.h"
+#include "messages/InternalMessageModel.h"
+#include "messages/SegmentPages.h"
+#include "platform/TableView.h"
+#include "ui/BaseScreen.h"
+
+#include <variant>
+
+class ListScreenKit;
+
+class ConversationListScreen : public BaseScreen,
+                               public TableViewDataSource,
+                               public TableViewDelegate
+{
+    Q_OBJECT
+public:
+    static inline const QString kStoryboard = QStringLiteral("InternalMessage");
+    static inline const QString kIdentifier = QStringLiteral("InternalMessageListViewController");
+
+    using Row = std::variant<ChatTerminalModel, InternalMessageModel>;
+
+    explicit ConversationListScreen(QWidget* parent = nullptr);
+
+    TableView* tableView() const;
+    SegmentedControl* segment() const { return m_segment; }
+    const QList<Row>& dataSource() const { return m_rows; }
+    int page() const { return m_page; }
+    // 2 all, 0 unread, 1 read; chosen with the segment, not sent (the list always asks for all).
+    int listType() const { return m_listType; }
+
+    void segmentSelected(int index);
+    void navBarButtonItemAction(QObject* sender) override;
+    void refresh();
+
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    SegmentedControl* m_segment = nullptr;
+    QWidget* m_listHost = nullptr;
+    ListScreenKit* m_kit = nullptr;
+    QList<Row> m_rows;
+    int m_page = 0;
+    int m_listType = 0;
+    SegmentPages m_pages;
+};

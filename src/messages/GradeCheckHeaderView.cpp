@@ -1,0 +1,118 @@
+#include "messages/GradeCheckHeaderView.h"
+
+#include "platform/Button.h"
+#include "platform/ImageNamed.h"
+#include "ui/CheckPicture.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTransform>
+
+GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& labelText,
+                                           bool isRight, QWidget* parent)
+    : QWidget(parent)
+{
+    setGeometry(frame);
+    m_checkBox = new Button(this);
+    m_checkBox->setObjectName(QStringLiteral("checkBox"));
+    m_checkBox->setImage(CheckPicture::named(QStringLiteral("checkbox-off"), false, 17));
+    m_checkBox->setImage(CheckPicture::named(QStringLiteral("checkbox-on"), true, 17),
+                         Button::ControlState::Selected);
+    m_checkBox->setGeometry(23 - 9, (frame.height() - 17) / 2, 17, 17);
+    m_checkBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_label = new QLabel(labelText, this);
+    QFont font = m_label->font();
+    font.setPixelSize(16);
+    m_label->setFont(font);
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, QColor(86, 86, 86));
+    m_label->setPalette(pal);
+    m_label->setGeometry(45, 0, frame.width() - 90, frame.height());
+
+    if (isRight) {
+        m_arrow = new QLabel(this);
+        m_arrow->setObjectName(QStringLiteral("next"));
+        const QPixmap next = imageNamed(QStringLiteral("next"));
+        if (next.isNull()) {
+            m_arrow->setText(QStringLiteral("›"));
+            QFont af = m_arrow->font();
+            af.setPixelSize(22);
+            m_arrow->setFont(af);
+            m_arrow->setAlignment(Qt::AlignCenter);
+        } else {
+            m_arrow->setPixmap(next);
+        }
+        m_arrow->setGeometry(frame.width() - 35, (frame.height() - 20) / 2, 20, 20);
+    }
+
+    m_selectArea = new Button(this);
+    m_selectArea->setObjectName(QStringLiteral("selectArea"));
+    m_openArea = new Button(this);
+    m_openArea->setObjectName(QStringLiteral("openArea"));
+    connect(m_selectArea, &QAbstractButton::clicked, this, [this] {
+        m_checkBox->setSelected(!m_checkBox->isSelected());
+        if (m_allSelectBlock) {
+            m_allSelectBlock();
+        }
+    });
+    connect(m_openArea, &QAbstractButton::clicked, this, [this] {
+        if (m_arrow) {
+            m_arrow->setText(m_turned ? QStringLiteral("›") : QStringLiteral("⌄"));
+        }
+        if (m_openBlock) {
+            m_openBlock();
+        }
+    });
+    setType(0);
+}
+
+void GradeCheckHeaderView::setType(int type)
+{
+    m_type = type;
+    m_checkBox->setVisible(type == 1);
+    m_selectArea->setVisible(type == 1);
+    layoutAreas();
+}
+
+void GradeCheckHeaderView::layoutAreas()
+{
+    const int w = width();
+    if (m_type == 1) {
+        m_selectArea->setGeometry(0, 0, w / 3, height());
+        m_openArea->setGeometry(w / 3, 0, w - w / 3, height());
+    } else {
+        m_openArea->setGeometry(rect());
+    }
+    m_selectArea->raise();
+    m_openArea->raise();
+}
+
+void GradeCheckHeaderView::setIsSelectAll(bool selected)
+{
+    m_checkBox->setSelected(selected);
+}
+
+bool GradeCheckHeaderView::isSelectAll() const
+{
+    return m_checkBox->isSelected();
+}
+
+void GradeCheckHeaderView::setIsOpen(bool open)
+{
+    if (!open) {
+        return;
+    }
+    m_turned = true;
+    if (m_arrow && m_arrow->pixmap().isNull()) {
+        m_arrow->setText(QStringLiteral("⌄"));
+    }
+}
+
+void GradeCheckHeaderView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, height() - 1, width(), 1), Theme::kSeparator);
+}

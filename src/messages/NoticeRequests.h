@@ -1,0 +1,84 @@
+#pragma once
+// Requests of the compose screen's notice mode: publish a notice (10/4), change one (10/5) and
+// fetch one for editing (10/3). The identity's uid, school and user type come from the session.
+#include "messages/NotificationDetailsModel.h"
+#include "net/Reply.h"
+#include "session/NotificationListModel.h"
+#include "write/WriteResult.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class NoticeRequests
+{
+public:
+    using EditBlock = std::function<void(bool done, const NotificationDetailsModel& model)>;
+
+    NoticeRequests() = delete;
+
+    // Sends 10/5 for notificationID when isModify, else 10/4 (null texts for notificationID,
+    // group_ids and imageString mean none), and judges the answer (publishContextWith).
+    static void notification_networkByPublishWith_isModifyNotification(
+        QObject* owner, bool isModify, const QString& notificationID, const QString& context,
+        const QString& classids, const QString& group_ids, bool isMes, const QString& plan_time,
+        const QString& imageString, bool isStudent, const QString& title, WriteBlock block);
+    // Sends a publish context as 10/5 (isModify) or 10/4. A reply whose context is a text with
+    // an integer value above 0 is done with "修改成功" (hasId) or "发布成功"; any other reply is
+    // refused without a message; no network is refused and a failed exchange uncertain. The
+    // block runs once, later, while owner (if any) lives.
+    static void publishContextWith(QObject* owner, bool isModify, bool hasId,
+                                   const QVariantMap& context, WriteBlock block);
+
+    // Sends 10/3 for the notice; a dictionary context gives finish(true, model) with "notiID"
+    // set to the reply's "id", anything else finish(false, empty model). A missing finish is
+    // allowed.
+    static void notification_networkWithEdit(QObject* owner, const QString& notiID,
+                                             EditBlock finish);
+
+    // The context of 10/4 (or 10/5 when isModify), as the two requests above send it.
+    static QVariantMap publishContext(bool isModify, const QString& notificationID,
+                                      const QString& context, const QString& classids,
+                                      const QString& group_ids, bool isMes,
+                                      const QString& plan_time, const QString& imageString,
+                                      bool isStudent, const QString& title);
+
+    // The notice screens' own requests; each block runs once, later, while owner lives.
+    // A list page: 10/1 (types 1 to 3: all, read, unread), 10/9 (4: sent by me), 10/10 (5 and
+    // 6: search among received or own notices). The list types' rows come only when the reply
+    // is a list; a search's rows are its reply's "list", read with the list's keys. False,
+    // and nothing sent, for a search without text.
+    static bool requestList(QObject* owner, int type, int endNotiID, const QString& searchString,
+                            ResultBlock<QList<NotificationListModel>> block);
+    // The domain of the refusals the builder reports itself.
+    static QString errorDomain() { return QStringLiteral("com.notification.request"); }
+    enum ErrorCode { Refused = 1 };
+    // A refusal the service explained (its text is the localized description), which the
+    // request layer has not shown.
+    static bool isRefusal(const std::optional<Error>& error)
+    {
+        return error && error->domain == errorDomain() && error->code == Refused;
+    }
+    // 10/11 for own notices (types 4 and 6), else 10/2: the notice when the reply is a
+    // dictionary of one; a dictionary without a title but with a "msg" is a refusal.
+    static void requestDetail(QObject* owner, const QString& notiID, int type,
+                              ResultBlock<NotificationDetailsModel> block);
+    // 10/6 deletes an own notice, 10/7 a received one: "res" 1 done "删除成功", anything else
+    // refused "删除失败，请重试".
+    static void deleteNotice(QObject* owner, bool own, const QString& notiID, WriteBlock block);
+    // 10/8: the names of who has (status 1) or has not (0) read the notice.
+    static void requestReadStatus(QObject* owner, const QString& notiID, int status,
+                                  ResultBlock<QStringList> block);
+
+    // How many non-empty parts the picture text has when split at ",".
+    static int pictureCount(const QString& imageString);
+
+    // True when a publish or change reply's context is a text whose leading integer is above 0.
+    static bool isPublishDone(const QVariant& context);
+
+private:
+    static std::optional<QVariantMap> listRequest(int type, int endNotiID,
+                                                  const QString& searchString);
+};

@@ -1,0 +1,28 @@
+#include "net/GateTransport.h"
+
+#include "net/GateFrames.h"
+
+void GateTransport::connectorSetGateServer(const QString& host, quint16 port)
+{
+    gateframes::setGateServer(host, port);
+}
+
+QByteArray GateTransport::connectorSendPacket(const QString& request)
+{
+    return gateframes::SendPacket(request.toUtf8());
+}
+
+QByteArray GateTransport::connectorSendPacketData(const QByteArray& request)
+{
+    return gateframes::SendPacket(request);
+}
+
+void GateTransport::setTimeoutsForTesting(int connectMs, int replyMs)
+{
+    gateframes::setTimeouts(connectMs, replyMs);
+}
+
+void GateTransport::resetForTesting()
+{
+    gateframes::resetState();
+}

@@ -1,0 +1,36 @@
+#include "session/AllClassesText.h"
+
+#include "session/TeacherSelectionRequests.h"
+
+std::pair<QString, QString>
+AllClassesText::namesAndIds(const TeacherSharedSelections::GradeList& grades)
+{
+    QString names;
+    QString ids;
+    for (qsizetype g = grades.size() == 1 ? 0 : 1; g < grades.size(); ++g) {
+        const auto& grade = grades.at(g);
+        for (const auto& item : grade->group()) {
+            names += grade->group_name() + item->class_name() + QLatin1Char(',');
+            ids += item->class_id() + QLatin1Char(',');
+        }
+    }
+    names.chop(1);
+    ids.chop(1);
+    return {names, ids};
+}
+
+void AllClassesText::stringPermissionAllClassAndIdNameSuccess(TextBlock success,
+                                                              FailureBlock failure)
+{
+    auto deliver = [success](const TeacherSharedSelections::GradeList& grades) {
+        if (success) {
+            const auto [names, ids] = namesAndIds(grades);
+            success(names, ids);
+        }
+    };
+    if (const auto grades = TeacherSharedSelections::shareInstance().TPermissionGradeOriginal()) {
+        deliver(*grades);
+        return;
+    }
+    TeacherSelectionRequests::requestPermissionInAllClassSuccess(deliver, std::move(failure));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The names and ids of all the teacher's classes as the comma-separated texts that publish
+// requests send, loading the classes first when they are not loaded. Main thread only.
+#include "platform/Error.h"
+#include "session/TeacherSharedSelections.h"
+
+#include <QString>
+#include <functional>
+
+class AllClassesText
+{
+public:
+    using TextBlock = std::function<void(const QString& names, const QString& ids)>;
+    // Called when an exchange of the class load fails, so a waiting screen can stop waiting.
+    using FailureBlock = std::function<void(const Error& error)>;
+
+    AllClassesText() = delete;
+
+    // E.g. "一年级1班,一年级2班" and "11,12". A teacher without classes gets no call.
+    static void stringPermissionAllClassAndIdNameSuccess(TextBlock success, FailureBlock failure);
+
+    // The two texts for grade groups; the all-grades group, first whenever there are several
+    // groups, is skipped.
+    static std::pair<QString, QString>
+    namesAndIds(const TeacherSharedSelections::GradeList& grades);
+};

@@ -1,7 +1,0 @@
-#pragma once
-// One feature item id of the service, as a record of its own.
-#include <QVariant>
-
-struct CGPermissionModel {
-    QVariant pop_item_id; // a number; invalid when none
-};

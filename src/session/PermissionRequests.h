@@ -1,0 +1,30 @@
+#pragma once
+// Loads the chosen identity's feature rights (teacher 7/3, parent 7/44) into the session.
+// A reply that arrives after the current identity changed is not stored: it belongs to an
+// identity that is no longer current.
+#include "net/Reply.h"
+#include "session/FeatureRightsModel.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PermissionRequests
+{
+public:
+    // The record stored (none when the reply was dropped) and the request's error.
+    using PermissionBlock = ResultBlock<std::shared_ptr<FeatureRightsModel>>;
+
+    PermissionRequests() = delete;
+
+    // Both clear the session's rights and save it, then send the request; the block runs
+    // once, on the main thread, after the reply (or failure) has been handled, unless owner
+    // (when given) is gone by then; the rights are stored either way.
+    static void TeacherGetPermissionWithBlock(QObject* owner, PermissionBlock block);
+    static void parentGetPermissionWithBlock(QObject* owner, PermissionBlock block);
+
+    // The loader for the current identity's user type (0 teacher, 1 parent); other types
+    // load nothing and the block is not called. Returns whether a load started.
+    static bool getPermissionForCurrentIdentity(QObject* owner, PermissionBlock block);
+};

@@ -1,0 +1,445 @@
+#include "study/HomeworkPublishScreen.h"
+
+#include "common/Tools.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "study/HomeworkRequests.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+QPushButton* row(QWidget* parent, const QString& name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setMinimumHeight(50);
+    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 15px; font-size: 16px; "
+                                         "background: white; border: none; "
+                                         "border-bottom: 1px solid rgb(230,230,230);"));
+    return button;
+}
+
+QString chopCommas(QString text)
+{
+    while (text.endsWith(QLatin1Char(','))) {
+        text.chop(1);
+    }
+    return text;
+}
+} // namespace
+
+HomeworkPublishScreen::HomeworkPublishScreen(QWidget* parent) : FormScreen(parent)
+{
+    setObjectName(QStringLiteral("PublishHomework_Main_VC"));
+    setUpWriteFlow();
+}
+
+void HomeworkPublishScreen::setDelegate(ModifyHomeworkDelegate* delegate, QObject* delegateObject)
+{
+    m_delegate = delegate;
+    m_delegateObject = delegateObject;
+}
+
+void HomeworkPublishScreen::setHomework_ID(const QString& id)
+{
+    m_homework_ID = id;
+    networkWithDetails();
+}
+
+void HomeworkPublishScreen::viewDidLoad()
+{
+    FormScreen::viewDidLoad();
+    setTitle(QStringLiteral("布置作业"));
+    setRightItemTitle(QStringLiteral("完成"));
+    const QDateTime now = QDateTime::currentDateTime();
+    m_date = Tools::formatDateToNSString(now);
+    m_time = Tools::formatDateToTimeString(now);
+    if (!m_detailsModel) {
+        m_classNames = m_class_name.isEmpty() ? QStringLiteral("选择班级") : m_class_name;
+        m_classids = m_class_id;
+        m_subjectNames = QStringLiteral("选择科目");
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(0);
+    m_dayRow = row(this, QStringLiteral("dayRow"));
+    m_classRow = row(this, QStringLiteral("classRow"));
+    m_subjectRow = row(this, QStringLiteral("subjectRow"));
+    connect(m_dayRow, &QPushButton::clicked, this, &HomeworkPublishScreen::chooseDay);
+    connect(m_classRow, &QPushButton::clicked, this, &HomeworkPublishScreen::chooseClasses);
+    connect(m_subjectRow, &QPushButton::clicked, this, &HomeworkPublishScreen::chooseSubjects);
+    layout->addWidget(m_dayRow);
+    layout->addWidget(m_classRow);
+    layout->addWidget(m_subjectRow);
+    layout->addSpacing(15);
+    m_textView = new QTextEdit(this);
+    m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setProperty("tag", 2000);
+    m_textView->setFixedHeight(140);
+    m_textView->setPlaceholderText(placeholder());
+    m_textView->setStyleSheet(
+        QStringLiteral("background: white; border: none; font-size: 15px; padding: 8px;"));
+    if (m_detailsModel) {
+        m_textView->setPlainText(m_detailsModel->context);
+    }
+    layout->addWidget(m_textView);
+    auto* band = new QWidget(this);
+    auto* bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(15, 5, 10, 5);
+    auto* limit = new QLabel(QStringLiteral("最多输入400字"), band);
+    limit->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    auto* camera = new QPushButton(QStringLiteral("添加图片"), band);
+    camera->setObjectName(QStringLiteral("cameraButton"));
+    bandLayout->addWidget(limit, 1);
+    bandLayout->addWidget(camera);
+    layout->addWidget(band);
+    m_addimage = new PictureStripView(this);
+    m_addimage->setObjectName(QStringLiteral("addimage"));
+    m_addimage->setMinimumHeight(100);
+    QPointer<HomeworkPublishScreen> self(this);
+    m_addimage->setBlockHeight([self](qreal height, const QVariantList&, const QVariantList&) {
+        if (self) {
+            self->m_addimage->setMinimumHeight(int(height));
+        }
+    });
+    connect(camera, &QPushButton::clicked, m_addimage, &PictureStripView::openImagePickerOrCamera);
+    layout->addWidget(m_addimage);
+    auto* smsBand = new QWidget(this);
+    auto* smsLayout = new QHBoxLayout(smsBand);
+    smsLayout->setContentsMargins(15, 5, 25, 5);
+    m_pushButton = new QCheckBox(QStringLiteral("推送短信"), smsBand);
+    m_pushButton->setObjectName(QStringLiteral("pushButton"));
+    m_pushButton->setChecked(m_detailsModel && m_detailsModel->mes.toInt() != 0);
+    auto* note = new QLabel(QStringLiteral("注：短信内容收不到图片信息"), smsBand);
+    note->setStyleSheet(QStringLiteral("color: rgb(246,137,40); font-size: 13px;"));
+    smsLayout->addWidget(m_pushButton);
+    smsLayout->addWidget(note, 1);
+    layout->addWidget(smsBand);
+    m_timeRow = row(this, QStringLiteral("timeRow"));
+    connect(m_timeRow, &QPushButton::clicked, this, &HomeworkPublishScreen::chooseTime);
+    layout->addWidget(m_timeRow);
+    layout->addStretch(1);
+    refresh();
+}
+
+void HomeworkPublishScreen::refresh()
+{
+    if (!m_dayRow) {
+        return;
+    }
+    m_dayRow->setText(m_date);
+    m_classRow->setText(m_classNames);
+    m_subjectRow->setText(m_subjectNames);
+    m_timeRow->setText(m_time);
+}
+
+bool HomeworkPublishScreen::panelShown(QWidget* panel) const
+{
+    return panel && panel->isVisible() && panel->geometry().center().x() < width();
+}
+
+void HomeworkPublishScreen::chooseDay()
+{
+    if (!m_dateView) {
+        m_dateView = new MonthGridView(QRect(width(), 0, width(), height()), this);
+        m_dateView->setObjectName(QStringLiteral("dateView"));
+        m_dateView->setDate(QDate::currentDate());
+        m_dateView->setDelegate(this);
+        m_dateView->show();
+    }
+    setUseRightItem(false);
+    m_dateView->raise();
+    showAnimateWithView(m_dateView, 0);
+}
+
+void HomeworkPublishScreen::calendarSelectDate(MonthGridView*, const QString& date)
+{
+    hideAnimateWithView(m_dateView, 0);
+    setRightItemTitle(QStringLiteral("完成"));
+    m_date = date;
+    refresh();
+}
+
+void HomeworkPublishScreen::chooseClasses()
+{
+    auto* chooser = qobject_cast<ComposeClassChooserScreen*>(Storyboard::instantiate(
+        ComposeClassChooserScreen::storyboardName(), ComposeClassChooserScreen::identifier()));
+    if (!chooser || !navigationController()) {
+        delete chooser;
+        return;
+    }
+    chooser->setClassIDs(m_classids);
+    chooser->setDelegate(this);
+    navigationController()->pushViewController(chooser, true);
+}
+
+void HomeworkPublishScreen::publishHomeworkSelectClass(ComposeClassChooserScreen*,
+                                                       const QVariantList&,
+                                                       const QString& classNames,
+                                                       const QString& classIDs,
+                                                       const QList<IndexPath>&)
+{
+    m_classids = classIDs;
+    if (classNames != m_classNames) {
+        m_subjectIDs = QString(QLatin1String(""));
+        m_subjectNames = QStringLiteral("请选择科目");
+    }
+    m_classNames = classNames;
+    refresh();
+}
+
+void HomeworkPublishScreen::chooseSubjects()
+{
+    if (m_classids.isEmpty()) {
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("请至少选择一个班级!"));
+        return;
+    }
+    if (!m_subjectView) {
+        m_subjectView = new SharedSubjectsView(this);
+        m_subjectView->setGeometry(width(), 0, width(), height());
+        QPointer<HomeworkPublishScreen> self(this);
+        m_subjectView->subjectViewSelect(
+            [self](const QList<SubjectModel>&, const QString& names, const QString& ids) {
+                if (self) {
+                    self->takeSubjects(names, ids);
+                }
+            });
+        m_subjectView->show();
+    }
+    m_subjectView->setClassids(m_classids);
+    m_subjectView->setSubjectString(m_subjectIDs);
+    m_subjectView->raise();
+    showAnimateWithView(m_subjectView, 0);
+}
+
+void HomeworkPublishScreen::takeSubjects(const QString& names, const QString& ids)
+{
+    if (m_subjectView) {
+        hideAnimateWithView(m_subjectView, 0);
+    }
+    m_subjectNames = names.isEmpty() ? QStringLiteral("选择科目") : names;
+    m_subjectIDs = ids;
+    refresh();
+}
+
+void HomeworkPublishScreen::chooseTime()
+{
+    if (!m_timeView) {
+        m_timeView = new DatePanelView(QRect(0, height(), width(), height()),
+                                       QSize(width() - 40, 200), 0, this);
+        m_timeView->setObjectName(QStringLiteral("timeView"));
+        m_timeView->setUnDismiss(true);
+        QPointer<HomeworkPublishScreen> self(this);
+        m_timeView->dateWithBlock([self](int action, const QDateTime& picked) {
+            if (!self) {
+                return;
+            }
+            self->hideAnimateWithView(self->m_timeView, 1);
+            self->setRightItemTitle(QStringLiteral("完成"));
+            if (action == 0) {
+                self->m_time = Tools::formatDateToTimeString(picked);
+                self->refresh();
+            }
+        });
+    }
+    setUseRightItem(false);
+    m_timeView->show();
+    m_timeView->raise();
+    m_timeView->display(true);
+    showAnimateWithView(m_timeView, 1);
+}
+
+void HomeworkPublishScreen::setUpWriteFlow()
+{
+    m_flow = new WriteFlow(this);
+    m_flow->checkNotice(WriteFlow::Notice::DismissItself)
+        .check([this] {
+            return m_classids.isEmpty() ? QStringLiteral("请至少选择一个班级") : QString();
+        })
+        .check([this] {
+            return m_subjectIDs.isEmpty() ? QStringLiteral("请至少选择一门课程") : QString();
+        })
+        .check([this] {
+            const QString text = m_textView->toPlainText();
+            return text.isEmpty() || text == placeholder() ? placeholder() : QString();
+        })
+        .check([this] {
+            const QDateTime planned = Tools::formatLongDateWithoutSToNSDate(
+                QStringLiteral("%1 %2:00").arg(m_date, m_time));
+            if (planned.secsTo(QDateTime::currentDateTime()) > 200) {
+                return QStringLiteral("请选择未来某个时间");
+            }
+            m_classids = chopCommas(m_classids);
+            m_subjectIDs = chopCommas(m_subjectIDs);
+            return QString();
+        })
+        .sensitiveText([this] { return m_textView->toPlainText(); },
+                       [this](const QString& text) { m_textView->setPlainText(text); },
+                       {QStringLiteral("警告"), QStringLiteral("作业详情中存在敏感字，是否处理？"),
+                        QStringLiteral("处理")})
+        .pictures([this] { return takePictures(); })
+        .write([this](const UploadedPictures& pictures, WriteBlock done) {
+            writeHomework(pictures, std::move(done));
+        })
+        .onDone([this](const WriteResult&) {
+            if (m_delegate && m_delegateObject) {
+                m_delegate->PublishHomeworkDidFinish(this, m_isModifyHomework ? 0 : 1, m_date);
+            }
+            dismiss();
+        });
+    WriteFlowBinding::bind(m_flow, this);
+}
+
+QList<QImage> HomeworkPublishScreen::takePictures()
+{
+    // A picture the homework already has keeps its address, whether its thumbnail has loaded
+    // or not (a failed one shows a placeholder that must not be sent); only the pictures added
+    // here are uploaded.
+    m_keptAddresses = m_addimage ? m_addimage->serverAddresses() : QStringList();
+    const QVariantList entries = m_addimage ? m_addimage->imageArray() : QVariantList();
+    QList<QImage> added;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (m_keptAddresses.value(i).isEmpty() && entries.at(i).typeId() == QMetaType::QImage) {
+            added.append(entries.at(i).value<QImage>());
+        }
+    }
+    return added;
+}
+
+QStringList HomeworkPublishScreen::pictureAddresses(const UploadedPictures& uploaded) const
+{
+    QStringList addresses;
+    qsizetype next = 0;
+    for (const QString& kept : m_keptAddresses) {
+        if (!kept.isEmpty()) {
+            addresses.append(kept);
+        } else if (next < uploaded.urls.size()) {
+            addresses.append(uploaded.urls.at(next++));
+        }
+    }
+    while (next < uploaded.urls.size()) {
+        addresses.append(uploaded.urls.at(next++));
+    }
+    return addresses;
+}
+
+void HomeworkPublishScreen::pressProcess()
+{
+    m_flow->submit();
+}
+
+void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, WriteBlock done)
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    if (!identity) {
+        done(WriteResult::refused());
+        return;
+    }
+    const QStringList addresses = pictureAddresses(pictures);
+    QString imageUrls(QLatin1String(""));
+    for (const QString& address : addresses) {
+        imageUrls += address + QLatin1Char(',');
+    }
+    QVariantMap context{{QStringLiteral("context"), m_textView->toPlainText()},
+                        {QStringLiteral("uid_send"), identity->uid()},
+                        {QStringLiteral("school_id"), identity->school_id()},
+                        {QStringLiteral("class_ids"), m_classids},
+                        {QStringLiteral("study_ids"), m_subjectIDs},
+                        {QStringLiteral("mes"), m_pushButton->isChecked() ? 1 : 0},
+                        {QStringLiteral("plan_time"), QStringLiteral("%1 %2").arg(m_date, m_time)},
+                        {QStringLiteral("pic_mes"), int(addresses.size())},
+                        {QStringLiteral("mes_pic"), imageUrls},
+                        {QStringLiteral("source"), 1}};
+    if (m_isModifyHomework) {
+        context.insert(QStringLiteral("id"), m_homework_ID);
+        context.insert(QStringLiteral("send_type"), identity->user_type());
+    } else {
+        const QVariantMap made = HomeworkRequests::publishContext(
+            false, QString(), QString(), QString(), QString(), false, QString(), QString());
+        context.insert(QStringLiteral("tempid"), made.value(QStringLiteral("tempid")));
+        context.insert(QStringLiteral("audit_mes"), 1);
+        context.insert(QStringLiteral("user_type"), identity->user_type());
+    }
+    HomeworkRequests::publishContextWith(this, m_isModifyHomework, context, std::move(done));
+}
+
+void HomeworkPublishScreen::networkWithDetails()
+{
+    QPointer<HomeworkPublishScreen> self(this);
+    HomeworkRequests::homeworkForChange(
+        this, m_homework_ID, [self](const Result<HomeworkDetailsModel>& result) {
+            if (!self || !result.value) {
+                return;
+            }
+            const HomeworkDetailsModel& m = *result.value;
+            self->m_detailsModel = m;
+            self->m_classids = m.class_ids;
+            self->m_subjectIDs = m.study_ids;
+            if (!m.study_names.isEmpty()) {
+                self->m_subjectNames = chopCommas(m.study_names);
+            }
+            if (self->m_textView) {
+                self->m_textView->setPlainText(m.context);
+                self->m_pushButton->setChecked(m.mes.toInt() != 0);
+            }
+            if (!m.mes_pic.isEmpty() && self->m_addimage) {
+                self->m_addimage->setImageNames(m.mes_pic);
+            }
+            if (m.class_ids.size() >= 4) {
+                ComposeClassChooserScreen::returnClassNamesWithClassIDs(
+                    self, m.class_ids, [self](const QString& n) {
+                        if (self) {
+                            self->m_classNames = n;
+                            self->refresh();
+                        }
+                    });
+            }
+            self->refresh();
+        });
+}
+
+void HomeworkPublishScreen::navBarButtonItemAction(QObject* sender)
+{
+    if (sender && sender == rightBtnItem()) {
+        if (panelShown(m_subjectView)) {
+            m_subjectView->didFinish();
+            return;
+        }
+        pressProcess();
+        return;
+    }
+    if (panelShown(m_subjectView)) {
+        hideAnimateWithView(m_subjectView, 0);
+        return;
+    }
+    if (panelShown(m_dateView)) {
+        hideAnimateWithView(m_dateView, 0);
+        setRightItemTitle(QStringLiteral("完成"));
+        return;
+    }
+    if (m_timeView && m_timeView->isVisible() && m_timeView->opacity() > 0 &&
+        m_timeView->geometry().center().y() < height()) {
+        hideAnimateWithView(m_timeView, 1);
+        setRightItemTitle(QStringLiteral("完成"));
+        return;
+    }
+    QPointer<HomeworkPublishScreen> self(this);
+    AlertPresenter::shareInstance().showTitle(
+        QStringLiteral("提示"), QStringLiteral("尚未发布，确认退出？"), QStringLiteral("取消"),
+        QStringLiteral("退出"), [self](AlertView*, int index) {
+            if (self && index == 1) {
+                self->dismiss();
+            }
+        });
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Builds, sends and reads back the homework requests: list pages, the subjects a user may use,
+// recipient groups, subjects common to classes, school subjects, publish and modify, a
+// homework's detail for editing, delete and a month's homework days. Blocks run on the main
+// thread at most once, and only while their owner lives.
+#include "net/Reply.h"
+#include "study/HomeworkDetailsModel.h"
+#include "study/HomeworkModel.h"
+#include "study/HomeworkRowModel.h"
+#include "write/WriteResult.h"
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class HomeworkRequests
+{
+public:
+    using Models = QList<std::shared_ptr<HomeworkRowModel>>;
+    using ModelsBlock = std::function<void(bool ok, const Models& models)>;
+    using DoneBlock = std::function<void(bool ok)>;
+
+    HomeworkRequests() = delete;
+
+    static constexpr int kPageSize = 10;
+
+    // 5/1 (parent) or 5/2 (teacher); page counts from 1. Any other identity gets ok false.
+    static void homework_network_listWithPageindex(QObject* owner, int page,
+                                                   const QString& classIds, const QString& date,
+                                                   const QString& studyIds, ModelsBlock block);
+    // The subjects the user may use: a parent's child's subjects (6/12), or the subjects of the
+    // teacher's classes (5/8) named from the school's (3/18); kept in quanxia_subject.
+    static void homework_network_subjectWithblock(QObject* owner, ModelsBlock block);
+    // 7/4: the teacher's recipient groups as subjectID/subjectName.
+    static void homework_networkWithGroup(QObject* owner, ModelsBlock block);
+    // 5/8 then 3/18 as the compose screen asks them (ComposeRequests): the subjects every
+    // class of classIds has; ok with no models when the reply does not match the classes or
+    // they share none, ok false when either step fails.
+    static void homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
+                                                     ModelsBlock block);
+    // 3/18, kept in all_subject.
+    static void netWorkWithSchoolSubject(QObject* owner,
+                                         std::function<void(bool ok, const QVariantList&)> block);
+    // 5/5 (new) or 5/4 (modify) with publishContext, judged as publishContextWith.
+    static void homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+        QObject* owner, bool modify, const QString& homeworkID, const QString& context,
+        const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
+        const QString& imageString, WriteBlock block);
+    // Sends a publish context as 5/4 (modify) or 5/5. Done with "作业修改成功"/"作业布置成功"
+    // when the service answers "res" of 1 or more; any other reply is refused with
+    // "作业修改失败"/"作业布置失败"; no network is refused and a failed exchange uncertain,
+    // without a message (the request layer has told the user).
+    static void publishContextWith(QObject* owner, bool modify, const QVariantMap& context,
+                                   WriteBlock block);
+    // 5/7 {"id", "for_modify": 1, "school_id"} as the day screen's publisher loads a homework
+    // to change; no value when the reply holds none.
+    // The domain of the refusals the builder reports itself.
+    static QString errorDomain() { return QStringLiteral("com.homework.request"); }
+    enum ErrorCode { Refused = 1 };
+    // A refusal the service explained (its text is the localized description), which the request
+    // layer has not shown.
+    static bool isRefusal(const std::optional<Error>& error)
+    {
+        return error && error->domain == errorDomain() && error->code == Refused;
+    }
+    // 5/7 for the detail screen: a teacher's published homework (mes_send_id) or a parent's
+    // received one (mes_get_id). No value when the reply holds no homework; when the service
+    // said why ("msg"), the error is that refusal.
+    static void requestDetail(QObject* owner, int id, bool teacher,
+                              ResultBlock<HomeworkDetailsModel> block);
+    // The day and month screen's pairs, with the contexts it builds: the homework of one day
+    // (5/1 for type 1, a parent's, with a homework listed twice in a row once; else 5/2, a
+    // teacher's), no value when the reply lists none; and the month's marked days
+    // ("yyyy-MM-dd", 5/6), no value when the reply has no month.
+    static void requestHomeworkList(QObject* owner, int type, const QVariantMap& context,
+                                    ResultBlock<QList<HomeworkModel>> block);
+    static void requestHomeworkMonth(QObject* owner, const QVariantMap& context,
+                                     ResultBlock<QStringList> block);
+    // 5/3 deletes one homework: "res" 1 done "删除成功", another code refused "删除失败", no
+    // code uncertain without a message.
+    static void deleteHomework(QObject* owner, const QString& homeworkID, WriteBlock block);
+    static void homeworkForChange(QObject* owner, const QString& homeworkID,
+                                  ResultBlock<HomeworkDetailsModel> block);
+    // 5/7 for editing.
+    static void homework_networkWithHomeworkDetailsByHomeworkID(
+        QObject* owner, const QString& homeworkID,
+        std::function<void(bool ok, std::shared_ptr<HomeworkRowModel>)> block);
+    // 5/6: the month's days ("yyyy-MM-dd") that have homework.
+    static void netWorkWithDate_Month(QObject* owner, const QDate& date, const QString& classIDs,
+                                      const QString& study_ids,
+                                      std::function<void(bool ok, const QStringList& days)> block);
+
+    // The request contexts, for the builder's own checks.
+    static QVariantMap listContext(int userType, int page, const QString& classIds,
+                                   const QString& date, const QString& studyIds);
+    static QVariantMap publishContext(bool modify, const QString& homeworkID,
+                                      const QString& context, const QString& classids,
+                                      const QString& subjectIDs, bool isMes,
+                                      const QString& plan_time, const QString& imageString);
+    // A class-id text that names at least one class, as it stands; "" when only blanks and
+    // commas are left.
+    static QString classIdsOrEmpty(const QString& classIds);
+};

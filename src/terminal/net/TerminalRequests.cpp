@@ -1,0 +1,277 @@
+#include "terminal/net/TerminalRequests.h"
+
+#include "net/Connector.h"
+#include "net/Request.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "terminal/net/TerminalConstants.h"
+#include "terminal/net/TerminalWriteJudge.h"
+
+namespace
+{
+std::shared_ptr<UserIdentity> identity()
+{
+    return BaseUser::shareInstance().userIdentity();
+}
+
+qint64 userType()
+{
+    const auto current = identity();
+    return current ? current->user_type().toLongLong() : -1;
+}
+
+QVariant uid()
+{
+    const auto current = identity();
+    return current ? QVariant(current->uid()) : QVariant();
+}
+
+void send(QObject* owner, int group, int operation, const QVariantMap& context, ReplyBlock block)
+{
+    Request::send(owner, Request::make(group, operation, context), std::move(block));
+}
+
+void write(QObject* owner, int group, int operation, const QVariantMap& context, WriteBlock block,
+           std::function<WriteResult(const Reply&)> judge)
+{
+    send(owner, group, operation, context,
+         [block = std::move(block), judge = std::move(judge)](const Reply& reply) {
+             block(judge(reply));
+         });
+}
+
+template <class M> ReplyBlock listUnder(ResultBlock<QList<M>> block, const QString& key)
+{
+    return [block = std::move(block), key](const Reply& reply) {
+        const QVariantMap context = reply.context().toMap();
+        Result<QList<M>> result{std::nullopt, reply.error};
+        if (context.contains(key)) {
+            result.value = M::listFromReply(context.value(key)).value_or(QList<M>());
+        }
+        block(result);
+    };
+}
+
+// The chooser's class id as the text it gave, or the number 0 when none was chosen.
+QVariant classIdOrZero(const QString& classID)
+{
+    return classID.isEmpty() ? QVariant(0) : QVariant(classID);
+}
+
+// The service's refusals of a binding, by result code.
+QString bindingRefusal(qint64 code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("已经存在该电话的绑定");
+    case 2:
+        return QStringLiteral("已经存在该IMEI的绑定");
+    case 3:
+        return QStringLiteral("已经存在RFID的绑定");
+    case 4:
+        return QStringLiteral("填写的信息不匹配");
+    case 5:
+        return QStringLiteral("该终端已被绑定");
+    case 6:
+        return QStringLiteral("绑定失败");
+    case 7:
+        return QStringLiteral("终端不存在或未出库");
+    case 8:
+        return QStringLiteral(" 终端不在当前销售区域");
+    default:
+        return {};
+    }
+}
+} // namespace
+
+bool TerminalRequests::currentIsTeacher()
+{
+    return userType() == 0;
+}
+
+bool TerminalRequests::currentIsParent()
+{
+    return userType() == 1;
+}
+
+void TerminalRequests::terminalList(QObject* owner, const QString& classID,
+                                    ResultBlock<QList<MyTerminalModel>> block)
+{
+    const auto current = identity();
+    QVariantMap context;
+    if (current) {
+        context.insert(QStringLiteral("school_id"), current->school_id());
+        context.insert(QStringLiteral("uid"), current->uid());
+        context.insert(QStringLiteral("user_type"), current->user_type());
+    }
+    context.insert(QStringLiteral("class_id"),
+                   currentIsTeacher() ? QVariant(classID) : QVariant(0));
+    send(owner, 7, 45, context,
+         listUnder<MyTerminalModel>(std::move(block), QStringLiteral("allTerminalSelResult")));
+}
+
+void TerminalRequests::bindListedTerminal(QObject* owner, const QString& imei,
+                                          const QString& uidChild, WriteBlock block)
+{
+    write(owner, 7, 40,
+          {{QStringLiteral("uid"), uid()},
+           {QStringLiteral("uid_child"), uidChild},
+           {QStringLiteral("imei"), imei},
+           {QStringLiteral("is_default"), 1}},
+          std::move(block), [](const Reply& reply) {
+              const QString failed = QStringLiteral("绑定失败");
+              return TerminalWriteJudge::bare(
+                  reply, TerminalWriteJudge::doneFor({0}, QStringLiteral("绑定成功"), failed),
+                  failed);
+          });
+}
+
+void TerminalRequests::unbindTerminal(QObject* owner, const QString& imei, WriteBlock block)
+{
+    write(owner, 7, 41, {{QStringLiteral("imei"), imei}}, std::move(block), [](const Reply& reply) {
+        return TerminalWriteJudge::bare(
+            reply, TerminalWriteJudge::doneFor({0}, QStringLiteral("解除绑定成功")));
+    });
+}
+
+void TerminalRequests::deleteTerminal(QObject* owner, const QString& imei, WriteBlock block)
+{
+    write(owner, 3, 23, {{QStringLiteral("imei"), imei}}, std::move(block), [](const Reply& reply) {
+        // The two screens that delete a terminal word its failure differently.
+        return TerminalWriteJudge::res(reply, TerminalWriteJudge::doneFor({1}));
+    });
+}
+
+void TerminalRequests::caredChildren(QObject* owner, const QString& classID,
+                                     ResultBlock<QList<CaredChildModel>> block)
+{
+    const auto current = identity();
+    QVariantMap context;
+    if (current) {
+        context.insert(QStringLiteral("school_id"), current->school_id());
+        context.insert(QStringLiteral("uid"), current->uid());
+    }
+    context.insert(QStringLiteral("class_id"), classIdOrZero(classID));
+    // A parent always asks as a parent; others ask for a class only when one was chosen.
+    const int type = currentIsParent() ? 1 : (classID.isEmpty() ? 1 : 0);
+    context.insert(QStringLiteral("user_type"), type);
+    send(owner, 7, 43, context,
+         listUnder<CaredChildModel>(std::move(block), QStringLiteral("careSelResult")));
+}
+
+void TerminalRequests::deleteCaredChild(QObject* owner, const QString& uidChild, WriteBlock block)
+{
+    write(owner, 7, 46, {{QStringLiteral("uid"), uid()}, {QStringLiteral("uid_child"), uidChild}},
+          std::move(block), [](const Reply& reply) {
+              return TerminalWriteJudge::bare(reply, [](qint64 code) {
+                  switch (code) {
+                  case 0:
+                      return WriteResult::done(QString());
+                  case -1:
+                      return WriteResult::refused(QStringLiteral("删除失败"));
+                  case -2:
+                      return WriteResult::refused(QStringLiteral("有家校身份的学生不允许删除"));
+                  default:
+                      return WriteResult::refused();
+                  }
+              });
+          });
+}
+
+void TerminalRequests::bindTerminalToChild(QObject* owner, const MyTerminalModel& terminal,
+                                           const CaredChildModel& child, WriteBlock block)
+{
+    write(owner, 7, 39,
+          {{QStringLiteral("uid_child"), child.uid_child},
+           {QStringLiteral("psw"), terminal.psw},
+           {QStringLiteral("uid"), uid()},
+           {QStringLiteral("imei"), terminal.imei},
+           {QStringLiteral("name"), child.real_name},
+           {QStringLiteral("tel"), terminal.tel},
+           {QStringLiteral("type"), 0},
+           {QStringLiteral("is_default"), 1}},
+          std::move(block), [](const Reply& reply) {
+              return TerminalWriteJudge::bare(reply, [](qint64 code) {
+                  return code == 0 ? WriteResult::done(QString())
+                                   : WriteResult::refused(bindingRefusal(code));
+              });
+          });
+}
+
+void TerminalRequests::addCaredChild(QObject* owner, const QString& name, qint64 birth, int gender,
+                                     WriteBlock block)
+{
+    write(owner, 7, 38,
+          {{QStringLiteral("uid"), uid()},
+           {QStringLiteral("uid_child"), 0},
+           {QStringLiteral("child_name"), name},
+           {QStringLiteral("birth"), birth},
+           {QStringLiteral("gender"), gender},
+           {QStringLiteral("pwd"), Connector::MD5Encode(TerminalConstants::initialChildPassword())},
+           {QStringLiteral("short_abc"), QStringLiteral("")}},
+          std::move(block), [](const Reply& reply) {
+              return TerminalWriteJudge::bare(reply, [](qint64 code) {
+                  return code > 0 ? WriteResult::done(QStringLiteral("添加成功!"))
+                                  : WriteResult::refused();
+              });
+          });
+}
+
+void TerminalRequests::changeChildMaterial(QObject* owner, const CaredChildModel& child,
+                                           qint64 birth, int gender, WriteBlock block)
+{
+    write(owner, 7, 42,
+          {{QStringLiteral("uid_child"), child.uid_child},
+           {QStringLiteral("birth"), birth},
+           {QStringLiteral("gender"), gender},
+           {QStringLiteral("real_name"), child.real_name}},
+          std::move(block), [](const Reply& reply) {
+              const QString failed = QStringLiteral("修改失败");
+              if (!reply.reply || !reply.reply->contains(QStringLiteral("context"))) {
+                  WriteResult result = TerminalWriteJudge::bare(reply, {});
+                  result.message = failed;
+                  return result;
+              }
+              return TerminalWriteJudge::bare(
+                  reply, TerminalWriteJudge::doneFor({0}, QStringLiteral("修改成功"), failed));
+          });
+}
+
+void TerminalRequests::cardList(QObject* owner, ResultBlock<QList<MyTerminalModel>> block)
+{
+    const auto current = identity();
+    const QVariant uidChild = currentIsParent() && current ? current->uid_child() : QVariant(0);
+    send(owner, 3, 21, {{QStringLiteral("uid"), uidChild}},
+         listUnder<MyTerminalModel>(std::move(block), QStringLiteral("iMEIInfoResult")));
+}
+
+void TerminalRequests::currentAddress(QObject* owner, const QString& imei,
+                                      ResultBlock<QString> block)
+{
+    send(owner, 15, 6, {{QStringLiteral("IMEI"), imei}},
+         [block = std::move(block)](const Reply& reply) {
+             const QVariant position =
+                 reply.context().toMap().value(QStringLiteral("getCurrentPosByIMEIEntityResult"));
+             Result<QString> result{std::nullopt, reply.error};
+             if (position.typeId() == QMetaType::QVariantMap) {
+                 result.value = position.toMap().value(QStringLiteral("addr")).toString();
+             }
+             block(result);
+         });
+}
+
+void TerminalRequests::editCard(QObject* owner, const QString& imei, int type, const QString& name,
+                                const QString& tel, WriteBlock block)
+{
+    write(owner, 3, 20,
+          {{QStringLiteral("imei"), imei},
+           {QStringLiteral("type"), type},
+           {QStringLiteral("name"), name},
+           {QStringLiteral("tel"), tel}},
+          std::move(block), [](const Reply& reply) {
+              const QString failed = QStringLiteral("保存修改失败!");
+              return TerminalWriteJudge::res(
+                  reply, TerminalWriteJudge::doneFor({1}, QStringLiteral("保存修改成功!"), failed),
+                  failed);
+          });
+}

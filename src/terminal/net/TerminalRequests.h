@@ -1,0 +1,52 @@
+#pragma once
+// The request builder of the terminal list, the binding, the cared-for children, the child
+// profile and the older terminal pages. Lists are none when the reply lacks their key (the
+// screens then keep what they show); writes answer WriteResult with the service's messages.
+#include "net/Reply.h"
+#include "terminal/model/TerminalRows.h"
+#include "write/WriteResult.h"
+
+#include <QObject>
+
+class TerminalRequests
+{
+public:
+    TerminalRequests() = delete;
+
+    // 7/45 for the current identity: a teacher's with classID, any other identity's with 0.
+    static void terminalList(QObject* owner, const QString& classID,
+                             ResultBlock<QList<MyTerminalModel>> block);
+    // 7/40: binds a listed terminal to a child.
+    static void bindListedTerminal(QObject* owner, const QString& imei, const QString& uidChild,
+                                   WriteBlock block);
+    // 7/41.
+    static void unbindTerminal(QObject* owner, const QString& imei, WriteBlock block);
+    // 3/23.
+    static void deleteTerminal(QObject* owner, const QString& imei, WriteBlock block);
+
+    // 7/43: the children the identity cares for, or a class's pupils.
+    static void caredChildren(QObject* owner, const QString& classID,
+                              ResultBlock<QList<CaredChildModel>> block);
+    // 7/46.
+    static void deleteCaredChild(QObject* owner, const QString& uidChild, WriteBlock block);
+    // 7/39: binds the scanned or typed terminal to a child.
+    static void bindTerminalToChild(QObject* owner, const MyTerminalModel& terminal,
+                                    const CaredChildModel& child, WriteBlock block);
+    // 7/38: birth as yyyyMMdd, gender 1 male.
+    static void addCaredChild(QObject* owner, const QString& name, qint64 birth, int gender,
+                              WriteBlock block);
+    // 7/42.
+    static void changeChildMaterial(QObject* owner, const CaredChildModel& child, qint64 birth,
+                                    int gender, WriteBlock block);
+
+    // 3/21: the identity's cards ("iMEIInfoResult").
+    static void cardList(QObject* owner, ResultBlock<QList<MyTerminalModel>> block);
+    // 15/6: the card's address; none when the service knows no position.
+    static void currentAddress(QObject* owner, const QString& imei, ResultBlock<QString> block);
+    // 3/20: type 0 name only, 1 number only, 2 both; unchanged parts go as "0".
+    static void editCard(QObject* owner, const QString& imei, int type, const QString& name,
+                         const QString& tel, WriteBlock block);
+
+    static bool currentIsTeacher();
+    static bool currentIsParent();
+};

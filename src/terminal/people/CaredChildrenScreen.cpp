@@ -1,0 +1,313 @@
+#include "terminal/people/CaredChildrenScreen.h"
+
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshControl.h"
+#include "platform/StoryboardSegue.h"
+#include "terminal/TerminalNavigation.h"
+#include "terminal/TerminalPictures.h"
+#include "terminal/TerminalWriteFlow.h"
+#include "terminal/list/MyTerminalsScreen.h"
+#include "terminal/net/TerminalConstants.h"
+#include "terminal/net/TerminalRequests.h"
+#include "terminal/people/ChildProfileScreen.h"
+#include "ui/ListScreenKit.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kCell = QStringLiteral("CGSetting_MyAttentionPeople_Cell");
+
+// A child's row: the name (tag 200), the selection mark (tag 100) and, where a child may be
+// removed, the delete button that a swipe uncovers on a phone.
+class AttentionPeopleCell : public TableViewCell
+{
+public:
+    AttentionPeopleCell() : TableViewCell(kCell)
+    {
+        auto* layout = new QHBoxLayout(contentView());
+        layout->setContentsMargins(15, 0, 10, 0);
+        mark = new Button(contentView());
+        mark->setObjectName(QStringLiteral("mark"));
+        mark->setFixedSize(22, 22);
+        TerminalPictures::toggle(mark);
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        name = new QLabel(contentView());
+        name->setObjectName(QStringLiteral("nameLabel"));
+        name->setTextFormat(Qt::PlainText);
+        remove = new Button(contentView());
+        remove->setObjectName(QStringLiteral("deleteButton"));
+        remove->setTitle(QStringLiteral("删除"));
+        TerminalPictures::fill(remove, QColor(230, 70, 60));
+        remove->setFixedSize(56, 30);
+        layout->addWidget(mark);
+        layout->addSpacing(6);
+        layout->addWidget(name, 1);
+        layout->addWidget(remove);
+        QObject::connect(remove, &Button::clicked, contentView(), [this] {
+            if (onDelete) {
+                onDelete();
+            }
+        });
+    }
+
+    Button* mark = nullptr;
+    QLabel* name = nullptr;
+    Button* remove = nullptr;
+    std::function<void()> onDelete;
+};
+} // namespace
+
+CaredChildrenScreen::CaredChildrenScreen(QWidget* parent) : FormScreen(parent)
+{
+    addSegue(QStringLiteral("goAddAttention"),
+             Segue{QStringLiteral("Setting"), QStringLiteral("CGSetting_addAttentionPeopleVC")});
+    addSegue(QStringLiteral("goStudentMaterial"),
+             Segue{QStringLiteral("Setting"), QStringLiteral("StudentMaterialVC")});
+}
+
+TableView* CaredChildrenScreen::tableView() const
+{
+    return m_kit ? m_kit->tableView() : nullptr;
+}
+
+void CaredChildrenScreen::viewDidLoad()
+{
+    FormScreen::viewDidLoad();
+    m_dataSource.clear();
+    setTitle(m_className.isEmpty() ? QStringLiteral("我关爱的人") : m_className);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* host = new QWidget(this);
+    layout->addWidget(host);
+    m_kit = new ListScreenKit(host, this, this);
+    m_kit->tableView()->registerCell(kCell, [] { return new AttentionPeopleCell; });
+    m_kit->tableView()->setSectionHeaderHeight(15);
+    m_kit->setLoadFirstPage([this] { networkWithAttentionList(); });
+    m_kit->tableView()->hide();
+
+    m_unAttentionView = new QWidget(this);
+    m_unAttentionView->setObjectName(QStringLiteral("unAttentionView"));
+    auto* empty = new QVBoxLayout(m_unAttentionView);
+    empty->addStretch();
+    auto* note = new QLabel(QStringLiteral("还没有关爱的人"), m_unAttentionView);
+    note->setAlignment(Qt::AlignCenter);
+    note->setStyleSheet(QStringLiteral("color: rgb(150,150,150); font-size: 16px;"));
+    empty->addWidget(note);
+    m_addButton = new Button(m_unAttentionView);
+    m_addButton->setObjectName(QStringLiteral("addAttentionPeopleButton"));
+    m_addButton->setTitle(QStringLiteral("添加关爱的人"));
+    m_addButton->setFixedSize(200, 40);
+    TerminalPictures::fill(m_addButton, TerminalConstants::accent());
+    connect(m_addButton, &Button::clicked, this,
+            [this] { performSegue(QStringLiteral("goAddAttention")); });
+    empty->addWidget(m_addButton, 0, Qt::AlignHCenter);
+    empty->addStretch();
+    layout->addWidget(m_unAttentionView);
+    m_unAttentionView->hide();
+    m_addButton->hide();
+
+    m_bindFlow = TerminalWriteFlow::make(this);
+    m_bindFlow->write([this](const UploadedPictures&, WriteBlock done) {
+        TerminalRequests::bindTerminalToChild(this, m_model, m_bindChild, std::move(done));
+    });
+    m_bindFlow->onDone([this](const WriteResult&) { dismissViewController(); });
+    WriteFlowBinding::bind(m_bindFlow, this);
+
+    m_deleteFlow = TerminalWriteFlow::make(this);
+    m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
+        TerminalRequests::deleteCaredChild(this, m_deleteChild, std::move(done));
+    });
+    m_deleteFlow->onDone([this](const WriteResult&) {
+        for (qsizetype i = 0; i < m_dataSource.size(); ++i) {
+            if (m_dataSource.at(i).uid_child == m_deleteChild) {
+                m_dataSource.removeAt(i);
+                break;
+            }
+        }
+        m_kit->tableView()->reloadData();
+        hideUnDataView();
+    });
+    WriteFlowBinding::bind(m_deleteFlow, this);
+
+    m_kit->beginRefreshing();
+}
+
+void CaredChildrenScreen::reloadData()
+{
+    if (m_kit) {
+        m_kit->beginRefreshing();
+    }
+}
+
+void CaredChildrenScreen::networkWithAttentionList()
+{
+    TerminalRequests::caredChildren(
+        this, m_classID, [this](const Result<QList<CaredChildModel>>& result) {
+            m_kit->endLoading(false);
+            if (RefreshControl* footer = m_kit->tableView()->refreshFooter()) {
+                footer->hide();
+            }
+            if (result.value) {
+                m_dataSource = *result.value;
+                m_markedRow = -1;
+                m_kit->tableView()->reloadData();
+            }
+            hideUnDataView();
+        });
+}
+
+void CaredChildrenScreen::hideUnDataView()
+{
+    const bool hasEntries = !m_dataSource.isEmpty();
+    m_unAttentionView->setVisible(!hasEntries);
+    m_kit->tableView()->setVisible(hasEntries);
+    m_addButton->setVisible(m_classID.isEmpty() && !hasEntries);
+    const bool classOfTeacher = TerminalRequests::currentIsTeacher() && !m_classID.isEmpty();
+    if (hasEntries && !classOfTeacher && !TerminalNavigation::isDemo()) {
+        setRightItemTitle(QStringLiteral("添加"));
+    } else {
+        setUseRightItem(false);
+    }
+}
+
+int CaredChildrenScreen::numberOfRows(TableView*, int)
+{
+    return int(m_dataSource.size());
+}
+
+TableViewCell* CaredChildrenScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<AttentionPeopleCell*>(tableView->dequeueReusableCell(kCell));
+    const int row = indexPath.row;
+    cell->name->setText(m_dataSource.value(row).real_name);
+    cell->mark->setVisible(m_type != Browsing);
+    cell->mark->setSelected(row == m_markedRow);
+    cell->remove->setVisible(canDelete(row));
+    cell->onDelete = [this, row] { deleteMyAttentionPeople(row); };
+    return cell;
+}
+
+int CaredChildrenScreen::heightForRow(TableView*, const IndexPath&)
+{
+    return 50;
+}
+
+void CaredChildrenScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    selectChild(indexPath.row);
+}
+
+void CaredChildrenScreen::selectChild(int row)
+{
+    if (row < 0 || row >= m_dataSource.size()) {
+        return;
+    }
+    const CaredChildModel child = m_dataSource.at(row);
+    if (m_type == Binding) {
+        m_markedRow = row;
+        m_kit->tableView()->reloadData();
+        m_bindChild = child;
+        m_bindFlow->submit();
+        return;
+    }
+    if (m_type == Selection && m_block) {
+        m_markedRow = row;
+        m_kit->tableView()->reloadData();
+        const SelectionBlock block = m_block;
+        dismiss();
+        block(child);
+        return;
+    }
+    m_profileChild = child;
+    performSegue(QStringLiteral("goStudentMaterial"));
+}
+
+void CaredChildrenScreen::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)
+{
+    FormScreen::prepareForSegue(segue, sender);
+    if (auto* profile = qobject_cast<ChildProfileScreen*>(segue.destination)) {
+        profile->setStudentModel(m_profileChild);
+        QPointer<CaredChildrenScreen> self(this);
+        profile->setDelegate([self] {
+            if (self) {
+                self->reloadData();
+            }
+        });
+    }
+}
+
+bool CaredChildrenScreen::canDelete(int row) const
+{
+    return row >= 0 && row < m_dataSource.size() && !TerminalNavigation::isDemo() &&
+           TerminalRequests::currentIsParent() && m_dataSource.at(row).school_id.size() < 3;
+}
+
+void CaredChildrenScreen::deleteMyAttentionPeople(int row)
+{
+    if (!canDelete(row)) {
+        return;
+    }
+    const QString uidChild = m_dataSource.at(row).uid_child;
+    QPointer<CaredChildrenScreen> self(this);
+    AlertPresenter::shareInstance().showTitle(QStringLiteral("提示"), QStringLiteral("确认删除 ？"),
+                                              QStringLiteral("取消"), QStringLiteral("删除"), false,
+                                              [self, uidChild](AlertView*, int index) {
+                                                  if (self && index == 1) {
+                                                      self->m_deleteChild = uidChild;
+                                                      self->m_deleteFlow->submit();
+                                                  }
+                                              });
+}
+
+void CaredChildrenScreen::navBarButtonItemAction(QObject* sender)
+{
+    FormScreen::navBarButtonItemAction(sender);
+    if (sender == rightBtnItem() && !m_dataSource.isEmpty()) {
+        performSegue(QStringLiteral("goAddAttention"));
+    }
+}
+
+void CaredChildrenScreen::dismissViewController()
+{
+    const bool teacher = TerminalRequests::currentIsTeacher();
+    QPointer<CaredChildrenScreen> self(this);
+    AlertPresenter::shareInstance().showMessageAutoDismiss(
+        teacher ? QStringLiteral("绑定成功,请切换家长身份查看！") : QStringLiteral("绑定成功"),
+        [self, teacher](AlertView*, int) {
+            NavigationController* nav = self ? self->navigationController() : nullptr;
+            if (!nav) {
+                return;
+            }
+            // The lowest screen of each kind wins, in this order of preference.
+            const QList<ViewController*> stack = nav->viewControllers();
+            auto lowest = [&stack](const char* className) -> ViewController* {
+                for (ViewController* vc : stack) {
+                    if (qstrcmp(vc->metaObject()->className(), className) == 0) {
+                        return vc;
+                    }
+                }
+                return nullptr;
+            };
+            if (auto* list = qobject_cast<MyTerminalsScreen*>(lowest("MyTerminalsScreen"))) {
+                list->reloadData();
+                nav->popToViewController(list, true);
+            } else if (ViewController* me = lowest("MeScreen")) {
+                if (!teacher) {
+                    me->setProperty("isPushNext", true);
+                }
+                nav->popToViewController(me, teacher);
+            } else if (ViewController* home = lowest("HomeScreen")) {
+                nav->popToViewController(home, true);
+            }
+        });
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The partners of a child's watch: names and numbers corrected in place and saved all at once,
+// a partner deleted by swiping its row.
+#include "platform/TableView.h"
+#include "terminal/model/PeriodModels.h"
+#include "terminal/settings/SettingsPage.h"
+#include "ui/SwipeRowController.h"
+
+class ListScreenKit;
+
+class WatchPartnerListScreen : public SettingsPage,
+                               public TableViewDataSource,
+                               public TableViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 80;
+
+    explicit WatchPartnerListScreen(QWidget* parent = nullptr);
+
+    const QList<WatchPartnerModel>& dataSource() const { return m_dataSource; }
+    TableView* tableView() const;
+    SwipeRowController& swipe() { return m_swipe; }
+    ListScreenKit* kit() const { return m_kit; }
+
+    // What a row's fields report: type 0 the name, 1 the phone.
+    void partnerChanged(int row, const QString& text, int type);
+    void deleteRow(int row);
+    void save();
+
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    QList<WatchPartnerModel> m_dataSource;
+    ListScreenKit* m_kit = nullptr;
+    SwipeRowController m_swipe;
+    // The saves still unanswered and those that failed, of the last save.
+    int m_pending = 0;
+    int m_failed = 0;
+};

@@ -1,0 +1,92 @@
+#include "terminal/settings/WatchRingModeScreen.h"
+
+#include "terminal/net/TerminalConstants.h"
+#include "terminal/net/TerminalSettingsRequests.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+WatchRingModeScreen::WatchRingModeScreen(QWidget* parent) : SettingsPage(parent)
+{
+    setObjectName(QStringLiteral("CGCNetBellViewController"));
+    tabBarItem()->setTitle(QStringLiteral("响铃模式"));
+    form()->setLoad([this](std::function<void(bool)> done) {
+        QPointer<WatchRingModeScreen> self(this);
+        TerminalSettingsRequests::getCNetWatchBellPatternWithImei(
+            this, imei(), [self, done](const Result<QString>& result) {
+                if (self && result.value) {
+                    const int pattern = result.value->toInt();
+                    if (pattern >= 1 && pattern <= 3) {
+                        self->choose(self->m_buttons.at(pattern - 1));
+                    }
+                }
+                done(result.value.has_value());
+            });
+    });
+}
+
+void WatchRingModeScreen::viewDidLoad()
+{
+    SettingsPage::viewDidLoad();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 20, 0, 0);
+    layout->setSpacing(1);
+    const QStringList titles = {QStringLiteral("响铃"), QStringLiteral("震动"),
+                                QStringLiteral("响铃和震动")};
+    const QStringList names = {QStringLiteral("bellBtn"), QStringLiteral("shakeBtn"),
+                               QStringLiteral("bellAndShakeBtn")};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* button = new QPushButton(titles.at(i), this);
+        button->setObjectName(names.at(i));
+        button->setProperty("tag", i + 1);
+        button->setCheckable(true);
+        button->setMinimumHeight(50);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: white; border: none; text-align: left; "
+                           "padding-left: 15px; font-size: 16px; }"
+                           "QPushButton:checked { color: %1; }")
+                .arg(TerminalConstants::accent().name()));
+        connect(button, &QPushButton::clicked, this, [this, button] { choose(button); });
+        m_buttons.append(button);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+}
+
+void WatchRingModeScreen::viewWillAppear(bool animated)
+{
+    SettingsPage::viewWillAppear(animated);
+    setHostTitle(QStringLiteral("响铃模式"));
+    setHostRightItem(QStringLiteral("保存"), [this] { save(); });
+}
+
+void WatchRingModeScreen::choose(QPushButton* button)
+{
+    if (m_selectedBtn) {
+        m_selectedBtn->setChecked(false);
+        m_selectedBtn->setText(m_selectedBtn->text().remove(QStringLiteral("  ✓")));
+    }
+    m_selectedBtn = button;
+    if (button) {
+        button->setChecked(true);
+        button->setText(button->text() + QStringLiteral("  ✓"));
+    }
+}
+
+QString WatchRingModeScreen::pattern() const
+{
+    return QString::number(m_selectedBtn ? m_selectedBtn->property("tag").toInt() : 0);
+}
+
+void WatchRingModeScreen::save()
+{
+    const QString sent = pattern();
+    form()->submit(SettingsForm::Rights::None,
+                   [this, sent](WriteBlock done) {
+                       TerminalSettingsRequests::editCNetWatchBellPatternWithImei(
+                           this, imei(), sent, std::move(done));
+                   },
+                   {});
+}

@@ -1,0 +1,304 @@
+// The activity detail against the sandbox: a push-opened activity with 250 comments paged by
+// 100, a new comment reloading page 0 with the footer working again, the input bar leaving on
+// a scroll, a pushed id too wide for an activity refused, likes and unlikes (one per tap while
+// pending, a reply that is no number), the refusals, the photo strip and the share sheet.
+#include "ActivityScreenFixture.h"
+
+#include "growth/activity/ActivityDetailHeaderBarView.h"
+#include "growth/activity/ActivityDetailScreen.h"
+#include "growth/activity/ActivityInputBarView.h"
+#include "growth/activity/ActivityPhotoView.h"
+#include "platform/ActionSheet.h"
+#include "platform/Button.h"
+#include "platform/RefreshControl.h"
+#include "platform/TableView.h"
+#include "ui/PhotoBrowser.h"
+#include "ui/PlaceholderTextView.h"
+#include "write/WriteFlow.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class ActivityDetailScreenTest : public ActivityScreenFixture
+{
+protected:
+    ActivityDetailScreen* openDetail(const QVariantMap& userinfo, int mesId = 0, int state = 1)
+    {
+        auto* vc = dynamic_cast<ActivityDetailScreen*>(Storyboard::instantiate(
+            QStringLiteral("ActivityCenterSB"), QStringLiteral("ActivityDetailViewController")));
+        EXPECT_TRUE(vc);
+        if (!vc) {
+            return nullptr;
+        }
+        if (userinfo.isEmpty()) {
+            vc->setIs_send(1);
+            vc->setMes_id(mesId);
+            vc->setState(state);
+        } else {
+            vc->setUserinfo(userinfo);
+        }
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
+        settle();
+        return vc;
+    }
+
+    static RefreshControl::State footer(ActivityDetailScreen* vc)
+    {
+        return vc->tableView()->refreshFooter()->state();
+    }
+
+    void nextPage(ActivityDetailScreen* vc)
+    {
+        vc->commentPageIndex(vc->index());
+        settle();
+    }
+
+    void comment(ActivityDetailScreen* vc, const QString& text)
+    {
+        vc->openCommentInput();
+        vc->barView()->textView()->setText(text);
+        vc->barView()->sendButtonText();
+        settle();
+        ASSERT_TRUE(waitUntil([vc] { return !vc->commentFlow()->isInFlight(); }));
+        waitForNotices();
+    }
+
+    // The seed's own activity of the teacher in the given review state.
+    int ownActivity(int status)
+    {
+        sandbox::SeedData data;
+        (void)data;
+        QVariantMap request{
+            {"context", QVariantMap{{"uid", 1001}, {"type", 0}, {"pagesize", 200}}}};
+        for (const sandbox::HandlerEntry& e :
+             sandbox::activityHandlers(std::make_shared<sandbox::SeedData>())) {
+            if (e.command2 == 1) {
+                const QVariantMap reply = e.handler(request);
+                for (const QVariant& row :
+                     reply.value(QString::fromLatin1(sandbox::SandboxServer::kListContextKey))
+                         .toList()) {
+                    const QVariantMap m = row.toMap();
+                    if (m.value("id").toInt() == 0 && m.value("status").toInt() == status) {
+                        return m.value("mes_send_id").toInt();
+                    }
+                }
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_F(ActivityDetailScreenTest, PushOpensTheActivityAndItsCommentsPageBy100)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({{"original_id", "1"}});
+    ASSERT_TRUE(vc);
+    ASSERT_EQ(sent(9, 2).size(), 1);
+    EXPECT_EQ(sent(9, 2).first().value("id").toInt(), 1);
+    EXPECT_EQ(sent(9, 2).first().value("is_send").toInt(), 1);
+    for (int pair : {9, 11, 12}) {
+        EXPECT_EQ(sent(9, pair).first().value("mes_send_id").toInt(), 1) << pair;
+    }
+    EXPECT_EQ(vc->state(), 1);
+    EXPECT_EQ(vc->commentNum(), 250);
+    EXPECT_EQ(vc->commentFrameArrays().size(), 100);
+    EXPECT_NE(footer(vc), RefreshControl::State::NoMoreData);
+    EXPECT_EQ(vc->headerBarView()->commentNumber()->text(), QStringLiteral("( 250 )"));
+
+    nextPage(vc);
+    EXPECT_EQ(sent(9, 9).last().value("page_index").toInt(), 1);
+    EXPECT_EQ(vc->commentFrameArrays().size(), 200);
+    EXPECT_EQ(vc->index(), 2);
+    nextPage(vc);
+    EXPECT_EQ(vc->commentFrameArrays().size(), 250);
+    EXPECT_EQ(footer(vc), RefreshControl::State::NoMoreData);
+
+    // A new comment reloads page 0: later pages are reachable again.
+    comment(vc, QStringLiteral("拍得真好"));
+    ASSERT_EQ(sent(9, 8).size(), 1);
+    EXPECT_EQ(sent(9, 8).first().value("comment").toString(), QStringLiteral("拍得真好"));
+    EXPECT_EQ(sent(9, 8).first().value("par_id").toInt(), 0);
+    EXPECT_EQ(vc->commentFrameArrays().size(), 100);
+    EXPECT_EQ(vc->index(), 1);
+    EXPECT_EQ(vc->commentNum(), 251);
+    EXPECT_EQ(vc->headerBarView()->commentNumber()->text(), QStringLiteral("( 251 )"));
+    EXPECT_EQ(vc->commentFrameArrays().first()->GrowthCommentModel().comment,
+              QStringLiteral("拍得真好"));
+    EXPECT_NE(footer(vc), RefreshControl::State::NoMoreData);
+    EXPECT_TRUE(vc->barView()->textView()->text().isEmpty());
+    nextPage(vc);
+    EXPECT_EQ(vc->commentFrameArrays().size(), 200);
+
+    // Scrolling the comments ends the editing and takes the input bar away.
+    vc->openCommentInput();
+    ASSERT_TRUE(vc->barView()->isVisible());
+    vc->tableView()->setContentOffset(vc->tableView()->contentOffset() + 300);
+    EXPECT_FALSE(vc->barView()->isVisible());
+}
+
+TEST_F(ActivityDetailScreenTest, PushedIdThatDoesNotFitIsRefusedAsAMissingOne)
+{
+    logIn(QStringLiteral("parent"), 1);
+    // 4294967297 cut to 32 bits is activity 1; 2147483648 cut is negative.
+    for (const QVariant& id :
+         {QVariant(QStringLiteral("4294967297")), QVariant(4294967297LL), QVariant(2147483648.0)}) {
+        server.clearRecords();
+        auto* vc = dynamic_cast<ActivityDetailScreen*>(Storyboard::instantiate(
+            QStringLiteral("ActivityCenterSB"), QStringLiteral("ActivityDetailViewController")));
+        ASSERT_TRUE(vc);
+        vc->setUserinfo({{"original_id", id}});
+        nav->pushViewController(vc, false);
+        settle();
+        ASSERT_EQ(sent(9, 2).size(), 1) << id.toString().toStdString();
+        EXPECT_EQ(sent(9, 2).first().value("id").toLongLong(), 0) << id.toString().toStdString();
+        for (int pair : {9, 11, 12}) {
+            EXPECT_EQ(sent(9, pair).first().value("mes_send_id").toLongLong(), 0) << pair;
+        }
+        EXPECT_FALSE(vc->detail().has_value());
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(ActivityDetailScreenTest, EmptyOrRefusedCommentKeepsTheInput)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 2);
+    ASSERT_TRUE(vc);
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        comment(vc, blank);
+        EXPECT_TRUE(alertShown(QStringLiteral("请输入评论内容")));
+        EXPECT_TRUE(sent(9, 8).isEmpty());
+        presenter->removeAll();
+    }
+
+    server.setHandler(9, 8, [](const QVariantMap&) {
+        return sandbox::SandboxServer::textContext(QStringLiteral("1"));
+    });
+    comment(vc, QStringLiteral("好"));
+    EXPECT_TRUE(alertShown(QStringLiteral("评论失败")));
+    EXPECT_EQ(vc->barView()->textView()->text(), QStringLiteral("好"));
+}
+
+TEST_F(ActivityDetailScreenTest, LikeAndUnlikeCountOncePerTap)
+{
+    logIn(QStringLiteral("teacher"), 0);
+    slowDown(10, 300);
+    ActivityDetailScreen* vc = openDetail({}, 3);
+    ASSERT_TRUE(vc);
+    const int before = vc->loveNum();
+    ASSERT_FALSE(vc->loveButton());
+    vc->didClickLoveButton();
+    vc->didClickLoveButton(); // while the first is on its way
+    ASSERT_TRUE(waitUntil([vc] { return !vc->likeFlow()->isInFlight(); }, 5000));
+    settle();
+    EXPECT_EQ(sent(9, 10).size(), 1);
+    EXPECT_EQ(vc->loveNum(), before + 1);
+    EXPECT_TRUE(vc->headerBarView()->amazingButton()->isSelected());
+    EXPECT_EQ(vc->headerBarView()->loveNumber()->text(), QStringLiteral("( %1 )").arg(before + 1));
+
+    vc->didClickLoveButton();
+    settle();
+    ASSERT_EQ(sent(9, 13).size(), 1);
+    EXPECT_EQ(sent(9, 13).first().value("mes_id").toInt(), 3);
+    EXPECT_EQ(vc->loveNum(), before);
+    EXPECT_FALSE(vc->headerBarView()->amazingButton()->isSelected());
+}
+
+TEST_F(ActivityDetailScreenTest, LikeReplyThatIsNoNumberIsNoSuccess)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 2);
+    ASSERT_TRUE(vc);
+    const int before = vc->loveNum();
+    const bool liked = vc->loveButton();
+    server.queueReplyText(R"({"command":9,"command2":10,"context":null})");
+    vc->didClickLoveButton();
+    settle();
+    ASSERT_TRUE(waitUntil([vc] { return !vc->likeFlow()->isInFlight(); }));
+    settle();
+    EXPECT_EQ(vc->loveNum(), before);
+    EXPECT_EQ(vc->loveButton(), liked);
+    EXPECT_TRUE(alertShown(liked ? QStringLiteral("取消点赞失败请重试")
+                                 : QStringLiteral("点赞失败请重试")));
+}
+
+TEST_F(ActivityDetailScreenTest, RefusalsComeBeforeAnyRequest)
+{
+    struct Case {
+        QString user;
+        int userType;
+        bool demo;
+        int state;
+        QString like;
+        QString comment;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("9999999"), 1, true, 1, QStringLiteral("体验账号不能进行点赞"),
+         QStringLiteral("体验账号不能进行评论")},
+        {QStringLiteral("teacher"), 0, false, 0, QStringLiteral("活动未通过审核不能进行点赞"),
+         QStringLiteral("活动未通过审核不能进行评论")},
+    };
+    for (const Case& c : cases) {
+        logIn(c.user, c.userType);
+        BaseUser::shareInstance().setIsFreeExperience(c.demo);
+        ActivityDetailScreen* vc = openDetail({}, ownActivity(0), c.state);
+        ASSERT_TRUE(vc);
+        server.clearRecords();
+        vc->didClickLoveButton();
+        EXPECT_TRUE(alertShown(c.like)) << c.user.toStdString();
+        vc->openCommentInput();
+        EXPECT_TRUE(alertShown(c.comment)) << c.user.toStdString();
+        EXPECT_FALSE(vc->barView()->isVisible());
+        settle();
+        EXPECT_TRUE(sent(9, 10).isEmpty());
+        presenter->removeAll();
+        nav->popViewController(false);
+        settle();
+    }
+    BaseUser::shareInstance().setIsFreeExperience(false);
+}
+
+TEST_F(ActivityDetailScreenTest, PhotoStripOpensEveryPictureFromTheFirst)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 1); // five pictures
+    ASSERT_TRUE(vc && vc->photoView());
+    EXPECT_EQ(vc->photoView()->photoImageViews().size(), 5);
+    EXPECT_EQ(vc->photoView()->thumbPics().size(), 5);
+    EXPECT_TRUE(vc->photoView()->showLabel()->isVisibleTo(vc->photoView()));
+    PhotoBrowser* browser = vc->photoView()->teat();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(nav->topViewController(), browser);
+    EXPECT_EQ(vc->photoView()->numberOfPhotosInPhotoBrowser(browser), 5);
+    nav->popViewController(false);
+    settle();
+
+    // An activity without pictures has no strip.
+    ActivityDetailScreen* plain = openDetail({}, 3);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->photoView());
+}
+
+TEST_F(ActivityDetailScreenTest, ShareSheetCopiesTheShareText)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 2);
+    ASSERT_TRUE(vc);
+    QGuiApplication::clipboard()->clear();
+    ActionSheet* sheet = vc->didClickShareButton();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), QStringLiteral("新浪微博"));
+    sheet->dismissWithClickedButtonIndex(3, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), ActivityDetailScreen::shareText());
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// The growth-record detail against the in-process sandbox: comments with the "暂无评论" footer,
+// who may delete which comment (a swipe, then its button), a reply that keeps the digits the
+// user typed while blanks or a reply's prefix alone are no comment, the header's count after a
+// comment, likes that the timeline below follows, and the likers list drawn from a record set
+// after its first layout.
+#include "growth/record/GrowthRecordScreen.h"
+#include "GrowthSession.h"
+#include "growth/record/GrowthCardButton.h"
+#include "growth/record/GrowthCommentCell.h"
+#include "growth/record/GrowthLikerModel.h"
+#include "growth/record/GrowthLikersScreen.h"
+#include "growth/record/GrowthTimelineScreen.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "ui/CommentBarView.h"
+#include "ui/DataButton.h"
+#include "ui/RowActionButton.h"
+
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class GrowthRecordScreenTest : public growthsession::GrowthScreenTest
+{
+protected:
+    // The first record of the user's main timeline that matches, opened in its detail.
+    GrowthRecordScreen* openRecord(std::function<bool(const GrowthRecordModel&)> pick)
+    {
+        auto* timeline = new GrowthTimelineScreen;
+        nav->pushViewController(timeline, false);
+        EXPECT_TRUE(waitUntil([timeline] { return !timeline->processData().isEmpty(); }));
+        QString id;
+        for (int page = 0; page < 4 && id.isEmpty(); ++page) {
+            for (const GrowthRecordModel& r : timeline->processData()) {
+                if (pick(r)) {
+                    id = r.details_id();
+                    break;
+                }
+            }
+            if (id.isEmpty()) {
+                const int before = int(timeline->processData().size());
+                timeline->addDatasource();
+                waitUntil([timeline, before] { return timeline->processData().size() > before; });
+            }
+        }
+        EXPECT_FALSE(id.isEmpty());
+        waitForRequests();
+        timeline->openDetails(id);
+        auto* detail = qobject_cast<GrowthRecordScreen*>(nav->topViewController());
+        EXPECT_TRUE(detail && waitUntil([detail] {
+                        return detail->detailsMode().has_value() && requestsIdle();
+                    }));
+        return detail;
+    }
+
+    static QString myUid() { return BaseUser::shareInstance().userIdentity()->uid(); }
+};
+
+TEST_F(GrowthRecordScreenTest, PublisherDeletesAnyCommentOthersTheirOwn)
+{
+    logIn(QStringLiteral("parent"), 1);
+    const QString me = myUid();
+    GrowthRecordScreen* own = openRecord([&me](const GrowthRecordModel& r) {
+        return r.uid_send() == me && r.commentCount().toInt() > 0;
+    });
+    ASSERT_TRUE(own);
+    for (const GrowthCommentModel& c : own->commentArray()) {
+        EXPECT_TRUE(own->canDelete(c));
+    }
+    const int comments = int(own->commentArray().size());
+    // The row slides open over its delete button; tapping that button confirms the delete.
+    auto* row = qobject_cast<GrowthCommentCell*>(own->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(row && row->actions().size() == 1);
+    own->swipe().openRow(0);
+    EXPECT_GT(row->offset(), 0);
+    EXPECT_TRUE(sent(18, 3).isEmpty());
+    row->actions().first()->click();
+    ASSERT_TRUE(waitUntil(
+        [own, comments] { return own->commentArray().size() == comments - 1 && requestsIdle(); }));
+    EXPECT_EQ(own->detailsMode()->commentCount().toInt(), comments - 1);
+
+    GrowthRecordScreen* other = openRecord([&me](const GrowthRecordModel& r) {
+        return r.uid_send() != me && r.commentCount().toInt() > 0;
+    });
+    ASSERT_TRUE(other);
+    other->sendComment(QStringLiteral("我也来说一句"));
+    ASSERT_TRUE(waitUntil([other] {
+        return !other->commentArray().isEmpty() &&
+               other->commentArray().last().comment() == QStringLiteral("我也来说一句") &&
+               requestsIdle();
+    }));
+    for (int i = 0; i < other->commentArray().size(); ++i) {
+        const GrowthCommentModel& c = other->commentArray().at(i);
+        EXPECT_EQ(other->canDelete(c), c.comment_uid() == me) << c.comment().toStdString();
+        other->tableView()->scrollToRow(IndexPath{0, i}, TableView::ScrollPosition::Top, false);
+        QApplication::processEvents();
+        auto* cell =
+            qobject_cast<GrowthCommentCell*>(other->tableView()->cellForRow(IndexPath{0, i}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->actions().size(), c.comment_uid() == me ? 1 : 0);
+    }
+}
+
+TEST_F(GrowthRecordScreenTest, ReplyKeepsTypedDigitsAndFooterFollowsTheList)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail =
+        openRecord([](const GrowthRecordModel& r) { return r.commentCount().toInt() == 0; });
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->footer()->isVisibleTo(detail));
+
+    // What the bar sends for a reply: the marker, "回复", the name, "：" and the typed text.
+    // Nothing or blanks typed are no comment, a reply's prefix alone neither.
+    const QString marker = QString::fromLatin1(CommentBarView::kReplyMarker);
+    for (const QString& blank :
+         {QString(), QStringLiteral("  "), marker + QStringLiteral("回复王丽："),
+          marker + QStringLiteral("回复王丽： ")}) {
+        detail->sendComment(blank);
+        EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请输入评论内容")); }))
+            << blank.toStdString();
+    }
+    waitForRequests();
+    EXPECT_TRUE(sent(18, 1).isEmpty());
+    detail->sendComment(marker + QStringLiteral("回复王丽：房间号1234123，见"));
+    ASSERT_TRUE(
+        waitUntil([detail] { return !detail->commentArray().isEmpty() && requestsIdle(); }));
+    // The header shows the new count.
+    EXPECT_EQ(detail->detailsView()->commentButton()->text(), QStringLiteral("评论 (1)"));
+    EXPECT_EQ(sent(18, 1).last().value("comment").toString(),
+              QStringLiteral("回复王丽：房间号1234123，见"));
+    EXPECT_FALSE(detail->footer()->isVisibleTo(detail));
+    EXPECT_EQ(GrowthRecordScreen::withoutReplyMarker(QStringLiteral("1234123")), QString());
+    EXPECT_EQ(GrowthRecordScreen::withoutReplyMarker(QStringLiteral("a1234123")), "a1234123");
+}
+
+TEST_F(GrowthRecordScreenTest, LikeAndUnlikeReturnTheCountAndTheTimelineFollows)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail =
+        openRecord([](const GrowthRecordModel& r) { return !r.isLiked(); });
+    ASSERT_TRUE(detail);
+    const int before = detail->detailsMode()->amazeCount().toInt();
+    auto* timeline = qobject_cast<GrowthTimelineScreen*>(nav->viewControllers().at(1));
+    const int fetchesBefore = int(sent(18, 5).size());
+    detail->pressLike(false);
+    EXPECT_FALSE(detail->backBtnItem() && detail->backBtnItem()->isEnabled());
+    ASSERT_TRUE(waitUntil([detail, before] {
+        return detail->detailsMode()->amazeCount().toInt() == before + 1 && requestsIdle();
+    }));
+    EXPECT_GT(int(sent(18, 5).size()), fetchesBefore);
+    detail->pressLike(true);
+    ASSERT_TRUE(waitUntil([detail, before] {
+        return detail->detailsMode()->amazeCount().toInt() == before && requestsIdle();
+    }));
+    const QString id = detail->growth_id();
+    for (const GrowthRecordModel& r : timeline->processData()) {
+        if (r.details_id() == id) {
+            EXPECT_EQ(r.amazeCount().toInt(), before);
+        }
+    }
+}
+
+TEST_F(GrowthRecordScreenTest, LikersListDrawsARecordSetAfterItsLayout)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail =
+        openRecord([](const GrowthRecordModel& r) { return GrowthLikerModel::countOf(r) > 50; });
+    ASSERT_TRUE(detail);
+    const int likers = GrowthLikerModel::countOf(*detail->detailsMode());
+
+    auto* list = new GrowthLikersScreen;
+    nav->pushViewController(list, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(list->scrollView());
+    list->setDetailsMode(*detail->detailsMode());
+    EXPECT_EQ(list->scrollView()->widget()->findChildren<DataButton*>().size(), likers);
+    EXPECT_GT(list->scrollView()->widget()->height(), list->signButton()->geometry().bottom());
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The growth timeline against the in-process sandbox: its first request and paging, likes
+// applied to the record they were sent for even when the list moved meanwhile, like taps
+// ignored while one is on its way, likes that outlive a closed screen or a cancelled request,
+// comments from the list, and deleting with a second timeline below.
+#include "growth/record/GrowthTimelineScreen.h"
+#include "GrowthSession.h"
+#include "growth/record/GrowthRecordCardView.h"
+#include "growth/record/GrowthRecordOperation.h"
+#include "growth/record/GrowthRecordRequests.h"
+#include "growth/record/GrowthRecordScreen.h"
+#include "growth/record/GrowthTimelineCell.h"
+#include "net/Connector.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "session/BaseUser.h"
+#include "session/UserIdentity.h"
+#include "ui/ListScreenKit.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class GrowthTimelineScreenTest : public growthsession::GrowthScreenTest
+{
+protected:
+    GrowthTimelineScreen* open(int type = 0)
+    {
+        auto* vc = qobject_cast<GrowthTimelineScreen*>(Storyboard::instantiate(
+            QStringLiteral("GrowthProcess"), QStringLiteral("GrowthProcessMainViewController")));
+        EXPECT_TRUE(vc);
+        vc->setType(type);
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil([vc] { return !vc->processData().isEmpty() && requestsIdle(); }));
+        return vc;
+    }
+
+    static GrowthRecordModel recordOf(GrowthTimelineScreen* vc, const QString& id)
+    {
+        for (const GrowthRecordModel& r : vc->processData()) {
+            if (r.details_id() == id) {
+                return r;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(GrowthTimelineScreenTest, PagesOfTenWithTheTeacherFilterSent)
+{
+    logIn(QStringLiteral("teacher"), 0);
+    GrowthTimelineScreen* vc = open();
+    ASSERT_EQ(vc->processData().size(), 10);
+    const QVariantMap first = sent(18, 5).first();
+    EXPECT_EQ(first.value("uid_childs").toString(), "0");
+    EXPECT_EQ(first.value("pageIndex").toInt(), 0);
+    EXPECT_TRUE(vc->headerButton(0) && vc->headerButton(1));
+
+    vc->addDatasource();
+    ASSERT_TRUE(waitUntil([vc] { return vc->processData().size() == 20 && requestsIdle(); }));
+    EXPECT_EQ(sent(18, 5).last().value("pageIndex").toInt(), 1);
+
+    vc->setTeacherFilter(QStringLiteral(""));
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 5).size() == 3 && requestsIdle(); }));
+    EXPECT_EQ(sent(18, 5).last().value("uid_childs").toString(), "");
+}
+
+TEST_F(GrowthTimelineScreenTest, LikeLandsOnItsRecordAfterTheListMoved)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthTimelineScreen* vc = open();
+    const GrowthRecordModel target = vc->processData().at(1);
+    const int before = target.amazeCount().toInt();
+    ASSERT_FALSE(target.isLiked());
+
+    growthsession::ReplyGate gate;
+    hold(18, 7, &gate);
+    vc->pressAmazing(target, false);
+    vc->pressAmazing(target, false); // a second tap while the first is on its way
+    EXPECT_TRUE(vc->isLikePending(target.details_id()));
+
+    // Someone publishes meanwhile: the reloaded list has the liked record one row further down.
+    const QString uid = BaseUser::shareInstance().userIdentity()->uid();
+    QVariantMap publish{
+        {"uid_send", uid},
+        {"user_type", 1},
+        {"context", "新的一条"},
+        {"uid_childs",
+         QVariantList{BaseUser::shareInstance().userIdentity()->uid_child().toLongLong()}}};
+    GrowthRecordRequests::publish(publish, [](const WriteResult&) {});
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 4).size() == 1; }));
+    vc->reloadDataSource();
+    ASSERT_TRUE(waitUntil([vc, &target] {
+        return vc->processData().size() > 2 &&
+               vc->processData().at(2).details_id() == target.details_id();
+    }));
+    const GrowthRecordModel newRowOne = vc->processData().at(1);
+
+    gate.open();
+    ASSERT_TRUE(waitUntil([vc, &target] { return !vc->isLikePending(target.details_id()); }));
+    waitForRequests();
+    EXPECT_EQ(sent(18, 7).size(), 1);
+    const GrowthRecordModel liked = recordOf(vc, target.details_id());
+    EXPECT_TRUE(liked.isLiked());
+    EXPECT_EQ(liked.amazeCount().toInt(), before + 1);
+    EXPECT_EQ(vc->processData().at(1).amazeCount(), newRowOne.amazeCount());
+    EXPECT_EQ(vc->processData().at(1).is_amaze(), newRowOne.is_amaze());
+}
+
+TEST_F(GrowthTimelineScreenTest, LikesOutliveTheirScreenAndACancel)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthTimelineScreen* vc = open();
+    const GrowthRecordModel target = vc->processData().at(0);
+    {
+        growthsession::ReplyGate gate;
+        hold(18, 7, &gate);
+        vc->pressAmazing(target, target.isLiked());
+        ASSERT_TRUE(waitUntil([this] { return sent(18, 7).size() == 1; }));
+        nav->popViewController(false);
+        delete vc;
+        EXPECT_EQ(GrowthRecordOperation::liveCount(), 1);
+        gate.open();
+        ASSERT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));
+    }
+    hold(18, 7, nullptr);
+
+    // A back tap elsewhere cancels every request; the service answers only afterwards, and
+    // the request layer drops that answer: the operation still ends and the row is free.
+    GrowthTimelineScreen* again = open();
+    const GrowthRecordModel other = again->processData().at(1);
+    growthsession::ReplyGate gate;
+    hold(18, 9, &gate);
+    hold(18, 7, &gate);
+    again->pressAmazing(other, other.isLiked());
+    ASSERT_TRUE(waitUntil([this] { return sent(18, 9).size() + sent(18, 7).size() >= 1; }));
+    Connector::cancelAllRequest();
+    gate.open();
+    ASSERT_TRUE(waitUntil([again, &other] { return !again->isLikePending(other.details_id()); }));
+    EXPECT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));
+}
+
+TEST_F(GrowthTimelineScreenTest, CommentFromTheListCountsAndOpensTheRecord)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthTimelineScreen* vc = open();
+    const GrowthRecordModel target = vc->processData().at(0);
+    vc->openComment(target);
+    vc->sendComment(QString());
+    EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请输入评论内容")); }));
+    vc->sendComment(QStringLiteral("写得真好"));
+    ASSERT_TRUE(
+        waitUntil([this] { return qobject_cast<GrowthRecordScreen*>(nav->topViewController()); }));
+    EXPECT_EQ(sent(18, 1).last().value("comment").toString(), "写得真好");
+    EXPECT_EQ(recordOf(vc, target.details_id()).commentCount().toInt(),
+              target.commentCount().toInt() + 1);
+}
+
+TEST_F(GrowthTimelineScreenTest, DeletingReloadsTheTimelineBelow)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthTimelineScreen* main = open(0);
+    GrowthTimelineScreen* mine = open(1);
+    GrowthRecordModel own = mine->processData().at(0);
+    const int pagesBefore = int(sent(18, 5).size());
+
+    mine->tableView()->scrollToRow(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
+    QApplication::processEvents();
+    auto* cell = static_cast<GrowthTimelineCell*>(mine->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell && cell->deleteButton());
+    cell->deleteButton()->click();
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("确认删除？")); }));
+    tapAlertButton(QStringLiteral("确认删除？"), 1);
+    ASSERT_TRUE(waitUntil([mine, &own] {
+        for (const auto& r : mine->processData()) {
+            if (r.details_id() == own.details_id()) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    ASSERT_TRUE(waitUntil(
+        [this, pagesBefore] { return int(sent(18, 5).size()) > pagesBefore && requestsIdle(); }));
+    EXPECT_EQ(sent(18, 5).last().value("pageIndex").toInt(), 0);
+    EXPECT_EQ(sent(18, 5).last().value("uid_send").toInt(), 0); // the main timeline's request
+    EXPECT_TRUE(main->processData().size() >= 10);
+}
+
+} // namespace
+
+TEST_F(GrowthTimelineScreenTest, RowsFarFromViewGetTheirExactHeightsSoonAfter)
+{
+    logIn(QStringLiteral("parent"), 1);
+    QVariantList replyRows;
+    QList<GrowthRecordModel> rows;
+    for (int i = 0; i < 300; ++i) {
+        const QVariantMap row{
+            {"id", 5000 + i},
+            {"real_name", QStringLiteral("家长%1").arg(i)},
+            {"create_time", QStringLiteral("2026-12-01T08:00:00")},
+            // Latin words and line breaks wrap otherwise than an estimate by length guesses.
+            {"context", QStringLiteral("word ").repeated(i % 40) + QStringLiteral("\n进步很大！")}};
+        replyRows << row;
+        rows << GrowthRecordModel::fromReply(row);
+    }
+    // One page that holds every row, as a service with a long history might send.
+    server.setHandler(18, 5, [replyRows](const QVariantMap& request) {
+        const bool first = request.value("context").toMap().value("pageIndex").toInt() == 0;
+        return QVariantMap{{"growUpSelResult", first ? replyRows : QVariantList()}};
+    });
+    GrowthTimelineScreen* vc = open(1);
+    ASSERT_EQ(vc->processData().size(), rows.size());
+    TableView* table = vc->tableView();
+    const auto exact = [&](int row) {
+        return table->rectForRow(IndexPath{0, row}).height() ==
+               GrowthTimelineCell::heightFor(rows.at(row));
+    };
+    EXPECT_TRUE(exact(0)) << "the first screen is measured at once";
+    ASSERT_TRUE(waitUntil([&] { return exact(299) && exact(150); }));
+    // The last row ends where the exact heights put it.
+    int bottom = table->rectForRow(IndexPath{0, 0}).top();
+    for (int i = 0; i < rows.size(); ++i) {
+        bottom += GrowthTimelineCell::heightFor(rows.at(i));
+    }
+    EXPECT_EQ(table->rectForRow(IndexPath{0, 299}).bottom() + 1, bottom);
+}

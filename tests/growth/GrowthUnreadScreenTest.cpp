@@ -1,0 +1,63 @@
+// The unread likes and comments against the in-process sandbox: the entries listed, a
+// record's first picture loaded rather than the whole list, and a tap that opens the record,
+// marks the entry read and lowers the badge by that record's entries.
+#include "growth/record/GrowthUnreadScreen.h"
+#include "GrowthSession.h"
+#include "growth/record/GrowthRecordScreen.h"
+#include "growth/record/GrowthUnreadCell.h"
+#include "platform/ImageView.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "platform/WebImageLoading.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+using GrowthUnreadScreenTest = growthsession::GrowthScreenTest;
+
+TEST_F(GrowthUnreadScreenTest, ListsEntriesAndOpensTheirRecord)
+{
+    logIn(QStringLiteral("parent"), 1);
+    auto* vc = qobject_cast<GrowthUnreadScreen*>(Storyboard::instantiate(
+        QStringLiteral("GrowthProcess"), QStringLiteral("CGProcess_noReadViewController")));
+    ASSERT_TRUE(vc);
+    nav->pushViewController(vc, false);
+    ASSERT_TRUE(waitUntil([vc] { return !vc->dataSource().isEmpty() && requestsIdle(); }));
+    const auto entries = vc->dataSource();
+
+    int pictureRow = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).pic_thumbnail().count(QLatin1Char(',')) >= 2) {
+            pictureRow = i;
+        }
+    }
+    ASSERT_GE(pictureRow, 0);
+    vc->tableView()->scrollToRow(IndexPath{0, pictureRow}, TableView::ScrollPosition::Top, false);
+    QApplication::processEvents();
+    auto* cell =
+        qobject_cast<GrowthUnreadCell*>(vc->tableView()->cellForRow(IndexPath{0, pictureRow}));
+    ASSERT_TRUE(cell && cell->contextImage());
+    EXPECT_EQ(WebImageLoading::currentURL(cell->contextImage()).toString(),
+              entries.at(pictureRow).firstPicture());
+
+    const QString record = entries.first().grow_up_id();
+    int sameRecord = 0;
+    for (const auto& e : entries) {
+        sameRecord += e.grow_up_id() == record ? 1 : 0;
+    }
+    Application::sharedApplication().setApplicationIconBadgeNumber(10);
+    vc->didSelectRow(vc->tableView(), IndexPath{0, 0});
+    auto* detail = qobject_cast<GrowthRecordScreen*>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->growth_id(), record);
+    ASSERT_TRUE(waitUntil(
+        [] { return Application::sharedApplication().applicationIconBadgeNumber() < 10; }));
+    EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 10 - sameRecord);
+    EXPECT_EQ(sent(18, 13).last().value("id").toString(), entries.first().noRead_id());
+}
+
+} // namespace

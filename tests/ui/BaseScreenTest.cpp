@@ -1,0 +1,239 @@
+// The base screen on a real navigation stack: its buttons and their states, the back button
+// cancelling requests in flight, swipe-back, tap-outside, the push payload and rotation.
+#include "ui/BaseScreen.h"
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/GateTransport.h"
+#include "platform/AppWindow.h"
+#include "platform/Application.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "session/BaseUser.h"
+#include "support/TestSupport.h"
+#include "ui/AppNavigationController.h"
+#include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using testsupport::processEventsFor;
+using testsupport::waitUntil;
+
+namespace
+{
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos)
+{
+    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// A screen that may rotate, for the navigation stack's rotation rule.
+class LandscapeScreen : public ViewController
+{
+public:
+    bool shouldAutorotate() const override { return true; }
+};
+
+class BaseScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ViewController::setAnimationsEnabled(false);
+        nav = new AppNavigationController(new BaseScreen);
+        window.setRootViewController(nav);
+        window.show();
+        Application::sharedApplication().setKeyWindow(&window);
+    }
+    void TearDown() override { ViewController::setAnimationsEnabled(true); }
+
+    BaseScreen* pushBase()
+    {
+        auto* screen = new BaseScreen;
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    AppWindow window;
+    AppNavigationController* nav = nullptr;
+};
+
+TEST_F(BaseScreenTest, FreshScreenHasBackButtonOffRightButtonAndGrayBackground)
+{
+    BaseScreen* screen = pushBase();
+    ASSERT_NE(screen->backBtnItem(), nullptr);
+    EXPECT_TRUE(screen->backBtnItem()->isVisible()); // in the bar, in place of the bar's own
+    EXPECT_FALSE(nav->navigationBar()->backButton()->isVisible());
+    EXPECT_EQ(screen->backBtnItem()->size(), QSize(45, 40));
+    ASSERT_NE(screen->rightBtnItem(), nullptr);
+    EXPECT_TRUE(screen->rightBtnItem()->isVisible());
+    EXPECT_FALSE(screen->rightBtnItem()->isEnabled());
+    EXPECT_EQ(screen->rightBtnItem()->currentTitle(), QString());
+    EXPECT_FALSE(screen->isUseRightItem());
+    EXPECT_EQ(screen->palette().color(QPalette::Window), QColor(240, 240, 240));
+    EXPECT_FALSE(screen->isSwipeEnabled()); // false until set, though swipe-back is on
+    EXPECT_TRUE(nav->isInteractivePopGestureEnabled());
+}
+
+TEST_F(BaseScreenTest, RightButtonStates)
+{
+    BaseScreen* screen = pushBase();
+    Button* right = screen->rightBtnItem();
+    struct Step {
+        std::function<void()> act;
+        bool enabled;
+        QString title;
+    };
+    const QString done = QStringLiteral("完成");
+    const std::vector<Step> steps = {
+        {[&] { screen->setRightItemTitle(done); }, true, done},
+        {[&] { screen->setUseRightItem(false); }, false, ""},
+        {[&] { screen->setRightItemTitle(done); }, true, done},
+        {[&] { screen->setRightItemTitle(QString()); }, true, ""}, // blanks, stays on
+        {[&] { screen->setUseRightItem(false); }, false, ""},
+        {[&] { screen->setRightItemTitle(QString()); }, false, ""}, // stays off
+        {[&] { screen->setRightItemImage(QPixmap(10, 10)); }, true, ""},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].act();
+        EXPECT_EQ(right->isEnabled(), steps[i].enabled);
+        EXPECT_EQ(screen->isUseRightItem(), steps[i].enabled);
+        EXPECT_EQ(right->currentTitle(), steps[i].title);
+    }
+    EXPECT_TRUE(screen->rightItemTitle().isNull());
+    EXPECT_FALSE(screen->rightItemImage().isNull());
+}
+
+TEST_F(BaseScreenTest, RightButtonTogglesOnlyWithSelectedState)
+{
+    BaseScreen* screen = pushBase();
+    Button* right = screen->rightBtnItem();
+    screen->setRightItemTitle(QStringLiteral("编辑"));
+    right->click();
+    EXPECT_FALSE(right->isSelected());
+    EXPECT_EQ(right->currentTitle(), QStringLiteral("编辑"));
+
+    screen->rightBtnItemWithNormalTitle(QStringLiteral("编辑"), QStringLiteral("完成"));
+    right->click();
+    EXPECT_TRUE(right->isSelected());
+    EXPECT_EQ(right->currentTitle(), QStringLiteral("完成"));
+    right->click();
+    EXPECT_EQ(right->currentTitle(), QStringLiteral("编辑"));
+    EXPECT_EQ(nav->topViewController(), screen); // the right button never pops
+}
+
+TEST_F(BaseScreenTest, SwipeBackOffStopsEdgeDrag)
+{
+    BaseScreen* screen = pushBase();
+    screen->setSwipeEnabled(false);
+    EXPECT_FALSE(screen->isSwipeEnabled());
+    EXPECT_FALSE(nav->isInteractivePopGestureEnabled());
+    auto* area = nav->findChild<QWidget*>(QStringLiteral("interactivePopArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->isVisible());
+
+    screen->setSwipeEnabled(true);
+    ASSERT_TRUE(area->isVisible());
+    sendMouse(area, QEvent::MouseButtonPress, QPoint(5, 100));
+    sendMouse(area, QEvent::MouseMove, QPoint(300, 100));
+    sendMouse(area, QEvent::MouseButtonRelease, QPoint(300, 100));
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(BaseScreenTest, TapOnBackgroundEndsEditing)
+{
+    BaseScreen* screen = pushBase();
+    auto* edit = new QLineEdit(screen);
+    edit->setGeometry(10, 10, 200, 30);
+    edit->show();
+    edit->setFocus();
+    ASSERT_EQ(screen->focusWidget(), edit);
+    sendMouse(screen, QEvent::MouseButtonPress, QPoint(100, 300));
+    sendMouse(screen, QEvent::MouseButtonRelease, QPoint(100, 300));
+    EXPECT_EQ(screen->focusWidget(), nullptr);
+}
+
+TEST_F(BaseScreenTest, UserinfoAndReachabilityReenablesBack)
+{
+    BaseScreen* screen = pushBase();
+    EXPECT_TRUE(screen->userinfo().isEmpty());
+    screen->setUserinfo({{"type", 7}, {"id", "42"}});
+    EXPECT_EQ(screen->userinfo().value("id").toString(), QStringLiteral("42"));
+
+    screen->backBtnItem()->setEnabled(false);
+    screen->InternetReachabilityDidChangedAction();
+    EXPECT_TRUE(screen->backBtnItem()->isEnabled());
+
+    screen->setUseBackItem(false);
+    EXPECT_EQ(screen->backBtnItem(), nullptr);
+    screen->setUseBackItem(true);
+    ASSERT_NE(screen->backBtnItem(), nullptr);
+    screen->backBtnItem()->click();
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(BaseScreenTest, RotationFollowsTopScreen)
+{
+    EXPECT_FALSE(nav->shouldAutorotate());
+    EXPECT_EQ(nav->supportedInterfaceOrientations(), ViewController::InterfaceOrientationPortrait);
+    EXPECT_FALSE(nav->topViewController()->shouldAutorotateToInterfaceOrientation(
+        ViewController::InterfaceOrientationPortrait));
+    nav->pushViewController(new LandscapeScreen, false);
+    EXPECT_TRUE(nav->shouldAutorotate());
+    EXPECT_TRUE(nav->shouldAutorotateToInterfaceOrientation(
+        ViewController::InterfaceOrientationLandscapeLeft));
+    nav->popViewController(false);
+    EXPECT_FALSE(nav->shouldAutorotate());
+}
+
+TEST_F(BaseScreenTest, BackCancelsRequestsInFlightAndPops)
+{
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    BaseUser::resetForTesting();
+    GateTransport::resetForTesting();
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
+    Connector::setGateAddress("127.0.0.1", server.gatePort());
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+
+    BaseScreen* screen = pushBase();
+    QPointer<BaseScreen> guard(screen);
+    std::atomic<int> replies{0};
+    for (int i = 0; i < 2; ++i) {
+        Connector::writeDataWithParameter(
+            {{"command", 3}, {"command2", 1}, {"context", QVariantMap{}}},
+            [&replies](auto, auto) { ++replies; });
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 2; }));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 2; }));
+
+    screen->backBtnItem()->click();
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_FALSE(Application::sharedApplication().isIgnoringInteractionEvents());
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    server.stop(); // the stalled connections close now; still no block may run
+    Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+    processEventsFor(50);
+    EXPECT_EQ(replies.load(), 0);
+    EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty());
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }));
+    ProgressOverlay::stopAll();
+    AlertPresenter::shareInstance().removeAllObject();
+    GateTransport::resetForTesting();
+    BaseUser::resetForTesting();
+}
+
+} // namespace
