@@ -9,8 +9,6 @@
 #include "messages/ComposeHeaderView.h"
 #include "messages/CustomGroupModel.h"
 #include "messages/DetailActivityModel.h"
-#include "platform/TableViewDataSource.h"
-#include "platform/TableViewDelegate.h"
 #include "session/TeacherSharedSelections.h"
 #include "ui/FormScreen.h"
 #include "ui/PictureStripView.h"
@@ -20,11 +18,13 @@
 #include <QImage>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ui/DataButton.h"
 class ListScreenKit;
 class ComposeScreen;
+class ComposeTable;
 class QLineEdit;
 class QTextEdit;
 class TableView;
@@ -37,11 +37,7 @@ public:
     virtual void PublishViewController_didFinish(ComposeScreen* vc) { Q_UNUSED(vc) }
 };
 
-class ComposeScreen : public FormScreen,
-                      public TableViewDataSource,
-                      public TableViewDelegate,
-                      public PictureStripViewDelegate,
-                      public ComposeClassChooserDelegate
+class ComposeScreen : public FormScreen, public ComposeClassChooserDelegate
 {
     Q_OBJECT
     Q_PROPERTY(int controllerType READ controllerType WRITE setControllerType)
@@ -55,6 +51,7 @@ public:
     static QString publishSuccessNotification() { return QStringLiteral("publishSuccess"); }
 
     explicit ComposeScreen(QWidget* parent = nullptr);
+    ~ComposeScreen() override;
 
     // 0 activity, 1 homework, 2 school notice.
     int controllerType() const { return m_controllerType; }
@@ -107,9 +104,6 @@ public:
                                     const QVariantList& classModelArray, const QString& classNames,
                                     const QString& classIDs,
                                     const QList<IndexPath>& selectRows) override;
-    void pictureStripHeightChanged(PictureStripView* view, qreal height,
-                                   const QVariantList& imageArray,
-                                   const QVariantList& imageNamesArray) override;
     void navBarButtonItemAction(QObject* sender) override;
     // The row actions.
     void changeClass();
@@ -117,20 +111,15 @@ public:
     void ActivityJumpObject();
     void selfSetUpDatePickView();
 
-    int numberOfSections(TableView* tableView) override;
-    int numberOfRows(TableView* tableView, int section) override;
-    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
-    int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
-    int heightForHeader(TableView* tableView, int section) override;
-    QWidget* viewForHeader(TableView* tableView, int section) override;
-    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
-
 protected:
     void viewDidLoad() override;
 
 private:
-    QWidget* makeHeaderView();
-    QWidget* makeSmsHeader();
+    // The table shows and edits the draft kept here.
+    friend class ComposeTable;
+
+    // The time a new post or an edited one plans to go out when none was chosen.
+    static QString nowText();
     void preloadForEditing();
     void preloadFinished();
     void preloadFailed();
@@ -157,6 +146,7 @@ private:
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
 
+    std::unique_ptr<ComposeTable> m_table;
     ListScreenKit* m_kit = nullptr;
     TableView* m_tableView = nullptr;
     QPointer<ComposeHeaderView> m_headerView;
@@ -164,7 +154,6 @@ private:
     QPointer<DataButton> m_checkButton;
     std::optional<QDateTime> m_saveChooseDate;
     QString m_saveDateString;
-    qreal m_signH = 100;
     QList<QImage> m_saveChooseImages;
     QString m_saveChooseImageNames;
     TeacherSharedSelections::ClassList m_saveChooseGrade;
