@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QAbstractScrollArea;
 class Button;
@@ -148,6 +149,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The delegate's answer for an event of an input this screen is the delegate of (whether
+    // the event is swallowed); none for any other object.
+    std::optional<bool> filterTextInput(QObject* watched, QEvent* event);
+    // Clears the focus of root's focused descendant, which ends its editing; answers it.
+    static QWidget* endEditingIn(QWidget* root);
     // Ends editing here and in the rest of the window, which puts the keyboard away.
     void endAllEditing();
     int footerWidth() const;
