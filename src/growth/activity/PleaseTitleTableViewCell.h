@@ -18,6 +18,7 @@ public:
 
     static QString identifier() { return QStringLiteral("PleaseTitleTableViewCell"); }
     explicit PleaseTitleTableViewCell(QWidget* parent = nullptr);
+    ~PleaseTitleTableViewCell() override;
     static PleaseTitleTableViewCell* pleaseTitleCellWithTableView(TableView* tableView);
 
     void returnTitleStrAndContextStr(Block block) { m_block = std::move(block); }
