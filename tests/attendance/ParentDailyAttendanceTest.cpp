@@ -74,7 +74,9 @@ TEST_F(ParentDailyAttendanceTest, ShowsTheDaysSwipesAndMarksTheMonthsAbnormalDay
     EXPECT_TRUE(screen->abnormalAraays().isEmpty());
     const QDate schoolDay = seed.schoolDays().at(2);
     screen->calendarSelectDate(nullptr, schoolDay.toString("yyyy-MM-dd"));
+    // The picture goes as soon as the day's load starts; the day's swipes come with its answer.
     ASSERT_TRUE(waitUntil([&] { return !screen->isEmptyImageShown(); }));
+    EXPECT_TRUE(waitUntil([&] { return shownDay(screen) == seedDay(schoolDay); }));
     EXPECT_EQ(shownDay(screen), seedDay(schoolDay));
 
     // The map button opens the parent's map.

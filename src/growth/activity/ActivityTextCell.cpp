@@ -53,6 +53,14 @@ ActivityTextCell::ActivityTextCell(QWidget* parent)
     connect(m_contextTextView, &QTextEdit::textChanged, this, [this] { contentChanged(); });
 }
 
+// A field that has the focus reports its end of editing while the cell's widgets are being torn
+// down, when the cell is no longer whole: nothing it says then reaches the cell.
+ActivityTextCell::~ActivityTextCell()
+{
+    m_titleTextField->disconnect(this);
+    m_contextTextView->disconnect(this);
+}
+
 ActivityTextCell* ActivityTextCell::pleaseTitleCellWithTableView(TableView* tableView)
 {
     if (auto* cell =

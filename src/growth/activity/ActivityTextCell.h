@@ -18,6 +18,7 @@ public:
 
     static QString identifier() { return QStringLiteral("PleaseTitleTableViewCell"); }
     explicit ActivityTextCell(QWidget* parent = nullptr);
+    ~ActivityTextCell() override;
     static ActivityTextCell* pleaseTitleCellWithTableView(TableView* tableView);
 
     void returnTitleStrAndContextStr(Block block) { m_block = std::move(block); }
