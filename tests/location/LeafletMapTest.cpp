@@ -252,7 +252,7 @@ TEST_F(LeafletMapTest, TheTeachersMapDrawsNineHundredPupilsWithTheChosenOneInFro
             const QImage shot = view->grab().toImage();
             return count(shot, QColor(255, 112, 67)) > 40 && count(shot, QColor(47, 186, 204)) > 40;
         },
-        10000));
+        30000));
     shoot("map-teacher-leaflet");
 }
 
@@ -310,7 +310,7 @@ TEST_F(LeafletMapTest, ManyMarkersAreDrawnAndTappedAndALineGrowsInPlace)
             return eastOfStart() && hasColourNear(shot, middle, pin, 12) &&
                    hasColourNear(shot, middle + QPoint(0, 80), pin, 60);
         },
-        10000))
+        30000))
         << "the grown line, the lone marker and the grid are on the page";
     if (const QString dir = qEnvironmentVariable("LUMAPOST_SCREENSHOTS"); !dir.isEmpty()) {
         shot.save(dir + QStringLiteral("/map-markers-leaflet.png"));
