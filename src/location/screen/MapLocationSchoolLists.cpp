@@ -128,7 +128,8 @@ void LocationMapScreen::handleListPage(const SchoolListPage& page, bool firstLoa
     }
     if (firstLoad) {
         // The out-of-school page fits the map, whether or not the in-school one has come; an
-        // in-school page that comes after the fit adds its markers to the map as it stands.
+        // in-school page that comes after the fit adds its markers to the map as it stands,
+        // unless the fit had no pupil to show: then the map fits them.
         if (page.io == 1) {
             m_listsFitted = true;
             if (block) {
@@ -136,6 +137,9 @@ void LocationMapScreen::handleListPage(const SchoolListPage& page, bool firstLoa
             }
         } else if (m_listsFitted) {
             showAllAnnotations();
+            if (m_pageRows[1].isEmpty()) {
+                scaleMapWithChildrenLocations();
+            }
         }
         return;
     }
