@@ -79,6 +79,49 @@ public:
         return read && array && m_at == m_end;
     }
 
+    // The document, which must be an object, checked and read as document() reads it, the
+    // objects of its member `key`'s array handed to `sink` and its other members to `rest`.
+    bool readRows(const QString& key, JsonVariantReader::RowSink& sink, QVariantMap* rest)
+    {
+        skipSpace();
+        if (m_at == m_end || *m_at != '{') {
+            return false;
+        }
+        bool seen = false;
+        const bool read = readMembers(1, [&](QString name) {
+            if (name != key) {
+                QVariant value;
+                if (!readValue(&value, 1)) {
+                    return false;
+                }
+                rest->insert(std::move(name), std::move(value));
+                return true;
+            }
+            if (seen || m_at == m_end || *m_at != '[') {
+                return false;
+            }
+            seen = true;
+            return readItems(']', 2, [&] {
+                if (m_at == m_end || *m_at != '{') {
+                    return readValue(nullptr, 2);
+                }
+                sink.beginRow();
+                const bool members = readMembers(3, [&](QString field) {
+                    QVariant value;
+                    if (!readValue(&value, 3)) {
+                        return false;
+                    }
+                    sink.member(field, std::move(value));
+                    return true;
+                });
+                sink.endRow();
+                return members;
+            });
+        });
+        skipSpace();
+        return read && seen && m_at == m_end;
+    }
+
 private:
     void skipSpace()
     {
@@ -402,4 +445,17 @@ std::optional<JsonVariantReader::Items> JsonVariantReader::itemsOf(const QByteAr
         return std::nullopt;
     }
     return items;
+}
+
+std::optional<QVariantMap> JsonVariantReader::readRows(const QByteArray& utf8, const QString& key,
+                                                       RowSink& rows)
+{
+    if (!utf8.isValidUtf8()) {
+        return std::nullopt;
+    }
+    QVariantMap rest;
+    if (!Reader(utf8).readRows(key, rows, &rest)) {
+        return std::nullopt;
+    }
+    return rest;
 }

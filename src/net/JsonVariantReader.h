@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -35,4 +36,22 @@ public:
     // an object or an array then reads with read() of its own text, as read() reads it within
     // the document: a large array's items can be read one at a time, when they are needed.
     static std::optional<Items> itemsOf(const QByteArray& utf8, const QString& key);
+
+    // Takes the objects of a document's one array member by member, as readRows() hands them.
+    class RowSink
+    {
+    public:
+        virtual ~RowSink() = default;
+        virtual void beginRow() = 0;
+        // A member of the row begun last, in the text's order; a repeated key comes again.
+        virtual void member(const QString& key, QVariant&& value) = 0;
+        virtual void endRow() = 0;
+    };
+    // For a document that is an object: read as read() reads it, except that each object in
+    // the array its member `key` holds goes to `rows` member by member and is not made into a
+    // map (items of other kinds are checked and passed over). The value is the document's
+    // other members. None where read() gives none, where that member is missing or holds no
+    // array, and where it repeats; what `rows` took is then to be dropped.
+    static std::optional<QVariantMap> readRows(const QByteArray& utf8, const QString& key,
+                                               RowSink& rows);
 };

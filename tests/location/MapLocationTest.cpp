@@ -8,6 +8,7 @@
 #include "location/footprints/FootprintPeriodScreen.h"
 #include "location/footprints/FootprintsScreen.h"
 #include "location/map/SharedMapView.h"
+#include "location/net/SchoolListReader.h"
 #include "location/position/DevicePosition.h"
 #include "location/screen/LocationMapScreen.h"
 #include "location/screen/MapLocationUserCell.h"
@@ -27,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QGeoPositionInfoSource>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -727,6 +729,45 @@ TEST(MapModelTest, FillRulesOfTheThreeReplies)
     QVariantMap changed = plain;
     changed["changed"] = true;
     EXPECT_FLOAT_EQ(ChildrenModel::fromSearchRow(changed)->terminalModel.latitude, 1.0f);
+}
+
+// A list reply read on the worker gives the children the generic parse gives, rows of other
+// kinds passed over; a text it cannot take is left to the generic parse.
+TEST(MapModelTest, AListReadOnTheWorkerMatchesTheGenericParse)
+{
+    const QByteArray text =
+        R"({"count":3,"mapCommandEntityResult":[{"imei":"861","real_name":"学生",)"
+        R"("lat_baidu":39.9,"lng_baidu":"116.4","io":1,"type":2,"grade_type_id":1,)"
+        R"("class_name":"一年级(1)班","tel":13900001111,"addr":null},7,)"
+        R"({"imei":862,"type":0,"real_name":"旧","real_name":"新"}]})";
+    const std::optional<QVariant> own = SchoolListReader::readContext(text);
+    ASSERT_TRUE(own);
+    const SchoolListReader::Rows quick = SchoolListReader::fromContext(*own);
+    const SchoolListReader::Rows generic =
+        SchoolListReader::fromContext(QJsonDocument::fromJson(text).toVariant());
+    EXPECT_EQ(quick.rest, generic.rest);
+    ASSERT_EQ(quick.children.size(), 2);
+    ASSERT_EQ(generic.children.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const ChildrenModel& a = *quick.children.at(i);
+        const ChildrenModel& b = *generic.children.at(i);
+        EXPECT_EQ(a.terminalModel.IMEIText, b.terminalModel.IMEIText) << i;
+        EXPECT_EQ(a.realNameText, b.realNameText) << i;
+        EXPECT_EQ(a.classNameText, b.classNameText) << i;
+        EXPECT_EQ(a.gradeTypeText(), b.gradeTypeText()) << i;
+        EXPECT_EQ(a.telphoneText, b.telphoneText) << i;
+        EXPECT_EQ(a.terminalModel.addressText, b.terminalModel.addressText) << i;
+        EXPECT_EQ(a.terminalModel.terminalType, b.terminalModel.terminalType) << i;
+        EXPECT_EQ(a.terminalModel.outSchool, b.terminalModel.outSchool) << i;
+        EXPECT_FLOAT_EQ(a.terminalModel.latitude, b.terminalModel.latitude) << i;
+        EXPECT_FLOAT_EQ(a.terminalModel.longitude, b.terminalModel.longitude) << i;
+    }
+    EXPECT_EQ(quick.children.at(1)->realNameText, QStringLiteral("新"));
+    EXPECT_EQ(quick.rest.value("count").toInt(), 3);
+
+    EXPECT_FALSE(SchoolListReader::readContext(R"({"command":1,"mapCommandEntityResult":[]})"));
+    EXPECT_FALSE(SchoolListReader::readContext(R"({"count":0})"));
+    EXPECT_FALSE(SchoolListReader::readContext(R"({"mapCommandEntityResult":[{"a":1e400}]})"));
 }
 
 TEST(MapModelTest, PanelDistanceText)

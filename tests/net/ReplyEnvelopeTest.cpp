@@ -322,4 +322,86 @@ TEST(JsonVariantReaderTest, FindsItemsAlikeOnTextsMangledAtRandom)
     EXPECT_GT(taken, 1000);
 }
 
+// The rows of an array handed over member by member: given only where the reader reads the
+// whole text as an object whose member holds an array, once; then each object item's members
+// make that item's map, the other items are passed over, and the rest is the other members.
+class RowMaps : public JsonVariantReader::RowSink
+{
+public:
+    void beginRow() override { rows.append(QVariantMap()); }
+    void member(const QString& key, QVariant&& value) override
+    {
+        rows.last().insert(key, std::move(value));
+    }
+    void endRow() override {}
+
+    QList<QVariantMap> rows;
+};
+
+bool rowsAgree(const QByteArray& text, bool* took)
+{
+    RowMaps sink;
+    const std::optional<QVariantMap> rest =
+        JsonVariantReader::readRows(text, QStringLiteral("r"), sink);
+    const std::optional<JsonVariantReader::Items> items =
+        JsonVariantReader::itemsOf(text, QStringLiteral("r"));
+    const std::optional<QVariant> read = JsonVariantReader::read(text);
+    *took = rest.has_value();
+    const bool once = items && items->found && items->keys.count(QStringLiteral("r")) == 1;
+    if (!rest) {
+        return !once;
+    }
+    if (!once || !read) {
+        return false;
+    }
+    QVariantMap object = read->toMap();
+    QList<QVariantMap> rows;
+    for (const QVariant& item : object.take(QStringLiteral("r")).toList()) {
+        if (item.typeId() == QMetaType::QVariantMap) {
+            rows.append(item.toMap());
+        }
+    }
+    return testsupport::sameVariant(*rest, object) &&
+           testsupport::sameVariant(
+               QVariant::fromValue(QVariantList(rows.begin(), rows.end())),
+               QVariant::fromValue(QVariantList(sink.rows.begin(), sink.rows.end())));
+}
+
+TEST(JsonVariantReaderTest, HandsOverRowsWhereItReadsTheWholeText)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"rows", R"({"c":1,"r":[{"n":"学生","v":1.5,"n":"重"},[1],"t",{}],"z":[]})", true},
+        {"no rows", R"({"r":[],"count":0})", true},
+        {"no such member", R"({"a":[1,2]})", false},
+        {"repeated", R"({"r":[1,2],"r":[{"a":3}]})", false},
+        {"the member no array", R"({"r":{"0":1}})", false},
+        {"an array at the top", R"([{"r":[1]}])", false},
+        {"a row the reader leaves", R"({"r":[{"a":1e400}]})", false},
+        {"cut short", R"({"r":[{"a":2})", false},
+    };
+    for (const Case& c : cases) {
+        bool took = false;
+        EXPECT_TRUE(rowsAgree(c.text, &took)) << c.name;
+        EXPECT_EQ(took, c.taken) << c.name;
+    }
+}
+
+TEST(JsonVariantReaderTest, HandsOverRowsAlikeOnTextsMangledAtRandom)
+{
+    const QByteArray base = R"({"c":"\u4e2d","r":[{"n":"学生","v":1.5,"w":-20,"e":2e3},)"
+                            R"([true,{"u":"\/"}],"s",null,{"x":{"y":[1]}}],"q":[0.25]})";
+    int taken = 0;
+    mangle(base, 20000, [&](const QByteArray& text) {
+        bool took = false;
+        ASSERT_TRUE(rowsAgree(text, &took)) << text.constData();
+        taken += took ? 1 : 0;
+    });
+    EXPECT_GT(taken, 1000);
+}
+
 } // namespace

@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QThreadPool>
-#include <QTimer>
 #include <QWidget>
 
 #include <utility>
@@ -77,7 +76,7 @@ QByteArray LeafletMapRenderer::tileDataUrl(const QByteArray& bytes)
 }
 
 LeafletMapRenderer::LeafletMapRenderer(SharedMapView* map, QWidget* canvas, WebViewFactory* factory)
-    : m_map(map), m_tiles(kTileCacheKilobytes)
+    : m_map(map), m_tiles(kTileCacheKilobytes), m_flushCall([this] { flush(); })
 {
     initMapPageResources();
     m_view = factory->createWebView(canvas);
@@ -164,12 +163,7 @@ void LeafletMapRenderer::scheduleFlush()
         return;
     }
     m_flushScheduled = true;
-    std::weak_ptr<bool> alive = m_alive;
-    QTimer::singleShot(0, [this, alive] {
-        if (!alive.expired() && *alive.lock()) {
-            flush();
-        }
-    });
+    m_flushCall.post();
 }
 
 void LeafletMapRenderer::flush()

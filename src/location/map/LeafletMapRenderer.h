@@ -6,6 +6,7 @@
 // (tiles, named places) is fetched here, within bounds of time and size.
 #include "location/map/LeafletMarkerBatch.h"
 #include "location/map/MapRenderer.h"
+#include "platform/PriorityCall.h"
 #include "ui/WebView.h"
 
 #include <QCache>
@@ -75,6 +76,8 @@ private:
     QHash<int, QPointer<QNetworkReply>> m_tileLoads;
     // Tiles had lately, by address, so that a pan back draws them without asking again.
     QCache<QString, QByteArray> m_tiles;
+    // The page gets the commands of a turn before the window repaints: it draws meanwhile.
+    PriorityCall m_flushCall;
     bool m_ready = false;
     bool m_flushScheduled = false;
     bool m_active = true;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ChildRowFields;
 class TerminalRowModel;
 
 class ChildrenModel
@@ -45,6 +46,7 @@ public:
     static std::shared_ptr<ChildrenModel> fromPositionRow(const QVariantMap& row);
     // The school list row fill (15/4): "type" unchanged, no name fallback.
     static std::shared_ptr<ChildrenModel> fromListRow(const QVariantMap& row);
+    static std::shared_ptr<ChildrenModel> fromListRow(const ChildRowFields& row);
     // The terminal list fill (7/45 "allTerminalSelResult"); none for a row bound to no child.
     static std::shared_ptr<ChildrenModel> fromTerminalRow(const TerminalRowModel& row);
     // The pupil search fill (15/5). Its plain "lat"/"lng" are the satellite's own WGS-84

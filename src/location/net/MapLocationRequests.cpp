@@ -1,5 +1,6 @@
 #include "location/net/MapLocationRequests.h"
 
+#include "location/net/SchoolListReader.h"
 #include "net/Request.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
@@ -114,19 +115,21 @@ void MapLocationRequests::loadSchoolList(QObject* owner, int io, int page, int p
     context.insert(QStringLiteral("io"), io);
     context.insert(QStringLiteral("type"), 0);
     context.insert(QStringLiteral("position_type"), positionType);
-    Request::send(
-        owner, Request::make(15, 4, context), [block = std::move(block), io](const Reply& reply) {
-            Result<SchoolListPage> result{std::nullopt, reply.error};
-            if (reply.reply) {
-                const QVariantMap context = reply.context().toMap();
-                result.value =
-                    SchoolListPage{io,
-                                   rowsOf(context.value(QStringLiteral("mapCommandEntityResult")),
-                                          &ChildrenModel::fromListRow),
-                                   context.value(QStringLiteral("count")).toInt()};
-            }
-            block(result);
-        });
+    // A school's list may be hundreds of pupils: read on the request layer's worker.
+    RequestOptions options;
+    options.readContext = SchoolListReader::readContext;
+    Request::send(owner, Request::make(15, 4, context), options,
+                  [block = std::move(block), io](const Reply& reply) {
+                      Result<SchoolListPage> result{std::nullopt, reply.error};
+                      if (reply.reply) {
+                          SchoolListReader::Rows rows =
+                              SchoolListReader::fromContext(reply.context());
+                          result.value =
+                              SchoolListPage{io, std::move(rows.children),
+                                             rows.rest.value(QStringLiteral("count")).toInt()};
+                      }
+                      block(result);
+                  });
 }
 
 void MapLocationRequests::searchStudents(QObject* owner, const QString& name,

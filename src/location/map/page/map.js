@@ -696,6 +696,12 @@
       var h = handlers[c.op];
       if (h) { h(c); }
     });
+    // The markers' canvas is drawn now rather than in the next frame: the wait for that frame
+    // then hides the drawing instead of adding to it.
+    if (pictures._redrawRequest && pictures._map) {
+      L.Util.cancelAnimFrame(pictures._redrawRequest);
+      pictures._redraw();
+    }
     // Told once the page has painted what the batch changed, its pictures decoded.
     var drawn = function () {
       requestAnimationFrame(function () { report('drawn', field.size() + dragged); });
