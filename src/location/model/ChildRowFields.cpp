@@ -66,3 +66,13 @@ void ChildRowFields::set(const QString& key, QVariant value)
         m_has.set(*found);
     }
 }
+
+void ChildRowFields::clear()
+{
+    for (std::size_t key = 0; key < m_values.size(); ++key) {
+        if (m_has.test(key)) {
+            m_values[key] = QVariant();
+        }
+    }
+    m_has.reset();
+}

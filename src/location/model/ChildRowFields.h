@@ -52,6 +52,8 @@ public:
 
     // Kept when the fills read the key; a repeated key keeps its last value, as a map would.
     void set(const QString& key, QVariant value);
+    // No values, as a new one: only those that were set are let go.
+    void clear();
 
     bool has(Key key) const { return m_has.test(key); }
     // The value, or an invalid one when the row has none.

@@ -11,7 +11,7 @@ const QString kRows = QStringLiteral("mapCommandEntityResult");
 class ChildrenSink : public JsonVariantReader::RowSink
 {
 public:
-    void beginRow() override { m_fields = ChildRowFields(); }
+    void beginRow() override { m_fields.clear(); }
     void member(const QString& key, QVariant&& value) override
     {
         m_fields.set(key, std::move(value));

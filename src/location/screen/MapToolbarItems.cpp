@@ -4,6 +4,7 @@
 #include "ui/PictureButtons.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace
 {
@@ -23,10 +24,17 @@ const Item kStandard[] = {{MapToolbarItems::Call, "呼叫"},
                           {MapToolbarItems::Attendance, "考勤"}};
 } // namespace
 
-// A round white badge with the action's glyph over its name.
+// A round white badge with the action's glyph over its name. Drawn once for each title and
+// state: each opening of a map sets up as many as sixteen.
 QPixmap MapToolbarItems::picture(const QString& title, bool selected)
 {
-    QPixmap pixmap(112, 104);
+    const QString key =
+        QStringLiteral("lumapost.mapToolbar.%1.%2").arg(title).arg(selected ? 1 : 0);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
+    pixmap = QPixmap(112, 104);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -44,7 +52,9 @@ QPixmap MapToolbarItems::picture(const QString& title, bool selected)
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRectF(0, 64, 112, 36), Qt::AlignCenter, title);
+    p.end();
     pixmap.setDevicePixelRatio(2.0);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
