@@ -1,5 +1,5 @@
 // The marker changes of one turn as the map page gets them: written as JSON text as they come,
-// they must read back as the same numbers and in the same order of runs.
+// they must read back as the same numbers, positions to a centimetre, in the same runs.
 #include "location/map/LeafletMarkerBatch.h"
 #include "location/map/MapPointAnnotation.h"
 
@@ -32,9 +32,10 @@ TEST(LeafletMarkerBatchTest, RunsReadBackAsTheSameMarkersLooksAndRemovals)
     arrow.centerOffset = QPointF(1, -10);
 
     LeafletMarkerBatch batch;
-    // Positions whose shortest text has all seventeen digits, one tiny, and one JSON cannot hold.
+    // Positions to a ten-millionth of a degree in their shortest text (one of seventeen digits,
+    // one tiny, one whose sum is not 0.3 exactly), and one JSON cannot hold.
     batch.put(7, 39.901991708020091, 116.38487338089922, pupil);
-    batch.put(8, -1.5e-7, 0.1 + 0.2, arrow);
+    batch.put(8, -1.2e-7, 0.1 + 0.2, arrow);
     batch.put(9, 40.0, 116.0, pupil);
     batch.remove(7);
     batch.remove(8);
@@ -47,10 +48,11 @@ TEST(LeafletMarkerBatchTest, RunsReadBackAsTheSameMarkersLooksAndRemovals)
     const QJsonArray items = first.value("items").toArray();
     ASSERT_EQ(items.size(), 12);
     EXPECT_EQ(items.at(0).toInt(), 7);
-    EXPECT_EQ(items.at(1).toDouble(), 39.901991708020091);
-    EXPECT_EQ(items.at(2).toDouble(), 116.38487338089922);
-    EXPECT_EQ(items.at(5).toDouble(), -1.5e-7);
-    EXPECT_EQ(items.at(6).toDouble(), 0.1 + 0.2);
+    EXPECT_EQ(items.at(1).toDouble(), 39.9019917);
+    EXPECT_EQ(items.at(2).toDouble(), 116.3848734);
+    EXPECT_EQ(items.at(5).toDouble(), -1e-7);
+    EXPECT_EQ(items.at(6).toDouble(), 0.3);
+    EXPECT_TRUE(commands.at(0).contains("39.9019917,116.3848734,"));
     // The two pupils share one look; the arrow has its own, turned and not to be chosen.
     EXPECT_EQ(items.at(3).toInt(), 0);
     EXPECT_EQ(items.at(7).toInt(), 1);
