@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <initializer_list>
 #include <random>
 
 namespace
@@ -86,6 +87,38 @@ template <class Check> void mangle(const QByteArray& base, int rounds, Check che
     }
 }
 
+// A text and whether a quick reader takes it.
+struct TakenCase {
+    const char* name;
+    QByteArray text;
+    bool taken;
+};
+
+// Whether a quick reader agrees with the whole parse on a text; *took when it took the text.
+using Agreement = bool (*)(const QByteArray& text, bool* took);
+
+// Each text agrees, and is taken or left as its case says.
+void expectCases(Agreement agreement, std::initializer_list<TakenCase> cases)
+{
+    for (const TakenCase& c : cases) {
+        bool took = false;
+        EXPECT_TRUE(agreement(c.text, &took)) << c.name;
+        EXPECT_EQ(took, c.taken) << c.name;
+    }
+}
+
+// How many of the texts mangled from base were taken; every one of them agrees.
+int takenOfMangled(const QByteArray& base, Agreement agreement)
+{
+    int taken = 0;
+    mangle(base, 20000, [&](const QByteArray& text) {
+        bool took = false;
+        ASSERT_TRUE(agreement(text, &took)) << text.constData();
+        taken += took ? 1 : 0;
+    });
+    return taken;
+}
+
 class ReplyEnvelopeTest : public ::testing::Test
 {
 protected:
@@ -156,14 +189,8 @@ TEST_F(ReplyEnvelopeTest, AgreesOnTextsMangledAtRandom)
         R"({"command":15, "m":"a\"}","x":[{"context":1}],)"
         R"("context":"{\"r\":[{\"n\":\"学生\",\"v\":1.5,\"u\":\"\u4e2d\\\/\"}],)"
         R"(\"c\":null}","command2":4})";
-    int quick = 0;
-    mangle(base, 20000, [&](const QByteArray& text) {
-        bool took = false;
-        ASSERT_TRUE(agrees(text, &took)) << text.constData();
-        quick += took ? 1 : 0;
-    });
     // Most single edits leave a text the quick read still takes.
-    EXPECT_GT(quick, 2000);
+    EXPECT_GT(takenOfMangled(base, agrees), 2000);
 }
 
 // The reader gives nothing or exactly QJsonDocument's variant; *took when it gave something.
@@ -182,62 +209,50 @@ bool readerAgrees(const QByteArray& text, bool* took)
 
 TEST(JsonVariantReaderTest, AgreesWithQJsonDocument)
 {
-    struct Case {
-        const char* name;
-        QByteArray text;
-        bool read; // whether the reader takes it
-    };
-    const Case cases[] = {
-        {"rows", R"({"list":[{"imei":"861","n":"学生","lat":39.9087,"io":0,"ok":true,"x":null}]})",
-         true},
-        {"empty containers and texts", R"({"a":{},"b":[],"c":"","d":[{}],"":1})", true},
-        {"whole numbers in every spelling",
-         R"([0,-0,1,-1,123456789012345,1.0,-0.0,1e2,1E+2,25e-1,0.5,-1.5e-3,1.000,100e-2])", true},
-        {"escapes", R"(["\"\\\/\b\f\n\r\t","\u00e9\u4e2d\ud83d\ude00","a\u0000b"])", true},
-        {"spaces", " \t\r\n[ 1 , { \"a\" : [ ] } ] \n", true},
-        {"repeated key keeps the last", R"({"a":1,"b":2,"a":3})", true},
-        {"a top-level text", R"("text")", false},
-        {"a top-level number", "5", false},
-        {"empty", "", false},
-        {"byte order mark", "\xEF\xBB\xBF[1]", false},
-        {"long whole number", "[1234567890123456]", false},
-        {"beyond 2^53", "[9007199254740993.0]", false},
-        {"beyond qint64", "[9223372036854775808]", false},
-        {"beyond double", "[1e400]", false},
-        {"below double", "[1e-400]", false},
-        {"subnormal", "[4e-320]", false},
-        {"leading zero", "[01]", false},
-        {"bare point", "[1.]", false},
-        {"plus sign", "[+1]", false},
-        {"lone surrogate", R"(["\ud800"])", false},
-        {"unknown escape", R"(["\x"])", false},
-        {"raw control", "[\"a\tb\"]", false},
-        {"trailing comma", "[1,]", false},
-        {"missing colon", R"({"a" 1})", false},
-        {"trailing garbage", "[1] 2", false},
-        {"cut short", R"({"a":[1,2)", false},
-        {"not UTF-8", "[\"\xC3\"]", false},
-        {"deep", QByteArray(300, '[') + QByteArray(300, ']'), false},
-        {"deep enough", QByteArray(200, '[') + QByteArray(200, ']'), true},
-    };
-    for (const Case& c : cases) {
-        bool took = false;
-        EXPECT_TRUE(readerAgrees(c.text, &took)) << c.name;
-        EXPECT_EQ(took, c.read) << c.name;
-    }
+    expectCases(
+        readerAgrees,
+        {
+            {"rows",
+             R"({"list":[{"imei":"861","n":"学生","lat":39.9087,"io":0,"ok":true,"x":null}]})",
+             true},
+            {"empty containers and texts", R"({"a":{},"b":[],"c":"","d":[{}],"":1})", true},
+            {"whole numbers in every spelling",
+             R"([0,-0,1,-1,123456789012345,1.0,-0.0,1e2,1E+2,25e-1,0.5,-1.5e-3,1.000,100e-2])",
+             true},
+            {"escapes", R"(["\"\\\/\b\f\n\r\t","\u00e9\u4e2d\ud83d\ude00","a\u0000b"])", true},
+            {"spaces", " \t\r\n[ 1 , { \"a\" : [ ] } ] \n", true},
+            {"repeated key keeps the last", R"({"a":1,"b":2,"a":3})", true},
+            {"a top-level text", R"("text")", false},
+            {"a top-level number", "5", false},
+            {"empty", "", false},
+            {"byte order mark", "\xEF\xBB\xBF[1]", false},
+            {"long whole number", "[1234567890123456]", false},
+            {"beyond 2^53", "[9007199254740993.0]", false},
+            {"beyond qint64", "[9223372036854775808]", false},
+            {"beyond double", "[1e400]", false},
+            {"below double", "[1e-400]", false},
+            {"subnormal", "[4e-320]", false},
+            {"leading zero", "[01]", false},
+            {"bare point", "[1.]", false},
+            {"plus sign", "[+1]", false},
+            {"lone surrogate", R"(["\ud800"])", false},
+            {"unknown escape", R"(["\x"])", false},
+            {"raw control", "[\"a\tb\"]", false},
+            {"trailing comma", "[1,]", false},
+            {"missing colon", R"({"a" 1})", false},
+            {"trailing garbage", "[1] 2", false},
+            {"cut short", R"({"a":[1,2)", false},
+            {"not UTF-8", "[\"\xC3\"]", false},
+            {"deep", QByteArray(300, '[') + QByteArray(300, ']'), false},
+            {"deep enough", QByteArray(200, '[') + QByteArray(200, ']'), true},
+        });
 }
 
 TEST(JsonVariantReaderTest, AgreesOnTextsMangledAtRandom)
 {
     const QByteArray base = R"({"r":[{"n":"学生","v":1.5,"w":-20,"e":2e3,"u":"\u4e2d\/"},)"
                             R"(true,false,null,[],{}],"c":0.25})";
-    int read = 0;
-    mangle(base, 20000, [&](const QByteArray& text) {
-        bool took = false;
-        ASSERT_TRUE(readerAgrees(text, &took)) << text.constData();
-        read += took ? 1 : 0;
-    });
-    EXPECT_GT(read, 1000);
+    EXPECT_GT(takenOfMangled(base, readerAgrees), 1000);
 }
 
 // The items of an array found without reading them: given only where the reader reads the
@@ -277,31 +292,24 @@ bool itemsAgree(const QByteArray& text, bool* took)
 
 TEST(JsonVariantReaderTest, FindsAnArraysItemsWhereItReadsTheWholeText)
 {
-    struct Case {
-        const char* name;
-        QByteArray text;
-        bool taken;
-    };
-    const Case cases[] = {
-        {"rows", R"({"c":1,"r":[{"n":"学生","v":1.5},[1,{"x":null}],"t",2e3,true,{}],"z":[]})",
-         true},
-        {"spaces", " {\n \"r\" : [ {} , 1 ] ,\"s\":\"]\\\"[\" } ", true},
-        {"no such member", R"({"a":[1,2]})", true},
-        {"repeated: the last", R"({"r":[1,2],"r":[{"a":3}]})", true},
-        {"repeated, the last no array", R"({"r":[1],"r":{"a":[2]}})", false},
-        {"the member no array", R"({"r":{"0":1}})", false},
-        {"an array at the top", R"([{"r":[1]}])", false},
-        {"an item the reader leaves", R"({"r":[1,1e400]})", false},
-        {"bad text after the items", R"({"r":[1],"s":01})", false},
-        {"cut short", R"({"r":[1,{"a":2})", false},
-        {"deep item", "{\"r\":[" + QByteArray(254, '[') + QByteArray(254, ']') + "]}", true},
-        {"too deep item", "{\"r\":[" + QByteArray(255, '[') + QByteArray(255, ']') + "]}", false},
-    };
-    for (const Case& c : cases) {
-        bool took = false;
-        EXPECT_TRUE(itemsAgree(c.text, &took)) << c.name;
-        EXPECT_EQ(took, c.taken) << c.name;
-    }
+    expectCases(
+        itemsAgree,
+        {
+            {"rows", R"({"c":1,"r":[{"n":"学生","v":1.5},[1,{"x":null}],"t",2e3,true,{}],"z":[]})",
+             true},
+            {"spaces", " {\n \"r\" : [ {} , 1 ] ,\"s\":\"]\\\"[\" } ", true},
+            {"no such member", R"({"a":[1,2]})", true},
+            {"repeated: the last", R"({"r":[1,2],"r":[{"a":3}]})", true},
+            {"repeated, the last no array", R"({"r":[1],"r":{"a":[2]}})", false},
+            {"the member no array", R"({"r":{"0":1}})", false},
+            {"an array at the top", R"([{"r":[1]}])", false},
+            {"an item the reader leaves", R"({"r":[1,1e400]})", false},
+            {"bad text after the items", R"({"r":[1],"s":01})", false},
+            {"cut short", R"({"r":[1,{"a":2})", false},
+            {"deep item", "{\"r\":[" + QByteArray(254, '[') + QByteArray(254, ']') + "]}", true},
+            {"too deep item", "{\"r\":[" + QByteArray(255, '[') + QByteArray(255, ']') + "]}",
+             false},
+        });
     const std::optional<JsonVariantReader::Items> repeated =
         JsonVariantReader::itemsOf(R"({"r":[1,2],"q":0,"r":[{"a":3}]})", QStringLiteral("r"));
     ASSERT_TRUE(repeated);
@@ -313,13 +321,7 @@ TEST(JsonVariantReaderTest, FindsItemsAlikeOnTextsMangledAtRandom)
 {
     const QByteArray base = R"({"c":"\u4e2d","r":[{"n":"学生","v":1.5,"w":-20,"e":2e3},)"
                             R"([true,{"u":"\/"}],"s",null,{}],"q":[0.25]})";
-    int taken = 0;
-    mangle(base, 20000, [&](const QByteArray& text) {
-        bool took = false;
-        ASSERT_TRUE(itemsAgree(text, &took)) << text.constData();
-        taken += took ? 1 : 0;
-    });
-    EXPECT_GT(taken, 1000);
+    EXPECT_GT(takenOfMangled(base, itemsAgree), 1000);
 }
 
 // The rows of an array handed over member by member: given only where the reader reads the
@@ -369,39 +371,25 @@ bool rowsAgree(const QByteArray& text, bool* took)
 
 TEST(JsonVariantReaderTest, HandsOverRowsWhereItReadsTheWholeText)
 {
-    struct Case {
-        const char* name;
-        QByteArray text;
-        bool taken;
-    };
-    const Case cases[] = {
-        {"rows", R"({"c":1,"r":[{"n":"学生","v":1.5,"n":"重"},[1],"t",{}],"z":[]})", true},
-        {"no rows", R"({"r":[],"count":0})", true},
-        {"no such member", R"({"a":[1,2]})", false},
-        {"repeated", R"({"r":[1,2],"r":[{"a":3}]})", false},
-        {"the member no array", R"({"r":{"0":1}})", false},
-        {"an array at the top", R"([{"r":[1]}])", false},
-        {"a row the reader leaves", R"({"r":[{"a":1e400}]})", false},
-        {"cut short", R"({"r":[{"a":2})", false},
-    };
-    for (const Case& c : cases) {
-        bool took = false;
-        EXPECT_TRUE(rowsAgree(c.text, &took)) << c.name;
-        EXPECT_EQ(took, c.taken) << c.name;
-    }
+    expectCases(
+        rowsAgree,
+        {
+            {"rows", R"({"c":1,"r":[{"n":"学生","v":1.5,"n":"重"},[1],"t",{}],"z":[]})", true},
+            {"no rows", R"({"r":[],"count":0})", true},
+            {"no such member", R"({"a":[1,2]})", false},
+            {"repeated", R"({"r":[1,2],"r":[{"a":3}]})", false},
+            {"the member no array", R"({"r":{"0":1}})", false},
+            {"an array at the top", R"([{"r":[1]}])", false},
+            {"a row the reader leaves", R"({"r":[{"a":1e400}]})", false},
+            {"cut short", R"({"r":[{"a":2})", false},
+        });
 }
 
 TEST(JsonVariantReaderTest, HandsOverRowsAlikeOnTextsMangledAtRandom)
 {
     const QByteArray base = R"({"c":"\u4e2d","r":[{"n":"学生","v":1.5,"w":-20,"e":2e3},)"
                             R"([true,{"u":"\/"}],"s",null,{"x":{"y":[1]}}],"q":[0.25]})";
-    int taken = 0;
-    mangle(base, 20000, [&](const QByteArray& text) {
-        bool took = false;
-        ASSERT_TRUE(rowsAgree(text, &took)) << text.constData();
-        taken += took ? 1 : 0;
-    });
-    EXPECT_GT(taken, 1000);
+    EXPECT_GT(takenOfMangled(base, rowsAgree), 1000);
 }
 
 } // namespace
