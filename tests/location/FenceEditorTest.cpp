@@ -270,6 +270,8 @@ public:
         });
     }
 
+    // Questions asked so far.
+    int asked() const { return m_asked; }
     // Connections whose answer went out and which the client then closed.
     int closed() const { return m_closed; }
 
@@ -298,6 +300,30 @@ TEST_F(FenceEditorTest, AnAnswerForAnEarlierSpotNeverRenamesTheFence)
     ASSERT_TRUE(waitUntil([&] { return places.closed() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(named, QStringList({"第2路"}));
+}
+
+// The place service's late answer places the new fence while another screen covers the editor:
+// the shared map is left alone, and the fence is drawn when the editor shows again.
+TEST_F(FenceEditorTest, ALateAnswerWhileCoveredDrawsTheFenceOnlyWhenTheEditorShows)
+{
+    SlowPlaces places;
+    ASSERT_TRUE(places.listen(QHostAddress::LocalHost));
+    qputenv("LUMAPOST_GEOCODER", "http://127.0.0.1:" + QByteArray::number(places.serverPort()));
+    FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+    SharedMapView* map = SharedMapView::shareInstance();
+    // The device's fix is shown and its name asked for.
+    ASSERT_TRUE(waitUntil([&places] { return places.asked() == 1; }));
+    auto* cover = new ViewController;
+    nav->pushViewController(cover, false);
+    ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+    EXPECT_TRUE(map->overlayIds().isEmpty());
+    EXPECT_TRUE(map->annotationIds().isEmpty());
+
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil(
+        [map, editor] { return editor->circleId() > 0 && map->overlay(editor->circleId()); }));
+    EXPECT_EQ(map->overlayIds().size(), 1);
+    EXPECT_EQ(map->annotationIds().size(), 1);
 }
 
 } // namespace

@@ -95,12 +95,9 @@ void FenceEditorScreen::setupMapView()
 {
     m_map = SharedMapView::shareInstance();
     m_mapWidget = m_map->takeView(this);
-    m_map->removeAnnotations();
-    m_map->removeOverlays();
     m_circle = 0;
     m_pin = 0;
     m_geocoder = new MapReverseGeocoder(this);
-    removeFenceInMap();
 }
 
 void FenceEditorScreen::setupPanelView()
@@ -144,7 +141,14 @@ void FenceEditorScreen::viewWillAppear(bool animated)
     m_mapWidget->lower();
     resizeEvent(nullptr);
     m_map->setDelegate(this);
-    m_map->setShowsUserLocation(true);
+    // The map shows this editor's fence alone, drawn again from its own state: what it drew
+    // before, or would have drawn while covered, is not there.
+    mapWriter().removeAnnotations();
+    mapWriter().removeOverlays();
+    m_circle = 0;
+    m_pin = 0;
+    setupFence();
+    mapWriter().setShowsUserLocation(true);
     m_location = new OneShotPosition(this);
     QPointer<FenceEditorScreen> self(this);
     m_location->requestOnce([self](const std::optional<MapCoordinate>& fix) {
@@ -173,15 +177,15 @@ void FenceEditorScreen::viewWillDisappear(bool animated)
 void FenceEditorScreen::didUpdateUserLocation(const MapCoordinate& location)
 {
     LPLOG(lcLocation) << "定位:" << location.latitude << "," << location.longitude;
-    m_map->updateLocationData(location);
-    m_map->setShowsUserLocation(false);
+    mapWriter().updateLocationData(location);
+    mapWriter().setShowsUserLocation(false);
     if (m_fenceViewIsEdite) {
-        m_map->setCenterCoordinate(m_centre, true);
-        m_map->setRegion(MapRegion{m_centre, kSpan, kSpan}, true);
+        mapWriter().setCenterCoordinate(m_centre, true);
+        mapWriter().setRegion(MapRegion{m_centre, kSpan, kSpan}, true);
         return;
     }
-    m_map->setCenterCoordinate(location, true);
-    m_map->setRegion(MapRegion{location, kSpan, kSpan}, true);
+    mapWriter().setCenterCoordinate(location, true);
+    mapWriter().setRegion(MapRegion{location, kSpan, kSpan}, true);
     showPlace(QString(), location);
     reverseGeoCodeSearchWithCoordinate(location);
 }
@@ -267,19 +271,19 @@ void FenceEditorScreen::setupFence()
     circle.fillColor = kFenceFill;
     circle.strokeColor = kFenceStroke;
     circle.lineWidth = 1.0;
-    m_circle = m_map->addOverlay(circle);
+    m_circle = mapWriter().addOverlay(circle);
     MapPointAnnotation pin;
     pin.coordinate = m_centre;
     pin.image = kPin;
     pin.draggable = true;
-    m_pin = m_map->addAnnotation(pin);
+    m_pin = mapWriter().addAnnotation(pin);
 }
 
 void FenceEditorScreen::removeFenceInMap()
 {
     removeCurrentCircle();
     if (m_pin && m_map->annotation(m_pin)) {
-        m_map->removeAnnotation(m_pin);
+        mapWriter().removeAnnotation(m_pin);
     }
     m_pin = 0;
 }
@@ -287,7 +291,7 @@ void FenceEditorScreen::removeFenceInMap()
 void FenceEditorScreen::removeCurrentCircle()
 {
     if (m_circle && m_map->overlay(m_circle)) {
-        m_map->removeOverlay(m_circle);
+        mapWriter().removeOverlay(m_circle);
     }
     m_circle = 0;
 }

@@ -6,6 +6,7 @@
 #include "geo/MapCoordinate.h"
 #include "location/fence/FenceRadiusSheetView.h"
 #include "location/map/MapViewDelegate.h"
+#include "location/map/MapWriter.h"
 #include "ui/BaseScreen.h"
 
 #include <QPointer>
@@ -80,6 +81,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The editor's changes to the shared map: taken only while it shows the map.
+    MapWriter mapWriter() const { return MapWriter(m_map, this); }
     void setupMapView();
     void setupPanelView();
     void editeFenceData();
