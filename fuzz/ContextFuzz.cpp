@@ -1,6 +1,7 @@
 // A reply's "context" text of any shape, nesting included, goes through the context handling;
 // where the quick reader takes a text, it reads what the generic parser reads, and where it
-// finds an array's items without reading them, each item reads as that item.
+// finds an array's items without reading them, each item reads as that item, and where it hands
+// an array's rows over member by member, they and the rest make the text's object.
 #include "net/Connector.h"
 #include "net/JsonVariantReader.h"
 #include "support/SameVariant.h"
@@ -11,6 +12,23 @@
 
 #include <cstddef>
 #include <cstdint>
+
+namespace
+{
+// The rows handed over, each made into a map again.
+class RowMaps : public JsonVariantReader::RowSink
+{
+public:
+    void beginRow() override { rows.append(QVariantMap()); }
+    void member(const QString& key, QVariant&& value) override
+    {
+        rows.last().insert(key, std::move(value));
+    }
+    void endRow() override {}
+
+    QList<QVariantMap> rows;
+};
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -52,6 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             if (!item || !testsupport::sameVariant(item->toList().value(0), list.at(i))) {
                 __builtin_trap();
             }
+        }
+    }
+    // Rows handed over: only in a text the reader reads as an object with one such array; its
+    // object rows and its other members are that object.
+    RowMaps sink;
+    if (const auto rest = JsonVariantReader::readRows(utf8, QStringLiteral("r"), sink)) {
+        QVariantMap object = quick ? quick->toMap() : QVariantMap();
+        QVariantList rows;
+        for (const QVariant& row : object.take(QStringLiteral("r")).toList()) {
+            if (row.typeId() == QMetaType::QVariantMap) {
+                rows.append(row);
+            }
+        }
+        if (!quick || !testsupport::sameVariant(*rest, object) ||
+            !testsupport::sameVariant(rows, QVariantList(sink.rows.begin(), sink.rows.end()))) {
+            __builtin_trap();
         }
     }
     return 0;
