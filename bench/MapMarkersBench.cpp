@@ -13,6 +13,7 @@
 #include "location/screen/LocationMapScreen.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
+#include "platform/MallocArenas.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
@@ -241,6 +242,8 @@ void measure(const char* what, bool onPage, int rounds)
 
 int main(int argc, char** argv)
 {
+    // As the program starts: one malloc arena for the request workers and the window.
+    MallocArenas::useOneArena();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LUMAPOST_POSITION", "none");
     QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false\njs.*=false"));

@@ -8,6 +8,7 @@
 #include "location/net/MapLocationRequests.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
+#include "platform/MallocArenas.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "session/BaseUser.h"
@@ -76,6 +77,8 @@ double loadOnce(sandbox::SandboxServer& server, const QByteArray& reply, int pup
 
 int main(int argc, char** argv)
 {
+    // As the program starts: one malloc arena for the request workers and the window.
+    MallocArenas::useOneArena();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLoggingCategory::setFilterRules(QStringLiteral("lumapost.*=false"));
     QApplication app(argc, argv);
