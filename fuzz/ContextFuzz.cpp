@@ -4,6 +4,7 @@
 // an array's rows over member by member, they and the rest make the text's object.
 #include "net/Connector.h"
 #include "net/JsonVariantReader.h"
+#include "support/RowMapsSink.h"
 #include "support/SameVariant.h"
 
 #include <QJsonDocument>
@@ -12,23 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-namespace
-{
-// The rows handed over, each made into a map again.
-class RowMaps : public JsonVariantReader::RowSink
-{
-public:
-    void beginRow() override { rows.append(QVariantMap()); }
-    void member(const QString& key, QVariant&& value) override
-    {
-        rows.last().insert(key, std::move(value));
-    }
-    void endRow() override {}
-
-    QList<QVariantMap> rows;
-};
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -74,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     // Rows handed over: only in a text the reader reads as an object with one such array; its
     // object rows and its other members are that object.
-    RowMaps sink;
+    testsupport::RowMapsSink sink;
     if (const auto rest = JsonVariantReader::readRows(utf8, QStringLiteral("r"), sink)) {
         QVariantMap object = quick ? quick->toMap() : QVariantMap();
         QVariantList rows;
@@ -84,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             }
         }
         if (!quick || !testsupport::sameVariant(*rest, object) ||
-            !testsupport::sameVariant(rows, QVariantList(sink.rows.begin(), sink.rows.end()))) {
+            !testsupport::sameVariant(rows, sink.asList())) {
             __builtin_trap();
         }
     }

@@ -4,6 +4,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/Connector.h"
 #include "net/JsonVariantReader.h"
+#include "support/RowMapsSink.h"
 #include "support/SameVariant.h"
 
 #include <gtest/gtest.h>
@@ -327,22 +328,9 @@ TEST(JsonVariantReaderTest, FindsItemsAlikeOnTextsMangledAtRandom)
 // The rows of an array handed over member by member: given only where the reader reads the
 // whole text as an object whose member holds an array, once; then each object item's members
 // make that item's map, the other items are passed over, and the rest is the other members.
-class RowMaps : public JsonVariantReader::RowSink
-{
-public:
-    void beginRow() override { rows.append(QVariantMap()); }
-    void member(const QString& key, QVariant&& value) override
-    {
-        rows.last().insert(key, std::move(value));
-    }
-    void endRow() override {}
-
-    QList<QVariantMap> rows;
-};
-
 bool rowsAgree(const QByteArray& text, bool* took)
 {
-    RowMaps sink;
+    testsupport::RowMapsSink sink;
     const std::optional<QVariantMap> rest =
         JsonVariantReader::readRows(text, QStringLiteral("r"), sink);
     const std::optional<JsonVariantReader::Items> items =
@@ -364,9 +352,8 @@ bool rowsAgree(const QByteArray& text, bool* took)
         }
     }
     return testsupport::sameVariant(*rest, object) &&
-           testsupport::sameVariant(
-               QVariant::fromValue(QVariantList(rows.begin(), rows.end())),
-               QVariant::fromValue(QVariantList(sink.rows.begin(), sink.rows.end())));
+           testsupport::sameVariant(QVariant::fromValue(QVariantList(rows.begin(), rows.end())),
+                                    QVariant::fromValue(sink.asList()));
 }
 
 TEST(JsonVariantReaderTest, HandsOverRowsWhereItReadsTheWholeText)
