@@ -33,7 +33,7 @@ void appendNumber(QByteArray& out, int value)
 
 // A position to a ten-millionth of a degree, about a centimetre and far below a pixel at the
 // closest zoom: hundreds of markers then reach the page in two thirds of the text.
-double toCentimetre(double degrees)
+double roundedToCentimetre(double degrees)
 {
     return std::round(degrees * 1e7) / 1e7;
 }
@@ -64,9 +64,9 @@ void LeafletMarkerBatch::put(int id, double latitude, double longitude,
     separate(m_items);
     appendNumber(m_items, id);
     m_items.append(',');
-    appendNumber(m_items, toCentimetre(latitude));
+    appendNumber(m_items, roundedToCentimetre(latitude));
     m_items.append(',');
-    appendNumber(m_items, toCentimetre(longitude));
+    appendNumber(m_items, roundedToCentimetre(longitude));
     m_items.append(',');
     appendNumber(m_items, index);
 }
