@@ -238,6 +238,11 @@ void AlertView::layoutPanel()
 {
     const int panelWidth = kPanelWidth;
     m_panel->setFixedWidth(panelWidth);
+    // Measured afresh: a change inside the texts' layout (the accessory view put in, the
+    // message emptied) does not clear the height the panel's outer layout remembers, and a
+    // panel of the old height would lay the texts over each other and over the buttons.
+    m_panelLayout->invalidate();
+    m_panel->layout()->invalidate();
     const int panelHeight = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(panelWidth)
                                                          : m_panel->sizeHint().height();
     if (isWindow()) {

@@ -1,5 +1,6 @@
 #include "uicore/AlertPresenter.h"
 #include "platform/Application.h"
+#include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 
@@ -247,6 +248,77 @@ int darkPixels(const QImage& image, const QRect& rect)
         }
     }
     return dark;
+}
+
+// The update alerts: notes of one line and of three under a question, and under the lone button
+// of a mandatory update, and notes longer than the text view shows. The panel holds the title,
+// the notes and the buttons one below the other, and a click on a button reaches it.
+TEST_F(AlertPresenterTest, LeftAlignedPanelHoldsTitleNotesAndButtonsEachWithinReach)
+{
+    const QString threeLines = "1.修复已知问题\n2.提升稳定性\n3.新增作业提醒";
+    const struct {
+        const char* name;
+        QString notes;
+        QString cancel;
+        QString other;
+    } cases[] = {
+        {"alert-notes-one-line", "1.修复已知问题", "否", "是"},
+        {"alert-notes-three-lines", threeLines, "否", "是"},
+        {"alert-notes-mandatory", threeLines, QString(), "更新"},
+        {"alert-notes-scrolling", QString("新增功能，修复问题。\n").repeated(12), "否", "是"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int got = -2;
+        presenter().showTitle("更新提示", c.notes, c.cancel, c.other, true,
+                              [&](AlertView*, int index) { got = index; });
+        ASSERT_TRUE(waitForCount(1));
+        auto* item = presenter().alertViews().first();
+        auto* panel = testsupport::child<QWidget*>(item, "alertPanel");
+        auto* title = testsupport::child<QLabel*>(item, "titleLabel");
+        auto* notes = testsupport::found(item->accessoryView(), "the notes' text view");
+        auto* buttonRow = testsupport::child<QWidget*>(item, "buttonRow");
+        const auto inPanel = [panel](const QWidget* w) {
+            return QRect(w->mapTo(panel, QPoint(0, 0)), w->size());
+        };
+
+        // Whole, inside the panel, one below the other.
+        for (const QWidget* part :
+             {static_cast<QWidget*>(title), static_cast<QWidget*>(notes), buttonRow}) {
+            EXPECT_TRUE(panel->rect().contains(inPanel(part))) << part->objectName().toStdString();
+        }
+        EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        EXPECT_LE(inPanel(title).bottom(), inPanel(notes).top());
+        EXPECT_LE(inPanel(notes).bottom(), inPanel(buttonRow).top());
+        EXPECT_LE(notes->height(), 120);
+        EXPECT_EQ(buttonRow->height(), 44 + 1) << "a hairline above the buttons";
+
+        // The grab shows the title, and each button's title, in the panel.
+        testsupport::saveGrab(window.get(), c.name);
+        const QImage grab = window->grab().toImage();
+        const auto inWindow = [this](const QWidget* w) {
+            return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        };
+        EXPECT_GT(darkPixels(grab, inWindow(title)), 20);
+        EXPECT_GT(darkPixels(grab, inWindow(notes)), 20);
+
+        // The widget under each button's middle is that button; a click there answers it.
+        for (QAbstractButton* button : item->buttons()) {
+            EXPECT_GT(darkPixels(grab, inWindow(button)), 20) << button->text().toStdString();
+            const QPoint middle = button->mapTo(window.get(), button->rect().center());
+            QWidget* hit = window->childAt(middle);
+            EXPECT_TRUE(hit == button || button->isAncestorOf(hit))
+                << button->text().toStdString() << " is under "
+                << (hit ? hit->metaObject()->className() : "nothing");
+        }
+        QAbstractButton* first = item->buttons().first();
+        const QPoint middle = first->mapTo(window.get(), first->rect().center());
+        QWidget* hit = testsupport::found(window->childAt(middle), "a widget at the button");
+        screentest::click(hit, hit->mapFrom(window.get(), middle));
+        EXPECT_EQ(got, 0);
+        EXPECT_FALSE(presenter().isVisible());
+        presenter().removeAllObject();
+    }
 }
 
 TEST_F(AlertPresenterTest, AlertIsASheetDrawnInsideTheWindowWithItsTitle)
