@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "uicore/UicoreLog.h"
+#include "uicore/WrappingLabel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -85,23 +86,20 @@ AlertView::AlertView(const QString& title, const QString& message, AlertPresente
     m_titleLabel->setFont(titleFont);
     m_titleLabel->setStyleSheet(QStringLiteral("color: black;"));
     m_titleLabel->setVisible(!title.isEmpty());
-    m_titleLabel->setMinimumWidth(1); // as the message, below
+    m_titleLabel->setMinimumWidth(1); // a long word must not widen the panel's layout
     m_panelLayout->addWidget(m_titleLabel);
 
-    m_messageLabel = new QLabel(message, m_panel);
+    // A word wider than the panel (a stack frame's symbol in a crash report) wraps inside
+    // itself rather than running out of the panel at both sides.
+    m_messageLabel = new WrappingLabel(message, m_panel);
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     m_messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_messageLabel->setWordWrap(true);
     m_messageLabel->setTextFormat(Qt::PlainText);
     QFont messageFont = m_messageLabel->font();
     messageFont.setPixelSize(13);
     m_messageLabel->setFont(messageFont);
     m_messageLabel->setStyleSheet(QStringLiteral("color: black;"));
     m_messageLabel->setVisible(!message.isEmpty());
-    // A word longer than the panel is wide (a stack frame's symbol) must not make the layout
-    // size the message for a wider label than it gets: the message would be given too little
-    // height, lose its first and last lines, and leave the rest to the buttons.
-    m_messageLabel->setMinimumWidth(1);
     m_panelLayout->addWidget(m_messageLabel);
 
     m_buttonRow = new QWidget(m_panel);

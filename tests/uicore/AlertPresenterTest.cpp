@@ -451,6 +451,28 @@ TEST_F(AlertPresenterTest, WithoutAWindowTheAlertIsASheetOfItsOwnWithItsTitle)
     for (QAbstractButton* button : item->buttons()) {
         EXPECT_EQ(button->parentWidget()->height(), button->height() + 1) << "a hairline above";
     }
+    presenter().removeAllObject();
+
+    // Symbols far wider than the sheet wrap inside themselves: every glyph is drawn, none is
+    // cut off at either side. The label shows as much ink as when it is wide enough for them.
+    const QString symbol = "_ZN9lumapost6detail12RequestQueue19deliverRepliesOnMainERKNS_"
+                           "10ReplyBatchESt8functionIFvRK8QVariantEE";
+    presenter().showTitle("异常提示",
+                          "    \"2   lumapost   0x0000000100abc123 " + symbol + "\",\n" + symbol,
+                          "退出", "发送", nullptr);
+    ASSERT_TRUE(waitForCount(1));
+    item = presenter().alertViews().first();
+    message = testsupport::child<QLabel*>(item, "messageLabel");
+    testsupport::saveGrab(item, "alert-crash-symbols");
+    const int oneLine = message->fontMetrics().height();
+    EXPECT_GE(message->height(), 4 * oneLine) << "the symbols take several lines";
+    const QImage narrow = message->grab().toImage();
+    const int narrowInk = darkPixels(narrow, narrow.rect());
+    message->resize(3000, message->heightForWidth(3000));
+    const QImage wide = message->grab().toImage();
+    const int wideInk = darkPixels(wide, wide.rect());
+    EXPECT_GT(wideInk, 500);
+    EXPECT_GT(narrowInk, wideInk * 9 / 10);
 }
 
 } // namespace
