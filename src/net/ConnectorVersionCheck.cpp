@@ -6,9 +6,9 @@
 #include "net/RequestPresenter.h"
 #include "net/URLRequest.h"
 #include "platform/UserDefaults.h"
+#include "platform/WebSystemOpener.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QStringList>
 #include <QUrl>
 
@@ -36,10 +36,12 @@ bool isOptional(const QStringList& mine, const QStringList& latest)
     return part(mine, 2) != part(latest, 2) || part(mine, 3) != part(latest, 3);
 }
 
+// The address comes from a reply over plain HTTP: only a web address is handed on, never a
+// local file or another scheme's program.
 void openDownload(const QString& downloadUrl)
 {
     if (!downloadUrl.isEmpty()) {
-        QDesktopServices::openUrl(QUrl(downloadUrl));
+        WebSystemOpener::openURL(downloadUrl);
     }
 }
 

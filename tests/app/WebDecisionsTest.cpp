@@ -9,11 +9,11 @@
 #include "app/web/WebPageCatalog.h"
 #include "app/web/WebPageItem.h"
 #include "app/web/WebPageScreen.h"
-#include "app/web/WebSystemOpener.h"
 #include "app/web/WebViewLoader.h"
 #include "net/Connector.h"
 #include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
+#include "platform/WebSystemOpener.h"
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
 

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
+#include "platform/WebSystemOpener.h"
 #include "sandbox/SandboxServer.h"
 #include "support/FakeRequestSession.h"
 #include "support/RecordedOutcome.h"
@@ -378,6 +379,45 @@ TEST_F(ConnectorHttpTest, VersionCheckOffersMandatoryAndOptionalUpdates)
     }
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("isNeedForceUpdate"));
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("isNeedUpdate"));
+}
+
+// The download address comes over plain HTTP: "更新" hands the system a web address with a
+// host and nothing else, whatever the reply names.
+TEST_F(ConnectorHttpTest, UpdateOpensOnlyWebAddressesWithAHost)
+{
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"http://127.0.0.1:1/app", true},
+        {"https://download.example/lumapost.apk", true},
+        {"HTTPS://DOWNLOAD.EXAMPLE/app", true},
+        {"file:///etc/hostname", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<p>x</p>", false},
+        {"http:///app", false}, // no host
+        {"/app/lumapost.apk", false},
+        {"lumapost.apk", false},
+        {"ftp://download.example/app", false},
+        {"", false},
+    };
+    QStringList opened;
+    WebSystemOpener::setHandlersForTesting({}, [&opened](const QString& a) { opened << a; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        opened.clear();
+        server.setVersionReply(
+            {{"version", "2.0.0.0"}, {"download_url", c.address}, {"context", "<p>notes</p>"}});
+        Connector::checkVersion();
+        const auto alert = onlyAlert();
+        ASSERT_TRUE(alert.has_value());
+        ASSERT_EQ(alert->buttons(), QStringList{"更新"});
+        ASSERT_TRUE(presenter->tap(0));
+        processEventsFor(20);
+        EXPECT_EQ(opened, c.opens ? QStringList{c.address} : QStringList{});
+        presenter->removeAll();
+    }
+    WebSystemOpener::setHandlersForTesting({}, {});
 }
 
 TEST_F(ConnectorHttpTest, DecliningAnOptionalUpdateSilencesThatVersion)

@@ -3,9 +3,9 @@
 #include "app/AppLog.h"
 #include "app/about/AboutWebViews.h"
 #include "app/web/WebNavigationRules.h"
-#include "app/web/WebSystemOpener.h"
 #include "net/Connector.h"
 #include "platform/Application.h"
+#include "platform/WebSystemOpener.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "app/web/WebNavigationRules.h"
 #include "app/web/WebViewLoader.h"
 #include "platform/NavigationController.h"
+#include "platform/WebSystemOpener.h"
 
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -67,10 +67,12 @@ void AuthorizationScreen::showAddressOnly()
                        "border-radius: 5px; font-size: 16px; }"));
     column->addWidget(m_addressView, 1);
     column->addWidget(m_openBtn);
+    // The address comes from the login reply: the browser gets it only as a web address, and
+    // the button offers nothing it cannot do.
+    m_openBtn->setEnabled(WebSystemOpener::isWebAddress(m_urlStr));
     connect(m_openBtn, &QPushButton::clicked, this, [this] {
-        const QUrl url(m_urlStr);
-        if (webViewShouldStartLoad(url)) {
-            QDesktopServices::openUrl(url);
+        if (webViewShouldStartLoad(QUrl(m_urlStr))) {
+            WebSystemOpener::openURL(m_urlStr);
         }
     });
 }

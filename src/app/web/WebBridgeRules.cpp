@@ -1,6 +1,6 @@
 #include "app/web/WebBridgeRules.h"
 
-#include <QUrl>
+#include "platform/WebSystemOpener.h"
 
 namespace
 {
@@ -58,10 +58,7 @@ const QString& WebBridgeRules::functionName()
 
 bool WebBridgeRules::isWebAddress(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
+    return WebSystemOpener::isWebAddress(address);
 }
 
 WebBridgeOutcome WebBridgeRules::outcome(const WebBridgeMessage& message, bool fromDetail,

@@ -5,8 +5,8 @@
 #include "app/web/WebNavigationRules.h"
 #include "app/web/WebPageScreen.h"
 #include "app/web/WebScreenSupport.h"
-#include "app/web/WebSystemOpener.h"
 #include "platform/NavigationController.h"
+#include "platform/WebSystemOpener.h"
 
 #include <QJsonDocument>
 #include <QTimer>

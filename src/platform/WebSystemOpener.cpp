@@ -1,14 +1,15 @@
-#include "app/web/WebSystemOpener.h"
+#include "platform/WebSystemOpener.h"
 
-#include "app/AppLog.h"
+#include "platform/PlatformLog.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace
 {
-bool isWebAddress(const QUrl& url)
+bool isWebUrl(const QUrl& url)
 {
+    // QUrl keeps schemes in lower case, so "HTTP:" passes as "http:" does.
     return url.isValid() && !url.host().isEmpty() &&
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
@@ -19,38 +20,43 @@ std::function<bool(const QString&)>& canOpenHandler()
     return handler;
 }
 
-std::function<void(const QString&)>& openHandler()
+std::function<void(const QString&)>& systemOpenHandler()
 {
     static std::function<void(const QString&)> handler;
     return handler;
 }
 } // namespace
 
+bool WebSystemOpener::isWebAddress(const QString& address)
+{
+    return isWebUrl(QUrl(address, QUrl::StrictMode));
+}
+
 bool WebSystemOpener::canOpenURL(const QString& address)
 {
     if (canOpenHandler()) {
         return canOpenHandler()(address);
     }
-    return isWebAddress(QUrl(address, QUrl::StrictMode));
+    return isWebAddress(address);
 }
 
-void WebSystemOpener::openURL(const QString& address)
+bool WebSystemOpener::openURL(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    if (!isWebAddress(url)) {
-        LPLOG(lcApp) << "not a web address, not opened:" << address;
-        return;
+    if (!isWebUrl(url)) {
+        LPLOG(lcPlatform) << "not a web address, not opened:" << address;
+        return false;
     }
-    if (openHandler()) {
-        openHandler()(address);
-        return;
+    if (systemOpenHandler()) {
+        systemOpenHandler()(address);
+        return true;
     }
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void WebSystemOpener::setHandlersForTesting(std::function<bool(const QString&)> canOpen,
                                             std::function<void(const QString&)> open)
 {
     canOpenHandler() = std::move(canOpen);
-    openHandler() = std::move(open);
+    systemOpenHandler() = std::move(open);
 }
