@@ -223,14 +223,47 @@ bool workAddress(sockaddr_in* addr)
     return ::inet_pton(AF_INET, address.constData(), &addr->sin_addr) == 1;
 }
 
-// Reads the gate's reply: one read, repeated while it fills the whole area.
-ssize_t readGateReply(int fd, unsigned char* area)
+// Reads the gate's reply frame into area, as many reads as it takes: a stream socket may hand
+// an honest reply over in pieces. Reading stops once the header and the body it announces are
+// in, the header's markers are wrong (the caller asks again), the body announced would not fit
+// the area (what came is judged as it stands), or the gate closes the connection or fails; the
+// caller judges what came. The whole reply must arrive within timeoutMs: a gate that drips its
+// answer is given up there, as one that stays silent is.
+struct GateRead {
+    std::size_t received = 0;
+    bool timedOut = false;
+};
+
+GateRead readGateReply(int fd, unsigned char* area, int timeoutMs)
 {
-    ssize_t n = 0;
-    do {
-        n = ::recv(fd, area, kAreaSize, 0);
-    } while (n == ssize_t(kAreaSize) || (n < 0 && errno == EINTR));
-    return n;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    GateRead read;
+    for (;;) {
+        if (read.received >= kHeaderSize) {
+            if (area[0] != 0x55 || area[1] != 0xAA) {
+                return read;
+            }
+            const std::size_t frameLength = kHeaderSize + bodyLengthOf(area);
+            if (read.received >= frameLength || frameLength > kAreaSize) {
+                return read;
+            }
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || waitFor(fd, POLLIN, int(left)) != 1) {
+            read.timedOut = true;
+            return read;
+        }
+        const ssize_t n = ::recv(fd, area + read.received, kAreaSize - read.received, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            continue;
+        }
+        if (n <= 0) {
+            return read; // closed or failed: judged as far as it came
+        }
+        read.received += std::size_t(n);
+    }
 }
 
 } // namespace
@@ -566,14 +599,14 @@ ConnectResult ConnectGateServer()
         if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             return {-1, kConnectGateFailed};
         }
-        if (waitFor(gateFd, POLLIN, connectMs) != 1) {
+        const GateRead read = readGateReply(gateFd, area, connectMs);
+        if (read.timedOut) {
             return {-1, kConnectGateFailed};
         }
-        const ssize_t n = readGateReply(gateFd, area);
-        if (n < ssize_t(kHeaderSize)) {
+        if (read.received < kHeaderSize) {
             return {-1, kWorkServerBusy};
         }
-        const GateReplyState st = ParseGateReplyFrame(area, std::size_t(n), &address, &port);
+        const GateReplyState st = ParseGateReplyFrame(area, read.received, &address, &port);
         if (st == GateReplyState::WrongMarkers) {
             continue;
         }

@@ -56,7 +56,7 @@ enum class ReplyFrameState {
     Complete,      // text holds the inflated body
 };
 
-// What a gate reply read in one piece says.
+// What a gate reply frame, as far as it came, says.
 enum class GateReplyState {
     WrongMarkers, // ask again on the same connection
     Busy,         // too short, or its text is not a usable address

@@ -9,7 +9,10 @@
 #include <QRandomGenerator>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -77,6 +80,83 @@ public:
 private:
     int m_fd = -1;
     quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+// A gate of its own that answers the first query with frame, written in pieces: each piece
+// after a pause of pauseMs. It stops writing once the client has gone.
+class PiecewiseGate
+{
+public:
+    PiecewiseGate(QByteArray frame, QList<int> cuts, int pauseMs)
+        : m_frame(std::move(frame)), m_cuts(std::move(cuts)), m_pauseMs(pauseMs)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(m_fd, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~PiecewiseGate()
+    {
+        m_stop = true;
+        ::shutdown(m_fd, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_fd);
+    }
+    quint16 port() const { return m_port; }
+
+    // The frame cut into one-byte pieces.
+    static QList<int> everyByte(const QByteArray& frame)
+    {
+        QList<int> cuts;
+        for (int i = 1; i < frame.size(); ++i) {
+            cuts << i;
+        }
+        return cuts;
+    }
+
+private:
+    void serve()
+    {
+        const int c = ::accept(m_fd, nullptr, nullptr);
+        if (c < 0) {
+            return;
+        }
+        const int one = 1;
+        ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one); // each piece on its own
+        char query[7];
+        if (::recv(c, query, sizeof query, MSG_WAITALL) == ssize_t(sizeof query)) {
+            int from = 0;
+            QList<int> ends = m_cuts;
+            ends << int(m_frame.size());
+            for (int end : ends) {
+                if (from > 0) {
+                    for (int waited = 0; waited < m_pauseMs && !m_stop; waited += 10) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+                if (m_stop || ::send(c, m_frame.constData() + from, std::size_t(end - from),
+                                     MSG_NOSIGNAL) != ssize_t(end - from)) {
+                    break;
+                }
+                from = end;
+            }
+        }
+        ::close(c);
+    }
+
+    QByteArray m_frame;
+    QList<int> m_cuts;
+    int m_pauseMs;
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
@@ -237,4 +317,43 @@ TEST_F(GateTransportTest, ARequestThatDoesNotCompressIntoTheAreaIsACompressError
         c = char(rng.bounded(256));
     }
     EXPECT_EQ(gateframes::SendPacket(noise), "compress error!");
+}
+
+// The gate's reply may reach the client in several reads; the login must not fail for it. A
+// gate that drips its reply slower than the gate wait is given up at that wait, as a silent one.
+TEST_F(GateTransportTest, AGateReplyInPiecesIsReadWholeWithinTheGateWait)
+{
+    const QByteArray frame = gateframes::buildRequestFrame(
+        R"({"ip":"127.0.0.1","port":)" + QByteArray::number(server.workPort()) + "}", 2);
+    ASSERT_GT(frame.size(), 20);
+    const struct {
+        const char* name;
+        QList<int> cuts;
+    } cases[] = {
+        {"inside the header", {3}},
+        {"inside the body", {12}},
+        {"header, body and trailer apart", {7, int(frame.size()) - 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GateTransport::resetForTesting();
+        GateTransport::setTimeoutsForTesting(5000, 5000);
+        PiecewiseGate gate(frame, c.cuts, 200);
+        GateTransport::connectorSetGateServer("127.0.0.1", gate.port());
+        EXPECT_TRUE(GateTransport::connectorSendPacket(kRequest).contains(R"("command":3)"));
+        EXPECT_EQ(gateframes::cachedWorkAddress(), "127.0.0.1");
+        EXPECT_EQ(gateframes::cachedWorkPort(), server.workPort());
+    }
+
+    // A byte every 150 ms: the whole reply would take seconds; the gate wait is 600 ms.
+    GateTransport::resetForTesting();
+    GateTransport::setTimeoutsForTesting(600, 5000);
+    PiecewiseGate dripping(frame, PiecewiseGate::everyByte(frame), 150);
+    GateTransport::connectorSetGateServer("127.0.0.1", dripping.port());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GateTransport::connectorSendPacket(kRequest), "Can not connect the gate server!");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(150) * (frame.size() - 1) / 2)
+        << "given up long before the whole reply was in";
+    EXPECT_TRUE(gateframes::cachedWorkAddress().isEmpty());
 }
