@@ -1,7 +1,8 @@
 // lumapost [--sandbox] [--summary-home] [--launch-wait-ms N] [--exit-when-shown]
 //          | --crash-report <file>
 //   --sandbox          runs the local service in this process on free loopback ports and talks
-//                      to it (with a profile folder of its own unless LUMAPOST_HOME is set)
+//                      to it (with a profile folder of its own unless LUMAPOST_HOME is set);
+//                      LUMAPOST_VERSION_REPLY (a JSON object) is its answer to the version check
 //   --summary-home     opens the teacher summary home (and through it the video monitoring)
 //                      over a teacher's home screen
 //   --launch-wait-ms   the wait that opens the launch (2000 by default)
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QWidget>
 #include <cstdio>
@@ -143,6 +146,16 @@ int main(int argc, char** argv)
         if (!sandboxServer->start()) {
             std::fprintf(stderr, "lumapost: the sandbox cannot listen on loopback\n");
             return 1;
+        }
+        // The update alerts are seen only with a newer release: the sandbox can be told to
+        // announce one.
+        if (const QByteArray reply = qgetenv("LUMAPOST_VERSION_REPLY"); !reply.isEmpty()) {
+            const QJsonDocument document = QJsonDocument::fromJson(reply);
+            if (!document.isObject()) {
+                std::fprintf(stderr, "lumapost: LUMAPOST_VERSION_REPLY is not a JSON object\n");
+                return 2;
+            }
+            sandboxServer->setVersionReply(document.object().toVariantMap());
         }
         Connector::setGateAddress(QStringLiteral("127.0.0.1"), sandboxServer->gatePort());
         const QString httpHost = QStringLiteral("127.0.0.1:%1").arg(sandboxServer->httpPort());
