@@ -494,6 +494,77 @@ TEST_F(HomeworkTest, TheComposeScreensHomeworkForEveryClassGoesToTheClassesById)
     EXPECT_EQ(lastContext(5, 4).value("id").toString(), id);
 }
 
+// With every class chosen, the publisher's subject panel offers what the teacher's classes
+// share under its title, in the school's order and only under the school's names; the ticks are
+// reported in the order they were made, and the homework goes to the classes by id.
+TEST_F(HomeworkTest, ThePublishersSubjectsForEveryClassFollowTheSchoolAndTheTicks)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    // Each class lists its subjects in an order of its own; 99 is no subject of the school's.
+    server.setHandler(5, 8, [](const QVariantMap& request) {
+        QVariantList entries;
+        const QString ids = request.value("context").toMap().value("classids").toString();
+        for (const QString& classId : ids.split(',', Qt::SkipEmptyParts)) {
+            entries << QVariantMap{
+                {"class_id", classId},
+                {"study_ids", classId == "101" ? "7,99,3,1,2,8," : "2,99,1,3,7,4,"}};
+        }
+        return sandbox::SandboxServer::listContext(entries);
+    });
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setClass_name(QStringLiteral("一年级(1)班"));
+    publisher->setClass_id(QStringLiteral("101,"));
+    nav->pushViewController(publisher, false);
+    ASSERT_NO_FATAL_FAILURE(chooseEveryClass([publisher] { publisher->chooseClasses(); }));
+    EXPECT_EQ(publisher->classids(), " ");
+
+    publisher->chooseSubjects();
+    SharedSubjectsView* panel = testsupport::found(publisher->subjectView(), "subject panel");
+    ASSERT_TRUE(waitUntil([panel] { return !panel->boxes().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 8).value("classids").toString(), ",101,201,");
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::child<QLabel*>(panel, "subjectTitle")->text(), "选择科目");
+    EXPECT_TRUE(testsupport::child<QLabel*>(panel, "subjectTitle")->isVisible());
+    QStringList names;
+    for (const SubjectModel& s : panel->dataSource()) {
+        names << s.study_name;
+    }
+    EXPECT_EQ(names, (QStringList{"语文", "数学", "英语", "美术"}));
+    testsupport::saveGrab(publisher, "publisher-subjects-every-class");
+
+    // 美术, then 数学; unticking and ticking 美术 again puts it after 数学.
+    const auto tick = [panel](const char* name) {
+        auto* box = testsupport::child<QCheckBox*>(panel, QString::fromLatin1(name));
+        screentest::click(box, QPoint(8, box->height() / 2));
+    };
+    tick("subject_7");
+    tick("subject_2");
+    tick("subject_7");
+    tick("subject_7");
+    publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
+    EXPECT_EQ(publisher->subjectIDs(), "2,7,");
+    EXPECT_EQ(publisher->subjectNames(), "数学,美术");
+
+    // Reopened, the chosen ones come first in the list's order, then a later tick.
+    publisher->chooseSubjects();
+    ASSERT_TRUE(waitUntil([panel] { return panel->boxes().size() == 4 && requestsIdle(); }));
+    tick("subject_1");
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    EXPECT_EQ(publisher->subjectIDs(), "2,7,1,");
+
+    screentest::click(publisher->textView()->viewport());
+    QTest::keyClicks(publisher->textView(), QStringLiteral("every class"));
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    server.clearRecords();
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return count(5, 5) == 1 && requestsIdle(); }));
+    const QVariantMap sentContext = lastContext(5, 5);
+    EXPECT_EQ(sentContext.value("class_ids").toString(), "101,201");
+    EXPECT_EQ(sentContext.value("study_ids").toString(), "2,7,1");
+    EXPECT_EQ(sentContext.value("context").toString(), "every class");
+}
+
 TEST_F(HomeworkTest, AParentsRowLowersTheBadgeOnlyWhenItWasUnread)
 {
     logInAs(QStringLiteral("parent"), 1);
