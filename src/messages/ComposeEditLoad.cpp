@@ -239,14 +239,30 @@ void ComposeScreen::fillHomework(const QVariantMap& homework)
         m_addimage->setImageNames(text("mes_pic"));
     }
     QPointer<ComposeScreen> self(this);
-    ComposeClassChooserScreen::returnClassNamesWithClassIDs(this, m_chooseGradeId,
-                                                            [self](const QString& names) {
-                                                                if (!self) {
-                                                                    return;
-                                                                }
-                                                                self->m_chooseGradeName = names;
-                                                                self->m_filterArrays[0] = names;
-                                                                self->reload();
-                                                            });
+    const auto showClasses = [self](const QString& names) {
+        if (self) {
+            self->m_chooseGradeName = names;
+            self->m_filterArrays[0] = names;
+            self->reload();
+        }
+    };
+    // A homework stored without any class went to every class of the teacher: it is shown and
+    // sent again with their ids. "5," is class 5.
+    if (ClassIdText::namesNoClass(m_chooseGradeId)) {
+        AllClassesText::stringPermissionAllClassAndIdNameSuccess(
+            [self, showClasses](const QString& names, const QString& ids) {
+                if (self) {
+                    self->m_chooseGradeId = ids;
+                    showClasses(names);
+                }
+            },
+            [self](const Error&) {
+                if (self) {
+                    self->preloadFailed();
+                }
+            });
+    } else {
+        ComposeClassChooserScreen::returnClassNamesWithClassIDs(this, m_chooseGradeId, showClasses);
+    }
     reload();
 }

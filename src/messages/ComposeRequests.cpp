@@ -17,17 +17,6 @@ QVariantMap identityContext()
             {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
 }
 
-QString subjectName(const QVariantList& school, const QString& id)
-{
-    for (const QVariant& entry : school) {
-        const QVariantMap subject = entry.toMap();
-        if (subject.value(QStringLiteral("study_id")).toString() == id) {
-            return subject.value(QStringLiteral("study_name")).toString();
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 void ComposeRequests::requestTeacherCustomGroups(QObject* owner, GroupsBlock block)
@@ -73,14 +62,31 @@ QStringList ComposeRequests::commonSubjectIds(const QVariantList& entries, int c
         return {};
     }
     QStringList common =
-        ClassIdText::ids(entries.first().toMap().value(QStringLiteral("study_ids")).toString());
-    for (const QVariant& entry : entries.mid(1)) {
+        ClassIdText::ids(entries.last().toMap().value(QStringLiteral("study_ids")).toString());
+    for (const QVariant& entry : entries) {
         const QStringList ids =
             ClassIdText::ids(entry.toMap().value(QStringLiteral("study_ids")).toString());
         const QSet<QString> has(ids.begin(), ids.end());
         common.removeIf([&has](const QString& id) { return !has.contains(id); });
     }
     return common;
+}
+
+SubjectEntries ComposeRequests::subjectsInSchoolOrder(const QVariantList& school,
+                                                      const QStringList& ids)
+{
+    // Only a subject the school names is offered: an id it does not know would be a box
+    // without a name.
+    const QSet<QString> wanted(ids.begin(), ids.end());
+    SubjectEntries entries;
+    for (const QVariant& entry : school) {
+        const QVariantMap subject = entry.toMap();
+        const QString id = QString::number(subject.value(QStringLiteral("study_id")).toLongLong());
+        if (wanted.contains(id)) {
+            entries.append({id, subject.value(QStringLiteral("study_name")).toString()});
+        }
+    }
+    return entries;
 }
 
 void ComposeRequests::homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
@@ -114,11 +120,7 @@ void ComposeRequests::homework_network_subjectWithClassIDs(QObject* owner, const
                     block(false, {});
                     return;
                 }
-                SubjectEntries entries;
-                for (const QString& id : common) {
-                    entries.append({id, subjectName(school, id)});
-                }
-                block(true, entries);
+                block(true, subjectsInSchoolOrder(school, common));
             });
         });
 }

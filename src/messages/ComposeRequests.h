@@ -25,9 +25,9 @@ public:
     static void requestTeacherCustomGroups(QObject* owner, GroupsBlock block);
     // 7/4 as the recipient chooser offers it: each group as an entry (id, name).
     static void homework_networkWithGroup(QObject* owner, EntriesBlock block);
-    // 5/8 {"uid", "school_id", "classids": ",ids,"}: the subjects every given class has, in the
-    // order of the first class's subjects, named from the school's list. ok with no entries
-    // when the reply's classes do not match the given ones or share no subject.
+    // 5/8 {"uid", "school_id", "classids": ",ids,"}: the subjects every given class has, named
+    // and ordered by the school's list (3/18). ok with no entries when the reply's classes do
+    // not match the given ones or share no subject the school names.
     static void homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
                                                      EntriesBlock block);
     // 3/18 {"uid", "school_id"}: the school's subjects, kept in SubjectCache's all_subject
@@ -35,7 +35,10 @@ public:
     static void netWorkWithSchoolSubject(QObject* owner,
                                          std::function<void(bool ok, const QVariantList&)> block);
 
-    // The ids every entry of a 5/8 reply holds, in the first entry's order; empty when the
+    // The ids every entry of a 5/8 reply holds, in the last entry's order; empty when the
     // entries do not number as many as the asked classes.
     static QStringList commonSubjectIds(const QVariantList& entries, int classCount);
+    // The school's subjects (3/18 entries) whose "study_id" is among ids, in the school's
+    // order; ids the school does not list are left out.
+    static SubjectEntries subjectsInSchoolOrder(const QVariantList& school, const QStringList& ids);
 };

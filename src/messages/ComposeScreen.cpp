@@ -214,12 +214,11 @@ void ComposeScreen::setBackEnabled(bool enabled)
     }
 }
 
-QVariantMap ComposeScreen::activityContext()
+QVariantMap ComposeScreen::activityContext() const
 {
+    // Built from copies: a refused send leaves the classes and recipients as the teacher chose
+    // them, so "完成" again sends the same activity.
     const auto identity = BaseUser::shareInstance().userIdentity();
-    if (m_saveChooseCustomGroups.isEmpty()) {
-        m_saveChooseCustomGroups = QString(QLatin1String(""));
-    }
     // Only a choice of exactly the teacher's classes means "every class"; as many other classes,
     // or repeated ids, name those classes.
     QStringList teacherIds = m_teacherPermissionAllGrade;
@@ -229,25 +228,24 @@ QVariantMap ComposeScreen::activityContext()
             teacherIds.append(c->class_id());
         }
     }
-    if (ClassIdText::coversAll(ClassIdText::ids(m_chooseGradeId), teacherIds)) {
-        m_chooseGradeId = QString(QLatin1String(""));
-    }
-    if (m_getterType == 0) {
-        m_getterType = -1;
-    }
+    const QString classIds = ClassIdText::coversAll(ClassIdText::ids(m_chooseGradeId), teacherIds)
+                                 ? QString(QLatin1String(""))
+                                 : m_chooseGradeId;
+    const QString groupIds =
+        m_saveChooseCustomGroups.isEmpty() ? QString(QLatin1String("")) : m_saveChooseCustomGroups;
     QVariantMap context{
         {QStringLiteral("title"), m_saveInputTitle},
         {QStringLiteral("context"), m_saveInputContext},
         {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
-        {QStringLiteral("ids"), m_chooseGradeId},
+        {QStringLiteral("ids"), classIds},
         {QStringLiteral("list_type"), 2},
         {QStringLiteral("mes"), m_saveNeedPushMessage ? 1 : 0},
         {QStringLiteral("has_pic"), m_saveChooseImages.isEmpty() ? 0 : 1},
         {QStringLiteral("original_pic_str"), m_saveChooseImageNames},
-        {QStringLiteral("getter_type"), m_getterType},
+        {QStringLiteral("getter_type"), m_getterType == 0 ? -1 : m_getterType},
         {QStringLiteral("plan_time"), m_saveDateString},
-        {QStringLiteral("group_ids"), m_saveChooseCustomGroups}};
+        {QStringLiteral("group_ids"), groupIds}};
     if (m_publishType == 1) {
         context.insert(QStringLiteral("id"), m_mes_id);
     }

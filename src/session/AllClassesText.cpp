@@ -1,5 +1,6 @@
 #include "session/AllClassesText.h"
 
+#include "session/ClassLabel.h"
 #include "session/TeacherSelectionRequests.h"
 
 std::pair<QString, QString>
@@ -10,7 +11,7 @@ AllClassesText::namesAndIds(const TeacherSharedSelections::GradeList& grades)
     for (qsizetype g = grades.size() == 1 ? 0 : 1; g < grades.size(); ++g) {
         const auto& grade = grades.at(g);
         for (const auto& item : grade->group()) {
-            names += grade->group_name() + item->class_name() + QLatin1Char(',');
+            names += ClassLabel::of(grade->group_name(), item->class_name()) + QLatin1Char(',');
             ids += item->class_id() + QLatin1Char(',');
         }
     }
@@ -33,4 +34,21 @@ void AllClassesText::stringPermissionAllClassAndIdNameSuccess(TextBlock success,
         return;
     }
     TeacherSelectionRequests::requestPermissionInAllClassSuccess(deliver, std::move(failure));
+}
+
+void AllClassesText::explicitIds(const QString& classIds, IdsBlock success, FailureBlock failure)
+{
+    if (classIds != QStringLiteral(" ")) {
+        if (success) {
+            success(classIds);
+        }
+        return;
+    }
+    stringPermissionAllClassAndIdNameSuccess(
+        [success = std::move(success)](const QString&, const QString& ids) {
+            if (success) {
+                success(ids);
+            }
+        },
+        std::move(failure));
 }

@@ -19,6 +19,12 @@ public:
     // E.g. "一年级1班,一年级2班" and "11,12". A teacher without classes gets no call.
     static void stringPermissionAllClassAndIdNameSuccess(TextBlock success, FailureBlock failure);
 
+    // The class ids a request needs: the single blank " " that stands for every class the
+    // teacher may use becomes their explicit ids ("11,12", loading the classes first when they
+    // are not loaded); any other text is answered at once as it stands.
+    using IdsBlock = std::function<void(const QString& ids)>;
+    static void explicitIds(const QString& classIds, IdsBlock success, FailureBlock failure);
+
     // The two texts for grade groups; the all-grades group, first whenever there are several
     // groups, is skipped.
     static std::pair<QString, QString>

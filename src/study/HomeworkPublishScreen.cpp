@@ -3,6 +3,7 @@
 #include "common/Tools.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
+#include "session/AllClassesText.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkRequests.h"
@@ -341,6 +342,28 @@ void HomeworkPublishScreen::pressProcess()
 
 void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, WriteBlock done)
 {
+    // "全部年级" in the class chooser gives " ", which names no class to the service: the
+    // homework goes to the teacher's classes by their ids, and the choice stays as it was.
+    QPointer<HomeworkPublishScreen> self(this);
+    const QString failed =
+        m_isModifyHomework ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
+    AllClassesText::explicitIds(
+        m_classids,
+        [self, pictures, done](const QString& ids) {
+            if (self) {
+                self->writeHomeworkTo(chopCommas(ids), pictures, done);
+            }
+        },
+        [self, done, failed](const Error&) {
+            if (self) {
+                done(WriteResult::refused(failed));
+            }
+        });
+}
+
+void HomeworkPublishScreen::writeHomeworkTo(const QString& classIds,
+                                            const UploadedPictures& pictures, WriteBlock done)
+{
     const auto identity = BaseUser::shareInstance().userIdentity();
     if (!identity) {
         done(WriteResult::refused());
@@ -354,7 +377,7 @@ void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, Writ
     QVariantMap context{{QStringLiteral("context"), m_textView->toPlainText()},
                         {QStringLiteral("uid_send"), identity->uid()},
                         {QStringLiteral("school_id"), identity->school_id()},
-                        {QStringLiteral("class_ids"), m_classids},
+                        {QStringLiteral("class_ids"), classIds},
                         {QStringLiteral("study_ids"), m_subjectIDs},
                         {QStringLiteral("mes"), m_pushButton->isChecked() ? 1 : 0},
                         {QStringLiteral("plan_time"), QStringLiteral("%1 %2").arg(m_date, m_time)},

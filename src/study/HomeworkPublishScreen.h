@@ -89,6 +89,8 @@ private:
     void networkWithDetails();
     void setUpWriteFlow();
     void writeHomework(const UploadedPictures& pictures, WriteBlock done);
+    void writeHomeworkTo(const QString& classIds, const UploadedPictures& pictures,
+                         WriteBlock done);
     // The pictures to upload: those added here. Notes the strip's entries for the write.
     QList<QImage> takePictures();
     // Every picture's address in the strip's order: kept ones as they were, added ones as

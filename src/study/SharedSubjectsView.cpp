@@ -1,12 +1,24 @@
 #include "study/SharedSubjectsView.h"
 
+#include "session/AllClassesText.h"
 #include "study/HomeworkRequests.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace
+{
+bool holds(const QList<SubjectModel>& list, const QString& id)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [&id](const SubjectModel& s) { return s.study_id == id; });
+}
+} // namespace
 
 SharedSubjectsView::SharedSubjectsView(QWidget* parent) : QWidget(parent)
 {
@@ -17,10 +29,25 @@ SharedSubjectsView::SharedSubjectsView(QWidget* parent) : QWidget(parent)
     setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 15, 20, 15);
-    m_allSeleButton = new QCheckBox(QStringLiteral("全选"), this);
+
+    // The title sits in the middle of the header, "全选" at its left.
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("subjectHeader"));
+    m_header->setFixedHeight(35);
+    auto* header = new QGridLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("选择科目"), m_header);
+    title->setObjectName(QStringLiteral("subjectTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color: rgb(64,64,64); font-size: 16px;"));
+    header->addWidget(title, 0, 0, Qt::AlignCenter);
+    m_allSeleButton = new QCheckBox(QStringLiteral("全选"), m_header);
     m_allSeleButton->setObjectName(QStringLiteral("allSeleButton"));
     m_allSeleButton->setStyleSheet(QStringLiteral("color: rgb(47,186,204); font-size: 15px;"));
-    layout->addWidget(m_allSeleButton);
+    header->addWidget(m_allSeleButton, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_header->hide();
+    layout->addWidget(m_header);
+
     m_list = new QVBoxLayout;
     layout->addLayout(m_list);
     m_emptyLabel = new QLabel(QStringLiteral("所选班级下无相同科目交集!"), this);
@@ -35,9 +62,8 @@ SharedSubjectsView::SharedSubjectsView(QWidget* parent) : QWidget(parent)
     layout->addStretch(1);
     connect(m_againButton, &QPushButton::clicked, this, &SharedSubjectsView::didFinish);
     connect(m_allSeleButton, &QCheckBox::clicked, this, [this](bool on) {
-        for (QCheckBox* box : std::as_const(m_boxes)) {
-            box->setChecked(on);
-        }
+        m_seleData = on ? m_dataSource : QList<SubjectModel>();
+        showTicks();
     });
 }
 
@@ -45,36 +71,58 @@ void SharedSubjectsView::setClassids(const QString& classids)
 {
     m_classids = classids.endsWith(QLatin1Char(',')) ? classids.chopped(1) : classids;
     m_dataSource.clear();
+    m_seleData.clear();
     rebuild();
     m_emptyLabel->hide();
     m_againButton->hide();
-    const quint64 generation = ++m_generation;
+    loadSubjects(++m_generation);
+}
+
+void SharedSubjectsView::loadSubjects(quint64 generation)
+{
     QPointer<SharedSubjectsView> self(this);
-    HomeworkRequests::homework_network_subjectWithClassIDs(
-        this, m_classids, [self, generation](bool ok, const HomeworkRequests::Models& models) {
-            if (!self || generation != self->m_generation) {
-                return;
+    const auto shown = [self, generation](bool ok, const HomeworkRequests::Models& models) {
+        if (!self || generation != self->m_generation) {
+            return;
+        }
+        self->m_dataSource.clear();
+        self->m_seleData.clear();
+        for (const auto& m : models) {
+            const SubjectModel subject{m->subjectID, m->subjectName};
+            self->m_dataSource.append(subject);
+            if (self->m_seleStringArray.contains(subject.study_id)) {
+                self->m_seleData.append(subject);
             }
-            self->m_dataSource.clear();
-            for (const auto& m : models) {
-                self->m_dataSource.append({m->subjectID, m->subjectName});
+        }
+        self->rebuild();
+        const bool none = self->m_dataSource.isEmpty();
+        // A failed load is no proof that the classes share no subject.
+        self->m_emptyLabel->setText(ok ? QStringLiteral("所选班级下无相同科目交集!")
+                                       : QStringLiteral("科目加载失败，请稍后重试"));
+        self->m_emptyLabel->setVisible(none);
+        self->m_againButton->setVisible(none);
+    };
+    // The chooser's " " (every class) is no class id: the teacher's classes are asked by id.
+    AllClassesText::explicitIds(
+        m_classids,
+        [self, shown](const QString& ids) {
+            if (self) {
+                HomeworkRequests::homework_network_subjectWithClassIDs(self, ids, shown);
             }
-            self->rebuild();
-            const bool none = self->m_dataSource.isEmpty();
-            // A failed load is no proof that the classes share no subject.
-            self->m_emptyLabel->setText(ok ? QStringLiteral("所选班级下无相同科目交集!")
-                                           : QStringLiteral("科目加载失败，请稍后重试"));
-            self->m_emptyLabel->setVisible(none);
-            self->m_againButton->setVisible(none);
-        });
+        },
+        [shown](const Error&) { shown(false, {}); });
 }
 
 void SharedSubjectsView::setSubjectString(const QString& ids)
 {
     m_seleStringArray = ids.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        m_boxes.at(i)->setChecked(m_seleStringArray.contains(m_dataSource.at(i).study_id));
+    m_seleData.clear();
+    for (const SubjectModel& s : std::as_const(m_dataSource)) {
+        if (m_seleStringArray.contains(s.study_id)) {
+            m_seleData.append(s);
+        }
     }
+    showTicks();
 }
 
 void SharedSubjectsView::rebuild()
@@ -85,33 +133,45 @@ void SharedSubjectsView::rebuild()
         auto* box = new QCheckBox(s.study_name, this);
         box->setObjectName(QStringLiteral("subject_%1").arg(s.study_id));
         box->setStyleSheet(QStringLiteral("font-size: 15px; padding: 6px 0;"));
-        box->setChecked(m_seleStringArray.contains(s.study_id));
-        connect(box, &QCheckBox::toggled, this, [this] {
-            bool all = !m_boxes.isEmpty();
-            for (QCheckBox* b : std::as_const(m_boxes)) {
-                all = all && b->isChecked();
-            }
-            m_allSeleButton->setChecked(all);
-        });
+        connect(box, &QCheckBox::toggled, this, [this, s](bool on) { ticked(s, on); });
         m_list->addWidget(box);
         m_boxes.append(box);
     }
-    m_allSeleButton->setVisible(!m_boxes.isEmpty());
+    m_header->setVisible(!m_boxes.isEmpty());
+    showTicks();
+}
+
+void SharedSubjectsView::ticked(const SubjectModel& subject, bool on)
+{
+    // A tick goes after the ones before it: the report keeps the order of choosing.
+    if (on && !holds(m_seleData, subject.study_id)) {
+        m_seleData.append(subject);
+    } else if (!on) {
+        m_seleData.removeIf(
+            [&subject](const SubjectModel& s) { return s.study_id == subject.study_id; });
+    }
+    m_allSeleButton->setChecked(!m_dataSource.isEmpty() &&
+                                m_seleData.size() == m_dataSource.size());
+}
+
+void SharedSubjectsView::showTicks()
+{
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        m_boxes.at(i)->setChecked(holds(m_seleData, m_dataSource.at(i).study_id));
+    }
+    m_allSeleButton->setChecked(!m_dataSource.isEmpty() &&
+                                m_seleData.size() == m_dataSource.size());
 }
 
 void SharedSubjectsView::didFinish()
 {
-    QList<SubjectModel> ticked;
     QStringList names;
     QString ids;
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes.at(i)->isChecked()) {
-            ticked.append(m_dataSource.at(i));
-            names << m_dataSource.at(i).study_name;
-            ids += m_dataSource.at(i).study_id + QLatin1Char(',');
-        }
+    for (const SubjectModel& s : std::as_const(m_seleData)) {
+        names << s.study_name;
+        ids += s.study_id + QLatin1Char(',');
     }
     if (m_select) {
-        m_select(ticked, names.join(QLatin1Char(',')), ids);
+        m_select(m_seleData, names.join(QLatin1Char(',')), ids);
     }
 }

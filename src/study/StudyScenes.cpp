@@ -2,6 +2,7 @@
 
 #include "messages/ComposeKinds.h"
 #include "platform/Storyboard.h"
+#include "session/AllClassesText.h"
 #include "study/ClassHubScreen.h"
 #include "study/ExamChartFirstPageScreen.h"
 #include "study/ExamClassesScreen.h"
@@ -18,8 +19,40 @@
 #include "study/TeacherExamListScreen.h"
 #include "study/TimetableScreen.h"
 
+#include <QPointer>
+
 namespace
 {
+
+// The compose screen's homework goes to explicit classes: the class chooser's " " (every class
+// the teacher may use) is no class id the service takes, so it becomes the teacher's ids here,
+// on the way out, and the screen keeps the teacher's choice as it was for another try.
+void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock done)
+{
+    QPointer<QObject> guard(owner);
+    const QString failed =
+        d.modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
+    AllClassesText::explicitIds(
+        d.classIds,
+        [guard, d, done](const QString& ids) {
+            if (!guard) {
+                return;
+            }
+            QString classIds = ids;
+            while (classIds.endsWith(QLatin1Char(','))) {
+                classIds.chop(1);
+            }
+            HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+                guard, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
+                d.pictures.urlText(), done);
+        },
+        [guard, done, failed](const Error&) {
+            // Nothing was sent: the request layer has told why.
+            if (guard) {
+                done(WriteResult::refused(failed));
+            }
+        });
+}
 
 // The compose screen sits below this feature; its homework kind loads and sends through the
 // homework request builder.
@@ -43,16 +76,7 @@ void registerHomeworkKind()
                               {QStringLiteral("mes_pic"), m->mes_pic}});
             });
     });
-    ComposeKinds::setWrite(
-        QStringLiteral("homework"), [](QObject* owner, const ComposeDraft& d, WriteBlock done) {
-            QString classIds = d.classIds;
-            while (classIds.endsWith(QLatin1Char(','))) {
-                classIds.chop(1);
-            }
-            HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-                owner, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
-                d.pictures.urlText(), std::move(done));
-        });
+    ComposeKinds::setWrite(QStringLiteral("homework"), &writeComposedHomework);
 }
 
 } // namespace

@@ -56,8 +56,9 @@ TEST(ClassIdTextTest, PlanTimeIsReadAsFarAsItGoes)
     EXPECT_EQ(ClassIdText::planTimeText(""), "");
 }
 
-// The one rule both homework publishers use for the subjects chosen classes share.
-TEST(ComposeRequestsTest, CommonSubjectsNeedOneEntryPerClassAndKeepTheFirstOrder)
+// The one rule both homework publishers use for the subjects chosen classes share: the ids
+// every class has, then offered in the school's order under the school's names.
+TEST(ComposeRequestsTest, CommonSubjectsNeedOneEntryPerClassAndFollowTheSchoolsList)
 {
     struct Case {
         QStringList studyIds; // one per class
@@ -66,10 +67,10 @@ TEST(ComposeRequestsTest, CommonSubjectsNeedOneEntryPerClassAndKeepTheFirstOrder
     };
     const Case cases[] = {
         {{"1,2,3,", "2,3,4,"}, 2, {"2", "3"}},            // no empty id from the last comma
-        {{"1,2,3,6,8,", "3,1,2,4,"}, 2, {"1", "2", "3"}}, // the first class's order
+        {{"1,2,3,6,8,", "3,1,2,4,"}, 2, {"3", "1", "2"}}, // the last class's order
         {{"1,2,3,6,8,", "3,1,2,4,"}, 3, {}},              // a class without its entry
         {{"1,", "2,"}, 2, {}},                            // nothing shared
-        {{"5,5,7", " 7,5,"}, 2, {"5", "7"}},              // repeats and blanks
+        {{"5,5,7", " 7,5,"}, 2, {"7", "5"}},              // repeats and blanks
         {{}, 0, {}},
     };
     for (const Case& c : cases) {
@@ -80,6 +81,16 @@ TEST(ComposeRequestsTest, CommonSubjectsNeedOneEntryPerClassAndKeepTheFirstOrder
         EXPECT_EQ(ComposeRequests::commonSubjectIds(entries, c.classCount), c.common)
             << c.studyIds.join('|').toStdString();
     }
+
+    // The school lists 语文 1, 数学 2, 英语 3 (its id as a number), 美术 7; 99 is no subject of
+    // the school's and is not offered.
+    const QVariantList school{QVariantMap{{"study_id", 1}, {"study_name", "语文"}},
+                              QVariantMap{{"study_id", 2}, {"study_name", "数学"}},
+                              QVariantMap{{"study_id", "3"}, {"study_name", "英语"}},
+                              QVariantMap{{"study_id", 7}, {"study_name", "美术"}}};
+    EXPECT_EQ(ComposeRequests::subjectsInSchoolOrder(school, {"7", "99", "3", "1"}),
+              (SubjectEntries{{"1", "语文"}, {"3", "英语"}, {"7", "美术"}}));
+    EXPECT_TRUE(ComposeRequests::subjectsInSchoolOrder(school, {"99"}).isEmpty());
 }
 
 SubjectEntries entries(int count)

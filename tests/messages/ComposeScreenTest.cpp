@@ -452,6 +452,56 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
     }
 }
 
+// A refused activity leaves the classes and recipients as the teacher chose them: "完成" again,
+// without choosing again, sends the same activity.
+TEST_F(ComposeScreenTest, ARefusedActivityIsSentAgainToTheSameClassesAndRecipients)
+{
+    const QString activity = ComposeKinds::nameOf(0);
+    struct Restore {
+        QString kind;
+        ComposeKinds::Write write;
+        ~Restore() { ComposeKinds::setWrite(kind, write); }
+    } restore{activity, ComposeKinds::write(activity)};
+    QList<ComposeDraft> drafts;
+    ComposeKinds::setWrite(activity, [&drafts](QObject*, const ComposeDraft& d, WriteBlock done) {
+        drafts.append(d);
+        done(drafts.size() == 1 ? WriteResult::refused(QStringLiteral("发送失败"))
+                                : WriteResult::done());
+    });
+
+    auto* vc = openCompose(0);
+    vc->changeClass();
+    auto* chooser = qobject_cast<ComposeActivityClassChooserScreen*>(top());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(waitUntil([&] { return chooser->backupArrays().size() == 3; }));
+    chooser->checkGroup(0); // 全部年级
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(top(), vc);
+    vc->takeRecipients(QStringLiteral("31,"), QStringLiteral("家委会"), false); // a group only
+    vc->setInputTitle(QStringLiteral("春游"));
+    vc->setInputContext(QStringLiteral("带好水"));
+
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([] { return alertShows("发送失败"); }));
+    EXPECT_EQ(top(), vc);
+    EXPECT_EQ(vc->chooseGradeId(), "101,201,");
+    EXPECT_EQ(vc->getterType(), 0);
+    EXPECT_EQ(vc->filterArrays().at(0), "一年级(1)班,二年级(1)班");
+
+    tapAlertButton("发送失败", 0); // "确定"
+    vc->navBarButtonItemAction(vc->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return drafts.size() == 2; }));
+    EXPECT_FALSE(alertShows("请选择班级"));
+    for (const ComposeDraft& d : drafts) {
+        EXPECT_EQ(d.classIds, "101,201,");
+        EXPECT_EQ(d.getterType, 0);
+        EXPECT_EQ(d.groupIds, "31,");
+        // Every class of the teacher goes out as "", and no parents as -1, each time.
+        EXPECT_EQ(d.activityContext.value("ids").toString(), "");
+        EXPECT_EQ(d.activityContext.value("getter_type").toInt(), -1);
+    }
+}
+
 TEST_F(ComposeScreenTest, TheActivityChooserShowsAFailedLoadInsteadOfWaiting)
 {
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);

@@ -246,6 +246,12 @@ TEST_F(TeacherSelectionTest, NamesAndIdsStartAtTheOnlyGroup)
     const auto [names, ids] = AllClassesText::namesAndIds({grade});
     EXPECT_EQ(names, "一年级1班");
     EXPECT_EQ(ids, "11");
+
+    // A class named with its grade already shows the grade once.
+    const auto named = GradeGroupModel::fromDictionary(
+        {{"group", QVariantList{schoolClass(12, "一年级(2)班", "一年级", 1)}},
+         {"group_name", "一年级"}});
+    EXPECT_EQ(AllClassesText::namesAndIds({named}).first, "一年级(2)班");
 }
 
 TEST_F(TeacherSelectionTest, TimeBucketRequestStoresTheListOfItsType)

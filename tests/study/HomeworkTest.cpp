@@ -1,8 +1,10 @@
 // The homework request builder and screens against the in-process sandbox, as the seed teacher
 // (classes 101 and 201) and the seed parent.
 #include "common/Tools.h"
+#include "messages/ComposeClassChooserScreen.h"
 #include "messages/ComposeScenes.h"
 #include "messages/ComposeScreen.h"
+#include "messages/GradeCheckHeaderView.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -29,7 +31,9 @@
 #include "study/HomeworkRowCell.h"
 #include "study/HomeworkSelectTimeView.h"
 #include "study/StudyScenes.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
+#include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
 #include "support/WriteMessages.h"
 #include "ui/EndlessDatePicker.h"
@@ -42,9 +46,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QToolButton>
+#include <atomic>
 #include <optional>
 
 using testsupport::waitUntil;
@@ -177,6 +183,25 @@ protected:
             [&](const WriteResult& r) { result = r; });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(WriteResult());
+    }
+
+    // "全部年级" in the class chooser that chooseClasses opens over the screen, then "完成": the
+    // chooser reports " ".
+    void chooseEveryClass(const std::function<void()>& chooseClasses)
+    {
+        ViewController* under = nav->topViewController();
+        chooseClasses();
+        auto* chooser = testsupport::found(
+            qobject_cast<ComposeClassChooserScreen*>(nav->topViewController()), "class chooser");
+        ASSERT_TRUE(waitUntil([chooser] { return chooser->tableHeader() != nullptr; }));
+        // With every class already checked, the first tap clears them and the second takes all.
+        screentest::click(chooser->tableHeader()->selectArea());
+        if (!chooser->allClassHasSelected()) {
+            screentest::click(chooser->tableHeader()->selectArea());
+        }
+        ASSERT_TRUE(chooser->allClassHasSelected());
+        chooser->navBarButtonItemAction(chooser->rightBtnItem());
+        ASSERT_EQ(nav->topViewController(), under);
     }
 
     AppWindow window;
@@ -400,6 +425,144 @@ TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditing
         return requestsIdle() && list->dataSource().first()->homework_id == id &&
                list->dataSource().first()->context == QStringLiteral("改过的作业");
     }));
+}
+
+// "全部年级" hands the compose screen " ", which names no class to the service: a new homework
+// and a change both go to the teacher's classes by id, and a refused one keeps " " for the next
+// try. A homework stored without classes is edited as one for every class.
+TEST_F(HomeworkTest, TheComposeScreensHomeworkForEveryClassGoesToTheClassesById)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString text = QStringLiteral("先给一班的作业");
+    ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
+    QString id;
+    for (const auto& m : openList()->dataSource()) {
+        id = m->context == text ? m->homework_id : id;
+    }
+    ASSERT_FALSE(id.isEmpty());
+    nav->popToRootViewController(false);
+
+    // The homework to change comes back without classes.
+    const sandbox::SandboxServer::Handler detail = server.handler(5, 7);
+    server.setHandler(5, 7, [detail](const QVariantMap& request) {
+        QVariantMap context = detail(request);
+        QVariantMap homework = context.value("homeworkGetDetailByIDEntityResult").toMap();
+        homework.insert("class_ids", "");
+        context.insert("homeworkGetDetailByIDEntityResult", homework);
+        return context;
+    });
+    // The service refuses the first new homework once.
+    const sandbox::SandboxServer::Handler publishNew = server.handler(5, 5);
+    auto refusals = std::make_shared<std::atomic<int>>(1);
+    server.setHandler(5, 5, [publishNew, refusals](const QVariantMap& request) {
+        return refusals->fetch_sub(1) > 0 ? QVariantMap{{"res", 0}} : publishNew(request);
+    });
+
+    struct Case {
+        int publishType;
+        int command2;
+    };
+    for (const Case c : {Case{0, 5}, Case{1, 4}}) {
+        auto* compose = qobject_cast<ComposeScreen*>(
+            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+        compose->setControllerType(1);
+        compose->setPublishType(c.publishType);
+        compose->setMes_id(c.publishType == 1 ? id.toInt() : 0);
+        nav->pushViewController(compose, false);
+        if (c.publishType == 1) {
+            ASSERT_TRUE(waitUntil([&] { return compose->chooseGradeId() == "101,201"; }));
+            EXPECT_EQ(compose->filterArrays().at(0), "一年级(1)班,二年级(1)班");
+        }
+        ASSERT_NO_FATAL_FAILURE(chooseEveryClass([compose] { compose->changeClass(); }));
+        EXPECT_EQ(compose->chooseGradeId(), " ");
+        compose->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+        compose->setInputContext(QStringLiteral("全年级的作业%1").arg(c.publishType));
+        server.clearRecords();
+        compose->navBarButtonItemAction(compose->rightBtnItem());
+        if (c.publishType == 0) {
+            ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业布置失败")); }));
+            ASSERT_TRUE(waitUntil(requestsIdle));
+            EXPECT_EQ(nav->topViewController(), compose);
+            EXPECT_EQ(compose->chooseGradeId(), " ");
+            compose->navBarButtonItemAction(compose->rightBtnItem());
+        }
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != compose; }));
+        waitForRequests();
+        EXPECT_EQ(lastContext(5, c.command2).value("class_ids").toString(), "101,201")
+            << "publishType " << c.publishType;
+    }
+    EXPECT_EQ(lastContext(5, 4).value("id").toString(), id);
+}
+
+// With every class chosen, the publisher's subject panel offers what the teacher's classes
+// share under its title, in the school's order and only under the school's names; the ticks are
+// reported in the order they were made, and the homework goes to the classes by id.
+TEST_F(HomeworkTest, ThePublishersSubjectsForEveryClassFollowTheSchoolAndTheTicks)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    // Each class lists its subjects in an order of its own; 99 is no subject of the school's.
+    server.setHandler(5, 8, [](const QVariantMap& request) {
+        QVariantList entries;
+        const QString ids = request.value("context").toMap().value("classids").toString();
+        for (const QString& classId : ids.split(',', Qt::SkipEmptyParts)) {
+            entries << QVariantMap{
+                {"class_id", classId},
+                {"study_ids", classId == "101" ? "7,99,3,1,2,8," : "2,99,1,3,7,4,"}};
+        }
+        return sandbox::SandboxServer::listContext(entries);
+    });
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setClass_name(QStringLiteral("一年级(1)班"));
+    publisher->setClass_id(QStringLiteral("101,"));
+    nav->pushViewController(publisher, false);
+    ASSERT_NO_FATAL_FAILURE(chooseEveryClass([publisher] { publisher->chooseClasses(); }));
+    EXPECT_EQ(publisher->classids(), " ");
+
+    publisher->chooseSubjects();
+    SharedSubjectsView* panel = testsupport::found(publisher->subjectView(), "subject panel");
+    ASSERT_TRUE(waitUntil([panel] { return !panel->boxes().isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 8).value("classids").toString(), ",101,201,");
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::child<QLabel*>(panel, "subjectTitle")->text(), "选择科目");
+    EXPECT_TRUE(testsupport::child<QLabel*>(panel, "subjectTitle")->isVisible());
+    QStringList names;
+    for (const SubjectModel& s : panel->dataSource()) {
+        names << s.study_name;
+    }
+    EXPECT_EQ(names, (QStringList{"语文", "数学", "英语", "美术"}));
+    testsupport::saveGrab(publisher, "publisher-subjects-every-class");
+
+    // 美术, then 数学; unticking and ticking 美术 again puts it after 数学.
+    const auto tick = [panel](const char* name) {
+        auto* box = testsupport::child<QCheckBox*>(panel, QString::fromLatin1(name));
+        screentest::click(box, QPoint(8, box->height() / 2));
+    };
+    tick("subject_7");
+    tick("subject_2");
+    tick("subject_7");
+    tick("subject_7");
+    publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
+    EXPECT_EQ(publisher->subjectIDs(), "2,7,");
+    EXPECT_EQ(publisher->subjectNames(), "数学,美术");
+
+    // Reopened, the chosen ones come first in the list's order, then a later tick.
+    publisher->chooseSubjects();
+    ASSERT_TRUE(waitUntil([panel] { return panel->boxes().size() == 4 && requestsIdle(); }));
+    tick("subject_1");
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    EXPECT_EQ(publisher->subjectIDs(), "2,7,1,");
+
+    screentest::click(publisher->textView()->viewport());
+    QTest::keyClicks(publisher->textView(), QStringLiteral("every class"));
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    server.clearRecords();
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return count(5, 5) == 1 && requestsIdle(); }));
+    const QVariantMap sentContext = lastContext(5, 5);
+    EXPECT_EQ(sentContext.value("class_ids").toString(), "101,201");
+    EXPECT_EQ(sentContext.value("study_ids").toString(), "2,7,1");
+    EXPECT_EQ(sentContext.value("context").toString(), "every class");
 }
 
 TEST_F(HomeworkTest, AParentsRowLowersTheBadgeOnlyWhenItWasUnread)
