@@ -1,8 +1,10 @@
 // The chat screen against the in-process sandbox: paging older pages without repeating the
 // boundary message, opening from a push (and from a push of a message gone), texts and
 // pictures sent and seen by the other side, the send states with their failures and the
-// user's resend, group sends that reach each person once, voice playback, the input bar that
-// typing does not move, and a picture picked by a tap in the program's own album.
+// user's resend, group sends that reach each person once, voice bubbles (drawn whole, with
+// their seconds beside the speaker) and playback, the input bar that typing does not move, the
+// list that keeps its newest message above the picture panel, and a picture picked by a tap in
+// the program's own album, which refuses one too large in the chat's own words.
 #include "common/TerminalVoiceFiles.h"
 #include "messages/ChatScreen.h"
 #include "messages/ConversationListScreen.h"
