@@ -4,6 +4,7 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/SeedRandom.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UnreadCounts.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -461,15 +462,33 @@ QVariantMap statistics(const SeedData& seed, const StudySeed& study, const QVari
     return {{QStringLiteral("examTeacherAskForStatisticsInfoEntityResult"), classes}};
 }
 
+// A parent who has seen the child's results has seen what the exam count stood for.
+void clearExamCount(const SeedData& seed, UnreadCounts& unread, const QVariantMap& request)
+{
+    const auto reader = seed.accountByToken(request.value(QStringLiteral("token")).toString());
+    const auto parent = reader ? seed.parent(reader->userId) : std::nullopt;
+    const qint64 child = idOf(contextOf(request), "uid");
+    if (parent && parent->childUids.contains(child)) {
+        unread.clear({parent->uid, 1, child}, 4);
+    }
+}
+
 } // namespace
 
-HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed,
+                           const std::shared_ptr<UnreadCounts>& unread)
 {
     const auto study = std::make_shared<const StudySeed>(SeedFiles::load(QStringLiteral("study")),
                                                          seed->now().date());
     return {
         {6, 1, [seed, study](const QVariantMap& r) { return examList(*seed, *study, r, false); }},
-        {6, 2, [seed, study](const QVariantMap& r) { return studentDetail(*seed, *study, r); }},
+        {6, 2,
+         [seed, study, unread](const QVariantMap& r) {
+             if (unread) {
+                 clearExamCount(*seed, *unread, r);
+             }
+             return studentDetail(*seed, *study, r);
+         }},
         {6, 3, [seed, study](const QVariantMap& r) { return examList(*seed, *study, r, true); }},
         {6, 4, [seed, study](const QVariantMap& r) { return classDetail(*seed, *study, r); }},
         {6, 5, [seed, study](const QVariantMap& r) { return history(*seed, *study, r); }},
