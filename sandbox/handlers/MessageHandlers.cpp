@@ -187,6 +187,7 @@ public:
             }
             add(std::move(m));
             m_log->setUnread(r.uid, from, true);
+            m_log->setUnread(from, r.uid, false); // the sender has seen what it wrote
             if (first == 0) {
                 first = m_messages.last().id;
             }

@@ -462,14 +462,16 @@ QVariantMap statistics(const SeedData& seed, const StudySeed& study, const QVari
     return {{QStringLiteral("examTeacherAskForStatisticsInfoEntityResult"), classes}};
 }
 
-// A parent who has seen the child's results has seen what the exam count stood for.
+// A parent who has seen the child's results has seen what the exam count stood for. The
+// results page asks without a session: then each parent of the child has.
 void clearExamCount(const SeedData& seed, UnreadCounts& unread, const QVariantMap& request)
 {
-    const auto reader = seed.accountByToken(request.value(QStringLiteral("token")).toString());
-    const auto parent = reader ? seed.parent(reader->userId) : std::nullopt;
     const qint64 child = idOf(contextOf(request), "uid");
-    if (parent && parent->childUids.contains(child)) {
-        unread.clear({parent->uid, 1, child}, 4);
+    const auto reader = seed.accountByToken(request.value(QStringLiteral("token")).toString());
+    for (const SeedParent& parent : seed.parentsOf(child)) {
+        if (!reader || reader->userId == parent.uid) {
+            unread.clear({parent.uid, 1, child}, 4);
+        }
     }
 }
 

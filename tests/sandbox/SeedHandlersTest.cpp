@@ -244,8 +244,6 @@ TEST_F(SeedHandlersTest, AParentsUnreadCountsFallAsTheItemsAreRead)
         }
         return byType;
     };
-    // Every request goes as the client sends it, keys of the types the service reads.
-    const auto noFaults = [this] { return server.keyTypeFaults().isEmpty(); };
     const QMap<int, int> before = counts();
     ASSERT_GT(before.value(2), 0);
     ASSERT_GT(before.value(3), 0);
@@ -296,7 +294,8 @@ TEST_F(SeedHandlersTest, AParentsUnreadCountsFallAsTheItemsAreRead)
     // The child's results of an exam.
     call(6, 2, {{"uid", 2001}, {"exam_id", 1}}, token);
     EXPECT_EQ(counts().value(4), 0);
-    EXPECT_TRUE(noFaults()) << server.keyTypeFaults().join("; ").toStdString();
+    // Every request went as the client sends it, with keys of the types the service reads.
+    EXPECT_EQ(server.keyTypeFaults(), QStringList());
 }
 
 TEST_F(SeedHandlersTest, ReadersOfANoticeThatIsNotThereAreNone)
@@ -340,8 +339,12 @@ TEST_F(SeedHandlersTest, AParentsGroupMessageListsItsReceiversFirst)
     QSet<qint64> others;
     QStringList times;
     for (const QVariant& row : rows) {
-        others.insert(row.toMap().value("uid_get").toLongLong());
+        const qint64 other = row.toMap().value("uid_get").toLongLong();
+        others.insert(other);
         times.append(row.toMap().value("last_mes_time").toString());
+        if (other == 12001 || other == 12003) {
+            EXPECT_EQ(row.toMap().value("status").toInt(), 0) << "the sender has read it";
+        }
     }
     EXPECT_TRUE(others.contains(12001) && others.contains(12003) && others.contains(1001));
     QStringList newestFirst = times;
