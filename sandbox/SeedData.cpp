@@ -199,6 +199,15 @@ std::optional<SeedAccount> SeedData::accountByTel(const QString& tel) const
     return find(r_.accounts, &SeedAccount::tel, tel);
 }
 
+std::optional<SeedAccount> SeedData::accountByToken(const QString& token) const
+{
+    if (token.isEmpty()) {
+        return std::nullopt;
+    }
+    QMutexLocker lock(&mutex_);
+    return find(r_.accounts, &SeedAccount::token, token);
+}
+
 QList<SeedStudent> SeedData::studentsOfClass(qint64 classId) const
 {
     QMutexLocker lock(&mutex_);
@@ -272,15 +281,29 @@ QVariantList SeedData::identities(qint64 userId) const
     QMutexLocker lock(&mutex_);
     const std::optional<SeedAccount> a = find(r_.accounts, &SeedAccount::userId, userId);
     QVariantList result;
-    if (a) {
-        for (SeedUserType role : a->roles) {
-            result.append(identity(*a, role));
+    if (!a) {
+        return result;
+    }
+    for (SeedUserType role : a->roles) {
+        if (role != SeedUserType::Parent) {
+            result.append(identity(*a, role, 0));
+            continue;
+        }
+        // A parent is a parent of each child apart: one identity per child, in the order the
+        // parent lists them.
+        const auto p = find(r_.parents, &SeedParent::uid, a->userId);
+        const QList<qint64> children = p ? p->childUids : QList<qint64>();
+        if (children.isEmpty()) {
+            result.append(identity(*a, role, 0));
+        }
+        for (qint64 child : children) {
+            result.append(identity(*a, role, child));
         }
     }
     return result;
 }
 
-QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) const
+QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role, qint64 childUid) const
 {
     QVariantMap m{
         {QStringLiteral("uid"), QString::number(account.userId)},
@@ -308,10 +331,7 @@ QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) co
             classId = t->classIds.first();
         }
     } else if (role == SeedUserType::Parent) {
-        const auto p = find(r_.parents, &SeedParent::uid, account.userId);
-        const auto child = p && !p->childUids.isEmpty()
-                               ? find(r_.students, &SeedStudent::uid, p->childUids.first())
-                               : std::nullopt;
+        const auto child = find(r_.students, &SeedStudent::uid, childUid);
         if (child) {
             classId = child->classId;
             m.insert(QStringLiteral("uid_child"), child->uid);

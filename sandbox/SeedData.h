@@ -70,7 +70,7 @@ struct SeedParent {
     qint64 uid = 0;
     QString realName;
     QString tel;
-    QList<qint64> childUids; // the first is the child the parent identity is about
+    QList<qint64> childUids; // in the order of the parent's identities, one per child
 };
 
 // What a swipe counts as; the numbers are the service's attendance result codes.
@@ -166,6 +166,8 @@ public:
     std::optional<SeedAccount> accountById(qint64 userId) const;
     // The account whose phone number is tel.
     std::optional<SeedAccount> accountByTel(const QString& tel) const;
+    // The account a request's session token belongs to; nullopt for none or an unknown one.
+    std::optional<SeedAccount> accountByToken(const QString& token) const;
     QList<SeedStudent> studentsOfClass(qint64 classId) const;
     // The parents who list the student as a child.
     QList<SeedParent> parentsOf(qint64 studentUid) const;
@@ -174,7 +176,8 @@ public:
 
     // The account's profile as reply 3/2 gives it; empty when unknown.
     QVariantMap baseInfo(qint64 userId) const;
-    // The account's identities as reply 3/3 gives them, one map per role.
+    // The account's identities as reply 3/3 gives them: one map per role, and for a parent one
+    // per child.
     QVariantList identities(qint64 userId) const;
 
     // Registration: a new ordinary user named and reachable by tel, with the password
@@ -189,7 +192,8 @@ public:
     static bool happenedBy(const SeedSwipe& swipe, const QDateTime& now);
 
 private:
-    QVariantMap identity(const SeedAccount& account, SeedUserType role) const;
+    // childUid: the child a parent identity is about (0 for other roles).
+    QVariantMap identity(const SeedAccount& account, SeedUserType role, qint64 childUid) const;
 
     // The swipes are made on first use: most users of the seed never read them, and some
     // tests build a seed inside a handler with a short reply timeout.

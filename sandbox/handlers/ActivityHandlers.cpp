@@ -463,12 +463,9 @@ private:
         if (!c) {
             return QString();
         }
-        // The seed names its classes with their grade already ("一年级(1)班").
+        // A class apart from its school reads with its grade: "一年级(1)班".
         const auto grade = seed_->grade(c->gradeId);
-        if (!grade || c->name.startsWith(grade->name)) {
-            return c->name;
-        }
-        return grade->name + QLatin1Char(' ') + c->name;
+        return grade ? grade->name + c->name : c->name;
     }
 
     std::shared_ptr<SeedData> seed_;

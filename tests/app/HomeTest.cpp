@@ -257,18 +257,19 @@ TEST_F(HomeTest, TheHeaderIsWrittenAnewForEveryIdentityTypeOnReturn)
 
 TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
 {
-    // The parent: tile 3 sums eight types (18, a dot), tile 4 the growth types (2 + 3), and
-    // 12 internal messages make the messages badge a dot without a number.
+    // The parent: tile 3 sums eight types (21, a dot: notices 4, homework 2, exams 1,
+    // leave 1, dormitory 1, attendance 11, activities 1), tile 4 the growth types (2 likes +
+    // 2 comments), and the one conversation with news the messages badge.
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
     HomeScreen* home = showHome();
-    EXPECT_EQ(home->familySchoolUnreadCount, 18);
-    EXPECT_EQ(home->groupTrackUnreadCount, 5);
+    EXPECT_EQ(home->familySchoolUnreadCount, 21);
+    EXPECT_EQ(home->groupTrackUnreadCount, 4);
     EXPECT_TRUE(home->cellForItem(3)->badgeLbl()->isVisible());
     EXPECT_TRUE(home->cellForItem(3)->isBadgeHalfScale());
-    EXPECT_EQ(home->cellForItem(4)->badgeLbl()->text(), QStringLiteral("5"));
+    EXPECT_EQ(home->cellForItem(4)->badgeLbl()->text(), QStringLiteral("4"));
     EXPECT_EQ(home->cellForItem(0)->badgeLbl(), nullptr);
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
-    EXPECT_EQ(home->messageBadgeLbl()->text(), QString());
+    EXPECT_EQ(home->messageBadgeLbl()->text(), QStringLiteral("1"));
 
     // The parent's grid: attendance 11 (a dot), dormitory 1, homework 2, leave 0 + 1.
     screentest::click(home->cellForItem(3));
@@ -291,6 +292,18 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
         QStringLiteral("receiveRemoteNotificationForHomePageKey"));
     EXPECT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->text().isEmpty(); }));
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
+}
+
+TEST_F(HomeTest, MoreThanEightUnreadMessagesShowAsADot)
+{
+    server.setHandler(7, 48, [](const QVariantMap&) {
+        return sandbox::SandboxServer::listContext(
+            {QVariantMap{{"message_type_id", 1}, {"count", 12}}});
+    });
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    HomeScreen* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->isVisible(); }));
+    EXPECT_EQ(home->messageBadgeLbl()->text(), QString());
 }
 
 TEST_F(HomeTest, ParentAttendanceDotFallsOnceTheCalendarWasOpened)
@@ -319,7 +332,7 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
 {
     logIn(QStringLiteral("teacher"), 0, QVariantList{107});
     HomeScreen* home = showHome();
-    EXPECT_EQ(home->familySchoolUnreadCount, 8); // 2 + 1 + 2 + 1 + 1 + 1
+    EXPECT_EQ(home->familySchoolUnreadCount, 10); // 4 + 1 + 2 + 1 + 1 + 1
     screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
     auto* grid = qobject_cast<TeacherSchoolFamilyScreen*>(nav->topViewController());
@@ -343,7 +356,7 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
     EXPECT_FALSE(tiles->cellForItem(4)->badgeLbl()->isVisible());
     nav->popViewController(false);
     ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
-    EXPECT_EQ(home->familySchoolUnreadCount, 6);
+    EXPECT_EQ(home->familySchoolUnreadCount, 8);
 }
 
 TEST_F(HomeTest, TheTeacherGridDropsTheCountsOfASupersededRefresh)

@@ -542,7 +542,8 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     auto* detail = qobject_cast<TeacherLeaveDetailScreen*>(top());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitUntil([detail] { return !detail->classNameLabel()->text().isEmpty(); }));
-    EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级(1)班"));
+    // Grade and class joined by a blank, the class named apart from its grade.
+    EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级 (1)班"));
     EXPECT_EQ(detail->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
     auto* agree = detail->findChild<Button*>("agreeButton");
     ASSERT_TRUE(agree && agree->isVisible());

@@ -209,7 +209,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     classes->navBarButtonItemAction(classes->rightBtnItem());
     ASSERT_EQ(top(), vc);
     EXPECT_EQ(vc->chooseGradeId(), " ");
-    EXPECT_EQ(vc->filterArrays().at(0), "一年级(1)班,二年级(1)班");
+    EXPECT_EQ(vc->filterArrays().at(0), "一年级 (1)班,二年级 (1)班");
 
     // Recipients: parents and the first custom group.
     vc->ActivityJumpObject();
@@ -550,7 +550,7 @@ TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitId
     chooser->navBarButtonItemAction(chooser->rightBtnItem());
     ASSERT_EQ(listener.reports.size(), 2);
     EXPECT_EQ(listener.reports.at(1).ids, "201");
-    EXPECT_EQ(listener.reports.at(1).names, "二年级(1)班");
+    EXPECT_EQ(listener.reports.at(1).names, "二年级 (1)班");
 }
 
 TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
