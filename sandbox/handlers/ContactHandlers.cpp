@@ -3,6 +3,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/handlers/ConversationLog.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QJsonArray>
@@ -273,7 +274,7 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
 HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
                              const std::shared_ptr<ConversationLog>& log)
 {
-    const std::shared_ptr<ContactSeed> contacts = loadContactSeed();
+    const LazyStore<ContactSeed> contacts([] { return loadContactSeed(); });
     return {
         {11, 1,
          [seed, contacts](const QVariantMap& r) { return childTeachers(*seed, *contacts, r); }},

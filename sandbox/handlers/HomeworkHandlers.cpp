@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -435,7 +436,7 @@ private:
 
 HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store = std::make_shared<HomeworkStore>(seed);
+    const LazyStore<HomeworkStore> store([seed] { return std::make_shared<HomeworkStore>(seed); });
     return {
         {5, 1, [store](const QVariantMap& r) { return store->parentList(r); }},
         {5, 2, [store](const QVariantMap& r) { return store->teacherList(r); }},

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -444,7 +445,7 @@ private:
 
 HandlerTable noticeHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store = std::make_shared<NoticeStore>(seed);
+    const LazyStore<NoticeStore> store([seed] { return std::make_shared<NoticeStore>(seed); });
     return {
         {10, 1, [store](const QVariantMap& r) { return store->receivedPage(r); }},
         {10, 2, [store](const QVariantMap& r) { return store->detail(r, true); }},
