@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -480,7 +481,7 @@ private:
 
 HandlerTable activityHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store = std::make_shared<ActivityStore>(seed);
+    const LazyStore<ActivityStore> store([seed] { return std::make_shared<ActivityStore>(seed); });
     return {
         {9, 1, [store](const QVariantMap& r) { return store->page(r); }},
         {9, 2, [store](const QVariantMap& r) { return store->detail(r); }},

@@ -3,6 +3,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/handlers/ConversationLog.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 #include "sandbox/handlers/UnreadCounts.h"
 
@@ -260,7 +261,7 @@ HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
                              const std::shared_ptr<ConversationLog>& log,
                              const std::shared_ptr<UnreadCounts>& unread)
 {
-    const std::shared_ptr<ContactSeed> contacts = loadContactSeed();
+    const LazyStore<ContactSeed> contacts([] { return loadContactSeed(); });
     if (unread) {
         // The home screen's message badge: the identity's conversations with news.
         unread->setCounter(

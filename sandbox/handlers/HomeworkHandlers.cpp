@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 #include "sandbox/handlers/UnreadCounts.h"
 
@@ -478,7 +479,8 @@ private:
 HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed,
                               const std::shared_ptr<UnreadCounts>& unread)
 {
-    const auto store = std::make_shared<HomeworkStore>(seed, unread);
+    const LazyStore<HomeworkStore> store(
+        [seed, unread] { return std::make_shared<HomeworkStore>(seed, unread); });
     if (unread) {
         unread->setCounter(
             3, [store](const UnreadCounts::Identity& who) { return store->unreadCount(who); });

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 #include "sandbox/handlers/UnreadCounts.h"
 
@@ -461,7 +462,7 @@ private:
 HandlerTable noticeHandlers(const std::shared_ptr<SeedData>& seed,
                             const std::shared_ptr<UnreadCounts>& unread)
 {
-    const auto store = std::make_shared<NoticeStore>(seed);
+    const LazyStore<NoticeStore> store([seed] { return std::make_shared<NoticeStore>(seed); });
     if (unread) {
         // Teachers and parents receive the school's notices.
         unread->setCounter(2, [store](const UnreadCounts::Identity& who) -> std::optional<int> {

@@ -384,4 +384,20 @@ TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
     EXPECT_TRUE(call(3, 2, {{"uid", 1001}}).toMap().value("img").toString().isEmpty());
 }
 
+TEST_F(SeedHandlersTest, AFeaturesRecordsAreDatedByTheClockOfItsFirstRequest)
+{
+    // A test pins the clock after the service has started; the notices, read on their first
+    // request, are dated back from that moment, not from when the service started.
+    const QDateTime pinned(QDate(2023, 3, 15), QTime(9, 0));
+    server.clock()->pin(pinned);
+    const QVariantList rows =
+        call(10, 1, {{"uid", "1001"}, {"status", 2}, {"sortid", 0}, {"pagesize", 20}}).toList();
+    ASSERT_FALSE(rows.isEmpty());
+    const QDateTime newest =
+        QDateTime::fromString(rows.first().toMap().value("get_date").toString(), Qt::ISODate);
+    ASSERT_TRUE(newest.isValid());
+    EXPECT_LE(newest, pinned);
+    EXPECT_GT(newest, pinned.addDays(-1));
+}
+
 } // namespace
