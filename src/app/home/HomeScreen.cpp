@@ -432,13 +432,16 @@ void HomeScreen::didSelectItem(int item)
     if (m_terminalLookup != 0) {
         return; // the screen waits for the terminal lookup, as a blocked screen would
     }
-    if (!FeatureRights::isLoadedPermissionInfo()) {
-        return;
-    }
     const auto identity = BaseUser::shareInstance().userIdentity();
     const int type = userTypeOf(identity);
     const bool teacher = type == Teacher;
     const bool parent = type == Parent;
+    // Rights exist, and are loaded, only for teachers and parents. Every tile of any other
+    // identity checks a feature that needs no rights, so it has nothing to wait for: asking
+    // whether its rights were loaded would answer no for the whole session.
+    if ((teacher || parent) && !FeatureRights::isLoadedPermissionInfo()) {
+        return;
+    }
     const QVariant identityValue = QVariant::fromValue(identity);
     switch (item) {
     case 0:
