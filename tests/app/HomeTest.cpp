@@ -29,11 +29,13 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "support/AlertTexts.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/PictureZoomOverlay.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 
 #include "attendance/AttendanceScenes.h"
 #include <QAbstractButton>
@@ -223,6 +225,36 @@ TEST_F(HomeTest, OrdinaryUserTilesOpenTheirScreensWithoutRights)
         EXPECT_EQ(request.json.value("command2").toInt(), 48);
     }
     EXPECT_EQ(BaseUser::shareInstance().permissionModel(), nullptr);
+}
+
+// With the service stalled, going back from a screen whose load waits lands on a home that
+// takes taps at once: the left screen's overlay went with it, and the home's own counts, asked
+// again on its return, put none over the window's root screen, which has no way back.
+TEST_F(HomeTest, BackFromAStalledLoadLeavesAHomeThatTakesTaps)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    HomeScreen* home = showHome();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto tapThroughTheWindow = [this](QWidget* target) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          target->mapTo(&window, target->rect().center()));
+    };
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // the grid's counts
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // the home's, on its return
+
+    tapThroughTheWindow(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    auto* grid = testsupport::found(qobject_cast<BaseScreen*>(nav->topViewController()), "grid");
+    tapThroughTheWindow(testsupport::found(grid->backBtnItem(), "the grid's back button"));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == home; }));
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 3; }));
+
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    tapThroughTheWindow(home->cellForItem(4));
+    EXPECT_TRUE(
+        waitUntil([&] { return topName() == QLatin1String("GrowthProcessMainViewController"); }));
+    server.stop(); // ends the stalled exchanges
 }
 
 TEST_F(HomeTest, HeaderShowsTheIdentity)

@@ -315,10 +315,18 @@ void HomeScreen::configureCell(HomeTileCell* cell, int item)
 void HomeScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
+    // No overlay: this is the window's root screen, which has no way back, so an overlay here
+    // would hold the whole program for as long as a slow service takes over a background
+    // count. Only the latest count is shown: an older one answering late is out of date.
+    const int generation = ++m_countGeneration;
     UnreadCountRequests::getNotReadGroupCountWithBlock(
-        this, [this](const Result<UnreadCountDictionary>& result) {
-            applyUnreadCounts(result.value.value_or(UnreadCountDictionary()));
-        });
+        this,
+        [this, generation](const Result<UnreadCountDictionary>& result) {
+            if (generation == m_countGeneration) {
+                applyUnreadCounts(result.value.value_or(UnreadCountDictionary()));
+            }
+        },
+        false);
     refreshHeader();
 }
 
