@@ -26,6 +26,17 @@ constexpr int kFadeOutMs = 200;
 const QString kDefaultText = QStringLiteral("加载中...");
 
 quint64 g_barsLookedAt = 0; // main thread only
+
+// The screen at the root of a window: the program's window names it; any other window that
+// holds screens has them as its own children.
+ViewController* rootScreenOf(QWidget* window)
+{
+    if (auto* appWindow = qobject_cast<AppWindow*>(window)) {
+        return appWindow->rootViewController();
+    }
+    return window ? window->findChild<ViewController*>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
 } // namespace
 
 ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget(window)
@@ -89,20 +100,6 @@ quint64 ProgressOverlay::barsLookedAt()
 {
     return g_barsLookedAt;
 }
-
-namespace
-{
-// The screen at the root of a window: the program's window names it; any other window that
-// holds screens has them as its own children.
-ViewController* rootScreenOf(QWidget* window)
-{
-    if (auto* appWindow = qobject_cast<AppWindow*>(window)) {
-        return appWindow->rootViewController();
-    }
-    return window ? window->findChild<ViewController*>(QString(), Qt::FindDirectChildrenOnly)
-                  : nullptr;
-}
-} // namespace
 
 ViewController* ProgressOverlay::screenShownIn(QWidget* window)
 {
