@@ -139,18 +139,20 @@ QList<NavigationBar*> ProgressOverlay::barsOf(QWidget* window)
 
 void ProgressOverlay::watchScreen()
 {
-    if (!m_screen) {
+    ViewController* screen = this->screen();
+    if (!screen) {
         return;
     }
-    connect(m_screen, &QObject::destroyed, this, &ProgressOverlay::leaveWithScreen);
-    NavigationController* navigation = m_screen->navigationController();
+    connect(screen, &QObject::destroyed, this, &ProgressOverlay::leaveWithScreen);
+    NavigationController* navigation = screen->navigationController();
     if (!navigation) {
         return;
     }
     // The stack's signal comes before any transition, so the overlay is gone before the next
     // screen appears (and perhaps starts a wait of its own).
     connect(navigation, &NavigationController::viewControllersChanged, this, [this, navigation] {
-        if (!m_screen || navigation->topViewController() != m_screen) {
+        const QObject* top = navigation->topViewController();
+        if (!m_screen || top != m_screen.data()) {
             leaveWithScreen();
         }
     });

@@ -33,7 +33,7 @@ public:
 
     QString detailText() const;
     // The screen the overlay was shown over (none when the window shows no screen).
-    ViewController* screen() const { return m_screen; }
+    ViewController* screen() const { return qobject_cast<ViewController*>(m_screen.data()); }
 
     // How many navigation bars the overlays have looked at while leaving the ways back
     // uncovered: the work a change of the bars costs, counted for tests that guard it.
@@ -61,5 +61,7 @@ private:
     QLabel* m_label = nullptr;
     QProgressBar* m_spinner = nullptr;
     bool m_hiding = false;
-    QPointer<ViewController> m_screen;
+    // Held as a plain object: the stack reports a change while a deleted screen is being torn
+    // down, when it must not be taken for a screen any more.
+    QPointer<QObject> m_screen;
 };
