@@ -107,7 +107,7 @@ void StudentCardPagesScreen::viewDidLoad()
             AlertPresenter::shareInstance().showMessage(QStringLiteral("保存修改失败!"));
         }
     });
-    WriteFlowBinding::bind(m_saveFlow, this);
+    WriteFlowBinding::bindLeaving(m_saveFlow, this);
 
     m_deleteFlow = TerminalWriteFlow::make(this);
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
@@ -117,7 +117,7 @@ void StudentCardPagesScreen::viewDidLoad()
         AlertPresenter::shareInstance().showMessage(QStringLiteral("删除成功"));
         reloadData();
     });
-    WriteFlowBinding::bind(m_deleteFlow, this);
+    WriteFlowBinding::bindLeaving(m_deleteFlow, this);
 
     netWorking();
 }
