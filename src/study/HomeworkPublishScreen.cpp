@@ -272,7 +272,7 @@ void HomeworkPublishScreen::setUpWriteFlow()
         })
         .check([this] {
             const QString text = m_textView->toPlainText();
-            return text.isEmpty() || text == placeholder() ? placeholder() : QString();
+            return WriteFlow::isNoText(text) || text == placeholder() ? placeholder() : QString();
         })
         .check([this] {
             const QDateTime planned = Tools::formatLongDateWithoutSToNSDate(
