@@ -656,6 +656,9 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     EXPECT_EQ(publisher->subjectNames(), "数学");
     // Typed after a tap into the text box, as a teacher does.
     testsupport::tapAndType(publisher->textView(), QStringLiteral("班级日程里布置的作业"));
+    // A return ends the editing and puts no line break in.
+    testsupport::typeKey(publisher->textView(), Qt::Key_Return);
+    EXPECT_FALSE(publisher->textView()->hasFocus());
     // Tomorrow: the planned moment is in the future whenever the test runs.
     publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
     const QString planned = publisher->date() + " " + publisher->time();
