@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -48,6 +49,11 @@ WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpl
 QString WriteFlow::unknownOutcomeText()
 {
     return QStringLiteral("未收到答复，无法确认是否已提交成功");
+}
+
+bool WriteFlow::isNoText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 WriteFlow& WriteFlow::check(std::function<QString()> check)

@@ -48,6 +48,10 @@ public:
     // The flow's parent is the screen: it goes with it, and so do its answers.
     explicit WriteFlow(QObject* parent = nullptr);
 
+    // Where a check asks for a text the user must write, nothing or nothing but blanks (spaces
+    // of any width, tabs, line breaks) is no text.
+    static bool isNoText(const QString& text);
+
     // Checks, run in the order added; each answers an empty text to pass, or its message.
     WriteFlow& check(std::function<QString()> check);
     // A check whose message is told its own way rather than as checkNotice says.

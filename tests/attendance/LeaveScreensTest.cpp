@@ -32,6 +32,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
+#include "support/UserTyping.h"
 #include "support/WriteMessages.h"
 #include "ui/DatePanelView.h"
 #include "ui/EndlessDatePicker.h"
@@ -39,7 +40,6 @@
 #include "uicore/WindowRequestPresenter.h"
 #include "write/WriteFlow.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -156,15 +156,11 @@ protected:
         form->datePanel()->confirmBtn()->click();
     }
 
+    // A tap into the reason's text box and the text typed, as a user does.
     static void typeReason(LeaveFormScreen* form, const QString& text)
     {
-        ASSERT_TRUE(form->jdTextView());
-        form->jdTextView()->setFocus();
-        // Key events that carry their text, as a keyboard of any language types them.
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(form->jdTextView(), &press);
-        }
+        testsupport::tapAndType(
+            testsupport::found(form->jdTextView(), QStringLiteral("the reason text box")), text);
     }
 
     static bool pageIdle(LeavePageView* page) { return !page->listKit()->isLoading(); }

@@ -35,6 +35,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
+#include "support/UserTyping.h"
 #include "support/WriteMessages.h"
 #include "ui/EndlessDatePicker.h"
 #include "ui/MonthGridView.h"
@@ -818,7 +819,11 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
     EXPECT_EQ(publisher->subjectIDs(), "2,");
     EXPECT_EQ(publisher->subjectNames(), "数学");
-    publisher->textView()->setPlainText(QStringLiteral("班级日程里布置的作业"));
+    // Typed after a tap into the text box, as a teacher does.
+    testsupport::tapAndType(publisher->textView(), QStringLiteral("班级日程里布置的作业"));
+    // A return ends the editing and puts no line break in.
+    testsupport::typeKey(publisher->textView(), Qt::Key_Return);
+    EXPECT_FALSE(publisher->textView()->hasFocus());
     // Tomorrow: the planned moment is in the future whenever the test runs.
     publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
     const QString planned = publisher->date() + " " + publisher->time();
@@ -833,6 +838,7 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     EXPECT_EQ(sentContext.value("class_ids").toString(), "101");
     EXPECT_EQ(sentContext.value("study_ids").toString(), "2");
     EXPECT_EQ(sentContext.value("plan_time").toString(), planned);
+    EXPECT_EQ(sentContext.value("context").toString(), "班级日程里布置的作业");
     ASSERT_TRUE(waitUntil([day] {
         for (const HomeworkModel& m : day->homeworkModel_array()) {
             if (m.context == QStringLiteral("班级日程里布置的作业")) {
@@ -912,6 +918,10 @@ TEST_F(HomeworkTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          "no class",
          [&] { publisher(QString()); },
          {QStringLiteral("请至少选择一个班级"), tip, {}, Kind::ClosesItself}},
+        {"homework publisher",
+         "a text of blanks",
+         [&] { publisher(QStringLiteral(" \n　")); },
+         {QStringLiteral("请输入作业详情"), tip, {}, Kind::ClosesItself}},
         {"homework publisher",
          "a listed word in the text",
          [&] { publisher(QStringLiteral("不带违禁词")); },
@@ -1007,6 +1017,38 @@ TEST_F(HomeworkTest, AnEditKeepsEveryPictureItDidNotRemoveLoadedOrNotAndUploadsN
     for (const sandbox::RecordedHttpRequest& r : server.receivedHttpRequests()) {
         EXPECT_FALSE(r.method == "POST") << r.path.toStdString(); // nothing uploaded
     }
+}
+
+TEST_F(HomeworkTest, ALoadedHomeworkIsCorrectedByTypingAfterATap)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString text = QStringLiteral("背诵课文第三课");
+    ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
+    QString id;
+    for (const auto& m : openList()->dataSource()) {
+        id = m->context == text ? m->homework_id : id;
+    }
+    ASSERT_FALSE(id.isEmpty());
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setHomework_ID(id);
+    publisher->setIsModifyHomework(true);
+    nav->pushViewController(publisher, false);
+    ASSERT_TRUE(waitUntil([publisher, text] {
+        return publisher->textView()->toPlainText() == text && requestsIdle();
+    }));
+
+    QTextEdit* box = publisher->textView();
+    testsupport::tap(box);
+    testsupport::typeKey(box, Qt::Key_End);
+    testsupport::typeKey(box, Qt::Key_Backspace);
+    testsupport::typeKey(box, Qt::Key_Backspace);
+    testsupport::typeText(box, QStringLiteral("四课"));
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    server.clearRecords();
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return count(5, 4) == 1 && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 4).value("context").toString(), QStringLiteral("背诵课文第四课"));
 }
 
 TEST_F(HomeworkTest, TheDayListOfADayChosenBeforeTheLastOnesListCameIsDropped)

@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
+#include "support/UserTyping.h"
 #include "terminal/people/AddCaredChildScreen.h"
 #include "terminal/people/CaredChildrenScreen.h"
 #include "terminal/people/ChildProfileScreen.h"
@@ -111,7 +112,14 @@ TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)
     auto* add = push<AddCaredChildScreen>("Setting", "CGSetting_addAttentionPeopleVC");
     add->networkWithAdd();
     EXPECT_TRUE(alertShows(QStringLiteral("请输入姓名")));
-    add->nameField()->setText("张小新");
+    // A name of blanks is no name either; the name is typed after a tap, as a parent does.
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndType(add->nameField(), QStringLiteral("　"));
+    add->networkWithAdd();
+    EXPECT_TRUE(alertShows(QStringLiteral("请输入姓名")));
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::typeKey(add->nameField(), Qt::Key_Backspace);
+    testsupport::tapAndType(add->nameField(), QStringLiteral("张小新"));
     add->networkWithAdd();
     EXPECT_TRUE(alertShows(QStringLiteral("请选择生日")));
     add->genderLabel()->setText("女");

@@ -5,6 +5,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
+#include "support/UserTyping.h"
 #include "terminal/list/MyTerminalsScreen.h"
 #include "terminal/settings/AlarmListScreen.h"
 #include "terminal/settings/DropAlertListScreen.h"
@@ -508,7 +509,7 @@ TEST_F(PeriodSettingsTest, BellAndBasicSettings)
                                                       {"+8613912345678", "保存成功"}};
     for (const auto& [typed, message] : cases) {
         AlertPresenter::shareInstance().removeAllObject();
-        basic->telTextField()->setText(typed);
+        testsupport::tapAndRetype(basic->telTextField(), typed);
         basic->pressRight();
         EXPECT_TRUE(alertShows(message)) << typed.toStdString();
         waitForRequests();

@@ -6,6 +6,7 @@
 #include "session/FeatureRightsModel.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
+#include "support/UserTyping.h"
 #include "terminal/settings/PhoneListEditorScreen.h"
 #include "terminal/settings/PhoneListsScreen.h"
 #include "terminal/settings/PhoneRules.h"
@@ -169,13 +170,19 @@ TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
     EXPECT_EQ(family->dataSource().at(2).tel, QStringLiteral("13800138003"));
     shoot("family-numbers");
 
+    // The numbers are typed into the rows after a tap, as a parent does.
+    const auto telField = [&family](int row) {
+        return testsupport::child<QLineEdit*>(family->tableView()->cellForRow(IndexPath{0, row}),
+                                              QStringLiteral("telTextField"));
+    };
     server.clearRecords();
-    family->phoneChanged(1, "12");
+    testsupport::tapAndRetype(telField(1), "12");
     EXPECT_FALSE(saveList(family));
     EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
     EXPECT_TRUE(contextsOf(7, 14).isEmpty());
-    family->phoneChanged(1, "13512345678");
-    family->phoneChanged(2, "");
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndRetype(telField(1), "13512345678");
+    testsupport::tapAndRetype(telField(2), "");
     EXPECT_TRUE(saveList(family));
     const QVariantList sent = contextsOf(7, 14).value(0).value("mt_family").toList();
     ASSERT_EQ(sent.size(), 2) << "empty rows are dropped";
@@ -267,11 +274,23 @@ TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
 
     PhoneListEditorScreen* white = openList(4);
     ASSERT_EQ(white->dataSource().size(), 15);
-    white->nameChanged(3, "舅舅");
+    // Name and number typed into the row after a tap each.
+    auto* row = white->tableView()->cellForRow(IndexPath{0, 3});
+    testsupport::tapAndType(testsupport::child<QLineEdit*>(row, QStringLiteral("nameTF")),
+                            QStringLiteral("舅舅"));
     EXPECT_FALSE(saveList(white));
     EXPECT_TRUE(alertShows(QStringLiteral("舅舅的手机号未输入")));
-    white->phoneChanged(3, "13011112222");
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndType(testsupport::child<QLineEdit*>(row, QStringLiteral("telTF")),
+                            "13011112222");
     EXPECT_TRUE(saveList(white));
+    QString savedName;
+    for (const QVariant& entry : contextsOf(7, 15).value(0).value("mt_white").toList()) {
+        if (entry.toMap().value("tel").toString() == QStringLiteral("13011112222")) {
+            savedName = entry.toMap().value("phonename").toString();
+        }
+    }
+    EXPECT_EQ(savedName, QStringLiteral("舅舅"));
 }
 
 TEST_F(PhoneSettingsTest, AListThatFailedToLoadIsNeverSavedOverTheServicesList)
@@ -316,11 +335,15 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
     screen->showOrHideSection(0);
     auto* field = screen->tableView()->findChild<QLineEdit*>(QStringLiteral("phoneNOTextField"));
     ASSERT_TRUE(field);
-    field->setText("12");
-    field->setModified(true);
-    emit field->editingFinished();
+    const QString stored = field->text();
+    testsupport::tapAndRetype(field, "12");
+    testsupport::typeKey(field, Qt::Key_Return);
     EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
     AlertPresenter::shareInstance().removeAllObject();
+    screen->save();
+    EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndRetype(field, stored);
     screen->showOrHideSection(0);
 
     struct Case {

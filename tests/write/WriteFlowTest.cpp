@@ -384,6 +384,22 @@ TEST_F(WriteFlowTest, AnEditWaitsForItsRecord)
     EXPECT_EQ(writes.sent.size(), 1);
 }
 
+// Where a text is required, blanks of any kind are no text, and anything else is one.
+TEST(WriteFlowTextTest, NothingButBlanksIsNoText)
+{
+    struct Case {
+        const char* text;
+        bool none;
+    };
+    const Case cases[] = {
+        {"", true},        {"   ", true},  {"\t\n\r\n", true},  {"\u3000\u3000", true},
+        {"\u00a0 ", true}, {" a ", false}, {"\n作业\n", false}, {".", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WriteFlow::isNoText(QString::fromUtf8(c.text)), c.none) << c.text;
+    }
+}
+
 // The shared judgement of a pair's answer: a request that never left is refused, one that went
 // out without an answer or anything unreadable is uncertain, then "res" decides.
 TEST(WriteResultTest, JudgesTheCommonResultCode)

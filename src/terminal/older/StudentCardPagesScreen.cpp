@@ -76,8 +76,9 @@ void StudentCardPagesScreen::viewDidLoad()
         if (!Tools::isMathPhoneNumberTargetStr(telField(m_savePage)->text())) {
             return QStringLiteral("请输入正确的手机号码");
         }
-        return nameField(m_savePage)->text().isEmpty() ? QStringLiteral("请输入正确的名称")
-                                                       : QString();
+        return WriteFlow::isNoText(nameField(m_savePage)->text())
+                   ? QStringLiteral("请输入正确的名称")
+                   : QString();
     });
     m_saveFlow->check([this] {
         const MyTerminalModel& card = m_midLabelArray.at(m_savePage);
