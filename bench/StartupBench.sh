@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Whole-process start-up to the first screen shown: lumapost (its login screen, launch wait
-# none) against a minimal Qt Widgets program showing one label, both with --exit-when-shown,
-# first under QT_QPA_PLATFORM=offscreen, then under an X server (Xvfb, when installed). The two
-# programs run in turns (interleaved), so both see the same machine load. Prints per platform
-# the medians of the in-process time to the first paint, of the wall time of the whole process
-# and of the peak resident memory (/usr/bin/time -v), the ratios and their goal (1.5x). It runs
-# offline: the gate named is a closed loopback port.
+# none), alone and with its sandbox service in the process (--sandbox, as newcomers start it),
+# against a minimal Qt Widgets program showing one label, all with --exit-when-shown, first
+# under QT_QPA_PLATFORM=offscreen, then under an X server (Xvfb, when installed). The programs
+# run in turns (interleaved), so all see the same machine load. Prints per platform the medians
+# of the in-process time to the first paint, of the wall time of the whole process and of the
+# peak resident memory (/usr/bin/time -v), the ratios and their goal (1.5x). It runs offline:
+# the gate named is a closed loopback port, and the sandbox listens on loopback only.
 #   bench/StartupBench.sh [build-dir] [runs]     (defaults: build, 11)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,17 +57,24 @@ ratio_line() { # <what> <baseline> <value> <unit>
 measure() {
     local label=$1 minimal=("$build/bench/bench_minimal_label" --exit-when-shown)
     local app=("$build/lumapost" --launch-wait-ms 0 --exit-when-shown)
+    local sandboxed=("$build/lumapost" --sandbox --launch-wait-ms 0 --exit-when-shown)
     rm -f "$work"/*.shown "$work"/*.wall "$work"/*.rss
     "${minimal[@]}" >/dev/null 2>&1 || true  # warm-up: file and font caches, the profile
     "${app[@]}" >/dev/null 2>&1 || true
+    "${sandboxed[@]}" >/dev/null 2>&1 || true
     for _ in $(seq "$runs"); do
         once minimal "${minimal[@]}"
         once app "${app[@]}"
+        once sandboxed "${sandboxed[@]}"
     done
     echo "start to the first screen, $label (median of $runs interleaved runs):"
     ratio_line "shown (in process)" "$(median <"$work/minimal.shown")" "$(median <"$work/app.shown")" ms
     ratio_line "wall" "$(median <"$work/minimal.wall")" "$(median <"$work/app.wall")" ms
     ratio_line "peak memory" "$(median <"$work/minimal.rss")" "$(median <"$work/app.rss")" kB
+    echo "  with --sandbox:"
+    ratio_line "shown (in process)" "$(median <"$work/minimal.shown")" "$(median <"$work/sandboxed.shown")" ms
+    ratio_line "wall" "$(median <"$work/minimal.wall")" "$(median <"$work/sandboxed.wall")" ms
+    ratio_line "peak memory" "$(median <"$work/minimal.rss")" "$(median <"$work/sandboxed.rss")" kB
 }
 
 QT_QPA_PLATFORM=offscreen measure offscreen

@@ -167,6 +167,11 @@ std::shared_ptr<SandboxClock> SandboxServer::clock() const
     return d->clock;
 }
 
+QByteArray SandboxServer::avatarPath(qint64 uid) const
+{
+    return d->httpState.avatar(uid);
+}
+
 QStringList SandboxServer::keyTypeFaults() const
 {
     return d->state.keyTypeFaults();

@@ -115,6 +115,10 @@ public:
     // test pins it where what it checks depends on the time of day.
     std::shared_ptr<SandboxClock> clock() const;
 
+    // Where the avatar uploaded last for the user lies on the HTTP side ("/files/avatar/..."),
+    // empty when none was.
+    QByteArray avatarPath(qint64 uid) const;
+
     // The version-check reply; an empty map restores the default ("version" "1.0.0.0").
     void setVersionReply(const QVariantMap& reply);
     QList<RecordedHttpRequest> receivedHttpRequests() const;

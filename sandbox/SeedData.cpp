@@ -60,13 +60,23 @@ SeedData::SeedData() : SeedData(std::make_shared<SandboxClock>()) {}
 
 SeedData::SeedData(const QDate& today) : SeedData(pinnedAtEndOf(today)) {}
 
-SeedData::SeedData(std::shared_ptr<SandboxClock> clock) : clock_(std::move(clock))
+SeedData::SeedData(std::shared_ptr<SandboxClock> clock) : clock_(std::move(clock)) {}
+
+SeedData::RowsLock::RowsLock(const SeedData& seed) : lock_(&seed.rowsMutex_)
 {
-    // Order matters: the roster fills the classes the school file lists and gives a parent to
-    // every student without one; the swipes, made later, cover every student.
-    SeedLoader::loadSchool(SeedFiles::load(QStringLiteral("school")), r_);
-    SeedLoader::loadAccounts(SeedFiles::load(QStringLiteral("accounts")), r_);
-    SeedRoster::generate(SeedFiles::load(QStringLiteral("roster")), r_);
+    seed.makeRows();
+}
+
+void SeedData::makeRows() const
+{
+    if (!rowsMade_) {
+        rowsMade_ = true;
+        // Order matters: the roster fills the classes the school file lists and gives a parent
+        // to every student without one; the swipes, made later, cover every student.
+        SeedLoader::loadSchool(SeedFiles::load(QStringLiteral("school")), r_);
+        SeedLoader::loadAccounts(SeedFiles::load(QStringLiteral("accounts")), r_);
+        SeedRoster::generate(SeedFiles::load(QStringLiteral("roster")), r_);
+    }
 }
 
 void SeedData::makeSwipes() const
@@ -90,56 +100,56 @@ bool SeedData::happenedBy(const SeedSwipe& swipe, const QDateTime& now)
 
 SeedSchool SeedData::school() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return r_.school;
 }
 
 QList<SeedGrade> SeedData::grades() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return r_.grades;
 }
 
 QList<SeedClass> SeedData::classes() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return r_.classes;
 }
 
 QList<SeedTeacher> SeedData::teachers() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return r_.teachers;
 }
 
 QList<SeedParent> SeedData::parents() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return r_.parents;
 }
 
 QList<SeedStudent> SeedData::students() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return r_.students;
 }
 
 QList<SeedAccount> SeedData::accounts() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return r_.accounts;
 }
 
 QList<QDate> SeedData::schoolDays() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     makeSwipes();
     return r_.schoolDays;
 }
 
 QList<SeedSwipe> SeedData::swipes() const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     makeSwipes();
     const QDateTime now = clock_->now();
     QList<SeedSwipe> result;
@@ -153,55 +163,64 @@ QList<SeedSwipe> SeedData::swipes() const
 
 std::optional<SeedGrade> SeedData::grade(qint64 gradeId) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.grades, &SeedGrade::id, gradeId);
 }
 
 std::optional<SeedClass> SeedData::schoolClass(qint64 classId) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.classes, &SeedClass::id, classId);
 }
 
 std::optional<SeedTeacher> SeedData::teacher(qint64 uid) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.teachers, &SeedTeacher::uid, uid);
 }
 
 std::optional<SeedParent> SeedData::parent(qint64 uid) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.parents, &SeedParent::uid, uid);
 }
 
 std::optional<SeedStudent> SeedData::student(qint64 uid) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.students, &SeedStudent::uid, uid);
 }
 
 std::optional<SeedAccount> SeedData::account(const QString& user) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.accounts, &SeedAccount::user, user);
 }
 
 std::optional<SeedAccount> SeedData::accountById(qint64 userId) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.accounts, &SeedAccount::userId, userId);
 }
 
 std::optional<SeedAccount> SeedData::accountByTel(const QString& tel) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     return find(r_.accounts, &SeedAccount::tel, tel);
+}
+
+std::optional<SeedAccount> SeedData::accountByToken(const QString& token) const
+{
+    if (token.isEmpty()) {
+        return std::nullopt;
+    }
+    const RowsLock lock(*this);
+    return find(r_.accounts, &SeedAccount::token, token);
 }
 
 QList<SeedStudent> SeedData::studentsOfClass(qint64 classId) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     QList<SeedStudent> result;
     for (const SeedStudent& s : r_.students) {
         if (s.classId == classId) {
@@ -213,7 +232,7 @@ QList<SeedStudent> SeedData::studentsOfClass(qint64 classId) const
 
 QList<SeedParent> SeedData::parentsOf(qint64 studentUid) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     QList<SeedParent> result;
     for (const SeedParent& p : r_.parents) {
         if (p.childUids.contains(studentUid)) {
@@ -225,7 +244,7 @@ QList<SeedParent> SeedData::parentsOf(qint64 studentUid) const
 
 QList<SeedSwipe> SeedData::swipesOn(const QDate& day) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     makeSwipes();
     const QDateTime now = clock_->now();
     QList<SeedSwipe> result;
@@ -239,7 +258,7 @@ QList<SeedSwipe> SeedData::swipesOn(const QDate& day) const
 
 QList<SeedSwipe> SeedData::swipesOf(qint64 studentUid) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     makeSwipes();
     const QDateTime now = clock_->now();
     QList<SeedSwipe> result;
@@ -253,7 +272,7 @@ QList<SeedSwipe> SeedData::swipesOf(qint64 studentUid) const
 
 QVariantMap SeedData::baseInfo(qint64 userId) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     const std::optional<SeedAccount> a = find(r_.accounts, &SeedAccount::userId, userId);
     if (!a) {
         return {};
@@ -269,18 +288,32 @@ QVariantMap SeedData::baseInfo(qint64 userId) const
 
 QVariantList SeedData::identities(qint64 userId) const
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     const std::optional<SeedAccount> a = find(r_.accounts, &SeedAccount::userId, userId);
     QVariantList result;
-    if (a) {
-        for (SeedUserType role : a->roles) {
-            result.append(identity(*a, role));
+    if (!a) {
+        return result;
+    }
+    for (SeedUserType role : a->roles) {
+        if (role != SeedUserType::Parent) {
+            result.append(identity(*a, role, 0));
+            continue;
+        }
+        // A parent is a parent of each child apart: one identity per child, in the order the
+        // parent lists them.
+        const auto p = find(r_.parents, &SeedParent::uid, a->userId);
+        const QList<qint64> children = p ? p->childUids : QList<qint64>();
+        if (children.isEmpty()) {
+            result.append(identity(*a, role, 0));
+        }
+        for (qint64 child : children) {
+            result.append(identity(*a, role, child));
         }
     }
     return result;
 }
 
-QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) const
+QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role, qint64 childUid) const
 {
     QVariantMap m{
         {QStringLiteral("uid"), QString::number(account.userId)},
@@ -308,10 +341,7 @@ QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) co
             classId = t->classIds.first();
         }
     } else if (role == SeedUserType::Parent) {
-        const auto p = find(r_.parents, &SeedParent::uid, account.userId);
-        const auto child = p && !p->childUids.isEmpty()
-                               ? find(r_.students, &SeedStudent::uid, p->childUids.first())
-                               : std::nullopt;
+        const auto child = find(r_.students, &SeedStudent::uid, childUid);
         if (child) {
             classId = child->classId;
             m.insert(QStringLiteral("uid_child"), child->uid);
@@ -339,7 +369,7 @@ QVariantMap SeedData::identity(const SeedAccount& account, SeedUserType role) co
 
 std::optional<qint64> SeedData::addAccount(const QString& tel, const QString& pwd)
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     if (find(r_.accounts, &SeedAccount::tel, tel) || find(r_.accounts, &SeedAccount::user, tel)) {
         return std::nullopt;
     }
@@ -358,7 +388,7 @@ std::optional<qint64> SeedData::addAccount(const QString& tel, const QString& pw
 
 bool SeedData::setPassword(qint64 userId, const QString& pwd)
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     for (SeedAccount& a : r_.accounts) {
         if (a.userId == userId) {
             a.pwd = pwd;
@@ -370,7 +400,7 @@ bool SeedData::setPassword(qint64 userId, const QString& pwd)
 
 bool SeedData::setUserName(qint64 userId, const QString& name)
 {
-    QMutexLocker lock(&mutex_);
+    const RowsLock lock(*this);
     SeedAccount* owner = nullptr;
     for (SeedAccount& a : r_.accounts) {
         if (a.userId == userId) {

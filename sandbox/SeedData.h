@@ -7,8 +7,8 @@
 // The rows come from the data files under sandbox/seed/ (compiled in as resources):
 // school.json and accounts.json list their records; roster.json describes the bulk of the
 // school (about 900 students with their parents and the head teachers of their classes) and
-// attendance.json the swipes, both generated with a fixed random seed (the swipes on first
-// use), so that the files stay small and every load gives the same rows. Swipes are laid on
+// attendance.json the swipes, both generated with a fixed random seed, and only when first
+// asked for, so that the files stay small and every load gives the same rows. Swipes are laid on
 // the school days up to today by the seed's clock: tied to the date of the seed rather than to
 // a fixed month, so that screens opening on today's date find recent records. A swipe of
 // today is only handed out once the clock has passed it.
@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QList>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QTime>
 #include <QVariantList>
@@ -70,7 +71,7 @@ struct SeedParent {
     qint64 uid = 0;
     QString realName;
     QString tel;
-    QList<qint64> childUids; // the first is the child the parent identity is about
+    QList<qint64> childUids; // in the order of the parent's identities, one per child
 };
 
 // What a swipe counts as; the numbers are the service's attendance result codes.
@@ -166,6 +167,8 @@ public:
     std::optional<SeedAccount> accountById(qint64 userId) const;
     // The account whose phone number is tel.
     std::optional<SeedAccount> accountByTel(const QString& tel) const;
+    // The account a request's session token belongs to; nullopt for none or an unknown one.
+    std::optional<SeedAccount> accountByToken(const QString& token) const;
     QList<SeedStudent> studentsOfClass(qint64 classId) const;
     // The parents who list the student as a child.
     QList<SeedParent> parentsOf(qint64 studentUid) const;
@@ -174,7 +177,8 @@ public:
 
     // The account's profile as reply 3/2 gives it; empty when unknown.
     QVariantMap baseInfo(qint64 userId) const;
-    // The account's identities as reply 3/3 gives them, one map per role.
+    // The account's identities as reply 3/3 gives them: one map per role, and for a parent one
+    // per child.
     QVariantList identities(qint64 userId) const;
 
     // Registration: a new ordinary user named and reachable by tel, with the password
@@ -189,15 +193,31 @@ public:
     static bool happenedBy(const SeedSwipe& swipe, const QDateTime& now);
 
 private:
-    QVariantMap identity(const SeedAccount& account, SeedUserType role) const;
+    // childUid: the child a parent identity is about (0 for other roles).
+    QVariantMap identity(const SeedAccount& account, SeedUserType role, qint64 childUid) const;
 
+    // Holds the rows' lock, after reading the rows if nothing has read them yet. Every access
+    // to r_ goes through one.
+    class RowsLock
+    {
+    public:
+        explicit RowsLock(const SeedData& seed);
+
+    private:
+        QMutexLocker<QMutex> lock_;
+    };
+
+    // The rows are read on first use, not when the seed is made: a sandbox started next to the
+    // client holds none of them until someone logs in.
+    void makeRows() const; // with rowsMutex_ held
     // The swipes are made on first use: most users of the seed never read them, and some
     // tests build a seed inside a handler with a short reply timeout.
-    void makeSwipes() const; // with mutex_ held
+    void makeSwipes() const; // with rowsMutex_ held, after makeRows()
 
-    mutable QMutex mutex_;
+    mutable QMutex rowsMutex_;
     mutable SeedRecords r_;
     std::shared_ptr<SandboxClock> clock_;
+    mutable bool rowsMade_ = false;
     mutable bool swipesMade_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "sandbox/HandlerRegistry.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/SeedFiles.h"
 #include "sandbox/handlers/AccountHandlers.h"
 #include "sandbox/handlers/ActivityHandlers.h"
 #include "sandbox/handlers/AttendanceHandlers.h"
@@ -25,6 +26,7 @@
 #include "sandbox/handlers/SummaryHandlers.h"
 #include "sandbox/handlers/TerminalHandlers.h"
 #include "sandbox/handlers/TerminalSettingsHandlers.h"
+#include "sandbox/handlers/UnreadCounts.h"
 #include "sandbox/handlers/VoiceHandlers.h"
 
 #include <memory>
@@ -32,7 +34,7 @@
 namespace sandbox
 {
 
-HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock)
+HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarLookup avatars)
 {
     // One seed shared by every feature's handlers; it locks inside, since handlers run on the
     // server's threads and some of them change it (registration, password reset).
@@ -40,27 +42,29 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock)
         std::make_shared<SeedData>(clock ? std::move(clock) : std::make_shared<SandboxClock>());
     // The message table notes each send; the conversation list reads the notes.
     const auto conversations = std::make_shared<ConversationLog>();
+    // The home screens' unread counts; the features whose items are read count their own.
+    const auto unread = std::make_shared<UnreadCounts>(SeedFiles::load(QStringLiteral("home")));
     HandlerRegistry registry;
-    registry.add(QStringLiteral("account"), accountHandlers(seed));
+    registry.add(QStringLiteral("account"), accountHandlers(seed, std::move(avatars)));
     registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
-    registry.add(QStringLiteral("contacts"), contactHandlers(seed, conversations));
+    registry.add(QStringLiteral("contacts"), contactHandlers(seed, conversations, unread));
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("fences"), fenceHandlers(seed));
     registry.add(QStringLiteral("footprints"), footprintHandlers(seed));
-    registry.add(QStringLiteral("growth"), growthHandlers(seed));
-    registry.add(QStringLiteral("home"), homeHandlers(seed));
-    registry.add(QStringLiteral("homework"), homeworkHandlers(seed));
+    registry.add(QStringLiteral("growth"), growthHandlers(seed, unread));
+    registry.add(QStringLiteral("home"), homeHandlers(seed, unread));
+    registry.add(QStringLiteral("homework"), homeworkHandlers(seed, unread));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed, conversations));
-    registry.add(QStringLiteral("notices"), noticeHandlers(seed));
+    registry.add(QStringLiteral("notices"), noticeHandlers(seed, unread));
     registry.add(QStringLiteral("leave"), leaveHandlers(seed));
     registry.add(QStringLiteral("location"), locationHandlers(seed));
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
-    registry.add(QStringLiteral("study"), studyHandlers(seed));
+    registry.add(QStringLiteral("study"), studyHandlers(seed, unread));
     registry.add(QStringLiteral("terminals"), terminalHandlers(seed));
     registry.add(QStringLiteral("voice"), voiceHandlers(seed));
     registry.add(QStringLiteral("terminalSettings"), terminalSettingsHandlers(seed));
@@ -69,7 +73,10 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock)
 
 bool registerSeedHandlers(SandboxServer& server)
 {
-    return seedHandlerRegistry(server.clock()).installInto(server);
+    // The handlers live in the server, so they may reach back into it.
+    return seedHandlerRegistry(server.clock(),
+                               [&server](qint64 uid) { return server.avatarPath(uid); })
+        .installInto(server);
 }
 
 } // namespace sandbox

@@ -108,13 +108,37 @@ QVariantMap registerAccount(SeedData& seed, const QVariantMap& request)
     return code(0, QStringLiteral("注册成功"));
 }
 
+// 3/2: the account's profile, with the avatar it uploaded last. The client names an upload
+// under "/images/Avatar/<uid>/", the thumbnail with "_100x100.jpg" after it; the service
+// answers the same addresses from then on.
+QVariantMap baseInfo(const SeedData& seed, const std::function<QByteArray(qint64)>& avatars,
+                     const QVariantMap& request)
+{
+    const qint64 uid = uidOf(request);
+    QVariantMap info = seed.baseInfo(uid);
+    const QByteArray path = avatars && !info.isEmpty() ? avatars(uid) : QByteArray();
+    if (!path.isEmpty()) {
+        const QString img = QStringLiteral("%1/images/Avatar/%2/%3")
+                                .arg(webBaseOf(request))
+                                .arg(uid)
+                                .arg(QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1)));
+        info.insert(QStringLiteral("img"), img);
+        info.insert(QStringLiteral("img_thumbnail"), img + QStringLiteral("_100x100.jpg"));
+    }
+    return info;
+}
+
 } // namespace
 
-HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed,
+                             std::function<QByteArray(qint64 uid)> avatars)
 {
     return {
         {3, 1, [seed](const QVariantMap& r) { return login(*seed, r); }},
-        {3, 2, [seed](const QVariantMap& r) { return seed->baseInfo(uidOf(r)); }},
+        {3, 2,
+         [seed, avatars = std::move(avatars)](const QVariantMap& r) {
+             return baseInfo(*seed, avatars, r);
+         }},
         {3, 3, [seed](const QVariantMap& r) { return listContext(seed->identities(uidOf(r))); }},
         {3, 5, [seed](const QVariantMap& r) { return sendCode(*seed, r); }},
         {3, 6, [seed](const QVariantMap& r) { return checkCode(*seed, r); }},

@@ -4,6 +4,9 @@
 // shares its pair with the settings' password changes and is answered there.
 #include "sandbox/HandlerEntry.h"
 
+#include <QByteArray>
+
+#include <functional>
 #include <memory>
 
 namespace sandbox
@@ -11,6 +14,9 @@ namespace sandbox
 
 class SeedData;
 
-HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed);
+// avatars: where a user's uploaded avatar lies on the HTTP side (empty for none), which the
+// base information then names; without it every account has the default avatar.
+HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed,
+                             std::function<QByteArray(qint64 uid)> avatars = {});
 
 } // namespace sandbox

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -463,12 +464,9 @@ private:
         if (!c) {
             return QString();
         }
-        // The seed names its classes with their grade already ("一年级(1)班").
+        // A class apart from its school reads with its grade: "一年级(1)班".
         const auto grade = seed_->grade(c->gradeId);
-        if (!grade || c->name.startsWith(grade->name)) {
-            return c->name;
-        }
-        return grade->name + QLatin1Char(' ') + c->name;
+        return grade ? grade->name + c->name : c->name;
     }
 
     std::shared_ptr<SeedData> seed_;
@@ -483,7 +481,7 @@ private:
 
 HandlerTable activityHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store = std::make_shared<ActivityStore>(seed);
+    const LazyStore<ActivityStore> store([seed] { return std::make_shared<ActivityStore>(seed); });
     return {
         {9, 1, [store](const QVariantMap& r) { return store->page(r); }},
         {9, 2, [store](const QVariantMap& r) { return store->detail(r); }},

@@ -89,12 +89,13 @@ QVariantMap dailyStudents(const QueryData& d, const QVariantMap& request)
     return page(rows, context);
 }
 
-// 4/12: the dormitory swipes of the rooms (and, when named, the classes) in the bucket.
+// 4/12: the dormitory swipes of the rooms in the bucket. A room is listed whole, as its count
+// row counts it (the classes sent along chose the rooms, they do not narrow them), so that a
+// count opens as many students.
 QVariantMap dormiStudents(const QueryData& d, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const QSet<qint64> rooms = idsIn(context, "room_ids");
-    const QSet<qint64> classes = idsIn(context, "class_ids");
     const qint64 bucketId = idOf(context, "attendance_id");
     const int result = context.value(QStringLiteral("result")).toInt();
     const QDate day = dateIn(context, "date");
@@ -105,7 +106,7 @@ QVariantMap dormiStudents(const QueryData& d, const QVariantMap& request)
         }
         for (qint64 uid : d.dorm().boardersOf(room.id)) {
             const auto student = d.seed->student(uid);
-            if (!student || (!classes.isEmpty() && !classes.contains(student->classId))) {
+            if (!student) {
                 continue;
             }
             for (const SeedSwipe& swipe : d.dorm().swipesOf(uid, day)) {

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QJsonArray>
@@ -94,7 +95,8 @@ QVariantMap classSubjects(const SeedData& seed, const ComposeRows& rows, const Q
 
 HandlerTable composeHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto rows = std::make_shared<const ComposeRows>(loadRows());
+    const LazyStore<const ComposeRows> rows(
+        [] { return std::make_shared<const ComposeRows>(loadRows()); });
     return {
         {7, 4, [seed, rows](const QVariantMap& r) { return customGroups(*seed, *rows, r); }},
         {3, 18, [rows](const QVariantMap&) { return listContext(rows->subjects); }},

@@ -3,7 +3,9 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/handlers/ConversationLog.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UnreadCounts.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,7 +21,7 @@ namespace
 struct ContactSeed {
     QVariantList subjectTeachers; // rows as 11/1 and 11/3 give them
     int unpublishedTelEvery = 0;
-    QStringList conversationTimes;
+    QString voiceTime;
     int unreadConversations = 0;
     // Classes whose first 11/2 is dropped; the set holds those already dropped once. Handlers
     // run on several threads at once.
@@ -73,9 +75,7 @@ std::shared_ptr<ContactSeed> loadContactSeed()
     for (const QJsonValue& v : file.value(QLatin1String("failOnceClassIds")).toArray()) {
         seed->failOnce.insert(v.toInteger());
     }
-    for (const QJsonValue& v : file.value(QLatin1String("conversationTimes")).toArray()) {
-        seed->conversationTimes.append(v.toString());
-    }
+    seed->voiceTime = file.value(QLatin1String("terminalVoiceTime")).toString();
     seed->unreadConversations = file.value(QLatin1String("unreadConversations")).toInt();
     return seed;
 }
@@ -156,111 +156,98 @@ QVariantMap classParents(const SeedData& seed, ContactSeed& contacts, const QVar
             {QStringLiteral("class_id"), classId}};
 }
 
-QString conversationTime(const ContactSeed& contacts, int i)
+// When a terminal last sent a voice message, as the conversation list shows it.
+QString voiceTime(const ContactSeed& contacts)
 {
-    if (contacts.conversationTimes.isEmpty()) {
-        return QStringLiteral("2024-09-01T08:00:00");
-    }
-    return contacts.conversationTimes.at(i % contacts.conversationTimes.size());
+    return contacts.voiceTime.isEmpty() ? QStringLiteral("2024-09-01T08:00:00")
+                                        : contacts.voiceTime;
 }
 
-// 12/1: a teacher talks with the parents of her classes and one colleague; a parent with the
-// teachers of the child's class, and (when asked for) sees the children's terminals.
+// A name as the conversation list shows it: an account's, a teacher's or a parent's.
+QString nameOf(const SeedData& seed, const ContactSeed& contacts, qint64 uid)
+{
+    if (const auto account = seed.accountById(uid)) {
+        return account->realName;
+    }
+    if (const auto teacher = seed.teacher(uid)) {
+        return teacher->realName;
+    }
+    if (const auto parent = seed.parent(uid)) {
+        return parent->realName;
+    }
+    for (const QVariant& row : contacts.subjectTeachers) {
+        if (row.toMap().value(QStringLiteral("uid")).toLongLong() == uid) {
+            return row.toMap().value(QStringLiteral("real_name")).toString();
+        }
+    }
+    return QString();
+}
+
+// The identity's conversations, one per person it has exchanged messages with (sent or
+// received, one to one or to a group), the latest first, each at its last message's time; a
+// parent's are those about the identity's child.
+QVariantList conversationRows(const SeedData& seed, const ContactSeed& contacts,
+                              const ConversationLog& log, qint64 uid, int userType, qint64 ownChild)
+{
+    QVariantList rows;
+    for (const ConversationLog::Conversation& c : log.conversationsOf(uid)) {
+        if (c.self.type != userType ||
+            (ownChild != 0 && c.self.child != 0 && c.self.child != ownChild)) {
+            continue;
+        }
+        const auto otherChild = c.other.type == 1 ? seed.student(c.other.child) : std::nullopt;
+        // The newest conversations start unread, until a fetch or a new message says.
+        const bool unread =
+            log.unread(uid, c.other.uid).value_or(rows.size() < contacts.unreadConversations);
+        rows.append(QVariantMap{
+            {QStringLiteral("uid_send"), uid},
+            {QStringLiteral("send_type"), userType},
+            {QStringLiteral("uid_child_send"), c.self.type == 1 ? c.self.child : 0},
+            {QStringLiteral("uid_get"), c.other.uid},
+            {QStringLiteral("uid_child_get"), otherChild ? otherChild->uid : 0},
+            {QStringLiteral("get_type"), c.other.type},
+            {QStringLiteral("pager"), 1},
+            {QStringLiteral("status"), unread ? 1 : 0},
+            {QStringLiteral("last_mes_time"),
+             c.latest.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))},
+            {QStringLiteral("to_uid_name"), nameOf(seed, contacts, c.other.uid)},
+            {QStringLiteral("to_uid_child_name"), otherChild ? otherChild->realName : QString()},
+            {QStringLiteral("gen_id"), c.other.type == 1 ? c.other.uid : 0}});
+    }
+    return rows;
+}
+
+// 12/1: the identity's conversations; a parent also sees the children's terminals when it asks
+// for them.
 QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
                           const ConversationLog& log, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 uid = idOf(context, "uid");
     const int userType = context.value(QStringLiteral("user_type")).toInt();
-    QVariantList rows;
-    const auto add = [&](qint64 other, int otherType, const QString& name, qint64 otherChild,
-                         const QString& childName, qint64 ownChild) {
-        const int i = int(rows.size());
-        rows.append(QVariantMap{{QStringLiteral("uid_send"), uid},
-                                {QStringLiteral("send_type"), userType},
-                                {QStringLiteral("uid_child_send"), ownChild},
-                                {QStringLiteral("uid_get"), other},
-                                {QStringLiteral("uid_child_get"), otherChild},
-                                {QStringLiteral("get_type"), otherType},
-                                {QStringLiteral("pager"), 1},
-                                {QStringLiteral("status"),
-                                 log.unread(uid, other).value_or(i < contacts.unreadConversations)},
-                                {QStringLiteral("last_mes_time"), conversationTime(contacts, i)},
-                                {QStringLiteral("to_uid_name"), name},
-                                {QStringLiteral("to_uid_child_name"), childName},
-                                {QStringLiteral("gen_id"), otherType == 1 ? other : 0}});
-    };
+    const QVariantList rows = conversationRows(seed, contacts, log, uid, userType,
+                                               userType == 1 ? idOf(context, "uid_child") : 0);
     QVariantList terminals;
-    if (userType == 0) {
-        if (const auto teacher = seed.teacher(uid)) {
-            for (qint64 classId : teacher->classIds) {
-                for (const SeedStudent& student : seed.studentsOfClass(classId)) {
-                    for (const SeedParent& parent : seed.parentsOf(student.uid)) {
-                        add(parent.uid, 1, parent.realName, student.uid, student.realName, 0);
-                    }
-                }
-            }
-            if (!contacts.subjectTeachers.isEmpty()) {
-                const QVariantMap colleague = contacts.subjectTeachers.first().toMap();
-                add(colleague.value(QStringLiteral("uid")).toLongLong(), 0,
-                    colleague.value(QStringLiteral("real_name")).toString(), 0, QString(), 0);
-            }
-        }
-    } else if (userType == 1) {
+    if (userType == 1) {
         if (const auto parent = seed.parent(uid)) {
-            const qint64 childUid = idOf(context, "uid_child") != 0 ? idOf(context, "uid_child")
-                                    : parent->childUids.isEmpty()   ? 0
-                                                                    : parent->childUids.first();
-            if (const auto child = seed.student(childUid)) {
-                for (const SeedTeacher& t : seed.teachers()) {
-                    if (t.classIds.contains(child->classId)) {
-                        add(t.uid, 0, t.realName, 0, QString(), child->uid);
-                    }
-                }
-            }
             if (idOf(context, "is_imei") == 1) {
                 for (qint64 c : parent->childUids) {
                     const auto child = seed.student(c);
                     if (!child || child->imei.isEmpty()) {
                         continue;
                     }
-                    terminals.append(QVariantMap{
-                        {QStringLiteral("imei"), child->imei},
-                        {QStringLiteral("terminal_name"), QStringLiteral("学生卡")},
-                        {QStringLiteral("bind_child_name"), child->realName},
-                        {QStringLiteral("last_voice_date"), conversationTime(contacts, 1)},
-                        {QStringLiteral("type"), 1},
-                        {QStringLiteral("tel"), 0},
-                        {QStringLiteral("bind_child_uid"), child->uid},
-                        {QStringLiteral("bat"), 80}});
+                    terminals.append(
+                        QVariantMap{{QStringLiteral("imei"), child->imei},
+                                    {QStringLiteral("terminal_name"), QStringLiteral("学生卡")},
+                                    {QStringLiteral("bind_child_name"), child->realName},
+                                    {QStringLiteral("last_voice_date"), voiceTime(contacts)},
+                                    {QStringLiteral("type"), 1},
+                                    {QStringLiteral("tel"), 0},
+                                    {QStringLiteral("bind_child_uid"), child->uid},
+                                    {QStringLiteral("bat"), 80}});
                 }
             }
         }
-    }
-    // Conversations with messages (seeded or written since) show their last message's time and
-    // come first, the latest on top, as the service lists them.
-    QList<std::pair<QString, QVariant>> written;
-    QVariantList seeded;
-    for (const QVariant& row : std::as_const(rows)) {
-        QVariantMap fields = row.toMap();
-        const std::optional<QDateTime> last =
-            log.latest(uid, fields.value(QStringLiteral("uid_get")).toLongLong());
-        if (!last) {
-            seeded.append(row);
-            continue;
-        }
-        const QString time = last->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-        fields.insert(QStringLiteral("last_mes_time"), time);
-        written.append({time, fields});
-    }
-    if (!written.isEmpty()) {
-        std::stable_sort(written.begin(), written.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        rows.clear();
-        for (const auto& entry : std::as_const(written)) {
-            rows.append(entry.second);
-        }
-        rows += seeded;
     }
     const PageRequest page = pageOf(context, "pageindex", "pagesize", 20);
     return {{QStringLiteral("pageindex"), page.index},
@@ -271,9 +258,26 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
 } // namespace
 
 HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
-                             const std::shared_ptr<ConversationLog>& log)
+                             const std::shared_ptr<ConversationLog>& log,
+                             const std::shared_ptr<UnreadCounts>& unread)
 {
-    const std::shared_ptr<ContactSeed> contacts = loadContactSeed();
+    const LazyStore<ContactSeed> contacts([] { return loadContactSeed(); });
+    if (unread) {
+        // The home screen's message badge: the identity's conversations with news.
+        unread->setCounter(
+            1, [seed, contacts, log](const UnreadCounts::Identity& who) -> std::optional<int> {
+                if (who.type != 0 && who.type != 1) {
+                    return std::nullopt;
+                }
+                int count = 0;
+                for (const QVariant& row :
+                     conversationRows(*seed, *contacts, *log, who.uid, who.type,
+                                      who.type == 1 ? who.child : 0)) {
+                    count += row.toMap().value(QStringLiteral("status")).toInt() != 0 ? 1 : 0;
+                }
+                return count;
+            });
+    }
     return {
         {11, 1,
          [seed, contacts](const QVariantMap& r) { return childTeachers(*seed, *contacts, r); }},

@@ -12,23 +12,35 @@ quint64 ConversationLog::key(qint64 a, qint64 b)
     return (hi << 32) | (lo & 0xffffffffu);
 }
 
-void ConversationLog::note(qint64 a, qint64 b, const QDateTime& time)
+void ConversationLog::note(const Party& from, const Party& to, const QDateTime& time)
 {
     const std::lock_guard lock(m_mutex);
-    QDateTime& last = m_latest[key(a, b)];
-    if (!last.isValid() || time > last) {
-        last = time;
+    Entry& entry = m_entries[key(from.uid, to.uid)];
+    // The roles of the latest message stand for the conversation.
+    if (!entry.latest.isValid() || time >= entry.latest) {
+        entry.latest = time;
+        entry.low = from.uid <= to.uid ? from : to;
+        entry.high = from.uid <= to.uid ? to : from;
     }
 }
 
-std::optional<QDateTime> ConversationLog::latest(qint64 a, qint64 b) const
+QList<ConversationLog::Conversation> ConversationLog::conversationsOf(qint64 uid) const
 {
-    const std::lock_guard lock(m_mutex);
-    const auto it = m_latest.constFind(key(a, b));
-    if (it == m_latest.constEnd()) {
-        return std::nullopt;
+    QList<Conversation> list;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const Entry& e : m_entries) {
+            if (e.low.uid == uid) {
+                list.append({e.low, e.high, e.latest});
+            } else if (e.high.uid == uid) {
+                list.append({e.high, e.low, e.latest});
+            }
+        }
     }
-    return *it;
+    std::sort(list.begin(), list.end(), [](const Conversation& a, const Conversation& b) {
+        return a.latest != b.latest ? a.latest > b.latest : a.other.uid < b.other.uid;
+    });
+    return list;
 }
 
 void ConversationLog::setUnread(qint64 reader, qint64 other, bool unread)

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QJsonArray>
@@ -151,8 +152,10 @@ private:
 
 HandlerTable fenceHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store =
-        std::make_shared<FenceStore>(seed->school(), SeedFiles::load(QStringLiteral("fences")));
+    const LazyStore<FenceStore> store([seed] {
+        return std::make_shared<FenceStore>(seed->school(),
+                                            SeedFiles::load(QStringLiteral("fences")));
+    });
     return {
         {7, 29, [store](const QVariantMap& r) { return store->list(r); }},
         {7, 30, [store](const QVariantMap& r) { return store->change(r); }},

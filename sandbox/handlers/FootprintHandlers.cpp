@@ -2,6 +2,7 @@
 
 #include "sandbox/SandboxTown.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -235,7 +236,8 @@ private:
 
 HandlerTable footprintHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store = std::make_shared<FootprintStore>(seed);
+    const LazyStore<FootprintStore> store(
+        [seed] { return std::make_shared<FootprintStore>(seed); });
     return {{15, 2, [store](const QVariantMap& r) { return store->footprints(r); }}};
 }
 

@@ -4,10 +4,12 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/SeedRandom.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UnreadCounts.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -246,6 +248,16 @@ public:
             reply.insert("real_name", latest->byName);
         }
         return reply;
+    }
+
+    // The owner's unread entries of one kind (0 likes, 1 comments).
+    int unreadOf(qint64 ownerUid, int type)
+    {
+        QMutexLocker lock(&mutex_);
+        make();
+        return int(std::count_if(unread_.cbegin(), unread_.cend(), [&](const Unread& u) {
+            return u.ownerUid == ownerUid && u.type == type && !u.read;
+        }));
     }
 
     QVariantMap unreadList(const QVariantMap& request)
@@ -573,9 +585,24 @@ void setGrowthRecordCountForTesting(int recordsAboutParentChild)
     g_recordCountForTesting.store(recordsAboutParentChild);
 }
 
-HandlerTable growthHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable growthHandlers(const std::shared_ptr<SeedData>& seed,
+                            const std::shared_ptr<UnreadCounts>& unread)
 {
     const auto store = std::make_shared<GrowthStore>(seed);
+    if (unread) {
+        // The home screen's growth-record counts: unread likes (type 14) and comments (16) on
+        // the user's own records, which the unread list (18/12, 18/13) reads away.
+        const auto counter = [store](int entryType) {
+            return [store, entryType](const UnreadCounts::Identity& who) -> std::optional<int> {
+                if (who.type != 0 && who.type != 1) {
+                    return std::nullopt;
+                }
+                return store->unreadOf(who.uid, entryType);
+            };
+        };
+        unread->setCounter(14, counter(0));
+        unread->setCounter(16, counter(1));
+    }
     return {
         {18, 1, [store](const QVariantMap& r) { return store->addComment(r); }},
         {18, 2, [store](const QVariantMap& r) { return store->comments(r); }},

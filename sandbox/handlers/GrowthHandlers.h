@@ -12,8 +12,12 @@ namespace sandbox
 {
 
 class SeedData;
+class UnreadCounts;
 
-HandlerTable growthHandlers(const std::shared_ptr<SeedData>& seed);
+// unread: where the home screen's growth-record counts (types 14 and 16) are read from the
+// unread likes and comments.
+HandlerTable growthHandlers(const std::shared_ptr<SeedData>& seed,
+                            const std::shared_ptr<UnreadCounts>& unread = nullptr);
 
 // The records a growth store is made with; 0 keeps the seed's own (benchmarks ask for more
 // or fewer about the seed parent's first child).

@@ -2,7 +2,9 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UnreadCounts.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -63,7 +65,8 @@ QString serviceTime(const QDateTime& time)
 class HomeworkStore
 {
 public:
-    HomeworkStore(std::shared_ptr<SeedData> seed) : seed_(std::move(seed))
+    HomeworkStore(std::shared_ptr<SeedData> seed, std::shared_ptr<UnreadCounts> unread)
+        : seed_(std::move(seed)), unread_(std::move(unread))
     {
         const QJsonObject file = SeedFiles::load(QStringLiteral("homework"));
         for (const QJsonValue& v : file.value(QLatin1String("childTeachers")).toArray()) {
@@ -92,12 +95,16 @@ public:
                      idsIn(c.value(QStringLiteral("study_ids")).toString()));
         const int size = qMax(1, c.value(QStringLiteral("pagesize")).toInt());
         const int first = qMax(0, c.value(QStringLiteral("pageindex")).toInt()) * size;
+        const qint64 reader = idOf(c, "uid");
         QVariantList list;
         for (int i = first; i < rows.size() && i < first + size; ++i) {
             QVariantMap row = common(*rows[i], webBaseOf(request));
+            // The parent's copy and the sent homework share one id here, so a detail asked by
+            // either finds it.
             row.insert(QStringLiteral("mes_get_id"), rows[i]->id);
+            row.insert(QStringLiteral("mes_send_id"), rows[i]->id);
             row.insert(QStringLiteral("study_name"), subjectNames(rows[i]->studyIds));
-            row.insert(QStringLiteral("status"), read_.contains(rows[i]->id) ? "1" : "0");
+            row.insert(QStringLiteral("status"), isUnread(reader, *rows[i]) ? "0" : "1");
             list.append(row);
         }
         return {{QStringLiteral("homeworkParentGetEntityResult"), list}};
@@ -115,6 +122,10 @@ public:
         const auto teacher = seed_->teacher(idOf(c, "uid"));
         if (!teacher) {
             return {};
+        }
+        // The teacher's homework list shows what the homework count stood for.
+        if (unread_ && c.value(QStringLiteral("message_type_id")).toInt() == kHomeworkType) {
+            unread_->clear({teacher->uid, 0, 0}, kHomeworkType);
         }
         QList<qint64> classes = idsIn(c.value(QStringLiteral("class_ids")).toString());
         if (classes.isEmpty()) {
@@ -235,14 +246,18 @@ public:
                     {QStringLiteral("msg"), QStringLiteral("作业不存在")}};
         }
         if (getId) {
-            read_.insert(id);
+            // The request names no reader: its session does.
+            const auto reader =
+                seed_->accountByToken(request.value(QStringLiteral("token")).toString());
+            read_[reader ? reader->userId : 0].insert(id);
         }
         const Homework& h = it->second;
         QVariantMap row = common(h, webBaseOf(request));
         QStringList classNames;
         for (qint64 classId : h.classIds) {
             if (const auto sc = seed_->schoolClass(classId)) {
-                classNames << sc->name;
+                const auto grade = seed_->grade(sc->gradeId);
+                classNames << (grade ? grade->name : QString()) + sc->name;
             }
         }
         row.insert(QStringLiteral("id"), h.id);
@@ -255,6 +270,24 @@ public:
         return {{QStringLiteral("homeworkGetDetailByIDEntityResult"), row},
                 {QStringLiteral("res"), 1},
                 {QStringLiteral("for_modify"), c.value(QStringLiteral("for_modify"))}};
+    }
+
+    // The homework of the child's class that the parent has not opened.
+    std::optional<int> unreadCount(const UnreadCounts::Identity& who)
+    {
+        if (who.type != 1) {
+            return std::nullopt;
+        }
+        QMutexLocker lock(&mutex_);
+        const auto child = seed_->student(who.child);
+        if (!child) {
+            return 0;
+        }
+        int count = 0;
+        for (const Homework* h : matching({child->classId}, QString(), {})) {
+            count += isUnread(who.uid, *h) ? 1 : 0;
+        }
+        return count;
     }
 
     // 6/12: the child's subject teachers, one subject taught by two of them.
@@ -321,6 +354,13 @@ private:
                 }
             }
         }
+    }
+
+    // With mutex_ held. Homework of earlier days counts as seen; the day's own stays unread
+    // until the parent opens it.
+    bool isUnread(qint64 reader, const Homework& h) const
+    {
+        return h.planTime.date() >= seed_->now().date() && !read_.value(reader).contains(h.id);
     }
 
     QString subjectNames(const QList<qint64>& ids) const
@@ -422,10 +462,13 @@ private:
         return {{QStringLiteral("homeworkTeacherGetEntityResult"), list}};
     }
 
+    static constexpr int kHomeworkType = 3; // the home screens' message type
+
     std::shared_ptr<SeedData> seed_;
+    std::shared_ptr<UnreadCounts> unread_;
     QMutex mutex_;
     std::map<qint64, Homework> rows_;
-    QSet<qint64> read_;
+    QHash<qint64, QSet<qint64>> read_; // by reader: the homework opened
     QHash<qint64, QString> subjects_;
     QVariantList childTeachers_;
     qint64 nextId_ = 5001;
@@ -433,9 +476,15 @@ private:
 
 } // namespace
 
-HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed,
+                              const std::shared_ptr<UnreadCounts>& unread)
 {
-    const auto store = std::make_shared<HomeworkStore>(seed);
+    const LazyStore<HomeworkStore> store(
+        [seed, unread] { return std::make_shared<HomeworkStore>(seed, unread); });
+    if (unread) {
+        unread->setCounter(
+            3, [store](const UnreadCounts::Identity& who) { return store->unreadCount(who); });
+    }
     return {
         {5, 1, [store](const QVariantMap& r) { return store->parentList(r); }},
         {5, 2, [store](const QVariantMap& r) { return store->teacherList(r); }},

@@ -11,7 +11,11 @@ namespace sandbox
 {
 
 class SeedData;
+class UnreadCounts;
 
-HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed);
+// unread: where a parent's homework count (type 3) is read from what the parent has opened,
+// and a teacher's is cleared by the homework list.
+HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed,
+                              const std::shared_ptr<UnreadCounts>& unread = nullptr);
 
 } // namespace sandbox

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -330,7 +331,9 @@ QVariantMap classStudents(const SeedData& seed, const QVariantMap& request)
 
 HandlerTable leaveHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store = std::make_shared<LeaveStore>(seed, SeedFiles::load(QStringLiteral("leave")));
+    const LazyStore<LeaveStore> store([seed] {
+        return std::make_shared<LeaveStore>(seed, SeedFiles::load(QStringLiteral("leave")));
+    });
     return {
         {16, 1, [store](const QVariantMap& r) { return store->page(r); }},
         {16, 2, [store](const QVariantMap& r) { return store->decide(r); }},

@@ -4,6 +4,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/TownMap.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -375,9 +376,10 @@ private:
 
 HandlerTable locationHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store =
-        std::make_shared<LocationStore>(seed, SeedFiles::load(QStringLiteral("location")),
-                                        SeedFiles::load(QStringLiteral("terminals")));
+    const LazyStore<LocationStore> store([seed] {
+        return std::make_shared<LocationStore>(seed, SeedFiles::load(QStringLiteral("location")),
+                                               SeedFiles::load(QStringLiteral("terminals")));
+    });
     auto on = [store](QVariantMap (LocationStore::*handler)(const QVariantMap&)) {
         return [store, handler](const QVariantMap& r) { return ((*store).*handler)(r); };
     };

@@ -187,6 +187,7 @@ public:
             }
             add(std::move(m));
             m_log->setUnread(r.uid, from, true);
+            m_log->setUnread(from, r.uid, false); // the sender has seen what it wrote
             if (first == 0) {
                 first = m_messages.last().id;
             }
@@ -279,7 +280,8 @@ private:
     // Seeded or written, a message makes its conversation's time in the conversation list.
     void add(StoredMessage m)
     {
-        m_log->note(m.uidSend, m.uidGet, m.time);
+        m_log->note({m.uidSend, m.sendType, m.childSend}, {m.uidGet, m.getType, m.childGet},
+                    m.time);
         m.id = m_nextId++;
         if (!m_latest.isValid() || m_latest < m.time) {
             m_latest = m.time;
@@ -373,12 +375,17 @@ HandlerTable messageHandlers(const std::shared_ptr<SeedData>& seed,
         const QDateTime now = seed->now();
         for (const QJsonValue& value : file.value("messages").toArray()) {
             const QJsonObject o = value.toObject();
-            log->note(o.value("from").toInteger(), o.value("to").toInteger(),
+            log->note({o.value("from").toInteger(), o.value("fromType").toInt(),
+                       o.value("fromChild").toInteger()},
+                      {o.value("to").toInteger(), o.value("toType").toInt(),
+                       o.value("toChild").toInteger()},
                       now.addSecs(-60 * o.value("minutesAgo").toInteger()));
         }
         const QJsonObject g = file.value("generated").toObject();
         if (g.value("count").toInt() > 0) {
-            log->note(g.value("teacher").toInteger(), g.value("parent").toInteger(),
+            // The newest generated message is the teacher's (see load()).
+            log->note({g.value("teacher").toInteger(), 0, 0},
+                      {g.value("parent").toInteger(), 1, g.value("parentChild").toInteger()},
                       now.addSecs(-60 * g.value("startMinutesAgo").toInteger()));
         }
     }

@@ -2,7 +2,9 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UnreadCounts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -71,6 +73,7 @@ public:
         const QList<SeedTeacher> teachers = seed->teachers();
         const QList<SeedClass> classes = seed->classes();
         const int received = file.value(QLatin1String("received")).toInt();
+        unreadAmongNewest_ = file.value(QLatin1String("unreadAmongNewest")).toInt();
         int picture = 1;
         auto fill = [&](Notice& n, int i) {
             const QJsonObject row = rows.at(i % rows.size()).toObject();
@@ -148,6 +151,15 @@ public:
             nextId += perSender;
         }
         nextId_ = nextId;
+    }
+
+    // The received notices the account has not opened yet.
+    int unreadCount(qint64 uid)
+    {
+        QMutexLocker lock(&mutex_);
+        const QList<Receipt>& receipts = receiptsOf(uid);
+        return int(std::count_if(receipts.cbegin(), receipts.cend(),
+                                 [](const Receipt& r) { return !r.read; }));
     }
 
     // 10/1: a page of the account's received notices, newest first; status 0 unread, 1 read,
@@ -295,6 +307,10 @@ public:
             recipients.append({parents.at(i).uid, parents.at(i).realName});
         }
         QMutexLocker lock(&mutex_);
+        // A notice that is not there (deleted, or never sent) has no readers.
+        if (!notices_.contains(id)) {
+            return {{QStringLiteral("list"), QVariantList()}};
+        }
         for (auto it = receipts_.cbegin(); it != receipts_.cend(); ++it) {
             const auto account = seed_->accountById(it.key());
             if (account) {
@@ -403,15 +419,15 @@ private:
         return 0;
     }
 
-    // With mutex_ held. Every account receives the school's notices; every third one starts
-    // unread.
+    // With mutex_ held. Every account receives the school's notices; of the newest ones every
+    // third starts unread.
     QList<Receipt>& receiptsOf(qint64 uid)
     {
         auto it = receipts_.find(uid);
         if (it == receipts_.end()) {
             QList<Receipt> list;
             for (int i = 0; i < receivedIds_.size(); ++i) {
-                list.append({receivedIds_.at(i), i % 3 != 0});
+                list.append({receivedIds_.at(i), i % 3 != 0 || i >= unreadAmongNewest_});
             }
             it = receipts_.insert(uid, list);
         }
@@ -436,15 +452,26 @@ private:
     QMutex mutex_;
     QHash<qint64, Notice> notices_;
     QList<qint64> receivedIds_; // newest first
+    int unreadAmongNewest_ = 0;
     QHash<qint64, QList<Receipt>> receipts_;
     qint64 nextId_ = kFirstOwnId;
 };
 
 } // namespace
 
-HandlerTable noticeHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable noticeHandlers(const std::shared_ptr<SeedData>& seed,
+                            const std::shared_ptr<UnreadCounts>& unread)
 {
-    const auto store = std::make_shared<NoticeStore>(seed);
+    const LazyStore<NoticeStore> store([seed] { return std::make_shared<NoticeStore>(seed); });
+    if (unread) {
+        // Teachers and parents receive the school's notices.
+        unread->setCounter(2, [store](const UnreadCounts::Identity& who) -> std::optional<int> {
+            if (who.type != 0 && who.type != 1) {
+                return std::nullopt;
+            }
+            return store->unreadCount(who.uid);
+        });
+    }
     return {
         {10, 1, [store](const QVariantMap& r) { return store->receivedPage(r); }},
         {10, 2, [store](const QVariantMap& r) { return store->detail(r, true); }},

@@ -12,7 +12,11 @@ namespace sandbox
 {
 
 class SeedData;
+class UnreadCounts;
 
-HandlerTable noticeHandlers(const std::shared_ptr<SeedData>& seed);
+// unread: where the home screens' notice count (type 2) is read from what each account
+// has opened.
+HandlerTable noticeHandlers(const std::shared_ptr<SeedData>& seed,
+                            const std::shared_ptr<UnreadCounts>& unread = nullptr);
 
 } // namespace sandbox

@@ -4,6 +4,7 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/SeedRandom.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UnreadCounts.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -461,15 +462,35 @@ QVariantMap statistics(const SeedData& seed, const StudySeed& study, const QVari
     return {{QStringLiteral("examTeacherAskForStatisticsInfoEntityResult"), classes}};
 }
 
+// A parent who has seen the child's results has seen what the exam count stood for. The
+// results page asks without a session: then each parent of the child has.
+void clearExamCount(const SeedData& seed, UnreadCounts& unread, const QVariantMap& request)
+{
+    const qint64 child = idOf(contextOf(request), "uid");
+    const auto reader = seed.accountByToken(request.value(QStringLiteral("token")).toString());
+    for (const SeedParent& parent : seed.parentsOf(child)) {
+        if (!reader || reader->userId == parent.uid) {
+            unread.clear({parent.uid, 1, child}, 4);
+        }
+    }
+}
+
 } // namespace
 
-HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed,
+                           const std::shared_ptr<UnreadCounts>& unread)
 {
     const auto study = std::make_shared<const StudySeed>(SeedFiles::load(QStringLiteral("study")),
                                                          seed->now().date());
     return {
         {6, 1, [seed, study](const QVariantMap& r) { return examList(*seed, *study, r, false); }},
-        {6, 2, [seed, study](const QVariantMap& r) { return studentDetail(*seed, *study, r); }},
+        {6, 2,
+         [seed, study, unread](const QVariantMap& r) {
+             if (unread) {
+                 clearExamCount(*seed, *unread, r);
+             }
+             return studentDetail(*seed, *study, r);
+         }},
         {6, 3, [seed, study](const QVariantMap& r) { return examList(*seed, *study, r, true); }},
         {6, 4, [seed, study](const QVariantMap& r) { return classDetail(*seed, *study, r); }},
         {6, 5, [seed, study](const QVariantMap& r) { return history(*seed, *study, r); }},

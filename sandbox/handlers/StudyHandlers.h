@@ -11,7 +11,10 @@ namespace sandbox
 {
 
 class SeedData;
+class UnreadCounts;
 
-HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed);
+// unread: where a parent's exam count (type 4) is cleared once the child's results are seen.
+HandlerTable studyHandlers(const std::shared_ptr<SeedData>& seed,
+                           const std::shared_ptr<UnreadCounts>& unread = nullptr);
 
 } // namespace sandbox

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QJsonArray>
@@ -435,8 +436,9 @@ private:
 
 HandlerTable terminalHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store =
-        std::make_shared<TerminalStore>(seed, SeedFiles::load(QStringLiteral("terminals")));
+    const LazyStore<TerminalStore> store([seed] {
+        return std::make_shared<TerminalStore>(seed, SeedFiles::load(QStringLiteral("terminals")));
+    });
     auto on = [store](QVariantMap (TerminalStore::*handler)(const QVariantMap&)) {
         return [store, handler](const QVariantMap& r) { return ((*store).*handler)(r); };
     };

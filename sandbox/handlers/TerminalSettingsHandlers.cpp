@@ -1,6 +1,7 @@
 #include "sandbox/handlers/TerminalSettingsHandlers.h"
 
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QJsonArray>
@@ -468,8 +469,10 @@ private:
 
 HandlerTable terminalSettingsHandlers(const std::shared_ptr<SeedData>&)
 {
-    const auto store =
-        std::make_shared<SettingsStore>(SeedFiles::load(QStringLiteral("terminal_settings")));
+    const LazyStore<SettingsStore> store([] {
+        return std::make_shared<SettingsStore>(
+            SeedFiles::load(QStringLiteral("terminal_settings")));
+    });
     auto on = [store](QVariantMap (SettingsStore::*handler)(const QVariantMap&)) {
         return [store, handler](const QVariantMap& r) { return ((*store).*handler)(r); };
     };

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
@@ -157,8 +158,9 @@ private:
 
 HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const auto store =
-        std::make_shared<VoiceStore>(*seed, SeedFiles::load(QStringLiteral("voice")));
+    const LazyStore<VoiceStore> store([seed] {
+        return std::make_shared<VoiceStore>(*seed, SeedFiles::load(QStringLiteral("voice")));
+    });
     return {
         {12, 7, [store](const QVariantMap& r) { return store->history(r); }},
         {19, 2, [store](const QVariantMap& r) { return store->messageTerminal(r); }},

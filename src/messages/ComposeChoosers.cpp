@@ -171,10 +171,10 @@ QString ComposeScreen::teacherChoiceProblem()
     static const QStringList contentMessages{QStringLiteral("请输入活动内容"),
                                              QStringLiteral("请输入作业内容"),
                                              QStringLiteral("请输入通知内容")};
-    if (m_saveInputTitle.isEmpty()) {
+    if (WriteFlow::isNoText(m_saveInputTitle)) {
         return titleMessages.value(mode);
     }
-    if (m_saveInputContext.isEmpty()) {
+    if (WriteFlow::isNoText(m_saveInputContext)) {
         return contentMessages.value(mode);
     }
     if (m_chooseGradeId.isEmpty()) {

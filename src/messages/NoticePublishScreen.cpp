@@ -585,10 +585,12 @@ void NoticePublishScreen::setUpWriteFlow()
                        : QString();
         })
         .check([this] {
-            return m_titleField->text().isEmpty() ? QStringLiteral("请输入通知标题!") : QString();
+            return WriteFlow::isNoText(m_titleField->text()) ? QStringLiteral("请输入通知标题!")
+                                                             : QString();
         })
         .check([this] {
-            return m_contentView->text() == QString::fromUtf8(kContentPlaceholder)
+            const QString content = m_contentView->text();
+            return WriteFlow::isNoText(content) || content == QString::fromUtf8(kContentPlaceholder)
                        ? QStringLiteral("请输入通知内容!")
                        : QString();
         })

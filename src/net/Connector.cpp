@@ -19,6 +19,7 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -95,10 +96,17 @@ bool isJSONValue(const QVariant& value)
 }
 
 // What a worker step carries from the caller to the result step.
+std::atomic<quint64>& indicatorGeneration()
+{
+    static std::atomic<quint64> generation{0};
+    return generation;
+}
+
 struct Request {
     QByteArray json; // UTF-8, sent as it is
     Connector::ResponseBlock block;
     bool useIndicator = true;
+    quint64 indicatorGeneration = 0;
     bool asynchronous = true;
     bool useErrorAlertView = true;
     ContextReader readContext;
@@ -172,11 +180,18 @@ Result interpretReply(const QByteArray& bytes, const ContextReader& readContext)
 
 void resultStep(const Request& request, Result& result, const ClientOperationPtr& op)
 {
+    Client& client = Client::shareInstance();
+    if (op->isCancelled()) {
+        // Cancelled while its answer was on the way here: the cancel took its overlay away.
+        std::lock_guard lock(client.layerLock());
+        client.removeUsedOperation(op.get());
+        return;
+    }
     if (request.useIndicator) {
         if (result.error) {
             Connector::stopAllActivityIndicator();
         } else {
-            Connector::stopActivityIndicator();
+            Connector::stopActivityIndicator(request.indicatorGeneration);
         }
     }
     const bool offline =
@@ -191,7 +206,6 @@ void resultStep(const Request& request, Result& result, const ClientOperationPtr
     if (offline) {
         Connector::accountOffline();
     }
-    Client& client = Client::shareInstance();
     std::lock_guard lock(client.layerLock());
     client.removeUsedOperation(op.get());
 }
@@ -211,7 +225,7 @@ void workerStep(Operation& self, const Request& request)
                  << " -- cancel:" << int(op->isCancelled());
 
     if (op->isCancelled()) {
-        Connector::stopActivityIndicator();
+        // The cancel already took every overlay away, this one's among them.
         std::lock_guard lock(client.layerLock());
         client.removeUsedOperation(op.get());
         return;
@@ -300,11 +314,11 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
         dict.insert(QStringLiteral("school_id"), *schoolId);
     }
     LPLOG(lcNet) << "发送参数:" << dict;
+    Request request;
     if (useIndicator) {
+        request.indicatorGeneration = activityIndicatorGeneration();
         startActivityIndicator();
     }
-
-    Request request;
     request.json = QJsonDocument(QJsonObject::fromVariantMap(dict)).toJson(QJsonDocument::Indented);
     if (request.json.isEmpty()) {
         LPLOG(lcNet) << "JSON转Data出错！";
@@ -368,8 +382,27 @@ void Connector::stopActivityIndicator()
     });
 }
 
+quint64 Connector::activityIndicatorGeneration()
+{
+    return indicatorGeneration().load();
+}
+
+void Connector::stopActivityIndicator(quint64 generation)
+{
+    dispatchMain([generation] {
+        // Read on the main thread, where the overlays live: a stop-all called before this
+        // runs has already ended the generation.
+        if (generation != indicatorGeneration().load()) {
+            return;
+        }
+        Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
+        RequestPresenter::current()->stopIndicator();
+    });
+}
+
 void Connector::stopAllActivityIndicator()
 {
+    ++indicatorGeneration();
     dispatchMain([] {
         Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
         RequestPresenter::current()->stopAllIndicators();

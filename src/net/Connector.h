@@ -53,6 +53,12 @@ public:
     static void startActivityIndicatorWithTitle(const QString& title);
     static void stopActivityIndicator();
     static void stopAllActivityIndicator();
+    // Overlays come in generations: stopAllActivityIndicator starts a new one. A request stops
+    // the overlay it started only while the generation it started in lasts, so that the end of
+    // a request whose overlay has already gone (cancelled by the back button, say) never takes
+    // a later request's overlay away.
+    static quint64 activityIndicatorGeneration();
+    static void stopActivityIndicator(quint64 generation);
 
     // Gives the socket client the gate address (the first one set wins there).
     static void connectServer();

@@ -44,6 +44,7 @@ bool uploadOne(const QString& url, const QImage& image, int number, int count, Q
 {
     const HTTPRequestItem item =
         Connector::formatToFormDataWithImageData(Connector::compressImage(image));
+    const quint64 generation = Connector::activityIndicatorGeneration();
     Connector::startActivityIndicatorWithTitle(
         QStringLiteral("上传中(%1/%2)").arg(number).arg(count));
 
@@ -72,7 +73,7 @@ bool uploadOne(const QString& url, const QImage& image, int number, int count, Q
         std::lock_guard lock(client.layerLock());
         client.removeUsedOperation(op.get());
     }
-    Connector::stopActivityIndicator();
+    Connector::stopActivityIndicator(generation);
     if (op->isPaused() || op->isCancelled()) {
         return false;
     }

@@ -75,6 +75,20 @@ bool KeyboardMonitor::isTextInput(const QWidget* widget)
     return false;
 }
 
+bool KeyboardMonitor::pressIsInTextInput(QWidget* surface, QPointF position)
+{
+    QWidget* hit = surface->childAt(position.toPoint());
+    for (QWidget* w = hit ? hit : surface; w != nullptr; w = w->parentWidget()) {
+        if (isTextInput(w)) {
+            return true;
+        }
+        if (w == surface->parentWidget()) {
+            break;
+        }
+    }
+    return false;
+}
+
 std::optional<QRect> KeyboardMonitor::panelFrame(const QWidget* window) const
 {
     if (window == nullptr) {

@@ -35,6 +35,11 @@ public:
 
     // Whether a widget takes typed text (and so may bring an input panel up).
     static bool isTextInput(const QWidget* widget);
+    // Whether a press at position on surface lands in a text input: the widget there, or one
+    // it sits in up to surface's own parent. A text box passes a press on its frame or
+    // margins on to its parents, and a multi-line one is a scroll view whose viewport gets
+    // the rest: such a press begins editing in the box, and whoever sees it must not end it.
+    static bool pressIsInTextInput(QWidget* surface, QPointF position);
 
     // A phone's input panel for tests: while the height is above 0 a panel of that height
     // shows at the bottom of the window whenever a text input there has the focus, as a phone

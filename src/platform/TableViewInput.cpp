@@ -1,4 +1,5 @@
 // Pressing, dragging and pulling past the ends, the wheel, and the arrow and Enter keys.
+#include "platform/KeyboardMonitor.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableChildDrag.h"
 #include "platform/TableView.h"
@@ -61,6 +62,12 @@ void TableView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    // A press on a row's text box (its margins pass it on) begins editing there: it neither
+    // takes the focus away nor taps the row.
+    if (KeyboardMonitor::pressIsInTextInput(viewport(), event->position())) {
+        event->ignore();
         return;
     }
     setFocus(Qt::MouseFocusReason);

@@ -19,6 +19,7 @@
 #include "ui/CalendarImages.h"
 #include "ui/DataButton.h"
 #include "ui/ListScreenKit.h"
+#include "ui/PanelZoom.h"
 #include "ui/RowActionButton.h"
 #include "ui/SwipeActionCell.h"
 #include "ui/WriteFlowBinding.h"
@@ -132,9 +133,7 @@ void HomeworkDayScreen::resizeEvent(QResizeEvent* event)
     if (QWidget* body = findChild<QWidget*>(QStringLiteral("listBody"))) {
         body->setGeometry(0, kTopHeight, w, height() - kTopHeight);
     }
-    if (m_calendarBackgroundView) {
-        m_calendarBackgroundView->setGeometry(0, kTopHeight, w, height() - kTopHeight);
-    }
+    layoutCalendar();
 }
 
 void HomeworkDayScreen::netWorkWithDate_Day(const QDate& date, bool first)
@@ -176,7 +175,7 @@ void HomeworkDayScreen::netWorkWithDate_Day(const QDate& date, bool first)
             m_kit->endLoading(false);
             if (homework.value) {
                 if (!first) {
-                    closeCalendar();
+                    closeCalendar(0.3);
                 }
                 m_swipe.closeOpenRow(false);
                 m_homeworkModel_array = *homework.value;
@@ -358,7 +357,7 @@ void HomeworkDayScreen::openPublisher(const QString& homeworkId)
 void HomeworkDayScreen::PublishHomeworkDidFinish(QObject*, int type, const QString& date)
 {
     if (type == 1) {
-        closeCalendar();
+        closeCalendar(0.01);
     }
     m_dateLabel->setText(date);
     m_selectDate = date;
@@ -375,40 +374,45 @@ void HomeworkDayScreen::reloadHomeList()
 
 void HomeworkDayScreen::changeDate()
 {
-    const bool wasOpen = m_calendarBackgroundView;
-    showCalendarWithTime(0.3);
-    if (!wasOpen && m_calendar) {
-        const QDate shown = Tools::formatDateToNSDateFromNSString(m_dateLabel->text()).date();
-        m_calendar->setDate(shown);
-        netWorkWithDate_Month(shown);
-    }
-}
-
-void HomeworkDayScreen::showCalendarWithTime(double)
-{
     if (m_calendarBackgroundView) {
-        closeCalendar();
+        closeCalendar(0.3);
         return;
     }
+    makeCalendar();
+    // The calendar shows the day of the label before it grows, so that it grows with it.
+    const QDate shown = Tools::formatDateToNSDateFromNSString(m_dateLabel->text()).date();
+    m_calendar->setDate(shown);
+    netWorkWithDate_Month(shown);
+    PanelZoom::grow(m_calendarBackgroundView, dayControlZoomFrame(), 300);
+}
+
+void HomeworkDayScreen::showCalendarWithTime(double seconds)
+{
+    if (m_calendarBackgroundView) {
+        closeCalendar(seconds);
+        return;
+    }
+    makeCalendar();
+    PanelZoom::grow(m_calendarBackgroundView, dayControlZoomFrame(), int(seconds * 1000));
+}
+
+void HomeworkDayScreen::makeCalendar()
+{
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("calendarBackgroundView"));
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, QColor(243, 243, 243));
     panel->setPalette(palette);
-    const int w = width() > 0 ? width() : 375;
-    const int h = (height() > 0 ? height() : 603) - kTopHeight;
-    panel->setGeometry(0, kTopHeight, w, h);
-    auto* calendar = new MonthGridView(QRect(0, 0, w, h - h / 5), panel);
+    auto* calendar = new MonthGridView(panel);
     calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setDate(QDate::currentDate());
     calendar->setDelegate(this);
     calendar->setDateArray(m_homeWork_array);
     const QStringList legends{QStringLiteral("有家庭作业"), QStringLiteral("当前选中")};
     const QStringList images{QStringLiteral("choose_on"), QStringLiteral("choose_on_line_gg")};
     for (int i = 0; i < 2; ++i) {
         auto* legend = new DataButton(panel);
-        legend->setGeometry(10 + i * (w / 3), calendar->geometry().bottom() + 11, w / 3, 32);
+        legend->setObjectName(QStringLiteral("legend%1").arg(i));
         legend->setAttribute(Qt::WA_TransparentForMouseEvents);
         legend->setTitle(legends.at(i));
         legend->setTitleColor(QColor(85, 85, 85));
@@ -417,17 +421,52 @@ void HomeworkDayScreen::showCalendarWithTime(double)
         legend->setFont(font);
         legend->setImage(calendarimages::image(images.at(i), 16));
     }
-    panel->show();
-    panel->raise();
     m_calendarBackgroundView = panel;
     m_calendar = calendar;
+    layoutCalendar();
+    // Drawn once laid out for the screen's width: the month is built for the size it has.
+    calendar->setDate(QDate::currentDate());
 }
 
-void HomeworkDayScreen::closeCalendar()
+void HomeworkDayScreen::layoutCalendar()
 {
-    if (m_calendarBackgroundView) {
-        m_calendarBackgroundView->deleteLater();
-        m_calendarBackgroundView->hide();
+    QWidget* panel = m_calendarBackgroundView;
+    if (!panel) {
+        return;
+    }
+    const int w = width();
+    const int h = height() - kTopHeight;
+    panel->setGeometry(0, kTopHeight, w, h);
+    if (m_calendar) {
+        m_calendar->setGeometry(0, 0, w, h - height() / 5);
+    }
+    const int legendTop = m_calendar ? m_calendar->geometry().bottom() + 11 : 0;
+    for (int i = 0; i < 2; ++i) {
+        if (auto* legend = panel->findChild<QWidget*>(QStringLiteral("legend%1").arg(i))) {
+            legend->setGeometry(10 + i * (w / 3), legendTop, w / 3, 32);
+        }
+    }
+}
+
+QRect HomeworkDayScreen::dayControlZoomFrame() const
+{
+    // The day control is where the calendar comes from and where it goes back to.
+    auto* day = m_topBackgroundView
+                    ? m_topBackgroundView->findChild<QWidget*>(QStringLiteral("changeDateButton"))
+                    : nullptr;
+    if (!day || !m_calendarBackgroundView) {
+        return QRect();
+    }
+    const QRect source(day->mapTo(this, QPoint(0, 0)), day->size());
+    return PanelZoom::onto(source, m_calendarBackgroundView->size(), size());
+}
+
+void HomeworkDayScreen::closeCalendar(double seconds)
+{
+    QWidget* panel = m_calendarBackgroundView;
+    if (panel) {
+        PanelZoom::shrink(panel, dayControlZoomFrame(), int(seconds * 1000));
+        panel->deleteLater();
     }
     m_calendarBackgroundView = nullptr;
     m_calendar = nullptr;

@@ -63,8 +63,10 @@ public:
     void netWorkWithDate_Month(const QDate& date);
     void deleteOrEditHomeworkWithButton(RowActionButton* button);
     void networkWithDeleHomeworkWithHomeworkID(const QString& homeworkId);
+    // Opens the calendar growing out of the day control, or closes it, over seconds.
     void showCalendarWithTime(double seconds);
-    void closeCalendar();
+    // Shrinks the calendar back into the day control over seconds, and forgets it.
+    void closeCalendar(double seconds);
     void lookParticularsButton(RowActionButton* button);
 
     void calendarSelectDate(MonthGridView* calendar, const QString& date) override;
@@ -88,6 +90,11 @@ private:
     void openPublisher(const QString& homeworkId);
     // Loads the list of the chosen day.
     void refreshDay();
+    // Makes the calendar panel, showing today's month, not yet shown.
+    void makeCalendar();
+    // Lays the calendar panel out for the screen's present size.
+    void layoutCalendar();
+    QRect dayControlZoomFrame() const;
 
     int m_Teacher_ClassID = 0;
     QString m_className;

@@ -169,44 +169,26 @@ void HomeworkDetailScreen::drawView()
     }
     qDeleteAll(m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     const HomeworkDetailsModel& m = *m_model;
-    const int w = m_scrollView->viewport()->width() > 0 ? m_scrollView->viewport()->width() : 375;
-    m_content->resize(w, m_content->height());
+    const int w = contentWidth();
 
     auto* icon = new ImageView(m_content);
     icon->setObjectName(QStringLiteral("voiceIcon"));
     icon->setImage(StudyPictures::voice().toImage());
     icon->setGeometry(15, 5, 20, 20);
-    QLabel* subjects =
-        line(m_content, QStringLiteral("subjectLabel"), 17, subjectText(m.study_names));
-    int bottom = place(subjects, 45, 5, w - 60);
+    line(m_content, QStringLiteral("subjectLabel"), 17, subjectText(m.study_names));
     if (isTeacher()) {
         m_classLabel = line(m_content, QStringLiteral("classLabel"), 12, QString());
-        bottom = place(m_classLabel, 45, bottom, w - 60);
-        QPointer<HomeworkDetailScreen> self(this);
-        ComposeClassChooserScreen::returnClassNamesWithClassIDs(
-            this, m.class_ids, [self](const QString& n) {
-                if (self && self->m_classLabel) {
-                    self->m_classLabel->setText(n);
-                    self->m_classLabel->resize(
-                        self->m_classLabel->width(),
-                        qMax(20, self->m_classLabel->heightForWidth(self->m_classLabel->width())));
-                }
-            });
     }
-    QLabel* sender =
-        line(m_content, QStringLiteral("senderLabel"), 12,
-             QStringLiteral("%1  %2").arg(
-                 m.sender_name, Tools::formatShortDateForMessageToNSStringWithYear(m.plan_time)));
-    bottom = place(sender, 45, bottom, w - 60);
+    line(m_content, QStringLiteral("senderLabel"), 12,
+         QStringLiteral("%1  %2").arg(
+             m.sender_name, Tools::formatShortDateForMessageToNSStringWithYear(m.plan_time)));
     auto* separator = new QWidget(m_content);
     separator->setObjectName(QStringLiteral("separator"));
-    separator->setGeometry(5, bottom + 5, w - 10, 1);
     separator->setStyleSheet(QStringLiteral("background: rgba(204,204,204,204);"));
-    bottom = bottom + 6;
     const QStringList pictures = m.mes_pic.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (!m.mes_pic.isEmpty()) {
         m_topView = HomeworkDetailsTopView::create(
-            QRect(0, bottom + 20, w, w / 2), QStringLiteral("HomeworkDetails_Image"), m_content);
+            QRect(0, 0, w, w / 2), QStringLiteral("HomeworkDetails_Image"), m_content);
         if (m_topView) {
             WebImageLoading::setImageWithURL(m_topView->imageView(), QUrl(pictures.value(0)),
                                              imageNamed(QStringLiteral("MainVC_tubiao")).toImage());
@@ -219,17 +201,63 @@ void HomeworkDetailScreen::drawView()
                     self->showPhotoBrowserWithImageNameStr(large, thumbs, 0);
                 }
             });
-            bottom = m_topView->geometry().bottom() + 1;
         }
     }
     QLabel* text = line(m_content, QStringLiteral("contextView"), 18, m.context);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    bottom = place(text, 10, bottom + 10, w - 20);
-    m_content->resize(w, bottom + 20);
+    layoutContent();
     for (QWidget* child :
          m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         child->show();
     }
+    if (m_classLabel) {
+        // The names may come at once (the class list is known) or later: either way every
+        // line below them moves down when they take more than one line.
+        QPointer<HomeworkDetailScreen> self(this);
+        ComposeClassChooserScreen::returnClassNamesWithClassIDs(
+            this, m.class_ids, [self](const QString& names) {
+                if (self && self->m_classLabel) {
+                    self->m_classLabel->setText(names);
+                    self->layoutContent();
+                }
+            });
+    }
+}
+
+int HomeworkDetailScreen::contentWidth() const
+{
+    return m_scrollView && m_scrollView->viewport()->width() > 0 ? m_scrollView->viewport()->width()
+                                                                 : 375;
+}
+
+void HomeworkDetailScreen::layoutContent()
+{
+    if (!m_content) {
+        return;
+    }
+    const int w = contentWidth();
+    const auto named = [this](const char* name) {
+        return m_content->findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    int bottom = 5;
+    for (const char* name : {"subjectLabel", "classLabel", "senderLabel"}) {
+        if (QLabel* label = named(name)) {
+            bottom = place(label, 45, bottom, w - 60);
+        }
+    }
+    if (auto* separator = m_content->findChild<QWidget*>(QStringLiteral("separator"),
+                                                         Qt::FindDirectChildrenOnly)) {
+        separator->setGeometry(5, bottom + 5, w - 10, 1);
+    }
+    bottom += 6;
+    if (m_topView) {
+        m_topView->setGeometry(0, bottom + 20, w, w / 2);
+        bottom = m_topView->geometry().bottom() + 1;
+    }
+    if (QLabel* text = named("contextView")) {
+        bottom = place(text, 10, bottom + 10, w - 20);
+    }
+    m_content->resize(w, bottom + 20);
 }
 
 void HomeworkDetailScreen::navBarButtonItemAction(QObject* sender)

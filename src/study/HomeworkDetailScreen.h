@@ -49,6 +49,9 @@ protected:
 private:
     bool isTeacher() const;
     void drawView();
+    // Places the drawn lines top to bottom by the height each one needs now.
+    void layoutContent();
+    int contentWidth() const;
     void showClassNames();
     void showClassPanel(const QString& names);
     void markReadInListBelow(int id);

@@ -149,6 +149,10 @@ QWidget* HomeworkFilterScreen::viewForHeader(TableView*, int section)
         box->setProperty("tag", 10000);
         box->setGeometry(20, 50, 100, 20);
         box->setTitle(QStringLiteral("全选"));
+        // The box is 20 high: the made-in-code title size would run over its bottom.
+        QFont boxFont = box->font();
+        boxFont.setPixelSize(15);
+        box->setFont(boxFont);
         box->setTitleColor(QColor(85, 85, 85));
         box->setTitleColor(QColor(47, 186, 204), Button::ControlState::Selected);
         box->setImage(CheckPicture::named(QStringLiteral("checkbox-off"), false));

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -94,6 +95,8 @@ void HomeworkPublishScreen::viewDidLoad()
     if (m_detailsModel) {
         m_textView->setPlainText(m_detailsModel->context);
     }
+    // The screen keeps it above the keyboard and refuses emoji in it.
+    setDelegateOfTextView(m_textView);
     layout->addWidget(m_textView);
     auto* band = new QWidget(this);
     auto* bandLayout = new QHBoxLayout(band);
@@ -132,6 +135,18 @@ void HomeworkPublishScreen::viewDidLoad()
     layout->addWidget(m_timeRow);
     layout->addStretch(1);
     refresh();
+}
+
+bool HomeworkPublishScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_textView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_textView->clearFocus();
+            return true;
+        }
+    }
+    return FormScreen::eventFilter(watched, event);
 }
 
 void HomeworkPublishScreen::refresh()
@@ -273,7 +288,7 @@ void HomeworkPublishScreen::setUpWriteFlow()
         })
         .check([this] {
             const QString text = m_textView->toPlainText();
-            return text.isEmpty() || text == placeholder() ? placeholder() : QString();
+            return WriteFlow::isNoText(text) || text == placeholder() ? placeholder() : QString();
         })
         .check([this] {
             const QDateTime planned = Tools::formatLongDateWithoutSToNSDate(

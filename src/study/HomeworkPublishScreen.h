@@ -82,6 +82,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // A return typed in the homework text ends its editing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool panelShown(QWidget* panel) const;

@@ -563,10 +563,16 @@ void HomeworkRequests::requestHomeworkList(QObject* owner, int type, const QVari
                     QVariantMap e = v.toMap();
                     if (type != 1) {
                         e.insert(QStringLiteral("mes_send_id"), e.value(QStringLiteral("id")));
+                    } else if (e.value(QStringLiteral("mes_send_id")).toString().isEmpty()) {
+                        // A parent's row may come with only the id of the parent's copy, which
+                        // is the one the detail is asked for by.
+                        e.insert(QStringLiteral("mes_send_id"),
+                                 e.value(QStringLiteral("mes_get_id")));
                     }
                     const HomeworkModel m = HomeworkModel::fromDictionary(e);
-                    // The service may list one homework twice in a row for a parent.
-                    if (type == 1 && !models.isEmpty() &&
+                    // The service may list one homework twice in a row for a parent; rows
+                    // without any id are never taken for one another.
+                    if (type == 1 && !m.mes_send_id.isEmpty() && !models.isEmpty() &&
                         models.last().mes_send_id == m.mes_send_id) {
                         continue;
                     }

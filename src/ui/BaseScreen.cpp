@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/BarButtonItem.h"
 #include "platform/ImageNamed.h"
+#include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "ui/Theme.h"
@@ -89,7 +90,9 @@ void BaseScreen::viewWillAppear(bool animated)
 void BaseScreen::mousePressEvent(QMouseEvent* event)
 {
     ViewController::mousePressEvent(event);
-    endEditing(true);
+    if (!KeyboardMonitor::pressIsInTextInput(this, event->position())) {
+        endEditing(true);
+    }
 }
 
 void BaseScreen::setUseBackItem(bool use)

@@ -70,7 +70,8 @@ protected:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    // A tap on the screen's background closes the keyboard.
+    // A tap on the screen's background closes the keyboard; one on a text box's margins
+    // does not.
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -131,7 +131,13 @@ bool FormScreen::eventFilter(QObject* watched, QEvent* event)
         auto* scroll = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
         const QVariant pressAt = viewport->property("gg_pressAt");
         if (event->type() == QEvent::MouseButtonPress) {
-            viewport->setProperty("gg_pressAt", static_cast<QMouseEvent*>(event)->position());
+            // A press in a text input (a multi-line text box is a scroll view itself) begins
+            // or moves its editing there; only a press elsewhere on the scroll view is a tap
+            // that ends editing.
+            const QPointF at = static_cast<QMouseEvent*>(event)->position();
+            viewport->setProperty("gg_pressAt", KeyboardMonitor::pressIsInTextInput(viewport, at)
+                                                    ? QVariant()
+                                                    : QVariant(at));
             viewport->setProperty("gg_dragging", false);
         } else if (event->type() == QEvent::MouseMove && pressAt.isValid()) {
             const QPointF delta = static_cast<QMouseEvent*>(event)->position() - pressAt.toPointF();

@@ -162,13 +162,9 @@ void MonthGridView::setDateArray(const QStringList& dateArray)
 
 void MonthGridView::createCalendarViewWith(const QDate& date, const QDate& otherDate)
 {
-    const int w = width();
-    const int h = height();
     if (!m_headlabel) {
         m_headlabel = new QLabel(this);
         m_headlabel->setObjectName(QStringLiteral("headlabel"));
-        const int header = headerHeight();
-        m_headlabel->setGeometry(0, 0, w, header);
         QFont f = m_headlabel->font();
         f.setPointSize(18);
         m_headlabel->setFont(f);
@@ -178,24 +174,21 @@ void MonthGridView::createCalendarViewWith(const QDate& date, const QDate& other
         auto* left = new Button(m_headlabel);
         left->setObjectName(QStringLiteral("lastMonthButton"));
         left->setImage(calendarimages::image(QStringLiteral("left_gg"), 20));
-        left->setGeometry(20 - 10, (header - 30) / 2, 20, 30);
         left->setFocusPolicy(Qt::NoFocus);
         connect(left, &QAbstractButton::clicked, this, &MonthGridView::showUpMonth);
 
         auto* right = new Button(m_headlabel);
         right->setObjectName(QStringLiteral("nextMonthButton"));
         right->setImage(calendarimages::image(QStringLiteral("calendar_right__gg"), 20));
-        right->setGeometry(w - 20 - 10, (header - 30) / 2, 20, 30);
         right->setFocusPolicy(Qt::NoFocus);
         connect(right, &QAbstractButton::clicked, this, &MonthGridView::showNextMonth);
 
         m_weekBg = new QWidget(this);
         m_weekBg->setObjectName(QStringLiteral("weekBg"));
-        m_weekBg->setGeometry(0, header, w, kWeekRowHeight);
         static const char* const names[] = {"日", "一", "二", "三", "四", "五", "六"};
         for (int k = 0; k < 7; ++k) {
             auto* label = new QLabel(QString::fromUtf8(names[k]), m_weekBg);
-            label->setGeometry(int(k * w / 7.0), 0, int(w / 7.0), 32);
+            label->setObjectName(QStringLiteral("weekday%1").arg(k));
             QFont lf = label->font();
             lf.setPointSize(18);
             label->setFont(lf);
@@ -204,15 +197,15 @@ void MonthGridView::createCalendarViewWith(const QDate& date, const QDate& other
                                      .arg(calendarimages::accent().name()));
         }
 
-        const int top = rowBottom() + pageGap();
         m_calendar = new QWidget(this);
         m_calendar->setObjectName(QStringLiteral("calendar"));
         m_calendar->setProperty("tag", kCalendarTag);
-        m_calendar->setGeometry(0, top, w, h - top);
         m_calendar_beiyong = new QWidget(this);
         m_calendar_beiyong->setObjectName(QStringLiteral("calendar_beiyong"));
         m_calendar_beiyong->setProperty("tag", kCalendarBeiyongTag);
-        m_calendar_beiyong->setGeometry(w, top, w, h - top);
+        // The second page waits off the right edge until a month step slides it in.
+        m_calendar_beiyong->move(1, 0);
+        layoutGrid();
         for (QWidget* page : {m_calendar.data(), m_calendar_beiyong.data()}) {
             page->installEventFilter(this);
             page->show();
@@ -223,6 +216,55 @@ void MonthGridView::createCalendarViewWith(const QDate& date, const QDate& other
     m_headlabel->setText(QStringLiteral("%1年%2月").arg(m_date.year()).arg(m_date.month()));
     addDaysWithDate(date, m_calendar);
     addDaysWithDate(otherDate, m_calendar_beiyong);
+}
+
+QRect MonthGridView::dayFrame(int index) const
+{
+    const double rowStep = (height() - rowBottom()) / 7.0;
+    const int side = dayButtonSide();
+    return QRect(int(width() / 7.0 * (index % 7) + 10), int(rowStep * (index / 7)), side, side);
+}
+
+void MonthGridView::layoutGrid()
+{
+    if (!m_headlabel || !m_weekBg || !m_calendar || !m_calendar_beiyong) {
+        return;
+    }
+    // A page caught mid-slide would land between two places.
+    finishSlides();
+    const int w = width();
+    const int header = headerHeight();
+    m_headlabel->setGeometry(0, 0, w, header);
+    if (auto* left = m_headlabel->findChild<Button*>(QStringLiteral("lastMonthButton"))) {
+        left->setGeometry(20 - 10, (header - 30) / 2, 20, 30);
+    }
+    if (auto* right = m_headlabel->findChild<Button*>(QStringLiteral("nextMonthButton"))) {
+        right->setGeometry(w - 20 - 10, (header - 30) / 2, 20, 30);
+    }
+    m_weekBg->setGeometry(0, header, w, kWeekRowHeight);
+    for (int k = 0; k < 7; ++k) {
+        if (auto* label = m_weekBg->findChild<QLabel*>(QStringLiteral("weekday%1").arg(k))) {
+            label->setGeometry(int(k * w / 7.0), 0, int(w / 7.0), 32);
+        }
+    }
+    const int top = rowBottom() + pageGap();
+    for (QWidget* page : {m_calendar.data(), m_calendar_beiyong.data()}) {
+        // The shown page stays in view, a waiting one just off the side it waits on.
+        const int side = page->x() < 0 ? -1 : page->x() > 0 ? 1 : 0;
+        page->setGeometry(side * w, top, w, height() - top);
+        for (int i = 0; i < 42; ++i) {
+            if (auto* day =
+                    page->findChild<Button*>(dayButtonName(i), Qt::FindDirectChildrenOnly)) {
+                day->setGeometry(dayFrame(i));
+            }
+        }
+    }
+}
+
+void MonthGridView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutGrid();
 }
 
 void MonthGridView::addDaysWithDate(const QDate& date, QWidget* view)
@@ -242,12 +284,9 @@ void MonthGridView::addDaysWithDate(const QDate& date, QWidget* view)
     }
     view->setProperty(kPageMonth, QDate(date.year(), date.month(), 1));
 
-    const int w = width();
     const int o = firstWeekdayInThisMonth(date);
     const int n = totaldaysInMonth(date);
     const int p = totaldaysInMonth(lastMonth(date));
-    const double rowStep = (height() - rowBottom()) / 7.0;
-    const int side = dayButtonSide();
 
     QList<int> marked;
     for (const QString& text : m_dateArray) {
@@ -257,11 +296,9 @@ void MonthGridView::addDaysWithDate(const QDate& date, QWidget* view)
     }
 
     for (int i = 0; i < 42; ++i) {
-        const int r = i / 7;
-        const int c = i % 7;
         auto* button = new Button(view);
         button->setObjectName(dayButtonName(i));
-        button->setGeometry(int(w / 7.0 * c + 10), int(rowStep * r), side, side);
+        button->setGeometry(dayFrame(i));
         QFont f = button->font();
         f.setPointSize(16);
         button->setFont(f);

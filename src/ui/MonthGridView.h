@@ -1,7 +1,8 @@
 #pragma once
 // A month as a 6 x 7 grid of day buttons under a year-and-month header with arrows: steps a
 // month with the arrows, a horizontal swipe or PageUp/PageDown, selects a day by tap or arrow
-// keys, draws the owner's marked days, and reports taps and month steps to its delegate.
+// keys, draws the owner's marked days, and reports taps and month steps to its delegate. It
+// lays itself out again whenever its size changes.
 #include "platform/Button.h"
 #include "platform/IndexPath.h"
 #include "ui/MonthGridDelegate.h"
@@ -80,6 +81,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void initData();
@@ -87,6 +89,9 @@ private:
     void moveSelection(int days);
     bool handleSwipe(QPoint from, QPoint to);
     int rowBottom() const;
+    // Places header, weekday row, pages and day buttons for the view's present size.
+    void layoutGrid();
+    QRect dayFrame(int index) const;
 
     QDate m_date;
     QDate m_singDate;

@@ -6,10 +6,21 @@
 #include "write/WriteFlow.h"
 
 void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWidget*>& controls,
-                            const QList<BarButtonItem*>& barButtons)
+                            const QList<BarButtonItem*>& barButtons, Back back)
 {
     if (!flow) {
         return;
+    }
+    const bool backWaits = back == Back::Waits;
+    if (!backWaits && screen && screen->backBtnItem()) {
+        // The back button's own action (cancel the requests, pop) runs first; whatever the
+        // write still answers then belongs to a screen that has gone.
+        QPointer<WriteFlow> guardFlow(flow);
+        QObject::connect(screen->backBtnItem(), &QAbstractButton::clicked, flow, [guardFlow] {
+            if (guardFlow && guardFlow->isInFlight()) {
+                guardFlow->abandon();
+            }
+        });
     }
     QPointer<BaseScreen> guardScreen(screen);
     QList<QPointer<QWidget>> widgets;
@@ -21,8 +32,8 @@ void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWi
         items.append(item);
     }
     QObject::connect(flow, &WriteFlow::inFlightChanged, flow,
-                     [guardScreen, widgets, items](bool inFlight) {
-                         if (guardScreen && guardScreen->backBtnItem()) {
+                     [guardScreen, widgets, items, backWaits](bool inFlight) {
+                         if (backWaits && guardScreen && guardScreen->backBtnItem()) {
                              guardScreen->backBtnItem()->setEnabled(!inFlight);
                          }
                          for (const QPointer<QWidget>& widget : widgets) {

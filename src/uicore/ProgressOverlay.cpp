@@ -1,8 +1,10 @@
 #include "uicore/ProgressOverlay.h"
 
+#include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "uicore/UicoreLog.h"
 
@@ -22,6 +24,19 @@ constexpr int kFadeInMs = 150;
 constexpr int kFadeOutMs = 200;
 
 const QString kDefaultText = QStringLiteral("加载中...");
+
+quint64 g_barsLookedAt = 0; // main thread only
+
+// The screen at the root of a window: the program's window names it; any other window that
+// holds screens has them as its own children.
+ViewController* rootScreenOf(QWidget* window)
+{
+    if (auto* appWindow = qobject_cast<AppWindow*>(window)) {
+        return appWindow->rootViewController();
+    }
+    return window ? window->findChild<ViewController*>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
 } // namespace
 
 ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget(window)
@@ -65,10 +80,12 @@ ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget
     fade->setEndValue(1.0);
 
     // The bars change as screens come and go under the overlay.
-    for (auto* bar : window->findChildren<NavigationBar*>()) {
+    for (auto* bar : barsOf(window)) {
         bar->leftSide()->installEventFilter(this);
     }
     uncoverWaysBack();
+    m_screen = screenShownIn(window);
+    watchScreen();
     raise();
     show();
     fade->start(QAbstractAnimation::DeleteWhenStopped);
@@ -79,11 +96,85 @@ QString ProgressOverlay::changedNotification()
     return QStringLiteral("lumapost.progressOverlayChanged");
 }
 
+quint64 ProgressOverlay::barsLookedAt()
+{
+    return g_barsLookedAt;
+}
+
+ViewController* ProgressOverlay::screenShownIn(QWidget* window)
+{
+    ViewController* screen = rootScreenOf(window);
+    while (screen) {
+        if (ViewController* presented = screen->presentedViewController()) {
+            screen = presented;
+            continue;
+        }
+        auto* navigation = qobject_cast<NavigationController*>(screen);
+        ViewController* top = navigation ? navigation->topViewController() : nullptr;
+        if (!top) {
+            break;
+        }
+        screen = top;
+    }
+    return screen;
+}
+
+QList<NavigationBar*> ProgressOverlay::barsOf(QWidget* window)
+{
+    QList<NavigationBar*> bars;
+    ViewController* screen = rootScreenOf(window);
+    while (screen) {
+        auto* navigation = qobject_cast<NavigationController*>(screen);
+        if (navigation) {
+            bars.append(navigation->navigationBar());
+        }
+        if (ViewController* presented = screen->presentedViewController()) {
+            screen = presented;
+        } else {
+            screen = navigation ? navigation->topViewController() : nullptr;
+        }
+    }
+    return bars;
+}
+
+void ProgressOverlay::watchScreen()
+{
+    ViewController* screen = this->screen();
+    if (!screen) {
+        return;
+    }
+    connect(screen, &QObject::destroyed, this, &ProgressOverlay::leaveWithScreen);
+    NavigationController* navigation = screen->navigationController();
+    if (!navigation) {
+        return;
+    }
+    // The stack's signal comes before any transition, so the overlay is gone before the next
+    // screen appears (and perhaps starts a wait of its own).
+    connect(navigation, &NavigationController::viewControllersChanged, this, [this, navigation] {
+        const QObject* top = navigation->topViewController();
+        if (!m_screen || top != m_screen.data()) {
+            leaveWithScreen();
+        }
+    });
+}
+
+void ProgressOverlay::leaveWithScreen()
+{
+    if (m_hiding) {
+        return;
+    }
+    m_hiding = true;
+    hide();
+    deleteLater();
+    NotificationCenter::defaultCenter().postNotification(changedNotification());
+}
+
 void ProgressOverlay::uncoverWaysBack()
 {
     QWidget* window = parentWidget();
     QRegion covered(rect());
-    for (auto* bar : window->findChildren<NavigationBar*>()) {
+    for (auto* bar : barsOf(window)) {
+        ++g_barsLookedAt;
         QWidget* side = bar->leftSide();
         if (side->isVisible() && !side->size().isEmpty()) {
             covered -= QRect(side->mapTo(window, QPoint(0, 0)), side->size());
@@ -208,6 +299,9 @@ void ProgressOverlay::fadeOut()
 
 bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_hiding) {
+        return QWidget::eventFilter(watched, event); // on its way out: nothing to follow
+    }
     // Keep covering the whole window when it is resized.
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());

@@ -6,10 +6,55 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
+namespace
+{
+// Wraps an answer that must come once: the first call is passed on; when the wrapper goes
+// without a call (a request layer drops a cancelled request's block), `dropped` is passed on
+// instead. The block may go on a worker, so that late answer is posted to the main thread.
+template <class T, class Answer>
+std::function<void(const T&)> onceOrDropped(Answer answer, T dropped)
+{
+    struct State {
+        Answer answer;
+        T dropped;
+        std::atomic<bool> answered{false};
+        State(Answer a, T d) : answer(std::move(a)), dropped(std::move(d)) {}
+        ~State()
+        {
+            if (answered.load() || !QCoreApplication::instance()) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [answer = std::move(answer), dropped = std::move(dropped)] { answer(dropped); },
+                Qt::QueuedConnection);
+        }
+    };
+    auto state = std::make_shared<State>(std::move(answer), std::move(dropped));
+    return [state](const T& value) {
+        if (state->answered.exchange(true)) {
+            return;
+        }
+        state->answer(value);
+    };
+}
+} // namespace
+
 WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpload(this)) {}
+
+QString WriteFlow::unknownOutcomeText()
+{
+    return QStringLiteral("未收到答复，无法确认是否已提交成功");
+}
+
+bool WriteFlow::isNoText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 WriteFlow& WriteFlow::check(std::function<QString()> check)
 {
@@ -66,6 +111,14 @@ WriteFlow& WriteFlow::onRefused(Handler handler)
 WriteFlow& WriteFlow::onUncertain(Handler handler)
 {
     m_onUncertain = std::move(handler);
+    return *this;
+}
+
+WriteFlow& WriteFlow::createsRecord(LookUp lookUp, QString foundMessage)
+{
+    m_createsRecord = true;
+    m_lookUp = std::move(lookUp);
+    m_foundMessage = std::move(foundMessage);
     return *this;
 }
 
@@ -162,15 +215,31 @@ bool WriteFlow::submit()
     if (!passesChecks() || asksAboutSensitiveWords()) {
         return false;
     }
+    m_abandoned = false;
     setInFlight(true);
+    if (m_unsettled) {
+        if (m_lookUp) {
+            lookUpThenSend();
+        } else {
+            askThenSend();
+        }
+        return true;
+    }
+    uploadAndSend();
+    return true;
+}
+
+void WriteFlow::uploadAndSend()
+{
     const QList<QImage> images = m_pictures ? m_pictures() : QList<QImage>();
     if (images.isEmpty()) {
         send({});
-        return true;
+        return;
     }
     QPointer<WriteFlow> self(this);
-    m_upload->start(images, [self](bool ok, const UploadedPictures& pictures) {
-        if (!self) {
+    const quint64 attempt = m_attempt;
+    m_upload->start(images, [self, attempt](bool ok, const UploadedPictures& pictures) {
+        if (!self || self->m_attempt != attempt || !self->m_inFlight) {
             return;
         }
         if (!ok) {
@@ -180,7 +249,55 @@ bool WriteFlow::submit()
         }
         self->send(pictures);
     });
-    return true;
+}
+
+void WriteFlow::lookUpThenSend()
+{
+    const quint64 attempt = ++m_attempt;
+    QPointer<WriteFlow> self(this);
+    // A look-up whose request was cancelled never answers: it could not ask.
+    auto answer = onceOrDropped<Found>(
+        [self, attempt](Found found) {
+            if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+                return;
+            }
+            switch (found) {
+            case Found::Yes:
+                self->m_unsettled = false;
+                self->finish(WriteResult::done(self->m_foundMessage));
+                break;
+            case Found::No:
+                self->m_unsettled = false;
+                self->uploadAndSend();
+                break;
+            case Found::Unknown:
+                self->finish(WriteResult::uncertain());
+                break;
+            }
+        },
+        Found::Unknown);
+    m_lookUp(std::move(answer));
+}
+
+void WriteFlow::askThenSend()
+{
+    QPointer<WriteFlow> self(this);
+    const quint64 attempt = m_attempt;
+    RequestPresenter::current()->showTitle(
+        QStringLiteral("提示"),
+        QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？"),
+        QStringLiteral("取消"), QStringLiteral("再次提交"), false,
+        [self, attempt](int buttonIndex) {
+            if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+                return;
+            }
+            if (buttonIndex != 1) {
+                self->setInFlight(false);
+                return;
+            }
+            self->m_unsettled = false;
+            self->uploadAndSend();
+        });
 }
 
 void WriteFlow::send(const UploadedPictures& pictures)
@@ -193,45 +310,43 @@ void WriteFlow::send(const UploadedPictures& pictures)
     QPointer<WriteFlow> self(this);
     // The request layer drops the block of a cancelled request without calling it. The write
     // then ends as uncertain (it may have reached the service), so that the button and back are
-    // free again; the block may go on a worker, so the ending is posted to the main thread.
-    struct Unanswered {
-        QPointer<WriteFlow> flow;
-        quint64 attempt = 0;
-        std::atomic<bool> answered{false};
-        ~Unanswered()
-        {
-            if (answered.load() || !QCoreApplication::instance()) {
+    // free again.
+    auto answer = onceOrDropped<WriteResult>(
+        [self, attempt](const WriteResult& result) {
+            // One answer per write: one for an attempt already ended is dropped.
+            if (!self || !self->m_inFlight || self->m_attempt != attempt) {
                 return;
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [flow = flow, attempt = attempt] {
-                    if (flow && flow->m_inFlight && flow->m_attempt == attempt) {
-                        flow->finish(WriteResult::uncertain());
-                    }
-                },
-                Qt::QueuedConnection);
-        }
-    };
-    auto unanswered = std::make_shared<Unanswered>();
-    unanswered->flow = self;
-    unanswered->attempt = attempt;
-    m_write(pictures, [self, attempt, unanswered](const WriteResult& result) {
-        unanswered->answered = true;
-        // One answer per write: a second call, or one for an attempt already ended, is dropped.
-        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
-            return;
-        }
-        self->finish(result);
-    });
+            self->finish(result);
+        },
+        WriteResult::uncertain());
+    m_write(pictures, std::move(answer));
+}
+
+void WriteFlow::abandon()
+{
+    m_abandoned = true;
+    ++m_attempt;
+    setInFlight(false);
 }
 
 void WriteFlow::finish(const WriteResult& result)
 {
     setInFlight(false);
-    if (!result.message.isEmpty()) {
+    if (m_abandoned) {
+        return;
+    }
+    const bool leftOpen = result.outcome == WriteOutcome::Uncertain;
+    if (m_createsRecord) {
+        m_unsettled = leftOpen;
+    }
+    QString message = result.message;
+    if (message.isEmpty() && leftOpen && m_createsRecord) {
+        message = unknownOutcomeText();
+    }
+    if (!message.isEmpty()) {
         const bool refused = result.outcome == WriteOutcome::Refused;
-        tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
+        tell(message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
     }
     Handler handler;
     switch (result.outcome) {

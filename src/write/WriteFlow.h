@@ -3,9 +3,10 @@
 // ordered checks where the first failure's message wins, the demo account's refusal, the
 // sensitive-word question, picture upload with retry, exactly one write in flight, and the
 // builder's judged outcome: done (close), refused (keep everything for another try) or
-// uncertain (refresh). Windowless: it speaks to the user through the request layer's
-// presenter, so it runs in tests without a window. A screen binds its button and back button
-// to it (ui/WriteFlowBinding).
+// uncertain (refresh). A write that makes a new record is never sent again while its last
+// outcome is unknown until the service has been asked what it holds. Windowless: it speaks to
+// the user through the request layer's presenter, so it runs in tests without a window. A
+// screen binds its button and back button to it (ui/WriteFlowBinding).
 #include "write/PictureUpload.h"
 #include "write/WriteResult.h"
 
@@ -34,6 +35,9 @@ public:
     // Loads the record an edit starts from; answers whether it loaded.
     using Load = std::function<void(std::function<void(bool loaded)> loaded)>;
     using Handler = std::function<void(const WriteResult& result)>;
+    // Whether the service holds the record a write makes: yes, no, or it could not be asked.
+    enum class Found { Yes, No, Unknown };
+    using LookUp = std::function<void(std::function<void(Found found)> answer)>;
 
     // How a message reaches the user: an alert that waits for "确定", or a notice that closes
     // by itself.
@@ -43,6 +47,10 @@ public:
 
     // The flow's parent is the screen: it goes with it, and so do its answers.
     explicit WriteFlow(QObject* parent = nullptr);
+
+    // Where a check asks for a text the user must write, nothing or nothing but blanks (spaces
+    // of any width, tabs, line breaks) is no text.
+    static bool isNoText(const QString& text);
 
     // Checks, run in the order added; each answers an empty text to pass, or its message.
     WriteFlow& check(std::function<QString()> check);
@@ -68,6 +76,12 @@ public:
     WriteFlow& resultNotice(Notice notice);
     // How a refusal's message is told, where it differs from the other results'.
     WriteFlow& refusalNotice(Notice notice);
+    // The write makes a new record, so sending it twice makes two. After an outcome left open
+    // (the request went out and no answer came), the user is told so, and the next submit
+    // sends nothing before the service has been asked: lookUp finds the record (the write
+    // ends as done with foundMessage), misses it (the write goes), or cannot ask (nothing is
+    // sent). Without a lookUp the user is asked whether to send again.
+    WriteFlow& createsRecord(LookUp lookUp = {}, QString foundMessage = {});
 
     // Loads the record for an edit; submit() refuses until it has loaded.
     void load(Load load);
@@ -78,6 +92,13 @@ public:
     // sensitive words).
     bool submit();
     bool isInFlight() const { return m_inFlight; }
+    // A record-making write's last outcome is unknown (see createsRecord).
+    bool isUnsettled() const { return m_unsettled; }
+    // The screen has left: answers still on their way are dropped, nothing more is told.
+    void abandon();
+
+    // What the user is told when a record-making write's outcome is unknown.
+    static QString unknownOutcomeText();
 
     // The picture upload, for tests to give their own uploader.
     PictureUpload* upload() const { return m_upload; }
@@ -96,6 +117,9 @@ private:
     bool passesChecks();
     bool asksAboutSensitiveWords();
     void setInFlight(bool inFlight);
+    void uploadAndSend();
+    void lookUpThenSend();
+    void askThenSend();
     void send(const UploadedPictures& pictures);
     void finish(const WriteResult& result);
     static void tell(const QString& message, Notice notice);
@@ -121,5 +145,10 @@ private:
     std::optional<Notice> m_refusalNotice;
     bool m_inFlight = false;
     bool m_loaded = true;
+    bool m_createsRecord = false;
+    bool m_unsettled = false;
+    bool m_abandoned = false;
+    LookUp m_lookUp;
+    QString m_foundMessage;
     quint64 m_attempt = 0;
 };

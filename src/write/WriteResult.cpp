@@ -2,9 +2,27 @@
 
 #include "net/Request.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 const QString kNoNetworkDomain = QStringLiteral("com.connection");
+const QString kExchangeDomain = QStringLiteral("com.network.error");
+// The exchange's codes for a connection that was never made: the gate (0), the work server
+// (-1), a gate that named no free work server (-2). Later failures may follow a sent request.
+constexpr int kUnreachedCodes[] = {0, -1, -2};
+} // namespace
+
+bool WriteResult::nothingSent(const Error& error)
+{
+    if (error.domain == kNoNetworkDomain ||
+        error.domain == Request::invalidParametersError().domain) {
+        return true;
+    }
+    return error.domain == kExchangeDomain &&
+           std::find(std::begin(kUnreachedCodes), std::end(kUnreachedCodes), error.code) !=
+               std::end(kUnreachedCodes);
 }
 
 WriteResult
@@ -12,11 +30,7 @@ WriteResult::judge(const Reply& reply,
                    const std::function<WriteResult(const QVariant& context)>& judgeContext)
 {
     if (reply.error) {
-        if (reply.error->domain == kNoNetworkDomain ||
-            reply.error->domain == Request::invalidParametersError().domain) {
-            return refused();
-        }
-        return uncertain();
+        return nothingSent(*reply.error) ? refused() : uncertain();
     }
     if (!reply.reply) {
         return uncertain();

@@ -32,9 +32,12 @@ struct WriteResult {
         return {WriteOutcome::Uncertain, std::move(message), {}};
     }
 
-    // The judgement shared by every builder before it reads its own codes: no network at send
-    // time or parameters that could not be sent (nothing left the device) is refused; any other
-    // failure or a missing reply is uncertain; otherwise `judgeContext` reads the reply's
+    // Whether a failed request surely never reached the service: no network at send time,
+    // parameters that could not be sent, or a gate or work server that could not be reached.
+    static bool nothingSent(const Error& error);
+    // The judgement shared by every builder before it reads its own codes: a request that
+    // surely sent nothing (nothingSent) is refused; any other failure (it went out and no answer
+    // came) or a missing reply is uncertain; otherwise `judgeContext` reads the reply's
     // "context".
     static WriteResult
     judge(const Reply& reply,

@@ -29,11 +29,13 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "support/AlertTexts.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "ui/PictureZoomOverlay.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 
 #include "attendance/AttendanceScenes.h"
 #include <QAbstractButton>
@@ -154,7 +156,6 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
          "您没有此权限", -1},
         {"parent", 0, none, 1, "CGMainFenceViewController", nullptr, -1},
         {"parent", 0, none, 2, "CGMainTerminalListViewController", nullptr, -1},
-        {"user", 0, std::nullopt, 1, "MainVC", "正在加载配置信息", -1},
         {"multi", 0, QVariantList{"123"}, 0, "MapLocationViewController", nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -179,21 +180,81 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
     }
 }
 
-TEST_F(HomeTest, OrdinaryUserTilesOpenNothingButTheMapOfItsOwnType)
+// An ordinary user has no rights to load, and none are ever loaded for it: its tiles open at
+// once what their column of the table gives them, without waiting for rights.
+TEST_F(HomeTest, OrdinaryUserTilesOpenTheirScreensWithoutRights)
 {
-    // Rights loaded (empty) for an identity without rights of its own: type 30 passes.
-    logIn(QStringLiteral("user"), 0, QVariantList{});
+    ScopedFakeWebViewFactory web;
+    logIn(QStringLiteral("user"), 0, std::nullopt);
     HomeScreen* home = showHome();
-    for (int tile : {1, 2, 3}) {
-        screentest::click(home->cellForItem(tile));
+    server.clearRecords();
+    struct Case {
+        int tile;
+        const char* opens; // "MainVC": nothing opens; "": a web page, of type setting
+        int setting;       // the map's identity type or the page type, -1 none
+    };
+    const Case cases[] = {
+        {0, "MapLocationViewController", 4},
+        {1, "MainVC", -1},
+        {2, "MainVC", -1},
+        {3, "MainVC", -1},
+        {4, "GrowthProcessMainViewController", -1},
+        {5, "", 0},
+        {6, "", 3},
+        {7, "", 2},
+        {8, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tile " << c.tile);
+        screentest::click(home->cellForItem(c.tile));
+        testsupport::processEventsFor(20);
+        if (auto* page = qobject_cast<WebPageScreen*>(nav->topViewController())) {
+            EXPECT_EQ(page->urlType(), c.setting);
+        } else {
+            EXPECT_EQ(topName(), QLatin1String(c.opens));
+            if (c.tile == 0) {
+                EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 4);
+            }
+        }
+        EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(',').toStdString();
+        nav->popToViewController(home, false);
     }
-    testsupport::processEventsFor(50);
-    EXPECT_EQ(topName(), QStringLiteral("MainVC"));
-    EXPECT_TRUE(alertTexts().isEmpty());
-    screentest::click(home->cellForItem(0));
-    ASSERT_EQ(topName(), QStringLiteral("MapLocationViewController"));
-    EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 4);
-    EXPECT_EQ(server.receivedRequests().size(), 1); // the counts; no terminal lookup
+    // No rights request, no terminal lookup: only the counts of each return to the home.
+    for (const auto& request : server.receivedRequests()) {
+        EXPECT_EQ(request.json.value("command").toInt(), 7);
+        EXPECT_EQ(request.json.value("command2").toInt(), 48);
+    }
+    EXPECT_EQ(BaseUser::shareInstance().permissionModel(), nullptr);
+}
+
+// With the service stalled, going back from a screen whose load waits lands on a home that
+// takes taps at once: the left screen's overlay went with it, and the home's own counts, asked
+// again on its return, put none over the window's root screen, which has no way back.
+TEST_F(HomeTest, BackFromAStalledLoadLeavesAHomeThatTakesTaps)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    HomeScreen* home = showHome();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto tapThroughTheWindow = [this](QWidget* target) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          target->mapTo(&window, target->rect().center()));
+    };
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // the grid's counts
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // the home's, on its return
+
+    tapThroughTheWindow(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    auto* grid = testsupport::found(qobject_cast<BaseScreen*>(nav->topViewController()), "grid");
+    tapThroughTheWindow(testsupport::found(grid->backBtnItem(), "the grid's back button"));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == home; }));
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 3; }));
+
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    tapThroughTheWindow(home->cellForItem(4));
+    EXPECT_TRUE(
+        waitUntil([&] { return topName() == QLatin1String("GrowthProcessMainViewController"); }));
+    server.stop(); // ends the stalled exchanges
 }
 
 TEST_F(HomeTest, HeaderShowsTheIdentity)
@@ -257,18 +318,19 @@ TEST_F(HomeTest, TheHeaderIsWrittenAnewForEveryIdentityTypeOnReturn)
 
 TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
 {
-    // The parent: tile 3 sums eight types (18, a dot), tile 4 the growth types (2 + 3), and
-    // 12 internal messages make the messages badge a dot without a number.
+    // The parent: tile 3 sums eight types (21, a dot: notices 4, homework 2, exams 1,
+    // leave 1, dormitory 1, attendance 11, activities 1), tile 4 the growth types (2 likes +
+    // 2 comments), and the one conversation with news the messages badge.
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
     HomeScreen* home = showHome();
-    EXPECT_EQ(home->familySchoolUnreadCount, 18);
-    EXPECT_EQ(home->groupTrackUnreadCount, 5);
+    EXPECT_EQ(home->familySchoolUnreadCount, 21);
+    EXPECT_EQ(home->groupTrackUnreadCount, 4);
     EXPECT_TRUE(home->cellForItem(3)->badgeLbl()->isVisible());
     EXPECT_TRUE(home->cellForItem(3)->isBadgeHalfScale());
-    EXPECT_EQ(home->cellForItem(4)->badgeLbl()->text(), QStringLiteral("5"));
+    EXPECT_EQ(home->cellForItem(4)->badgeLbl()->text(), QStringLiteral("4"));
     EXPECT_EQ(home->cellForItem(0)->badgeLbl(), nullptr);
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
-    EXPECT_EQ(home->messageBadgeLbl()->text(), QString());
+    EXPECT_EQ(home->messageBadgeLbl()->text(), QStringLiteral("1"));
 
     // The parent's grid: attendance 11 (a dot), dormitory 1, homework 2, leave 0 + 1.
     screentest::click(home->cellForItem(3));
@@ -291,6 +353,18 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
         QStringLiteral("receiveRemoteNotificationForHomePageKey"));
     EXPECT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->text().isEmpty(); }));
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
+}
+
+TEST_F(HomeTest, MoreThanEightUnreadMessagesShowAsADot)
+{
+    server.setHandler(7, 48, [](const QVariantMap&) {
+        return sandbox::SandboxServer::listContext(
+            {QVariantMap{{"message_type_id", 1}, {"count", 12}}});
+    });
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    HomeScreen* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->isVisible(); }));
+    EXPECT_EQ(home->messageBadgeLbl()->text(), QString());
 }
 
 TEST_F(HomeTest, ParentAttendanceDotFallsOnceTheCalendarWasOpened)
@@ -319,7 +393,7 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
 {
     logIn(QStringLiteral("teacher"), 0, QVariantList{107});
     HomeScreen* home = showHome();
-    EXPECT_EQ(home->familySchoolUnreadCount, 8); // 2 + 1 + 2 + 1 + 1 + 1
+    EXPECT_EQ(home->familySchoolUnreadCount, 10); // 4 + 1 + 2 + 1 + 1 + 1
     screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
     auto* grid = qobject_cast<TeacherSchoolFamilyScreen*>(nav->topViewController());
@@ -343,7 +417,7 @@ TEST_F(HomeTest, TeacherExamTileClearsItsCountOnTheServer)
     EXPECT_FALSE(tiles->cellForItem(4)->badgeLbl()->isVisible());
     nav->popViewController(false);
     ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
-    EXPECT_EQ(home->familySchoolUnreadCount, 6);
+    EXPECT_EQ(home->familySchoolUnreadCount, 8);
 }
 
 TEST_F(HomeTest, TheTeacherGridDropsTheCountsOfASupersededRefresh)

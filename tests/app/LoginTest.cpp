@@ -477,10 +477,10 @@ TEST_F(LoginTest, PasswordResetCarriesTheAccountIdToTheNewPassword)
     EXPECT_EQ(sent.value("type").toInt(), 1);
     EXPECT_EQ(sent.value("pwd_new").toString(), Connector::MD5Encode("newpass1"));
 
-    // The new password logs in.
+    // The new password logs in: a parent of two children chooses the child's identity.
     AlertPresenter::shareInstance().removeAllObject();
     logIn("parent", "newpass1");
-    EXPECT_NE(waitForTop<HomeScreen>(), nullptr);
+    EXPECT_NE(waitForTop<IdentityChooserScreen>(), nullptr);
 }
 
 TEST_F(LoginTest, BadInputIsRefusedBeforeAnythingIsSent)

@@ -23,11 +23,11 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -37,25 +37,15 @@ using testsupport::waitUntil;
 namespace
 {
 
-// Focus and key input as the keyboard delivers them.
+// A tap into the field and the text typed, as the user does.
 void typeInto(QLineEdit* field, const QString& text)
 {
-    field->setFocus(Qt::MouseFocusReason);
-    for (QChar c : text) {
-        const int key = c.isLetter()  ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                        : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
-                                      : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &release);
-    }
+    testsupport::tapAndType(field, text);
 }
 
 void pressReturn(QLineEdit* field)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(field, &press);
+    testsupport::typeKey(field, Qt::Key_Return);
 }
 
 bool alertShown(const QString& message)
@@ -173,11 +163,7 @@ TEST_F(ProfileTest, SavingTheUserNameShowsTheServiceAnswerAndKeepsTheNameInTheSe
         auto* profile = static_cast<ProfileScreen*>(open("PersonMaterialVC"));
         QLineEdit* field = profile->userNameField();
         ASSERT_NE(field, nullptr);
-        field->setFocus(Qt::MouseFocusReason);
-        field->selectAll();
-        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QApplication::sendEvent(field, &erase);
-        typeInto(field, c.typed);
+        testsupport::tapAndRetype(field, c.typed);
         ASSERT_TRUE(waitUntil([&] {
             return profile->rightBtnItem() && profile->rightBtnItem()->isEnabled() &&
                    profile->rightItemTitle() == QStringLiteral("保存");

@@ -549,6 +549,43 @@ TEST_F(PushRoutingTest, MalformedMessagesAreDroppedWithoutAQuestion)
     answer(question(), "cancelButton");
 }
 
+// A burst of opened messages (a backlog delivered again, say): each would return to the home
+// screen and cover the screens of the one before, so only the last one's screens open, once.
+TEST_F(PushRoutingTest, ABurstOpensOnlyItsLastMessageOnce)
+{
+    logIn(QStringLiteral("parent"), 0);
+    showHome();
+    int pushes = 0;
+    qsizetype depth = nav->viewControllers().size();
+    QObject::connect(nav, &NavigationController::viewControllersChanged, nav, [&] {
+        pushes += nav->viewControllers().size() > depth ? 1 : 0;
+        depth = nav->viewControllers().size();
+    });
+    const QStringList screens{sceneName("GGHomework", "CGHomeworkViewController"),
+                              sceneName("Homework", "HomeworkDetailsVC")};
+    const auto originalOnTop = [this] {
+        return qobject_cast<BaseScreen*>(nav->topViewController())->userinfo().value("original_id");
+    };
+
+    constexpr int kBurst = 30;
+    for (int i = 1; i <= kBurst; ++i) {
+        receive(sandbox::pushNotification(message(3, 1, 2001, i)));
+    }
+    // One that cannot be routed does not take the waiting one's place.
+    receive({{QStringLiteral("mes"), QStringLiteral("garbage")}});
+    ASSERT_TRUE(waitUntil([&] { return screensAboveHome() == screens; }));
+    settle();
+    EXPECT_EQ(pushes, 2);
+    EXPECT_EQ(originalOnTop(), QVariant(QString::number(kBurst)));
+    EXPECT_EQ(homePayloads.size(), kBurst + 1); // the home screen hears of every one
+
+    // The next message after the burst is routed as usual.
+    receive(sandbox::pushNotification(message(3, 1, 2001, 99)));
+    EXPECT_TRUE(waitUntil([&] { return originalOnTop() == QVariant("99"); }));
+    EXPECT_EQ(screensAboveHome(), screens);
+    EXPECT_EQ(pushes, 4);
+}
+
 TEST_F(PushRoutingTest, LaunchFromANotificationRoutesItUnderTheRestoredSession)
 {
     // The saved session of "multi" as its teacher identity; the message is for its child.

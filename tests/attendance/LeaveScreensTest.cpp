@@ -32,13 +32,14 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
+#include "support/UserTyping.h"
 #include "support/WriteMessages.h"
 #include "ui/DatePanelView.h"
 #include "ui/EndlessDatePicker.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/WindowRequestPresenter.h"
+#include "write/WriteFlow.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -155,15 +156,11 @@ protected:
         form->datePanel()->confirmBtn()->click();
     }
 
+    // A tap into the reason's text box and the text typed, as a user does.
     static void typeReason(LeaveFormScreen* form, const QString& text)
     {
-        ASSERT_TRUE(form->jdTextView());
-        form->jdTextView()->setFocus();
-        // Key events that carry their text, as a keyboard of any language types them.
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(form->jdTextView(), &press);
-        }
+        testsupport::tapAndType(
+            testsupport::found(form->jdTextView(), QStringLiteral("the reason text box")), text);
     }
 
     static bool pageIdle(LeavePageView* page) { return !page->listKit()->isLoading(); }
@@ -542,7 +539,8 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     auto* detail = qobject_cast<TeacherLeaveDetailScreen*>(top());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitUntil([detail] { return !detail->classNameLabel()->text().isEmpty(); }));
-    EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级(1)班"));
+    // Grade and class joined by a blank, the class named apart from its grade.
+    EXPECT_EQ(detail->classNameLabel()->text(), QStringLiteral("一年级 (1)班"));
     EXPECT_EQ(detail->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
     auto* agree = detail->findChild<Button*>("agreeButton");
     ASSERT_TRUE(agree && agree->isVisible());
@@ -787,6 +785,54 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
     EXPECT_EQ(sent(16, 2).size(), 1);
     EXPECT_EQ(sent(16, 2).value(0).value("status").toInt(), 1);
     EXPECT_TRUE(detail->backBtnItem()->isEnabled());
+}
+
+// A service that takes the note and drops the connection before answering: the outcome is told
+// as unknown, and the next "完成" asks the list first. A note the service stored closes the form
+// without a second copy; one it did not store is sent again.
+TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
+{
+    logIn("parent");
+    const auto store = server.handler(16, 3);
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored" : "not stored");
+        server.setHandler(16, 3, [store, stored](const QVariantMap& request) {
+            if (stored) {
+                store(request);
+            }
+            return sandbox::SandboxServer::noReply();
+        });
+        QPointer<ParentLeaveFormScreen> form =
+            open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+        pickTime(form, 1, kMonday.addDays(stored ? 7 : 14));
+        pickTime(form, 2, kMonday.addDays(stored ? 7 : 14).addSecs(3600));
+        typeReason(form, QStringLiteral("看牙医"));
+        server.clearRecords();
+        clearAlerts();
+        form->submit();
+        ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
+        EXPECT_TRUE(alertShown(WriteFlow::unknownOutcomeText()));
+        EXPECT_EQ(top(), form.data()) << "the form keeps what was typed";
+        EXPECT_TRUE(form->backBtnItem()->isEnabled());
+        clearAlerts();
+
+        server.setHandler(16, 3, store);
+        form->submit();
+        ASSERT_TRUE(waitUntil([&] { return top() != form.data(); }));
+        waitForRequests();
+        EXPECT_TRUE(
+            alertShown(stored ? QStringLiteral("假条已提交成功") : QStringLiteral("发布成功")));
+        EXPECT_FALSE(sent(16, 1).isEmpty()) << "the list was asked";
+        EXPECT_EQ(sent(16, 3).size(), stored ? 1 : 2);
+        clearAlerts();
+    }
+    // One note each time, whichever way it went.
+    ParentLeaveListScreen* list = openParentList();
+    int copies = 0;
+    for (const ParentLeaveRowFrame& row : list->frameStatus()) {
+        copies += row.status() && row.status()->remark == QStringLiteral("看牙医") ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 2);
 }
 
 TEST_F(LeaveScreensTest, TeacherPagesStopPagingAfterAShortPage)

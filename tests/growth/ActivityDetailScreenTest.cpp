@@ -12,6 +12,7 @@
 #include "platform/Button.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
+#include "support/UserTyping.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
@@ -64,7 +65,8 @@ protected:
     void comment(ActivityDetailScreen* vc, const QString& text)
     {
         vc->openCommentInput();
-        vc->barView()->textView()->setText(text);
+        // Typed after a tap into the bar, as a user does.
+        testsupport::tapAndRetype(vc->barView()->textView(), text);
         vc->barView()->sendButtonText();
         settle();
         ASSERT_TRUE(waitUntil([vc] { return !vc->commentFlow()->isInFlight(); }));

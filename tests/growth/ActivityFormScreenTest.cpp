@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "session/TeacherSelectionRequests.h"
+#include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
 
@@ -71,8 +72,9 @@ protected:
         QCoreApplication::processEvents();
         auto* texts = dynamic_cast<ActivityTextCell*>(vc->tableView()->cellForRow(IndexPath{3, 0}));
         ASSERT_TRUE(texts);
-        texts->titleTextField()->setText(QStringLiteral("班级春游"));
-        texts->contextTextView()->setText(QStringLiteral("周五去植物园，请带好水壶。"));
+        testsupport::tapAndType(texts->titleTextField(), QStringLiteral("班级春游"));
+        testsupport::tapAndType(texts->contextTextView(),
+                                QStringLiteral("周五去植物园，请带好水壶。"));
         vc->timePicked(QDateTime::currentDateTime().addSecs(3600));
     }
 
@@ -150,6 +152,8 @@ TEST_F(ActivityFormScreenTest, PublishEditAndDeleteRoundTrip)
     // The teacher's two classes are all of the teacher's classes: sent as "all".
     ASSERT_EQ(classes.size(), 2);
     EXPECT_EQ(c.value("ids").toString(), QString());
+    EXPECT_EQ(c.value("title").toString(), QStringLiteral("班级春游"));
+    EXPECT_EQ(c.value("context").toString(), QStringLiteral("周五去植物园，请带好水壶。"));
     EXPECT_EQ(c.value("getter_type").toInt(), 2);
     EXPECT_EQ(c.value("has_pic").toInt(), 1);
     EXPECT_EQ(c.value("original_pic_str").toString().split(',', Qt::SkipEmptyParts).size(), 2);
@@ -184,7 +188,7 @@ TEST_F(ActivityFormScreenTest, PublishEditAndDeleteRoundTrip)
     QCoreApplication::processEvents();
     auto* texts = dynamic_cast<ActivityTextCell*>(edit->tableView()->cellForRow(IndexPath{3, 0}));
     ASSERT_TRUE(texts);
-    texts->titleTextField()->setText(QStringLiteral("班级春游（改期）"));
+    testsupport::tapAndRetype(texts->titleTextField(), QStringLiteral("班级春游（改期）"));
     ASSERT_NO_FATAL_FAILURE(submitAndWait(edit));
     ASSERT_EQ(sent(9, 7).size(), 1);
     const QVariantMap change = sent(9, 7).first();

@@ -13,6 +13,7 @@
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/UserTyping.h"
 #include "ui/CommentBarView.h"
 #include "ui/DataButton.h"
 #include "ui/RowActionButton.h"
@@ -136,6 +137,21 @@ TEST_F(GrowthRecordScreenTest, ReplyKeepsTypedDigitsAndFooterFollowsTheList)
     EXPECT_FALSE(detail->footer()->isVisibleTo(detail));
     EXPECT_EQ(GrowthRecordScreen::withoutReplyMarker(QStringLiteral("1234123")), QString());
     EXPECT_EQ(GrowthRecordScreen::withoutReplyMarker(QStringLiteral("a1234123")), "a1234123");
+}
+
+TEST_F(GrowthRecordScreenTest, ACommentIsTypedIntoTheBarAfterATapAndSent)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail =
+        openRecord([](const GrowthRecordModel& r) { return r.commentCount().toInt() == 0; });
+    ASSERT_TRUE(detail);
+    detail->detailsView()->commentButton()->click();
+    CommentBarView* bar =
+        testsupport::found(detail->textView_keyboard(), QStringLiteral("the comment bar"));
+    testsupport::tapAndType(bar->textView(), QStringLiteral("写得真好"));
+    testsupport::tap(bar->sendButton());
+    ASSERT_TRUE(waitUntil([this] { return !sent(18, 1).isEmpty() && requestsIdle(); }));
+    EXPECT_EQ(sent(18, 1).last().value("comment").toString(), QStringLiteral("写得真好"));
 }
 
 TEST_F(GrowthRecordScreenTest, LikeAndUnlikeReturnTheCountAndTheTimelineFollows)

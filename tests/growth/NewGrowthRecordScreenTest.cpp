@@ -9,6 +9,7 @@
 #include "growth/record/GrowthTimelineScreen.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
 
@@ -60,7 +61,9 @@ TEST_F(NewGrowthRecordScreenTest, ParentPublishesTwoPicturesOnceAndTheTimelineRe
 
     growthsession::ReplyGate gate;
     hold(18, 4, &gate);
-    vc->textView()->setPlainText(QStringLiteral("第一次自己系鞋带"));
+    // The notice has gone; the text is typed after a tap, as a parent does.
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndType(vc->textView(), QStringLiteral("第一次自己系鞋带"));
     vc->setImages({picture(), picture()});
     vc->pressPublish();
     ASSERT_TRUE(waitUntil([this] { return sent(18, 4).size() == 1; }));
@@ -93,7 +96,7 @@ TEST_F(NewGrowthRecordScreenTest, TeacherPublishesForStudentsOfTwoClasses)
 {
     logIn(QStringLiteral("teacher"), 0);
     NewGrowthRecordScreen* vc = openPublish();
-    vc->textView()->setPlainText(QStringLiteral("班级活动"));
+    testsupport::tapAndType(vc->textView(), QStringLiteral("班级活动"));
     vc->pressPublish();
     EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个发布对象!")); }));
 

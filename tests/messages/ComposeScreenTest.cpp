@@ -23,10 +23,10 @@
 #include "session/TeacherSharedSelections.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
+#include "support/UserTyping.h"
 #include "support/WriteMessages.h"
 #include "ui/DataButton.h"
 
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTextEdit>
@@ -149,13 +149,8 @@ protected:
     }
 
     // Text as an input method commits it (how Chinese is typed).
-    static void type(QWidget* field, const QString& text)
-    {
-        field->setFocus();
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(field, &event);
-    }
+    // A tap into the text box and the text typed, as a user does.
+    static void type(QWidget* field, const QString& text) { testsupport::tapAndType(field, text); }
 
     static bool alertShows(const QString& message)
     {
@@ -209,7 +204,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     classes->navBarButtonItemAction(classes->rightBtnItem());
     ASSERT_EQ(top(), vc);
     EXPECT_EQ(vc->chooseGradeId(), " ");
-    EXPECT_EQ(vc->filterArrays().at(0), "一年级(1)班,二年级(1)班");
+    EXPECT_EQ(vc->filterArrays().at(0), "一年级 (1)班,二年级 (1)班");
 
     // Recipients: parents and the first custom group.
     vc->ActivityJumpObject();
@@ -230,7 +225,7 @@ TEST_F(ComposeScreenTest, PublishesANoticeToTwoClassesWithAPictureAfterTheSensit
     QApplication::processEvents();
     ASSERT_TRUE(vc->titleField() && vc->contextView());
     type(vc->titleField(), QStringLiteral("春游通知"));
-    vc->contextView()->setPlainText(QStringLiteral("请带好违禁词以外的物品"));
+    type(vc->contextView(), QStringLiteral("请带好违禁词以外的物品"));
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     vc->addimage()->setImageData({QVariant::fromValue(picture)});
@@ -273,7 +268,7 @@ TEST_F(ComposeScreenTest, TheNoticeListOpensTheComposeScreenAndShowsThePublished
     vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
     QApplication::processEvents();
     type(vc->titleField(), QStringLiteral("列表里发布的通知"));
-    vc->contextView()->setPlainText(QStringLiteral("正文"));
+    type(vc->contextView(), QStringLiteral("正文"));
     vc->navBarButtonItemAction(vc->rightBtnItem());
     ASSERT_TRUE(waitUntil([&] { return top() == list; }));
 
@@ -550,7 +545,7 @@ TEST_F(ComposeScreenTest, ClassChooserReportsTheOpeningChoiceOnBackAndExplicitId
     chooser->navBarButtonItemAction(chooser->rightBtnItem());
     ASSERT_EQ(listener.reports.size(), 2);
     EXPECT_EQ(listener.reports.at(1).ids, "201");
-    EXPECT_EQ(listener.reports.at(1).names, "二年级(1)班");
+    EXPECT_EQ(listener.reports.at(1).names, "二年级 (1)班");
 }
 
 TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
@@ -562,7 +557,7 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
     ASSERT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
     vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                    QStringLiteral("101"), {});
-    vc->titleField()->setText(QStringLiteral("旧版通知"));
+    type(vc->titleField(), QStringLiteral("旧版通知"));
 
     vc->publish();
     EXPECT_TRUE(waitUntil([] { return alertShows("请至少选择一个发布对象!"); }));
@@ -571,7 +566,7 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
     vc->publish();
     EXPECT_TRUE(waitUntil([] { return alertShows("请输入通知内容!"); }));
 
-    vc->contentView()->setText(QStringLiteral("正文"));
+    type(vc->contentView(), QStringLiteral("正文"));
     server.clearRecords();
     vc->publish();
     EXPECT_FALSE(vc->backBtnItem()->isEnabled());
@@ -591,6 +586,8 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
     EXPECT_EQ(sent.value("group_ids").toString(), "32,");
     EXPECT_EQ(sent.value("class_ids").toString(), "101");
     EXPECT_EQ(sent.value("source").toInt(), 1);
+    EXPECT_EQ(sent.value("title").toString(), "旧版通知");
+    EXPECT_EQ(sent.value("context").toString(), "正文");
 }
 
 // Each message of the publishing screens in its form: the compose screen's checks wait for
@@ -640,10 +637,50 @@ TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
              vc->navBarButtonItemAction(vc->rightBtnItem());
          },
          {QStringLiteral("发送失败"), tip, {QStringLiteral("确定")}, Kind::Waits}},
+        {"compose (activity)",
+         "a title of blanks",
+         [&] {
+             nav->popToRootViewController(false);
+             auto* vc = openCompose(0);
+             vc->setInputTitle(QStringLiteral(" 　 "));
+             vc->setInputContext(QStringLiteral("带好水"));
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         },
+         {QStringLiteral("请输入活动标题"), tip, {QStringLiteral("确定")}, Kind::Waits}},
+        {"compose (notice)",
+         "a content of blanks",
+         [&] {
+             nav->popToRootViewController(false);
+             auto* vc = openCompose(2);
+             vc->setInputTitle(QStringLiteral("通知"));
+             vc->setInputContext(QStringLiteral("\n  \n"));
+             vc->navBarButtonItemAction(vc->rightBtnItem());
+         },
+         {QStringLiteral("请输入通知内容"), tip, {QStringLiteral("确定")}, Kind::Waits}},
         {"older notice publisher",
          "no recipient",
          [&] { olderPublisher()->publish(); },
          {QStringLiteral("请至少选择一个发布对象!"), tip, {}, Kind::ClosesItself}},
+        {"older notice publisher",
+         "a title of blanks",
+         [&] {
+             auto* vc = olderPublisher();
+             vc->toggle(vc->groupView()->buttons().at(1));
+             vc->titleField()->setText(QStringLiteral("   "));
+             vc->contentView()->setText(QStringLiteral("正文"));
+             vc->publish();
+         },
+         {QStringLiteral("请输入通知标题!"), tip, {}, Kind::ClosesItself}},
+        {"older notice publisher",
+         "a content of blanks",
+         [&] {
+             auto* vc = olderPublisher();
+             vc->toggle(vc->groupView()->buttons().at(1));
+             vc->titleField()->setText(QStringLiteral("通知"));
+             vc->contentView()->setText(QStringLiteral("  "));
+             vc->publish();
+         },
+         {QStringLiteral("请输入通知内容!"), tip, {}, Kind::ClosesItself}},
         {"older notice publisher",
          "a listed word in the title",
          [&] {

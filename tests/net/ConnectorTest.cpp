@@ -523,6 +523,42 @@ TEST_F(ConnectorTest, EachOverlayRequestTakesAwayOnlyItsOwnOverlay)
     EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
 }
 
+// Back from a screen whose load hangs, and the screen opened again: the first load's end,
+// when its exchange finally stops, must not take the new load's overlay away.
+TEST_F(ConnectorTest, ACancelledRequestsEndLeavesALaterRequestsOverlay)
+{
+    std::promise<void> releaseFirst;
+    std::promise<void> releaseSecond;
+    std::shared_future<void> first = releaseFirst.get_future().share();
+    std::shared_future<void> second = releaseSecond.get_future().share();
+    server.setHandler(3, 2, [first](const QVariantMap&) {
+        first.wait_for(std::chrono::seconds(10));
+        return QVariantMap{{"res", 2}};
+    });
+    server.setHandler(3, 3, [second](const QVariantMap&) {
+        second.wait_for(std::chrono::seconds(10));
+        return QVariantMap{{"res", 3}};
+    });
+    OutcomePtr cancelled = send(request(3, 2), true);
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 1; }));
+    Connector::cancelAllRequest();
+    ASSERT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
+
+    OutcomePtr again = send(request(3, 3), true);
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 1; }));
+    releaseFirst.set_value();
+    ASSERT_TRUE(
+        waitUntil([] { return Client::shareInstance().operationQueue().operationCount() == 1; }));
+    processEventsFor(50);
+    EXPECT_EQ(presenter->indicatorCount(), 1) << "the new request still waits under its overlay";
+    EXPECT_EQ(cancelled->calls.load(), 0);
+
+    releaseSecond.set_value();
+    ASSERT_TRUE(waitUntil([&] { return again->calls.load() == 1; }));
+    EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
+}
+
 TEST_F(ConnectorTest, MemoryWarningEmptiesTheListButRequestsStillDeliver)
 {
     std::promise<void> release;

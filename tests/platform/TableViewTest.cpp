@@ -4,10 +4,13 @@
 
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
+#include "support/Lookup.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -135,6 +138,54 @@ TEST_F(TableViewTest, SelectsByClickAndKeysButNotByDrag)
     EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
     screentest::drag(table.viewport(), rowCentre({0, 1}), QPoint(0, 30));
     EXPECT_EQ(rows.chosen.size(), 2);
+}
+
+// A text box whose text area is inset from its edges, as the program's placeholder boxes are.
+class InsetTextBox : public QTextEdit
+{
+public:
+    explicit InsetTextBox(QWidget* parent) : QTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("box"));
+        setFrameShape(QFrame::NoFrame);
+        setViewportMargins(5, 8, 5, 8);
+    }
+};
+
+// Row 0 holds a text box over its whole height.
+class TextBoxRows : public Rows
+{
+public:
+    TextBoxRows() : Rows({3}) {}
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        TableViewCell* cell = Rows::cellForRow(table, ip);
+        auto* box = cell->findChild<InsetTextBox*>();
+        if (ip.row == 0 && !box) {
+            box = new InsetTextBox(cell->contentView());
+            box->setGeometry(10, 0, 300, 44);
+        }
+        if (box) {
+            box->setVisible(ip.row == 0);
+        }
+        return cell;
+    }
+};
+
+TEST_F(TableViewTest, APressOnARowsTextBoxEditsThereAndATapOnAnotherRowEndsIt)
+{
+    TextBoxRows rows;
+    show(rows);
+    auto* box = testsupport::child<InsetTextBox*>(&table, QStringLiteral("box"));
+    // On the box's inset edge, which the box passes on to the row.
+    testsupport::tap(box, QPoint(150, 3));
+    testsupport::typeText(box, QStringLiteral("留言"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("留言"));
+    EXPECT_TRUE(rows.chosen.isEmpty());
+
+    testsupport::tap(table.viewport(), rowCentre({0, 1}));
+    EXPECT_EQ(rows.chosen, QList<IndexPath>{(IndexPath{0, 1})});
+    EXPECT_FALSE(box->hasFocus());
 }
 
 TEST_F(TableViewTest, DragAndWheelScroll)

@@ -3,6 +3,7 @@
 #include "sandbox/handlers/DormitoryHandlers.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/handlers/AttendanceQueryHandlers.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ class DormitoryHandlersTest : public ::testing::Test
 protected:
     QVariant call(int command2, const QVariantMap& context) const
     {
-        for (const sandbox::HandlerEntry& entry : table) {
+        for (const sandbox::HandlerEntry& entry : table + queries) {
             if (entry.command == 4 && entry.command2 == command2) {
                 const QVariantMap reply = entry.handler({{QStringLiteral("context"), context}});
                 const QString listKey =
@@ -42,6 +43,7 @@ protected:
     std::shared_ptr<sandbox::SeedData> seed =
         std::make_shared<sandbox::SeedData>(QDate::currentDate());
     sandbox::HandlerTable table = sandbox::dormitoryHandlers(seed);
+    sandbox::HandlerTable queries = sandbox::attendanceQueryHandlers(seed);
     QString day = seed->schoolDays().last().toString(QStringLiteral("yyyy-MM-dd"));
 };
 
@@ -101,6 +103,41 @@ TEST_F(DormitoryHandlersTest, RoomCountsAgreeWithTheRoomsStudents)
     EXPECT_EQ(byResult[2], first.value(QStringLiteral("leave_early")).toInt());
     EXPECT_EQ(byResult[3], first.value(QStringLiteral("ask_for_leave")).toInt());
     EXPECT_EQ(byResult[4], first.value(QStringLiteral("missing_card")).toInt());
+}
+
+// A teacher's rooms hold boarders of other classes too: every count of a room, asked for the
+// teacher's classes, opens a list of as many students.
+TEST_F(DormitoryHandlersTest, EachCountOfATeachersRoomsOpensAsManyStudents)
+{
+    const QString classIds = QStringLiteral("101,201,");
+    const QVariantList counts = call(11, {{QStringLiteral("class_ids"), classIds},
+                                          {QStringLiteral("date"), day},
+                                          {QStringLiteral("attendance_id"), 0}})
+                                    .toList();
+    ASSERT_FALSE(counts.isEmpty());
+    const char* keys[] = {"normal", "be_late", "leave_early", "ask_for_leave", "missing_card"};
+    int checked = 0;
+    for (const QVariant& row : counts) {
+        for (int result = 0; result < 5; ++result) {
+            const int count = row.toMap().value(QLatin1String(keys[result])).toInt();
+            if (count == 0) {
+                continue;
+            }
+            const QString roomId = row.toMap().value(QStringLiteral("room_id")).toString();
+            const QVariantMap page = call(12, {{QStringLiteral("room_ids"), roomId + ','},
+                                               {QStringLiteral("class_ids"), classIds},
+                                               {QStringLiteral("result"), result},
+                                               {QStringLiteral("date"), day},
+                                               {QStringLiteral("attendance_id"), 0},
+                                               {QStringLiteral("pagesize"), 100},
+                                               {QStringLiteral("pageindex"), 0}})
+                                         .toMap();
+            EXPECT_EQ(page.value(QStringLiteral("list")).toList().size(), count)
+                << "room " << roomId.toStdString() << ", result " << result;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(DormitoryHandlersTest, ABoardersRoomKeeperAndDayLog)

@@ -4,8 +4,13 @@
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
 
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -26,11 +31,14 @@ protected:
         sandbox::registerSeedHandlers(server);
     }
 
-    // The reply's context, parsed (a map or a list).
-    QVariant call(int command, int command2, const QVariantMap& context)
+    // The reply's context, parsed (a map or a list); with a token, as that session sends it.
+    QVariant call(int command, int command2, const QVariantMap& context,
+                  const QString& token = QString())
     {
-        const QVariantMap request{
-            {"command", command}, {"command2", command2}, {"context", context}};
+        QVariantMap request{{"command", command}, {"command2", command2}, {"context", context}};
+        if (!token.isEmpty()) {
+            request.insert("token", token);
+        }
         const QByteArray text = replyText(exchange(
             server.workPort(),
             QJsonDocument(QJsonObject::fromVariantMap(request)).toJson(QJsonDocument::Compact)));
@@ -97,6 +105,22 @@ TEST_F(SeedHandlersTest, BaseInformationAndIdentitiesOfTheSeedAccounts)
     EXPECT_EQ(parent.value("uid_child").toInt(), 2003);
     EXPECT_EQ(parent.value("imei").toString(), "860000000000003");
     EXPECT_EQ(parent.value("child_name").toString(), QStringLiteral("李小华"));
+
+    // A parent of two children is a parent of each: one identity per child, each with the
+    // child's class named apart from its grade.
+    const QVariantList parentOfTwo = call(3, 3, {{"uid", 1002}}).toList();
+    ASSERT_EQ(parentOfTwo.size(), 2);
+    const struct {
+        qint64 child;
+        const char* grade;
+    } children[] = {{2001, "一年级"}, {2002, "二年级"}};
+    for (int i = 0; i < 2; ++i) {
+        const QVariantMap identity = parentOfTwo[i].toMap();
+        EXPECT_EQ(identity.value("user_type").toInt(), 1);
+        EXPECT_EQ(identity.value("uid_child").toLongLong(), children[i].child);
+        EXPECT_EQ(identity.value("grade_name").toString(), QString::fromUtf8(children[i].grade));
+        EXPECT_EQ(identity.value("class_name").toString(), QStringLiteral("(1)班"));
+    }
 
     const QVariantList user = call(3, 3, {{"uid", 1004}}).toList();
     ASSERT_EQ(user.size(), 1);
@@ -200,6 +224,180 @@ TEST_F(SeedHandlersTest, AConversationIsReadOnceItsMessagesAreFetchedUntilANewOn
                                  .toMap();
     ASSERT_GT(sent.value("res").toLongLong(), 0);
     EXPECT_EQ(unreadOf(other), true);
+}
+
+// The home screens' counts follow what the parent reads: a notice opened, the day's homework
+// opened, an unread like seen, the child's exam results seen.
+TEST_F(SeedHandlersTest, AParentsUnreadCountsFallAsTheItemsAreRead)
+{
+    const QString token = login("parent", kSeedDigest).value("token").toString();
+    const auto counts = [&] {
+        QMap<int, int> byType;
+        const QVariantList rows =
+            call(7, 48,
+                 {{"uid", "1002"}, {"uid_child", 2001}, {"identity_type", 1}, {"school_id", 1}},
+                 token)
+                .toList();
+        for (const QVariant& row : rows) {
+            byType.insert(row.toMap().value("message_type_id").toInt(),
+                          row.toMap().value("count").toInt());
+        }
+        return byType;
+    };
+    const QMap<int, int> before = counts();
+    ASSERT_GT(before.value(2), 0);
+    ASSERT_GT(before.value(3), 0);
+    ASSERT_GT(before.value(4), 0);
+    ASSERT_GT(before.value(14) + before.value(16), 0);
+
+    // A notice from the unread page.
+    const QVariantList unreadNotices =
+        call(10, 1, {{"uid", "1002"}, {"status", 0}, {"sortid", 0}, {"pagesize", 10}}, token)
+            .toList();
+    ASSERT_EQ(unreadNotices.size(), before.value(2));
+    call(10, 2, {{"id", unreadNotices.first().toMap().value("id").toString()}}, token);
+    EXPECT_EQ(counts().value(2), before.value(2) - 1);
+
+    // Every unread homework of the child, from the day's list.
+    const QVariantList homework = call(5, 1,
+                                       {{"uid", "1002"},
+                                        {"uid_child", 2001},
+                                        {"user_type", 1},
+                                        {"school_id", 1},
+                                        {"get_date", QDate::currentDate().toString("yyyy-MM-dd")},
+                                        {"pageindex", 0},
+                                        {"pagesize", 10},
+                                        {"study_ids", ""}})
+                                      .toMap()
+                                      .value("homeworkParentGetEntityResult")
+                                      .toList();
+    ASSERT_EQ(homework.size(), before.value(3));
+    for (const QVariant& row : homework) {
+        // The list names each homework as the detail is asked for it.
+        EXPECT_EQ(row.toMap().value("mes_send_id"), row.toMap().value("mes_get_id"));
+        call(5, 7,
+             {{"mes_send_id", 0},
+              {"for_modify", 1},
+              {"school_id", 1},
+              {"mes_get_id", row.toMap().value("mes_get_id")}},
+             token);
+    }
+    EXPECT_EQ(counts().value(3), 0);
+
+    // One unread like or comment.
+    const QVariantList entries =
+        call(18, 12, {{"uid", "1002"}}, token).toMap().value("GrowUpNoreadListResult").toList();
+    ASSERT_FALSE(entries.isEmpty());
+    call(18, 13, {{"id", entries.first().toMap().value("id").toString()}}, token);
+    EXPECT_EQ(counts().value(14) + counts().value(16), before.value(14) + before.value(16) - 1);
+
+    // The child's results of an exam.
+    call(6, 2, {{"uid", 2001}, {"exam_id", 1}}, token);
+    EXPECT_EQ(counts().value(4), 0);
+    // Every request went as the client sends it, with keys of the types the service reads.
+    EXPECT_EQ(server.keyTypeFaults(), QStringList());
+}
+
+TEST_F(SeedHandlersTest, ReadersOfANoticeThatIsNotThereAreNone)
+{
+    EXPECT_FALSE(
+        call(10, 8, {{"id", 5001}, {"status", 1}}).toMap().value("list").toList().isEmpty());
+    EXPECT_TRUE(
+        call(10, 8, {{"id", 999999}, {"status", 1}}).toMap().value("list").toList().isEmpty());
+    EXPECT_TRUE(
+        call(10, 8, {{"id", 999999}, {"status", 0}}).toMap().value("list").toList().isEmpty());
+}
+
+// The conversation list is the service's: one row per person the identity has exchanged
+// messages with, a group message's receivers included, the latest first.
+TEST_F(SeedHandlersTest, AParentsGroupMessageListsItsReceiversFirst)
+{
+    const auto conversations = [this] {
+        return call(12, 1,
+                    {{"uid", "1002"},
+                     {"uid_child", 2001},
+                     {"user_type", 1},
+                     {"school_id", 1},
+                     {"pageindex", 0},
+                     {"pagesize", 20},
+                     {"status", 2}})
+            .toMap()
+            .value("messageGetListEntity")
+            .toList();
+    };
+    const QVariantMap sent = call(12, 5,
+                                  {{"uid", 1002},
+                                   {"school_id", 1},
+                                   {"sender_type", 1},
+                                   {"sender_child_id", 2001},
+                                   {"uids_teacher", "12001,12003,"},
+                                   {"uids_genearch", ""},
+                                   {"context", "老师们好"}})
+                                 .toMap();
+    ASSERT_GT(sent.value("res").toLongLong(), 0);
+    const QVariantList rows = conversations();
+    QSet<qint64> others;
+    QStringList times;
+    for (const QVariant& row : rows) {
+        const qint64 other = row.toMap().value("uid_get").toLongLong();
+        others.insert(other);
+        times.append(row.toMap().value("last_mes_time").toString());
+        if (other == 12001 || other == 12003) {
+            EXPECT_EQ(row.toMap().value("status").toInt(), 0) << "the sender has read it";
+        }
+    }
+    EXPECT_TRUE(others.contains(12001) && others.contains(12003) && others.contains(1001));
+    QStringList newestFirst = times;
+    std::sort(newestFirst.begin(), newestFirst.end(), std::greater<>());
+    EXPECT_EQ(times, newestFirst);
+    EXPECT_EQ(rows.first().toMap().value("to_uid_name").toString().isEmpty(), false);
+}
+
+// An avatar uploaded from the Me tab is the account's from then on: the next login's base
+// information names it.
+TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
+{
+    EXPECT_TRUE(call(3, 2, {{"uid", 1002}}).toMap().value("img").toString().isEmpty());
+    const QByteArray boundary = "----lumapost";
+    const QByteArray body = "--" + boundary +
+                            "\r\nContent-Disposition: form-data; name=\"temp\"; "
+                            "filename=\"temp.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n"
+                            "jpeg\r\n--" +
+                            boundary + "--\r\n";
+    RawClient client(server.httpPort());
+    ASSERT_TRUE(client.isConnected());
+    client.send("POST /api/Avatar/FileUploadAvatar?uid=1002 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                "Content-Type: multipart/form-data; boundary=" +
+                boundary + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                body);
+    const QByteArray response = client.readUntilClosed(5000);
+    const QString name = QJsonDocument::fromJson(response.mid(response.indexOf("\r\n\r\n") + 4))
+                             .object()
+                             .value("Message")
+                             .toString();
+    ASSERT_FALSE(name.isEmpty());
+
+    const QVariantMap info = call(3, 2, {{"uid", 1002}}).toMap();
+    const QString img = info.value("img").toString();
+    EXPECT_TRUE(img.endsWith("/images/Avatar/1002/" + name)) << img.toStdString();
+    EXPECT_EQ(info.value("img_thumbnail").toString(), img + "_100x100.jpg");
+    EXPECT_TRUE(call(3, 2, {{"uid", 1001}}).toMap().value("img").toString().isEmpty());
+}
+
+TEST_F(SeedHandlersTest, AFeaturesRecordsAreDatedByTheClockOfItsFirstRequest)
+{
+    // A test pins the clock after the service has started; the notices, read on their first
+    // request, are dated back from that moment, not from when the service started.
+    const QDateTime pinned(QDate(2023, 3, 15), QTime(9, 0));
+    server.clock()->pin(pinned);
+    const QVariantList rows =
+        call(10, 1, {{"uid", "1001"}, {"status", 2}, {"sortid", 0}, {"pagesize", 20}}).toList();
+    ASSERT_FALSE(rows.isEmpty());
+    const QDateTime newest =
+        QDateTime::fromString(rows.first().toMap().value("get_date").toString(), Qt::ISODate);
+    ASSERT_TRUE(newest.isValid());
+    EXPECT_LE(newest, pinned);
+    EXPECT_GT(newest, pinned.addDays(-1));
 }
 
 } // namespace

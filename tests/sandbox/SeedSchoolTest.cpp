@@ -179,8 +179,9 @@ TEST_F(SeedSchoolTest, TheListedAccountsKeepTheirClassesAndChildren)
     const auto teacher = seed->teacher(1001);
     ASSERT_TRUE(teacher);
     EXPECT_EQ(teacher->classIds, (QList<qint64>{101, 201}));
-    EXPECT_EQ(seed->schoolClass(101)->name, QStringLiteral("一年级(1)班"));
-    EXPECT_EQ(seed->schoolClass(201)->name, QStringLiteral("二年级(1)班"));
+    // A class is named apart from its grade, as the service names it.
+    EXPECT_EQ(seed->schoolClass(101)->name, QStringLiteral("(1)班"));
+    EXPECT_EQ(seed->grade(seed->schoolClass(201)->gradeId)->name, QStringLiteral("二年级"));
     EXPECT_EQ(seed->parent(1002)->childUids, (QList<qint64>{2001, 2002}));
     EXPECT_EQ(seed->studentsOfClass(101).size(), 3);
     EXPECT_EQ(seed->teachers().first().uid, 1001);

@@ -191,7 +191,8 @@ TEST_F(ExamScreensTest, StatisticsOpenedByAPushUseItsExamAndOneClassOpensThePage
         waitUntil([statistics] { return statistics->gradeStatisticsArray().has_value(); }, 5000));
     EXPECT_EQ(studysession::contexts(server, 6, 10).last().value("exam_id").toInt(), 306);
     EXPECT_EQ(statistics->statisticsType(), 0);
-    EXPECT_EQ(statistics->examNameLbl()->text(), "上学期期末考试一年级(2)班");
+    // The exam's name, then its class's (named apart from its grade).
+    EXPECT_EQ(statistics->examNameLbl()->text(), "上学期期末考试(2)班");
     statistics->checkDetailInfoBtnClicked();
     auto* page = top<ExamChartFirstPageScreen>();
     ASSERT_TRUE(page);
@@ -303,9 +304,8 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
     const QVariantMap asked = studysession::contexts(server, 6, 2).last();
     EXPECT_EQ(asked.value("uid"), identity->uid_child());
     EXPECT_EQ(asked.value("exam_id").toInt(), 300);
-    // The seed's class names already hold the grade and "班": neither comes twice.
-    EXPECT_EQ(detail->examNameLbl()->text(), identity->class_name());
-    EXPECT_TRUE(identity->class_name().startsWith(identity->grade_name()));
+    // Grade and class, "班" once whether or not the class's name holds it.
+    EXPECT_EQ(detail->examNameLbl()->text(), QStringLiteral("一年级(1)班"));
     EXPECT_EQ(ExamValue::classLabel("三年级", "(2)"), "三年级(2)班");
 
     // An exam marked 未发布 has no scores yet.

@@ -35,8 +35,10 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
+#include "support/UserTyping.h"
 #include "support/WriteMessages.h"
 #include "ui/EndlessDatePicker.h"
+#include "ui/MonthGridView.h"
 #include "ui/PictureStripView.h"
 #include "ui/RowActionButton.h"
 #include "uicore/AlertPresenter.h"
@@ -44,6 +46,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
@@ -816,7 +819,11 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
     EXPECT_EQ(publisher->subjectIDs(), "2,");
     EXPECT_EQ(publisher->subjectNames(), "数学");
-    publisher->textView()->setPlainText(QStringLiteral("班级日程里布置的作业"));
+    // Typed after a tap into the text box, as a teacher does.
+    testsupport::tapAndType(publisher->textView(), QStringLiteral("班级日程里布置的作业"));
+    // A return ends the editing and puts no line break in.
+    testsupport::typeKey(publisher->textView(), Qt::Key_Return);
+    EXPECT_FALSE(publisher->textView()->hasFocus());
     // Tomorrow: the planned moment is in the future whenever the test runs.
     publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
     const QString planned = publisher->date() + " " + publisher->time();
@@ -831,6 +838,7 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     EXPECT_EQ(sentContext.value("class_ids").toString(), "101");
     EXPECT_EQ(sentContext.value("study_ids").toString(), "2");
     EXPECT_EQ(sentContext.value("plan_time").toString(), planned);
+    EXPECT_EQ(sentContext.value("context").toString(), "班级日程里布置的作业");
     ASSERT_TRUE(waitUntil([day] {
         for (const HomeworkModel& m : day->homeworkModel_array()) {
             if (m.context == QStringLiteral("班级日程里布置的作业")) {
@@ -910,6 +918,10 @@ TEST_F(HomeworkTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          "no class",
          [&] { publisher(QString()); },
          {QStringLiteral("请至少选择一个班级"), tip, {}, Kind::ClosesItself}},
+        {"homework publisher",
+         "a text of blanks",
+         [&] { publisher(QStringLiteral(" \n　")); },
+         {QStringLiteral("请输入作业详情"), tip, {}, Kind::ClosesItself}},
         {"homework publisher",
          "a listed word in the text",
          [&] { publisher(QStringLiteral("不带违禁词")); },
@@ -1007,6 +1019,38 @@ TEST_F(HomeworkTest, AnEditKeepsEveryPictureItDidNotRemoveLoadedOrNotAndUploadsN
     }
 }
 
+TEST_F(HomeworkTest, ALoadedHomeworkIsCorrectedByTypingAfterATap)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString text = QStringLiteral("背诵课文第三课");
+    ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
+    QString id;
+    for (const auto& m : openList()->dataSource()) {
+        id = m->context == text ? m->homework_id : id;
+    }
+    ASSERT_FALSE(id.isEmpty());
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setHomework_ID(id);
+    publisher->setIsModifyHomework(true);
+    nav->pushViewController(publisher, false);
+    ASSERT_TRUE(waitUntil([publisher, text] {
+        return publisher->textView()->toPlainText() == text && requestsIdle();
+    }));
+
+    QTextEdit* box = publisher->textView();
+    testsupport::tap(box);
+    testsupport::typeKey(box, Qt::Key_End);
+    testsupport::typeKey(box, Qt::Key_Backspace);
+    testsupport::typeKey(box, Qt::Key_Backspace);
+    testsupport::typeText(box, QStringLiteral("四课"));
+    publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+    server.clearRecords();
+    publisher->navBarButtonItemAction(publisher->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return count(5, 4) == 1 && requestsIdle(); }));
+    EXPECT_EQ(lastContext(5, 4).value("context").toString(), QStringLiteral("背诵课文第四课"));
+}
+
 TEST_F(HomeworkTest, TheDayListOfADayChosenBeforeTheLastOnesListCameIsDropped)
 {
     logInAs(QStringLiteral("teacher"), 0);
@@ -1039,6 +1083,217 @@ TEST_F(HomeworkTest, TheDayListOfADayChosenBeforeTheLastOnesListCameIsDropped)
     EXPECT_EQ(day->dateLabel()->text(), chosenDay);
     ASSERT_EQ(day->homeworkModel_array().size(), 1);
     EXPECT_EQ(day->homeworkModel_array().first().context, chosenDay + " 的作业");
+}
+
+// Every weekday column, both month arrows and the month title lie inside the screen.
+static void expectCalendarWhole(HomeworkDayScreen* day, const char* when)
+{
+    SCOPED_TRACE(when);
+    MonthGridView* calendar = testsupport::found(day->calendar(), "calendar");
+    const QRect screen = day->rect();
+    const auto inside = [day, screen](QWidget* w) {
+        return screen.contains(QRect(w->mapTo(day, QPoint(0, 0)), w->size()));
+    };
+    EXPECT_EQ(calendar->width(), day->width());
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_TRUE(
+            inside(testsupport::child<QLabel*>(calendar, QStringLiteral("weekday%1").arg(k))))
+            << "weekday " << k;
+    }
+    for (const char* arrow : {"lastMonthButton", "nextMonthButton"}) {
+        EXPECT_TRUE(inside(testsupport::child<Button*>(calendar, arrow))) << arrow;
+    }
+    QLabel* title = testsupport::child<QLabel*>(calendar, "headlabel");
+    EXPECT_TRUE(inside(title));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+    QWidget* page = testsupport::found(calendar->visiblePage(), "shown month page");
+    EXPECT_TRUE(inside(testsupport::child<Button*>(page, "day6", Qt::FindDirectChildrenOnly)));
+}
+
+TEST_F(HomeworkTest, TheCalendarIsLaidOutForTheScreensWidthOnEntryAndWhenItChanges)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
+        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
+    day->setTeacher_ClassID(101);
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    QApplication::processEvents();
+    ASSERT_LT(day->width(), 640); // narrower than a widget before it has its place
+    expectCalendarWhole(day, "on entry");
+    testsupport::saveGrab(&window, QStringLiteral("homework-calendar-entry"));
+    for (int width : {320, 414}) {
+        window.resize(width, AppWindow::kPhoneHeight);
+        QApplication::processEvents();
+        ASSERT_EQ(day->width(), width);
+        expectCalendarWhole(day, width == 320 ? "at 320" : "at 414");
+    }
+    testsupport::saveGrab(&window, QStringLiteral("homework-calendar-414"));
+    window.resize(AppWindow::kPhoneWidth, AppWindow::kPhoneHeight);
+}
+
+TEST_F(HomeworkTest, TheCalendarGrowsOutOfTheDayControlAndShrinksBackIntoIt)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
+        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
+    day->setTeacher_ClassID(101);
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    ViewController::setAnimationsEnabled(true);
+    QWidget* control = testsupport::child<QWidget*>(day, "changeDateButton");
+    const QPoint controlCentre = QRect(control->mapTo(day, QPoint(0, 0)), control->size()).center();
+    const QRect panelFrame =
+        testsupport::found(day->calendarBackgroundView(), "calendar")->geometry();
+    const auto picture = [day] {
+        return day->findChild<QLabel*>(QStringLiteral("panelZoomPicture"));
+    };
+    // Each way the picture of the panel moves between the panel's place and a small frame
+    // centred on the day control; the panel shows only once it has grown.
+    const auto ends = [&](QRect& from, QRect& to) {
+        auto* animation =
+            testsupport::child<QPropertyAnimation*>(testsupport::found(picture(), "picture"));
+        from = animation->startValue().toRect();
+        to = animation->endValue().toRect();
+    };
+    QRect from;
+    QRect to;
+
+    screentest::click(control);
+    EXPECT_FALSE(day->calendarBackgroundView());
+    ASSERT_NO_THROW(ends(from, to));
+    EXPECT_EQ(from, panelFrame);
+    EXPECT_LE((to.center() - controlCentre).manhattanLength(), 2);
+    EXPECT_LT(to.height(), panelFrame.height() / 4);
+    testsupport::processEventsFor(120);
+    testsupport::saveGrab(&window, QStringLiteral("homework-calendar-shrinking"));
+    ASSERT_TRUE(waitUntil([&] { return !picture(); }));
+
+    screentest::click(control);
+    QWidget* panel = testsupport::found(day->calendarBackgroundView(), "calendar");
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_NO_THROW(ends(from, to));
+    EXPECT_LE((from.center() - controlCentre).manhattanLength(), 2);
+    EXPECT_EQ(to, panelFrame);
+    testsupport::processEventsFor(120);
+    testsupport::saveGrab(&window, QStringLiteral("homework-calendar-growing"));
+    ASSERT_TRUE(waitUntil([&] { return !picture() && panel->isVisible(); }));
+    ViewController::setAnimationsEnabled(false);
+}
+
+TEST_F(HomeworkTest, AParentsRowsWithoutIdsAreNeverOneRowAndEachOpensItsOwnDetail)
+{
+    logInAs(QStringLiteral("parent"), 1);
+    // Rows as the service may send them to a parent: the id of the parent's copy only, or no
+    // id at all; one homework listed twice in a row.
+    const auto row = [](const QVariant& getId, const char* subject) {
+        QVariantMap r{{"study_name", subject},
+                      {"context", QStringLiteral("%1作业").arg(QString::fromUtf8(subject))},
+                      {"plan_time", "2026-03-04T08:00:00"},
+                      {"pic_mes", "0"}};
+        if (getId.isValid()) {
+            r.insert("mes_get_id", getId);
+        }
+        return r;
+    };
+    server.setHandler(5, 1, [row](const QVariantMap&) {
+        return QVariantMap{{"homeworkParentGetEntityResult",
+                            QVariantList{row(7, "美术"), row(7, "美术"), row(8, "数学"),
+                                         row({}, "语文"), row({}, "英语")}},
+                           {"count", 5}};
+    });
+    server.setHandler(5, 7, [](const QVariantMap& request) {
+        const int id = request.value("context").toMap().value("mes_get_id").toInt();
+        return QVariantMap{{"homeworkGetDetailByIDEntityResult",
+                            QVariantMap{{"context", QStringLiteral("作业 %1").arg(id)}}},
+                           {"res", 1},
+                           {"for_modify", 1}};
+    });
+    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
+        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(
+        waitUntil([day] { return !day->homeworkModel_array().isEmpty() && requestsIdle(); }));
+    QStringList subjects;
+    for (const HomeworkModel& m : day->homeworkModel_array()) {
+        subjects << m.study_name;
+    }
+    EXPECT_EQ(subjects, (QStringList{"美术", "数学", "语文", "英语"}));
+
+    day->closeCalendar(0);
+    for (const auto& [rowIndex, id] : {std::pair{0, 7}, std::pair{1, 8}}) {
+        TableViewCell* cell =
+            testsupport::found(day->tableView()->cellForRow(IndexPath{0, rowIndex}),
+                               QStringLiteral("row %1").arg(rowIndex));
+        screentest::click(testsupport::child<RowActionButton*>(cell, "detailButton"));
+        auto* detail = qobject_cast<HomeworkDetailScreen*>(nav->topViewController());
+        ASSERT_TRUE(detail) << "row " << rowIndex;
+        ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
+        EXPECT_EQ(detail->model()->context, QStringLiteral("作业 %1").arg(id));
+        EXPECT_EQ(lastContext(5, 7).value("mes_get_id").toInt(), id);
+        nav->popViewController(false);
+    }
+}
+
+TEST_F(HomeworkTest, TheDetailsLinesBelowTheClassNamesMoveDownWhenTheNamesWrap)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    QVariantList classes;
+    QStringList ids;
+    for (int i = 1; i <= 6; ++i) {
+        classes << QVariantMap{{"class_id", QString::number(100 + i)},
+                               {"class_name", QStringLiteral("一年级(%1)班").arg(i)},
+                               {"grade_name", "一年级"}};
+        ids << QString::number(100 + i);
+    }
+    server.setHandler(5, 7, [ids](const QVariantMap&) {
+        return QVariantMap{{"homeworkGetDetailByIDEntityResult",
+                            QVariantMap{{"context", "读课文"},
+                                        {"study_names", "语文,"},
+                                        {"class_ids", ids.join(',')},
+                                        {"sender_name", "王老师"},
+                                        {"plan_time", "2026-03-04T08:00:00"}}},
+                           {"res", 1},
+                           {"for_modify", 1}};
+    });
+    auto* detail = qobject_cast<HomeworkDetailScreen*>(Storyboard::instantiate(
+        HomeworkDetailScreen::storyboardName(), HomeworkDetailScreen::identifier()));
+    nav->pushViewController(detail, false);
+    // Names known at once, and names that come after the page is drawn.
+    for (bool known : {true, false}) {
+        SCOPED_TRACE(known ? "names known" : "names come later");
+        HomeworkListsHolder::shareInstance().setAllClass(
+            known ? std::optional<QVariantList>(
+                        QVariantList{QVariantMap{{"group_name", "一年级"}, {"group", classes}}})
+                  : std::nullopt);
+        if (!known) {
+            server.setHandler(7, 2, [classes](const QVariantMap&) {
+                QVariantList rows;
+                for (const QVariant& c : classes) {
+                    QVariantMap r = c.toMap();
+                    r.insert("grade_type_id", 1);
+                    rows << r;
+                }
+                return QVariantMap{{"gradeClassInfoResultList", rows}};
+            });
+        }
+        detail->setHomework_ID(1);
+        ASSERT_TRUE(waitUntil([detail] { return detail->model().has_value() && requestsIdle(); }));
+        QApplication::processEvents();
+        QWidget* content = detail->content();
+        auto* names = testsupport::child<QLabel*>(content, "classLabel");
+        ASSERT_TRUE(names->text().contains("一年级(6)班")) << names->text().toStdString();
+        EXPECT_GT(names->height(), 20); // on two lines or more
+        auto* sender = testsupport::child<QLabel*>(content, "senderLabel");
+        auto* separator = testsupport::child<QWidget*>(content, "separator");
+        auto* text = testsupport::child<QLabel*>(content, "contextView");
+        EXPECT_GE(sender->y(), names->geometry().bottom() + 1);
+        EXPECT_GT(separator->y(), sender->geometry().bottom());
+        EXPECT_GT(text->y(), separator->y());
+        EXPECT_GE(content->height(), text->geometry().bottom());
+        testsupport::saveGrab(&window, known ? QStringLiteral("homework-detail-classes")
+                                             : QStringLiteral("homework-detail-classes-later"));
+    }
 }
 
 TEST_F(HomeworkTest, SubjectsThatCouldNotBeLoadedAreNotCalledDisjointAndChoosingAgainReports)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -88,8 +89,13 @@ inline void expectWriteMessages(const std::vector<Row>& rows)
 {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.screen) + ": " + row.situation);
+        // Alerts are shown, and the record cleared, by queued calls: what earlier rows left
+        // queued shows now and is closed with the rest, and the record starts anew before the
+        // row acts, so that nothing from before the row can answer for it.
+        QCoreApplication::sendPostedEvents();
         AlertPresenter::shareInstance().removeAllObject();
         AlertPresenter::setAutoDismissDelayForTesting(10);
+        QCoreApplication::sendPostedEvents();
         row.act();
         const auto shown = shownAlert(row.expected.message);
         ASSERT_TRUE(shown.has_value())

@@ -4,6 +4,7 @@
 #include "MeTabStandIn.h"
 #include "TerminalTestSupport.h"
 #include "platform/Button.h"
+#include "support/UserTyping.h"
 #include "terminal/binding/BarcodeReaderView.h"
 #include "terminal/binding/ManualTerminalEntryScreen.h"
 #include "terminal/binding/NoTerminalScreen.h"
@@ -32,8 +33,8 @@ protected:
         if (!entry->phoneField()) {
             return nullptr;
         }
-        entry->imeiField()->setText(imei);
-        entry->phoneField()->setText(tel);
+        testsupport::tapAndRetype(entry->imeiField(), imei);
+        testsupport::tapAndRetype(entry->phoneField(), tel);
         entry->pressButton();
         auto* people = qobject_cast<CaredChildrenScreen*>(nav->topViewController());
         EXPECT_TRUE(people);

@@ -2,7 +2,9 @@
 // identity asks for, deleting and adding a child, and correcting the sex and the birthday.
 #include "TerminalTestSupport.h"
 #include "platform/Button.h"
+#include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
+#include "support/UserTyping.h"
 #include "terminal/people/AddCaredChildScreen.h"
 #include "terminal/people/CaredChildrenScreen.h"
 #include "terminal/people/ChildProfileScreen.h"
@@ -40,9 +42,16 @@ protected:
 
     ChildProfileScreen* openProfile(const QVariantMap& child)
     {
-        auto* profile = qobject_cast<ChildProfileScreen*>(
-            Storyboard::instantiate("Setting", "StudentMaterialVC"));
-        profile->setStudentModel(CaredChildModel::fromReply(child));
+        return openProfile(CaredChildModel::fromReply(child));
+    }
+
+    ChildProfileScreen* openProfile(const CaredChildModel& child)
+    {
+        auto* profile =
+            testsupport::found(qobject_cast<ChildProfileScreen*>(
+                                   Storyboard::instantiate("Setting", "StudentMaterialVC")),
+                               "the child profile");
+        profile->setStudentModel(child);
         if (!nav) {
             showWindow();
         }
@@ -103,7 +112,14 @@ TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)
     auto* add = push<AddCaredChildScreen>("Setting", "CGSetting_addAttentionPeopleVC");
     add->networkWithAdd();
     EXPECT_TRUE(alertShows(QStringLiteral("请输入姓名")));
-    add->nameField()->setText("张小新");
+    // A name of blanks is no name either; the name is typed after a tap, as a parent does.
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndType(add->nameField(), QStringLiteral("　"));
+    add->networkWithAdd();
+    EXPECT_TRUE(alertShows(QStringLiteral("请输入姓名")));
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::typeKey(add->nameField(), Qt::Key_Backspace);
+    testsupport::tapAndType(add->nameField(), QStringLiteral("张小新"));
     add->networkWithAdd();
     EXPECT_TRUE(alertShows(QStringLiteral("请选择生日")));
     add->genderLabel()->setText("女");
@@ -123,6 +139,17 @@ TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)
     EXPECT_EQ(sent.value("gender").toInt(), 0);
     EXPECT_EQ(sent.value("child_name").toString(), QStringLiteral("张小新"));
     ASSERT_TRUE(waitUntil([&] { return people->dataSource().size() == before + 1; }));
+}
+
+// The service names a class apart from its grade, "班" included: the profile reads each once.
+TEST_F(CaredChildrenTest, TheProfileReadsTheGradeAndClassOnce)
+{
+    logIn("parent", 1);
+    CaredChildrenScreen* people = openChildren();
+    const int row = rowOf(people, "张小明");
+    ASSERT_GE(row, 0);
+    ChildProfileScreen* profile = openProfile(people->dataSource().at(row));
+    EXPECT_EQ(profile->valueText(1, 1), QStringLiteral("一年级(1)班"));
 }
 
 TEST_F(CaredChildrenTest, TheProfileShowsBirthdaysItCannotSplitAsReceived)

@@ -5,6 +5,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
+#include "support/UserTyping.h"
 #include "terminal/list/MyTerminalsScreen.h"
 #include "terminal/settings/AlarmListScreen.h"
 #include "terminal/settings/DropAlertListScreen.h"
@@ -339,9 +340,10 @@ TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoa
     EXPECT_EQ(contextsOf(7, 34).first().value("type").toInt(), 0);
 }
 
-// An add whose answer was lost may still have been stored: the next "保存" looks at the list
-// first and does not add the alarm a second time. An editor opened to delete without an entry
-// has nothing to send.
+// An add whose answer was lost may still have been stored: the user is told the outcome is
+// unknown, and the next "保存" looks at the list first and does not add the alarm a second
+// time. An answer that says refused is told as a failed add. An editor opened to delete without
+// an entry has nothing to send.
 TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
 {
     logInParent();
@@ -359,7 +361,9 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
     editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(1));
     editor->pressRight();
     ASSERT_TRUE(waitUntil([&] { return !editor->saveFlow()->isInFlight(); }));
-    EXPECT_TRUE(alertShows(QStringLiteral("添加失败")));
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("添加失败"), 200))
+        << "not known to have failed";
     EXPECT_EQ(nav->topViewController(), editor);
     server.setHandler(7, 22, store);
     saveAndReturn(editor, bar);
@@ -368,6 +372,18 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
     alarms->form()->reload();
     ASSERT_TRUE(waitUntil([&] { return !alarms->form()->isLoading(); }));
     EXPECT_EQ(alarms->dataSource().size(), before + 1);
+
+    server.setHandler(7, 22, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    alarms->gotoAddAlarmViewController();
+    editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(2));
+    editor->pressRight();
+    EXPECT_TRUE(alertShows(QStringLiteral("添加失败")));
+    EXPECT_EQ(nav->topViewController(), editor);
+    EXPECT_FALSE(editor->saveFlow()->isUnsettled());
+    nav->popViewController(false);
+    server.setHandler(7, 22, store);
 
     server.clearRecords();
     for (int kind : {0, 1}) {
@@ -493,7 +509,7 @@ TEST_F(PeriodSettingsTest, BellAndBasicSettings)
                                                       {"+8613912345678", "保存成功"}};
     for (const auto& [typed, message] : cases) {
         AlertPresenter::shareInstance().removeAllObject();
-        basic->telTextField()->setText(typed);
+        testsupport::tapAndRetype(basic->telTextField(), typed);
         basic->pressRight();
         EXPECT_TRUE(alertShows(message)) << typed.toStdString();
         waitForRequests();

@@ -4,6 +4,9 @@
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
 #include "session/FeatureRightsModel.h"
+#include "support/Lookup.h"
+#include "support/ScreenTestEvents.h"
+#include "support/UserTyping.h"
 #include "terminal/settings/PhoneListEditorScreen.h"
 #include "terminal/settings/PhoneListsScreen.h"
 #include "terminal/settings/PhoneRules.h"
@@ -15,6 +18,12 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using testsupport::processEventsFor;
 using testsupport::waitUntil;
 
 namespace
@@ -161,13 +170,19 @@ TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
     EXPECT_EQ(family->dataSource().at(2).tel, QStringLiteral("13800138003"));
     shoot("family-numbers");
 
+    // The numbers are typed into the rows after a tap, as a parent does.
+    const auto telField = [&family](int row) {
+        return testsupport::child<QLineEdit*>(family->tableView()->cellForRow(IndexPath{0, row}),
+                                              QStringLiteral("telTextField"));
+    };
     server.clearRecords();
-    family->phoneChanged(1, "12");
+    testsupport::tapAndRetype(telField(1), "12");
     EXPECT_FALSE(saveList(family));
     EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
     EXPECT_TRUE(contextsOf(7, 14).isEmpty());
-    family->phoneChanged(1, "13512345678");
-    family->phoneChanged(2, "");
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndRetype(telField(1), "13512345678");
+    testsupport::tapAndRetype(telField(2), "");
     EXPECT_TRUE(saveList(family));
     const QVariantList sent = contextsOf(7, 14).value(0).value("mt_family").toList();
     ASSERT_EQ(sent.size(), 2) << "empty rows are dropped";
@@ -184,6 +199,67 @@ TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
     EXPECT_EQ(white->dataSource().at(2).tel, QStringLiteral("075512345"));
 }
 
+// A save on a service that holds its answer: back leaves at once; the answer that comes later
+// goes with the editor (nothing is said), the save is not sent again, and the menu loads its
+// counts again. Coming back to the menu does not reload an editor.
+TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor)
+{
+    auto* menu =
+        open<PhoneListsScreen>("Main", "CGMainFamilyCommunicateVC", {{"imei", kCard}, {"type", 1}});
+    ASSERT_EQ(menu->countText(0), QStringLiteral("2/4"));
+    menu->selectRow(0);
+    QPointer<PhoneListEditorScreen> editor =
+        qobject_cast<PhoneListEditorScreen*>(nav->topViewController());
+    ASSERT_TRUE(testsupport::found(editor.data(), "the family-number editor"));
+    ASSERT_TRUE(waitUntil([&] { return editor->form()->isLoaded(); }));
+    waitForRequests();
+
+    const auto store = server.handler(7, 14);
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(7, 14, [store, released](const QVariantMap& request) {
+        for (int waited = 0; waited < 20000 && !released->load(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return store(request);
+    });
+    server.clearRecords();
+    editor->phoneChanged(1, QStringLiteral("13512345678"));
+    editor->pressRight();
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 14).size() == 1; }));
+    ASSERT_TRUE(editor->saveFlow()->isInFlight());
+    Button* back = editor->backBtnItem();
+    ASSERT_TRUE(testsupport::found(back, "the editor's back button"));
+    EXPECT_TRUE(back->isEnabled());
+    screentest::click(back);
+    EXPECT_EQ(nav->topViewController(), menu) << "back left at once";
+    ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 49).isEmpty(); }))
+        << "the menu loads its counts again";
+
+    released->store(true);
+    ASSERT_TRUE(waitUntil([&] { return !editor; }));
+    waitForRequests();
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("保存成功"), 300) ||
+                 testsupport::alertWasShown(QStringLiteral("保存失败"), 300))
+        << "no message about a screen that has gone";
+    EXPECT_EQ(nav->topViewController(), menu);
+    menu->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !menu->form()->isLoading(); }));
+    EXPECT_EQ(menu->countText(0), QStringLiteral("3/4")) << "the save reached the service";
+    EXPECT_EQ(contextsOf(7, 14).size(), 1) << "and was sent once";
+
+    // The editor loads its list when it opens, not again when it shows again.
+    PhoneListEditorScreen* white = openList(1);
+    server.clearRecords();
+    auto* cover = new ViewController;
+    nav->pushViewController(cover, false);
+    nav->popViewController(false);
+    processEventsFor(50);
+    waitForRequests();
+    EXPECT_EQ(nav->topViewController(), white);
+    EXPECT_TRUE(contextsOf(7, 6).isEmpty() && contextsOf(7, 5).isEmpty() &&
+                contextsOf(7, 7).isEmpty() && contextsOf(7, 8).isEmpty());
+}
+
 TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
 {
     // Both lists of the watch have empty rows: they are not duplicates of each other.
@@ -198,11 +274,23 @@ TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
 
     PhoneListEditorScreen* white = openList(4);
     ASSERT_EQ(white->dataSource().size(), 15);
-    white->nameChanged(3, "舅舅");
+    // Name and number typed into the row after a tap each.
+    auto* row = white->tableView()->cellForRow(IndexPath{0, 3});
+    testsupport::tapAndType(testsupport::child<QLineEdit*>(row, QStringLiteral("nameTF")),
+                            QStringLiteral("舅舅"));
     EXPECT_FALSE(saveList(white));
     EXPECT_TRUE(alertShows(QStringLiteral("舅舅的手机号未输入")));
-    white->phoneChanged(3, "13011112222");
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndType(testsupport::child<QLineEdit*>(row, QStringLiteral("telTF")),
+                            "13011112222");
     EXPECT_TRUE(saveList(white));
+    QString savedName;
+    for (const QVariant& entry : contextsOf(7, 15).value(0).value("mt_white").toList()) {
+        if (entry.toMap().value("tel").toString() == QStringLiteral("13011112222")) {
+            savedName = entry.toMap().value("phonename").toString();
+        }
+    }
+    EXPECT_EQ(savedName, QStringLiteral("舅舅"));
 }
 
 TEST_F(PhoneSettingsTest, AListThatFailedToLoadIsNeverSavedOverTheServicesList)
@@ -247,11 +335,15 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
     screen->showOrHideSection(0);
     auto* field = screen->tableView()->findChild<QLineEdit*>(QStringLiteral("phoneNOTextField"));
     ASSERT_TRUE(field);
-    field->setText("12");
-    field->setModified(true);
-    emit field->editingFinished();
+    const QString stored = field->text();
+    testsupport::tapAndRetype(field, "12");
+    testsupport::typeKey(field, Qt::Key_Return);
     EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
     AlertPresenter::shareInstance().removeAllObject();
+    screen->save();
+    EXPECT_TRUE(alertShows(QStringLiteral("电话号码格式错误，请重新输入")));
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndRetype(field, stored);
     screen->showOrHideSection(0);
 
     struct Case {

@@ -4,6 +4,7 @@
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
 #include "support/ScreenTestEvents.h"
+#include "support/UserTyping.h"
 #include "terminal/classlist/PhoneListTerminalsScreen.h"
 #include "terminal/older/StudentCardPagesScreen.h"
 #include "ui/ListScreenKit.h"
@@ -78,17 +79,23 @@ TEST_F(TerminalPagesTest, TheOlderPagesSaveWhatChangedAndDeleteTheirOwnCard)
     pages->editIMEI(0);
     EXPECT_TRUE(alertShows(QStringLiteral("当前没有修改内容，无需进行保存!")));
     const QString oldName = pages->tab(0)->titleForState(Button::ControlState::Normal);
-    pages->telField(0)->setText("13911112222");
+    testsupport::tapAndRetype(pages->telField(0), "13911112222");
     pages->editIMEI(0);
     ASSERT_TRUE(alertShows(QStringLiteral("保存修改成功!")));
     const QVariantMap sent = contextsOf(3, 20).value(0);
     EXPECT_EQ(sent.value("type").toInt(), 1);
     EXPECT_EQ(sent.value("name").toString(), QStringLiteral("0"));
     EXPECT_EQ(pages->tab(0)->titleForState(Button::ControlState::Normal), oldName);
-    pages->telField(0)->setText("1391111");
     AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndRetype(pages->telField(0), "1391111");
     pages->editIMEI(0);
     EXPECT_TRUE(alertShows(QStringLiteral("请输入正确的手机号码")));
+    // A name of blanks is no name.
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndRetype(pages->telField(0), "13911113333");
+    testsupport::tapAndRetype(pages->nameField(0), QStringLiteral("  "));
+    pages->editIMEI(0);
+    EXPECT_TRUE(alertShows(QStringLiteral("请输入正确的名称")));
 
     AlertPresenter::shareInstance().removeAllObject();
     pages->deleteIMEI(0);
@@ -139,7 +146,7 @@ TEST_F(TerminalPagesTest, TheOlderPagesChangeByADragAndTellAFailedSave)
     shoot("older-pages-dragged");
 
     // Without network the save says it failed; every message of the pages closes by itself.
-    pages->telField(1)->setText("13911112222");
+    testsupport::tapAndRetype(pages->telField(1), "13911112222");
     UserDefaults::standardUserDefaults().setBool(false, "com.isReachabilityKey");
     pages->editIMEI(1);
     EXPECT_TRUE(alertShows(QStringLiteral("保存修改失败!")));

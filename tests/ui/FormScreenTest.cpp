@@ -12,7 +12,9 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "session/BaseUser.h"
+#include "support/Lookup.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 #include "ui/AppNavigationController.h"
 #include "ui/PhotoBrowserZoomingPage.h"
 #include "ui/PlaceholderTextView.h"
@@ -27,6 +29,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 
 using testsupport::processEventsFor;
@@ -306,6 +310,63 @@ TEST_F(FormScreenTest, EmojiInputIsRefusedInFieldsAndInTheBar)
     typeText(text, QStringLiteral("👍"));
     EXPECT_TRUE(text->toPlainText().isEmpty());
     EXPECT_NE(alertWithText(QStringLiteral("暂不支持表情输入")), nullptr);
+}
+
+// A form whose text boxes are scroll views themselves (multi-line) or sit in one (a line).
+class TextBoxScreen : public FormScreen
+{
+protected:
+    void viewDidLoad() override
+    {
+        FormScreen::viewDidLoad();
+        auto* text = new QTextEdit(this);
+        text->setObjectName(QStringLiteral("text"));
+        text->setGeometry(10, 10, 300, 100);
+        auto* plain = new QPlainTextEdit(this);
+        plain->setObjectName(QStringLiteral("plain"));
+        plain->setGeometry(10, 120, 300, 100);
+        // Its text area is inset from its edges; a press on the inset is the box's too.
+        auto* inset = new PlaceholderTextView(this);
+        inset->setObjectName(QStringLiteral("inset"));
+        inset->setGeometry(10, 440, 300, 60);
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("scroll"));
+        scroll->setGeometry(10, 230, 300, 200);
+        auto* content = new QWidget;
+        content->resize(280, 400);
+        auto* line = new QLineEdit(content);
+        line->setObjectName(QStringLiteral("line"));
+        line->setGeometry(10, 10, 200, 30);
+        scroll->setWidget(content);
+    }
+};
+
+TEST_F(FormScreenTest, ATapIntoATextBoxBeginsEditingThereAndOnlyATapOutsideEndsIt)
+{
+    auto* form = new TextBoxScreen;
+    nav->pushViewController(form, false);
+    ASSERT_TRUE(waitUntil([form] { return form->isVisible(); }));
+    struct Case {
+        const char* name;
+        QPoint at; // where in the box; its middle when (-1, -1)
+    };
+    for (const Case& c : {Case{"text", {-1, -1}}, Case{"plain", {-1, -1}}, Case{"line", {-1, -1}},
+                          Case{"inset", {150, 3}}}) {
+        SCOPED_TRACE(c.name);
+        auto* box = testsupport::child<QWidget*>(form, QString::fromLatin1(c.name));
+        testsupport::tap(box, c.at);
+        testsupport::typeText(box, QStringLiteral("作业ab"));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        const QString typed = box->property("plainText").isValid()
+                                  ? box->property("plainText").toString()
+                                  : box->property("text").toString();
+        EXPECT_EQ(typed, QStringLiteral("作业ab"));
+    }
+    // A tap on the scroll view's empty part ends the editing.
+    auto* scroll = testsupport::child<QScrollArea*>(form, QStringLiteral("scroll"));
+    testsupport::tap(scroll->viewport(), QPoint(150, 150));
+    EXPECT_TRUE(
+        waitUntil([] { return !KeyboardMonitor::isTextInput(QApplication::focusWidget()); }));
 }
 
 TEST_F(FormScreenTest, FootersPlaceTheirButtonsAndReportTheTappedOne)

@@ -238,6 +238,89 @@ TEST_F(WriteFlowTest, AWriteWhoseRequestWasDroppedEndsAsUncertain)
     EXPECT_TRUE(flow->submit()) << "the button is free again";
 }
 
+// A write that makes a record and whose answer never came: the user is told the outcome is
+// unknown, and the next press asks the service before anything goes again.
+TEST_F(WriteFlowTest, ARecordLeftOpenIsLookedUpBeforeItIsSentAgain)
+{
+    QList<std::function<void(WriteFlow::Found)>> lookUps;
+    flow->createsRecord([&](std::function<void(WriteFlow::Found)> answer) { lookUps << answer; },
+                        QStringLiteral("已发布"));
+    const auto answerLookUp = [&](WriteFlow::Found found) {
+        ASSERT_FALSE(lookUps.isEmpty());
+        auto answer = lookUps.takeFirst();
+        dispatchMain([answer, found] { answer(found); });
+        processEventsFor(10);
+    };
+
+    EXPECT_TRUE(flow->submit());
+    writes.answer(WriteResult::uncertain());
+    EXPECT_TRUE(flow->isUnsettled());
+    EXPECT_EQ(presenter->alertTexts(), QStringList{WriteFlow::unknownOutcomeText()});
+    presenter->removeAll();
+
+    // The service could not be asked: nothing is sent, the next press asks again.
+    EXPECT_TRUE(flow->submit());
+    EXPECT_TRUE(flow->isInFlight()) << "the look-up holds the button";
+    answerLookUp(WriteFlow::Found::Unknown);
+    EXPECT_EQ(writes.sent.size(), 1);
+    EXPECT_TRUE(flow->isUnsettled());
+    // Not there: the write goes once more.
+    EXPECT_TRUE(flow->submit());
+    answerLookUp(WriteFlow::Found::No);
+    EXPECT_EQ(writes.sent.size(), 2);
+    EXPECT_FALSE(flow->isUnsettled());
+    writes.answer(WriteResult::uncertain());
+    // There: it was written, and ends as done without a second copy.
+    EXPECT_TRUE(flow->submit());
+    answerLookUp(WriteFlow::Found::Yes);
+    EXPECT_EQ(writes.sent.size(), 2);
+    EXPECT_EQ(outcomes.last(), "done:已发布");
+    EXPECT_FALSE(flow->isUnsettled());
+
+    // A look-up whose request was cancelled never answers: it could not ask.
+    EXPECT_TRUE(flow->submit());
+    writes.answer(WriteResult::uncertain());
+    EXPECT_TRUE(flow->submit());
+    lookUps.clear();
+    ASSERT_TRUE(waitUntil([this] { return !flow->isInFlight(); }));
+    EXPECT_TRUE(flow->isUnsettled());
+    EXPECT_EQ(writes.sent.size(), 3);
+}
+
+TEST_F(WriteFlowTest, WithoutALookUpTheUserDecidesWhetherToSendAgain)
+{
+    flow->createsRecord();
+    EXPECT_TRUE(flow->submit());
+    writes.answer(WriteResult::refused());
+    EXPECT_FALSE(flow->isUnsettled()) << "a refusal leaves nothing open";
+    EXPECT_TRUE(flow->submit());
+    writes.answer(WriteResult::uncertain());
+    presenter->removeAll();
+
+    EXPECT_TRUE(flow->submit());
+    ASSERT_EQ(presenter->alerts().size(), 1);
+    EXPECT_EQ(presenter->alerts().first().buttons(), (QStringList{"取消", "再次提交"}));
+    ASSERT_TRUE(presenter->tap(0));
+    EXPECT_FALSE(flow->isInFlight());
+    EXPECT_EQ(writes.sent.size(), 2);
+    EXPECT_TRUE(flow->submit());
+    ASSERT_TRUE(presenter->tap(1));
+    EXPECT_EQ(writes.sent.size(), 3);
+}
+
+// The screen left while its write was on the way: the late answer says nothing.
+TEST_F(WriteFlowTest, AnAbandonedWritesAnswerIsDropped)
+{
+    flow->createsRecord();
+    EXPECT_TRUE(flow->submit());
+    flow->abandon();
+    EXPECT_FALSE(flow->isInFlight());
+    writes.answer(WriteResult::uncertain(QStringLiteral("保存失败")));
+    EXPECT_TRUE(outcomes.isEmpty());
+    EXPECT_TRUE(presenter->alertTexts().isEmpty());
+    EXPECT_FALSE(flow->isUnsettled());
+}
+
 TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)
 {
     QList<QImage> images{flowPicture(10), flowPicture(20), flowPicture(30)};
@@ -301,8 +384,24 @@ TEST_F(WriteFlowTest, AnEditWaitsForItsRecord)
     EXPECT_EQ(writes.sent.size(), 1);
 }
 
-// The shared judgement of a pair's answer: no network is refused, anything unreadable is
-// uncertain, then "res" decides.
+// Where a text is required, blanks of any kind are no text, and anything else is one.
+TEST(WriteFlowTextTest, NothingButBlanksIsNoText)
+{
+    struct Case {
+        const char* text;
+        bool none;
+    };
+    const Case cases[] = {
+        {"", true},        {"   ", true},  {"\t\n\r\n", true},  {"\u3000\u3000", true},
+        {"\u00a0 ", true}, {" a ", false}, {"\n作业\n", false}, {".", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WriteFlow::isNoText(QString::fromUtf8(c.text)), c.none) << c.text;
+    }
+}
+
+// The shared judgement of a pair's answer: a request that never left is refused, one that went
+// out without an answer or anything unreadable is uncertain, then "res" decides.
 TEST(WriteResultTest, JudgesTheCommonResultCode)
 {
     const auto reply = [](const QVariant& context) {
@@ -321,6 +420,12 @@ TEST(WriteResultTest, JudgesTheCommonResultCode)
          QString()},
         {"broken exchange", Reply{std::nullopt, Error{"com.network.error", -6, "x", {}}},
          WriteOutcome::Uncertain, QString()},
+        {"no answer in time", Reply{std::nullopt, Error{"com.network.error", -5, "x", {}}},
+         WriteOutcome::Uncertain, QString()},
+        {"gate not reached", Reply{std::nullopt, Error{"com.network.error", 0, "x", {}}},
+         WriteOutcome::Refused, QString()},
+        {"work server not reached", Reply{std::nullopt, Error{"com.network.error", -1, "x", {}}},
+         WriteOutcome::Refused, QString()},
         {"no context", reply(QVariant()), WriteOutcome::Uncertain, QString()},
         {"done", reply(QVariantMap{{"res", 1}}), WriteOutcome::Done, "成功"},
         {"refused with its text", reply(QVariantMap{{"res", 0}, {"message", "已满"}}),

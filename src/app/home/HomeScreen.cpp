@@ -315,10 +315,18 @@ void HomeScreen::configureCell(HomeTileCell* cell, int item)
 void HomeScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
+    // No overlay: this is the window's root screen, which has no way back, so an overlay here
+    // would hold the whole program for as long as a slow service takes over a background
+    // count. Only the latest count is shown: an older one answering late is out of date.
+    const int generation = ++m_countGeneration;
     UnreadCountRequests::getNotReadGroupCountWithBlock(
-        this, [this](const Result<UnreadCountDictionary>& result) {
-            applyUnreadCounts(result.value.value_or(UnreadCountDictionary()));
-        });
+        this,
+        [this, generation](const Result<UnreadCountDictionary>& result) {
+            if (generation == m_countGeneration) {
+                applyUnreadCounts(result.value.value_or(UnreadCountDictionary()));
+            }
+        },
+        false);
     refreshHeader();
 }
 
@@ -432,13 +440,16 @@ void HomeScreen::didSelectItem(int item)
     if (m_terminalLookup != 0) {
         return; // the screen waits for the terminal lookup, as a blocked screen would
     }
-    if (!FeatureRights::isLoadedPermissionInfo()) {
-        return;
-    }
     const auto identity = BaseUser::shareInstance().userIdentity();
     const int type = userTypeOf(identity);
     const bool teacher = type == Teacher;
     const bool parent = type == Parent;
+    // Rights exist, and are loaded, only for teachers and parents. Every tile of any other
+    // identity checks a feature that needs no rights, so it has nothing to wait for: asking
+    // whether its rights were loaded would answer no for the whole session.
+    if ((teacher || parent) && !FeatureRights::isLoadedPermissionInfo()) {
+        return;
+    }
     const QVariant identityValue = QVariant::fromValue(identity);
     switch (item) {
     case 0:

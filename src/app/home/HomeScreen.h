@@ -107,4 +107,6 @@ private:
     // abandons it, so a reply after that opens nothing.
     int m_terminalLookup = 0;
     int m_lookupGeneration = 0;
+    // The latest unread count asked for; the answers of earlier ones are dropped.
+    int m_countGeneration = 0;
 };

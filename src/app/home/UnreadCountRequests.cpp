@@ -34,14 +34,17 @@ IdentityFields currentIdentity()
 }
 } // namespace
 
-void UnreadCountRequests::getNotReadGroupCountWithBlock(QObject* owner, CountBlock block)
+void UnreadCountRequests::getNotReadGroupCountWithBlock(QObject* owner, CountBlock block,
+                                                        bool useIndicator)
 {
     const IdentityFields identity = currentIdentity();
     const QVariantMap context{{QStringLiteral("school_id"), identity.schoolId},
                               {QStringLiteral("uid"), identity.uid},
                               {QStringLiteral("uid_child"), identity.uidChild},
                               {QStringLiteral("identity_type"), identity.userType}};
-    Request::send(owner, Request::make(7, 48, context),
+    RequestOptions options;
+    options.useIndicator = useIndicator;
+    Request::send(owner, Request::make(7, 48, context), options,
                   [block = std::move(block)](const Reply& reply) {
                       UnreadCountDictionary counts;
                       if (reply.reply && !reply.failed()) {

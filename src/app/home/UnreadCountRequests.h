@@ -16,9 +16,11 @@ public:
 
     UnreadCountRequests() = delete;
 
-    // Sends 7/48 with overlay and error alert; the block runs once on the main thread, while
-    // owner (if any) lives, with the counts (empty when the request failed).
-    static void getNotReadGroupCountWithBlock(QObject* owner, CountBlock block);
+    // Sends 7/48 with error alert, and with the overlay unless useIndicator is false; the
+    // block runs once on the main thread, while owner (if any) lives, with the counts (empty
+    // when the request failed).
+    static void getNotReadGroupCountWithBlock(QObject* owner, CountBlock block,
+                                              bool useIndicator = true);
     // Sends 18/14 for messageType without overlay; the block runs when it has been answered
     // or has failed, whatever the answer.
     static void deleteUnReadMessageWithMessageType(QObject* owner, int messageType,

@@ -23,6 +23,7 @@
 #include <iterator>
 #include <limits>
 #include <typeinfo>
+#include <utility>
 
 namespace
 {
@@ -187,6 +188,8 @@ bool PushRouter::isRoutable(const QVariantMap& payload)
 PushRouter::PushRouter(NavigationProvider navigation, QObject* parent)
     : QObject(parent), m_navigation(std::move(navigation))
 {
+    m_pendingTimer.setSingleShot(true);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &PushRouter::pushPendingPages);
 }
 
 void PushRouter::receiveRemoteNotification(const QVariantMap& notification)
@@ -198,14 +201,36 @@ void PushRouter::receiveRemoteNotification(const QVariantMap& notification)
         Application::sharedApplication().applicationState() == Application::State::Active &&
         !PushClient::isHandingOverOpenedNotification();
     if (!inFront) {
-        QPointer<PushRouter> self(this);
-        QTimer::singleShot(routingDelayMs(), this, [self, payload] {
-            if (self) {
-                self->receiveRemoteNotificationAndPushPages(payload);
-            }
-        });
+        schedulePushPages(payload);
     }
     NotificationCenter::defaultCenter().postNotification(homePageNotificationName(), payload);
+}
+
+void PushRouter::schedulePushPages(const QVariantMap& payload)
+{
+    // Each routing returns to the home screen, so the screens of an earlier message would be
+    // covered at once by those of a later one: within the delay a message that can be routed
+    // takes the place of the one waiting, and a burst (a backlog delivered again, say) opens
+    // its last message's screens once instead of every message's in turn. The wait is not
+    // restarted, so a steady stream still opens one message a second.
+    if (m_pendingPayload && !isRoutable(payload)) {
+        LPLOG(lcApp) << "push: a message that cannot be routed leaves the waiting one in place";
+        return;
+    }
+    m_pendingPayload = payload;
+    if (m_pendingTimer.isActive()) {
+        return;
+    }
+    m_pendingTimer.start(routingDelayMs());
+}
+
+void PushRouter::pushPendingPages()
+{
+    if (!m_pendingPayload) {
+        return;
+    }
+    const QVariantMap payload = *std::exchange(m_pendingPayload, std::nullopt);
+    receiveRemoteNotificationAndPushPages(payload);
 }
 
 void PushRouter::receiveRemoteNotificationAndPushPages(const QVariantMap& payload)

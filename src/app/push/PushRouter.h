@@ -5,8 +5,10 @@
 // message type's list and detail screens, each given a copy of the payload.
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class NavigationController;
 class ViewController;
@@ -54,7 +56,8 @@ public:
     explicit PushRouter(NavigationProvider navigation, QObject* parent = nullptr);
 
     // The receipt after the push client has been told: builds the payload, schedules the
-    // routing when the program is not in front, posts the payload to the home screen.
+    // routing when the program is not in front (a routable message received while another
+    // waits for its routing takes its place), posts the payload to the home screen.
     void receiveRemoteNotification(const QVariantMap& notification);
 
     // The routing of a payload.
@@ -76,7 +79,12 @@ public:
     static bool exchangeIdentityWithChildId(qint64 childId, qint64 schoolId, bool isParent);
 
 private:
+    // Routes payload after the delay, in place of a message still waiting for its routing.
+    void schedulePushPages(const QVariantMap& payload);
+    void pushPendingPages();
     void pushSteps(const QVariantMap& payload);
 
     NavigationProvider m_navigation;
+    QTimer m_pendingTimer;
+    std::optional<QVariantMap> m_pendingPayload;
 };

@@ -40,7 +40,14 @@ LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(n
                            m_tableView->reloadData();
                        })
         .write([this](const UploadedPictures&, WriteBlock done) { writeNote(std::move(done)); })
-        .onDone([this](const WriteResult&) { noteWritten(); });
+        .onDone([this](const WriteResult&) { noteWritten(); })
+        // A note sent twice is two notes: after a lost answer the list is asked first, and a
+        // note found there was written.
+        .createsRecord(
+            [this](std::function<void(WriteFlow::Found)> answer) {
+                LeaveWriteRequests::findNote(this, noteContext(), noteKind(), std::move(answer));
+            },
+            QStringLiteral("假条已提交成功"));
     WriteFlowBinding::bind(m_flow, this);
 }
 
@@ -166,6 +173,11 @@ void LeaveFormScreen::submit()
 
 void LeaveFormScreen::writeNote(WriteBlock done)
 {
+    LeaveWriteRequests::writeNote(this, noteContext(), noteKind(), std::move(done));
+}
+
+QVariantMap LeaveFormScreen::noteContext() const
+{
     QVariantMap context = noteFields();
     const auto identity = BaseUser::shareInstance().userIdentity();
     context.insert(
@@ -177,7 +189,7 @@ void LeaveFormScreen::writeNote(WriteBlock done)
                      Tools::formatLongDateWithoutSToNSString(QDateTime::currentDateTime())},
                     {QStringLiteral("create_uid"), BaseUser::shareInstance().resText()},
                     {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant()}});
-    LeaveWriteRequests::writeNote(this, context, noteKind(), std::move(done));
+    return context;
 }
 
 void LeaveFormScreen::closeForm()

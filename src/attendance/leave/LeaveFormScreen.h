@@ -74,6 +74,8 @@ private:
 
     QString timesAndReasonProblem() const;
     void writeNote(WriteBlock done);
+    // The 16/3 context of the note as the form shows it now.
+    QVariantMap noteContext() const;
     void showDatePanel(int row);
     void keyboardWillShow(bool show);
 

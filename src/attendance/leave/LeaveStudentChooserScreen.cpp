@@ -159,6 +159,8 @@ void LeaveStudentChooserScreen::removePanel(bool animated)
         return;
     }
     if (!animated || !areAnimationsEnabled()) {
+        // Gone at once for the user, whenever the event loop gets to deleting it.
+        panel->hide();
         panel->deleteLater();
         return;
     }

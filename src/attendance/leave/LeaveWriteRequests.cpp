@@ -1,6 +1,64 @@
 #include "attendance/leave/LeaveWriteRequests.h"
 
+#include "attendance/AttendanceRequests.h"
 #include "net/Request.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace
+{
+constexpr int kPageSize = 20;
+// A note written moments ago is among the newest; the look stops after this many pages.
+constexpr int kPagesLooked = 10;
+
+// A time as sent ("yyyy-MM-dd HH:mm:ss") or as listed (a "T" between date and time), to the
+// minute.
+QString minuteOf(const QString& time)
+{
+    QString text = time;
+    text.replace(QLatin1Char('T'), QLatin1Char(' '));
+    return text.left(16);
+}
+
+bool sameNote(const LeaveNoteModel& listed, const QVariantMap& sent)
+{
+    return listed.uid_student == sent.value(QStringLiteral("uid_student")).toInt() &&
+           minuteOf(listed.start_time) ==
+               minuteOf(sent.value(QStringLiteral("start_time")).toString()) &&
+           minuteOf(listed.end_time) ==
+               minuteOf(sent.value(QStringLiteral("end_time")).toString()) &&
+           listed.remark == sent.value(QStringLiteral("remark")).toString();
+}
+
+void lookOnPage(QPointer<QObject> owner, qint64 status, const QVariantMap& sent, int page,
+                std::shared_ptr<std::function<void(WriteFlow::Found)>> answer)
+{
+    AttendanceRequests::requestAskForLeaveStatus(
+        status, {}, page,
+        [owner, status, sent, page, answer](const AttendanceRequests::LeaveList& notes) {
+            if (!owner) {
+                return;
+            }
+            for (const LeaveNoteModel& note : notes) {
+                if (sameNote(note, sent)) {
+                    (*answer)(WriteFlow::Found::Yes);
+                    return;
+                }
+            }
+            if (notes.size() < kPageSize || page + 1 >= kPagesLooked) {
+                (*answer)(WriteFlow::Found::No);
+                return;
+            }
+            lookOnPage(owner, status, sent, page + 1, answer);
+        },
+        [owner, answer](const Error&) {
+            if (owner) {
+                (*answer)(WriteFlow::Found::Unknown);
+            }
+        });
+}
+} // namespace
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 
@@ -85,4 +143,18 @@ void LeaveWriteRequests::deleteNote(QObject* owner, qint64 noteId, WriteBlock do
                           }));
                       }
                   });
+}
+
+void LeaveWriteRequests::findNote(QObject* owner, const QVariantMap& context, Note note,
+                                  std::function<void(WriteFlow::Found found)> answer)
+{
+    if (note == Note::ParentChange) {
+        answer(WriteFlow::Found::No);
+        return;
+    }
+    // A parent's list of all the child's notes (-1); the notes a teacher has handled (3), where
+    // a note the teacher wrote, agreed at once, is listed.
+    const qint64 status = note == Note::TeacherNew ? 3 : -1;
+    lookOnPage(owner, status, context, 0,
+               std::make_shared<std::function<void(WriteFlow::Found)>>(std::move(answer)));
 }

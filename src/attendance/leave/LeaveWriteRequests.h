@@ -2,6 +2,7 @@
 // The leave writes: a note written or changed (16/3), deleted (16/7) and a teacher's decision
 // on one (16/2), each judged from its pair's result codes into a WriteResult that answers once,
 // later, while the owner lives.
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
 #include <QObject>
@@ -28,6 +29,12 @@ public:
     static void decide(QObject* owner, qint64 noteId, int status, WriteBlock done);
     // 16/7 deletes the parent's note: "res" 1 done, any other code refused "删除失败".
     static void deleteNote(QObject* owner, qint64 noteId, WriteBlock done);
+
+    // Whether the service lists the note a new-note context would write (its student, times
+    // and reason), looked for in the writer's list: a parent's notes, or those a teacher has
+    // handled. A change is never looked for: sending it again changes nothing more.
+    static void findNote(QObject* owner, const QVariantMap& context, Note note,
+                         std::function<void(WriteFlow::Found found)> answer);
 
     // The judgement of a note's answer, for the builder's own checks.
     static WriteResult judgeNote(const Reply& reply, Note note);

@@ -157,9 +157,8 @@ void ActivityDetailScreen::viewDidLoad()
     m_commentFlow->resultNotice(WriteFlow::Notice::Alert);
     m_commentFlow
         ->check([this] {
-            // Blanks alone are no comment.
-            return m_pendingComment.trimmed().isEmpty() ? QStringLiteral("请输入评论内容")
-                                                        : QString();
+            return WriteFlow::isNoText(m_pendingComment) ? QStringLiteral("请输入评论内容")
+                                                         : QString();
         })
         .write([this](const UploadedPictures&, WriteBlock done) {
             m_barView->registerShowResponsFirst();

@@ -97,14 +97,11 @@ void ActivityFormScreen::buildFlow()
                        ? QStringLiteral("请选择需要接受该活动的身份或分组")
                        : QString();
         })
-        .check(
-            // Blanks alone are no title and no content.
-            [this] {
-                return m_titleStr.trimmed().isEmpty() ? QStringLiteral("请输入活动标题")
-                                                      : QString();
-            })
         .check([this] {
-            return m_contextStr.trimmed().isEmpty() ? QStringLiteral("请输入活动内容") : QString();
+            return WriteFlow::isNoText(m_titleStr) ? QStringLiteral("请输入活动标题") : QString();
+        })
+        .check([this] {
+            return WriteFlow::isNoText(m_contextStr) ? QStringLiteral("请输入活动内容") : QString();
         })
         .check([this] {
             return m_contextStr.size() > ActivityText::kContentLimit

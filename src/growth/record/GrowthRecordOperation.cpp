@@ -73,9 +73,8 @@ WriteFlow* GrowthRecordOperation::commentFlow(FormScreen* screen, std::function<
                                               std::function<QString()> recordId)
 {
     auto* flow = new WriteFlow(screen);
-    // Blanks alone are no comment.
     flow->check([text] {
-        return text().trimmed().isEmpty() ? QStringLiteral("请输入评论内容") : QString();
+        return WriteFlow::isNoText(text()) ? QStringLiteral("请输入评论内容") : QString();
     });
     flow->sensitiveText(
         text,

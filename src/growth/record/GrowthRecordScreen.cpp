@@ -319,7 +319,7 @@ void GrowthRecordScreen::sendComment(const QString& text)
     const QString marker = QString::fromLatin1(CommentBarView::kReplyMarker);
     const bool reply = text.startsWith(marker);
     const QString typed = reply ? text.section(QStringLiteral("："), 1) : text;
-    if (typed.trimmed().isEmpty()) {
+    if (WriteFlow::isNoText(typed)) {
         m_commentText.clear();
     } else {
         leaveCommenting();

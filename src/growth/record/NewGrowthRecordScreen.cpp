@@ -50,11 +50,12 @@ NewGrowthRecordScreen::NewGrowthRecordScreen(QWidget* parent) : FormScreen(paren
     // Every publish screen starts with no target and nothing cached from an earlier choice.
     GrowthChoiceHolder::deleDatasource();
     m_flow = new WriteFlow(this);
-    // The form's messages close by themselves; blanks alone are no text.
+    // The form's messages close by themselves.
     m_flow->checkNotice(WriteFlow::Notice::DismissItself);
     m_flow->check([this] {
-        return m_textView->toPlainText().trimmed().isEmpty() ? QStringLiteral("请输入成长轨迹内容!")
-                                                             : QString();
+        return WriteFlow::isNoText(m_textView->toPlainText())
+                   ? QStringLiteral("请输入成长轨迹内容!")
+                   : QString();
     });
     m_flow->check([this] {
         return isTeacher() && !GrowthChoiceHolder::shareInstance().single_allSelectedStudent

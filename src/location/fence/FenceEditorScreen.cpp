@@ -88,7 +88,12 @@ void FenceEditorScreen::viewDidLoad()
                                                         ? QStringLiteral("编辑围栏失败！")
                                                         : QStringLiteral("新增围栏失败！"));
     });
-    WriteFlowBinding::bind(m_saveFlow, this, {m_fencePanelView}, {});
+    if (!m_fenceViewIsEdite) {
+        // A new fence sent twice is two fences: after a lost answer the user decides.
+        m_saveFlow->createsRecord();
+    }
+    // Back is left to the base screen: it leaves during a save too.
+    WriteFlowBinding::bindLeaving(m_saveFlow, this, {m_fencePanelView});
 }
 
 void FenceEditorScreen::setupMapView()

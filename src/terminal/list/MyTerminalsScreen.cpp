@@ -62,7 +62,7 @@ void MyTerminalsScreen::viewDidLoad()
     });
     m_unbindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
     m_unbindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
-    WriteFlowBinding::bind(m_unbindFlow, this);
+    WriteFlowBinding::bindLeaving(m_unbindFlow, this);
 
     m_deleteFlow = TerminalWriteFlow::make(this);
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
@@ -77,7 +77,7 @@ void MyTerminalsScreen::viewDidLoad()
         AlertPresenter::shareInstance().showMessage(QStringLiteral("删除失败"));
         reloadAfterWrite();
     });
-    WriteFlowBinding::bind(m_deleteFlow, this);
+    WriteFlowBinding::bindLeaving(m_deleteFlow, this);
 
     m_bindFlow = TerminalWriteFlow::make(this);
     m_bindFlow->write([this](const UploadedPictures&, WriteBlock done) {
@@ -86,7 +86,7 @@ void MyTerminalsScreen::viewDidLoad()
     m_bindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
     // A missing reply is told "绑定失败" by the builder; a context that is no code, nothing.
     m_bindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
-    WriteFlowBinding::bind(m_bindFlow, this);
+    WriteFlowBinding::bindLeaving(m_bindFlow, this);
 
     showTable();
     m_kit->beginRefreshing();

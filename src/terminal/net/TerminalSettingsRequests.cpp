@@ -99,6 +99,23 @@ WriteResult judgeOne(const Reply& reply)
                : TerminalWriteJudge::bare(reply, codes);
 }
 
+// An alarm's add, change or delete: a reply that came means saved, unless its code says it
+// was refused: 0 or below, as the service's other writes refuse ("res" 1 or more is done).
+// A reply without a readable code is taken as saved.
+WriteResult judgeAlarmSave(const Reply& reply)
+{
+    const auto codes = [](qint64 code) {
+        return code >= 1 ? WriteResult::done() : WriteResult::refused();
+    };
+    WriteResult result = reply.context().typeId() == QMetaType::QVariantMap
+                             ? TerminalWriteJudge::res(reply, codes)
+                             : TerminalWriteJudge::bare(reply, codes);
+    if (reply.reply && !reply.error && result.outcome == WriteOutcome::Uncertain) {
+        return WriteResult::done();
+    }
+    return result;
+}
+
 // The phone-list saves answer "res" 2 when saved.
 WriteResult judgePhoneSave(const Reply& reply)
 {
@@ -286,7 +303,7 @@ void TerminalSettingsRequests::addImeiAlarmWithSilenceModel(QObject* owner,
                                                             const AddAlarmParamModel& model,
                                                             WriteBlock block)
 {
-    send(owner, 7, 22, model.context(), kIndicatorOn, writeKind(std::move(block), judgeOne));
+    send(owner, 7, 22, model.context(), kIndicatorOn, writeKind(std::move(block), judgeAlarmSave));
 }
 
 void TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(

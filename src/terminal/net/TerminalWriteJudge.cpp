@@ -4,13 +4,12 @@
 
 namespace
 {
-const QString kNoNetworkDomain = QStringLiteral("com.connection");
-
 std::optional<WriteResult> failureOf(const Reply& reply, const QString& failMessage)
 {
     if (reply.error || !reply.reply) {
-        // Nothing left the device without network: refused, but still told as a failed write.
-        return reply.error && reply.error->domain == kNoNetworkDomain
+        // A request that surely never reached the service is refused, but still told as a
+        // failed write.
+        return reply.error && WriteResult::nothingSent(*reply.error)
                    ? WriteResult::refused(failMessage)
                    : WriteResult::uncertain(failMessage);
     }

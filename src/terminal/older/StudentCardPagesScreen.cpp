@@ -76,8 +76,9 @@ void StudentCardPagesScreen::viewDidLoad()
         if (!Tools::isMathPhoneNumberTargetStr(telField(m_savePage)->text())) {
             return QStringLiteral("请输入正确的手机号码");
         }
-        return nameField(m_savePage)->text().isEmpty() ? QStringLiteral("请输入正确的名称")
-                                                       : QString();
+        return WriteFlow::isNoText(nameField(m_savePage)->text())
+                   ? QStringLiteral("请输入正确的名称")
+                   : QString();
     });
     m_saveFlow->check([this] {
         const MyTerminalModel& card = m_midLabelArray.at(m_savePage);
@@ -107,7 +108,7 @@ void StudentCardPagesScreen::viewDidLoad()
             AlertPresenter::shareInstance().showMessage(QStringLiteral("保存修改失败!"));
         }
     });
-    WriteFlowBinding::bind(m_saveFlow, this);
+    WriteFlowBinding::bindLeaving(m_saveFlow, this);
 
     m_deleteFlow = TerminalWriteFlow::make(this);
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
@@ -117,7 +118,7 @@ void StudentCardPagesScreen::viewDidLoad()
         AlertPresenter::shareInstance().showMessage(QStringLiteral("删除成功"));
         reloadData();
     });
-    WriteFlowBinding::bind(m_deleteFlow, this);
+    WriteFlowBinding::bindLeaving(m_deleteFlow, this);
 
     netWorking();
 }

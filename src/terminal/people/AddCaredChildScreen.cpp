@@ -77,7 +77,7 @@ void AddCaredChildScreen::viewDidLoad()
 
     m_flow = TerminalWriteFlow::make(this);
     m_flow->check([this] {
-        if (m_nameField->text().isEmpty()) {
+        if (WriteFlow::isNoText(m_nameField->text())) {
             m_nameField->setFocus();
             return QStringLiteral("请输入姓名");
         }

@@ -33,6 +33,14 @@ QString orMissing(const QString& value, const QString& missing)
 {
     return value.isEmpty() ? missing : value;
 }
+
+// Grade and class, then "班" unless the class's name already ends with it ("(1)班"), so that
+// it never reads twice.
+QString classText(const QString& gradeName, const QString& className)
+{
+    const QString text = gradeName + className;
+    return text.endsWith(QStringLiteral("班")) ? text : text + QStringLiteral("班");
+}
 } // namespace
 
 ChildProfileScreen::ChildProfileScreen(QWidget* parent) : FormScreen(parent)
@@ -63,7 +71,7 @@ void ChildProfileScreen::viewDidLoad()
                        birthdayText(c.birth),
                        orMissing(c.genearch_name, QStringLiteral("没有家长数据"))},
                       {orMissing(c.school_name, QStringLiteral("没有学校数据")),
-                       QStringLiteral("%1%2班").arg(c.grade_name, c.class_name),
+                       classText(c.grade_name, c.class_name),
                        orMissing(c.study_num, QStringLiteral("没有学号数据"))}};
 
     auto* layout = new QVBoxLayout(this);

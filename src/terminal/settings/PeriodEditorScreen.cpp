@@ -118,7 +118,16 @@ void PeriodEditorScreen::viewDidLoad()
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
     auto handler = [this](const WriteResult& result) { finished(result); };
     m_flow->onDone(handler).onRefused(handler).onUncertain(handler);
-    WriteFlowBinding::bind(m_flow, this);
+    if (m_operateType == 0) {
+        // An add sent twice stores two entries: after a lost answer the list is asked first.
+        // (The found message is the one finished() gives a done add.)
+        m_flow->createsRecord([this](std::function<void(WriteFlow::Found)> answer) {
+            lookUpAdded(std::move(answer));
+        });
+    }
+    // Back leaves during a save: the save's answer goes with the editor, and the list loads
+    // again when it shows.
+    WriteFlowBinding::bindLeaving(m_flow, this);
     setHostRightItem(m_operateType == 2 ? QStringLiteral("删除") : QStringLiteral("保存"),
                      [this] { saveBtnClicked(); });
 
@@ -251,36 +260,42 @@ void PeriodEditorScreen::saveBtnClicked()
     form()->save(m_flow);
 }
 
-void PeriodEditorScreen::send(WriteBlock done)
+void PeriodEditorScreen::fillEntry()
 {
-    const qint64 begin = PeriodText::transStringTimeToIntTime(m_startTimeLabel->text());
-    const qint64 end = PeriodText::transStringTimeToIntTime(m_endTimeLabel->text());
-    if (m_targetType == 1) {
+    if (m_targetType == 1 && m_addAlarmParam.mt_alarm) {
         AlarmModel& alarm = *m_addAlarmParam.mt_alarm;
         alarm.alarm_time = PeriodText::transStringTimeToIntTime(m_alarmTimeLbl->text());
         alarm.imei = imei();
         alarm.day = getDayString();
-    } else if (m_targetType == 0) {
+    } else if (m_targetType == 0 && m_uploadModel.mt_silence) {
         SilentModel& silent = *m_uploadModel.mt_silence;
-        silent.time_begin = begin;
-        silent.time_end = end;
+        silent.time_begin = PeriodText::transStringTimeToIntTime(m_startTimeLabel->text());
+        silent.time_end = PeriodText::transStringTimeToIntTime(m_endTimeLabel->text());
         silent.imei = imei();
         silent.day = getDayString();
     }
-    if (m_addMayHaveLanded && m_operateType == 0 && m_targetType != 2) {
-        sendUnlessAdded(std::move(done));
-        return;
-    }
+}
+
+DropAlertPeriodModel PeriodEditorScreen::dropPeriod() const
+{
+    DropAlertPeriodModel period;
+    period.imei = imei();
+    period.week = getDayString();
+    period.begin_time =
+        QString::number(PeriodText::transStringTimeToIntTime(m_startTimeLabel->text()));
+    period.end_time = QString::number(PeriodText::transStringTimeToIntTime(m_endTimeLabel->text()));
+    period.is_open = 1;
+    return period;
+}
+
+void PeriodEditorScreen::send(WriteBlock done)
+{
+    fillEntry();
     if (m_targetType == 1) {
         TerminalSettingsRequests::addImeiAlarmWithSilenceModel(this, m_addAlarmParam,
                                                                std::move(done));
     } else if (m_targetType == 2) {
-        DropAlertPeriodModel period;
-        period.imei = imei();
-        period.week = getDayString();
-        period.begin_time = QString::number(begin);
-        period.end_time = QString::number(end);
-        period.is_open = 1;
+        DropAlertPeriodModel period = dropPeriod();
         if (m_operateType == 1) {
             period.detach_id = m_detachModel.detach_id;
             TerminalSettingsRequests::updateDropSettingWithDetachModel(this, period,
@@ -292,64 +307,74 @@ void PeriodEditorScreen::send(WriteBlock done)
         TerminalSettingsRequests::addImeiSilenceWithSilenceModel(
             this, m_uploadModel,
             [done = std::move(done)](const Result<SilentSettingResultModel>& result) {
-                done(result.failed() ? WriteResult::uncertain() : WriteResult::done());
+                if (!result.failed()) {
+                    done(WriteResult::done());
+                } else {
+                    done(WriteResult::nothingSent(*result.error) ? WriteResult::refused()
+                                                                 : WriteResult::uncertain());
+                }
             });
     }
 }
 
-void PeriodEditorScreen::sendUnlessAdded(WriteBlock done)
+void PeriodEditorScreen::lookUpAdded(std::function<void(WriteFlow::Found)> answer)
 {
-    // The last add may have reached the terminal without its answer reaching the phone: when
-    // the list already holds this very entry, that add was done and is not sent a second time.
-    QPointer<PeriodEditorScreen> self(this);
-    auto decide = [self, done](bool loaded, bool listed) {
-        if (!self) {
-            return;
-        }
-        if (!loaded) {
-            done(WriteResult::uncertain());
-        } else if (listed) {
-            done(WriteResult::done());
-        } else {
-            self->m_addMayHaveLanded = false;
-            self->send(done);
-        }
+    // The entry the save would send: the terminal's list holding one with the same times and
+    // days means the last add was stored although its answer was lost.
+    fillEntry();
+    auto found = [answer](bool failed, bool listed) {
+        answer(failed   ? WriteFlow::Found::Unknown
+               : listed ? WriteFlow::Found::Yes
+                        : WriteFlow::Found::No);
     };
     if (m_targetType == 1) {
-        const AlarmModel sent = *m_addAlarmParam.mt_alarm;
+        const AlarmModel sent = m_addAlarmParam.mt_alarm.value_or(AlarmModel());
         TerminalSettingsRequests::requestAlarmConfigInfoWithImei(
-            this, imei(), [decide, sent](const Result<AlarmSettingResultModel>& result) {
+            this, imei(), [found, sent](const Result<AlarmSettingResultModel>& result) {
                 bool listed = false;
-                for (const AlarmModel& alarm :
-                     result.value->mt_alarm.value_or(QList<AlarmModel>())) {
+                const AlarmSettingResultModel model =
+                    result.value.value_or(AlarmSettingResultModel());
+                for (const AlarmModel& alarm : model.mt_alarm.value_or(QList<AlarmModel>())) {
                     listed =
                         listed || (alarm.alarm_time.toLongLong() == sent.alarm_time.toLongLong() &&
                                    alarm.day == sent.day);
                 }
-                decide(!result.failed(), listed);
+                found(result.failed(), listed);
             });
-        return;
+    } else if (m_targetType == 2) {
+        const DropAlertPeriodModel sent = dropPeriod();
+        TerminalSettingsRequests::requestDropConfigInfoWithImei(
+            this, imei(), [found, sent](const Result<QList<DropAlertPeriodModel>>& result) {
+                bool listed = false;
+                for (const DropAlertPeriodModel& period :
+                     result.value.value_or(QList<DropAlertPeriodModel>())) {
+                    listed =
+                        listed || (period.begin_time.toLongLong() == sent.begin_time.toLongLong() &&
+                                   period.end_time.toLongLong() == sent.end_time.toLongLong() &&
+                                   period.week == sent.week);
+                }
+                found(result.failed(), listed);
+            });
+    } else {
+        const SilentModel sent = m_uploadModel.mt_silence.value_or(SilentModel());
+        TerminalSettingsRequests::requestSilenceConfigInfoWithImei(
+            this, imei(), [found, sent](const Result<SilentSettingResultModel>& result) {
+                bool listed = false;
+                const SilentSettingResultModel model =
+                    result.value.value_or(SilentSettingResultModel());
+                for (const SilentModel& period : model.mt_silence.value_or(QList<SilentModel>())) {
+                    listed =
+                        listed || (period.time_begin.toLongLong() == sent.time_begin.toLongLong() &&
+                                   period.time_end.toLongLong() == sent.time_end.toLongLong() &&
+                                   period.day == sent.day);
+                }
+                found(result.failed(), listed);
+            });
     }
-    const SilentModel sent = *m_uploadModel.mt_silence;
-    TerminalSettingsRequests::requestSilenceConfigInfoWithImei(
-        this, imei(), [decide, sent](const Result<SilentSettingResultModel>& result) {
-            bool listed = false;
-            for (const SilentModel& period :
-                 result.value->mt_silence.value_or(QList<SilentModel>())) {
-                listed =
-                    listed || (period.time_begin.toLongLong() == sent.time_begin.toLongLong() &&
-                               period.time_end.toLongLong() == sent.time_end.toLongLong() &&
-                               period.day == sent.day);
-            }
-            decide(!result.failed(), listed);
-        });
 }
 
 void PeriodEditorScreen::finished(const WriteResult& result)
 {
-    // Only an answer that leaves open whether the entry was added makes the next save look
-    // first.
-    m_addMayHaveLanded = result.outcome == WriteOutcome::Uncertain;
     QString message;
     if (m_targetType == 2) {
         // A drop-alert period's save says "添加" for a change too; without a reply nothing more
@@ -361,8 +386,13 @@ void PeriodEditorScreen::finished(const WriteResult& result)
         }
     } else if (result.isDone()) {
         message = m_operateType == 0 ? QStringLiteral("添加成功") : QStringLiteral("修改成功");
+    } else if (m_operateType == 0) {
+        // An add whose answer was lost is not told as failed: the flow says it is unknown.
+        if (result.outcome == WriteOutcome::Refused) {
+            message = QStringLiteral("添加失败");
+        }
     } else {
-        message = m_operateType == 0 ? QStringLiteral("添加失败") : QStringLiteral("修改失败");
+        message = QStringLiteral("修改失败");
     }
     if (!message.isEmpty()) {
         AlertPresenter::shareInstance().showMessage(message);

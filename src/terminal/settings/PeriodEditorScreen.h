@@ -4,12 +4,12 @@
 // alarm) and the weekday selector, and saves it with its kind's request.
 #include "terminal/model/PeriodModels.h"
 #include "terminal/settings/SettingsPage.h"
+#include "write/WriteFlow.h"
 
 class QLabel;
 class QPushButton;
 class QTimeEdit;
 class RepeatSelector;
-class WriteFlow;
 
 class PeriodEditorScreen : public SettingsPage
 {
@@ -54,15 +54,17 @@ private:
     void handleAlarmEdit();
     void handleDropEdit();
     void fillTimes(qint64 begin, qint64 end, const QString& day);
+    // Writes the shown times and days into the entry a save sends.
+    void fillEntry();
+    DropAlertPeriodModel dropPeriod() const;
     void send(WriteBlock done);
-    void sendUnlessAdded(WriteBlock done);
+    // Whether the terminal's list already holds the entry an add would send.
+    void lookUpAdded(std::function<void(WriteFlow::Found)> answer);
     void finished(const WriteResult& result);
 
     int m_targetType = 0;
     int m_operateType = 0;
     int m_state = 0;
-    // The last add ended without a readable answer: it may have been stored.
-    bool m_addMayHaveLanded = false;
     SilentSettingUploadModel m_uploadModel;
     AddAlarmParamModel m_addAlarmParam;
     DropAlertPeriodModel m_detachModel;

@@ -158,6 +158,8 @@ PhoneListEditorScreen::PhoneListEditorScreen(QWidget* parent) : SettingsPage(par
     setObjectName(QStringLiteral("CGFamilyCommunicateSettingVC"));
     form()->setLoad([this](std::function<void(bool)> done) { loadList(std::move(done)); });
     form()->setSaveNeedsLoad(true);
+    // The list is loaded when the editor opens; coming back to it keeps the edits.
+    form()->setLoadOnce(true);
 }
 
 TableView* PhoneListEditorScreen::tableView() const
@@ -210,7 +212,8 @@ void PhoneListEditorScreen::viewDidLoad()
             AlertPresenter::shareInstance().showMessage(QStringLiteral("保存失败"));
         }
     });
-    WriteFlowBinding::bind(m_flow, this);
+    // Back leaves during a save: the save's answer goes with the editor.
+    WriteFlowBinding::bindLeaving(m_flow, this);
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
     // After a failed load the list can be pulled down to load it again.
     m_kit->setLoadFirstPage([this] { form()->reload(); });

@@ -10,6 +10,14 @@
 
 SettingsForm::SettingsForm(QObject* screen) : QObject(screen) {}
 
+void SettingsForm::appeared()
+{
+    if (m_loadOnce && m_generation > 0) {
+        return;
+    }
+    reload();
+}
+
 void SettingsForm::reload()
 {
     if (!m_load) {
@@ -18,7 +26,7 @@ void SettingsForm::reload()
         emit loadFinished(true);
         return;
     }
-    const quint64 generation = ++m_generation;
+    const quint64 generation = ++m_generation; // counts the loads started, too
     m_loading = true;
     emit loadStarted();
     QPointer<SettingsForm> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 // The one way a terminal settings screen loads, edits and saves: the load runs on every
-// appearance (a newer load drops the reply of an older one), the guards refuse the demo account
+// appearance, or only on the first where the screen says so (a newer load drops the reply of
+// an older one), the guards refuse the demo account
 // and, where asked, an identity without the settings right, and saves go through the write
 // flow, refused until a load of this screen has succeeded when the screen saves what it loaded.
 // Windowless: the screen gives the load and the writes.
@@ -25,6 +26,10 @@ public:
     // Saves wait for a successful load (the screen saves back what it loaded).
     void setSaveNeedsLoad(bool needs) { m_saveNeedsLoad = needs; }
 
+    // Loads only when the screen first appears; later appearances keep what it shows.
+    void setLoadOnce(bool once) { m_loadOnce = once; }
+    // The screen is about to appear: loads, unless it loads once and has already started.
+    void appeared();
     // Loads again; the answer of a load that a newer one superseded is dropped.
     void reload();
     bool isLoading() const { return m_loading; }
@@ -55,4 +60,5 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_saveNeedsLoad = false;
+    bool m_loadOnce = false;
 };

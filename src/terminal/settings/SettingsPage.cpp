@@ -66,5 +66,5 @@ void SettingsPage::navBarButtonItemAction(QObject* sender)
 void SettingsPage::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
-    m_form->reload();
+    m_form->appeared();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The base of the terminal settings screens: the terminal's IMEI, the form that loads on every
-// appearance and saves, and the bar texts, which a page inside the settings tab bar puts on
-// the tab bar's navigation item (the one the navigation bar shows) and a pushed screen on its
-// own.
+// appearance (or on the first, where the screen says so) and saves, and the bar texts, which a page
+// inside the settings tab bar puts on the tab bar's navigation item (the one the navigation bar
+// shows) and a pushed screen on its own.
 #include "terminal/settings/SettingsForm.h"
 #include "ui/BaseScreen.h"
 

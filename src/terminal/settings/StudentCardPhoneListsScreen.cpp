@@ -127,7 +127,7 @@ void StudentCardPhoneListsScreen::viewDidLoad()
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
     // The builder words the outcome ("保存成功", "保存失败"); a saved list is loaded again.
     m_flow->onDone([this](const WriteResult&) { form()->reload(); });
-    WriteFlowBinding::bind(m_flow, this);
+    WriteFlowBinding::bindLeaving(m_flow, this);
 }
 
 void StudentCardPhoneListsScreen::viewWillAppear(bool animated)

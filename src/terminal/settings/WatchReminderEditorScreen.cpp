@@ -64,7 +64,7 @@ void WatchReminderEditorScreen::viewDidLoad()
             navigationController()->popViewController(true);
         }
     });
-    WriteFlowBinding::bind(m_flow, this);
+    WriteFlowBinding::bindLeaving(m_flow, this);
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
 }
 
