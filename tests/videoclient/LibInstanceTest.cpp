@@ -114,12 +114,13 @@ TEST(LibInstanceTest, EndingTheSessionLogsOutAndStopsItsThreads)
     ASSERT_TRUE(server.start());
     {
         Session session;
-        // Long steps: the stop must not wait for a sleep to end.
-        ASSERT_EQ(session.login(server, "12", "12", 1000), 0);
+        // Steps of a minute: a stop that waited for a sleep to end would take that long, one
+        // that wakes the threads ends well within it, however busy the machine.
+        ASSERT_EQ(session.login(server, "12", "12", 60000), 0);
         const auto started = std::chrono::steady_clock::now();
         Lib_FreeLibInstance(session.instance);
         session.instance = nullptr;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(800));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     }
     EXPECT_TRUE(waitUntil([&] { return server.logouts() == 1; }, 2000));
 }
