@@ -36,6 +36,7 @@
 #include "uicore/AlertPresenter.h"
 
 #include "attendance/AttendanceScenes.h"
+#include "support/Lookup.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
@@ -411,7 +412,7 @@ TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
         if (!c.failing) {
             const QVariantMap request = server.receivedRequests().value(0).json;
             EXPECT_EQ(request.value("command2").toInt(), 45);
-            EXPECT_EQ(request.value("context").toMap().value("class_id").toInt(), 0);
+            EXPECT_EQ(testsupport::entry(request.value("context").toMap(), "class_id").toInt(), 0);
         } else {
             EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 1);
         }

@@ -24,6 +24,7 @@
 #include "session/HomeworkListsHolder.h"
 #include "session/SubjectCache.h"
 #include "session/TeacherSharedSelections.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -285,7 +286,7 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         waitUntil(seedsession::requestsIdle);
         if (c.command2) {
             ASSERT_EQ(contextsOf(c.command2).size(), 1);
-            EXPECT_EQ(contextsOf(c.command2).at(0).value(c.field).toInt(), 0);
+            EXPECT_EQ(testsupport::entry(contextsOf(c.command2).at(0), c.field).toInt(), 0);
         } else {
             EXPECT_TRUE(server.receivedRequests().isEmpty());
         }

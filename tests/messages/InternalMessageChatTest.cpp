@@ -23,6 +23,7 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -351,7 +352,7 @@ TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMe
     screentest::click(chat->sendBtn());
     ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, QStringLiteral("您好")); }));
     const QVariantMap newer = contextsOf(2).back();
-    EXPECT_EQ(newer.value("isforward").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(newer, "isforward").toInt(), 0);
     EXPECT_EQ(newer.value("pagesize").toInt(), 20);
     const QDateTime bound =
         QDateTime::fromString(newer.value("begintime").toString(), "yyyy-MM-dd HH:mm:ss");
@@ -446,7 +447,7 @@ TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSi
     const QVariantMap send = contextsOf(5).value(0);
     EXPECT_EQ(send.value("uids_genearch"), "50001,50002,50003");
     EXPECT_EQ(send.value("uids_teacher"), "1003");
-    EXPECT_EQ(send.value("receiver_child_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(send, "receiver_child_id").toInt(), 0);
     EXPECT_EQ(send.value("uid").toLongLong(), 1001);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
 #include "session/FeatureRightsModel.h"
+#include "support/Lookup.h"
 #include "terminal/settings/PhoneListEditorScreen.h"
 #include "terminal/settings/PhoneListsScreen.h"
 #include "terminal/settings/PhoneRules.h"
@@ -361,7 +362,7 @@ TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave
     ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 14).isEmpty(); }));
     const QVariantMap sent = contextsOf(7, 14).first();
     EXPECT_EQ(sent.value("imei").toString(), kOtherCard);
-    EXPECT_EQ(sent.value("mt_status_hf").toMap().value("hf").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent.value("mt_status_hf").toMap(), "hf").toInt(), 0);
     EXPECT_EQ(sent.value("mt_family").toList().size(), 2);
     waitForRequests();
 
