@@ -23,6 +23,7 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
+#include "support/AlertTexts.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -52,16 +53,11 @@ using testsupport::waitUntil;
 namespace
 {
 
+// Up now or shown since the test began: a notice that closes by itself can be gone before a
+// slow run looks.
 bool alertShown(const QString& message)
 {
-    return waitUntil([&] {
-        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
-            if (item->name() == message || item->text() == message) {
-                return true;
-            }
-        }
-        return false;
-    });
+    return testsupport::alertWasShown(message);
 }
 
 InternalMessageModel conversation(qint64 own, int ownType, qint64 other, int otherType,

@@ -19,6 +19,7 @@
 #include "platform/NavigationController.h"
 #include "study/StudySession.h"
 
+#include "support/AlertTexts.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -63,15 +64,6 @@ protected:
         TableViewCell* c = cell(table, row);
         ASSERT_TRUE(c);
         screentest::click(c);
-    }
-
-    static QStringList alertTexts()
-    {
-        QStringList texts;
-        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
-            texts.append(item->text());
-        }
-        return texts;
     }
 
     AppWindow window;
@@ -260,9 +252,8 @@ TEST_F(ExamScreensTest, ChartsOfKindsWithoutHistoryAlertAndAskNothing)
     nav->pushViewController(table, false);
     ASSERT_TRUE(waitUntil([table] { return !table->classRows().isEmpty(); }, 5000));
     ASSERT_EQ(table->classRows().first().study_name, "多科目");
-    AlertPresenter::setAutoDismissDelayForTesting(5000); // long enough to be read back
     table->chartBtnClicked(0);
-    EXPECT_TRUE(waitUntil([] { return alertTexts().contains("无该类型成绩统计"); }, 2000));
+    EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("无该类型成绩统计")));
     waitForRequests();
     EXPECT_TRUE(studysession::contexts(server, 6, 5).isEmpty());
 }
