@@ -163,7 +163,7 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
         logIn(QString::fromLatin1(c.user), c.row, c.rights);
         HomeScreen* home = showHome();
         screentest::click(home->cellForItem(c.tile));
-        EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }, 3000))
+        EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }))
             << topName().toStdString();
         if (c.alert) {
             EXPECT_TRUE(alertWasShown(QString::fromUtf8(c.alert)));

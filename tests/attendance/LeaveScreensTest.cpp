@@ -58,7 +58,7 @@ QStringList settledAlerts(const QStringList& expected)
     if (expected.isEmpty()) {
         testsupport::processEventsFor(30);
     } else {
-        waitUntil([expected] { return alertTexts() == expected; }, 2000);
+        waitUntil([expected] { return alertTexts() == expected; });
     }
     return alertTexts();
 }
