@@ -12,6 +12,7 @@
 #include "platform/Button.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
+#include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PlaceholderTextView.h"
@@ -127,7 +128,7 @@ TEST_F(ActivityDetailScreenTest, PushOpensTheActivityAndItsCommentsPageBy100)
     comment(vc, QStringLiteral("拍得真好"));
     ASSERT_EQ(sent(9, 8).size(), 1);
     EXPECT_EQ(sent(9, 8).first().value("comment").toString(), QStringLiteral("拍得真好"));
-    EXPECT_EQ(sent(9, 8).first().value("par_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent(9, 8).first(), "par_id").toInt(), 0);
     EXPECT_EQ(vc->commentFrameArrays().size(), 100);
     EXPECT_EQ(vc->index(), 1);
     EXPECT_EQ(vc->commentNum(), 251);
@@ -160,9 +161,11 @@ TEST_F(ActivityDetailScreenTest, PushedIdThatDoesNotFitIsRefusedAsAMissingOne)
         nav->pushViewController(vc, false);
         settle();
         ASSERT_EQ(sent(9, 2).size(), 1) << id.toString().toStdString();
-        EXPECT_EQ(sent(9, 2).first().value("id").toLongLong(), 0) << id.toString().toStdString();
+        EXPECT_EQ(testsupport::entry(sent(9, 2).first(), "id").toLongLong(), 0)
+            << id.toString().toStdString();
         for (int pair : {9, 11, 12}) {
-            EXPECT_EQ(sent(9, pair).first().value("mes_send_id").toLongLong(), 0) << pair;
+            EXPECT_EQ(testsupport::entry(sent(9, pair).first(), "mes_send_id").toLongLong(), 0)
+                << pair;
         }
         EXPECT_FALSE(vc->detail().has_value());
         nav->popViewController(false);

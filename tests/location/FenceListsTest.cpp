@@ -13,6 +13,7 @@
 #include "location/fence/TerminalFenceListScreen.h"
 #include "platform/Button.h"
 #include "session/FeatureRightsModel.h"
+#include "support/Lookup.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/CheckMarkRowCell.h"
 #include "ui/CustomSwitch.h"
@@ -140,7 +141,7 @@ TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)
     waitForRequests();
     EXPECT_TRUE(contextsOf(7, 30).isEmpty());
     list->goAddNewFenceVC();
-    EXPECT_EQ(editorInputs().value("fenceId").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(editorInputs(), "fenceId").toInt(), 0);
     EXPECT_EQ(editorInputs().value("IMEI").toString(), kFirst);
 }
 

@@ -25,6 +25,7 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
+#include "support/AlertTexts.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -54,16 +55,11 @@ using testsupport::waitUntil;
 namespace
 {
 
+// Up now or shown since the test began: a notice that closes by itself can be gone before a
+// slow run looks.
 bool alertShown(const QString& message)
 {
-    return waitUntil([&] {
-        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
-            if (item->name() == message || item->text() == message) {
-                return true;
-            }
-        }
-        return false;
-    });
+    return testsupport::alertWasShown(message);
 }
 
 InternalMessageModel conversation(qint64 own, int ownType, qint64 other, int otherType,
@@ -384,7 +380,7 @@ TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMe
     screentest::click(chat->sendBtn());
     ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, QStringLiteral("您好")); }));
     const QVariantMap newer = contextsOf(2).back();
-    EXPECT_EQ(newer.value("isforward").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(newer, "isforward").toInt(), 0);
     EXPECT_EQ(newer.value("pagesize").toInt(), 20);
     const QDateTime bound =
         QDateTime::fromString(newer.value("begintime").toString(), "yyyy-MM-dd HH:mm:ss");
@@ -479,7 +475,7 @@ TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSi
     const QVariantMap send = contextsOf(5).value(0);
     EXPECT_EQ(send.value("uids_genearch"), "50001,50002,50003");
     EXPECT_EQ(send.value("uids_teacher"), "1003");
-    EXPECT_EQ(send.value("receiver_child_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(send, "receiver_child_id").toInt(), 0);
     EXPECT_EQ(send.value("uid").toLongLong(), 1001);
 }
 
