@@ -92,13 +92,17 @@ TEST(SwipeRowTest, AnOpenRowKeepsItsTextInSightBesideTheButtons)
 {
     for (int actions : {1, 2}) {
         SwipeList list(actions);
-        auto* cell = qobject_cast<SwipeActionCell*>(list.table->cellForRow(IndexPath{0, 1}));
-        ASSERT_TRUE(cell);
+        // The rows as the shown table has laid them out.
+        SwipeActionCell* cell = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            cell = qobject_cast<SwipeActionCell*>(list.table->cellForRow(IndexPath{0, 1}));
+            return cell && cell->isVisible() && cell->width() == list.table->viewport()->width();
+        }));
         auto* time = testsupport::child<QLabel*>(cell, QStringLiteral("timeLabel"));
         auto* mark = testsupport::child<QLabel*>(cell, QStringLiteral("markLabel"));
         const int closedWidth = time->width();
 
-        const QPoint start = list.table->viewport()->mapFrom(cell, cell->rect().center());
+        const QPoint start = cell->mapTo(list.table->viewport(), cell->rect().center());
         screentest::drag(list.table->viewport(), start, QPoint(-200, 0));
         ASSERT_TRUE(waitUntil([&] { return cell->offset() == cell->openWidth(); }));
         EXPECT_EQ(list.swipe->openedRow(), 1);
