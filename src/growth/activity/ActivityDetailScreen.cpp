@@ -66,7 +66,14 @@ ActivityDetailScreen::ActivityDetailScreen(QWidget* parent) : BaseScreen(parent)
     setTitle(QStringLiteral("活动详情"));
 }
 
-ActivityDetailScreen::~ActivityDetailScreen() = default;
+ActivityDetailScreen::~ActivityDetailScreen()
+{
+    // The bar outlives this part of the screen while the widgets are torn down, and losing the
+    // focus then must not call back into it.
+    if (m_barView) {
+        m_barView->editingEnded({});
+    }
+}
 
 QString ActivityDetailScreen::shareText()
 {
