@@ -56,8 +56,7 @@ public:
         table->setRowHeight(55);
         table->registerCell(QStringLiteral("timeRow"), [] { return new TimeRowCell; });
         table->setDataSource(this);
-        swipe = new SwipeRowController(this);
-        swipe->attach(table);
+        swipe.attach(table);
         show();
         table->reloadData();
     }
@@ -76,7 +75,8 @@ public:
     }
 
     TableView* table = nullptr;
-    SwipeRowController* swipe = nullptr;
+    // A member, as the list screens hold theirs: it goes before the table it watches.
+    SwipeRowController swipe;
 
 private:
     int m_actions;
@@ -105,7 +105,7 @@ TEST(SwipeRowTest, AnOpenRowKeepsItsTextInSightBesideTheButtons)
         const QPoint start = cell->mapTo(list.table->viewport(), cell->rect().center());
         screentest::drag(list.table->viewport(), start, QPoint(-200, 0));
         ASSERT_TRUE(waitUntil([&] { return cell->offset() == cell->openWidth(); }));
-        EXPECT_EQ(list.swipe->openedRow(), 1);
+        EXPECT_EQ(list.swipe.openedRow(), 1);
         EXPECT_EQ(cell->openWidth(), actions * SwipeActionCell::kActionWidth);
 
         // The free part of the row is what the buttons leave; the text and the mark are both
@@ -125,7 +125,7 @@ TEST(SwipeRowTest, AnOpenRowKeepsItsTextInSightBesideTheButtons)
         // Dragged back, the row closes and the text has its whole width again.
         screentest::drag(list.table->viewport(), start, QPoint(200, 0));
         ASSERT_TRUE(waitUntil([&] { return cell->offset() == 0; }));
-        EXPECT_EQ(list.swipe->openedRow(), -1);
+        EXPECT_EQ(list.swipe.openedRow(), -1);
         EXPECT_EQ(time->width(), closedWidth);
         EXPECT_EQ(rectIn(mark, cell).right(), cell->width() - 10 - 1);
     }
