@@ -106,8 +106,10 @@ TEST_F(FenceListsTest, OneTerminalsRowsShowNameCentreRadiusAndAlarm)
     shoot("fence-one-terminal");
 
     auto* bare = openOne(QStringLiteral("860000000000006"));
+    // The empty list's picture shows once its load has answered, which may come after the
+    // list has been pushed on a busy machine.
+    EXPECT_TRUE(waitUntil([bare] { return bare->kit()->isEmptyShown(); }));
     EXPECT_TRUE(bare->dataSource().isEmpty());
-    EXPECT_TRUE(bare->kit()->isEmptyShown());
 }
 
 TEST_F(FenceListsTest, ADeleteSendsTheRowsFenceAndTheListShowsWhatTheServiceKept)

@@ -13,6 +13,7 @@
 #include "terminal/settings/PeriodEditorScreen.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
+#include "terminal/settings/SilentCell.h"
 #include "terminal/settings/SilentPeriodsScreen.h"
 #include "terminal/settings/TabBar.h"
 #include "terminal/settings/TerminalBasicSettingsScreen.h"
@@ -286,6 +287,17 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
     EXPECT_EQ(list->dataSource().at(2).limiter.toLongLong(), 0);
 
     list->openRow(2);
+    // The open row still shows which period its buttons are for.
+    auto* opened = qobject_cast<SilentCell*>(list->tableView()->cellForRow(IndexPath{0, 2}));
+    ASSERT_TRUE(opened);
+    shoot("silent-period-open");
+    const QRect uncovered(0, 0, opened->width() - opened->openWidth(), opened->height());
+    for (QLabel* label : {opened->silentTitleLable(), opened->silentDetailLable()}) {
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(uncovered.contains(QRect(label->mapTo(opened, QPoint()), label->size())))
+            << label->text().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
     list->tableView()
         ->cellForRow(IndexPath{0, 2})
         ->findChild<QAbstractButton*>("editButton")
