@@ -10,6 +10,7 @@
 #include "write/PictureUpload.h"
 #include "write/WriteResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -96,6 +97,13 @@ public:
     bool isUnsettled() const { return m_unsettled; }
     // The screen has left: answers still on their way are dropped, nothing more is told.
     void abandon();
+    // When the last write went out (invalid before the first): a look-up ties a record the
+    // service dated by its own clock to that write.
+    QDateTime sentAt() const { return m_sentAt; }
+
+    // The question a record-making write of unknown outcome asks before it goes again, where
+    // nothing can be looked up; answers whether to send again.
+    static void askToSendAgain(std::function<void(bool again)> answer);
 
     // What the user is told when a record-making write's outcome is unknown.
     static QString unknownOutcomeText();
@@ -151,4 +159,5 @@ private:
     LookUp m_lookUp;
     QString m_foundMessage;
     quint64 m_attempt = 0;
+    QDateTime m_sentAt;
 };

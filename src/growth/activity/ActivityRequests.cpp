@@ -6,8 +6,10 @@
 #include "session/ReplyValue.h"
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
+#include "write/RecordSearch.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace
 {
@@ -318,4 +320,71 @@ void ActivityRequests::change(QObject* owner, int mesId, const ActivityDraft& dr
                 QStringLiteral("修改失败"));
         },
         std::move(block));
+}
+
+void ActivityRequests::findPublished(QObject* owner, const QString& title, const QDateTime& sentAt,
+                                     std::function<void(WriteFlow::Found found)> answer)
+{
+    RecordSearch::run(
+        0,
+        [owner = QPointer<QObject>(owner), title, sentAt](const QVariant& cursor,
+                                                          RecordSearch::PageAnswer page) {
+            if (!owner) {
+                return;
+            }
+            requestList(owner, cursor.toInt(),
+                        [title, sentAt, page](const Result<QList<ActivityListModel>>& rows) {
+                            if (!rows.value) {
+                                page({WriteFlow::Found::Unknown, std::nullopt});
+                                return;
+                            }
+                            for (const ActivityListModel& row : *rows.value) {
+                                if (row.isOwn() && row.title == title &&
+                                    RecordSearch::isSince(row.mes_date, sentAt)) {
+                                    page({WriteFlow::Found::Yes, std::nullopt});
+                                    return;
+                                }
+                            }
+                            page({WriteFlow::Found::No,
+                                  rows.value->size() < kPageSize
+                                      ? std::nullopt
+                                      : std::optional<QVariant>(rows.value->last().sortid)});
+                        });
+        },
+        std::move(answer));
+}
+
+void ActivityRequests::findComment(QObject* owner, int mesId, const QString& text,
+                                   const QDateTime& sentAt,
+                                   std::function<void(WriteFlow::Found found)> answer)
+{
+    const int me = uid().toInt();
+    RecordSearch::run(
+        0,
+        [owner = QPointer<QObject>(owner), mesId, text, sentAt, me](const QVariant& cursor,
+                                                                    RecordSearch::PageAnswer page) {
+            if (!owner) {
+                return;
+            }
+            const int index = cursor.toInt();
+            requestComments(
+                owner, mesId, index,
+                [text, sentAt, me, index, page](const Result<ActivityCommentPage>& comments) {
+                    if (!comments.value) {
+                        page({WriteFlow::Found::Unknown, std::nullopt});
+                        return;
+                    }
+                    for (const ActivityCommentModel& c : comments.value->comments) {
+                        if (c.uid == me && c.comment == text &&
+                            RecordSearch::isSince(c.comment_date, sentAt)) {
+                            page({WriteFlow::Found::Yes, std::nullopt});
+                            return;
+                        }
+                    }
+                    page({WriteFlow::Found::No, comments.value->comments.size() < kCommentPageSize
+                                                    ? std::nullopt
+                                                    : std::optional<QVariant>(index + 1)});
+                });
+        },
+        std::move(answer));
 }

@@ -67,6 +67,14 @@ void registerActivityScenes()
 {
     ComposeKinds::setWrite(QStringLiteral("activity"), &writeComposedActivity);
     ComposeKinds::setLoad(QStringLiteral("activity"), &loadComposedActivity);
+    // A new activity is an own row of the list under its title, published since it was sent.
+    ComposeKinds::setFind(
+        QStringLiteral("activity"),
+        [](QObject* owner, const ComposeDraft& d, const QDateTime& sentAt,
+           std::function<void(WriteFlow::Found)> answer) {
+            ActivityRequests::findPublished(owner, d.title, sentAt, std::move(answer));
+        },
+        QStringLiteral("发送成功"));
     const QString board = QStringLiteral("ActivityCenterSB");
     Storyboard::registerScene(board, QStringLiteral("ActivityCenterViewController"),
                               [] { return new ActivityListScreen; });
