@@ -637,7 +637,7 @@ TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
                   vc->publish();
               }
           }}},
-        [] { waitForRequests(); });
+        lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 
 // Each message of the publishing screens in its form: the compose screen's checks wait for

@@ -48,12 +48,34 @@ inline int sentCount(const sandbox::SandboxServer& server, int command, int comm
     return count;
 }
 
+// How the fixture waits for its requests and reads what the user was told.
+struct Fixture {
+    std::function<void()> idle;
+    // Closes what is up; notices close at once from then on.
+    std::function<void()> clearMessages;
+    // Whether the message was told since the last clearMessages.
+    std::function<bool(const QString& message)> told;
+};
+
+// A fixture whose screens speak through the one alert presenter.
+inline Fixture alertPresenterFixture(std::function<void()> idle)
+{
+    return {std::move(idle),
+            [] {
+                QCoreApplication::sendPostedEvents();
+                AlertPresenter::shareInstance().removeAllObject();
+                AlertPresenter::setAutoDismissDelayForTesting(10);
+                QCoreApplication::sendPostedEvents();
+            },
+            [](const QString& message) { return testsupport::alertWasShown(message); }};
+}
+
 // For each row, once with the record stored before the connection drops and once without:
 // stored, the second press finds it and sends nothing; not stored, the second press sends it.
 inline void expectLookedUpBeforeSentAgain(sandbox::SandboxServer& server,
-                                          const std::vector<Row>& rows,
-                                          const std::function<void()>& idle)
+                                          const std::vector<Row>& rows, const Fixture& fixture)
 {
+    const auto& idle = fixture.idle;
     for (const Row& row : rows) {
         const auto store = server.handler(row.command, row.command2);
         for (const bool stored : {true, false}) {
@@ -64,12 +86,9 @@ inline void expectLookedUpBeforeSentAgain(sandbox::SandboxServer& server,
                 }
                 return sandbox::SandboxServer::noReply();
             });
-            // What the rows before left up is closed, and notices close at once from here.
+            // What the rows before left up is closed.
             idle();
-            QCoreApplication::sendPostedEvents();
-            AlertPresenter::shareInstance().removeAllObject();
-            AlertPresenter::setAutoDismissDelayForTesting(10);
-            QCoreApplication::sendPostedEvents();
+            fixture.clearMessages();
             QPointer<WriteFlow> flow = row.open();
             ASSERT_TRUE(flow);
             idle();
@@ -77,7 +96,7 @@ inline void expectLookedUpBeforeSentAgain(sandbox::SandboxServer& server,
 
             row.press();
             ASSERT_TRUE(testsupport::waitUntil([&] { return flow && flow->isUnsettled(); }));
-            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText()));
+            EXPECT_TRUE(fixture.told(WriteFlow::unknownOutcomeText()));
             ASSERT_TRUE(testsupport::waitUntil([&] { return !flow->isInFlight(); }));
 
             server.setHandler(row.command, row.command2, store);
@@ -92,7 +111,7 @@ inline void expectLookedUpBeforeSentAgain(sandbox::SandboxServer& server,
         }
         server.setHandler(row.command, row.command2, store);
     }
-    AlertPresenter::shareInstance().removeAllObject();
+    fixture.clearMessages();
 }
 
 } // namespace lostanswers

@@ -59,9 +59,10 @@ public:
     static void comment(QObject* owner, int mesId, const QString& text, WriteBlock block);
     // 9/6; done with the new activity's id.
     static void publish(QObject* owner, const ActivityDraft& draft, WriteBlock block);
-    // Whether the list (9/1) holds an own activity with this title published since sentAt: a
-    // publish whose answer was lost may have been stored.
-    static void findPublished(QObject* owner, const QString& title, const QDateTime& sentAt,
+    // Whether the service holds the draft's activity: an own row of the list (9/1) with its
+    // title, published since sentAt, whose detail (9/2) has its text and plan time. A publish
+    // whose answer was lost may have been stored.
+    static void findPublished(QObject* owner, const ActivityDraft& draft, const QDateTime& sentAt,
                               std::function<void(WriteFlow::Found found)> answer);
     // Whether the activity's comments (9/9) hold one of the user's with this text made since
     // sentAt: a comment whose answer was lost may have been stored.

@@ -67,12 +67,16 @@ void registerActivityScenes()
 {
     ComposeKinds::setWrite(QStringLiteral("activity"), &writeComposedActivity);
     ComposeKinds::setLoad(QStringLiteral("activity"), &loadComposedActivity);
-    // A new activity is an own row of the list under its title, published since it was sent.
+    // A new activity is an own row of the list under its title, with its text and plan time.
     ComposeKinds::setFind(
         QStringLiteral("activity"),
         [](QObject* owner, const ComposeDraft& d, const QDateTime& sentAt,
            std::function<void(WriteFlow::Found)> answer) {
-            ActivityRequests::findPublished(owner, d.title, sentAt, std::move(answer));
+            ActivityDraft activity;
+            activity.title = d.title;
+            activity.context = d.text;
+            activity.planTime = d.planTime;
+            ActivityRequests::findPublished(owner, activity, sentAt, std::move(answer));
         },
         QStringLiteral("发送成功"));
     const QString board = QStringLiteral("ActivityCenterSB");

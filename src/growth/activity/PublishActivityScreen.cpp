@@ -14,11 +14,10 @@ void PublishActivityScreen::viewDidLoad()
     flow()->onUncertain([](const WriteResult&) {
         NotificationCenter::defaultCenter().postNotification(QStringLiteral("publishSuccess"));
     });
-    // An activity sent twice is two: after a lost answer the list is asked first for an own
-    // activity of this title published since.
+    // An activity sent twice is two: after a lost answer the list is asked first for this one.
     flow()->createsRecord(
         [this](std::function<void(WriteFlow::Found)> answer) {
-            ActivityRequests::findPublished(this, titleStr(), flow()->sentAt(), std::move(answer));
+            ActivityRequests::findPublished(this, draft({}), flow()->sentAt(), std::move(answer));
         },
         QStringLiteral("发送成功"));
     loadCustomGroups({});
