@@ -352,7 +352,11 @@ void WriteFlow::finish(const WriteResult& result)
         // not made.
         message = unknownOutcomeText();
     }
-    if (!message.isEmpty()) {
+    if (leftOpen && m_createsRecord) {
+        // It waits for "确定": the request layer's own alert comes up over it, and a notice
+        // that closed by itself underneath would never be read.
+        tell(message, Notice::Alert);
+    } else if (!message.isEmpty()) {
         const bool refused = result.outcome == WriteOutcome::Refused;
         tell(message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
     }

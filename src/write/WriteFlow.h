@@ -78,7 +78,8 @@ public:
     // How a refusal's message is told, where it differs from the other results'.
     WriteFlow& refusalNotice(Notice notice);
     // The write makes a new record, so sending it twice makes two. After an outcome left open
-    // (the request went out and no answer came), the user is told so, and the next submit
+    // (the request went out and no answer came), the user is told so in an alert that waits for
+    // "确定", and the next submit
     // sends nothing before the service has been asked: lookUp finds the record (the write
     // ends as done with foundMessage), misses it (the write goes), or cannot ask (nothing is
     // sent). Without a lookUp the user is asked whether to send again.
