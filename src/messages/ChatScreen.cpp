@@ -235,7 +235,7 @@ void ChatScreen::setupViews()
             [this] { layoutBars(); });
     connect(m_tableView, &TableView::didScroll, this, [this] {
         // Dragging the table puts the keyboard and the function bar away.
-        if (m_functionShown && m_tableView->underMouse()) {
+        if (m_functionShown && !m_shiftingList && m_tableView->underMouse()) {
             endEditing();
             m_plusBtn->setSelected(false);
             setFunctionBarShown(false);
@@ -260,7 +260,17 @@ void ChatScreen::layoutBars()
     const int barTop = height() - m_barHeight - lift;
     m_bottomToolBar->setGeometry(0, barTop, w, m_barHeight);
     m_functionToolBar->setGeometry(0, barTop + m_barHeight, w, kFunctionBarHeight);
+    // The list moves up with the bars: what was at its bottom edge (the newest message) stays
+    // just above them, and comes back down with them.
+    const int oldHeight = m_tableView->height();
+    const int offset = m_tableView->contentOffset();
+    m_shiftingList = true;
     m_tableView->setGeometry(0, 0, w, std::max(0, barTop));
+    const int shrunk = oldHeight - m_tableView->height();
+    if (shrunk != 0 && m_tableView->isVisible()) {
+        m_tableView->setContentOffset(offset + shrunk);
+    }
+    m_shiftingList = false;
     // The buttons keep to the bar's bottom line, so a growing input does not move them away
     // from the pointer.
     const int buttonTop = m_barHeight - 35;
@@ -632,11 +642,14 @@ void ChatScreen::setFunctionBarShown(bool shown)
 void ChatScreen::getImageFromAlbum()
 {
     QPointer<ChatScreen> self(this);
-    AlbumChoice::pickOne(this, kImageLimitMB, [self](const Asset& asset) {
-        if (self) {
-            self->didPickImage(asset.url, asset.fullImage());
-        }
-    });
+    AlbumChoice::pickOne(
+        this, kImageLimitMB,
+        [self](const Asset& asset) {
+            if (self) {
+                self->didPickImage(asset.url, asset.fullImage());
+            }
+        },
+        tooLargeMessage());
 }
 
 void ChatScreen::getImageFromCamera()
@@ -676,7 +689,7 @@ void ChatScreen::didPickImage(const QUrl& albumUrl, const QImage& image)
     }
     Tools::checkImageIsLegalWithImageURL(albumUrl, kImageLimitMB, accepted, [] {
         ProgressOverlay::stop();
-        AlertPresenter::shareInstance().showMessage(QStringLiteral("只能发送6M以下图片"));
+        AlertPresenter::shareInstance().showMessage(tooLargeMessage());
     });
 }
 

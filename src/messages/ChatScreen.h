@@ -47,6 +47,8 @@ public:
     static constexpr int kImageLimitMB = 6;
     static constexpr int kInputBarHeight = 40;
     static constexpr int kFunctionBarHeight = 80;
+    // A picture of kImageLimitMB or more is refused with this, in the album as after it.
+    static QString tooLargeMessage() { return QStringLiteral("只能发送6M以下图片"); }
 
     explicit ChatScreen(QWidget* parent = nullptr);
     ~ChatScreen() override;
@@ -143,6 +145,8 @@ private:
     QDateTime m_lastSendStarted;
     int m_barHeight = kInputBarHeight;
     bool m_functionShown = false;
+    // Set while the list is scrolled to follow the bars, which is no drag of the user's.
+    bool m_shiftingList = false;
 
     TableView* m_tableView = nullptr;
     QWidget* m_bottomToolBar = nullptr;

@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -72,20 +74,30 @@ QPixmap bubblePixmap(const QSize& size, const QColor& fill)
     return pixmap;
 }
 
-// The sound waves of a voice bubble: frame 0 to 2 shows one to three arcs; facing left for
-// the other side, right for the user's own messages.
+// The speaker of a voice bubble, drawn whole within its 20-point square: a source dot at the
+// bubble's end and up to three arcs spreading from it towards the seconds text (to the left
+// in the user's own bubbles, to the right in the other side's). Frame 0, the still picture,
+// shows all three arcs; animation frames 1 to 3 show one to three.
 QPixmap voicePixmap(int frame, bool own)
 {
-    QPixmap pixmap(20, 20);
+    constexpr int kSide = 20;
+    QPixmap pixmap(kSide, kSide);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(own ? kOwnVoice : kOtherVoice, 2));
-    const int arcs = frame == 0 ? 3 : frame;
+    const QColor color = own ? kOwnVoice : kOtherVoice;
+    const QPointF source(own ? kSide - 3.5 : 3.5, kSide / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(source, 2.0, 2.0);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    // Radii and a 90-degree span that keep the outer arc, pen included, inside the square.
+    const int arcs = frame == 0 ? 3 : std::clamp(frame, 1, 3);
+    const int startAngle = own ? 135 * 16 : -45 * 16;
     for (int i = 0; i < arcs; ++i) {
-        const int r = 4 + i * 5;
-        const QRectF box(own ? 16 - r : 4 - r, 10 - r, 2 * r, 2 * r);
-        p.drawArc(box, own ? -45 * 16 : 135 * 16, 90 * 16);
+        const double r = 4.5 + i * 3.5;
+        p.drawArc(QRectF(source.x() - r, source.y() - r, 2 * r, 2 * r), startAngle, 90 * 16);
     }
     return pixmap;
 }
@@ -123,6 +135,7 @@ MessageCell::MessageCell(const QString& reuseIdentifier, QWidget* parent)
 
     m_contentBtn->setObjectName("contentBtn");
     m_contentBtn->setTitleColor(Qt::black);
+    m_contentBtn->setContentInsets(QMargins(10, 10, 10, 10));
     QFont body = m_contentBtn->font();
     body.setPixelSize(MessageFrame::kTextFontSize);
     m_contentBtn->setFont(body);

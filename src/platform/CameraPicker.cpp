@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLayout>
 #include <memory>
 
 namespace
@@ -49,6 +50,25 @@ QString imageFileFilter()
     return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
+// The chooser covers the phone-sized window exactly, so that all of it, its buttons
+// included, is on the window; a desktop's own dialog would open at a desktop's size.
+void fitToWindow(QFileDialog* dialog, const QWidget* window)
+{
+    if (!window) {
+        return;
+    }
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // The places list beside the files takes width that the window does not have.
+    if (auto* sidebar = dialog->findChild<QWidget*>(QStringLiteral("sidebar"))) {
+        sidebar->hide();
+    }
+    dialog->setMinimumSize(0, 0);
+    if (QLayout* layout = dialog->layout()) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    dialog->setGeometry(QRect(window->mapToGlobal(QPoint()), window->size()));
+}
+
 // Opens a non-modal-to-the-app image file chooser in folder; done gets the picture or nullopt.
 void chooseImageFile(QWidget* parent, const QString& folder, CameraPicker::Done done)
 {
@@ -56,6 +76,7 @@ void chooseImageFile(QWidget* parent, const QString& folder, CameraPicker::Done 
                                    folder, imageFileFilter());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    fitToWindow(dialog, parent ? parent->window() : nullptr);
     auto answered = std::make_shared<bool>(false);
     QObject::connect(
         dialog, &QFileDialog::fileSelected, dialog, [done, answered](const QString& file) {

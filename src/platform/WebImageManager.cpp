@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
 
 namespace
 {
@@ -332,6 +333,38 @@ void WebImageManager::startDownload(const QString& taskKey, const QNetworkReques
                 Qt::QueuedConnection);
         });
     });
+}
+
+void WebImageManager::cancelLoads(const QObject* owner)
+{
+    if (!owner) {
+        return;
+    }
+    const auto within = [owner](const QObject* object) {
+        for (; object; object = object->parent()) {
+            if (object == owner) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const QString& taskKey : m_tasks.keys()) {
+        const std::shared_ptr<Task> task = m_tasks.value(taskKey);
+        const auto dropped = std::erase_if(
+            task->waiters, [&](const Waiter& w) { return w.receiver && within(w.receiver); });
+        if (dropped == 0 ||
+            std::any_of(task->waiters.cbegin(), task->waiters.cend(), &deliverable)) {
+            continue;
+        }
+        m_tasks.remove(taskKey);
+        if (QNetworkReply* reply = task->reply) {
+            LPLOG(lcPlatform) << "picture download given up:" << reply->url().toString();
+            // Not finished: nothing is delivered, and the address is not noted as failing.
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
 }
 
 void WebImageManager::finishTask(const QString& taskKey, const QImage& image)

@@ -37,6 +37,11 @@ public:
     void downloadImage(const QNetworkRequest& request, QObject* receiver,
                        std::function<void(QImage image)> done, Progress progress = {});
 
+    // Gives up the loads whose receiver is owner or lies within it (a closing screen's rows):
+    // they are never called back, and a download that no one else waits for stops at once,
+    // without counting as a failure of its address.
+    void cancelLoads(const QObject* owner);
+
     // The decoded picture in the memory cache, or a null one.
     QImage cachedImage(const QUrl& url) const;
     // Keeps image in both caches under url, as if it had been downloaded from there: a

@@ -32,7 +32,8 @@ private:
 } // namespace
 
 ViewController* AlbumChoice::pickOne(ViewController* screen, int maximumMegabytes,
-                                     std::function<void(const Asset& asset)> picked)
+                                     std::function<void(const Asset& asset)> picked,
+                                     const QString& oversizeMessage)
 {
     if (!screen) {
         return nullptr;
@@ -41,6 +42,9 @@ ViewController* AlbumChoice::pickOne(ViewController* screen, int maximumMegabyte
     picker->maximumNumberOfSelection = 1;
     // The picker's own limit is 0 until set, which refuses every picture.
     picker->maximumSizeOfSelection = maximumMegabytes;
+    if (!oversizeMessage.isEmpty()) {
+        picker->oversizeMessage = oversizeMessage;
+    }
     picker->assetsFilter = AssetsFilter::AllPhotos;
     picker->showEmptyGroups = false;
     picker->delegate = new SinglePictureDelegate(picker, std::move(picked));

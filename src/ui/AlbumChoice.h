@@ -13,7 +13,9 @@ public:
     AlbumChoice() = delete;
     // Presents the album over screen; picked runs once with the chosen picture's asset, and
     // not at all when the user cancels. The album refuses a picture of maximumMegabytes or
-    // more. Answers the picker (for tests), or null without screen.
+    // more, saying oversizeMessage where one is given (else its own text). Answers the picker
+    // (for tests), or null without screen.
     static ViewController* pickOne(ViewController* screen, int maximumMegabytes,
-                                   std::function<void(const Asset& asset)> picked);
+                                   std::function<void(const Asset& asset)> picked,
+                                   const QString& oversizeMessage = QString());
 };

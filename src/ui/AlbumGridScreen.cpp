@@ -228,7 +228,7 @@ bool AlbumGridScreen::shouldSelectAsset(const Asset& asset)
         }
         const double megabytes = double(asset.size) / 1048576.0;
         if (megabytes >= m_picker->maximumSizeOfSelection) {
-            AlertPresenter::shareInstance().showMessage(QStringLiteral("该张图片过大，无法选择!"));
+            AlertPresenter::shareInstance().showMessage(m_picker->oversizeMessage);
             return false;
         }
     }

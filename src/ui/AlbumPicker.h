@@ -5,6 +5,7 @@
 #include "platform/PhotoLibrary.h"
 
 #include <QList>
+#include <QString>
 #include <functional>
 
 class AlbumPicker;
@@ -43,6 +44,8 @@ public:
     int minimumNumberOfSelection = 0;
     // Megabytes; a picture this large or larger is refused (at 0, every picture).
     int maximumSizeOfSelection = 0;
+    // What the user is told when a picture is refused for its size.
+    QString oversizeMessage = QStringLiteral("该张图片过大，无法选择!");
     AssetsFilter assetsFilter = AssetsFilter::AllAssets;
     SelectionFilter selectionFilter = [](const Asset&) { return true; };
     bool showCancelButton = true;

@@ -21,6 +21,12 @@ void CopyButton::setType(int type)
     update();
 }
 
+void CopyButton::setContentInsets(const QMargins& insets)
+{
+    m_insets = insets;
+    update();
+}
+
 void CopyButton::copy()
 {
     QClipboard* clipboard = QApplication::clipboard();
@@ -58,9 +64,12 @@ void CopyButton::mouseReleaseEvent(QMouseEvent* event)
     Button::mouseReleaseEvent(event);
 }
 
+// The picture is 20 points square, 10 below the top; its place counts from the content's
+// width (the bounds less the insets) but from the bounds' own origin, so it keeps the same
+// distance from the bubble's end on either side.
 QRect CopyButton::imageRectForContentRect(const QRect& contentRect) const
 {
-    const int w = contentRect.width();
+    const int w = contentRect.width() - m_insets.left() - m_insets.right();
     switch (m_type) {
     case 1:
         return QRect(w - 20, 10, 20, 20);
@@ -71,16 +80,28 @@ QRect CopyButton::imageRectForContentRect(const QRect& contentRect) const
     }
 }
 
+// The title is right-aligned in its place, so it is given exactly its own width at the place's
+// right end: up against the picture in layout 1, ending 20 past the picture in layout 2.
 QRect CopyButton::titleRectForContentRect(const QRect& contentRect) const
 {
-    const int w = contentRect.width();
+    const int w = contentRect.width() - m_insets.left() - m_insets.right();
+    int right = 0;
     switch (m_type) {
     case 1:
-        return QRect(0, 10, w - 20, 20);
+        right = w - 20;
+        break;
     case 2:
-        // Beside the picture, never over it: the seconds must not hide the speaker.
-        return QRect(45, 10, std::max(0, w - 45), 20);
+        right = 60;
+        break;
     default:
         return {};
     }
+    const int textWidth = std::min(titleWidth(), std::max(0, right));
+    return QRect(right - textWidth, 10, textWidth, 20);
+}
+
+int CopyButton::titleWidth() const
+{
+    const QString title = currentTitle();
+    return title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title) + 1;
 }

@@ -3,6 +3,7 @@
 // only "copy", which puts the picture (when it has one) or else the title on the clipboard.
 #include "platform/Button.h"
 
+#include <QMargins>
 #include <QTimer>
 
 class QMenu;
@@ -13,9 +14,13 @@ class CopyButton : public Button
 public:
     explicit CopyButton(QWidget* parent = nullptr);
 
-    // 0: the plain layout; 1: picture at the right of the title; 2: picture at the left.
+    // 0: the plain layout; 1: picture at the right end with the title right-aligned before
+    // it; 2: picture at the left with the title right-aligned just after it.
     int type() const { return m_type; }
     void setType(int type);
+    // The margins between the button's edges and its content; layouts 1 and 2 measure the
+    // content width inside them.
+    void setContentInsets(const QMargins& insets);
 
     // Copies the picture, else the copy text, else the title, to the clipboard.
     void copy();
@@ -35,7 +40,11 @@ protected:
     QRect titleRectForContentRect(const QRect& contentRect) const override;
 
 private:
+    // The title's width as drawn, so that it can sit right-aligned in a fixed layout.
+    int titleWidth() const;
+
     int m_type = 0;
+    QMargins m_insets;
     QTimer m_longPress;
     QMenu* m_menu = nullptr;
     QString m_copyText;

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
+
 RowActionButton* SwipeActionCell::makeAction(int type, int row, int plateHeight, QObject* receiver,
                                              std::function<void(RowActionButton*)> tapped)
 {
@@ -101,13 +103,17 @@ void SwipeActionCell::layoutSubviews()
     for (int i = 0; i < m_actions.size(); ++i) {
         m_actions.at(i)->setGeometry(w - (i + 1) * kActionWidth, 0, kActionWidth, actionHeight);
     }
-    m_front->resize(w, h);
-    layoutFront(w, h);
-    m_line->setGeometry(0, h - 1, w, 1);
     placeFront();
 }
 
 void SwipeActionCell::placeFront()
 {
-    m_front->move(-m_offset, 0);
+    // The front gives way to the buttons from its right edge instead of sliding whole to the
+    // left: its content is laid out again in what is left, so a row's text stays in sight
+    // while the user decides whether to edit or delete it.
+    const int w = std::max(0, contentView()->width() - m_offset);
+    const int h = contentView()->height();
+    m_front->setGeometry(0, 0, w, h);
+    m_line->setGeometry(0, h - 1, w, 1);
+    layoutFront(w, h);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A list row whose white front slides left over action buttons pinned to its right edge (80
-// points each), with a thin line under the front in place of table separators. Subclasses put
-// their content on front() and lay it out in layoutFront().
+// A list row whose white front gives way from its right edge to action buttons pinned there
+// (80 points each), with a thin line under the front in place of table separators. Subclasses
+// put their content on front() and lay it out in layoutFront(), which runs again as the row
+// opens and closes so the content stays in sight.
 #include "platform/TableViewCell.h"
 
 #include <QList>
@@ -41,7 +42,8 @@ protected:
     SwipeActionCell(const QString& reuseIdentifier, ActionSpan span);
 
     void layoutSubviews() override;
-    // Places the subclass's content on the front, which is w x h by then.
+    // Places the subclass's content on the front, which is w x h by then: the row's width less
+    // what the open buttons take.
     virtual void layoutFront(int w, int h) { (void)w, (void)h; }
 
 private:

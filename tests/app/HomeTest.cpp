@@ -38,6 +38,7 @@
 #include "uicore/ProgressOverlay.h"
 
 #include "attendance/AttendanceScenes.h"
+#include "support/Lookup.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
@@ -163,7 +164,7 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
         logIn(QString::fromLatin1(c.user), c.row, c.rights);
         HomeScreen* home = showHome();
         screentest::click(home->cellForItem(c.tile));
-        EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }, 3000))
+        EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String(c.opens); }))
             << topName().toStdString();
         if (c.alert) {
             EXPECT_TRUE(alertWasShown(QString::fromUtf8(c.alert)));
@@ -485,7 +486,7 @@ TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
         if (!c.failing) {
             const QVariantMap request = server.receivedRequests().value(0).json;
             EXPECT_EQ(request.value("command2").toInt(), 45);
-            EXPECT_EQ(request.value("context").toMap().value("class_id").toInt(), 0);
+            EXPECT_EQ(testsupport::entry(request.value("context").toMap(), "class_id").toInt(), 0);
         } else {
             EXPECT_EQ(nav->topViewController()->property("identityType").toInt(), 1);
         }

@@ -19,6 +19,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/TeacherSharedSelections.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -158,8 +159,8 @@ TEST_F(IdentityChooserTest, ChoosingAfterLoginSavesSendsLoadsRightsAndOpensHome)
     }));
     const QVariantMap choice = contextsOf(3, 34).first();
     EXPECT_EQ(choice.value("uid").toString(), "1003");
-    EXPECT_EQ(choice.value("type").toInt(), 0);
-    EXPECT_EQ(choice.value("uid_child").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(choice, "type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(choice, "uid_child").toInt(), 0);
     EXPECT_EQ(choice.value("school_id").toInt(), 1);
     EXPECT_EQ(contextsOf(7, 3).size(), 1);
     EXPECT_TRUE(BaseUser::shareInstance().permissionModel()->context()->contains(19));

@@ -26,6 +26,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -267,7 +268,9 @@ TEST_F(LoginTest, SeveralIdentitiesOpenTheChooserWithoutASelection)
     EXPECT_FALSE(user.selectedIndexPath().has_value());
     ASSERT_TRUE(user.userIndentityArr().has_value());
     EXPECT_EQ(user.userIndentityArr()->size(), 2);
-    EXPECT_EQ(requests(3, 1).value(0).value("context").toMap().value("login_type").toInt(), 0);
+    EXPECT_EQ(
+        testsupport::entry(requests(3, 1).value(0).value("context").toMap(), "login_type").toInt(),
+        0);
     EXPECT_EQ(registrations.load(), 1);
 }
 
@@ -335,7 +338,7 @@ TEST_F(LoginTest, DemoLoginSkipsTheFieldsAndKeepsTheSavedUserName)
 
     const QVariantMap sent = requests(3, 1).value(0).value("context").toMap();
     EXPECT_EQ(sent.value("user").toString(), LoginScreen::freeExperienceUser());
-    EXPECT_EQ(sent.value("login_type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent, "login_type").toInt(), 0);
     EXPECT_TRUE(BaseUser::shareInstance().isFreeExperience());
     EXPECT_FALSE(login->isFreeExperience());
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("username"), "parent");

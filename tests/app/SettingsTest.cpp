@@ -24,6 +24,8 @@
 #include "session/HomeworkListsHolder.h"
 #include "session/SubjectCache.h"
 #include "session/TeacherSharedSelections.h"
+#include "support/AlertTexts.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -41,6 +43,7 @@ using testsupport::waitUntil;
 namespace
 {
 
+// The alert up with that message: for questions, which stay until answered.
 AlertView* alertNamed(const QString& message)
 {
     AlertView* found = nullptr;
@@ -285,7 +288,7 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
         waitUntil(seedsession::requestsIdle);
         if (c.command2) {
             ASSERT_EQ(contextsOf(c.command2).size(), 1);
-            EXPECT_EQ(contextsOf(c.command2).at(0).value(c.field).toInt(), 0);
+            EXPECT_EQ(testsupport::entry(contextsOf(c.command2).at(0), c.field).toInt(), 0);
         } else {
             EXPECT_TRUE(server.receivedRequests().isEmpty());
         }
@@ -301,7 +304,9 @@ TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)
     SettingsScreen* settings = openSettings();
     EXPECT_EQ(settings->versionText(), QStringLiteral("当前版本:%1").arg(version));
     tapRow(settings, {2, 2});
-    EXPECT_NE(alertNamed(QStringLiteral("当前已为最新版本")), nullptr);
+    // The notice closes by itself a few milliseconds after it shows: on a slow run it can come
+    // and go between two looks at the alerts up, so the presenter's record of it is read.
+    EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("当前已为最新版本"), 15000));
     EXPECT_EQ(settings->versionText(), QStringLiteral("已是最新版本：%1").arg(version));
     auto* cell = static_cast<SettingCell*>(settings->tableView()->cellForRow({2, 2}));
     ASSERT_NE(cell, nullptr);

@@ -27,6 +27,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -154,7 +155,8 @@ TEST_F(TeacherSummaryTest, RefreshFillsTheCardsFromTheFiveReplies)
     for (const sandbox::RecordedRequest& request : server.receivedRequests()) {
         if (request.json.value("command").toInt() == 6 &&
             request.json.value("command2").toInt() == 3) {
-            askedAllClasses = request.json.value("context").toMap().value("class_id").toInt() == 0;
+            askedAllClasses =
+                testsupport::entry(request.json.value("context").toMap(), "class_id").toInt() == 0;
         }
     }
     EXPECT_TRUE(askedAllClasses);

@@ -5,6 +5,7 @@
 #include "session/IdentityServerFixture.h"
 #include "session/TeacherSelectionRequests.h"
 #include "session/UnreadClearRequests.h"
+#include "support/Lookup.h"
 
 #include <atomic>
 
@@ -82,7 +83,7 @@ TEST_F(AttendanceRequestTest, DailyCountsSendTheHoldersClassesAndKeepOnlyChosenR
     const QVariantMap sent = contextsOf(4, 7).value(0);
     EXPECT_EQ(sent.value("class_ids").toString(), "10,2,");
     EXPECT_EQ(sent.value("attendance_id").typeId(), QMetaType::LongLong);
-    EXPECT_EQ(sent.value("attendance_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent, "attendance_id").toInt(), 0);
     EXPECT_EQ(sent.value("uid").toString(), "1003");
     EXPECT_EQ(sent.value("ids_type").toInt(), 2);
     ASSERT_EQ(rows.size(), 2);

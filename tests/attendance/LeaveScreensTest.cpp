@@ -29,6 +29,7 @@
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "support/AlertTexts.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -58,7 +59,7 @@ QStringList settledAlerts(const QStringList& expected)
     if (expected.isEmpty()) {
         testsupport::processEventsFor(30);
     } else {
-        waitUntil([expected] { return alertTexts() == expected; }, 2000);
+        waitUntil([expected] { return alertTexts() == expected; });
     }
     return alertTexts();
 }
@@ -227,7 +228,7 @@ TEST_F(LeaveScreensTest, ParentFormStopsAtTheFirstFailingCheckInOrder)
     ASSERT_TRUE(alertShown(QStringLiteral("发布成功")));
     ASSERT_TRUE(waitUntil([this, form] { return top() != form; }));
     const QVariantMap context = sent(16, 3).value(0);
-    EXPECT_EQ(context.value("type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(context, "type").toInt(), 0);
     EXPECT_EQ(context.value("id").toInt(), 1);
     EXPECT_EQ(context.value("uid_student").toInt(), 2001);
     EXPECT_EQ(context.value("remark").toString(), QStringLiteral("家中有违 禁 词 事"));

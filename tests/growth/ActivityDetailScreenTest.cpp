@@ -1,7 +1,8 @@
 // The activity detail against the sandbox: a push-opened activity with 250 comments paged by
 // 100, a new comment reloading page 0 with the footer working again, the input bar leaving on
-// a scroll, a pushed id too wide for an activity refused, likes and unlikes (one per tap while
-// pending, a reply that is no number), the refusals, the photo strip and the share sheet.
+// a scroll and whenever the editing ends, a pushed id too wide for an activity refused, likes and
+// unlikes (one per tap while pending, a reply that is no number), the refusals, the photo strip and
+// the share sheet.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailHeaderBarView.h"
@@ -10,9 +11,12 @@
 #include "growth/activity/ActivityPhotoView.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
+#include "support/Lookup.h"
 #include "support/UserTyping.h"
+#include "ui/FixInputBarView.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
@@ -127,7 +131,7 @@ TEST_F(ActivityDetailScreenTest, PushOpensTheActivityAndItsCommentsPageBy100)
     comment(vc, QStringLiteral("拍得真好"));
     ASSERT_EQ(sent(9, 8).size(), 1);
     EXPECT_EQ(sent(9, 8).first().value("comment").toString(), QStringLiteral("拍得真好"));
-    EXPECT_EQ(sent(9, 8).first().value("par_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent(9, 8).first(), "par_id").toInt(), 0);
     EXPECT_EQ(vc->commentFrameArrays().size(), 100);
     EXPECT_EQ(vc->index(), 1);
     EXPECT_EQ(vc->commentNum(), 251);
@@ -146,6 +150,55 @@ TEST_F(ActivityDetailScreenTest, PushOpensTheActivityAndItsCommentsPageBy100)
     EXPECT_FALSE(vc->barView()->isVisible());
 }
 
+TEST_F(ActivityDetailScreenTest, TheInputBarGoesWheneverTheEditingEnds)
+{
+    struct Way {
+        const char* name;
+        std::function<void(ActivityDetailScreen*)> endEditing;
+    };
+    const QList<Way> ways = {
+        {"Escape",
+         [](ActivityDetailScreen* vc) {
+             testsupport::typeKey(vc->barView()->textView(), Qt::Key_Escape);
+         }},
+        {"a tap on the activity's text",
+         [](ActivityDetailScreen* vc) {
+             auto* header =
+                 testsupport::child<QWidget*>(vc->tableView(), QStringLiteral("activityHeader"));
+             auto* title = testsupport::child<QWidget*>(header, QStringLiteral("titleLabel"));
+             testsupport::tap(header, title->geometry().center());
+         }},
+        {"the picture opened and closed again",
+         [this](ActivityDetailScreen* vc) {
+             testsupport::tap(vc->photoView()->firstImageView());
+             ASSERT_TRUE(waitUntil(
+                 [this] { return qobject_cast<PhotoBrowser*>(nav->topViewController()); }));
+             nav->popViewController(false);
+             ASSERT_TRUE(waitUntil([this, vc] { return nav->topViewController() == vc; }));
+         }},
+    };
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 1); // with pictures
+    ASSERT_TRUE(vc && vc->photoView());
+    FixInputBarView* fixBar = vc->fixBarView();
+    auto* fixLabel = testsupport::child<QLabel*>(fixBar, QStringLiteral("textLabel"));
+    for (const Way& way : ways) {
+        // "写评论..." tapped, a draft typed.
+        testsupport::tap(fixBar, fixLabel->geometry().center());
+        ASSERT_TRUE(vc->barView()->isVisible()) << way.name;
+        testsupport::tapAndRetype(vc->barView()->textView(), QStringLiteral("草稿"));
+        ASSERT_TRUE(vc->barView()->textView()->hasFocus()) << way.name;
+
+        way.endEditing(vc);
+        EXPECT_TRUE(waitUntil([vc] { return !vc->barView()->isVisible(); })) << way.name;
+        EXPECT_TRUE(fixBar->isVisible()) << way.name;
+        testsupport::saveGrab(vc, QStringLiteral("activity-bar-after-%1").arg(&way - &ways[0]));
+        // The draft waits for the next time the input opens.
+        EXPECT_EQ(vc->barView()->textView()->text(), QStringLiteral("草稿")) << way.name;
+    }
+    EXPECT_TRUE(sent(9, 8).isEmpty());
+}
+
 TEST_F(ActivityDetailScreenTest, PushedIdThatDoesNotFitIsRefusedAsAMissingOne)
 {
     logIn(QStringLiteral("parent"), 1);
@@ -160,9 +213,11 @@ TEST_F(ActivityDetailScreenTest, PushedIdThatDoesNotFitIsRefusedAsAMissingOne)
         nav->pushViewController(vc, false);
         settle();
         ASSERT_EQ(sent(9, 2).size(), 1) << id.toString().toStdString();
-        EXPECT_EQ(sent(9, 2).first().value("id").toLongLong(), 0) << id.toString().toStdString();
+        EXPECT_EQ(testsupport::entry(sent(9, 2).first(), "id").toLongLong(), 0)
+            << id.toString().toStdString();
         for (int pair : {9, 11, 12}) {
-            EXPECT_EQ(sent(9, pair).first().value("mes_send_id").toLongLong(), 0) << pair;
+            EXPECT_EQ(testsupport::entry(sent(9, pair).first(), "mes_send_id").toLongLong(), 0)
+                << pair;
         }
         EXPECT_FALSE(vc->detail().has_value());
         nav->popViewController(false);

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "session/TeacherSelectionRequests.h"
+#include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
@@ -151,13 +152,12 @@ TEST_F(ActivityFormScreenTest, PublishEditAndDeleteRoundTrip)
     const QVariantMap c = sent(9, 6).first();
     // The teacher's two classes are all of the teacher's classes: sent as "all".
     ASSERT_EQ(classes.size(), 2);
-    EXPECT_EQ(c.value("ids").toString(), QString());
-    EXPECT_EQ(c.value("title").toString(), QStringLiteral("班级春游"));
+    EXPECT_EQ(testsupport::entry(c, "ids").toString(), QString());
     EXPECT_EQ(c.value("context").toString(), QStringLiteral("周五去植物园，请带好水壶。"));
     EXPECT_EQ(c.value("getter_type").toInt(), 2);
     EXPECT_EQ(c.value("has_pic").toInt(), 1);
     EXPECT_EQ(c.value("original_pic_str").toString().split(',', Qt::SkipEmptyParts).size(), 2);
-    EXPECT_EQ(c.value("group_ids").toString(), QString());
+    EXPECT_EQ(testsupport::entry(c, "group_ids").toString(), QString());
     EXPECT_EQ(c.value("list_type").toInt(), 2);
     EXPECT_EQ(c.value("title").toString(), QStringLiteral("班级春游"));
     EXPECT_GE(posted, 1);
@@ -420,7 +420,8 @@ TEST_F(ActivityFormScreenTest, AllClassesOnlyForTheSameClasses)
     different.last() = other;
     vc->classesChosen(same);
     EXPECT_TRUE(vc->draft({}).allClassesChosen);
-    EXPECT_EQ(ActivityRequests::publishContext(vc->draft({})).value("ids").toString(), QString());
+    EXPECT_EQ(testsupport::entry(ActivityRequests::publishContext(vc->draft({})), "ids").toString(),
+              QString());
     vc->classesChosen(different);
     EXPECT_FALSE(vc->draft({}).allClassesChosen);
     EXPECT_TRUE(

@@ -14,6 +14,7 @@
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
 #include "platform/WebImageManager.h"
+#include "support/Lookup.h"
 #include "ui/ListScreenKit.h"
 #include "write/WriteFlow.h"
 
@@ -67,9 +68,9 @@ TEST_F(ActivityListScreenTest, TeacherPagesOwnAndReceivedRowsToTheEnd)
     ASSERT_FALSE(sent(18, 14).isEmpty());
     EXPECT_EQ(sent(18, 14).first().value("message_type_id").toInt(), 8);
     const QVariantMap first = sent(9, 1).first();
-    EXPECT_EQ(first.value("sortid").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(first, "sortid").toInt(), 0);
     EXPECT_EQ(first.value("pagesize").toInt(), 20);
-    EXPECT_EQ(first.value("type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(first, "type").toInt(), 0);
 
     int pages = 1;
     while (footerState(vc) != RefreshControl::State::NoMoreData && pages < 20) {

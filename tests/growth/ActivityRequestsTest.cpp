@@ -2,6 +2,7 @@
 // the content limit's cut.
 #include "growth/activity/ActivityRequests.h"
 #include "growth/activity/ActivityText.h"
+#include "support/Lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,10 @@ TEST(ActivityRequestsTest, PublishAndChangeContexts)
     draft.getterType = 0;
     draft.groupIds = QStringLiteral("3,");
     const QVariantMap publish = ActivityRequests::publishContext(draft);
-    EXPECT_EQ(publish.value("ids").toString(), QString());
+    EXPECT_EQ(testsupport::entry(publish, "ids").toString(), QString());
     EXPECT_EQ(publish.value("getter_type").toInt(), -1);
-    EXPECT_EQ(publish.value("has_pic").toInt(), 0);
-    EXPECT_EQ(publish.value("original_pic_str").toString(), QString());
+    EXPECT_EQ(testsupport::entry(publish, "has_pic").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(publish, "original_pic_str").toString(), QString());
     EXPECT_EQ(publish.value("group_ids").toString(), QStringLiteral("3,"));
     EXPECT_EQ(publish.size(), 12);
 

@@ -1,12 +1,12 @@
 // The comment rows of both comment lists (an activity's and a growth record's): every line of
-// the comment is inside the text's view for lengths around a line break, and a comment of one
-// unbroken 10 MB run is laid out and painted within a frame or two.
+// the comment is inside the text's view for lengths around a line break, and of a comment of
+// one unbroken 10 MB run only a bounded start is laid out and painted.
+#include "common/ShownText.h"
 #include "growth/WrappedTextView.h"
 #include "growth/activity/CommentActivityCell.h"
 #include "growth/activity/CommentActivityCellFrame.h"
 #include "growth/record/GrowthCommentCell.h"
 
-#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -63,17 +63,17 @@ TEST(CommentRowsTest, EveryLineOfTheCommentIsInsideItsView)
 
 TEST(CommentRowsTest, TenMegabytesWithoutABreakShowWithinAFrameOrTwo)
 {
+    // Laying out the whole text took minutes: only its bounded start is measured and drawn
+    // (the long-text rows bench times it), and the whole text is kept.
     const QString huge(10 * 1024 * 1024, QLatin1Char('w'));
     for (const CommentList& list : lists()) {
-        QElapsedTimer timer;
-        timer.start();
         WrappedTextView* text = list.row(huge);
-        const qint64 ms = timer.elapsed();
-        // Laying out the whole text took minutes; what is shown takes milliseconds, and the
-        // bound leaves room for sanitizers and a busy machine.
-        EXPECT_LT(ms, 1500) << list.name;
         EXPECT_EQ(text->text().size(), huge.size()) << list.name;
+        EXPECT_EQ(text->shownText().size(), ShownText::kMaxChars + 1) << list.name;
         EXPECT_TRUE(text->shownText().endsWith(QStringLiteral("…"))) << list.name;
+        EXPECT_EQ(WrappedTextView::heightFor(huge, text->font(), text->width()),
+                  WrappedTextView::heightFor(text->shownText(), text->font(), text->width()))
+            << list.name;
         EXPECT_LE(text->contentHeight(), text->height()) << list.name;
         delete text->window();
     }

@@ -174,11 +174,14 @@ TEST_F(GrowthRecordScreenTest, LikeAndUnlikeReturnTheCountAndTheTimelineFollows)
         return detail->detailsMode()->amazeCount().toInt() == before && requestsIdle();
     }));
     const QString id = detail->growth_id();
+    int rows = 0;
     for (const GrowthRecordModel& r : timeline->processData()) {
         if (r.details_id() == id) {
             EXPECT_EQ(r.amazeCount().toInt(), before);
+            ++rows;
         }
     }
+    EXPECT_EQ(rows, 1) << "the record's row on the timeline";
 }
 
 TEST_F(GrowthRecordScreenTest, LikersListDrawsARecordSetAfterItsLayout)

@@ -14,6 +14,7 @@
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/Lookup.h"
 #include "ui/ListScreenKit.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST_F(GrowthTimelineScreenTest, PagesOfTenWithTheTeacherFilterSent)
     ASSERT_EQ(vc->processData().size(), 10);
     const QVariantMap first = sent(18, 5).first();
     EXPECT_EQ(first.value("uid_childs").toString(), "0");
-    EXPECT_EQ(first.value("pageIndex").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(first, "pageIndex").toInt(), 0);
     EXPECT_TRUE(vc->headerButton(0) && vc->headerButton(1));
 
     vc->addDatasource();
@@ -64,7 +65,7 @@ TEST_F(GrowthTimelineScreenTest, PagesOfTenWithTheTeacherFilterSent)
 
     vc->setTeacherFilter(QStringLiteral(""));
     ASSERT_TRUE(waitUntil([this] { return sent(18, 5).size() == 3 && requestsIdle(); }));
-    EXPECT_EQ(sent(18, 5).last().value("uid_childs").toString(), "");
+    EXPECT_EQ(testsupport::entry(sent(18, 5).last(), "uid_childs").toString(), "");
 }
 
 TEST_F(GrowthTimelineScreenTest, LikeLandsOnItsRecordAfterTheListMoved)
@@ -183,8 +184,9 @@ TEST_F(GrowthTimelineScreenTest, DeletingReloadsTheTimelineBelow)
     }));
     ASSERT_TRUE(waitUntil(
         [this, pagesBefore] { return int(sent(18, 5).size()) > pagesBefore && requestsIdle(); }));
-    EXPECT_EQ(sent(18, 5).last().value("pageIndex").toInt(), 0);
-    EXPECT_EQ(sent(18, 5).last().value("uid_send").toInt(), 0); // the main timeline's request
+    EXPECT_EQ(testsupport::entry(sent(18, 5).last(), "pageIndex").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent(18, 5).last(), "uid_send").toInt(),
+              0); // the main timeline's request
     EXPECT_TRUE(main->processData().size() >= 10);
 }
 

@@ -9,6 +9,7 @@
 #include "growth/record/GrowthTimelineScreen.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
@@ -129,8 +130,8 @@ TEST_F(NewGrowthRecordScreenTest, TeacherPublishesForStudentsOfTwoClasses)
     }
     EXPECT_EQ(uids.size(), students);
     EXPECT_EQ(uids, chosen);
-    EXPECT_EQ(context.value("class_id").toInt(), 0);
-    EXPECT_EQ(context.value("pic").toString(), "");
+    EXPECT_EQ(testsupport::entry(context, "class_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(context, "pic").toString(), "");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "location/map/SharedMapView.h"
 #include "location/search/MapReverseGeocoder.h"
 #include "session/FeatureRightsModel.h"
+#include "support/Lookup.h"
 #include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
 #include "write/WriteFlow.h"
@@ -102,9 +103,9 @@ TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
     editor->navBarButtonItemAction(editor->rightBtnItem());
     ASSERT_TRUE(alertShows(QStringLiteral("新增围栏成功！")));
     const QVariantMap sent = contextsOf(7, 30).last();
-    EXPECT_EQ(sent.value("type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent, "type").toInt(), 0);
     const QVariantMap fence = sent.value("mt_fence").toMap();
-    EXPECT_EQ(fence.value("id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(fence, "id").toInt(), 0);
     EXPECT_EQ(fence.value("name").toString(), QStringLiteral("阳光实验小学"));
     EXPECT_EQ(fence.value("radius").toInt(), 500);
     EXPECT_EQ(fence.value("alarm"), QVariant(false));

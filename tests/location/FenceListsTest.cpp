@@ -13,6 +13,7 @@
 #include "location/fence/TerminalFenceListScreen.h"
 #include "platform/Button.h"
 #include "session/FeatureRightsModel.h"
+#include "support/Lookup.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/CheckMarkRowCell.h"
 #include "ui/CustomSwitch.h"
@@ -105,8 +106,10 @@ TEST_F(FenceListsTest, OneTerminalsRowsShowNameCentreRadiusAndAlarm)
     shoot("fence-one-terminal");
 
     auto* bare = openOne(QStringLiteral("860000000000006"));
+    // The empty list's picture shows once its load has answered, which may come after the
+    // list has been pushed on a busy machine.
+    EXPECT_TRUE(waitUntil([bare] { return bare->kit()->isEmptyShown(); }));
     EXPECT_TRUE(bare->dataSource().isEmpty());
-    EXPECT_TRUE(bare->kit()->isEmptyShown());
 }
 
 TEST_F(FenceListsTest, ADeleteSendsTheRowsFenceAndTheListShowsWhatTheServiceKept)
@@ -140,7 +143,7 @@ TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)
     waitForRequests();
     EXPECT_TRUE(contextsOf(7, 30).isEmpty());
     list->goAddNewFenceVC();
-    EXPECT_EQ(editorInputs().value("fenceId").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(editorInputs(), "fenceId").toInt(), 0);
     EXPECT_EQ(editorInputs().value("IMEI").toString(), kFirst);
 }
 

@@ -63,8 +63,8 @@ protected:
         return int(std::count_if(drawn.begin(), drawn.end(),
                                  [kind](const Drawn& d) { return d.kind == kind; }));
     }
-    // Alerts come up on the next turn of the event loop.
-    static bool endAlertShown()
+    // Alerts come up on the next turn of the event loop: a short look tells that none came.
+    static bool endAlertShown(int timeoutMs = 5000)
     {
         return testsupport::waitUntil(
             [] {
@@ -75,7 +75,7 @@ protected:
                 }
                 return false;
             },
-            500);
+            timeoutMs);
     }
 
     FootprintReplay engine;
@@ -132,7 +132,7 @@ TEST_F(FootprintReplayTest, NoFootprintsStopsQuietly)
     EXPECT_EQ(engine.scheduledDelay(), -1) << "the chain ends";
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(engine.playingCommand(), FootprintReplay::Stop);
-    EXPECT_FALSE(endAlertShown());
+    EXPECT_FALSE(endAlertShown(500));
 }
 
 TEST_F(FootprintReplayTest, OneFootprintIsMarkedThenTheReplayEnds)

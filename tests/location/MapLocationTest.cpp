@@ -1,7 +1,8 @@
 // The location map against the sandbox, on the shared map's state (no web engine): a parent's
 // children with the school's circle, the panel and the chooser; refreshes only while shown;
-// markers that follow and positions that are never drawn; the teacher's lists and search; the
-// model fills and the panel's distance text.
+// markers that follow and positions that are never drawn; the teacher's lists and search with
+// the spinning scroll-to-top button; the model fills, the panel's distance text and colours,
+// and the toolbar's expand button.
 #include "../terminal/TerminalTestSupport.h"
 #include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
@@ -18,6 +19,7 @@
 #include "location/screen/MapToolbarItems.h"
 #include "location/screen/MapToolbarView.h"
 #include "location/screen/TerminalChooserView.h"
+#include "location/screen/TurningPicture.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
@@ -562,6 +564,43 @@ TEST_F(MapLocationTest, AFailedListPageStopsTheSpinners)
     EXPECT_TRUE(screen->listKit()->isLoading());
     ASSERT_TRUE(waitUntil([screen] { return !screen->listKit()->isLoading(); }));
     EXPECT_FALSE(screen->listRows().isEmpty()) << "the page shown stays";
+
+    // The scroll-to-top button's spin ends with a failed first page too.
+    screen->usersListBtnAction(screen->scrollTopBtn());
+    EXPECT_TRUE(screen->scrollTopSpin()->isSpinning());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->scrollTopSpin()->isSpinning(); }));
+    EXPECT_EQ(screen->scrollTopSpin()->angle(), 0);
+}
+
+TEST_F(MapLocationTest, TheScrollToTopButtonSpinsUntilTheFirstPageIsIn)
+{
+    logIn("teacher", 0);
+    LocationMapScreen* screen = openMap({{"identityType", 0}});
+    ASSERT_TRUE(waitUntil([screen] { return screen->listKit() && !positionMarkers().isEmpty(); }));
+    screen->usersListBtnAction(screen->outSchoolBtn());
+    Button* reload = screen->scrollTopBtn();
+    // A drawn round arrow, not a word.
+    EXPECT_TRUE(reload->currentTitle().isEmpty());
+    EXPECT_FALSE(reload->currentImage().isNull());
+    const QImage upright = reload->currentImage().toImage();
+
+    const auto lists = server.handler(15, 4);
+    server.setHandler(15, 4, [lists](const QVariantMap& request) {
+        QThread::msleep(600);
+        return lists(request);
+    });
+    ViewController::setAnimationsEnabled(true);
+    screen->usersListBtnAction(reload);
+    EXPECT_TRUE(screen->scrollTopSpin()->isSpinning());
+    // It turns while the page is on its way: the arrow is drawn at another angle.
+    EXPECT_TRUE(waitUntil([screen] { return screen->scrollTopSpin()->angle() > 30; }));
+    EXPECT_NE(reload->currentImage().toImage(), upright);
+    shoot("map-teacher-list-reloading");
+    ASSERT_TRUE(waitUntil([screen] { return !screen->scrollTopSpin()->isSpinning(); }, 10000));
+    EXPECT_EQ(screen->listRows().size(), 15);
+    EXPECT_EQ(screen->scrollTopSpin()->angle(), 0);
+    EXPECT_EQ(reload->currentImage().toImage(), upright);
+    ViewController::setAnimationsEnabled(false);
 }
 
 TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)
@@ -780,6 +819,83 @@ TEST(MapModelTest, PanelDistanceText)
     for (const auto& [metres, text] : cases) {
         EXPECT_EQ(MapPanelView::distanceText(metres), QString::fromUtf8(text)) << metres;
     }
+}
+
+// Whether a colour is the panel's blue, or a blend of it with the white card, rather than a
+// grey (whose red, green and blue are alike).
+bool isBluish(QRgb pixel)
+{
+    return qBlue(pixel) - qRed(pixel) > 30;
+}
+
+int bluishPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += isBluish(image.pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(MapPanelTest, OnlyTheBatteryFigureIsBlue)
+{
+    MapPanelView panel;
+    panel.resize(359, MapPanelView::kCardHeight);
+    panel.panelWithName(QStringLiteral("小明"), QStringLiteral("三"), QStringLiteral("年级"),
+                        QStringLiteral("2"), QStringLiteral("861000000000001"),
+                        QStringLiteral("2016-05-04T08:00:00"), true, 1200, 80,
+                        QStringLiteral("GPS"), QStringLiteral("学校路1号"));
+    panel.displayPanel(true);
+    EXPECT_EQ(panel.batteryTitleLabel()->text(), QStringLiteral("剩余电量："));
+    EXPECT_EQ(panel.batteryLabel()->text(), QStringLiteral("80%"));
+    EXPECT_EQ(panel.distanceLabel()->text(), QStringLiteral("距离学校：1.200公里\t"));
+    // The figure sits right after its words, on the same line.
+    EXPECT_EQ(panel.batteryLabel()->x(), panel.batteryTitleLabel()->geometry().right() + 1);
+    EXPECT_EQ(panel.batteryLabel()->y(), panel.batteryTitleLabel()->y());
+
+    const QImage drawn = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    testsupport::saveGrab(&panel, QStringLiteral("map-panel-battery"));
+    const auto area = [&](QLabel* label) {
+        const qreal dpr = drawn.devicePixelRatio();
+        const QRect r = label->geometry();
+        return QRect(int(r.x() * dpr), int(r.y() * dpr), int(r.width() * dpr),
+                     int(r.height() * dpr));
+    };
+    EXPECT_EQ(bluishPixels(drawn, area(panel.batteryTitleLabel())), 0);
+    EXPECT_EQ(bluishPixels(drawn, area(panel.distanceLabel())), 0);
+    EXPECT_GT(bluishPixels(drawn, area(panel.batteryLabel())), 10);
+}
+
+TEST(MapToolbarTest, TheExpandButtonTurnsIntoACrossAndBack)
+{
+    MapToolbarView toolbar;
+    toolbar.resize(375, 60);
+    QList<Button*> items;
+    for (int i = 1; i <= 5; ++i) {
+        items.append(new Button);
+        items.last()->setProperty("tag", i);
+    }
+    toolbar.setItems(items);
+    Button* expand = toolbar.expandButton();
+    ASSERT_TRUE(expand);
+    const QImage plus = expand->backgroundImageForState(Button::ControlState::Normal).toImage();
+
+    expand->click();
+    // It turns over a moment rather than jumping, and ends turned by 45 degrees.
+    EXPECT_LT(toolbar.expandButtonAngle(), MapToolbarView::kExpandedDegrees);
+    ASSERT_TRUE(
+        waitUntil([&] { return toolbar.expandButtonAngle() == MapToolbarView::kExpandedDegrees; }));
+    for (auto state : {Button::ControlState::Normal, Button::ControlState::Selected}) {
+        EXPECT_NE(expand->backgroundImageForState(state).toImage(), plus);
+    }
+    testsupport::saveGrab(&toolbar, QStringLiteral("map-toolbar-expanded"));
+
+    expand->click();
+    EXPECT_FALSE(toolbar.isExpanded());
+    ASSERT_TRUE(waitUntil([&] { return toolbar.expandButtonAngle() == 0; }));
+    EXPECT_EQ(expand->backgroundImageForState(Button::ControlState::Normal).toImage(), plus);
 }
 
 TEST(MapToolbarTest, SettingItemsTwiceReplacesTheButtons)

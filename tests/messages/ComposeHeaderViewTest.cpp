@@ -29,16 +29,14 @@ protected:
 
     static bool alertShown(const QString& message)
     {
-        return testsupport::waitUntil(
-            [message] {
-                for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
-                    if (item->name() == message) {
-                        return true;
-                    }
+        return testsupport::waitUntil([message] {
+            for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
+                if (item->name() == message) {
+                    return true;
                 }
-                return false;
-            },
-            1000);
+            }
+            return false;
+        });
     }
 
     ComposeHeaderView header;

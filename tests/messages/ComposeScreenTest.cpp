@@ -22,6 +22,7 @@
 #include "session/SelectionMarks.h"
 #include "session/TeacherSharedSelections.h"
 #include "support/LostAnswers.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
@@ -584,7 +585,7 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
         }
     }
     EXPECT_EQ(publishes, 1);
-    EXPECT_EQ(sent.value("string_sender").toString(), "");
+    EXPECT_EQ(testsupport::entry(sent, "string_sender").toString(), "");
     EXPECT_EQ(sent.value("group_ids").toString(), "32,");
     EXPECT_EQ(sent.value("class_ids").toString(), "101");
     EXPECT_EQ(sent.value("source").toInt(), 1);

@@ -24,6 +24,7 @@
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -244,9 +245,9 @@ TEST_F(ContactScreensTest, ActionRowCallsTextsAndOpensTheChat)
     row->letterBtn()->click();
     ASSERT_TRUE(chat());
     const QVariantMap model = chat()->property("internalMessageModel").toMap();
-    EXPECT_EQ(model.value("get_type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(model, "get_type").toInt(), 0);
     EXPECT_EQ(model.value("uid_get").toLongLong(), teacher.uid.toLongLong());
-    EXPECT_EQ(model.value("uid_child_get").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(model, "uid_child_get").toInt(), 0);
     EXPECT_EQ(model.value("to_uid_name").toString(), teacher.real_name);
     EXPECT_EQ(model.value("uid_send").toLongLong(), 1002);
     nav->popViewController(false);
@@ -286,7 +287,7 @@ TEST_F(ContactScreensTest, AParentsFailedRequestIsNotCachedAndTheNextOpeningAsks
     ASSERT_TRUE(waitUntil([&] { return !picker->teacherTableView()->sections().isEmpty(); }));
     const QVariantMap context = contextsOf(11, 1).last();
     EXPECT_EQ(context.value("pagesize").toInt(), 1000);
-    EXPECT_EQ(context.value("pageindex").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(context, "pageindex").toInt(), 0);
     EXPECT_EQ(context.value("student_id").toInt(), 2001);
     const auto stored =
         ContactsCache::readTeacherSections(ContactsCache::kParentGetTeacherContactsBackup);
@@ -469,7 +470,7 @@ TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeache
         ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
     nav->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
-    EXPECT_EQ(contextsOf(12, 1).last().value("is_imei").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(contextsOf(12, 1).last(), "is_imei").toInt(), 0);
     ASSERT_EQ(vc->dataSource().size(), 4);
     auto* teacher = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, 1}));
     ASSERT_TRUE(teacher);

@@ -1,8 +1,10 @@
 // The chat screen against the in-process sandbox: paging older pages without repeating the
 // boundary message, opening from a push (and from a push of a message gone), texts and
 // pictures sent and seen by the other side, the send states with their failures and the
-// user's resend, group sends that reach each person once, voice playback, the input bar that
-// typing does not move, and a picture picked by a tap in the program's own album.
+// user's resend, group sends that reach each person once, voice bubbles (drawn whole, with
+// their seconds beside the speaker) and playback, the input bar that typing does not move, the
+// list that keeps its newest message above the picture panel, and a picture picked by a tap in
+// the program's own album, which refuses one too large in the chat's own words.
 #include "common/TerminalVoiceFiles.h"
 #include "messages/ChatScreen.h"
 #include "messages/ConversationListScreen.h"
@@ -23,6 +25,8 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
+#include "support/AlertTexts.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -51,16 +55,11 @@ using testsupport::waitUntil;
 namespace
 {
 
+// Up now or shown since the test began: a notice that closes by itself can be gone before a
+// slow run looks.
 bool alertShown(const QString& message)
 {
-    return waitUntil([&] {
-        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
-            if (item->name() == message || item->text() == message) {
-                return true;
-            }
-        }
-        return false;
-    });
+    return testsupport::alertWasShown(message);
 }
 
 InternalMessageModel conversation(qint64 own, int ownType, qint64 other, int otherType,
@@ -213,6 +212,36 @@ TEST_F(InternalMessageChatTest, OlderPagesGoOnTopWithoutRepeatingTheBoundaryMess
     EXPECT_EQ(pages[0].value("pagesize").toInt(), 10);
 }
 
+TEST_F(InternalMessageChatTest, NewestMessageStaysInSightAsThePicturePanelOpensAndCloses)
+{
+    logIn("teacher");
+    auto* chat = openConversation(teacherToLongConversation());
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().size() == 10 && requestsIdle(); }));
+    TableView* table = chat->tableView();
+    const IndexPath newest{0, 9};
+    // Whole, between the top of the list and the input bar.
+    const auto newestInSight = [&] {
+        TableViewCell* cell = table->cellForRow(newest);
+        if (!cell || !cell->isVisible()) {
+            return false;
+        }
+        const QRect shown(cell->mapTo(chat, QPoint()), cell->size());
+        return shown.top() >= table->y() && shown.bottom() < chat->bottomToolBar()->y();
+    };
+    ASSERT_TRUE(waitUntil(newestInSight));
+    const int barTop = chat->bottomToolBar()->y();
+
+    screentest::click(chat->plusBtn());
+    ASSERT_TRUE(chat->functionToolBar()->isVisible());
+    EXPECT_EQ(chat->bottomToolBar()->y(), barTop - ChatScreen::kFunctionBarHeight);
+    EXPECT_TRUE(newestInSight());
+    testsupport::saveGrab(window, "chat-plus-panel");
+
+    screentest::click(chat->plusBtn());
+    EXPECT_EQ(chat->bottomToolBar()->y(), barTop);
+    EXPECT_TRUE(newestInSight());
+}
+
 TEST_F(InternalMessageChatTest, PushOpensTheConversationOfTheMessage)
 {
     logIn("teacher");
@@ -356,7 +385,7 @@ TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMe
     screentest::click(chat->sendBtn());
     ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, QStringLiteral("您好")); }));
     const QVariantMap newer = contextsOf(2).back();
-    EXPECT_EQ(newer.value("isforward").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(newer, "isforward").toInt(), 0);
     EXPECT_EQ(newer.value("pagesize").toInt(), 20);
     const QDateTime bound =
         QDateTime::fromString(newer.value("begintime").toString(), "yyyy-MM-dd HH:mm:ss");
@@ -451,7 +480,7 @@ TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSi
     const QVariantMap send = contextsOf(5).value(0);
     EXPECT_EQ(send.value("uids_genearch"), "50001,50002,50003");
     EXPECT_EQ(send.value("uids_teacher"), "1003");
-    EXPECT_EQ(send.value("receiver_child_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(send, "receiver_child_id").toInt(), 0);
     EXPECT_EQ(send.value("uid").toLongLong(), 1001);
 }
 
@@ -526,6 +555,121 @@ TEST_F(InternalMessageChatTest, VoiceBubbleDownloadsConvertsAndPlays)
     EXPECT_FALSE(cell.isAnimating());
 }
 
+namespace
+{
+
+// Where a picture's pixels lie, and how many of them there are.
+struct Drawn {
+    QRect box;
+    int count = 0;
+};
+
+template <class Test> Drawn drawnWhere(const QImage& image, const QRect& within, Test test)
+{
+    Drawn drawn;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (test(image.pixelColor(x, y))) {
+                drawn.box |= QRect(x, y, 1, 1);
+                ++drawn.count;
+            }
+        }
+    }
+    return drawn;
+}
+
+// A speaker picture drawn whole: enough of it to see, none of it run into the edges.
+void expectWholeSpeaker(const QPixmap& speaker)
+{
+    const QImage image = speaker.toImage();
+    const Drawn drawn =
+        drawnWhere(image, image.rect(), [](const QColor& c) { return c.alpha() > 40; });
+    EXPECT_GE(drawn.count, 25);
+    EXPECT_TRUE(image.rect().adjusted(1, 1, -1, -1).contains(drawn.box));
+}
+
+} // namespace
+
+TEST_F(InternalMessageChatTest, VoiceBubblesDrawTheirSpeakerWholeWithTheSecondsBesideIt)
+{
+    logIn("teacher");
+    auto* chat = open([](ChatScreen* c) { c->setChatType(1); });
+    TerminalVoiceMessageModel voice;
+    voice.url = QStringLiteral("http://127.0.0.1:%1/files/sample.amr").arg(server.httpPort());
+    voice.imei = QStringLiteral("860000000000001");
+    MessageFrame download;
+    download.setVoiceModel(voice); // the layout starts the download
+    ASSERT_TRUE(waitUntil(
+        [&] { return TerminalVoiceFiles::getAutioDurationWitlUrl(voice.url, voice.imei) > 0.9; }));
+
+    const qint64 ownUid = BaseUser::shareInstance().userIdentity()->uid().toLongLong();
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own bubble" : "the other side's bubble");
+        voice.uid = own ? ownUid : 2001;
+        MessageFrame frame;
+        frame.setVoiceModel(voice);
+        MessageCell cell;
+        cell.resize(375, int(frame.cellHeight()));
+        cell.setDelegate(chat);
+        cell.setMessageFrame(frame);
+        CopyButton* bubble = cell.contentBtn();
+        ASSERT_EQ(bubble->currentTitle(), "1'");
+        const QPixmap still = bubble->imageForState(Button::ControlState::Normal);
+        expectWholeSpeaker(still);
+
+        // As drawn in the bubble: all of the speaker, inside the bubble's padding, at the
+        // end beside the head picture; the seconds right next to it, towards the middle.
+        const QImage shown = bubble->grab().toImage();
+        testsupport::saveGrab(bubble, own ? "voice-bubble-own" : "voice-bubble-other");
+        const QImage stillImage = still.toImage();
+        const QColor ink =
+            stillImage.pixelColor(drawnWhere(stillImage, stillImage.rect(), [](const QColor& c) {
+                                      return c.alpha() == 255;
+                                  }).box.center());
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) <
+                   60;
+        };
+        const QRect inner = shown.rect().adjusted(8, 8, -8, -8);
+        const Drawn speaker =
+            drawnWhere(shown, shown.rect(), [&](const QColor& c) { return near(c, ink); });
+        const Drawn ownPixels = drawnWhere(stillImage, stillImage.rect(), [&](const QColor& c) {
+            return c.alpha() > 200 && near(c, ink);
+        });
+        EXPECT_GE(speaker.count, ownPixels.count * 8 / 10);
+        EXPECT_TRUE(inner.contains(speaker.box));
+        const Drawn seconds = drawnWhere(shown, inner, [](const QColor& c) {
+            return qGray(c.rgb()) < 90 && c.hslSaturation() < 60;
+        });
+        ASSERT_GT(seconds.count, 0);
+        if (own) {
+            EXPECT_GT(speaker.box.left(), shown.width() / 2);
+            EXPECT_LT(seconds.box.right(), speaker.box.left());
+            EXPECT_GE(seconds.box.right(), speaker.box.left() - 10);
+        } else {
+            EXPECT_LT(speaker.box.right(), shown.width() / 2);
+            EXPECT_GT(seconds.box.left(), speaker.box.right());
+            EXPECT_LE(seconds.box.left(), speaker.box.right() + 12);
+        }
+
+        // Every frame of the animation is drawn whole too.
+        bubble->click();
+        ASSERT_TRUE(cell.isAnimating());
+        QList<QImage> frames{stillImage};
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage now = bubble->imageForState(Button::ControlState::Normal).toImage();
+            if (!frames.contains(now)) {
+                frames.append(now);
+                expectWholeSpeaker(QPixmap::fromImage(now));
+            }
+            return frames.size() >= 3;
+        }));
+        chat->voicePlayer()->stop();
+        EXPECT_FALSE(cell.isAnimating());
+    }
+}
+
 TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsTheText)
 {
     // Followed as after any form screen was opened; a desktop shows no input panel.
@@ -585,6 +729,13 @@ TEST_F(InternalMessageChatTest, AlbumIsTheProgramsOwnAndItsPictureIsSent)
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(QDir(pictures.path()).filePath("Album/p.png")));
+    // A real picture made past 6 MB by bytes after its end, which readers ignore.
+    ASSERT_TRUE(image.save(QDir(pictures.path()).filePath("Album/big.png")));
+    {
+        QFile big(QDir(pictures.path()).filePath("Album/big.png"));
+        ASSERT_TRUE(big.open(QIODevice::Append));
+        big.write(QByteArray(6 * 1024 * 1024, '\0'));
+    }
 
     logIn("teacher");
     auto* chat = openConversation(teacherToParent());
@@ -602,15 +753,27 @@ TEST_F(InternalMessageChatTest, AlbumIsTheProgramsOwnAndItsPictureIsSent)
     auto* grid = qobject_cast<AlbumGridScreen*>(picker->topViewController());
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->unFirst; }));
-    ASSERT_EQ(grid->assets.size(), 1);
+    ASSERT_EQ(grid->assets.size(), 2);
     // A tap on the thumbnail goes through the album's checks (format, size) as a user's does.
     grid->tableView()->scrollToRow({0, 0}, TableView::ScrollPosition::Top, false);
-    auto* row = qobject_cast<AlbumGridRowCell*>(grid->tableView()->cellForRow({0, 0}));
-    ASSERT_NE(row, nullptr);
-    ASSERT_FALSE(row->assetViews().isEmpty());
-    screentest::click(row->assetViews().first());
+    auto* row = testsupport::found(
+        qobject_cast<AlbumGridRowCell*>(grid->tableView()->cellForRow({0, 0})), "album row");
+    const auto thumbnailOf = [&](const QString& name) {
+        for (AlbumThumbnailView* view : row->assetViews()) {
+            if (view->asset().fileName() == name) {
+                return view;
+            }
+        }
+        return static_cast<AlbumThumbnailView*>(nullptr);
+    };
+    screentest::click(testsupport::found(thumbnailOf("p.png"), "thumbnail p.png"));
     ASSERT_EQ(grid->indexPathsForSelectedItems.size(), 1);
     EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty());
+    // The chat's own words for a picture too large to send; the album stays open.
+    screentest::click(testsupport::found(thumbnailOf("big.png"), "thumbnail big.png"));
+    EXPECT_TRUE(alertShown(QStringLiteral("只能发送6M以下图片")));
+    EXPECT_EQ(grid->indexPathsForSelectedItems.size(), 1);
+    EXPECT_EQ(picker->topViewController(), grid);
     const size_t before = chat->rows().size();
     auto* finish = picker->navigationBar()->findChild<QToolButton*>("finishButton");
     ASSERT_NE(finish, nullptr);

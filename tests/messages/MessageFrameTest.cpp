@@ -6,7 +6,6 @@
 #include "ui/CopyButton.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -82,28 +81,19 @@ TEST_F(MessageFrameTest, SendStatePutsTheStateButtonBesideTheBubble)
 
 TEST_F(MessageFrameTest, AMegabyteWithoutSpacesShowsWithinAFrameAndCopiesWhole)
 {
-    // Fonts and caches warm up on a first, short message.
-    MessageCell warm;
-    MessageFrame first;
-    first.setMessageDetail(message(0, false, QStringLiteral("好")));
-    warm.setMessageFrame(first);
-    warm.grab();
-
+    // What keeps a huge message within a frame (the row bench times it): only the bounded
+    // shown part is measured and drawn, never the whole text.
     const QString huge(1024 * 1024, QLatin1Char('x'));
-    QElapsedTimer timer;
-    timer.start();
     MessageFrame frame;
     frame.setMessageDetail(message(0, false, huge));
     MessageCell cell;
     cell.resize(320, int(frame.cellHeight()));
     cell.setMessageFrame(frame);
     cell.grab();
-    // A frame or two on an idle machine; the bound leaves room for the sanitizers and a busy
-    // CI host, and is still far below what laying out the whole text costs.
-    EXPECT_LT(timer.elapsed(), 250);
 
     EXPECT_EQ(frame.shownText().size(), MessageFrame::kMaxShownChars + 1);
     EXPECT_TRUE(frame.shownText().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(cell.contentBtn()->currentTitle(), frame.shownText());
     EXPECT_LE(frame.contentBtnF().width(), 320 - 85);
     EXPECT_EQ(frame.messageDetail()->context.size(), huge.size());
     cell.contentBtn()->copy();

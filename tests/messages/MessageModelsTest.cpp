@@ -8,6 +8,7 @@
 #include "messages/SendMessageParamModel.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/Lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(MessageParams, UnsetFieldsStayOutOfTheContext)
     const QVariantMap list = ConversationListParamModel().toDictionary();
     EXPECT_EQ(list.value("begintime"), "2000-01-01");
     EXPECT_EQ(list.value("uid"), "1001");
-    EXPECT_EQ(list.value("uid_child").toLongLong(), 0);
+    EXPECT_EQ(testsupport::entry(list, "uid_child").toLongLong(), 0);
     EXPECT_FALSE(list.contains("is_imei"));
     EXPECT_FALSE(list.contains("status"));
     BaseUser::resetForTesting();

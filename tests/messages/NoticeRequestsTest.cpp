@@ -4,6 +4,7 @@
 #include "messages/NoticeSession.h"
 #include "messages/NotificationListView.h"
 #include "sandbox/SeedData.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
@@ -72,14 +73,14 @@ TEST_F(NoticeRequestsTest, PublishSendsEveryKeyAndReadsACountAsDone)
     EXPECT_EQ(c.size(), 14);
     EXPECT_EQ(c.value("context").toString(), QStringLiteral("正文"));
     EXPECT_EQ(c.value("uid_send").toString(), identity->uid());
-    EXPECT_EQ(c.value("grade_ids").toString(), QString(""));
+    EXPECT_EQ(testsupport::entry(c, "grade_ids").toString(), QString(""));
     EXPECT_TRUE(c.contains("grade_ids"));
     EXPECT_EQ(c.value("class_ids").toString(), QStringLiteral("3,4"));
     EXPECT_EQ(c.value("school_id").toLongLong(), identity->school_id().toLongLong());
     EXPECT_EQ(c.value("string_sender").toString(), QStringLiteral("genearch"));
-    EXPECT_EQ(c.value("group_ids").toString(), QString(""));
+    EXPECT_EQ(testsupport::entry(c, "group_ids").toString(), QString(""));
     EXPECT_EQ(c.value("mes").toInt(), 1);
-    EXPECT_EQ(c.value("send_type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(c, "send_type").toInt(), 0);
     EXPECT_EQ(c.value("title").toString(), QStringLiteral("标题"));
     EXPECT_EQ(c.value("pic_mes").toInt(), 2);
     EXPECT_EQ(c.value("mes_pic").toString(), QStringLiteral("http://a/1.jpg,http://a/2.jpg,"));
@@ -108,10 +109,10 @@ TEST_F(NoticeRequestsTest, ChangeSendsTheIdInsteadOfTheSource)
     EXPECT_FALSE(c.contains("source"));
     EXPECT_EQ(c.value("class_ids").toString(), QStringLiteral(" "));
     EXPECT_EQ(c.value("group_ids").toString(), QStringLiteral("7,"));
-    EXPECT_EQ(c.value("string_sender").toString(), QString(""));
-    EXPECT_EQ(c.value("mes").toInt(), 0);
-    EXPECT_EQ(c.value("pic_mes").toInt(), 0);
-    EXPECT_EQ(c.value("mes_pic").toString(), QString(""));
+    EXPECT_EQ(testsupport::entry(c, "string_sender").toString(), QString(""));
+    EXPECT_EQ(testsupport::entry(c, "mes").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(c, "pic_mes").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(c, "mes_pic").toString(), QString(""));
 }
 
 TEST_F(NoticeRequestsTest, OnlyATextAboveZeroCountsAsDone)

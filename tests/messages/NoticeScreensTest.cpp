@@ -20,6 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/NoticeHandlers.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -171,9 +172,10 @@ TEST_F(NoticeScreensTest, PagesLoadTenRowsAtATimeByTheLastRowsCursor)
     EXPECT_EQ(vc->changeSwitch()->count(), 4);
     EXPECT_EQ(vc->changeSwitch()->currentIndex(), 1);
     const QVariantMap unread = sent(1).value(0);
-    EXPECT_EQ(unread.value("status").toInt(), 0);
-    EXPECT_EQ(unread.value("sortid").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(unread, "status").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(unread, "sortid").toInt(), 0);
     EXPECT_EQ(unread.value("pagesize").toInt(), 10);
+    ASSERT_FALSE(vc->page(1)->listData().isEmpty());
     for (const NotificationListModel& row : vc->page(1)->listData()) {
         EXPECT_TRUE(row.isUnread());
     }
@@ -421,6 +423,7 @@ TEST_F(NoticeScreensTest, DeletingReceivedAndOwnNoticesRemovesThemForGood)
     all->reloadData();
     waitForRequests();
     ASSERT_TRUE(waitUntil([all] { return loaded(all); }));
+    ASSERT_FALSE(all->listData().isEmpty());
     for (const NotificationListModel& row : all->listData()) {
         EXPECT_NE(row.notiID, first);
     }
@@ -518,7 +521,7 @@ TEST_F(NoticeScreensTest, APushOpensItsNoticeWhoseReadStatusAsksByItsOwnId)
     waitForRequests();
     ASSERT_EQ(sent(8).size(), 1);
     EXPECT_EQ(sent(8).value(0).value("id").toString(), QStringLiteral("5003"));
-    EXPECT_EQ(sent(8).value(0).value("status").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent(8).value(0), "status").toInt(), 0);
     status->segmentView()->setCurrentIndex(1);
     status->segmentView()->setCurrentIndex(0);
     status->segmentView()->setCurrentIndex(1);

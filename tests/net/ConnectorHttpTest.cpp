@@ -516,7 +516,7 @@ TEST_F(ConnectorHttpTest, SilentServersAreBoundedAndCancelledUploadsLetGo)
     request.request.setUrl(QUrl(url));
     request.timeoutMs = 100;
     QNetworkReply* reply = URLLoading::send(request);
-    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
     const auto error = URLLoading::loadingError(reply);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, URLLoading::kTimedOut);

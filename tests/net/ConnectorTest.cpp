@@ -509,7 +509,7 @@ TEST_F(ConnectorTest, EachOverlayRequestTakesAwayOnlyItsOwnOverlay)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     server.setHandler(3, 2, [released](const QVariantMap&) {
-        released.wait_for(std::chrono::seconds(5));
+        released.wait_for(std::chrono::seconds(60)); // held until the test lets it go
         return QVariantMap{{"res", 2}};
     });
     OutcomePtr slow = send(request(3, 2), true);
@@ -564,7 +564,7 @@ TEST_F(ConnectorTest, MemoryWarningEmptiesTheListButRequestsStillDeliver)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     server.setHandler(3, 2, [released](const QVariantMap&) {
-        released.wait_for(std::chrono::seconds(5));
+        released.wait_for(std::chrono::seconds(60)); // held until the test lets it go
         return QVariantMap{{"res", 2}};
     });
     OutcomePtr outcome = send(request(3, 2));

@@ -283,6 +283,41 @@ TEST_F(ImageLoadingTest, ReceiverGoneBeforeTheReplyIsNotCalled)
     EXPECT_FALSE(manager().cachedImage(server.url("/late.png")).isNull());
 }
 
+TEST_F(ImageLoadingTest, CancelledLoadsOfAnOwnerStopTheirDownloadUnlessOthersWait)
+{
+    server.serve("/head.png", {200, png(Qt::green)});
+    server.hold("/head.png");
+    QObject screen;
+    auto* row = new QObject(&screen);
+    QObject elsewhere;
+    bool rowCalled = false;
+    bool elsewhereCalled = false;
+    manager().loadImage(server.url("/head.png"), row, [&](QImage, bool) { rowCalled = true; });
+    manager().loadImage(server.url("/head.png"), &elsewhere,
+                        [&](QImage image, bool) { elsewhereCalled = !image.isNull(); });
+    ASSERT_TRUE(waitUntil([&] { return server.isWaiting("/head.png"); }));
+
+    // Someone outside the screen still waits: the download goes on, for them only.
+    manager().cancelLoads(&screen);
+    EXPECT_EQ(manager().pendingCount(), 1);
+    server.release("/head.png");
+    ASSERT_TRUE(waitUntil([&] { return elsewhereCalled; }));
+    EXPECT_FALSE(rowCalled);
+
+    // Alone, the screen's load stops at once, and the address is not taken for a failing one.
+    manager().clearMemory();
+    manager().clearDisk();
+    server.hold("/head.png");
+    manager().loadImage(server.url("/head.png"), row, [&](QImage, bool) { rowCalled = true; });
+    ASSERT_TRUE(waitUntil([&] { return server.isWaiting("/head.png"); }));
+    manager().cancelLoads(&screen);
+    EXPECT_EQ(manager().pendingCount(), 0);
+    processEventsFor(20);
+    EXPECT_FALSE(rowCalled);
+    server.release("/head.png");
+    EXPECT_FALSE(load(server.url("/head.png")).isNull());
+}
+
 TEST_F(ImageLoadingTest, ViewShowsOnlyItsLatestAddressAndDeletedViewsAreLeftAlone)
 {
     server.serve("/old.png", {200, png(Qt::red)});

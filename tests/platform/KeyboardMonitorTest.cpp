@@ -51,7 +51,7 @@ protected:
     {
         notices.clear();
         w->setFocus(Qt::OtherFocusReason);
-        waitUntil([w] { return QApplication::focusWidget() == w; }, 1000);
+        waitUntil([w] { return QApplication::focusWidget() == w; });
         return notices;
     }
 

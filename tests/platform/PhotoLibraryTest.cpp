@@ -2,15 +2,18 @@
 // camera layer's testing hook.
 #include "platform/PhotoLibrary.h"
 #include "platform/CameraPicker.h"
+#include "support/Lookup.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCameraDevice>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMediaDevices>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,6 +197,32 @@ TEST_F(PhotoLibraryTest, WithoutACameraAnImageFileChooserTakesThePhoto)
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->size(), QSize(12, 9));
     EXPECT_EQ(taken->pixel(0, 0), QColor(Qt::magenta).rgb());
+}
+
+TEST_F(PhotoLibraryTest, TheAlbumChooserOpensOverThePhoneSizedWindowWithItsButtonsOnIt)
+{
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    bool answered = false;
+    CameraPicker::pickFromAlbum(&window, [&](std::optional<QImage>) { answered = true; });
+    QFileDialog* chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+                chooser = dialog;
+        return chooser != nullptr;
+    }));
+    const QRect onScreen(window.mapToGlobal(QPoint()), window.size());
+    EXPECT_EQ(chooser->geometry(), onScreen);
+    auto* buttons = testsupport::child<QDialogButtonBox*>(chooser);
+    for (const auto role : {QDialogButtonBox::Open, QDialogButtonBox::Cancel}) {
+        QPushButton* button = testsupport::found(buttons->button(role), "chooser button");
+        const QRect shown(button->mapToGlobal(QPoint()), button->size());
+        EXPECT_TRUE(onScreen.contains(shown)) << button->text().toStdString();
+    }
+    chooser->reject();
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST_F(TableViewTest, DragAndWheelScroll)
     EXPECT_EQ(table.contentOffset(), 200);
     EXPECT_TRUE(rows.chosen.isEmpty());
     screentest::wheel(table.viewport(), QPoint(100, 100), -2); // smooth: glides there
-    EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 400; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 400; }));
 }
 
 // A screen colours a row's or a header's label as WindowText; in the list it must draw in that
@@ -275,7 +275,7 @@ TEST_F(RefreshTest, PullingPastTheHeaderStartsItShortPullDoesNot)
     for (int i = 0; i < 3; ++i) {
         screentest::wheel(table.viewport(), QPoint(100, 100), 1);
     }
-    EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }));
 }
 
 // A row or header may be covered by a button (a class header's full-width toggle): a tap is
@@ -301,7 +301,7 @@ TEST_F(RefreshTest, ADragThatStartsOnAButtonPullsTheTable)
     EXPECT_EQ(headerRuns, 1);
 
     screentest::wheel(table.viewport(), QPoint(100, 100), 1);
-    EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }));
 }
 
 TEST_F(RefreshTest, FooterLoadsUntilNoMoreDataAndHidesOnRequest)

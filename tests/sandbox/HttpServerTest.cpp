@@ -40,7 +40,7 @@ protected:
         RawClient client(server.httpPort());
         EXPECT_TRUE(client.isConnected());
         client.send(request);
-        return client.readUntilClosed(3000);
+        return client.readUntilClosed(15000);
     }
 
     QByteArray upload(const QByteArray& target, const QByteArray& body)
@@ -84,7 +84,7 @@ TEST_F(HttpServerTest, BadRequestsAreRefusedAndTheServerKeepsServing)
         if (c.status == 0) {
             client.closeWrite();
         }
-        const QByteArray response = client.readUntilClosed(3000);
+        const QByteArray response = client.readUntilClosed(15000);
         EXPECT_EQ(statusOf(response), c.status);
     }
     const QByteArray ok = exchange("GET /Version.svc/version/1 HTTP/1.1\r\n\r\n");

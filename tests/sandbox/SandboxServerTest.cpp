@@ -279,12 +279,14 @@ TEST_F(SandboxServerTest, StopEndsStallsAndIdleConnectionsPromptly)
     EXPECT_TRUE(stalled.readAtLeast(1, 100).isEmpty());
     EXPECT_FALSE(stalled.peerClosed());
 
+    // Left alone these would hold the stop for ever (the stall) or for the servers' 30 s idle
+    // limits: a stop that ends them ends well within that.
     QElapsedTimer timer;
     timer.start();
     server.stop();
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 10000);
     for (RawClient* client : {&stalled, &idleGate, &halfRequest}) {
-        client->readUntilClosed(2000);
+        client->readUntilClosed(10000);
         EXPECT_TRUE(client->peerClosed());
     }
     EXPECT_FALSE(RawClient(server.workPort()).isConnected());

@@ -3,6 +3,7 @@
 #include "RawClient.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
+#include "support/Lookup.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -97,7 +98,7 @@ TEST_F(SeedHandlersTest, BaseInformationAndIdentitiesOfTheSeedAccounts)
     ASSERT_EQ(multi.size(), 2);
     const QVariantMap teacher = multi[0].toMap();
     const QVariantMap parent = multi[1].toMap();
-    EXPECT_EQ(teacher.value("user_type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(teacher, "user_type").toInt(), 0);
     EXPECT_EQ(teacher.value("uid").toString(), "1003");
     EXPECT_EQ(teacher.value("school_id").toInt(), 1);
     EXPECT_EQ(teacher.value("class_id").toInt(), 102);
@@ -125,7 +126,7 @@ TEST_F(SeedHandlersTest, BaseInformationAndIdentitiesOfTheSeedAccounts)
     const QVariantList user = call(3, 3, {{"uid", 1004}}).toList();
     ASSERT_EQ(user.size(), 1);
     EXPECT_EQ(user[0].toMap().value("user_type").toInt(), 4);
-    EXPECT_EQ(user[0].toMap().value("school_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(user[0].toMap(), "school_id").toInt(), 0);
     EXPECT_TRUE(call(3, 3, {{"uid", 4242}}).toList().isEmpty());
 }
 

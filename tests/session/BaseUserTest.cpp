@@ -2,6 +2,7 @@
 #include "session/BaseUser.h"
 #include "platform/Archive.h"
 #include "platform/UserDefaults.h"
+#include "support/Lookup.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -131,8 +132,8 @@ TEST_F(BaseUserTest, FullSessionSurvivesSaveAndRestore)
         }
     }
     EXPECT_EQ(first.value("_uid").toString(), "7");
-    EXPECT_EQ(first.value("_grade_id").toLongLong(), 0);
-    EXPECT_EQ(first.value("_user_name").toString(), "");
+    EXPECT_EQ(testsupport::entry(first, "_grade_id").toLongLong(), 0);
+    EXPECT_EQ(testsupport::entry(first, "_user_name").toString(), "");
     EXPECT_TRUE(first.contains("_user_name"));
     EXPECT_FALSE(first.contains("_radius"));
     EXPECT_FALSE(first.contains("_imei"));

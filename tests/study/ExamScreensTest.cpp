@@ -19,6 +19,8 @@
 #include "platform/NavigationController.h"
 #include "study/StudySession.h"
 
+#include "support/AlertTexts.h"
+#include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -64,15 +66,6 @@ protected:
         screentest::click(c);
     }
 
-    static QStringList alertTexts()
-    {
-        QStringList texts;
-        for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
-            texts.append(item->text());
-        }
-        return texts;
-    }
-
     AppWindow window;
     NavigationController* nav = nullptr;
 };
@@ -100,7 +93,7 @@ TEST_F(ExamScreensTest, ListRequestsCarryTheirFixedValuesAndLeaveTheIdentityAlon
     EXPECT_EQ(identity->class_id(), classId);
     const auto teacher = studysession::contexts(server, 6, 3);
     ASSERT_EQ(teacher.size(), 1);
-    EXPECT_EQ(teacher[0].value("class_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(teacher[0], "class_id").toInt(), 0);
     EXPECT_EQ(teacher[0].value("size").toInt(), 65535);
     auto parent = studysession::contexts(server, 6, 1);
     ASSERT_EQ(parent.size(), 2);
@@ -112,14 +105,14 @@ TEST_F(ExamScreensTest, ListRequestsCarryTheirFixedValuesAndLeaveTheIdentityAlon
     EXPECT_EQ(parent[0].value("index").toInt(), 2);
     EXPECT_EQ(parent[1].value("start_time").toString(), "2020-04-13");
     EXPECT_EQ(parent[1].value("class_id"), classId);
-    EXPECT_EQ(parent[1].value("index").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(parent[1], "index").toInt(), 0);
     EXPECT_EQ(parent[1].value("size").toInt(), 10000);
     EXPECT_EQ(parent[1].value("user_type").toInt(), 1);
     const auto statistics = studysession::contexts(server, 6, 10);
     ASSERT_EQ(statistics.size(), 1);
-    EXPECT_EQ(statistics[0].value("page_index").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(statistics[0], "page_index").toInt(), 0);
     EXPECT_EQ(statistics[0].value("page_size").toInt(), 100);
-    EXPECT_EQ(statistics[0].value("user_type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(statistics[0], "user_type").toInt(), 0);
     EXPECT_EQ(statistics[0].value("exam_id").toInt(), 300);
 }
 
@@ -220,7 +213,7 @@ TEST_F(ExamScreensTest, ClassTableOpensAStudentAndChartsAskTheRightHistory)
     ASSERT_TRUE(chart);
     const auto history = studysession::contexts(server, 6, 5);
     ASSERT_EQ(history.size(), 1);
-    EXPECT_EQ(history[0].value("ExamType").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(history[0], "ExamType").toInt(), 0);
     EXPECT_EQ(history[0].value("ispublished").toInt(), 1);
     EXPECT_TRUE(
         chart->charInfoStr().startsWith(QStringLiteral("{ \"Name\": \"%1\"").arg(first.real_name)))
@@ -260,9 +253,8 @@ TEST_F(ExamScreensTest, ChartsOfKindsWithoutHistoryAlertAndAskNothing)
     nav->pushViewController(table, false);
     ASSERT_TRUE(waitUntil([table] { return !table->classRows().isEmpty(); }, 5000));
     ASSERT_EQ(table->classRows().first().study_name, "多科目");
-    AlertPresenter::setAutoDismissDelayForTesting(5000); // long enough to be read back
     table->chartBtnClicked(0);
-    EXPECT_TRUE(waitUntil([] { return alertTexts().contains("无该类型成绩统计"); }, 2000));
+    EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("无该类型成绩统计")));
     waitForRequests();
     EXPECT_TRUE(studysession::contexts(server, 6, 5).isEmpty());
 }

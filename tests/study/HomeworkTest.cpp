@@ -237,7 +237,7 @@ TEST_F(HomeworkTest, ListContextKeepsOneDigitClassesAndNullsAnEmptyDay)
         EXPECT_EQ(context.value("size").toInt(), 10);
     }
     const QVariantMap parent = HomeworkRequests::listContext(1, 1, "5", "", "");
-    EXPECT_EQ(parent.value("pageindex").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(parent, "pageindex").toInt(), 0);
     EXPECT_TRUE(parent.value("get_date").isNull());
     EXPECT_FALSE(parent.contains("class_ids"));
 }
@@ -587,7 +587,7 @@ TEST_F(HomeworkTest, AParentsRowLowersTheBadgeOnlyWhenItWasUnread)
         [] { return Application::sharedApplication().applicationIconBadgeNumber() == 2; }));
     QApplication::processEvents();
     EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 2);
-    EXPECT_EQ(lastContext(5, 7).value("mes_send_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(lastContext(5, 7), "mes_send_id").toInt(), 0);
 }
 
 TEST_F(HomeworkTest, ATypeThreePushOpensTheDetailOfItsHomework)

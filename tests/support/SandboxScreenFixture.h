@@ -60,7 +60,9 @@ protected:
 
     // True when the request layer has no request queued or running.
     static bool requestsIdle() { return Client::shareInstance().usedOperations().isEmpty(); }
-    static void waitForRequests() { testsupport::waitUntil(requestsIdle); }
+    // Returns once idle; the cap only ends a run where a request never ends, and leaves a slow
+    // machine ample room.
+    static void waitForRequests() { testsupport::waitUntil(requestsIdle, 30000); }
 
     sandbox::SandboxServer server;
 };

@@ -66,7 +66,7 @@ TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
     logIn("parent", 1);
     CaredChildrenScreen* people = openChildren();
     EXPECT_EQ(contextsOf(7, 43).at(0).value("user_type").toInt(), 1);
-    EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(contextsOf(7, 43).at(0), "class_id").toInt(), 0);
     EXPECT_NE(contextsOf(7, 43).at(0).value("class_id").typeId(), QMetaType::QString);
     EXPECT_EQ(people->dataSource().size(), 4);
     EXPECT_FALSE(people->canDelete(rowOf(people, "张小明"))) << "a child at a school stays";
@@ -77,7 +77,7 @@ TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
     server.clearRecords();
     logIn("teacher", 0);
     people = openChildren({{"classID", "101"}, {"className", "一年级1班"}});
-    EXPECT_EQ(contextsOf(7, 43).at(0).value("user_type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(contextsOf(7, 43).at(0), "user_type").toInt(), 0);
     // The chooser's class id goes out as the text it is, as 7/45 sends it.
     EXPECT_EQ(contextsOf(7, 43).at(0).value("class_id"), QVariant(QStringLiteral("101")));
     EXPECT_FALSE(people->dataSource().isEmpty());
@@ -165,7 +165,7 @@ TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == people; }));
     const QVariantMap sent = contextsOf(7, 38).value(0);
     EXPECT_EQ(sent.value("birth").toLongLong(), 20100315);
-    EXPECT_EQ(sent.value("gender").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent, "gender").toInt(), 0);
     EXPECT_EQ(sent.value("child_name").toString(), QStringLiteral("张小新"));
     ASSERT_TRUE(waitUntil([&] { return people->dataSource().size() == before + 1; }));
 }

@@ -5,6 +5,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
+#include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "terminal/list/MyTerminalsScreen.h"
 #include "terminal/settings/AlarmListScreen.h"
@@ -12,6 +13,7 @@
 #include "terminal/settings/PeriodEditorScreen.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
+#include "terminal/settings/SilentCell.h"
 #include "terminal/settings/SilentPeriodsScreen.h"
 #include "terminal/settings/TabBar.h"
 #include "terminal/settings/TerminalBasicSettingsScreen.h"
@@ -122,16 +124,17 @@ protected:
     template <class T> T* page(TerminalSettingsTabsScreen* bar, int index)
     {
         bar->customTabBar()->btnCliked(bar->customTabBar()->buttons().at(index));
-        auto* p = qobject_cast<T*>(bar->selectedViewController());
-        EXPECT_TRUE(p);
+        auto* p = testsupport::found(qobject_cast<T*>(bar->selectedViewController()),
+                                     QStringLiteral("the page of settings tab %1").arg(index));
         EXPECT_TRUE(waitUntil([p] { return p->form()->isLoaded(); }));
         return p;
     }
 
     static bool rowOn(PeriodListPage* list, int row)
     {
-        auto* cell = list->tableView()->cellForRow(IndexPath{0, row});
-        return cell && cell->findChild<SlidingSwitch*>()->status();
+        auto* cell = testsupport::found(list->tableView()->cellForRow(IndexPath{0, row}),
+                                        QStringLiteral("period row %1").arg(row));
+        return testsupport::child<SlidingSwitch*>(cell)->status();
     }
 
     template <class T> T* editorOnTop()
@@ -166,30 +169,51 @@ TEST_F(PeriodSettingsTest, TheTabsFollowTheProductProfile)
     }
 }
 
+// The right button a settings page puts on the bar ("" for none); a page this table does not
+// know fails the test rather than going unchecked.
+QString rightTitleOf(SettingsPage* page)
+{
+    if (qobject_cast<SilentPeriodsScreen*>(page) || qobject_cast<AlarmListScreen*>(page) ||
+        qobject_cast<DropAlertListScreen*>(page)) {
+        return QStringLiteral("新增");
+    }
+    if (qobject_cast<TerminalBasicSettingsScreen*>(page)) {
+        return QStringLiteral("完成");
+    }
+    if (qobject_cast<WatchRingModeScreen*>(page)) {
+        return QStringLiteral("保存");
+    }
+    if (auto* reminders = qobject_cast<WatchReminderListScreen*>(page)) {
+        // A reminder is added only to an empty list.
+        return reminders->dataSource().isEmpty() ? QStringLiteral("新增") : QString();
+    }
+    testsupport::nothingFound(QStringLiteral("the right button of settings page %1")
+                                  .arg(QLatin1String(page->metaObject()->className())));
+}
+
 // Each tab puts its own right button on the bar and the one before goes; coming back to a tab
 // must not touch the button another tab already replaced.
 TEST_F(PeriodSettingsTest, FlippingBetweenAnyTwoTabsKeepsTheVisibleTabsButton)
 {
     logInParent();
-    const QMap<QString, QString> rightTitle = {
-        {"SilentSettingViewController", "新增"}, {"AlarmSettingViewController", "新增"},
-        {"CGDropListViewController", "新增"},    {"CGTerminalBasiceSettingViewController", "完成"},
-        {"CGCNetBellViewController", "保存"},
-    };
     for (int type : {1, 2, 3}) {
         TerminalSettingsTabsScreen* bar = openSettings(type);
         TabBar* tabs = bar->customTabBar();
         const int count = int(tabs->buttons().size());
+        ASSERT_GE(count, 3) << type;
         auto flipTo = [&](int index) {
             tabs->btnCliked(tabs->buttons().at(index));
-            auto* shown = qobject_cast<SettingsPage*>(bar->selectedViewController());
-            ASSERT_TRUE(shown);
+            auto* shown =
+                testsupport::found(qobject_cast<SettingsPage*>(bar->selectedViewController()),
+                                   QStringLiteral("the settings page of tab %1").arg(index));
             // The replaced button is deleted later: let that happen before the next flip.
             ASSERT_TRUE(waitUntil([shown] { return shown->form()->isLoaded(); }));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QString expected = rightTitle.value(shown->metaObject()->className());
+            const QString expected = rightTitleOf(shown);
             BarButtonItem* right = bar->navigationItem()->rightBarButtonItem();
-            if (!expected.isEmpty()) {
+            if (expected.isEmpty()) {
+                EXPECT_EQ(right, nullptr) << type << " " << index;
+            } else {
                 ASSERT_TRUE(right) << type << " " << index;
                 EXPECT_EQ(right->title(), expected) << type << " " << index;
             }
@@ -263,6 +287,17 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
     EXPECT_EQ(list->dataSource().at(2).limiter.toLongLong(), 0);
 
     list->openRow(2);
+    // The open row still shows which period its buttons are for.
+    auto* opened = qobject_cast<SilentCell*>(list->tableView()->cellForRow(IndexPath{0, 2}));
+    ASSERT_TRUE(opened);
+    shoot("silent-period-open");
+    const QRect uncovered(0, 0, opened->width() - opened->openWidth(), opened->height());
+    for (QLabel* label : {opened->silentTitleLable(), opened->silentDetailLable()}) {
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(uncovered.contains(QRect(label->mapTo(opened, QPoint()), label->size())))
+            << label->text().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
     list->tableView()
         ->cellForRow(IndexPath{0, 2})
         ->findChild<QAbstractButton*>("editButton")
@@ -337,7 +372,7 @@ TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoa
     // The whole-list switch sends its own pair with type 0.
     alarms->headerSwitch()->btnClicked(alarms->headerSwitch()->touchBtn());
     ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 34).isEmpty(); }));
-    EXPECT_EQ(contextsOf(7, 34).first().value("type").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(contextsOf(7, 34).first(), "type").toInt(), 0);
 }
 
 // An add whose answer was lost may still have been stored: the user is told the outcome is

@@ -453,7 +453,7 @@ TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave
     ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 14).isEmpty(); }));
     const QVariantMap sent = contextsOf(7, 14).first();
     EXPECT_EQ(sent.value("imei").toString(), kOtherCard);
-    EXPECT_EQ(sent.value("mt_status_hf").toMap().value("hf").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(sent.value("mt_status_hf").toMap(), "hf").toInt(), 0);
     EXPECT_EQ(sent.value("mt_family").toList().size(), 2);
     waitForRequests();
 

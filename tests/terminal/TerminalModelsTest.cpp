@@ -1,5 +1,6 @@
 // The terminal models' one set of mapping rules: replies read into models whatever they hold,
 // contexts leave out what holds nothing, key tables, nested models and lists, and the archives.
+#include "support/Lookup.h"
 #include "terminal/model/FenceModels.h"
 #include "terminal/model/PeriodModels.h"
 #include "terminal/model/PhoneSettingModels.h"
@@ -83,7 +84,8 @@ TEST(TerminalModelsTest, KeyTablesMapIdentityToIdOnlyWhereNamed)
     EXPECT_EQ(phone.value("identity").toLongLong(), 1);
     EXPECT_EQ(phone.value("sort").toLongLong(), 2);
     EXPECT_FALSE(phone.contains("id"));
-    EXPECT_EQ(phone.value("tel").toString(), QString("")) << "an initial empty text is a value";
+    EXPECT_EQ(testsupport::entry(phone, "tel").toString(), QString(""))
+        << "an initial empty text is a value";
 
     const QVariantMap silent = SilentModel().context();
     EXPECT_EQ(silent, map({{"id", qint64(1)}, {"limiter", qint64(1)}, {"sort", qint64(1)}}));

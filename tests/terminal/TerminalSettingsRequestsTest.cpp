@@ -2,6 +2,7 @@
 // with a reply and without one, and the contexts it builds.
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "TerminalTestSupport.h"
+#include "support/Lookup.h"
 
 #include <QMap>
 #include <QThread>
@@ -202,7 +203,7 @@ TEST_F(TerminalSettingsRequestsTest, ContextsOfTheIdentityAndTheTypedNumber)
         [&](auto done) { TerminalSettingsRequests::parentGetChildImeiWithBlock(nullptr, done); });
     ASSERT_TRUE(mine && mine->value && mine->value->allTerminalSelResult);
     EXPECT_FALSE(mine->value->allTerminalSelResult->isEmpty());
-    EXPECT_EQ(contextsOf(7, 45).at(0).value("class_id").toInt(), 0);
+    EXPECT_EQ(testsupport::entry(contextsOf(7, 45).at(0), "class_id").toInt(), 0);
 
     const auto pupils = answer<Result<ChildTerminalsModel>>([&](auto done) {
         TerminalSettingsRequests::teacherGetIMEIListWithSchoolID(nullptr, 1, 101, done);

@@ -11,7 +11,9 @@
 #include "messages/VoicePlayer.h"
 #include "net/Connector.h"
 #include "platform/AppPaths.h"
+#include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "platform/WebImageManager.h"
 #include "support/ScreenTestEvents.h"
 #include "terminal/voice/TalkPress.h"
 #include "terminal/voice/TerminalVoiceChatScreen.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -805,6 +808,64 @@ TEST_F(VoiceChatTest, PlaysOneMessageAtATimeAndStopsTheAnimationWhenItCannot)
         EXPECT_TRUE(chat->voicePlayer()->playingFile().isEmpty());
         AlertPresenter::shareInstance().removeAllObject();
     }
+}
+
+// A web host that takes every request and never answers it, counting the connections that
+// are still open.
+class SilentWebHost : public QTcpServer
+{
+public:
+    SilentWebHost()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                ++m_accepted;
+                ++m_open;
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    --m_open;
+                    socket->deleteLater();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path);
+    }
+    int accepted() const { return m_accepted; }
+    int open() const { return m_open; }
+
+private:
+    int m_accepted = 0;
+    int m_open = 0;
+};
+
+TEST_F(VoiceChatTest, LeavingTheChatStopsItsHeadPictureLoads)
+{
+    SilentWebHost host;
+    ASSERT_TRUE(host.isListening());
+    editRows(12, 7, sandbox::SandboxServer::kListContextKey, [&](QVariantList& rows) {
+        for (QVariant& row : rows) {
+            QVariantMap m = row.toMap();
+            m.insert("img", host.url("head.png"));
+            m.insert("img_thumbnail", host.url("head_thumbnail.png"));
+            row = m;
+        }
+    });
+    QPointer<TerminalVoiceChatScreen> chat = open();
+    ASSERT_TRUE(historyShown(chat, 5));
+    ASSERT_TRUE(waitUntil([&] { return host.accepted() > 0 && host.open() == host.accepted(); }));
+    ASSERT_GT(WebImageManager::shared().pendingCount(), 0);
+
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return chat.isNull();
+    }));
+    // At once, not when the downloads' time runs out.
+    EXPECT_TRUE(waitUntil([&] { return host.open() == 0; }, 15000));
+    EXPECT_EQ(WebImageManager::shared().pendingCount(), 0);
 }
 
 } // namespace

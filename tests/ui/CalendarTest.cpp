@@ -358,7 +358,7 @@ TEST(CalendarTest, HeaderButtonWaitsForItsSlideAndSwipesStepTheMonthCalendar)
     clickAt(next);
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(wk.headerView()->timeLbl()->text(), QStringLiteral("2015年9月"));
-    ASSERT_TRUE(waitUntil([&] { return next->isEnabled(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return next->isEnabled(); }));
     EXPECT_EQ(recorder.slidesFinished, 1);
     EXPECT_EQ(wk.dayListView()->date().month(), 9);
     EXPECT_EQ(wk.dayListView()->pos(), QPoint(0, kWkFrame.height() / 8));

@@ -121,7 +121,7 @@ protected:
     void focus(QWidget* w)
     {
         w->setFocus(Qt::OtherFocusReason);
-        waitUntil([w] { return QApplication::focusWidget() == w; }, 1000);
+        waitUntil([w] { return QApplication::focusWidget() == w; });
     }
 
     CommentBarView* openBar()
@@ -502,7 +502,7 @@ TEST_F(FormScreenTest, SlidesEndOnTheEdgeAndASecondToastClosesTheFirst)
     screen->showToastWithTitle(QStringLiteral("二"));
     EXPECT_FALSE(first);
     QPointer<ToastView> second = screen->ggAlert();
-    EXPECT_TRUE(waitUntil([&] { return !second; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !second; }));
     EXPECT_EQ(screen->ggAlert(), nullptr);
 }
 

@@ -191,7 +191,7 @@ TEST_F(ImageZoomTest, DoubleTapsCycleZoomAndWheelStaysInLimits)
     EXPECT_FALSE(view.isViewing());
 
     mouseClick(view.containerView(), centre);
-    EXPECT_TRUE(waitUntil([&] { return dismissed == 1; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return dismissed == 1; }));
 }
 
 TEST_F(ImageZoomTest, LoadsFromAddressAndReloadsAfterFailure)
@@ -316,7 +316,7 @@ TEST_F(ImageZoomTest, OverlayDragPagesAndTapCloses)
     ZoomPageCell* current = overlay->cellForPage(1);
     ASSERT_TRUE(current);
     mouseClick(current->imageView_zoom()->containerView(), QPoint(5, 5));
-    EXPECT_TRUE(waitUntil([&] { return overlay.isNull(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return overlay.isNull(); }));
 }
 
 TEST_F(ImageZoomTest, OverlayWithoutPagesClosesOnTap)
@@ -329,7 +329,7 @@ TEST_F(ImageZoomTest, OverlayWithoutPagesClosesOnTap)
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->numberOfPages(), 0);
     mouseClick(overlay->findChild<QWidget*>(QStringLiteral("pager")), QPoint(160, 240));
-    EXPECT_TRUE(waitUntil([&] { return overlay.isNull(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return overlay.isNull(); }));
 }
 
 TEST_F(ImageZoomTest, HeaderWithoutBigPictureShowsMessage)
@@ -339,7 +339,7 @@ TEST_F(ImageZoomTest, HeaderWithoutBigPictureShowsMessage)
     window.show();
     EXPECT_EQ(PictureOverlayOpener::showHeaderImageWithUrl(&window, QStringLiteral("http")),
               nullptr);
-    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
     EXPECT_EQ(alertTexts(), QList<QString>{"该用户暂无头像大图"});
     AlertPresenter::shareInstance().removeAllObject();
 
@@ -348,7 +348,7 @@ TEST_F(ImageZoomTest, HeaderWithoutBigPictureShowsMessage)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->geometry(), window.rect());
     button->click();
-    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
     AlertPresenter::shareInstance().removeAllObject();
     button->setButtonID(QStringLiteral("a"));
     button->click();

@@ -327,13 +327,13 @@ TEST_F(GradeHeaderTest, ExpandTurnsTheArrowToWhatTheDelegateLeft)
     click(open, QPoint(200, 22));
     EXPECT_EQ(chooser.opened, QList<int>{0});
     EXPECT_TRUE(header->isArrowAnimating());
-    ASSERT_TRUE(waitUntil([&] { return !header->isArrowAnimating(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !header->isArrowAnimating(); }));
     EXPECT_EQ(header->arrowRotation(), 90.0);
 
     // A delegate that leaves the flag alone: the arrow stays where it is.
     chooser.flipOpen = false;
     click(open, QPoint(200, 22));
-    ASSERT_TRUE(waitUntil([&] { return !header->isArrowAnimating(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !header->isArrowAnimating(); }));
     EXPECT_EQ(header->arrowRotation(), 90.0);
 
     // A delegate without the expand operation: nothing happens, not even the arrow.
@@ -426,7 +426,7 @@ TEST(TalkOverlayViewTest, FollowsTheRecordingGesture)
     expectState(*tips, {false, false, false, false, {}}, "stopped");
     tips->showShortImage();
     expectState(*tips, {true, false, false, false, QStringLiteral("audioShort")}, "too short");
-    ASSERT_TRUE(waitUntil([&] { return !tips->voiceImageView()->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !tips->voiceImageView()->isVisible(); }));
     expectState(*tips, {false, false, false, false, {}}, "too short gone");
 }
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGridLayout>
 
 namespace
@@ -43,6 +42,7 @@ public:
     int numberOfRows(TableView*, int) override { return loaded; }
     TableViewCell* cellForRow(TableView* tableView, const IndexPath&) override
     {
+        ++cellsAsked;
         return tableView->dequeueReusableCell(QStringLiteral("row"));
     }
 
@@ -50,6 +50,7 @@ public:
     int loaded = 0;
     int firstLoads = 0;
     int nextLoads = 0;
+    int cellsAsked = 0;
 };
 
 RefreshControl* headerOf(const PagedScreen& screen)
@@ -156,16 +157,17 @@ TEST(ListScreenKitTest, PullsCallTheLoadsOneAtATimeAndTheLastPageStopsPaging)
 
 TEST(ListScreenKitTest, TwentyThousandRowsMakeOnlyTheVisibleCells)
 {
+    // What keeps a long list fast (the table bench times it): cells only for the rows in view.
     PagedScreen screen;
-    QElapsedTimer clock;
-    clock.start();
     screen.answer(20000, true);
     TableView* table = screen.kit->tableView();
     table->setContentOffset(table->contentHeight() / 2);
     testsupport::processEventsFor(10);
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(screen.kit->rowCount(), 20000);
-    EXPECT_LE(table->liveCellCount(), 2 * (screen.height() / table->rowHeight() + 2));
+    const int screenful = screen.height() / table->rowHeight() + 2;
+    EXPECT_LE(table->liveCellCount(), 2 * screenful);
+    // Rows are asked for only where the table showed: at the top, then in the middle.
+    EXPECT_LE(screen.cellsAsked, 4 * screenful);
     EXPECT_FALSE(screen.kit->isEmptyShown());
 }
 

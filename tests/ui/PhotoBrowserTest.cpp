@@ -110,7 +110,7 @@ protected:
         page->longPressRecognizer()->setMinimumPressDuration(50);
         QWidget* container = page->zoomView()->containerView();
         mousePress(container, container->rect().center());
-        waitUntil([page] { return page->actionSheet() != nullptr; }, 3000);
+        waitUntil([page] { return page->actionSheet() != nullptr; });
         mouseRelease(container, container->rect().center());
     }
 
@@ -183,7 +183,7 @@ TEST_F(PhotoBrowserTest, SwipesPageAndDismiss)
 
     drag({0, 150});
     EXPECT_NE(nav->topViewController(), browser);
-    EXPECT_TRUE(waitUntil([&] { return guarded.isNull(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return guarded.isNull(); }));
 }
 
 TEST_F(PhotoBrowserTest, LongPressSavesToAlbum)
@@ -204,7 +204,7 @@ TEST_F(PhotoBrowserTest, LongPressSavesToAlbum)
     EXPECT_EQ(nav->topViewController(), browser) << "the long press is no tap";
 
     page->actionSheet()->buttonAtIndex(0)->click();
-    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
     EXPECT_EQ(alertTexts(), QStringList{"成功保存到相册"});
     EXPECT_EQ(albumFileCount(), before + 1);
 }
@@ -226,11 +226,11 @@ TEST_F(PhotoBrowserTest, CancelSavesNothingAndFailedPictureIsNotSaved)
 
     // A picture that could not be loaded is reported as not saved, never as saved.
     page->setPhoto(PhotoBrowserPhoto::photoWithURL(QUrl("http://127.0.0.1:1/none.png")));
-    ASSERT_TRUE(waitUntil([&] { return !page->actionSheet(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !page->actionSheet(); }));
     longPress(page);
     ASSERT_TRUE(page->actionSheet());
     page->actionSheet()->buttonAtIndex(0)->click();
-    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
     EXPECT_EQ(alertTexts(), QStringList{"保存失败"});
     EXPECT_EQ(albumFileCount(), before);
 }

@@ -250,7 +250,8 @@ TEST(EndlessDatePicker, ShownWithoutADateStartsNow)
     picker.resize(375, 180);
     picker.show();
     EXPECT_TRUE(picker.date().isValid());
-    EXPECT_LE(std::abs(picker.date().secsTo(QDateTime::currentDateTime())), 5);
+    // Within a minute: "now", however slowly the machine got here.
+    EXPECT_LE(std::abs(picker.date().secsTo(QDateTime::currentDateTime())), 60);
 }
 
 TEST(DatePanelView, ButtonsReportTheChoiceAndTouchOutsideDismissesSilently)

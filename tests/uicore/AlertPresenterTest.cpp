@@ -363,7 +363,7 @@ TEST_F(AlertPresenterTest, AlertIsASheetDrawnInsideTheWindowWithItsTitle)
 TEST_F(AlertPresenterTest, KeyboardAndMouseOperateTheSheet)
 {
     window->activateWindow();
-    testsupport::waitUntil([&] { return window->isActiveWindow(); }, 2000);
+    testsupport::waitUntil([&] { return window->isActiveWindow(); });
     struct Case {
         const char* name;
         QString cancel;

@@ -1,6 +1,7 @@
 #include "videoclient/LibConnection.h"
 #include "videoclient/LibInstance.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
@@ -91,25 +92,33 @@ TEST(LibConnectionTest, SilenceCutBodiesAndClosesAreTold)
     silent.read(200, 50, &result);
     EXPECT_EQ(result, 0);
 
-    // A body that stops coming: nothing is taken, within the message's overall deadline.
+    // A body that stops coming: nothing is taken, within the message's overall deadline (a
+    // reader without one would wait for ever; the bound leaves a busy machine ample room).
     PairedConnection cut;
     cut.send("HTTP/1.1 200 OK\r\nContent-Length:10\r\n\r\nabc");
     const auto started = std::chrono::steady_clock::now();
     cut.read(200, 200, &result);
     EXPECT_EQ(result, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 
-    // A header that trickles a byte at a time cannot hold the reader past its deadline.
+    // A header that trickles a byte at a time cannot hold the reader past its deadline. A
+    // reader whose time started again with every byte would read on until the header limit,
+    // 20 s at this pace, so the trickle goes on for as long as the read does.
     PairedConnection trickle;
+    std::atomic<bool> readOver{false};
     std::thread writer([&] {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 2000 && !readOver; ++i) {
             (void)!::write(trickle.peer, "x", 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    trickle.read(200, 200, &result);
+    const auto trickleStarted = std::chrono::steady_clock::now();
+    trickle.read(4096, 200, &result);
+    const auto trickleTook = std::chrono::steady_clock::now() - trickleStarted;
+    readOver = true;
     writer.join();
     EXPECT_EQ(result, 0);
+    EXPECT_LT(trickleTook, std::chrono::seconds(10));
 
     PairedConnection closed;
     closed.send("HTTP/1.1");

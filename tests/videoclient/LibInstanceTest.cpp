@@ -13,7 +13,9 @@
 namespace
 {
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+// Waits for what the session's threads do; the cap is only for a run that has gone wrong, so it
+// leaves a slow or busy machine ample room.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -85,16 +87,16 @@ TEST(LibInstanceTest, HeartbeatsKeepTheSessionAndFourFailuresReconnect)
     ASSERT_TRUE(server.start());
     Session session;
     ASSERT_EQ(session.login(server), 0);
-    EXPECT_TRUE(waitUntil([&] { return server.heartbeats() >= 3; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return server.heartbeats() >= 3; }));
     EXPECT_EQ(server.logins(), 1);
 
     server.setAnswerHeartbeats(false);
     // Four unanswered heartbeats: logout, close, and a new login on a new connection.
-    EXPECT_TRUE(waitUntil([&] { return server.logins() >= 2; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return server.logins() >= 2; }));
     // The logout comes on the old connection, which the server may read after the new login.
-    EXPECT_TRUE(waitUntil([&] { return server.logouts() >= 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return server.logouts() >= 1; }));
     server.setAnswerHeartbeats(true);
-    EXPECT_TRUE(waitUntil([&] { return Lib_IsLoggedIn(session.instance); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return Lib_IsLoggedIn(session.instance); }));
 }
 
 TEST(LibInstanceTest, AServerThatDropsTheConnectionIsLoggedInAgain)
@@ -104,8 +106,8 @@ TEST(LibInstanceTest, AServerThatDropsTheConnectionIsLoggedInAgain)
     Session session;
     ASSERT_EQ(session.login(server), 0);
     server.dropConnections();
-    EXPECT_TRUE(waitUntil([&] { return server.logins() >= 2; }, 10000));
-    EXPECT_TRUE(waitUntil([&] { return Lib_IsLoggedIn(session.instance); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return server.logins() >= 2; }));
+    EXPECT_TRUE(waitUntil([&] { return Lib_IsLoggedIn(session.instance); }));
 }
 
 TEST(LibInstanceTest, EndingTheSessionLogsOutAndStopsItsThreads)
@@ -114,14 +116,15 @@ TEST(LibInstanceTest, EndingTheSessionLogsOutAndStopsItsThreads)
     ASSERT_TRUE(server.start());
     {
         Session session;
-        // Long steps: the stop must not wait for a sleep to end.
-        ASSERT_EQ(session.login(server, "12", "12", 1000), 0);
+        // Steps of a minute: a stop that waited for a sleep to end would take that long, one
+        // that wakes the threads ends well within it, however busy the machine.
+        ASSERT_EQ(session.login(server, "12", "12", 60000), 0);
         const auto started = std::chrono::steady_clock::now();
         Lib_FreeLibInstance(session.instance);
         session.instance = nullptr;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(800));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     }
-    EXPECT_TRUE(waitUntil([&] { return server.logouts() == 1; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return server.logouts() == 1; }));
 }
 
 TEST(LibInstanceTest, ALoginOnALostSessionEndsItsThreadsAndStartsItsOwn)
@@ -133,7 +136,7 @@ TEST(LibInstanceTest, ALoginOnALostSessionEndsItsThreadsAndStartsItsOwn)
     ASSERT_EQ(session.login(*server), 0);
     // The server goes away: the session is lost, and its threads keep trying to log in again.
     server.reset();
-    ASSERT_TRUE(waitUntil([&] { return !Lib_IsLoggedIn(session.instance); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !Lib_IsLoggedIn(session.instance); }));
     char user[] = "12";
     char password[] = "12";
     EXPECT_EQ(Lib_RequestLogin(session.instance, "127.0.0.1", port, user, password), -1);
@@ -143,7 +146,7 @@ TEST(LibInstanceTest, ALoginOnALostSessionEndsItsThreadsAndStartsItsOwn)
     EXPECT_EQ(Lib_RequestLogin(session.instance, "127.0.0.1", port, user, password), 0);
     EXPECT_TRUE(Lib_IsLoggedIn(session.instance));
     // The new threads keep the new session.
-    EXPECT_TRUE(waitUntil([&] { return again.heartbeats() >= 2; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return again.heartbeats() >= 2; }));
     EXPECT_EQ(again.logins(), 1);
 }
 

@@ -66,7 +66,14 @@ ActivityDetailScreen::ActivityDetailScreen(QWidget* parent) : BaseScreen(parent)
     setTitle(QStringLiteral("活动详情"));
 }
 
-ActivityDetailScreen::~ActivityDetailScreen() = default;
+ActivityDetailScreen::~ActivityDetailScreen()
+{
+    // The bar outlives this part of the screen while the widgets are torn down, and losing the
+    // focus then must not call back into it.
+    if (m_barView) {
+        m_barView->editingEnded({});
+    }
+}
 
 QString ActivityDetailScreen::shareText()
 {
@@ -122,6 +129,13 @@ void ActivityDetailScreen::viewDidLoad()
     });
     m_barView->retuenSendString(
         [this](PlaceholderTextView*, const QString& text) { sendComment(text); });
+    // The bar stands over the keyboard, which goes whenever the editing ends: a tap outside,
+    // Escape, a picture opened from the header.
+    m_barView->editingEnded([this] {
+        if (m_barShown) {
+            showInputBar(false);
+        }
+    });
     m_barView->hide();
 
     // A like is a write: refused for a parent on the demo account and for a teacher's own
@@ -183,6 +197,16 @@ void ActivityDetailScreen::viewDidLoad()
 
     placeBars();
     initializeDataSource();
+}
+
+void ActivityDetailScreen::viewWillDisappear(bool animated)
+{
+    BaseScreen::viewWillDisappear(animated);
+    // Leaving the screen ends the editing: coming back shows the fixed bar, not an empty input
+    // over it.
+    if (m_barShown) {
+        showInputBar(false);
+    }
 }
 
 void ActivityDetailScreen::resizeEvent(QResizeEvent* event)

@@ -82,6 +82,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

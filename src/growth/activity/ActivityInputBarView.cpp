@@ -6,6 +6,8 @@
 #include "ui/TextInputGuard.h"
 #include "uicore/AlertPresenter.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTextDocument>
 #include <algorithm>
@@ -82,6 +84,19 @@ bool ActivityInputBarView::eventFilter(QObject* watched, QEvent* event)
                 !(key->modifiers() & Qt::ShiftModifier)) {
                 sendButtonText();
                 return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                registerShowResponsFirst();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusOut) {
+            // Another window taking the focus hands it back when it goes: the editing goes on.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const QWidget* now = QApplication::focusWidget();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                !(now && isAncestorOf(now)) && m_editingEnded) {
+                m_editingEnded();
             }
         }
         if (const auto inserted = TextInputGuard::insertedText(m_textView, event)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The comment input of an activity's detail: a text view that grows with its text up to
 // about three lines and a send button. Emoji input is refused; the Return key sends instead of
-// breaking the line. The bar sends nothing itself: it hands the text to its owner.
+// breaking the line, Escape ends the editing. The bar sends nothing itself: it hands the text to
+// its owner, and tells it when the editing has ended.
 #include <QWidget>
 #include <functional>
 
@@ -20,6 +21,9 @@ public:
     void retuenSendString(SendBlock block) { m_sendBlock = std::move(block); }
     void returnHeight(HeightBlock block) { m_block = std::move(block); }
     void returnButtonType(std::function<void(int)> block) { m_buttonBlock = std::move(block); }
+    // Called when the text view loses the cursor to anything outside the bar (a tap elsewhere,
+    // Escape, another screen); not when only the window loses the focus for a while.
+    void editingEnded(std::function<void()> block) { m_editingEnded = std::move(block); }
 
     // Puts the cursor into the text view, or takes it out.
     void becomeShowResponseFirst();
@@ -41,5 +45,6 @@ private:
     SendBlock m_sendBlock;
     HeightBlock m_block;
     std::function<void(int)> m_buttonBlock;
+    std::function<void()> m_editingEnded;
     int m_textHeight = 30;
 };

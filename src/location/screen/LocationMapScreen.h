@@ -21,6 +21,7 @@ class MapToolbarView;
 class DevicePosition;
 class ListScreenKit;
 class MapPanelView;
+class TurningPicture;
 
 class LocationMapScreen : public BaseScreen,
                           public MapViewDelegate,
@@ -66,6 +67,9 @@ public:
     TerminalChooserView* terminalsView() const { return m_terminalsView; }
     Button* inSchoolBtn() const { return m_inSchoolBtn; }
     Button* outSchoolBtn() const { return m_outSchoolBtn; }
+    Button* scrollTopBtn() const { return m_scrollTopBtn; }
+    // The scroll-to-top button's picture, which spins while the first page reloads.
+    TurningPicture* scrollTopSpin() const { return m_scrollTopSpin; }
     QWidget* teacherListView() const { return m_teacherListView; }
     ListScreenKit* listKit() const { return m_listKit; }
     // The rows of the open list; none stands for the open function row.
@@ -148,6 +152,7 @@ private:
     void handleListPage(const SchoolListPage& page, bool firstLoad, std::function<void()> block);
     void schoolListButton(int io);
     void reloadList();
+    void scrollTopAndLoadFirstPageDatas();
     void cellFunctionBtnHelper(int code);
 
     // Parent's chooser.
@@ -181,6 +186,7 @@ private:
     Button* m_inSchoolBtn = nullptr;
     Button* m_outSchoolBtn = nullptr;
     Button* m_scrollTopBtn = nullptr;
+    TurningPicture* m_scrollTopSpin = nullptr;
     int m_schoolType = 0;
     int m_pages[2] = {1, 1};
     QList<ChildrenModelPtr> m_pageRows[2];

@@ -4,20 +4,50 @@
 #include "location/screen/LocationMapScreen.h"
 #include "location/screen/MapLocationUserCell.h"
 #include "location/screen/MapPanelView.h"
+#include "location/screen/TurningPicture.h"
 #include "platform/Button.h"
 #include "platform/RefreshControl.h"
+#include "ui/DrawnPicture.h"
 #include "ui/ListScreenKit.h"
 
 #include <QGridLayout>
+#include <QPainter>
 
 namespace
 {
+const QColor kListButtonColour(35, 185, 204);
+constexpr int kScrollTopTurnMs = 500;
+
 void styleCountButton(Button* button)
 {
     button->setTitleColor(Qt::white);
     button->setTitleColor(QColor(255, 230, 120), Button::ControlState::Selected);
     button->setAutoFillBackground(true);
-    button->setPalette(QPalette(QColor(35, 185, 204)));
+    button->setPalette(QPalette(kListButtonColour));
+}
+
+// The scroll-to-top button: a plate with corners of 7 points under a round arrow, the arrow
+// being what spins while the first page reloads.
+QPixmap scrollTopPlate()
+{
+    return DrawnPicture::make(QSize(40, 30), [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kListButtonColour);
+        p.drawRoundedRect(QRectF(0, 0, 40, 30), 7, 7);
+    });
+}
+
+QPixmap roundArrow()
+{
+    return DrawnPicture::make(QSize(22, 22), [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        // Three quarters of a circle, open at the top right, with the head at its end.
+        p.drawArc(QRectF(4, 4, 14, 14), 60 * 16, 290 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(13.5, 1.5), QPointF(19.5, 4.5), QPointF(13.5, 9)}));
+    });
 }
 } // namespace
 
@@ -53,9 +83,12 @@ void LocationMapScreen::setupUsersList()
         m_outSchoolBtn->setObjectName(QStringLiteral("outSchoolBtn"));
         m_scrollTopBtn = new Button(this);
         m_scrollTopBtn->setObjectName(QStringLiteral("scrollTopBtn"));
-        m_scrollTopBtn->setTitle(QStringLiteral("刷新"));
+        m_scrollTopBtn->setBackgroundImage(scrollTopPlate());
+        m_scrollTopSpin =
+            new TurningPicture(m_scrollTopBtn, roundArrow(), TurningPicture::Slot::Image);
+        styleCountButton(m_inSchoolBtn);
+        styleCountButton(m_outSchoolBtn);
         for (Button* b : {m_inSchoolBtn, m_outSchoolBtn, m_scrollTopBtn}) {
-            styleCountButton(b);
             connect(b, &QAbstractButton::clicked, this, [this, b] { usersListBtnAction(b); });
         }
         m_inSchoolBtn->setTitle(QStringLiteral("校内人数：0"));
@@ -98,6 +131,7 @@ void LocationMapScreen::loadPositionDatas(bool firstLoad, int io, std::function<
             } else if (!firstLoad) {
                 // A failed page stops the list's spinners; the rows stay as they were.
                 m_listKit->endLoading(true);
+                m_scrollTopSpin->stop();
             }
         });
 }
@@ -156,13 +190,19 @@ void LocationMapScreen::usersListBtnAction(Button* button)
         displayUsersList(true);
     }
     if (button == m_scrollTopBtn) {
-        m_pages[m_schoolType] = 1;
-        m_listRows.clear();
-        m_listKit->reloadData();
-        loadPositionDatas(false, m_schoolType, {});
+        scrollTopAndLoadFirstPageDatas();
         return;
     }
     schoolListButton(button == m_inSchoolBtn ? 0 : 1);
+}
+
+void LocationMapScreen::scrollTopAndLoadFirstPageDatas()
+{
+    m_pages[m_schoolType] = 1;
+    m_scrollTopSpin->spin(kScrollTopTurnMs);
+    m_listRows.clear();
+    m_listKit->reloadData();
+    loadPositionDatas(false, m_schoolType, {});
 }
 
 void LocationMapScreen::schoolListButton(int io)
@@ -186,6 +226,7 @@ void LocationMapScreen::schoolListButton(int io)
 
 void LocationMapScreen::reloadList()
 {
+    m_scrollTopSpin->stop();
     m_expandRow = -1;
     m_listRows.removeAll(nullptr);
     m_listKit->reloadData();

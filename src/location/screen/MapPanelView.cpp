@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace
 {
 const QColor kBlue(54, 171, 191);
@@ -29,6 +31,8 @@ MapPanelView::MapPanelView(QWidget* parent) : QWidget(parent)
     m_imei = plainLabel(this, "panel_imei", kGrey, 13);
     m_time = plainLabel(this, "panel_time", kGrey, 13);
     m_distance = plainLabel(this, "panel_distance", kGrey, 13);
+    m_batteryTitle = plainLabel(this, "panel_battery_title", kGrey, 13);
+    m_batteryTitle->setText(QStringLiteral("剩余电量："));
     m_battery = plainLabel(this, "panel_battery", kBlue, 13);
     m_type = plainLabel(this, "panel_type", kGrey, 13);
     m_address = plainLabel(this, "panel_address", kGrey, 13);
@@ -77,7 +81,10 @@ void MapPanelView::resizeEvent(QResizeEvent*)
     m_imei->setGeometry(12, 48, text, 18);
     m_time->setGeometry(12, 66, text, 18);
     m_distance->setGeometry(12, 84, 150, 18);
-    m_battery->setGeometry(162, 84, text - 150, 18);
+    // Only the figure is blue: the words before it are grey like the distance.
+    const int titleWidth = m_batteryTitle->sizeHint().width();
+    m_batteryTitle->setGeometry(162, 84, titleWidth, 18);
+    m_battery->setGeometry(162 + titleWidth, 84, std::max(0, text - 150 - titleWidth), 18);
     m_type->setGeometry(12, 102, text, 18);
     m_address->setGeometry(12, 120, w - 24, 36);
     button(Close)->setGeometry(w - 34, 4, 30, 26);
@@ -133,7 +140,7 @@ void MapPanelView::panelWithName(const QString& name, const QString& gradeType,
                           : isOutSchool ? distanceText(distance)
                                         : QStringLiteral("校内");
     m_distance->setText(QStringLiteral("距离学校：%1\t").arg(where));
-    m_battery->setText(QStringLiteral("剩余电量：%1%").arg(battery));
+    m_battery->setText(QStringLiteral("%1%").arg(battery));
     m_type->setText(QStringLiteral("定位类型：%1").arg(locationType));
     m_address->setText(QStringLiteral("位置：%1").arg(address));
 }

@@ -46,6 +46,8 @@ public:
     QLabel* imeiLabel() const { return m_imei; }
     QLabel* timeLabel() const { return m_time; }
     QLabel* distanceLabel() const { return m_distance; }
+    // "剩余电量：" in grey and the figure beside it in blue.
+    QLabel* batteryTitleLabel() const { return m_batteryTitle; }
     QLabel* batteryLabel() const { return m_battery; }
     QLabel* typeLabel() const { return m_type; }
     QLabel* addressLabel() const { return m_address; }
@@ -64,6 +66,7 @@ private:
     QLabel* m_imei;
     QLabel* m_time;
     QLabel* m_distance;
+    QLabel* m_batteryTitle;
     QLabel* m_battery;
     QLabel* m_type;
     QLabel* m_address;

@@ -1,6 +1,7 @@
 #include "location/screen/MapToolbarView.h"
 
 #include "location/LocationLog.h"
+#include "location/screen/TurningPicture.h"
 #include "platform/Button.h"
 
 #include <QPainter>
@@ -52,7 +53,8 @@ void MapToolbarView::setItems(const QList<Button*>& items)
                 auto* expand = new Button(this);
                 expand->setProperty("tag", kExpandTag);
                 expand->setObjectName(QStringLiteral("toolbarExpand"));
-                expand->setBackgroundImage(expandPicture());
+                m_expandTurn =
+                    new TurningPicture(expand, expandPicture(), TurningPicture::Slot::Background);
                 expand->setGeometry(int((width() - 50) * 0.5), 5, 50, 50);
                 connect(expand, &QAbstractButton::clicked, this,
                         [this, expand] { buttonAction(expand); });
@@ -110,6 +112,15 @@ void MapToolbarView::expandToolBar(bool expand)
         frame.setTop(frame.top() + d);
     }
     setGeometry(frame);
+    // The plus turns into a cross while the further rows show.
+    if (m_expandTurn) {
+        m_expandTurn->turnTo(expand ? kExpandedDegrees : 0, kExpandMs);
+    }
+}
+
+qreal MapToolbarView::expandButtonAngle() const
+{
+    return m_expandTurn ? m_expandTurn->angle() : 0;
 }
 
 void MapToolbarView::paintEvent(QPaintEvent*)

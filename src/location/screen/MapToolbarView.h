@@ -10,6 +10,7 @@
 #include <functional>
 
 class Button;
+class TurningPicture;
 
 class MapToolbarView : public QWidget
 {
@@ -17,6 +18,8 @@ class MapToolbarView : public QWidget
 public:
     static constexpr int kExpandTag = 99;
     static constexpr int kCollapsedHeight = 60;
+    static constexpr qreal kExpandedDegrees = 45;
+    static constexpr int kExpandMs = 200;
 
     using ActionBlock = std::function<void(bool isItem, Button* button)>;
 
@@ -29,6 +32,8 @@ public:
     void expandToolBar(bool expand);
     bool isExpanded() const;
     Button* expandButton() const { return m_expandBtn; }
+    // How far the expand button's picture is turned now, in degrees.
+    qreal expandButtonAngle() const;
     int toolbarMaxHeight() const { return m_maxHeight; }
 
 protected:
@@ -39,6 +44,7 @@ private:
 
     QList<Button*> m_items;
     QPointer<Button> m_expandBtn;
+    QPointer<TurningPicture> m_expandTurn;
     ActionBlock m_block;
     int m_maxHeight = 70;
 };

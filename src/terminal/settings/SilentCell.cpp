@@ -1,9 +1,12 @@
 #include "terminal/settings/SilentCell.h"
 
+#include "ui/SlidingSwitch.h"
 #include "ui/SwitchView.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 SilentCell::SilentCell(const QString& reuseIdentifier)
     : SwipeActionCell(reuseIdentifier, ActionSpan::WholeRow), m_title(new QLabel(front())),
@@ -32,7 +35,12 @@ SlidingSwitch* SilentCell::wkSwitch() const
 void SilentCell::layoutFront(int w, int h)
 {
     const int switchWidth = m_switch->sizeHint().width();
-    m_title->setGeometry(15, 6, w - switchWidth - 25, h / 2 - 4);
-    m_detail->setGeometry(15, h / 2 + 2, w - switchWidth - 25, h / 2 - 8);
-    m_switch->setGeometry(w - switchWidth - 10, (h - 44) / 2, switchWidth, 44);
+    const int switchX = w - switchWidth - 10;
+    // The switch's touch area is wider than the switch it draws: the texts may reach up to the
+    // drawn switch, which an open row, narrowed by its buttons, needs for "22:00至06:05".
+    const int drawnLeft = switchX + (switchWidth - wkSwitch()->sizeHint().width()) / 2;
+    const int textWidth = std::max(0, drawnLeft - 8 - 15);
+    m_title->setGeometry(15, 6, textWidth, h / 2 - 4);
+    m_detail->setGeometry(15, h / 2 + 2, textWidth, h / 2 - 8);
+    m_switch->setGeometry(switchX, (h - 44) / 2, switchWidth, 44);
 }

@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
+#include "platform/WebImageManager.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "terminal/TerminalLog.h"
@@ -58,6 +59,8 @@ TerminalVoiceChatScreen::~TerminalVoiceChatScreen()
     if (!m_imei.isEmpty()) {
         TerminalVoiceFiles::cancelVoiceDownloads(m_imei);
     }
+    // Nor do the rows' head pictures.
+    WebImageManager::shared().cancelLoads(this);
 }
 
 void TerminalVoiceChatScreen::setImei(const QString& imei)

@@ -1,0 +1,134 @@
+// A swipe row opened by a real drag on its table: the buttons show, and the row's text stays
+// in the part of the row the buttons leave free, so the user sees which row they are about to
+// edit or delete; closing gives the text its width back.
+#include "platform/TableView.h"
+#include "support/Lookup.h"
+#include "support/ScreenTestEvents.h"
+#include "support/TestSupport.h"
+#include "ui/RowActionButton.h"
+#include "ui/SwipeActionCell.h"
+#include "ui/SwipeRowController.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+// A period row as the settings lists draw it: its time and days at the left, a mark at the
+// right edge of the front.
+class TimeRowCell : public SwipeActionCell
+{
+public:
+    TimeRowCell() : SwipeActionCell(QStringLiteral("timeRow"), ActionSpan::WholeRow)
+    {
+        m_time = new QLabel(QStringLiteral("08:00 日、六"), front());
+        m_time->setObjectName(QStringLiteral("timeLabel"));
+        m_mark = new QLabel(QStringLiteral("开"), front());
+        m_mark->setObjectName(QStringLiteral("markLabel"));
+    }
+
+protected:
+    void layoutFront(int w, int h) override
+    {
+        if (!m_mark) {
+            return;
+        }
+        m_time->setGeometry(15, 0, w - 15 - 60, h);
+        m_mark->setGeometry(w - 50, 0, 40, h);
+    }
+
+private:
+    QLabel* m_time = nullptr;
+    QLabel* m_mark = nullptr;
+};
+
+class SwipeList : public QWidget, private TableViewDataSource
+{
+public:
+    explicit SwipeList(int actions) : m_actions(actions)
+    {
+        resize(375, 300);
+        table = new TableView(this);
+        table->setGeometry(rect());
+        table->setRowHeight(55);
+        table->registerCell(QStringLiteral("timeRow"), [] { return new TimeRowCell; });
+        table->setDataSource(this);
+        swipe.attach(table);
+        show();
+        table->reloadData();
+    }
+
+    int numberOfRows(TableView*, int) override { return 3; }
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& path) override
+    {
+        auto* cell = static_cast<SwipeActionCell*>(
+            tableView->dequeueReusableCell(QStringLiteral("timeRow")));
+        QList<RowActionButton*> buttons;
+        for (int type = 0; type < m_actions; ++type) {
+            buttons << SwipeActionCell::makeAction(type, path.row, 55, this, {});
+        }
+        cell->setActions(buttons);
+        return cell;
+    }
+
+    TableView* table = nullptr;
+    // A member, as the list screens hold theirs: it goes before the table it watches.
+    SwipeRowController swipe;
+
+private:
+    int m_actions;
+};
+
+// Where w lies in cell's coordinates.
+QRect rectIn(QWidget* w, QWidget* cell)
+{
+    return QRect(w->mapTo(cell, QPoint(0, 0)), w->size());
+}
+
+TEST(SwipeRowTest, AnOpenRowKeepsItsTextInSightBesideTheButtons)
+{
+    for (int actions : {1, 2}) {
+        SwipeList list(actions);
+        // The rows as the shown table has laid them out.
+        SwipeActionCell* cell = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            cell = qobject_cast<SwipeActionCell*>(list.table->cellForRow(IndexPath{0, 1}));
+            return cell && cell->isVisible() && cell->width() == list.table->viewport()->width();
+        }));
+        auto* time = testsupport::child<QLabel*>(cell, QStringLiteral("timeLabel"));
+        auto* mark = testsupport::child<QLabel*>(cell, QStringLiteral("markLabel"));
+        const int closedWidth = time->width();
+
+        const QPoint start = cell->mapTo(list.table->viewport(), cell->rect().center());
+        screentest::drag(list.table->viewport(), start, QPoint(-200, 0));
+        ASSERT_TRUE(waitUntil([&] { return cell->offset() == cell->openWidth(); }));
+        EXPECT_EQ(list.swipe.openedRow(), 1);
+        EXPECT_EQ(cell->openWidth(), actions * SwipeActionCell::kActionWidth);
+
+        // The free part of the row is what the buttons leave; the text and the mark are both
+        // inside it, the text no narrower than what it needs.
+        const QRect free(0, 0, cell->width() - cell->openWidth(), cell->height());
+        for (QLabel* label : {time, mark}) {
+            EXPECT_TRUE(label->isVisible()) << actions;
+            EXPECT_TRUE(free.contains(rectIn(label, cell)))
+                << actions << " " << label->text().toStdString();
+        }
+        EXPECT_GE(time->width(), time->sizeHint().width()) << actions;
+        for (RowActionButton* button : cell->actions()) {
+            EXPECT_FALSE(rectIn(button, cell).intersects(rectIn(time, cell))) << actions;
+        }
+        testsupport::saveGrab(&list, QStringLiteral("swipe-row-open-%1").arg(actions));
+
+        // Dragged back, the row closes and the text has its whole width again.
+        screentest::drag(list.table->viewport(), start, QPoint(200, 0));
+        ASSERT_TRUE(waitUntil([&] { return cell->offset() == 0; }));
+        EXPECT_EQ(list.swipe.openedRow(), -1);
+        EXPECT_EQ(time->width(), closedWidth);
+        EXPECT_EQ(rectIn(mark, cell).right(), cell->width() - 10 - 1);
+    }
+}
+
+} // namespace
