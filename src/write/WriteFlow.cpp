@@ -346,19 +346,14 @@ void WriteFlow::finish(const WriteResult& result)
     if (m_createsRecord) {
         m_unsettled = leftOpen;
     }
-    QString message = result.message;
     if (leftOpen && m_createsRecord) {
-        // A builder's failure words for a lost answer would tell a record that may be there as
-        // not made.
-        message = unknownOutcomeText();
-    }
-    if (leftOpen && m_createsRecord) {
-        // It waits for "确定": the request layer's own alert comes up over it, and a notice
-        // that closed by itself underneath would never be read.
-        tell(message, Notice::Alert);
-    } else if (!message.isEmpty()) {
+        // Not the builder's failure words, which would tell a record that may be there as not
+        // made; and an alert that waits for "确定": the request layer's own alert comes up
+        // over it, and a notice that closed by itself underneath would never be read.
+        tell(unknownOutcomeText(), Notice::Alert);
+    } else if (!result.message.isEmpty()) {
         const bool refused = result.outcome == WriteOutcome::Refused;
-        tell(message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
+        tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
     }
     Handler handler;
     switch (result.outcome) {
