@@ -2,12 +2,16 @@
 // Messages sent from this device until the service has judged them. Each is a row of the
 // timeline: sending, then either done (the screen says what replaces the row) or failed with
 // the failed mark, until the user taps the mark, which sends that row again and only that row.
-// Writes are never retried by themselves. A chat lets several messages be on their way at
+// Writes are never retried by themselves, and a row whose answer was lost (the message may be
+// stored) is not sent again before the service is asked whether it holds it, or, where it
+// cannot be asked, the user has said to send again. A chat lets several messages be on their way at
 // once, each judged on its own; the forms' WriteFlow, with one write and one draft, does not
 // fit that, so the chat's sends go through this queue instead.
 #include "messages/ChatTimeline.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <functional>
 #include <vector>
@@ -19,13 +23,18 @@ public:
     enum State { Sent = 0, Sending = 1, Failed = 2 };
     // Sends one message and answers its judged result once; replies are tied to owner.
     using Send = std::function<void(QObject* owner, WriteBlock done)>;
+    // Whether the service holds the message sent at sentAt; answers once while owner lives.
+    using LookUp = std::function<void(QObject* owner, const QDateTime& sentAt,
+                                      std::function<void(WriteFlow::Found found)> answer)>;
 
     // The queue's parent is the screen: replies after it is gone are dropped.
     ChatOutbox(ChatTimeline& timeline, QObject* parent = nullptr);
 
     // Appends frame as a row in the sending state and sends it. Answers the row's local id.
-    quint64 post(MessageFrame frame, Send send);
+    // lookUp finds the message after a lost answer; without one the user is asked.
+    quint64 post(MessageFrame frame, Send send, LookUp lookUp = {});
     // The user's tap on a failed row's mark. False when the row is not a failed one of ours.
+    // A row whose answer was lost is looked up (or asked about) first: found, it ends as sent.
     bool resend(quint64 localId);
     State state(quint64 localId) const;
     int count() const { return int(m_entries.size()); }
@@ -42,10 +51,16 @@ private:
         quint64 localId = 0;
         State state = Sending;
         Send send;
+        LookUp lookUp;
+        // The last send's answer was lost.
+        bool unsettled = false;
+        QDateTime sentAt;
     };
     Entry* entry(quint64 localId);
     void start(Entry& entry);
     void setState(quint64 localId, State state);
+    void settle(quint64 localId, WriteFlow::Found found);
+    void finish(quint64 localId, const WriteResult& result);
 
     ChatTimeline& m_timeline;
     std::vector<Entry> m_entries;

@@ -524,11 +524,31 @@ void ChatScreen::sendMessage(const QString& text, const QString& picture,
     frame.setMessageDetail(m);
     const SendMessageParamModel param =
         m_chatType == 1 ? groupParam(text, picture) : singleParam(text, picture);
-    m_outbox->post(std::move(frame), [this, param](QObject* owner, WriteBlock done) {
-        // The newer page of an empty conversation starts from here.
-        m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1);
-        InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done));
-    });
+    ChatOutbox::LookUp lookUp;
+    if (m_chatType == 0) {
+        // A message whose answer was lost is looked for among the rows newer than what the
+        // conversation held when it went; a group send has no conversation to ask.
+        const int last = m_timeline.lastStoredRow();
+        MessageDetailModel* held =
+            last >= 0 ? m_timeline.frame(last).mutableMessageDetail() : nullptr;
+        const QString bound = held ? held->getRealSendTime() : QString();
+        lookUp = [this, bound, text, picture](QObject*, const QDateTime& sentAt,
+                                              std::function<void(WriteFlow::Found)> answer) {
+            // Nothing held: from a while before the send, for clocks that disagree.
+            lookUpSent(bound.isEmpty()
+                           ? sentAt.addSecs(-600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           : bound,
+                       text, picture, std::move(answer));
+        };
+    }
+    m_outbox->post(
+        std::move(frame),
+        [this, param](QObject* owner, WriteBlock done) {
+            // The newer page of an empty conversation starts from here.
+            m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1);
+            InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done));
+        },
+        std::move(lookUp));
     reloadAndScrollToBottom(true);
 }
 
@@ -566,6 +586,36 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
     m_timeline.removeLocal(localId);
     m_tableView->reloadData();
     loadNewerPage();
+}
+
+void ChatScreen::lookUpSent(const QString& bound, const QString& text, const QString& picture,
+                            std::function<void(WriteFlow::Found found)> answer)
+{
+    ConversationPageParamModel p = pageParam();
+    p.pagesize = kNewerPageSize;
+    p.isforward = 0;
+    p.begintime = bound;
+    InternalMessageRequests::getMessageDetailWithParam(
+        this, p, [text, picture, answer](const Result<ConversationPageModel>& result) {
+            if (!result.value) {
+                answer(WriteFlow::Found::Unknown);
+                return;
+            }
+            for (const MessageDetailModel& m : result.value->messageGetDetialEntityResult) {
+                const bool own = m.send_id != 0;
+                const bool same =
+                    picture.isNull()
+                        ? !m.isPicture() && m.context == text
+                        : m.isPicture() && m.picurls()
+                                               ->split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                               .contains(picture);
+                if (own && same) {
+                    answer(WriteFlow::Found::Yes);
+                    return;
+                }
+            }
+            answer(WriteFlow::Found::No);
+        });
 }
 
 void ChatScreen::loadNewerPage()

@@ -124,6 +124,10 @@ private:
     // Adds a row in the sending state and sends it; the reply settles the row.
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
     void sendFinished(quint64 localId, const WriteResult& result);
+    // Whether the conversation holds, newer than bound, an own message of this text (or this
+    // picture, when picture is set): a send whose answer was lost may have been stored.
+    void lookUpSent(const QString& bound, const QString& text, const QString& picture,
+                    std::function<void(WriteFlow::Found found)> answer);
     void loadNewerPage();
     void reloadAndScrollToBottom(bool animated);
     // The on-screen keyboard's height; 0 on a desktop, where typing moves nothing.

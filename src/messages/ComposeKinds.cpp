@@ -8,6 +8,8 @@ namespace
 struct Kind {
     ComposeKinds::Write write;
     ComposeKinds::Load load;
+    ComposeKinds::Find find;
+    QString foundMessage;
 };
 
 // Filled at start-up by the features that own the kinds' requests; main thread only.
@@ -41,6 +43,22 @@ void ComposeKinds::setWrite(const QString& kind, Write write)
 void ComposeKinds::setLoad(const QString& kind, Load load)
 {
     kinds()[kind].load = std::move(load);
+}
+
+void ComposeKinds::setFind(const QString& kind, Find find, QString foundMessage)
+{
+    kinds()[kind].find = std::move(find);
+    kinds()[kind].foundMessage = std::move(foundMessage);
+}
+
+QString ComposeKinds::foundMessage(const QString& kind)
+{
+    return kinds().value(kind).foundMessage;
+}
+
+ComposeKinds::Find ComposeKinds::find(const QString& kind)
+{
+    return kinds().value(kind).find;
 }
 
 ComposeKinds::Write ComposeKinds::write(const QString& kind)

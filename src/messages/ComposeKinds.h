@@ -1,12 +1,15 @@
 #pragma once
 // The kinds of post the compose screen writes ("notice", "homework", "activity"): each kind
-// registers how it sends a post and how it loads one for an edit. A kind without a sender is
+// registers how it sends a post, how it loads one for an edit, and how it finds a new post the
+// service may hold after a publish whose answer was lost. A kind without a sender is
 // checked and kept on the screen but not sent. The feature that owns a kind's requests
 // registers them when its scenes are registered, e.g.
 //   ComposeKinds::setWrite(QStringLiteral("activity"), &ActivityRequests::publish);
 #include "write/PictureUpload.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -37,6 +40,11 @@ public:
     // The record's fields by reply key; ok false when it could not be loaded.
     using Loaded = std::function<void(bool ok, const QVariantMap& fields)>;
     using Load = std::function<void(QObject* owner, const QString& id, Loaded loaded)>;
+    // Whether the service holds the new post the draft describes (sent at sentAt); answers once
+    // while owner lives.
+    using Find =
+        std::function<void(QObject* owner, const ComposeDraft& draft, const QDateTime& sentAt,
+                           std::function<void(WriteFlow::Found found)> answer)>;
 
     ComposeKinds() = delete;
 
@@ -46,7 +54,11 @@ public:
     // A later registration of a kind replaces the earlier one.
     static void setWrite(const QString& kind, Write write);
     static void setLoad(const QString& kind, Load load);
+    // foundMessage is told when the post turns out to be there: what its publish tells.
+    static void setFind(const QString& kind, Find find, QString foundMessage);
     // Empty when the kind has none.
     static Write write(const QString& kind);
     static Load load(const QString& kind);
+    static Find find(const QString& kind);
+    static QString foundMessage(const QString& kind);
 };

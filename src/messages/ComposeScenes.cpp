@@ -38,6 +38,14 @@ void registerComposeKinds()
                 owner, d.modify, d.modify ? d.id : QString(), d.text, d.classIds, d.groupIds, d.sms,
                 d.planTime, d.pictures.urlText(), d.getterType != 0, d.title, std::move(done));
         });
+    // A new notice is in the list of the teacher's own notices under its title and time.
+    ComposeKinds::setFind(
+        QStringLiteral("notice"),
+        [](QObject* owner, const ComposeDraft& d, const QDateTime&,
+           std::function<void(WriteFlow::Found)> answer) {
+            NoticeRequests::findOwnNotice(owner, d.title, d.planTime, std::move(answer));
+        },
+        QStringLiteral("发布成功"));
 }
 
 } // namespace

@@ -150,7 +150,26 @@ void ComposeScreen::setUpWriteFlow()
                 sendFailed();
             }
         })
-        .onUncertain([this](const WriteResult&) { sendFailed(); });
+        // A new post whose answer was lost has been told as of unknown outcome, not failed.
+        .onUncertain([this](const WriteResult&) {
+            if (m_publishType != 0) {
+                sendFailed();
+            }
+        });
+    if (m_publishType == 0 && canSend()) {
+        // A new post sent twice is two posts: after a lost answer the kind's list is asked
+        // first where it can be, else the teacher decides.
+        const QString kind = ComposeKinds::nameOf(m_controllerType);
+        if (const ComposeKinds::Find find = ComposeKinds::find(kind)) {
+            m_flow->createsRecord(
+                [this, find](std::function<void(WriteFlow::Found)> answer) {
+                    find(this, draft({}), m_flow->sentAt(), std::move(answer));
+                },
+                ComposeKinds::foundMessage(kind));
+        } else {
+            m_flow->createsRecord();
+        }
+    }
     WriteFlowBinding::bind(m_flow, this);
 }
 
@@ -169,21 +188,26 @@ void ComposeScreen::writeDraft(const UploadedPictures& pictures, WriteBlock done
     // trying again; the homework and notice builders' words close by themselves.
     m_flow->refusalNotice(m_controllerType == 0 ? WriteFlow::Notice::Alert
                                                 : WriteFlow::Notice::DismissItself);
-    ComposeDraft draft;
-    draft.modify = m_publishType == 1;
-    draft.id = m_mes_id != 0 ? QString::number(m_mes_id) : QString();
-    draft.title = m_saveInputTitle;
-    draft.text = m_saveInputContext;
-    draft.classIds = m_chooseGradeId;
-    draft.groupIds = m_saveChooseCustomGroups;
-    draft.getterType = m_getterType;
-    draft.sms = m_saveNeedPushMessage;
-    draft.planTime = m_saveDateString;
-    draft.pictures = pictures;
+    write(this, draft(pictures), std::move(done));
+}
+
+ComposeDraft ComposeScreen::draft(const UploadedPictures& pictures) const
+{
+    ComposeDraft d;
+    d.modify = m_publishType == 1;
+    d.id = m_mes_id != 0 ? QString::number(m_mes_id) : QString();
+    d.title = m_saveInputTitle;
+    d.text = m_saveInputContext;
+    d.classIds = m_chooseGradeId;
+    d.groupIds = m_saveChooseCustomGroups;
+    d.getterType = m_getterType;
+    d.sms = m_saveNeedPushMessage;
+    d.planTime = m_saveDateString;
+    d.pictures = pictures;
     if (m_controllerType == 0) {
-        draft.activityContext = activityContext();
+        d.activityContext = activityContext();
     }
-    write(this, draft, std::move(done));
+    return d;
 }
 
 bool ComposeScreen::canSend() const

@@ -7,6 +7,7 @@
 // sends and loads its own posts.
 #include "messages/ComposeClassChooserScreen.h"
 #include "messages/ComposeHeaderView.h"
+#include "messages/ComposeKinds.h"
 #include "messages/CustomGroupModel.h"
 #include "messages/DetailActivityModel.h"
 #include "session/TeacherSharedSelections.h"
@@ -135,6 +136,8 @@ private:
     // The kind can send, and this is a new post or a change.
     bool canSend() const;
     void writeDraft(const UploadedPictures& pictures, WriteBlock done);
+    // The post as the screen's kind sends it.
+    ComposeDraft draft(const UploadedPictures& pictures) const;
     void published();
     void sendFailed();
     void setBackEnabled(bool enabled);

@@ -78,6 +78,16 @@ void NoticePublishScreen::viewDidLoad()
     FormScreen::viewDidLoad();
     m_timeStr = Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime());
     setRightItemTitle(QStringLiteral("完成"));
+    if (m_notiID.isEmpty()) {
+        // A new notice sent twice is two notices: after a lost answer the teacher's own
+        // notices are asked first for one with this title and publish time.
+        m_flow->createsRecord(
+            [this](std::function<void(WriteFlow::Found)> answer) {
+                NoticeRequests::findOwnNotice(this, m_titleField->text(), m_timeStr,
+                                              std::move(answer));
+            },
+            QStringLiteral("发布成功"));
+    }
     m_kit = new ListScreenKit(this, this, this);
     m_tableView = m_kit->tableView();
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);

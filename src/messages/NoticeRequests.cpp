@@ -4,6 +4,9 @@
 #include "net/Request.h"
 #include "net/ResultRequest.h"
 #include "session/BaseUser.h"
+#include "write/RecordSearch.h"
+
+#include <QPointer>
 
 namespace
 {
@@ -213,6 +216,40 @@ bool NoticeRequests::requestList(QObject* owner, int type, int endNotiID,
         block(result);
     });
     return true;
+}
+
+void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const QString& planTime,
+                                   std::function<void(WriteFlow::Found found)> answer)
+{
+    RecordSearch::run(
+        0,
+        [owner = QPointer<QObject>(owner), title, planTime](const QVariant& cursor,
+                                                            RecordSearch::PageAnswer page) {
+            if (!owner) {
+                return;
+            }
+            requestList(
+                owner, 4, cursor.toInt(), {},
+                [title, planTime, page](const Result<QList<NotificationListModel>>& rows) {
+                    if (!rows.value) {
+                        page({WriteFlow::Found::Unknown, std::nullopt});
+                        return;
+                    }
+                    for (const NotificationListModel& row : *rows.value) {
+                        if (row.message_type_name == title &&
+                            RecordSearch::sameMinute(row.plan_time, planTime)) {
+                            page({WriteFlow::Found::Yes, std::nullopt});
+                            return;
+                        }
+                    }
+                    // A short page is the last; the next starts below the last row.
+                    const bool last = rows.value->size() < 10 || rows.value->isEmpty();
+                    page({WriteFlow::Found::No,
+                          last ? std::nullopt
+                               : std::optional<QVariant>(rows.value->last().sortid.toInt())});
+                });
+        },
+        std::move(answer));
 }
 
 void NoticeRequests::requestDetail(QObject* owner, const QString& notiID, int type,

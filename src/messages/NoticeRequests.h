@@ -4,6 +4,7 @@
 #include "messages/NotificationDetailsModel.h"
 #include "net/Reply.h"
 #include "session/NotificationListModel.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
 #include <QObject>
@@ -52,6 +53,10 @@ public:
     // and nothing sent, for a search without text.
     static bool requestList(QObject* owner, int type, int endNotiID, const QString& searchString,
                             ResultBlock<QList<NotificationListModel>> block);
+    // Whether the notices sent by me (10/9, newest first) hold one with this title and publish
+    // time: a publish whose answer was lost may have been stored.
+    static void findOwnNotice(QObject* owner, const QString& title, const QString& planTime,
+                              std::function<void(WriteFlow::Found found)> answer);
     // The domain of the refusals the builder reports itself.
     static QString errorDomain() { return QStringLiteral("com.notification.request"); }
     enum ErrorCode { Refused = 1 };

@@ -66,6 +66,17 @@ void HomeworkPublishScreen::viewDidLoad()
     const QDateTime now = QDateTime::currentDateTime();
     m_date = Tools::formatDateToNSString(now);
     m_time = Tools::formatDateToTimeString(now);
+    if (!m_isModifyHomework) {
+        // A new homework sent twice is two: after a lost answer the teacher's homework of its
+        // day is asked first for one with this text and time.
+        m_flow->createsRecord(
+            [this](std::function<void(WriteFlow::Found)> answer) {
+                HomeworkRequests::findPublished(this, m_textView->toPlainText(),
+                                                QStringLiteral("%1 %2").arg(m_date, m_time),
+                                                std::move(answer));
+            },
+            QStringLiteral("作业布置成功"));
+    }
     if (!m_detailsModel) {
         m_classNames = m_class_name.isEmpty() ? QStringLiteral("选择班级") : m_class_name;
         m_classids = m_class_id;

@@ -11,6 +11,8 @@
 #include "session/UserIdentity.h"
 #include "study/ClassSubjectsModel.h"
 #include "uicore/AlertPresenter.h"
+#include "write/RecordSearch.h"
+#include <QPointer>
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -399,6 +401,40 @@ void HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
                        publishContext(modify, homeworkID, context, classids, subjectIDs, isMes,
                                       plan_time, imageString),
                        std::move(block));
+}
+
+void HomeworkRequests::findPublished(QObject* owner, const QString& text, const QString& planTime,
+                                     std::function<void(WriteFlow::Found found)> answer)
+{
+    const QString day = RecordSearch::minuteOf(planTime).left(10);
+    RecordSearch::run(
+        1,
+        [owner = QPointer<QObject>(owner), text, planTime, day](const QVariant& cursor,
+                                                                RecordSearch::PageAnswer page) {
+            if (!owner) {
+                return;
+            }
+            const int index = cursor.toInt();
+            homework_network_listWithPageindex(
+                owner, index, QString(), day, QString(),
+                [text, planTime, index, page](bool ok, const Models& rows) {
+                    if (!ok) {
+                        page({WriteFlow::Found::Unknown, std::nullopt});
+                        return;
+                    }
+                    for (const auto& row : rows) {
+                        if (row && row->context == text &&
+                            RecordSearch::sameMinute(row->plan_time, planTime)) {
+                            page({WriteFlow::Found::Yes, std::nullopt});
+                            return;
+                        }
+                    }
+                    page({WriteFlow::Found::No, rows.size() < kPageSize
+                                                    ? std::nullopt
+                                                    : std::optional<QVariant>(index + 1)});
+                });
+        },
+        std::move(answer));
 }
 
 void HomeworkRequests::publishContextWith(QObject* owner, bool modify, const QVariantMap& context,

@@ -7,6 +7,7 @@
 #include "study/HomeworkDetailsModel.h"
 #include "study/HomeworkModel.h"
 #include "study/HomeworkRowModel.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
 #include <QDate>
@@ -49,6 +50,10 @@ public:
         QObject* owner, bool modify, const QString& homeworkID, const QString& context,
         const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
         const QString& imageString, WriteBlock block);
+    // Whether the teacher's homework of the plan time's day (5/2) holds one with this text and
+    // plan time: a publish whose answer was lost may have been stored.
+    static void findPublished(QObject* owner, const QString& text, const QString& planTime,
+                              std::function<void(WriteFlow::Found found)> answer);
     // Sends a publish context as 5/4 (modify) or 5/5. Done with "作业修改成功"/"作业布置成功"
     // when the service answers "res" of 1 or more; any other reply is refused with
     // "作业修改失败"/"作业布置失败"; no network is refused and a failed exchange uncertain,

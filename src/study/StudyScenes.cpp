@@ -77,6 +77,14 @@ void registerHomeworkKind()
             });
     });
     ComposeKinds::setWrite(QStringLiteral("homework"), &writeComposedHomework);
+    // A new homework is among the teacher's homework of its day, under its text and time.
+    ComposeKinds::setFind(
+        QStringLiteral("homework"),
+        [](QObject* owner, const ComposeDraft& d, const QDateTime&,
+           std::function<void(WriteFlow::Found)> answer) {
+            HomeworkRequests::findPublished(owner, d.text, d.planTime, std::move(answer));
+        },
+        QStringLiteral("作业布置成功"));
 }
 
 } // namespace

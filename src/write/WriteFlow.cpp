@@ -279,25 +279,30 @@ void WriteFlow::lookUpThenSend()
     m_lookUp(std::move(answer));
 }
 
-void WriteFlow::askThenSend()
+void WriteFlow::askToSendAgain(std::function<void(bool again)> answer)
 {
-    QPointer<WriteFlow> self(this);
-    const quint64 attempt = m_attempt;
     RequestPresenter::current()->showTitle(
         QStringLiteral("提示"),
         QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？"),
         QStringLiteral("取消"), QStringLiteral("再次提交"), false,
-        [self, attempt](int buttonIndex) {
-            if (!self || !self->m_inFlight || self->m_attempt != attempt) {
-                return;
-            }
-            if (buttonIndex != 1) {
-                self->setInFlight(false);
-                return;
-            }
-            self->m_unsettled = false;
-            self->uploadAndSend();
-        });
+        [answer = std::move(answer)](int buttonIndex) { answer(buttonIndex == 1); });
+}
+
+void WriteFlow::askThenSend()
+{
+    QPointer<WriteFlow> self(this);
+    const quint64 attempt = m_attempt;
+    askToSendAgain([self, attempt](bool again) {
+        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+            return;
+        }
+        if (!again) {
+            self->setInFlight(false);
+            return;
+        }
+        self->m_unsettled = false;
+        self->uploadAndSend();
+    });
 }
 
 void WriteFlow::send(const UploadedPictures& pictures)
@@ -307,6 +312,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
         return;
     }
     const quint64 attempt = ++m_attempt;
+    m_sentAt = QDateTime::currentDateTime();
     QPointer<WriteFlow> self(this);
     // The request layer drops the block of a cancelled request without calling it. The write
     // then ends as uncertain (it may have reached the service), so that the button and back are
@@ -340,13 +346,14 @@ void WriteFlow::finish(const WriteResult& result)
     if (m_createsRecord) {
         m_unsettled = leftOpen;
     }
-    QString message = result.message;
-    if (message.isEmpty() && leftOpen && m_createsRecord) {
-        message = unknownOutcomeText();
-    }
-    if (!message.isEmpty()) {
+    if (leftOpen && m_createsRecord) {
+        // Not the builder's failure words, which would tell a record that may be there as not
+        // made; and an alert that waits for "确定": the request layer's own alert comes up
+        // over it, and a notice that closed by itself underneath would never be read.
+        tell(unknownOutcomeText(), Notice::Alert);
+    } else if (!result.message.isEmpty()) {
         const bool refused = result.outcome == WriteOutcome::Refused;
-        tell(message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
+        tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
     }
     Handler handler;
     switch (result.outcome) {

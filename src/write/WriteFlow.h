@@ -10,6 +10,7 @@
 #include "write/PictureUpload.h"
 #include "write/WriteResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -77,7 +78,8 @@ public:
     // How a refusal's message is told, where it differs from the other results'.
     WriteFlow& refusalNotice(Notice notice);
     // The write makes a new record, so sending it twice makes two. After an outcome left open
-    // (the request went out and no answer came), the user is told so, and the next submit
+    // (the request went out and no answer came), the user is told so in an alert that waits for
+    // "确定", and the next submit
     // sends nothing before the service has been asked: lookUp finds the record (the write
     // ends as done with foundMessage), misses it (the write goes), or cannot ask (nothing is
     // sent). Without a lookUp the user is asked whether to send again.
@@ -96,6 +98,13 @@ public:
     bool isUnsettled() const { return m_unsettled; }
     // The screen has left: answers still on their way are dropped, nothing more is told.
     void abandon();
+    // When the last write went out (invalid before the first): a look-up ties a record the
+    // service dated by its own clock to that write.
+    QDateTime sentAt() const { return m_sentAt; }
+
+    // The question a record-making write of unknown outcome asks before it goes again, where
+    // nothing can be looked up; answers whether to send again.
+    static void askToSendAgain(std::function<void(bool again)> answer);
 
     // What the user is told when a record-making write's outcome is unknown.
     static QString unknownOutcomeText();
@@ -151,4 +160,5 @@ private:
     LookUp m_lookUp;
     QString m_foundMessage;
     quint64 m_attempt = 0;
+    QDateTime m_sentAt;
 };

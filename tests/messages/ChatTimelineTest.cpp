@@ -3,6 +3,7 @@
 // failed, where only the user's tap on a failed row sends that row again.
 #include "messages/ChatTimeline.h"
 #include "messages/ChatOutbox.h"
+#include "support/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +138,78 @@ TEST(ChatTimelineTest, SendsEndDoneOrFailedAndOnlyATapResendsThatRow)
     EXPECT_EQ(outbox.state(b), ChatOutbox::Sent);
     EXPECT_EQ(outbox.state(c), ChatOutbox::Failed);
     EXPECT_EQ(outbox.count(), 1);
+}
+
+// A row whose answer was lost may be stored: a tap on its mark asks the service first (found,
+// the row ends sent and nothing goes again; not found, it goes; not asked, nothing goes), and
+// where nothing can be asked (a group send) the user decides.
+TEST(ChatTimelineTest, ARowWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
+{
+    const auto presenter = testsupport::RecordingPresenter::install();
+    struct Uninstall {
+        ~Uninstall() { testsupport::RecordingPresenter::uninstall(); }
+    } uninstall;
+    ChatTimeline timeline;
+    ChatOutbox outbox(timeline);
+    FakeService service;
+    std::vector<std::pair<quint64, WriteOutcome>> finished;
+    QObject::connect(&outbox, &ChatOutbox::finished, [&](quint64 id, const WriteResult& r) {
+        finished.push_back({id, r.outcome});
+    });
+    std::vector<std::function<void(WriteFlow::Found)>> lookUps;
+    const auto lookUp = [&](QObject*, const QDateTime& sentAt,
+                            std::function<void(WriteFlow::Found)> answer) {
+        EXPECT_TRUE(sentAt.isValid());
+        lookUps.push_back(std::move(answer));
+    };
+
+    const quint64 single = outbox.post(textFrame("a"), service.sender("a"), lookUp);
+    service.answer("a", WriteResult::uncertain());
+    EXPECT_EQ(outbox.state(single), ChatOutbox::Failed);
+
+    struct Step {
+        WriteFlow::Found found;
+        int sends;
+        ChatOutbox::State state;
+    };
+    const Step steps[] = {
+        {WriteFlow::Found::Unknown, 1, ChatOutbox::Failed},
+        {WriteFlow::Found::No, 2, ChatOutbox::Sending},
+        {WriteFlow::Found::Yes, 2, ChatOutbox::Sent},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(int(step.found));
+        if (outbox.state(single) == ChatOutbox::Sending) {
+            service.answer("a", WriteResult::uncertain());
+        }
+        ASSERT_TRUE(outbox.resend(single));
+        EXPECT_EQ(outbox.state(single), ChatOutbox::Sending) << "the look-up holds the row";
+        ASSERT_EQ(lookUps.size(), 1u);
+        auto answer = std::move(lookUps.front());
+        lookUps.clear();
+        answer(step.found);
+        EXPECT_EQ(service.sends["a"], step.sends);
+        EXPECT_EQ(outbox.state(single), step.state);
+    }
+    EXPECT_EQ(finished.back(), std::make_pair(single, WriteOutcome::Done));
+    EXPECT_TRUE(presenter->alerts().isEmpty()) << "nothing was asked of the user";
+
+    // A refused row was surely not stored: its mark sends it again at once.
+    const quint64 refused = outbox.post(textFrame("b"), service.sender("b"), lookUp);
+    service.answer("b", WriteResult::refused());
+    ASSERT_TRUE(outbox.resend(refused));
+    EXPECT_TRUE(lookUps.empty());
+    EXPECT_EQ(service.sends["b"], 2);
+
+    // A group send has nothing to look in: the user is asked, and "取消" sends nothing.
+    const quint64 group = outbox.post(textFrame("c"), service.sender("c"));
+    service.answer("c", WriteResult::uncertain());
+    for (const int button : {0, 1}) {
+        ASSERT_TRUE(outbox.resend(group));
+        ASSERT_EQ(presenter->alerts().size(), 1);
+        EXPECT_EQ(presenter->alerts().first().buttons(), (QStringList{"取消", "再次提交"}));
+        ASSERT_TRUE(presenter->tap(button));
+        EXPECT_EQ(service.sends["c"], 1 + button);
+    }
+    EXPECT_EQ(outbox.state(group), ChatOutbox::Sending);
 }

@@ -22,6 +22,7 @@
 #include "session/SelectionMarks.h"
 #include "session/TeacherSharedSelections.h"
 #include "support/Lookup.h"
+#include "support/LostAnswers.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
@@ -324,7 +325,8 @@ TEST_F(ComposeScreenTest, AChangeDownToOneClassReachesOnlyThatClass)
     EXPECT_EQ(storedNotice(id).class_ids, "101");
 }
 
-TEST_F(ComposeScreenTest, AFailedPublishKeepsEverythingAndIsNotRetried)
+// The connection closed before an answer: the notice may or may not be stored, and is told so.
+TEST_F(ComposeScreenTest, APublishWithoutAnswerKeepsEverythingAndIsNotRetried)
 {
     auto* vc = openCompose(2);
     vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
@@ -337,7 +339,7 @@ TEST_F(ComposeScreenTest, AFailedPublishKeepsEverythingAndIsNotRetried)
     server.clearRecords();
     server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
     vc->navBarButtonItemAction(vc->rightBtnItem());
-    ASSERT_TRUE(waitUntil([] { return alertShows("网络错误，操作失败"); }));
+    ASSERT_TRUE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText()));
     waitForRequests();
     EXPECT_EQ(top(), vc);
     EXPECT_EQ(vc->saveInputTitle(), "失败的通知");
@@ -589,6 +591,54 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
     EXPECT_EQ(sent.value("source").toInt(), 1);
     EXPECT_EQ(sent.value("title").toString(), "旧版通知");
     EXPECT_EQ(sent.value("context").toString(), "正文");
+}
+
+// Both notice publishers after a lost answer: told as unknown, then the teacher's own notices
+// are asked before the notice goes again.
+TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
+{
+    int made = 0;
+    const auto title = [&made] { return QStringLiteral("家长会通知%1").arg(++made); };
+    lostanswers::expectLookedUpBeforeSentAgain(
+        server,
+        {{"compose (notice)", 10, 4, 10, 9,
+          [&] {
+              nav->popToRootViewController(false);
+              auto* vc = openCompose(2);
+              vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                             QStringLiteral("101"), {});
+              vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+              QApplication::processEvents();
+              type(vc->titleField(), title());
+              type(vc->contextView(), QStringLiteral("周五下午三点"));
+              return vc->writeFlow();
+          },
+          [&] {
+              auto* vc = qobject_cast<ComposeScreen*>(top());
+              if (vc) {
+                  vc->navBarButtonItemAction(vc->rightBtnItem());
+              }
+          }},
+         {"older notice publisher", 10, 4, 10, 9,
+          [&]() -> WriteFlow* {
+              nav->popToRootViewController(false);
+              auto* vc = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+                  NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+              nav->pushViewController(vc, false);
+              EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
+              vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                             QStringLiteral("101"), {});
+              vc->toggle(vc->groupView()->buttons().at(1));
+              type(vc->titleField(), title());
+              type(vc->contentView(), QStringLiteral("周五下午三点"));
+              return testsupport::child<WriteFlow*>(vc);
+          },
+          [&] {
+              if (auto* vc = qobject_cast<NoticePublishScreen*>(top())) {
+                  vc->publish();
+              }
+          }}},
+        lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 
 // Each message of the publishing screens in its form: the compose screen's checks wait for

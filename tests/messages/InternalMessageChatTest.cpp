@@ -324,14 +324,19 @@ TEST_F(InternalMessageChatTest, FailedTextKeepsItsDraftAndIsSentAgainOnlyByTheUs
     struct Case {
         const char* name;
         std::function<void(sandbox::SandboxServer&)> fail;
+        // Sends once the mark is tapped: a message the service stored before the connection
+        // dropped is found in the conversation and not sent again.
+        int sends;
     };
     const Case cases[] = {
         {"refused",
          [](sandbox::SandboxServer& s) {
              s.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
-         }},
+         },
+         2},
         {"no reply",
-         [](sandbox::SandboxServer& s) { s.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly); }},
+         [](sandbox::SandboxServer& s) { s.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly); },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,7 +356,7 @@ TEST_F(InternalMessageChatTest, FailedTextKeepsItsDraftAndIsSentAgainOnlyByTheUs
         EXPECT_EQ(chat->inputTextView()->toPlainText(), draft);
         EXPECT_EQ(contextsOf(5).size(), 1);
 
-        // The user taps the failed mark: sent again, now stored.
+        // The user taps the failed mark: sent again (or found), now stored.
         server.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 77}}; });
         chat->tableView()->scrollToRow(IndexPath{0, int(chat->rows().size()) - 1},
                                        TableView::ScrollPosition::Bottom, false);
@@ -361,7 +366,7 @@ TEST_F(InternalMessageChatTest, FailedTextKeepsItsDraftAndIsSentAgainOnlyByTheUs
         ASSERT_TRUE(cell->statusBtn()->isVisible());
         screentest::click(cell->statusBtn());
         ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
-        EXPECT_EQ(contextsOf(5).size(), 2);
+        EXPECT_EQ(contextsOf(5).size(), c.sends);
         EXPECT_EQ(contextsOf(5).back().value("context"), draft);
         waitForRequests();
         sandbox::registerSeedHandlers(server); // the scripted 12/5 goes

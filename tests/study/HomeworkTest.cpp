@@ -32,6 +32,7 @@
 #include "study/HomeworkSelectTimeView.h"
 #include "study/StudyScenes.h"
 #include "support/Lookup.h"
+#include "support/LostAnswers.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -865,6 +866,62 @@ TEST_F(HomeworkTest, CommonSubjectsAnswerAFailureWhenTheSchoolsSubjectsFail)
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_TRUE(sent(3, 18));
     EXPECT_FALSE(ok);
+}
+
+// Both homework publishers after a lost answer: told as unknown, then the teacher's homework
+// of the day is asked before the homework goes again.
+TEST_F(HomeworkTest, AHomeworkWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    int made = 0;
+    const auto unique = [&made] { return QStringLiteral("背诵课文第%1段").arg(++made); };
+    lostanswers::expectLookedUpBeforeSentAgain(
+        server,
+        {{"compose (homework)", 5, 5, 5, 2,
+          [&] {
+              nav->popToRootViewController(false);
+              auto* compose = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
+                  ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+              compose->setControllerType(1);
+              nav->pushViewController(compose, false);
+              compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                                  QStringLiteral("101,"), {});
+              compose->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+              QApplication::processEvents();
+              testsupport::tapAndType(compose->contextView(), unique());
+              return compose->writeFlow();
+          },
+          [&] {
+              if (auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController())) {
+                  compose->navBarButtonItemAction(compose->rightBtnItem());
+              }
+          }},
+         {"homework publisher", 5, 5, 5, 2,
+          [&] {
+              nav->popToRootViewController(false);
+              auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+                  HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+              publisher->setClass_name(QStringLiteral("一年级(1)班"));
+              publisher->setClass_id(QStringLiteral("101,"));
+              nav->pushViewController(publisher, false);
+              publisher->chooseSubjects();
+              SharedSubjectsView* subjects =
+                  testsupport::found(publisher->subjectView(), "subject panel");
+              EXPECT_TRUE(waitUntil([subjects] { return !subjects->boxes().isEmpty(); }));
+              auto* maths = testsupport::child<QCheckBox*>(subjects, "subject_2");
+              screentest::click(maths, QPoint(8, maths->height() / 2));
+              publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
+              testsupport::tapAndType(publisher->textView(), unique());
+              publisher->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+              return publisher->writeFlow();
+          },
+          [&] {
+              if (auto* publisher =
+                      qobject_cast<HomeworkPublishScreen*>(nav->topViewController())) {
+                  publisher->navBarButtonItemAction(publisher->rightBtnItem());
+              }
+          }}},
+        lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 
 TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)

@@ -3,6 +3,7 @@
 #include "TerminalTestSupport.h"
 #include "platform/Button.h"
 #include "support/Lookup.h"
+#include "support/LostAnswers.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
 #include "terminal/people/AddCaredChildScreen.h"
@@ -102,6 +103,34 @@ TEST_F(CaredChildrenTest, DeletingAChildWithoutASchool)
     answerAlert(1);
     EXPECT_TRUE(alertShows(QStringLiteral("有家校身份的学生不允许删除")));
     EXPECT_GE(rowOf(people, "张小宝"), 0);
+}
+
+// A child whose add lost its answer: told as unknown, then the cared-for children are asked
+// before the child goes again. The same shape for binding from the terminal list is in its
+// answers' table.
+TEST_F(CaredChildrenTest, AChildWhoseAddLostItsAnswerIsLookedForBeforeItGoesAgain)
+{
+    logIn("parent", 1);
+    int made = 0;
+    lostanswers::expectLookedUpBeforeSentAgain(
+        server,
+        {{"add cared child", 7, 38, 7, 43,
+          [&] {
+              if (nav) {
+                  nav->popToRootViewController(false);
+              }
+              auto* add = push<AddCaredChildScreen>("Setting", "CGSetting_addAttentionPeopleVC");
+              testsupport::tapAndType(add->nameField(), QStringLiteral("张小%1").arg(++made));
+              add->birthdayLabel()->setText("2010-03-15");
+              return add->flow();
+          },
+          [&] {
+              if (auto* add = qobject_cast<AddCaredChildScreen*>(nav->topViewController())) {
+                  screentest::click(testsupport::child<Button*>(
+                      testsupport::child<QWidget*>(add, QStringLiteral("doneFooter"))));
+              }
+          }}},
+        lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 
 TEST_F(CaredChildrenTest, AddingAChildSendsItsBirthdayAndGender)

@@ -11,6 +11,7 @@
 #include "terminal/list/TerminalSectionHeaderView.h"
 #include "terminal/people/CaredChildrenScreen.h"
 #include "ui/ListScreenKit.h"
+#include "write/WriteFlow.h"
 
 #include <QThread>
 #include <atomic>
@@ -216,12 +217,15 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
         QVariantMap reply; // empty: the service is not reached
         const char* told;  // nullptr: nothing
     };
+    // An answer that does not say whether the terminal was bound is told as unknown; the bind
+    // after it first asks the list (which shows the terminal unbound here), then goes.
+    const QByteArray unknown = WriteFlow::unknownOutcomeText().toUtf8();
     const Case cases[] = {
         {"bound", SandboxServer::textContext("0"), "绑定成功"},
         {"refused", SandboxServer::textContext("3"), "绑定失败"},
-        {"no code", {{"res", 0}}, nullptr},
-        {"no reply", SandboxServer::noReply(), "绑定失败"},
         {"no network", {}, "绑定失败"},
+        {"no code", {{"res", 0}}, unknown.constData()},
+        {"no reply", SandboxServer::noReply(), unknown.constData()},
     };
     int sent = 0;
     for (const Case& c : cases) {
@@ -245,7 +249,7 @@ TEST_F(TerminalListTest, EachAnswerToABindFromTheListIsToldAsTheServiceMeantIt)
         })) << c.name;
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
         QCoreApplication::processEvents();
-        for (const char* text : {"绑定成功", "绑定失败"}) {
+        for (const char* text : {"绑定成功", "绑定失败", unknown.constData()}) {
             const bool expected = c.told && QString::fromUtf8(c.told) == QString::fromUtf8(text);
             EXPECT_EQ(testsupport::alertWasShown(QString::fromUtf8(text), expected ? 5000 : 200),
                       expected)

@@ -252,8 +252,9 @@ TEST_F(WriteFlowTest, ARecordLeftOpenIsLookedUpBeforeItIsSentAgain)
         processEventsFor(10);
     };
 
+    // A builder's failure words for the lost answer are not what the user is told.
     EXPECT_TRUE(flow->submit());
-    writes.answer(WriteResult::uncertain());
+    writes.answer(WriteResult::uncertain(QStringLiteral("添加失败")));
     EXPECT_TRUE(flow->isUnsettled());
     EXPECT_EQ(presenter->alertTexts(), QStringList{WriteFlow::unknownOutcomeText()});
     presenter->removeAll();

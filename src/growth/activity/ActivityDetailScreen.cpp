@@ -184,7 +184,15 @@ void ActivityDetailScreen::viewDidLoad()
             getNewData();
         })
         // The comment may have been taken: show what the service has, keep the typed text.
-        .onUncertain([this](const WriteResult&) { getNewData(); });
+        .onUncertain([this](const WriteResult&) { getNewData(); })
+        // A comment sent twice shows twice: after a lost answer the comments are asked first
+        // for this one.
+        .createsRecord(
+            [this](std::function<void(WriteFlow::Found)> answer) {
+                ActivityRequests::findComment(this, m_mes_id, m_pendingComment,
+                                              m_commentFlow->sentAt(), std::move(answer));
+            },
+            QStringLiteral("评论成功"));
     WriteFlowBinding::bind(m_commentFlow, this, {m_barView->buttonView()});
 
     placeBars();

@@ -6,8 +6,10 @@
 #include "session/ReplyValue.h"
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
+#include "write/RecordSearch.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace
 {
@@ -318,4 +320,112 @@ void ActivityRequests::change(QObject* owner, int mesId, const ActivityDraft& dr
                 QStringLiteral("修改失败"));
         },
         std::move(block));
+}
+
+namespace
+{
+// Asks the details of the candidate rows one after another: the first whose text and plan time
+// are the draft's is the record.
+void confirmByDetail(QPointer<QObject> owner, QList<int> candidates, const QString& text,
+                     const QString& planTime, std::function<void(WriteFlow::Found)> answer)
+{
+    if (!owner) {
+        return;
+    }
+    if (candidates.isEmpty()) {
+        answer(WriteFlow::Found::No);
+        return;
+    }
+    const int id = candidates.takeFirst();
+    ActivityRequests::requestDetail(
+        owner, id, 1,
+        [owner, candidates, text, planTime, answer](const Result<ActivityDetail>& detail) {
+            if (detail.failed() || !detail.value || !detail.value->model) {
+                answer(WriteFlow::Found::Unknown);
+                return;
+            }
+            const DetailActivityModel& m = *detail.value->model;
+            if (m.context() == text && RecordSearch::sameMinute(m.plan_time(), planTime)) {
+                answer(WriteFlow::Found::Yes);
+                return;
+            }
+            confirmByDetail(owner, candidates, text, planTime, answer);
+        });
+}
+} // namespace
+
+void ActivityRequests::findPublished(QObject* owner, const ActivityDraft& draft,
+                                     const QDateTime& sentAt,
+                                     std::function<void(WriteFlow::Found found)> answer)
+{
+    RecordSearch::run(
+        0,
+        [owner = QPointer<QObject>(owner), draft, sentAt](const QVariant& cursor,
+                                                          RecordSearch::PageAnswer page) {
+            if (!owner) {
+                return;
+            }
+            requestList(
+                owner, cursor.toInt(),
+                [owner, draft, sentAt, page](const Result<QList<ActivityListModel>>& rows) {
+                    if (!rows.value) {
+                        page({WriteFlow::Found::Unknown, std::nullopt});
+                        return;
+                    }
+                    // The list shows title and publish time; an own row of this title published
+                    // since the write is looked at closely.
+                    QList<int> candidates;
+                    for (const ActivityListModel& row : *rows.value) {
+                        if (row.isOwn() && row.title == draft.title &&
+                            RecordSearch::isSince(row.mes_date, sentAt)) {
+                            candidates.append(row.mes_send_id);
+                        }
+                    }
+                    const std::optional<QVariant> next =
+                        rows.value->size() < kPageSize
+                            ? std::nullopt
+                            : std::optional<QVariant>(rows.value->last().sortid);
+                    confirmByDetail(
+                        owner, candidates, draft.context, draft.planTime,
+                        [page, next](WriteFlow::Found found) {
+                            page({found, found == WriteFlow::Found::No ? next : std::nullopt});
+                        });
+                });
+        },
+        std::move(answer));
+}
+
+void ActivityRequests::findComment(QObject* owner, int mesId, const QString& text,
+                                   const QDateTime& sentAt,
+                                   std::function<void(WriteFlow::Found found)> answer)
+{
+    const int me = uid().toInt();
+    RecordSearch::run(
+        0,
+        [owner = QPointer<QObject>(owner), mesId, text, sentAt, me](const QVariant& cursor,
+                                                                    RecordSearch::PageAnswer page) {
+            if (!owner) {
+                return;
+            }
+            const int index = cursor.toInt();
+            requestComments(
+                owner, mesId, index,
+                [text, sentAt, me, index, page](const Result<ActivityCommentPage>& comments) {
+                    if (!comments.value) {
+                        page({WriteFlow::Found::Unknown, std::nullopt});
+                        return;
+                    }
+                    for (const ActivityCommentModel& c : comments.value->comments) {
+                        if (c.uid == me && c.comment == text &&
+                            RecordSearch::isSince(c.comment_date, sentAt)) {
+                            page({WriteFlow::Found::Yes, std::nullopt});
+                            return;
+                        }
+                    }
+                    page({WriteFlow::Found::No, comments.value->comments.size() < kCommentPageSize
+                                                    ? std::nullopt
+                                                    : std::optional<QVariant>(index + 1)});
+                });
+        },
+        std::move(answer));
 }

@@ -5,8 +5,10 @@
 // run on the main thread at most once, and only while their owner lives.
 #include "growth/activity/ActivityModels.h"
 #include "net/Reply.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <functional>
 
@@ -57,6 +59,15 @@ public:
     static void comment(QObject* owner, int mesId, const QString& text, WriteBlock block);
     // 9/6; done with the new activity's id.
     static void publish(QObject* owner, const ActivityDraft& draft, WriteBlock block);
+    // Whether the service holds the draft's activity: an own row of the list (9/1) with its
+    // title, published since sentAt, whose detail (9/2) has its text and plan time. A publish
+    // whose answer was lost may have been stored.
+    static void findPublished(QObject* owner, const ActivityDraft& draft, const QDateTime& sentAt,
+                              std::function<void(WriteFlow::Found found)> answer);
+    // Whether the activity's comments (9/9) hold one of the user's with this text made since
+    // sentAt: a comment whose answer was lost may have been stored.
+    static void findComment(QObject* owner, int mesId, const QString& text, const QDateTime& sentAt,
+                            std::function<void(WriteFlow::Found found)> answer);
     // 9/7 of activity mesId.
     static void change(QObject* owner, int mesId, const ActivityDraft& draft, WriteBlock block);
 

@@ -67,6 +67,18 @@ void registerActivityScenes()
 {
     ComposeKinds::setWrite(QStringLiteral("activity"), &writeComposedActivity);
     ComposeKinds::setLoad(QStringLiteral("activity"), &loadComposedActivity);
+    // A new activity is an own row of the list under its title, with its text and plan time.
+    ComposeKinds::setFind(
+        QStringLiteral("activity"),
+        [](QObject* owner, const ComposeDraft& d, const QDateTime& sentAt,
+           std::function<void(WriteFlow::Found)> answer) {
+            ActivityDraft activity;
+            activity.title = d.title;
+            activity.context = d.text;
+            activity.planTime = d.planTime;
+            ActivityRequests::findPublished(owner, activity, sentAt, std::move(answer));
+        },
+        QStringLiteral("发送成功"));
     const QString board = QStringLiteral("ActivityCenterSB");
     Storyboard::registerScene(board, QStringLiteral("ActivityCenterViewController"),
                               [] { return new ActivityListScreen; });

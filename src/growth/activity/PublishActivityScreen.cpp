@@ -14,6 +14,12 @@ void PublishActivityScreen::viewDidLoad()
     flow()->onUncertain([](const WriteResult&) {
         NotificationCenter::defaultCenter().postNotification(QStringLiteral("publishSuccess"));
     });
+    // An activity sent twice is two: after a lost answer the list is asked first for this one.
+    flow()->createsRecord(
+        [this](std::function<void(WriteFlow::Found)> answer) {
+            ActivityRequests::findPublished(this, draft({}), flow()->sentAt(), std::move(answer));
+        },
+        QStringLiteral("发送成功"));
     loadCustomGroups({});
 }
 

@@ -87,5 +87,12 @@ WriteFlow* GrowthRecordOperation::commentFlow(FormScreen* screen, std::function<
     flow->write([screen, text, recordId](const UploadedPictures&, WriteBlock done) {
         start(Kind::Comment, recordId(), text(), screen, std::move(done));
     });
+    // A comment sent twice shows twice: after a lost answer the record's comments are asked
+    // first for this one.
+    flow->createsRecord(
+        [screen, flow, text, recordId](std::function<void(WriteFlow::Found)> answer) {
+            GrowthRecordRequests::findComment(screen, recordId(), text(), flow->sentAt(),
+                                              std::move(answer));
+        });
     return flow;
 }

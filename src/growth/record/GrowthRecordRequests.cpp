@@ -5,8 +5,10 @@
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "write/RecordSearch.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <memory>
 
 namespace
@@ -256,6 +258,64 @@ void GrowthRecordRequests::students(QObject* owner, const QString& classId,
             return list;
         },
         std::move(block));
+}
+
+void GrowthRecordRequests::findOwnRecord(QObject* owner, const QString& text,
+                                         const QDateTime& sentAt,
+                                         std::function<void(WriteFlow::Found found)> answer)
+{
+    RecordSearch::run(
+        0,
+        [owner = QPointer<QObject>(owner), text, sentAt](const QVariant& cursor,
+                                                         RecordSearch::PageAnswer page) {
+            if (!owner) {
+                return;
+            }
+            ListQuery query;
+            query.type = 1;
+            query.pageIndex = cursor.toInt();
+            list(owner, query,
+                 [text, sentAt, query, page](const Result<QList<GrowthRecordModel>>& records) {
+                     if (!records.value) {
+                         page({WriteFlow::Found::Unknown, std::nullopt});
+                         return;
+                     }
+                     for (const GrowthRecordModel& record : *records.value) {
+                         if (record.context() == text &&
+                             RecordSearch::isSince(record.create_time(), sentAt)) {
+                             page({WriteFlow::Found::Yes, std::nullopt});
+                             return;
+                         }
+                     }
+                     page({WriteFlow::Found::No,
+                           records.value->size() < query.pageSize
+                               ? std::nullopt
+                               : std::optional<QVariant>(query.pageIndex + 1)});
+                 });
+        },
+        std::move(answer));
+}
+
+void GrowthRecordRequests::findComment(QObject* owner, const QString& recordId, const QString& text,
+                                       const QDateTime& sentAt,
+                                       std::function<void(WriteFlow::Found found)> answer)
+{
+    const QString me = uidText();
+    comments(owner, recordId,
+             [text, sentAt, me, answer](const Result<QList<GrowthCommentModel>>& list) {
+                 if (!list.value) {
+                     answer(WriteFlow::Found::Unknown);
+                     return;
+                 }
+                 for (const GrowthCommentModel& c : *list.value) {
+                     if (c.comment_uid() == me && c.comment() == text &&
+                         RecordSearch::isSince(c.comment_time(), sentAt)) {
+                         answer(WriteFlow::Found::Yes);
+                         return;
+                     }
+                 }
+                 answer(WriteFlow::Found::No);
+             });
 }
 
 WriteResult GrowthRecordRequests::judgeNumberText(const Reply& reply, const QString& refusedMessage,

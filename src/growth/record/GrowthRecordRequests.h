@@ -7,8 +7,10 @@
 #include "growth/record/GrowthRecordModel.h"
 #include "growth/record/GrowthUnreadModel.h"
 #include "net/Reply.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 
@@ -36,6 +38,15 @@ public:
     static void markRead(QObject* owner, const QString& noReadId, ResultBlock<bool> block);
     static void students(QObject* owner, const QString& classId,
                          ResultBlock<QList<ClassStudentModel>> block);
+
+    // Whether the user's own records (18/5, list 1) hold one with this text made since sentAt,
+    // and whether a record's comments (18/2) hold one of the user's with this text made since
+    // sentAt: a write whose answer was lost may have been stored. Answered while owner lives.
+    static void findOwnRecord(QObject* owner, const QString& text, const QDateTime& sentAt,
+                              std::function<void(WriteFlow::Found found)> answer);
+    static void findComment(QObject* owner, const QString& recordId, const QString& text,
+                            const QDateTime& sentAt,
+                            std::function<void(WriteFlow::Found found)> answer);
 
     // Writes: no owner, so that a reply is judged even after the screen that asked went; the
     // block gets exactly one answer, also when the request is cancelled before its reply

@@ -32,6 +32,7 @@ public:
     void setOnUnliked(std::function<void()> block) { m_onUnliked = std::move(block); }
 
     const std::optional<GrowthRecordModel>& detailsMode() const { return m_detailsMode; }
+    WriteFlow* commentFlow() const { return m_commentFlow; }
     void setDetailsMode(const GrowthRecordModel& model);
     const QList<GrowthCommentModel>& commentArray() const { return m_commentArray; }
     TableView* tableView() const { return m_tableView; }

@@ -72,6 +72,14 @@ NewGrowthRecordScreen::NewGrowthRecordScreen(QWidget* parent) : FormScreen(paren
         endEditing(true);
         GrowthRecordRequests::publish(publishContext(pictures.pictureList()), std::move(done));
     });
+    // A record sent twice is two: after a lost answer the user's own records are asked first
+    // for one with this text made since.
+    m_flow->createsRecord(
+        [this](std::function<void(WriteFlow::Found)> answer) {
+            GrowthRecordRequests::findOwnRecord(this, m_textView->toPlainText(), m_flow->sentAt(),
+                                                std::move(answer));
+        },
+        QStringLiteral("发布成功"));
     m_flow->onDone([this](const WriteResult&) {
         NavigationController* nav = navigationController();
         dismiss();

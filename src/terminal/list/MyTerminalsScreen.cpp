@@ -84,6 +84,14 @@ void MyTerminalsScreen::viewDidLoad()
         TerminalRequests::bindListedTerminal(this, m_bindImei, m_bindChild, std::move(done));
     });
     m_bindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
+    // After a lost answer the terminals are asked first whether the binding was made, rather
+    // than sending it again into a refusal.
+    m_bindFlow->createsRecord(
+        [this](std::function<void(WriteFlow::Found)> answer) {
+            TerminalRequests::findBinding(this, m_classID, m_bindImei, m_bindChild,
+                                          std::move(answer));
+        },
+        QStringLiteral("绑定成功"));
     // A missing reply is told "绑定失败" by the builder; a context that is no code, nothing.
     m_bindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
     WriteFlowBinding::bindLeaving(m_bindFlow, this);

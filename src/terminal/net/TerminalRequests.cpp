@@ -217,6 +217,48 @@ void TerminalRequests::addCaredChild(QObject* owner, const QString& name, qint64
           });
 }
 
+void TerminalRequests::findCaredChild(QObject* owner, const QString& name, qint64 birth, int gender,
+                                      std::function<void(WriteFlow::Found found)> answer)
+{
+    caredChildren(owner, QString(),
+                  [name, birth, gender, answer](const Result<QList<CaredChildModel>>& children) {
+                      if (children.failed()) {
+                          answer(WriteFlow::Found::Unknown);
+                          return;
+                      }
+                      for (const CaredChildModel& child :
+                           children.value.value_or(QList<CaredChildModel>())) {
+                          if (child.real_name == name && child.birth.toLongLong() == birth &&
+                              (child.gender == QLatin1String("1")) == (gender == 1)) {
+                              answer(WriteFlow::Found::Yes);
+                              return;
+                          }
+                      }
+                      answer(WriteFlow::Found::No);
+                  });
+}
+
+void TerminalRequests::findBinding(QObject* owner, const QString& classID, const QString& imei,
+                                   const QString& uidChild,
+                                   std::function<void(WriteFlow::Found found)> answer)
+{
+    terminalList(owner, classID,
+                 [imei, uidChild, answer](const Result<QList<MyTerminalModel>>& terminals) {
+                     if (terminals.failed()) {
+                         answer(WriteFlow::Found::Unknown);
+                         return;
+                     }
+                     for (const MyTerminalModel& terminal :
+                          terminals.value.value_or(QList<MyTerminalModel>())) {
+                         if (terminal.imei == imei && terminal.bind_child_uid == uidChild) {
+                             answer(WriteFlow::Found::Yes);
+                             return;
+                         }
+                     }
+                     answer(WriteFlow::Found::No);
+                 });
+}
+
 void TerminalRequests::changeChildMaterial(QObject* owner, const CaredChildModel& child,
                                            qint64 birth, int gender, WriteBlock block)
 {

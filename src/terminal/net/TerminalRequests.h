@@ -4,6 +4,7 @@
 // screens then keep what they show); writes answer WriteResult with the service's messages.
 #include "net/Reply.h"
 #include "terminal/model/TerminalRows.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
 #include <QObject>
@@ -35,6 +36,14 @@ public:
     // 7/38: birth as yyyyMMdd, gender 1 male.
     static void addCaredChild(QObject* owner, const QString& name, qint64 birth, int gender,
                               WriteBlock block);
+    // Whether the children the identity cares for (7/43) hold one of this name, birth
+    // (yyyyMMdd) and gender, and whether the identity's terminals (7/45) list this terminal
+    // bound to the child: an add or a binding whose answer was lost may have been stored.
+    static void findCaredChild(QObject* owner, const QString& name, qint64 birth, int gender,
+                               std::function<void(WriteFlow::Found found)> answer);
+    static void findBinding(QObject* owner, const QString& classID, const QString& imei,
+                            const QString& uidChild,
+                            std::function<void(WriteFlow::Found found)> answer);
     // 7/42.
     static void changeChildMaterial(QObject* owner, const CaredChildModel& child, qint64 birth,
                                     int gender, WriteBlock block);

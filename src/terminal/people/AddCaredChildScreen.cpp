@@ -92,6 +92,16 @@ void AddCaredChildScreen::viewDidLoad()
                                         m_genderLabel->text() == QStringLiteral("男") ? 1 : 0,
                                         std::move(done));
     });
+    // A child added twice is listed twice: after a lost answer the cared-for children are
+    // asked first for this one.
+    m_flow->createsRecord(
+        [this](std::function<void(WriteFlow::Found)> answer) {
+            TerminalRequests::findCaredChild(
+                this, m_nameField->text(),
+                QString(m_birthdayLabel->text()).remove(QLatin1Char('-')).toLongLong(),
+                m_genderLabel->text() == QStringLiteral("男") ? 1 : 0, std::move(answer));
+        },
+        QStringLiteral("添加成功!"));
     m_flow->onDone([this](const WriteResult&) {
         NavigationController* nav = navigationController();
         dismiss();

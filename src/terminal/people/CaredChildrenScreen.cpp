@@ -120,6 +120,12 @@ void CaredChildrenScreen::viewDidLoad()
         TerminalRequests::bindTerminalToChild(this, m_model, m_bindChild, std::move(done));
     });
     m_bindFlow->onDone([this](const WriteResult&) { dismissViewController(); });
+    // After a lost answer the terminals are asked first whether the binding was made, rather
+    // than sending it again into a refusal.
+    m_bindFlow->createsRecord([this](std::function<void(WriteFlow::Found)> answer) {
+        TerminalRequests::findBinding(this, m_classID, m_model.imei, m_bindChild.uid_child,
+                                      std::move(answer));
+    });
     WriteFlowBinding::bind(m_bindFlow, this);
 
     m_deleteFlow = TerminalWriteFlow::make(this);

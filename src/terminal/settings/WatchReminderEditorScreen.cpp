@@ -4,6 +4,7 @@
 #include "terminal/TerminalWriteFlow.h"
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "ui/WriteFlowBinding.h"
+#include "write/RecordSearch.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,6 +60,31 @@ void WatchReminderEditorScreen::viewDidLoad()
                                                                       std::move(done));
         }
     });
+    if (m_type != 1) {
+        // After a lost answer the reminders are asked first for one at this time: a second add
+        // would only be refused as a reminder already there.
+        m_flow->createsRecord(
+            [this](std::function<void(WriteFlow::Found)> answer) {
+                const QString time = m_alertModel.remind_time();
+                TerminalSettingsRequests::getCNetGetWatchAlertListWithImei(
+                    this, m_alertModel.imei,
+                    [time, answer](const Result<QList<WatchReminderModel>>& reminders) {
+                        if (reminders.failed()) {
+                            answer(WriteFlow::Found::Unknown);
+                            return;
+                        }
+                        for (const WatchReminderModel& reminder :
+                             reminders.value.value_or(QList<WatchReminderModel>())) {
+                            if (RecordSearch::sameMinute(reminder.remind_time(), time)) {
+                                answer(WriteFlow::Found::Yes);
+                                return;
+                            }
+                        }
+                        answer(WriteFlow::Found::No);
+                    });
+            },
+            QStringLiteral("保存成功"));
+    }
     m_flow->onDone([this](const WriteResult&) {
         if (navigationController()) {
             navigationController()->popViewController(true);

@@ -1,0 +1,54 @@
+#include "write/RecordSearch.h"
+
+#include <memory>
+
+namespace
+{
+// How far the service's clock may run behind the device's before a record written just now
+// reads as older than its write.
+constexpr int kClockMarginSecs = 10 * 60;
+
+void askFrom(const QVariant& cursor, int left, std::shared_ptr<RecordSearch::AskPage> ask,
+             std::shared_ptr<RecordSearch::Answer> answer)
+{
+    (*ask)(cursor, [left, ask, answer](const RecordSearch::Page& page) {
+        if (page.found != WriteFlow::Found::No || !page.next || left <= 1) {
+            (*answer)(page.found);
+            return;
+        }
+        askFrom(*page.next, left - 1, ask, answer);
+    });
+}
+} // namespace
+
+void RecordSearch::run(const QVariant& first, AskPage ask, Answer answer, int pages)
+{
+    askFrom(first, pages, std::make_shared<AskPage>(std::move(ask)),
+            std::make_shared<Answer>(std::move(answer)));
+}
+
+QString RecordSearch::minuteOf(const QString& time)
+{
+    QString text = time.trimmed();
+    text.replace(QLatin1Char('T'), QLatin1Char(' '));
+    return text.left(16);
+}
+
+bool RecordSearch::sameMinute(const QString& listed, const QString& sent)
+{
+    const QString minute = minuteOf(sent);
+    return minute.size() == 16 && minuteOf(listed) == minute;
+}
+
+bool RecordSearch::isSince(const QString& listed, const QDateTime& sentAt)
+{
+    if (!sentAt.isValid()) {
+        return false;
+    }
+    QString text = listed.trimmed();
+    text.replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QDateTime when =
+        QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // A row without a readable time cannot be tied to the write.
+    return when.isValid() && when >= sentAt.addSecs(-kClockMarginSecs);
+}
