@@ -634,9 +634,9 @@ TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
               return testsupport::child<WriteFlow*>(vc);
           },
           [&] {
-              if (auto* vc = qobject_cast<NoticePublishScreen*>(top())) {
-                  vc->publish();
-              }
+              testsupport::found(qobject_cast<NoticePublishScreen*>(top()),
+                                 QStringLiteral("the older notice publisher on top"))
+                  ->publish();
           }}},
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }

@@ -125,10 +125,11 @@ TEST_F(CaredChildrenTest, AChildWhoseAddLostItsAnswerIsLookedForBeforeItGoesAgai
               return add->flow();
           },
           [&] {
-              if (auto* add = qobject_cast<AddCaredChildScreen*>(nav->topViewController())) {
-                  screentest::click(testsupport::child<Button*>(
-                      testsupport::child<QWidget*>(add, QStringLiteral("doneFooter"))));
-              }
+              auto* add =
+                  testsupport::found(qobject_cast<AddCaredChildScreen*>(nav->topViewController()),
+                                     QStringLiteral("the child form on top"));
+              screentest::click(testsupport::child<Button*>(
+                  testsupport::child<QWidget*>(add, QStringLiteral("doneFooter"))));
           }}},
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
