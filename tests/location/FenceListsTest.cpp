@@ -106,7 +106,8 @@ TEST_F(FenceListsTest, OneTerminalsRowsShowNameCentreRadiusAndAlarm)
 
     auto* bare = openOne(QStringLiteral("860000000000006"));
     EXPECT_TRUE(bare->dataSource().isEmpty());
-    EXPECT_TRUE(bare->kit()->isEmptyShown());
+    // The picture shows once the answer's overlay has gone, a turn of the event loop after it.
+    EXPECT_TRUE(waitUntil([bare] { return bare->kit()->isEmptyShown(); }));
 }
 
 TEST_F(FenceListsTest, ADeleteSendsTheRowsFenceAndTheListShowsWhatTheServiceKept)
