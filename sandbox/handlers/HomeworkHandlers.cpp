@@ -65,7 +65,7 @@ QString serviceTime(const QDateTime& time)
 class HomeworkStore
 {
 public:
-    HomeworkStore(std::shared_ptr<SeedData> seed, std::shared_ptr<UnreadCounts> unread)
+    HomeworkStore(std::shared_ptr<SeedData> seed, std::weak_ptr<UnreadCounts> unread)
         : seed_(std::move(seed)), unread_(std::move(unread))
     {
         const QJsonObject file = SeedFiles::load(QStringLiteral("homework"));
@@ -124,8 +124,9 @@ public:
             return {};
         }
         // The teacher's homework list shows what the homework count stood for.
-        if (unread_ && c.value(QStringLiteral("message_type_id")).toInt() == kHomeworkType) {
-            unread_->clear({teacher->uid, 0, 0}, kHomeworkType);
+        const std::shared_ptr<UnreadCounts> unread = unread_.lock();
+        if (unread && c.value(QStringLiteral("message_type_id")).toInt() == kHomeworkType) {
+            unread->clear({teacher->uid, 0, 0}, kHomeworkType);
         }
         QList<qint64> classes = idsIn(c.value(QStringLiteral("class_ids")).toString());
         if (classes.isEmpty()) {
@@ -465,7 +466,8 @@ private:
     static constexpr int kHomeworkType = 3; // the home screens' message type
 
     std::shared_ptr<SeedData> seed_;
-    std::shared_ptr<UnreadCounts> unread_;
+    // Weak: the counts hold this store's counter, and through it the store.
+    std::weak_ptr<UnreadCounts> unread_;
     QMutex mutex_;
     std::map<qint64, Homework> rows_;
     QHash<qint64, QSet<qint64>> read_; // by reader: the homework opened
@@ -479,8 +481,9 @@ private:
 HandlerTable homeworkHandlers(const std::shared_ptr<SeedData>& seed,
                               const std::shared_ptr<UnreadCounts>& unread)
 {
-    const LazyStore<HomeworkStore> store(
-        [seed, unread] { return std::make_shared<HomeworkStore>(seed, unread); });
+    const LazyStore<HomeworkStore> store([seed, weak = std::weak_ptr<UnreadCounts>(unread)] {
+        return std::make_shared<HomeworkStore>(seed, weak);
+    });
     if (unread) {
         unread->setCounter(
             3, [store](const UnreadCounts::Identity& who) { return store->unreadCount(who); });
