@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -169,6 +170,7 @@ void TableView::reloadData()
     }
     m_reloaded = true;
     m_selected.reset();
+    holdFocus(indexPathsForVisibleRows());
     for (auto& [ip, cell] : m_visible) {
         enqueue(cell);
     }
@@ -176,6 +178,7 @@ void TableView::reloadData()
     clearSectionViews();
     computeLayout();
     layoutContents();
+    giveFocusBack();
 }
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths)
@@ -183,6 +186,7 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths)
     if (m_inLayout) {
         return;
     }
+    holdFocus(indexPaths);
     for (const IndexPath& ip : indexPaths) {
         auto it = m_visible.find(ip);
         if (it != m_visible.end()) {
@@ -192,6 +196,32 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths)
     }
     computeLayout();
     layoutContents();
+    giveFocusBack();
+}
+
+void TableView::holdFocus(const QList<IndexPath>& rows)
+{
+    m_heldFocus.reset();
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !viewport()->isAncestorOf(focus)) {
+        return;
+    }
+    for (const auto& [ip, cell] : m_visible) {
+        if (rows.contains(ip) && cell->isAncestorOf(focus)) {
+            // Parking the focus tells the input it went, which may make its screen reload the
+            // table at once and empty m_visible: nothing of it is read after the take.
+            const IndexPath row = ip;
+            m_heldFocus = HeldInputFocus::take(cell, row, this);
+            return;
+        }
+    }
+}
+
+void TableView::giveFocusBack()
+{
+    if (const std::optional<HeldInputFocus> held = std::exchange(m_heldFocus, std::nullopt)) {
+        held->giveBack(held->row(), cellForRow(held->row()));
+    }
 }
 
 void TableView::refreshControlChanged()

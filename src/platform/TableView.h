@@ -3,6 +3,7 @@
 // the heights alone; cells are asked for only when their row comes into view and are reused
 // by identifier as rows scroll out, so ten thousand rows cost about what a screenful does.
 // Mouse drags and the wheel scroll it; pulling past the ends starts its refresh controls.
+#include "platform/HeldInputFocus.h"
 #include "platform/IndexPath.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableViewCell.h"
@@ -138,6 +139,10 @@ private:
     void dragTo(int y);
     void refreshControlChanged();
     void animateTo(int target);
+    // Holds the focus of an input in one of the rows about to be asked again, and gives it back
+    // once they show.
+    void holdFocus(const QList<IndexPath>& rows);
+    void giveFocusBack();
 
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_delegate = nullptr;
@@ -162,6 +167,8 @@ private:
     QPointer<RefreshControl> m_refreshHeader;
     QPointer<RefreshControl> m_refreshFooter;
     std::optional<IndexPath> m_selected;
+    std::optional<HeldInputFocus> m_heldFocus;
+    std::optional<IndexPath> m_askingRow; // the row whose cell the data source is making
 
     // Dragging and pulling.
     bool m_pressed = false;

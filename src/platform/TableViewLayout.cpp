@@ -22,10 +22,23 @@ TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
 {
     auto it = m_pool.find(identifier);
     if (it != m_pool.end() && !it->empty()) {
-        TableViewCell* cell = it->back();
-        it->pop_back();
-        cell->prepareForReuse();
-        return cell;
+        auto pick = std::prev(it->end());
+        // While a row's input holds the focus, its cell is kept for that row alone.
+        TableViewCell* held = m_heldFocus ? m_heldFocus->cell() : nullptr;
+        const auto own = held ? std::find(it->begin(), it->end(), held) : it->end();
+        if (own != it->end()) {
+            if (m_askingRow == m_heldFocus->row()) {
+                pick = own;
+            } else if (pick == own) {
+                pick = pick == it->begin() ? it->end() : std::prev(pick);
+            }
+        }
+        if (pick != it->end()) {
+            TableViewCell* cell = *pick;
+            it->erase(pick);
+            cell->prepareForReuse();
+            return cell;
+        }
     }
     const auto factory = m_factories.constFind(identifier);
     if (factory != m_factories.constEnd() && *factory) {
@@ -205,7 +218,9 @@ void TableView::layoutContents()
         if (found != m_visible.end()) {
             cell = found->second;
         } else if (m_dataSource) {
+            m_askingRow = ip;
             cell = m_dataSource->cellForRow(this, ip);
+            m_askingRow.reset();
             if (!cell) {
                 LPLOG(lcPlatform) << "cellForRow gave no cell for " << ip.section << "/" << ip.row;
                 continue;

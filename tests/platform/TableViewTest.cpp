@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "support/UserTyping.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -186,6 +187,62 @@ TEST_F(TableViewTest, APressOnARowsTextBoxEditsThereAndATapOnAnotherRowEndsIt)
     testsupport::tap(table.viewport(), rowCentre({0, 1}));
     EXPECT_EQ(rows.chosen, QList<IndexPath>{(IndexPath{0, 1})});
     EXPECT_FALSE(box->hasFocus());
+}
+
+// Row 0 holds a line edit and row 1 a text box. All rows are cells of one kind, so any cell
+// may be handed to any row.
+class InputRows : public Rows
+{
+public:
+    InputRows() : Rows({3}) {}
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        TableViewCell* cell = Rows::cellForRow(table, ip);
+        auto* field = cell->findChild<QLineEdit*>();
+        if (ip.row == 0 && !field) {
+            field = new QLineEdit(cell->contentView());
+            field->setObjectName(QStringLiteral("field"));
+            field->setGeometry(10, 5, 300, 34);
+        }
+        if (field) {
+            field->setVisible(ip.row == 0);
+        }
+        auto* box = cell->findChild<InsetTextBox*>();
+        if (ip.row == 1 && !box) {
+            box = new InsetTextBox(cell->contentView());
+            box->setGeometry(10, 0, 300, 44);
+        }
+        if (box) {
+            box->setVisible(ip.row == 1);
+        }
+        return cell;
+    }
+};
+
+// An answer that redraws the list while the user types in one of its rows (a form's pictures
+// or lists arriving late) must not take the keyboard away: the row keeps its input, the input
+// its focus and selection, and the keys typed next land there.
+TEST_F(TableViewTest, ARowTypedIntoKeepsItsInputFocusAndSelectionThroughAReload)
+{
+    InputRows rows;
+    show(rows);
+    TableViewCell* first = testsupport::found(table.cellForRow({0, 0}), QStringLiteral("row 0"));
+    auto* field = testsupport::child<QLineEdit*>(first, QStringLiteral("field"));
+    testsupport::tapAndType(field, QStringLiteral("班级春游"));
+    QTest::keyClick(testsupport::activeWindowOf(field), Qt::Key_A, Qt::ControlModifier);
+    table.reloadData();
+    EXPECT_EQ(table.cellForRow({0, 0}), first);
+    testsupport::typeText(field, QStringLiteral("改期"));
+    EXPECT_EQ(field->text(), QStringLiteral("改期"));
+
+    TableViewCell* second = testsupport::found(table.cellForRow({0, 1}), QStringLiteral("row 1"));
+    auto* box = testsupport::child<InsetTextBox*>(second, QStringLiteral("box"));
+    testsupport::tapAndType(box, QStringLiteral("带水壶"));
+    table.reloadRows({{0, 0}, {0, 1}});
+    table.reloadData();
+    testsupport::typeText(box, QStringLiteral("和帽子"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("带水壶和帽子"));
+    EXPECT_EQ(field->text(), QStringLiteral("改期"));
 }
 
 TEST_F(TableViewTest, DragAndWheelScroll)

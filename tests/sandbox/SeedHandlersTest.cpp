@@ -299,6 +299,26 @@ TEST_F(SeedHandlersTest, AParentsUnreadCountsFallAsTheItemsAreRead)
     EXPECT_EQ(server.keyTypeFaults(), QStringList());
 }
 
+// The unread counts hold the counters of the features that count their own items, and so
+// their stores: a store that held the counts in turn would keep both, and the seed, alive after
+// the server is gone (a leak the sanitizer build reports at the program's end).
+TEST(SeedHandlersLifetimeTest, AServerThatIsGoneLetsItsSeedAndStoresGo)
+{
+    std::weak_ptr<sandbox::SandboxClock> clock;
+    {
+        sandbox::SandboxServer server;
+        clock = server.clock();
+        ASSERT_TRUE(server.start());
+        sandbox::registerSeedHandlers(server);
+        // The home counts ask every counting feature, which makes its store.
+        const QByteArray counts = replyText(
+            exchange(server.workPort(), R"({"command":7,"command2":48,"context":{"uid":"1002",)"
+                                        R"("uid_child":2001,"identity_type":1,"school_id":1}})"));
+        ASSERT_TRUE(counts.contains("message_type_id")) << counts.toStdString();
+    }
+    EXPECT_TRUE(clock.expired());
+}
+
 TEST_F(SeedHandlersTest, ReadersOfANoticeThatIsNotThereAreNone)
 {
     EXPECT_FALSE(

@@ -87,7 +87,10 @@ TEST_F(TownServicesTest, FootprintsAreOneFixAMinuteAlongTheStreets)
     const auto seedPtr = std::make_shared<sandbox::SeedData>();
     const auto table = sandbox::footprintHandlers(seedPtr);
     ASSERT_EQ(table.size(), 1);
-    const QDateTime now = QDateTime::currentDateTime();
+    // The store cuts every period to its last three days by the seed's clock: left running, a
+    // minute can turn between two asks and take one fix off the second.
+    const QDateTime now(QDate::currentDate(), QTime(12, 0, 30));
+    seedPtr->clock()->pin(now);
     auto ask = [&](int days, int type) {
         const QVariantMap context{
             {"imei", "860000000000001"},
