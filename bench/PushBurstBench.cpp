@@ -25,7 +25,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "session/FeatureRightsModel.h"
-#include "session/UserIdentity.h"
+#include "support/SeedLogIn.h"
 #include "ui/BaseScreen.h"
 #include "uicore/WindowRequestPresenter.h"
 
@@ -68,23 +68,12 @@ double residentMb()
 // The seed account "parent" logged in as its first identity, rights granted.
 bool logInParent()
 {
-    const sandbox::SeedData seed;
-    const std::optional<sandbox::SeedAccount> account = seed.account(QStringLiteral("parent"));
-    if (!account) {
+    if (!testsupport::logInSeedIdentity(sandbox::SeedData(), QStringLiteral("parent"), -1)) {
         return false;
     }
-    BaseUser::IdentityList identities;
-    for (const QVariant& identity : seed.identities(account->userId)) {
-        identities.append(UserIdentity::fromDictionary(identity.toMap()));
-    }
-    BaseUser& session = BaseUser::shareInstance();
-    session.setTokenText(account->token);
-    session.setResText(account->userId);
-    session.setUserIndentityArr(identities);
-    session.setSelectedIndexPath(IndexPath{0, 0});
     auto rights = std::make_shared<FeatureRightsModel>();
     rights->setContext(QVariantList{3});
-    session.setPermissionModel(rights);
+    BaseUser::shareInstance().setPermissionModel(rights);
     return true;
 }
 

@@ -665,6 +665,14 @@ TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
         EXPECT_TRUE(waitUntil([&] { return vc->groupView()->buttons().size() == 3; }));
         return vc;
     };
+    // The older publisher with its first group chosen and the two texts filled, then published.
+    const auto publishOlder = [&](const QString& title, const QString& content) {
+        auto* vc = olderPublisher();
+        vc->toggle(vc->groupView()->buttons().at(1));
+        vc->titleField()->setText(title);
+        vc->contentView()->setText(content);
+        vc->publish();
+    };
     writemessages::expectWriteMessages({
         {"compose (notice)",
          "no title",
@@ -714,33 +722,15 @@ TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          {QStringLiteral("请至少选择一个发布对象!"), tip, {}, Kind::ClosesItself}},
         {"older notice publisher",
          "a title of blanks",
-         [&] {
-             auto* vc = olderPublisher();
-             vc->toggle(vc->groupView()->buttons().at(1));
-             vc->titleField()->setText(QStringLiteral("   "));
-             vc->contentView()->setText(QStringLiteral("正文"));
-             vc->publish();
-         },
+         [&] { publishOlder(QStringLiteral("   "), QStringLiteral("正文")); },
          {QStringLiteral("请输入通知标题!"), tip, {}, Kind::ClosesItself}},
         {"older notice publisher",
          "a content of blanks",
-         [&] {
-             auto* vc = olderPublisher();
-             vc->toggle(vc->groupView()->buttons().at(1));
-             vc->titleField()->setText(QStringLiteral("通知"));
-             vc->contentView()->setText(QStringLiteral("  "));
-             vc->publish();
-         },
+         [&] { publishOlder(QStringLiteral("通知"), QStringLiteral("  ")); },
          {QStringLiteral("请输入通知内容!"), tip, {}, Kind::ClosesItself}},
         {"older notice publisher",
          "a listed word in the title",
-         [&] {
-             auto* vc = olderPublisher();
-             vc->toggle(vc->groupView()->buttons().at(1));
-             vc->titleField()->setText(QStringLiteral("违禁词通知"));
-             vc->contentView()->setText(QStringLiteral("正文"));
-             vc->publish();
-         },
+         [&] { publishOlder(QStringLiteral("违禁词通知"), QStringLiteral("正文")); },
          {QStringLiteral("您输入的标题中存在敏感字，是否处理？"),
           QStringLiteral("警告"),
           {QStringLiteral("取消"), QStringLiteral("处理")},

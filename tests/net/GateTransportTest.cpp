@@ -41,21 +41,28 @@ protected:
     sandbox::SandboxServer server;
 };
 
+// A listening socket on a free loopback port; the port goes to *port.
+int listenOnLoopback(quint16* port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, 4);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // A listener that resets every connection it accepts, to make writes and reads fail.
 class ResettingListener
 {
 public:
     ResettingListener()
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_fd, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
+        m_fd = listenOnLoopback(&m_port);
         m_thread = std::thread([this] {
             const int c = ::accept(m_fd, nullptr, nullptr);
             if (c >= 0) {
@@ -91,15 +98,7 @@ public:
     PiecewiseGate(QByteArray frame, QList<int> cuts, int pauseMs)
         : m_frame(std::move(frame)), m_cuts(std::move(cuts)), m_pauseMs(pauseMs)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_fd, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
+        m_fd = listenOnLoopback(&m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~PiecewiseGate()

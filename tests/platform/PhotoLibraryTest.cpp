@@ -42,6 +42,19 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
+    // The file chooser once it shows; null when none shows.
+    static QFileDialog* shownChooser()
+    {
+        QFileDialog* chooser = nullptr;
+        waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(widget);
+                    dialog && dialog->isVisible())
+                    chooser = dialog;
+            return chooser != nullptr;
+        });
+        return chooser;
+    }
     QString writeBytes(const QString& album, const QString& name, qint64 bytes)
     {
         QDir(dir.path()).mkpath(album);
@@ -183,13 +196,8 @@ TEST_F(PhotoLibraryTest, WithoutACameraAnImageFileChooserTakesThePhoto)
         taken = image;
         answered = true;
     });
-    QFileDialog* chooser = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-                chooser = dialog;
-        return chooser != nullptr;
-    }));
+    QFileDialog* const chooser = shownChooser();
+    ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(QDir(chooser->directory()).absolutePath(), QDir(dir.path()).absolutePath());
     chooser->selectFile(path);
     static_cast<QDialog*>(chooser)->accept(); // accept() is protected in QFileDialog
@@ -206,13 +214,8 @@ TEST_F(PhotoLibraryTest, TheAlbumChooserOpensOverThePhoneSizedWindowWithItsButto
     window.show();
     bool answered = false;
     CameraPicker::pickFromAlbum(&window, [&](std::optional<QImage>) { answered = true; });
-    QFileDialog* chooser = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-                chooser = dialog;
-        return chooser != nullptr;
-    }));
+    QFileDialog* const chooser = shownChooser();
+    ASSERT_NE(chooser, nullptr);
     const QRect onScreen(window.mapToGlobal(QPoint()), window.size());
     EXPECT_EQ(chooser->geometry(), onScreen);
     auto* buttons = testsupport::child<QDialogButtonBox*>(chooser);

@@ -113,6 +113,16 @@ protected:
         return list;
     }
 
+    // The id of the listed homework with this text, "" when the list does not show it.
+    QString listedId(const QString& text)
+    {
+        QString id;
+        for (const auto& m : openList()->dataSource()) {
+            id = m->context == text ? m->homework_id : id;
+        }
+        return id;
+    }
+
     static QStringList ids(const HomeworkListScreen* list)
     {
         QStringList out;
@@ -439,10 +449,7 @@ TEST_F(HomeworkTest, TheComposeScreensHomeworkForEveryClassGoesToTheClassesById)
     logInAs(QStringLiteral("teacher"), 0);
     const QString text = QStringLiteral("先给一班的作业");
     ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
-    QString id;
-    for (const auto& m : openList()->dataSource()) {
-        id = m->context == text ? m->homework_id : id;
-    }
+    const QString id = listedId(text);
     ASSERT_FALSE(id.isEmpty());
     nav->popToRootViewController(false);
 
@@ -1035,10 +1042,7 @@ TEST_F(HomeworkTest, AnEditKeepsEveryPictureItDidNotRemoveLoadedOrNotAndUploadsN
     ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2"),
                         pending + "," + missing + "," + removed + ",")
                     .isDone());
-    QString id;
-    for (const auto& m : openList()->dataSource()) {
-        id = m->context == text ? m->homework_id : id;
-    }
+    const QString id = listedId(text);
     ASSERT_FALSE(id.isEmpty());
 
     auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
@@ -1081,10 +1085,7 @@ TEST_F(HomeworkTest, ALoadedHomeworkIsCorrectedByTypingAfterATap)
     logInAs(QStringLiteral("teacher"), 0);
     const QString text = QStringLiteral("背诵课文第三课");
     ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
-    QString id;
-    for (const auto& m : openList()->dataSource()) {
-        id = m->context == text ? m->homework_id : id;
-    }
+    const QString id = listedId(text);
     ASSERT_FALSE(id.isEmpty());
     auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
         HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
