@@ -76,6 +76,9 @@ bool alertShown(const QString& text)
 
 void clearAlerts()
 {
+    // An alert asked for is shown by a queued call: let those run first, or one would come up
+    // after the clearing.
+    QCoreApplication::sendPostedEvents();
     AlertPresenter::shareInstance().removeAllObject();
 }
 
@@ -745,6 +748,9 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
     ASSERT_TRUE(waitUntil([this, form] { return top() != form; }));
     waitForRequests();
     EXPECT_EQ(sent(16, 3).size(), 1);
+    // The success notice is queued behind the pop: cleared before it shows, it would come up
+    // over the next form and take the typed keys.
+    EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
     nav->popToRootViewController(false);
     clearAlerts();
 
