@@ -22,7 +22,7 @@ inline QStringList alertTexts()
 // Waits until an alert with that message (or name) has been shown since the test shortened the
 // self-closing delay (each showing answers once), or is up: on a slow run a notice can come
 // and go between two looks.
-inline bool alertWasShown(const QString& message, int timeoutMs = 5000)
+inline bool alertWasShown(const QString& message, int timeoutMs = 15000)
 {
     return waitUntil(
         [&] {

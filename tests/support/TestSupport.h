@@ -8,7 +8,9 @@ class QWidget;
 namespace testsupport
 {
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred()'s last value.
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// The cap only ends a run where the event never comes: a shared machine under load can take
+// many times as long as an idle one, so it is generous.
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 15000);
 // Runs the event loop for about ms milliseconds (for checking that something does NOT happen).
 void processEventsFor(int ms);
 // Saves the widget's picture as <name>.png in the folder LUMAPOST_GRAB_DIR names, so that a
