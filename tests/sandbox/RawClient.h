@@ -18,10 +18,12 @@ public:
     bool isConnected() const { return fd_ >= 0; }
     bool send(const QByteArray& bytes);
     void closeWrite(); // half-close: the server sees end of input
-    // Reads until `size` bytes are in, the peer closes, or timeoutMs passes.
-    QByteArray readAtLeast(qsizetype size, int timeoutMs = 5000);
+    // Reads until `size` bytes are in, the peer closes, or timeoutMs passes. The caps only end
+    // a run where the peer never answers: a first request that makes a feature's records can
+    // take seconds on a loaded machine under the sanitizers.
+    QByteArray readAtLeast(qsizetype size, int timeoutMs = 30000);
     // Reads until the peer closes or timeoutMs passes.
-    QByteArray readUntilClosed(int timeoutMs = 5000);
+    QByteArray readUntilClosed(int timeoutMs = 30000);
     bool peerClosed() const { return peerClosed_; }
     int readsWithData() const { return reads_; }
 

@@ -391,7 +391,7 @@ TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
                 "Content-Type: multipart/form-data; boundary=" +
                 boundary + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
                 body);
-    const QByteArray response = client.readUntilClosed(5000);
+    const QByteArray response = client.readUntilClosed();
     const QString name = QJsonDocument::fromJson(response.mid(response.indexOf("\r\n\r\n") + 4))
                              .object()
                              .value("Message")
