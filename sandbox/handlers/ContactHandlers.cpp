@@ -263,12 +263,10 @@ HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
 {
     const LazyStore<ContactSeed> contacts([] { return loadContactSeed(); });
     if (unread) {
-        // The home screen's message badge: the identity's conversations with news.
+        // The home screen's message badge: the identity's conversations with news, for every
+        // kind of identity, so that the badge never names more than the list shows.
         unread->setCounter(
             1, [seed, contacts, log](const UnreadCounts::Identity& who) -> std::optional<int> {
-                if (who.type != 0 && who.type != 1) {
-                    return std::nullopt;
-                }
                 int count = 0;
                 for (const QVariant& row :
                      conversationRows(*seed, *contacts, *log, who.uid, who.type,

@@ -227,6 +227,45 @@ TEST_F(SeedHandlersTest, AConversationIsReadOnceItsMessagesAreFetchedUntilANewOn
     EXPECT_EQ(unreadOf(other), true);
 }
 
+// The home's message badge names as many conversations with news as the conversation list
+// shows, for each kind of identity: an ordinary user with no conversation has no badge.
+TEST_F(SeedHandlersTest, TheMessageBadgeCountsTheUnreadConversationsOfEveryIdentity)
+{
+    const struct {
+        const char* uid;
+        int type;
+        qint64 child;
+    } identities[] = {{"1001", 0, 0}, {"1002", 1, 2001}, {"1004", 4, 0}};
+    for (const auto& who : identities) {
+        SCOPED_TRACE(who.uid);
+        int badge = 0;
+        for (const QVariant& row : call(7, 48,
+                                        {{"uid", who.uid},
+                                         {"uid_child", who.child},
+                                         {"identity_type", who.type},
+                                         {"school_id", 1}})
+                                       .toList()) {
+            if (row.toMap().value("message_type_id").toInt() == 1) {
+                badge = row.toMap().value("count").toInt();
+            }
+        }
+        int unread = 0;
+        for (const QVariant& row : call(12, 1,
+                                        {{"uid", who.uid},
+                                         {"uid_child", who.child},
+                                         {"user_type", who.type},
+                                         {"school_id", 1},
+                                         {"pageindex", 0},
+                                         {"pagesize", 1000}})
+                                       .toMap()
+                                       .value("messageGetListEntity")
+                                       .toList()) {
+            unread += row.toMap().value("status").toInt() != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(badge, unread);
+    }
+}
+
 // The home screens' counts follow what the parent reads: a notice opened, the day's homework
 // opened, an unread like seen, the child's exam results seen.
 TEST_F(SeedHandlersTest, AParentsUnreadCountsFallAsTheItemsAreRead)
