@@ -1,6 +1,7 @@
 // The seed handlers answer as the service does, over a real request exchange.
 #include "sandbox/SeedHandlers.h"
 #include "RawClient.h"
+#include "sandbox/SandboxClock.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
 #include "support/Lookup.h"
@@ -263,6 +264,34 @@ TEST_F(SeedHandlersTest, TheMessageBadgeCountsTheUnreadConversationsOfEveryIdent
             unread += row.toMap().value("status").toInt() != 0 ? 1 : 0;
         }
         EXPECT_EQ(badge, unread);
+    }
+}
+
+// A parent's terminal rows in the conversation list are dated by their voice chat's newest
+// message the clock has reached: recent, never ahead of the service's clock (they carried a
+// fixed date of an earlier year).
+TEST_F(SeedHandlersTest, TerminalRowsAreDatedByTheirNewestVoiceMessage)
+{
+    const QVariantList terminals = call(12, 1,
+                                        {{"uid", "1002"},
+                                         {"uid_child", 2001},
+                                         {"user_type", 1},
+                                         {"school_id", 1},
+                                         {"is_imei", 1},
+                                         {"pageindex", 0},
+                                         {"pagesize", 20}})
+                                       .toMap()
+                                       .value("voiceGetListEntity")
+                                       .toList();
+    ASSERT_FALSE(terminals.isEmpty());
+    const QDateTime now = server.clock()->now();
+    for (const QVariant& row : terminals) {
+        const QDateTime last =
+            QDateTime::fromString(row.toMap().value("last_voice_date").toString(), Qt::ISODate);
+        ASSERT_TRUE(last.isValid())
+            << row.toMap().value("last_voice_date").toString().toStdString();
+        EXPECT_LE(last, now);
+        EXPECT_GE(last, now.addDays(-2));
     }
 }
 
