@@ -21,7 +21,6 @@ namespace
 struct ContactSeed {
     QVariantList subjectTeachers; // rows as 11/1 and 11/3 give them
     int unpublishedTelEvery = 0;
-    QString voiceTime;
     int unreadConversations = 0;
     // Classes whose first 11/2 is dropped; the set holds those already dropped once. Handlers
     // run on several threads at once.
@@ -75,7 +74,6 @@ std::shared_ptr<ContactSeed> loadContactSeed()
     for (const QJsonValue& v : file.value(QLatin1String("failOnceClassIds")).toArray()) {
         seed->failOnce.insert(v.toInteger());
     }
-    seed->voiceTime = file.value(QLatin1String("terminalVoiceTime")).toString();
     seed->unreadConversations = file.value(QLatin1String("unreadConversations")).toInt();
     return seed;
 }
@@ -156,11 +154,25 @@ QVariantMap classParents(const SeedData& seed, ContactSeed& contacts, const QVar
             {QStringLiteral("class_id"), classId}};
 }
 
-// When a terminal last sent a voice message, as the conversation list shows it.
-QString voiceTime(const ContactSeed& contacts)
+// When a terminal's voice chat last had a message, as the conversation list shows it: the
+// newest message of the seed's voice history that the clock has reached, dated as the voice
+// chat dates it (days before today), so that the row reads as recent as the chat it opens.
+QString voiceTime(const SeedData& seed)
 {
-    return contacts.voiceTime.isEmpty() ? QStringLiteral("2024-09-01T08:00:00")
-                                        : contacts.voiceTime;
+    const QDateTime now = seed.now();
+    QDateTime latest;
+    const QJsonArray history =
+        SeedFiles::load(QStringLiteral("voice")).value(QLatin1String("history")).toArray();
+    for (const QJsonValue& v : history) {
+        const QJsonObject row = v.toObject();
+        const QDateTime at(now.date().addDays(-row.value(QLatin1String("daysAgo")).toInt()),
+                           QTime::fromString(row.value(QLatin1String("time")).toString(),
+                                             QStringLiteral("HH:mm:ss")));
+        if (at.isValid() && at <= now && (!latest.isValid() || at > latest)) {
+            latest = at;
+        }
+    }
+    return (latest.isValid() ? latest : now).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 // A name as the conversation list shows it: an account's, a teacher's or a parent's.
@@ -240,7 +252,7 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
                         QVariantMap{{QStringLiteral("imei"), child->imei},
                                     {QStringLiteral("terminal_name"), QStringLiteral("学生卡")},
                                     {QStringLiteral("bind_child_name"), child->realName},
-                                    {QStringLiteral("last_voice_date"), voiceTime(contacts)},
+                                    {QStringLiteral("last_voice_date"), voiceTime(seed)},
                                     {QStringLiteral("type"), 1},
                                     {QStringLiteral("tel"), 0},
                                     {QStringLiteral("bind_child_uid"), child->uid},
@@ -263,12 +275,10 @@ HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
 {
     const LazyStore<ContactSeed> contacts([] { return loadContactSeed(); });
     if (unread) {
-        // The home screen's message badge: the identity's conversations with news.
+        // The home screen's message badge: the identity's conversations with news, for every
+        // kind of identity, so that the badge never names more than the list shows.
         unread->setCounter(
             1, [seed, contacts, log](const UnreadCounts::Identity& who) -> std::optional<int> {
-                if (who.type != 0 && who.type != 1) {
-                    return std::nullopt;
-                }
                 int count = 0;
                 for (const QVariant& row :
                      conversationRows(*seed, *contacts, *log, who.uid, who.type,

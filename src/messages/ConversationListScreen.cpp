@@ -53,7 +53,10 @@ void ConversationListScreen::viewDidLoad()
     m_kit = new ListScreenKit(m_listHost, this, this);
     m_kit->tableView()->registerCell(InternalMessageCell::kIdentifier,
                                      [] { return new InternalMessageCell; });
+    // An empty footer of no height keeps separator lines from running on below the last row;
+    // a widget's default height would add a screenful of empty list to scroll into.
     m_kit->tableView()->setTableFooterView(new QWidget);
+    m_kit->tableView()->tableFooterView()->setFixedHeight(0);
     m_kit->setLoadFirstPage([this] { refresh(); });
 }
 

@@ -387,6 +387,9 @@ void TableView::showEvent(QShowEvent* event)
 
 void TableView::scrollContentsBy(int, int)
 {
+    if (m_settingRange) {
+        return; // laid out by the caller once the range is set
+    }
     layoutContents();
     emit didScroll();
 }

@@ -156,6 +156,7 @@ private:
     bool m_allowsSelection = true;
     bool m_reloaded = false;
     bool m_inLayout = false;
+    bool m_settingRange = false;
 
     std::map<IndexPath, TableViewCell*> m_visible;
     QHash<QString, std::vector<TableViewCell*>> m_pool;

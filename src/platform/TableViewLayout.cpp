@@ -126,9 +126,13 @@ int TableView::maxOffset() const
 void TableView::updateScrollRange()
 {
     QScrollBar* bar = verticalScrollBar();
-    const QSignalBlocker block(bar); // the layout below places everything once
+    // The layout below places everything once, so a value clamped by the new range moves
+    // nothing here. The bar's signals still go out: the scroll area shows or hides the
+    // indicator on them, and a list that came to fit would keep an indicator over nothing.
+    m_settingRange = true;
     bar->setPageStep(viewport()->height());
     bar->setRange(0, maxOffset());
+    m_settingRange = false;
 }
 
 void TableView::clearSectionViews()

@@ -23,6 +23,12 @@ public:
     void setFont(const QFont& font);
     QString text() const { return toPlainText(); }
     void setText(const QString& text);
+    // The space between the view's edge and its text: the insets and any border.
+    int verticalChrome() const
+    {
+        return contentsMargins().top() + contentsMargins().bottom() + viewportMargins().top() +
+               viewportMargins().bottom();
+    }
 
     void textDidChange();
     void layoutSubviews();

@@ -1,8 +1,8 @@
 // The activity detail against the sandbox: a push-opened activity with 250 comments paged by
 // 100, a new comment reloading page 0 with the footer working again, the input bar leaving on
-// a scroll and whenever the editing ends, a pushed id too wide for an activity refused, likes and
-// unlikes (one per tap while pending, a reply that is no number), the refusals, the photo strip and
-// the share sheet.
+// a scroll and whenever the editing ends, its box holding its text whole, a pushed id too wide for
+// an activity refused, likes and unlikes (one per tap while pending, a reply that is no number),
+// the refusals, the photo strip and the share sheet.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailHeaderBarView.h"
@@ -24,6 +24,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -197,6 +199,39 @@ TEST_F(ActivityDetailScreenTest, TheInputBarGoesWheneverTheEditingEnds)
         EXPECT_EQ(vc->barView()->textView()->text(), QStringLiteral("草稿")) << way.name;
     }
     EXPECT_TRUE(sent(9, 8).isEmpty());
+}
+
+// The comment box holds its text whole, the placeholder on opening and a typed line with
+// descenders and Chinese (it was cut at the bottom, under the box's insets), and the bar holds
+// the box; many lines stop growing it and scroll inside.
+TEST_F(ActivityDetailScreenTest, TheCommentBoxShowsItsLineWholeAndStopsGrowingAtThreeLines)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 1);
+    ASSERT_TRUE(vc);
+    FixInputBarView* fixBar = vc->fixBarView();
+    testsupport::tap(
+        fixBar,
+        testsupport::child<QLabel*>(fixBar, QStringLiteral("textLabel"))->geometry().center());
+    ActivityInputBarView* bar = vc->barView();
+    PlaceholderTextView* box = bar->textView();
+    const auto holdsItsText = [&] {
+        return box->verticalScrollBar()->maximum() == 0 &&
+               box->viewport()->height() >= box->document()->size().height() &&
+               bar->rect().contains(box->geometry()) && bar->geometry().bottom() < vc->height();
+    };
+    EXPECT_TRUE(waitUntil(holdsItsText)) << "the placeholder";
+
+    testsupport::tapAndRetype(box, QStringLiteral("Great game gjpqy 很好"));
+    EXPECT_TRUE(waitUntil(holdsItsText)) << "one line";
+    testsupport::saveGrab(vc, QStringLiteral("activity-comment-line"));
+
+    const int oneLine = bar->height();
+    testsupport::tapAndRetype(box, QStringLiteral("很长的评论").repeated(40));
+    EXPECT_TRUE(waitUntil([&] { return box->verticalScrollBar()->maximum() > 0; }));
+    EXPECT_GT(bar->height(), oneLine);
+    EXPECT_LE(bar->height(), oneLine + 60);
+    EXPECT_TRUE(bar->rect().contains(box->geometry()));
 }
 
 TEST_F(ActivityDetailScreenTest, PushedIdThatDoesNotFitIsRefusedAsAMissingOne)

@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -311,6 +312,9 @@ TEST_F(InternalMessageChatTest, SentTextIsShownFromTheServiceAndReachesTheOtherS
     EXPECT_TRUE(first->last_mes_time.startsWith(
         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
         << first->last_mes_time.toStdString();
+    // A few conversations fit the screen: there is no empty space below them to scroll into.
+    ASSERT_LT(list->dataSource().size(), 6);
+    EXPECT_EQ(list->tableView()->verticalScrollBar()->maximum(), 0);
 
     waitForRequests();
     logIn("parent");

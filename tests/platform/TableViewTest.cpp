@@ -256,6 +256,32 @@ TEST_F(TableViewTest, DragAndWheelScroll)
     EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 400; }));
 }
 
+// A screen fills its list before it has its size: rows that do not fit a list of no height
+// show the indicator, and once the list is sized and they fit, it goes (it stayed, a grey bar
+// over a list with nothing to scroll); a list that outgrows its height shows it again.
+TEST(TableViewIndicatorTest, ShowsOnlyWhileTheRowsOutgrowTheList)
+{
+    Rows rows({7});
+    QWidget screen;
+    screen.resize(375, 623);
+    auto* table = new TableView(&screen);
+    table->setGeometry(0, 175, 375, 0);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    table->setGeometry(0, 175, 375, 448);
+    screen.show();
+    QScrollBar* bar = table->verticalScrollBar();
+    EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
+
+    rows.sections = {100};
+    table->reloadData();
+    EXPECT_TRUE(waitUntil([&] { return bar->isVisible(); }));
+    rows.sections = {7};
+    table->reloadData();
+    EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
+}
+
 // A screen colours a row's or a header's label as WindowText; in the list it must draw in that
 // colour, not in the black of the scroll area's Base text.
 TEST_F(TableViewTest, LabelsInRowsAndHeadersDrawInTheirOwnColour)

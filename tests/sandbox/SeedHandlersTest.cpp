@@ -1,6 +1,7 @@
 // The seed handlers answer as the service does, over a real request exchange.
 #include "sandbox/SeedHandlers.h"
 #include "RawClient.h"
+#include "sandbox/SandboxClock.h"
 #include "sandbox/SandboxServer.h"
 #include "sandbox/SeedData.h"
 #include "support/Lookup.h"
@@ -225,6 +226,73 @@ TEST_F(SeedHandlersTest, AConversationIsReadOnceItsMessagesAreFetchedUntilANewOn
                                  .toMap();
     ASSERT_GT(sent.value("res").toLongLong(), 0);
     EXPECT_EQ(unreadOf(other), true);
+}
+
+// The home's message badge names as many conversations with news as the conversation list
+// shows, for each kind of identity: an ordinary user with no conversation has no badge.
+TEST_F(SeedHandlersTest, TheMessageBadgeCountsTheUnreadConversationsOfEveryIdentity)
+{
+    const struct {
+        const char* uid;
+        int type;
+        qint64 child;
+    } identities[] = {{"1001", 0, 0}, {"1002", 1, 2001}, {"1004", 4, 0}};
+    for (const auto& who : identities) {
+        SCOPED_TRACE(who.uid);
+        int badge = 0;
+        for (const QVariant& row : call(7, 48,
+                                        {{"uid", who.uid},
+                                         {"uid_child", who.child},
+                                         {"identity_type", who.type},
+                                         {"school_id", 1}})
+                                       .toList()) {
+            if (row.toMap().value("message_type_id").toInt() == 1) {
+                badge = row.toMap().value("count").toInt();
+            }
+        }
+        int unread = 0;
+        for (const QVariant& row : call(12, 1,
+                                        {{"uid", who.uid},
+                                         {"uid_child", who.child},
+                                         {"user_type", who.type},
+                                         {"school_id", 1},
+                                         {"pageindex", 0},
+                                         {"pagesize", 1000}})
+                                       .toMap()
+                                       .value("messageGetListEntity")
+                                       .toList()) {
+            unread += row.toMap().value("status").toInt() != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(badge, unread);
+    }
+}
+
+// A parent's terminal rows in the conversation list are dated by their voice chat's newest
+// message the clock has reached: recent, never ahead of the service's clock (they carried a
+// fixed date of an earlier year).
+TEST_F(SeedHandlersTest, TerminalRowsAreDatedByTheirNewestVoiceMessage)
+{
+    const QVariantList terminals = call(12, 1,
+                                        {{"uid", "1002"},
+                                         {"uid_child", 2001},
+                                         {"user_type", 1},
+                                         {"school_id", 1},
+                                         {"is_imei", 1},
+                                         {"pageindex", 0},
+                                         {"pagesize", 20}})
+                                       .toMap()
+                                       .value("voiceGetListEntity")
+                                       .toList();
+    ASSERT_FALSE(terminals.isEmpty());
+    const QDateTime now = server.clock()->now();
+    for (const QVariant& row : terminals) {
+        const QDateTime last =
+            QDateTime::fromString(row.toMap().value("last_voice_date").toString(), Qt::ISODate);
+        ASSERT_TRUE(last.isValid())
+            << row.toMap().value("last_voice_date").toString().toStdString();
+        EXPECT_LE(last, now);
+        EXPECT_GE(last, now.addDays(-2));
+    }
 }
 
 // The home screens' counts follow what the parent reads: a notice opened, the day's homework

@@ -375,6 +375,32 @@ TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoa
     EXPECT_EQ(testsupport::entry(contextsOf(7, 34).first(), "type").toInt(), 0);
 }
 
+// An open row of five days still shows its whole line beside its buttons ("一、二、三、四、五、"
+// lost its last mark, cut by the switch); closed again, the row has its switch back.
+TEST_F(PeriodSettingsTest, AnOpenRowOfManyDaysStillShowsItsWholeLine)
+{
+    logInParent();
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* alarms = page<AlarmListScreen>(bar, 1);
+    ASSERT_FALSE(alarms->dataSource().isEmpty());
+    ASSERT_EQ(alarms->dataSource().at(0).day, QStringLiteral("12345"));
+    alarms->openRow(0);
+    auto* opened = qobject_cast<SilentCell*>(alarms->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(waitUntil([&] { return opened->offset() == opened->openWidth(); }));
+    shoot("alarm-open-five-days");
+    const QRect uncovered(0, 0, opened->width() - opened->openWidth(), opened->height());
+    QLabel* days = opened->silentDetailLable();
+    EXPECT_EQ(days->text(), QStringLiteral("一、二、三、四、五、"));
+    for (QLabel* label : {opened->silentTitleLable(), days}) {
+        EXPECT_TRUE(uncovered.contains(QRect(label->mapTo(opened, QPoint()), label->size())));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+
+    opened->setOffset(0);
+    EXPECT_TRUE(waitUntil([&] { return opened->wkSwitch()->isVisible(); }));
+}
+
 // An add whose answer was lost may still have been stored: the user is told the outcome is
 // unknown, and the next "保存" looks at the list first and does not add the alarm a second
 // time. An answer that says refused is told as a failed add. An editor opened to delete without

@@ -49,6 +49,15 @@ ActivityInputBarView::ActivityInputBarView(const QRect& frame, QWidget* parent) 
     m_buttonView->setPalette(buttonPalette);
     connect(m_buttonView, &QAbstractButton::clicked, this, [this] { sendButtonText(); });
     resizeEvent(nullptr);
+    fitTextView();
+}
+
+void ActivityInputBarView::returnHeight(HeightBlock block)
+{
+    m_block = std::move(block);
+    if (m_block) {
+        m_block(m_textView->y() + m_textView->height() + 10);
+    }
 }
 
 void ActivityInputBarView::resizeEvent(QResizeEvent*)
@@ -110,12 +119,19 @@ bool ActivityInputBarView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ActivityInputBarView::textViewDidChange()
+void ActivityInputBarView::fitTextView()
 {
     const qreal docHeight = m_textView->document()->size().height();
     const int h = std::min(kMaxTextHeight, int(std::ceil(docHeight)));
-    m_textHeight = h + 10;
+    // The text sits inside the box's border and insets, which take more than the 10 points
+    // the bar leaves around it: the box holds them too, or a line is cut at the bottom.
+    m_textHeight = std::max(h + 10, h + m_textView->verticalChrome());
     m_textView->setGeometry(10, 10, width() - 90, m_textHeight);
+}
+
+void ActivityInputBarView::textViewDidChange()
+{
+    fitTextView();
     if (m_block) {
         m_block(m_textView->y() + m_textView->height() + 10);
     }

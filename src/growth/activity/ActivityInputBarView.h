@@ -19,7 +19,8 @@ public:
     explicit ActivityInputBarView(const QRect& frame, QWidget* parent = nullptr);
 
     void retuenSendString(SendBlock block) { m_sendBlock = std::move(block); }
-    void returnHeight(HeightBlock block) { m_block = std::move(block); }
+    // The block hears the bar's height at once, and again whenever the text changes it.
+    void returnHeight(HeightBlock block);
     void returnButtonType(std::function<void(int)> block) { m_buttonBlock = std::move(block); }
     // Called when the text view loses the cursor to anything outside the bar (a tap elsewhere,
     // Escape, another screen); not when only the window loses the focus for a while.
@@ -39,6 +40,7 @@ protected:
 
 private:
     void textViewDidChange();
+    void fitTextView();
 
     PlaceholderTextView* m_textView;
     Button* m_buttonView;

@@ -39,7 +39,16 @@ void SilentCell::layoutFront(int w, int h)
     // The switch's touch area is wider than the switch it draws: the texts may reach up to the
     // drawn switch, which an open row, narrowed by its buttons, needs for "22:00至06:05".
     const int drawnLeft = switchX + (switchWidth - wkSwitch()->sizeHint().width()) / 2;
-    const int textWidth = std::max(0, drawnLeft - 8 - 15);
+    int textWidth = std::max(0, drawnLeft - 8 - 15);
+    // An open row is narrowed by its buttons; when its texts no longer fit beside the switch
+    // (a line of five or more days), the switch, which is not for use on an open row, makes
+    // room, so the row still says whole which alarm or period the buttons are for.
+    const int needed = std::max(m_title->sizeHint().width(), m_detail->sizeHint().width());
+    const bool switchMakesRoom = w < width() && needed > textWidth;
+    m_switch->setVisible(!switchMakesRoom);
+    if (switchMakesRoom) {
+        textWidth = std::max(0, w - 15 - 10);
+    }
     m_title->setGeometry(15, 6, textWidth, h / 2 - 4);
     m_detail->setGeometry(15, h / 2 + 2, textWidth, h / 2 - 8);
     m_switch->setGeometry(switchX, (h - 44) / 2, switchWidth, 44);
