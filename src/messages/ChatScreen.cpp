@@ -31,6 +31,7 @@
 #include <QResizeEvent>
 #include <QSet>
 #include <QTextDocument>
+#include <QVariantAnimation>
 
 static_assert(std::is_nothrow_move_constructible_v<MessageFrame>,
               "rows are moved, not copied, when the list grows");
@@ -256,7 +257,7 @@ void ChatScreen::layoutBars()
         return;
     }
     const int w = width();
-    const int lift = (m_functionShown ? kFunctionBarHeight : 0) + keyboardHeight();
+    const int lift = m_functionLift + keyboardHeight();
     const int barTop = height() - m_barHeight - lift;
     m_bottomToolBar->setGeometry(0, barTop, w, m_barHeight);
     m_functionToolBar->setGeometry(0, barTop + m_barHeight, w, kFunctionBarHeight);
@@ -636,7 +637,25 @@ void ChatScreen::sendImageBtnClicked()
 void ChatScreen::setFunctionBarShown(bool shown)
 {
     m_functionShown = shown;
-    layoutBars();
+    const int target = shown ? int(kFunctionBarHeight) : 0;
+    if (m_functionSlide) {
+        m_functionSlide->stop(); // a toggle during the slide turns it from where it stands
+    }
+    if (!ViewController::areAnimationsEnabled() || m_functionLift == target) {
+        m_functionLift = target;
+        layoutBars();
+        return;
+    }
+    // The function bar, the input bar and the list move together over half a second.
+    m_functionSlide = new QVariantAnimation(this);
+    m_functionSlide->setDuration(kFunctionSlideMs);
+    m_functionSlide->setStartValue(m_functionLift);
+    m_functionSlide->setEndValue(target);
+    connect(m_functionSlide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_functionLift = v.toInt();
+        layoutBars();
+    });
+    m_functionSlide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ChatScreen::getImageFromAlbum()

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QVariantList>
@@ -24,6 +25,7 @@
 
 class Button;
 class QPlainTextEdit;
+class QVariantAnimation;
 class TableView;
 class VoicePlayer;
 
@@ -47,6 +49,7 @@ public:
     static constexpr int kImageLimitMB = 6;
     static constexpr int kInputBarHeight = 40;
     static constexpr int kFunctionBarHeight = 80;
+    static constexpr int kFunctionSlideMs = 500;
     // A picture of kImageLimitMB or more is refused with this, in the album as after it.
     static QString tooLargeMessage() { return QStringLiteral("只能发送6M以下图片"); }
 
@@ -145,6 +148,10 @@ private:
     QDateTime m_lastSendStarted;
     int m_barHeight = kInputBarHeight;
     bool m_functionShown = false;
+    // How far the function bar has lifted the bars and the list: it slides between 0 and the
+    // bar's height when "+" is toggled.
+    int m_functionLift = 0;
+    QPointer<QVariantAnimation> m_functionSlide;
     // Set while the list is scrolled to follow the bars, which is no drag of the user's.
     bool m_shiftingList = false;
 

@@ -241,6 +241,21 @@ TEST_F(InternalMessageChatTest, NewestMessageStaysInSightAsThePicturePanelOpensA
     screentest::click(chat->plusBtn());
     EXPECT_EQ(chat->bottomToolBar()->y(), barTop);
     EXPECT_TRUE(newestInSight());
+
+    // With animations on, the bars and the list slide there and back instead of jumping.
+    ViewController::setAnimationsEnabled(true);
+    struct AnimationsOff {
+        ~AnimationsOff() { ViewController::setAnimationsEnabled(false); }
+    } animationsOff;
+    screentest::click(chat->plusBtn());
+    EXPECT_GT(chat->bottomToolBar()->y(), barTop - ChatScreen::kFunctionBarHeight)
+        << "the bar starts where it was";
+    EXPECT_TRUE(waitUntil(
+        [&] { return chat->bottomToolBar()->y() == barTop - ChatScreen::kFunctionBarHeight; }));
+    EXPECT_TRUE(newestInSight());
+    screentest::click(chat->plusBtn());
+    EXPECT_TRUE(waitUntil([&] { return chat->bottomToolBar()->y() == barTop; }));
+    EXPECT_TRUE(newestInSight());
 }
 
 TEST_F(InternalMessageChatTest, PushOpensTheConversationOfTheMessage)
