@@ -109,6 +109,8 @@ public:
         ::close(m_fd);
     }
     quint16 port() const { return m_port; }
+    // How many bytes of the frame have gone out so far.
+    int sentBytes() const { return m_sent; }
 
     // The frame cut into one-byte pieces.
     static QList<int> everyByte(const QByteArray& frame)
@@ -145,6 +147,7 @@ private:
                     break;
                 }
                 from = end;
+                m_sent = end;
             }
         }
         ::close(c);
@@ -156,6 +159,7 @@ private:
     int m_fd = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_sent{0};
     std::thread m_thread;
 };
 
@@ -344,15 +348,14 @@ TEST_F(GateTransportTest, AGateReplyInPiecesIsReadWholeWithinTheGateWait)
         EXPECT_EQ(gateframes::cachedWorkPort(), server.workPort());
     }
 
-    // A byte every 150 ms: the whole reply would take seconds; the gate wait is 600 ms.
+    // A byte a second: the whole reply would take most of a minute; the gate wait is 600 ms.
     GateTransport::resetForTesting();
     GateTransport::setTimeoutsForTesting(600, 5000);
-    PiecewiseGate dripping(frame, PiecewiseGate::everyByte(frame), 150);
+    PiecewiseGate dripping(frame, PiecewiseGate::everyByte(frame), 1000);
     GateTransport::connectorSetGateServer("127.0.0.1", dripping.port());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(GateTransport::connectorSendPacket(kRequest), "Can not connect the gate server!");
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::milliseconds(150) * (frame.size() - 1) / 2)
-        << "given up long before the whole reply was in";
+    // The gate paces its bytes by the clock, so a busy machine only slows it further: a client
+    // that waited for the reply to be whole would return after the gate had sent it all.
+    EXPECT_LT(dripping.sentBytes(), frame.size()) << "given up before the whole reply was in";
     EXPECT_TRUE(gateframes::cachedWorkAddress().isEmpty());
 }

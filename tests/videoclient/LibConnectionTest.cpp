@@ -1,5 +1,6 @@
 #include "videoclient/LibConnection.h"
 #include "videoclient/LibInstance.h"
+#include "videoclient/LibMessage.h"
 
 #include <atomic>
 #include <chrono>
@@ -92,33 +93,34 @@ TEST(LibConnectionTest, SilenceCutBodiesAndClosesAreTold)
     silent.read(200, 50, &result);
     EXPECT_EQ(result, 0);
 
-    // A body that stops coming: nothing is taken, within the message's overall deadline (a
-    // reader without one would wait for ever; the bound leaves a busy machine ample room).
+    // A body that stops coming: nothing is taken.
     PairedConnection cut;
     cut.send("HTTP/1.1 200 OK\r\nContent-Length:10\r\n\r\nabc");
-    const auto started = std::chrono::steady_clock::now();
     cut.read(200, 200, &result);
     EXPECT_EQ(result, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 
     // A header that trickles a byte at a time cannot hold the reader past its deadline. A
     // reader whose time started again with every byte would read on until the header limit,
-    // 20 s at this pace, so the trickle goes on for as long as the read does.
+    // so the trickle goes on for as long as the read does, and the read must end before the
+    // limit's worth has come. The writer paces its bytes by the clock: a busy machine only
+    // makes it send fewer.
     PairedConnection trickle;
     std::atomic<bool> readOver{false};
+    std::atomic<std::size_t> written{0};
     std::thread writer([&] {
-        for (int i = 0; i < 2000 && !readOver; ++i) {
-            (void)!::write(trickle.peer, "x", 1);
+        while (written < 2 * kLibHeaderMax && !readOver) {
+            if (::write(trickle.peer, "x", 1) == 1) {
+                ++written;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    const auto trickleStarted = std::chrono::steady_clock::now();
     trickle.read(4096, 200, &result);
-    const auto trickleTook = std::chrono::steady_clock::now() - trickleStarted;
+    const std::size_t writtenByTheEnd = written;
     readOver = true;
     writer.join();
     EXPECT_EQ(result, 0);
-    EXPECT_LT(trickleTook, std::chrono::seconds(10));
+    EXPECT_LT(writtenByTheEnd, kLibHeaderMax) << "the read ended on its deadline, not the limit";
 
     PairedConnection closed;
     closed.send("HTTP/1.1");

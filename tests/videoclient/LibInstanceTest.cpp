@@ -116,13 +116,11 @@ TEST(LibInstanceTest, EndingTheSessionLogsOutAndStopsItsThreads)
     ASSERT_TRUE(server.start());
     {
         Session session;
-        // Steps of a minute: a stop that waited for a sleep to end would take that long, one
-        // that wakes the threads ends well within it, however busy the machine.
-        ASSERT_EQ(session.login(server, "12", "12", 60000), 0);
-        const auto started = std::chrono::steady_clock::now();
+        // Steps of an hour: the threads sleep through the whole test, so only a stop that wakes
+        // them can return here.
+        ASSERT_EQ(session.login(server, "12", "12", 3600 * 1000), 0);
         Lib_FreeLibInstance(session.instance);
         session.instance = nullptr;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     }
     EXPECT_TRUE(waitUntil([&] { return server.logouts() == 1; }));
 }
