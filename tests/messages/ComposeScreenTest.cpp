@@ -673,6 +673,14 @@ TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
         vc->contentView()->setText(content);
         vc->publish();
     };
+    // The compose screen of that kind with the two texts filled, then sent.
+    const auto sendCompose = [&](int kind, const QString& title, const QString& content) {
+        nav->popToRootViewController(false);
+        auto* vc = openCompose(kind);
+        vc->setInputTitle(title);
+        vc->setInputContext(content);
+        vc->navBarButtonItemAction(vc->rightBtnItem());
+    };
     writemessages::expectWriteMessages({
         {"compose (notice)",
          "no title",
@@ -698,23 +706,11 @@ TEST_F(ComposeScreenTest, WriteMessagesHaveTheirTitlesButtonsAndKinds)
          {QStringLiteral("发送失败"), tip, {QStringLiteral("确定")}, Kind::Waits}},
         {"compose (activity)",
          "a title of blanks",
-         [&] {
-             nav->popToRootViewController(false);
-             auto* vc = openCompose(0);
-             vc->setInputTitle(QStringLiteral(" 　 "));
-             vc->setInputContext(QStringLiteral("带好水"));
-             vc->navBarButtonItemAction(vc->rightBtnItem());
-         },
+         [&] { sendCompose(0, QStringLiteral(" 　 "), QStringLiteral("带好水")); },
          {QStringLiteral("请输入活动标题"), tip, {QStringLiteral("确定")}, Kind::Waits}},
         {"compose (notice)",
          "a content of blanks",
-         [&] {
-             nav->popToRootViewController(false);
-             auto* vc = openCompose(2);
-             vc->setInputTitle(QStringLiteral("通知"));
-             vc->setInputContext(QStringLiteral("\n  \n"));
-             vc->navBarButtonItemAction(vc->rightBtnItem());
-         },
+         [&] { sendCompose(2, QStringLiteral("通知"), QStringLiteral("\n  \n")); },
          {QStringLiteral("请输入通知内容"), tip, {QStringLiteral("确定")}, Kind::Waits}},
         {"older notice publisher",
          "no recipient",
