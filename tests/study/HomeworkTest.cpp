@@ -113,6 +113,17 @@ protected:
         return list;
     }
 
+    // The teacher's homework day of class 101, once its requests have ended.
+    HomeworkDayScreen* openTeachersDay()
+    {
+        auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
+            HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
+        day->setTeacher_ClassID(101);
+        nav->pushViewController(day, false);
+        EXPECT_TRUE(waitUntil(requestsIdle));
+        return day;
+    }
+
     // The id of the listed homework with this text, "" when the list does not show it.
     QString listedId(const QString& text)
     {
@@ -1126,11 +1137,7 @@ TEST_F(HomeworkTest, TheDayListOfADayChosenBeforeTheLastOnesListCameIsDropped)
             {"status_name", "审核通过"},      {"pic_mes", "0"}};
         return QVariantMap{{"homeworkTeacherGetEntityResult", QVariantList{row}}, {"count", 1}};
     });
-    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
-        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
-    day->setTeacher_ClassID(101);
-    nav->pushViewController(day, false);
-    ASSERT_TRUE(waitUntil(requestsIdle));
+    auto* day = openTeachersDay();
     // The calendar stays open until a list comes: the next day is tapped on it meanwhile.
     MonthGridView* calendar = day->calendar();
     ASSERT_TRUE(calendar);
@@ -1171,11 +1178,7 @@ static void expectCalendarWhole(HomeworkDayScreen* day, const char* when)
 TEST_F(HomeworkTest, TheCalendarIsLaidOutForTheScreensWidthOnEntryAndWhenItChanges)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
-        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
-    day->setTeacher_ClassID(101);
-    nav->pushViewController(day, false);
-    ASSERT_TRUE(waitUntil(requestsIdle));
+    auto* day = openTeachersDay();
     QApplication::processEvents();
     ASSERT_LT(day->width(), 640); // narrower than a widget before it has its place
     expectCalendarWhole(day, "on entry");
@@ -1193,11 +1196,7 @@ TEST_F(HomeworkTest, TheCalendarIsLaidOutForTheScreensWidthOnEntryAndWhenItChang
 TEST_F(HomeworkTest, TheCalendarGrowsOutOfTheDayControlAndShrinksBackIntoIt)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
-        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
-    day->setTeacher_ClassID(101);
-    nav->pushViewController(day, false);
-    ASSERT_TRUE(waitUntil(requestsIdle));
+    auto* day = openTeachersDay();
     ViewController::setAnimationsEnabled(true);
     QWidget* control = testsupport::child<QWidget*>(day, "changeDateButton");
     const QPoint controlCentre = QRect(control->mapTo(day, QPoint(0, 0)), control->size()).center();
