@@ -97,13 +97,15 @@ TEST_F(WaitingScreenTest, AListSaysNoDataOnlyOnceItsLoadAnsweredWithNothing)
 {
     LoadingList* list = open();
     ASSERT_TRUE(waitUntil([] { return g_answers == 1; }));
-    EXPECT_TRUE(list->kit->isEmptyShown());
+    // The picture shows once the answer's overlay has gone, which may be a turn of the event
+    // loop after the answer on a busy machine.
+    EXPECT_TRUE(waitUntil([list] { return list->kit->isEmptyShown(); }));
 
     // A later load under the overlay hides the picture until it has answered.
     ProgressOverlay::start(QString());
     EXPECT_FALSE(list->kit->isEmptyShown());
     ProgressOverlay::stop();
-    EXPECT_TRUE(list->kit->isEmptyShown());
+    EXPECT_TRUE(waitUntil([list] { return list->kit->isEmptyShown(); }));
 }
 
 } // namespace
