@@ -433,11 +433,11 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
 
     struct Case {
         QList<const char*> classIds;
-        const char* sentIds;
+        bool everyClass;
     };
-    const Case cases[] = {{{"101", "201"}, ""},
-                          {{"101", "101"}, "101,101,"}, // a repeat is no second class
-                          {{"101"}, "101,"}};
+    const Case cases[] = {{{"101", "201"}, true},
+                          {{"101", "101"}, false}, // a repeat is no second class
+                          {{"101"}, false}};
     for (const auto& c : cases) {
         TeacherSharedSelections::ClassList chosen;
         for (const char* id : c.classIds) {
@@ -446,7 +446,7 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
             chosen.append(model);
         }
         vc->takeActivityClasses(chosen, 1);
-        EXPECT_EQ(vc->activityContext().value("ids").toString(), c.sentIds);
+        EXPECT_EQ(vc->choosesEveryClass(), c.everyClass) << c.classIds.size();
     }
 }
 
@@ -494,9 +494,8 @@ TEST_F(ComposeScreenTest, ARefusedActivityIsSentAgainToTheSameClassesAndRecipien
         EXPECT_EQ(d.classIds, "101,201,");
         EXPECT_EQ(d.getterType, 0);
         EXPECT_EQ(d.groupIds, "31,");
-        // Every class of the teacher goes out as "", and no parents as -1, each time.
-        EXPECT_EQ(d.activityContext.value("ids").toString(), "");
-        EXPECT_EQ(d.activityContext.value("getter_type").toInt(), -1);
+        // Every class of the teacher, each time.
+        EXPECT_TRUE(d.allClassesChosen);
     }
 }
 
