@@ -5,6 +5,7 @@
 #include "messages/ComposeClassChooserScreen.h"
 #include "messages/ComposeKinds.h"
 #include "messages/ComposeScenes.h"
+#include "messages/GradeCheckHeaderView.h"
 #include "messages/MessagesScenes.h"
 #include "messages/NoticeListScreen.h"
 #include "messages/NoticePublishScreen.h"
@@ -416,6 +417,45 @@ TEST_F(ComposeScreenTest, HomeworkModeOffersTheSubjectsTheChosenClassesShare)
     vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一班"), QStringLiteral("101"), {});
     EXPECT_TRUE(vc->saveChooseCustomGroups().isEmpty());
     EXPECT_EQ(vc->filterArrays().at(1), "请选择科目");
+}
+
+// Back from a chooser the form is as the teacher left it: nothing in it is selected, and the
+// keys typed next replace no title.
+TEST_F(ComposeScreenTest, ComingBackFromAChooserLeavesTheTypedTextsAlone)
+{
+    window.resize(375, 667);
+    struct AnimationsOff {
+        ~AnimationsOff() { ViewController::setAnimationsEnabled(false); }
+    } restore;
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "sliding" : "at once");
+        ViewController::setAnimationsEnabled(animated);
+        auto* vc = openCompose(2);
+        ASSERT_TRUE(waitUntil([&] { return !nav->isTransitioning(); }));
+        testsupport::tapAndType(testsupport::found(vc->titleField(), QStringLiteral("title")),
+                                QStringLiteral("春游通知"));
+        testsupport::tapAndType(testsupport::found(vc->contextView(), QStringLiteral("text")),
+                                QStringLiteral("周五出发"));
+        testsupport::tap(testsupport::found(vc->tableView()->cellForRow(IndexPath{2, 0}),
+                                            QStringLiteral("选择班级")));
+        ASSERT_TRUE(waitUntil([&] { return !nav->isTransitioning(); }));
+        auto* classes = qobject_cast<ComposeClassChooserScreen*>(top());
+        ASSERT_TRUE(classes);
+        ASSERT_TRUE(waitUntil([&] { return classes->tableHeader() != nullptr; }));
+        // A tap in the chooser gives its list the keyboard, as it does for the user.
+        testsupport::tap(classes->tableHeader()->selectArea());
+        testsupport::tap(testsupport::found(classes->rightBtnItem(), QStringLiteral("完成")));
+        ASSERT_TRUE(waitUntil([&] { return top() == vc && !nav->isTransitioning(); }));
+        QApplication::processEvents();
+        ASSERT_EQ(vc->chooseGradeId(), " ");
+
+        QLineEdit* title = testsupport::found(vc->titleField(), QStringLiteral("title"));
+        EXPECT_FALSE(title->hasSelectedText());
+        testsupport::typeText(title, QStringLiteral("x"));
+        EXPECT_EQ(title->text(), QStringLiteral("春游通知"));
+        EXPECT_EQ(vc->saveInputTitle(), QStringLiteral("春游通知"));
+        nav->popViewController(false);
+    }
 }
 
 TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeListAsEveryClass)
