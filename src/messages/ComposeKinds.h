@@ -28,8 +28,9 @@ struct ComposeDraft {
     bool sms = false;
     QString planTime;
     UploadedPictures pictures;
-    // The activity request's context (9/6, or 9/7 with "id") as the screen builds it.
-    QVariantMap activityContext;
+    // The chosen classes are exactly the teacher's: an activity, new or changed, then goes out
+    // for every class and names none.
+    bool allClassesChosen = false;
 };
 
 class ComposeKinds

@@ -7,7 +7,6 @@
 #include "messages/ComposeTable.h"
 #include "platform/Log.h"
 #include "platform/TableView.h"
-#include "session/BaseUser.h"
 #include "session/ClassIdText.h"
 #include "session/SelectionMarks.h"
 #include "ui/ListScreenKit.h"
@@ -178,7 +177,7 @@ void ComposeScreen::writeDraft(const UploadedPictures& pictures, WriteBlock done
     const QString kind = ComposeKinds::nameOf(m_controllerType);
     const ComposeKinds::Write write = ComposeKinds::write(kind);
     if (!canSend()) {
-        LPLOG(lcCompose) << kind << " 发布尚未接入，未发送: " << activityContext();
+        LPLOG(lcCompose) << kind << " 发布尚未接入，未发送: " << m_saveInputTitle;
         // Nothing left the device: the entries stay, and nothing is said.
         done(WriteResult::refused());
         return;
@@ -204,9 +203,7 @@ ComposeDraft ComposeScreen::draft(const UploadedPictures& pictures) const
     d.sms = m_saveNeedPushMessage;
     d.planTime = m_saveDateString;
     d.pictures = pictures;
-    if (m_controllerType == 0) {
-        d.activityContext = activityContext();
-    }
+    d.allClassesChosen = choosesEveryClass();
     return d;
 }
 
@@ -238,13 +235,8 @@ void ComposeScreen::setBackEnabled(bool enabled)
     }
 }
 
-QVariantMap ComposeScreen::activityContext() const
+bool ComposeScreen::choosesEveryClass() const
 {
-    // Built from copies: a refused send leaves the classes and recipients as the teacher chose
-    // them, so "完成" again sends the same activity.
-    const auto identity = BaseUser::shareInstance().userIdentity();
-    // Only a choice of exactly the teacher's classes means "every class"; as many other classes,
-    // or repeated ids, name those classes.
     QStringList teacherIds = m_teacherPermissionAllGrade;
     if (teacherIds.isEmpty()) {
         for (const auto& c : TeacherSharedSelections::shareInstance().persionInGrade().value_or(
@@ -252,26 +244,5 @@ QVariantMap ComposeScreen::activityContext() const
             teacherIds.append(c->class_id());
         }
     }
-    const QString classIds = ClassIdText::coversAll(ClassIdText::ids(m_chooseGradeId), teacherIds)
-                                 ? QString(QLatin1String(""))
-                                 : m_chooseGradeId;
-    const QString groupIds =
-        m_saveChooseCustomGroups.isEmpty() ? QString(QLatin1String("")) : m_saveChooseCustomGroups;
-    QVariantMap context{
-        {QStringLiteral("title"), m_saveInputTitle},
-        {QStringLiteral("context"), m_saveInputContext},
-        {QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
-        {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)},
-        {QStringLiteral("ids"), classIds},
-        {QStringLiteral("list_type"), 2},
-        {QStringLiteral("mes"), m_saveNeedPushMessage ? 1 : 0},
-        {QStringLiteral("has_pic"), m_saveChooseImages.isEmpty() ? 0 : 1},
-        {QStringLiteral("original_pic_str"), m_saveChooseImageNames},
-        {QStringLiteral("getter_type"), m_getterType == 0 ? -1 : m_getterType},
-        {QStringLiteral("plan_time"), m_saveDateString},
-        {QStringLiteral("group_ids"), groupIds}};
-    if (m_publishType == 1) {
-        context.insert(QStringLiteral("id"), m_mes_id);
-    }
-    return context;
+    return ClassIdText::coversAll(ClassIdText::ids(m_chooseGradeId), teacherIds);
 }

@@ -97,10 +97,9 @@ public:
     QString teacherChoiceProblem();
     // The write flow "完成" runs: checks, sensitive words, pictures, one send at a time.
     WriteFlow* writeFlow() const { return m_flow; }
-    // The activity request's context (9/6, or 9/7 with "id" for a change), with the rule that
-    // a choice of exactly the teacher's classes goes out as "" (every class) and no recipient
-    // type as -1. The draft itself is left as the teacher chose it.
-    QVariantMap activityContext() const;
+    // Whether the chosen classes are exactly the teacher's (every class); as many other
+    // classes, or repeated ids, are those classes. The choice itself is left as it was made.
+    bool choosesEveryClass() const;
 
     void publishHomeworkSelectClass(ComposeClassChooserScreen* vc,
                                     const QVariantList& classModelArray, const QString& classNames,

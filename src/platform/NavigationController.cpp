@@ -1,5 +1,6 @@
 #include "platform/NavigationController.h"
 
+#include "platform/FocusHandOver.h"
 #include "platform/PlatformLog.h"
 #include "platform/SlideAnimation.h"
 
@@ -283,7 +284,9 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
             return;
         }
         if (guardTo && self->m_stack.contains(guardTo.data())) {
-            self->m_pages->setCurrentWidget(guardTo);
+            NavigationController* nav = self;
+            FocusHandOver::swapScreens(nav, guardFrom, guardTo,
+                                       [nav, guardTo] { nav->m_pages->setCurrentWidget(guardTo); });
             guardTo->move(0, 0);
         }
         if (shown && guardFrom) {

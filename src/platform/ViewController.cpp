@@ -1,5 +1,6 @@
 #include "platform/ViewController.h"
 
+#include "platform/FocusHandOver.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformLog.h"
 #include "platform/SlideAnimation.h"
@@ -287,7 +288,12 @@ void ViewController::finishDismissal(ViewController* presented, bool animated,
     QPointer<ViewController> guardPresented(presented);
     auto done = [self, guardPresented, visible, completion = std::move(completion)] {
         if (guardPresented) {
-            guardPresented->hide();
+            if (QWidget* host = guardPresented->parentWidget(); host && self) {
+                FocusHandOver::swapScreens(host, guardPresented, self,
+                                           [guardPresented] { guardPresented->hide(); });
+            } else {
+                guardPresented->hide();
+            }
             if (visible) {
                 guardPresented->endAppearanceTransition();
             }

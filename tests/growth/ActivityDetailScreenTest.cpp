@@ -1,8 +1,8 @@
 // The activity detail against the sandbox: a push-opened activity with 250 comments paged by
 // 100, a new comment reloading page 0 with the footer working again, the input bar leaving on
-// a scroll and whenever the editing ends, its box holding its text whole, a pushed id too wide for
-// an activity refused, likes and unlikes (one per tap while pending, a reply that is no number),
-// the refusals, the photo strip and the share sheet.
+// a scroll and whenever the editing ends (not for an empty comment's alert), its box holding its
+// text whole, a pushed id too wide for an activity refused, likes and unlikes (one per tap while
+// pending, a reply that is no number), the refusals, the photo strip and the share sheet.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailHeaderBarView.h"
@@ -14,11 +14,14 @@
 #include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
+#include "support/AlertTexts.h"
 #include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "ui/FixInputBarView.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/PlaceholderTextView.h"
+#include "uicore/AlertPresenter.h"
+#include "uicore/WindowRequestPresenter.h"
 #include "write/WriteFlow.h"
 
 #include <QClipboard>
@@ -277,6 +280,35 @@ TEST_F(ActivityDetailScreenTest, EmptyOrRefusedCommentKeepsTheInput)
     comment(vc, QStringLiteral("好"));
     EXPECT_TRUE(alertShown(QStringLiteral("评论失败")));
     EXPECT_EQ(vc->barView()->textView()->text(), QStringLiteral("好"));
+}
+
+// The alert over an empty comment takes the keyboard only while it is up: closed, it leaves the
+// bar up with the keyboard, and the keys typed next go into the comment.
+TEST_F(ActivityDetailScreenTest, AnEmptyCommentsAlertLeavesTheBarUpWithItsKeyboard)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 2);
+    ASSERT_TRUE(vc);
+    // The window's own alerts, which take the focus as the user's do.
+    WindowRequestPresenter::install();
+    ActivityInputBarView* bar = vc->barView();
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        vc->openCommentInput();
+        testsupport::tapAndRetype(bar->textView(), blank);
+        testsupport::tap(bar->buttonView());
+        ASSERT_TRUE(testsupport::alertWasShown(QStringLiteral("请输入评论内容")));
+        const QList<AlertView*> alerts = AlertPresenter::shareInstance().alertViews();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(bar->isVisible()) << blank.size();
+        testsupport::tap(
+            testsupport::found(alerts.first()->buttons().value(0), QStringLiteral("确定")));
+        ASSERT_TRUE(waitUntil([] { return !AlertPresenter::shareInstance().isVisible(); }));
+        EXPECT_TRUE(bar->isVisible()) << blank.size();
+        EXPECT_TRUE(bar->textView()->hasFocus()) << blank.size();
+    }
+    EXPECT_TRUE(sent(9, 8).isEmpty());
+    testsupport::typeText(bar, QStringLiteral("好"));
+    EXPECT_EQ(bar->textView()->text(), QStringLiteral("   好"));
 }
 
 TEST_F(ActivityDetailScreenTest, LikeAndUnlikeCountOncePerTap)

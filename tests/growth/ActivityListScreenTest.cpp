@@ -1,14 +1,17 @@
 // The activity list against the sandbox: paging a teacher's own and received activities to
 // the end, the swipe buttons of each kind of row, deleting by the row's identity with the reply
 // judged, the demo refusal, a late page after a refresh, the footer after a refresh, a reused
-// row's own default picture, and the compose screen for new and changed activities.
+// row's own default picture, and the compose screen for new and changed activities, a change
+// to every class going out as every class.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityArtwork.h"
 #include "growth/activity/ActivityCenterListTableViewCell.h"
 #include "growth/activity/ActivityDetailScreen.h"
 #include "growth/activity/ActivityListScreen.h"
+#include "growth/activity/ActivityRequests.h"
 #include "growth/activity/CommentActivityCell.h"
+#include "messages/ComposeActivityClassChooserScreen.h"
 #include "messages/ComposeScreen.h"
 #include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
@@ -208,6 +211,76 @@ TEST_F(ActivityListScreenTest, NewAndChangedActivitiesAreWrittenInTheComposeScre
     EXPECT_EQ(compose->controllerType(), 0);
     EXPECT_EQ(compose->publishType(), 1);
     EXPECT_EQ(compose->mes_id(), vc->modelFrames().at(*underReview)->state().mes_send_id);
+}
+
+// A change to every class goes out naming no class, as a new activity to every class does,
+// and the service then holds it for every class: its detail names none.
+TEST_F(ActivityListScreenTest, AChangeToEveryClassIsSentAndKeptAsEveryClass)
+{
+    ActivityListScreen* vc = openList(QStringLiteral("teacher"), 0);
+    ASSERT_TRUE(vc);
+    std::optional<int> underReview;
+    for (int i = 0; i < vc->modelFrames().size() && !underReview; ++i) {
+        const ActivityListModel& row = vc->modelFrames().at(i)->state();
+        if (row.isOwn() && row.status == 0) {
+            underReview = i;
+        }
+    }
+    ASSERT_TRUE(underReview);
+    const int mesId = vc->modelFrames().at(*underReview)->state().mes_send_id;
+    const auto classIdsOf = [mesId] {
+        std::optional<QString> ids;
+        bool done = false;
+        QObject owner;
+        ActivityRequests::requestDetail(
+            &owner, mesId, 1, [&](const Result<ActivityDetail>& detail) {
+                const auto& model = detail.value ? detail.value->model : nullptr;
+                EXPECT_TRUE(model);
+                if (model && !model->class_ids().isNull()) {
+                    ids = model->class_ids();
+                }
+                done = true;
+            });
+        EXPECT_TRUE(waitUntil([&done] { return done; }));
+        return ids;
+    };
+    // Made an activity of the teacher's first class alone.
+    ActivityDraft oneClass;
+    oneClass.title = QStringLiteral("春游");
+    oneClass.context = QStringLiteral("周五去植物园。");
+    oneClass.classIds = QStringLiteral("101,");
+    oneClass.getterType = 2;
+    oneClass.planTime = QStringLiteral("2030-01-01 08:00:00");
+    std::optional<WriteResult> made;
+    QObject owner;
+    ActivityRequests::change(&owner, mesId, oneClass, [&made](const WriteResult& r) { made = r; });
+    ASSERT_TRUE(waitUntil([&made] { return made.has_value(); }));
+    ASSERT_TRUE(made->isDone());
+    ASSERT_EQ(classIdsOf(), QStringLiteral("101"));
+
+    vc->swipeButtonTapped(*underReview, 0);
+    auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+    ASSERT_TRUE(compose);
+    ASSERT_TRUE(waitUntil([compose] { return !compose->saveInputTitle().isEmpty(); }));
+    settle();
+    compose->changeClass();
+    auto* chooser = qobject_cast<ComposeActivityClassChooserScreen*>(nav->topViewController());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->backupArrays().size() == 3; }));
+    chooser->checkGroup(0); // 全部年级
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(nav->topViewController(), compose);
+    EXPECT_EQ(compose->chooseGradeId(), "101,201,");
+
+    server.clearRecords();
+    compose->navBarButtonItemAction(compose->rightBtnItem());
+    ASSERT_TRUE(waitUntil([this] { return !sent(9, 7).isEmpty(); }));
+    waitForNotices();
+    ASSERT_EQ(sent(9, 7).size(), 1);
+    EXPECT_EQ(sent(9, 7).first().value("id").toInt(), mesId);
+    EXPECT_EQ(testsupport::entry(sent(9, 7).first(), "ids").toString(), QString());
+    EXPECT_TRUE(waitUntil([this, vc] { return nav->topViewController() == vc; }));
+    EXPECT_EQ(classIdsOf(), std::nullopt);
 }
 
 TEST_F(ActivityListScreenTest, OpeningRowsGivesTheDetailTheirState)

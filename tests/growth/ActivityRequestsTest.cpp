@@ -67,10 +67,13 @@ TEST(ActivityRequestsTest, PublishAndChangeContexts)
     draft.pictureUrls = QStringLiteral("http://a/1.png,");
     const QVariantMap change = ActivityRequests::changeContext(57, draft);
     EXPECT_EQ(change.value("id").toInt(), 57);
-    // A change sends its classes as chosen, never as "all".
-    EXPECT_EQ(change.value("ids").toString(), QStringLiteral("11,12,"));
+    // A change to every class names none, as a new activity does; otherwise its classes.
+    EXPECT_EQ(testsupport::entry(change, "ids").toString(), QString());
     EXPECT_EQ(change.value("getter_type").toInt(), 3);
     EXPECT_EQ(change.value("has_pic").toInt(), 1);
+    EXPECT_EQ(change.size(), 13);
+    draft.allClassesChosen = false;
+    EXPECT_EQ(ActivityRequests::changeContext(57, draft).value("ids").toString(), "11,12,");
 }
 
 TEST(ActivityRequestsTest, ContentIsCutAtACharacterBoundary)

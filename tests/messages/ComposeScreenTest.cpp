@@ -5,6 +5,7 @@
 #include "messages/ComposeClassChooserScreen.h"
 #include "messages/ComposeKinds.h"
 #include "messages/ComposeScenes.h"
+#include "messages/GradeCheckHeaderView.h"
 #include "messages/MessagesScenes.h"
 #include "messages/NoticeListScreen.h"
 #include "messages/NoticePublishScreen.h"
@@ -418,6 +419,45 @@ TEST_F(ComposeScreenTest, HomeworkModeOffersTheSubjectsTheChosenClassesShare)
     EXPECT_EQ(vc->filterArrays().at(1), "请选择科目");
 }
 
+// Back from a chooser the form is as the teacher left it: nothing in it is selected, and the
+// keys typed next replace no title.
+TEST_F(ComposeScreenTest, ComingBackFromAChooserLeavesTheTypedTextsAlone)
+{
+    window.resize(375, 667);
+    struct AnimationsOff {
+        ~AnimationsOff() { ViewController::setAnimationsEnabled(false); }
+    } restore;
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "sliding" : "at once");
+        ViewController::setAnimationsEnabled(animated);
+        auto* vc = openCompose(2);
+        ASSERT_TRUE(waitUntil([&] { return !nav->isTransitioning(); }));
+        testsupport::tapAndType(testsupport::found(vc->titleField(), QStringLiteral("title")),
+                                QStringLiteral("春游通知"));
+        testsupport::tapAndType(testsupport::found(vc->contextView(), QStringLiteral("text")),
+                                QStringLiteral("周五出发"));
+        testsupport::tap(testsupport::found(vc->tableView()->cellForRow(IndexPath{2, 0}),
+                                            QStringLiteral("选择班级")));
+        ASSERT_TRUE(waitUntil([&] { return !nav->isTransitioning(); }));
+        auto* classes = qobject_cast<ComposeClassChooserScreen*>(top());
+        ASSERT_TRUE(classes);
+        ASSERT_TRUE(waitUntil([&] { return classes->tableHeader() != nullptr; }));
+        // A tap in the chooser gives its list the keyboard, as it does for the user.
+        testsupport::tap(classes->tableHeader()->selectArea());
+        testsupport::tap(testsupport::found(classes->rightBtnItem(), QStringLiteral("完成")));
+        ASSERT_TRUE(waitUntil([&] { return top() == vc && !nav->isTransitioning(); }));
+        QApplication::processEvents();
+        ASSERT_EQ(vc->chooseGradeId(), " ");
+
+        QLineEdit* title = testsupport::found(vc->titleField(), QStringLiteral("title"));
+        EXPECT_FALSE(title->hasSelectedText());
+        testsupport::typeText(title, QStringLiteral("x"));
+        EXPECT_EQ(title->text(), QStringLiteral("春游通知"));
+        EXPECT_EQ(vc->saveInputTitle(), QStringLiteral("春游通知"));
+        nav->popViewController(false);
+    }
+}
+
 TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeListAsEveryClass)
 {
     auto* vc = openCompose(0);
@@ -433,11 +473,11 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
 
     struct Case {
         QList<const char*> classIds;
-        const char* sentIds;
+        bool everyClass;
     };
-    const Case cases[] = {{{"101", "201"}, ""},
-                          {{"101", "101"}, "101,101,"}, // a repeat is no second class
-                          {{"101"}, "101,"}};
+    const Case cases[] = {{{"101", "201"}, true},
+                          {{"101", "101"}, false}, // a repeat is no second class
+                          {{"101"}, false}};
     for (const auto& c : cases) {
         TeacherSharedSelections::ClassList chosen;
         for (const char* id : c.classIds) {
@@ -446,7 +486,7 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
             chosen.append(model);
         }
         vc->takeActivityClasses(chosen, 1);
-        EXPECT_EQ(vc->activityContext().value("ids").toString(), c.sentIds);
+        EXPECT_EQ(vc->choosesEveryClass(), c.everyClass) << c.classIds.size();
     }
 }
 
@@ -494,9 +534,8 @@ TEST_F(ComposeScreenTest, ARefusedActivityIsSentAgainToTheSameClassesAndRecipien
         EXPECT_EQ(d.classIds, "101,201,");
         EXPECT_EQ(d.getterType, 0);
         EXPECT_EQ(d.groupIds, "31,");
-        // Every class of the teacher goes out as "", and no parents as -1, each time.
-        EXPECT_EQ(d.activityContext.value("ids").toString(), "");
-        EXPECT_EQ(d.activityContext.value("getter_type").toInt(), -1);
+        // Every class of the teacher, each time.
+        EXPECT_TRUE(d.allClassesChosen);
     }
 }
 

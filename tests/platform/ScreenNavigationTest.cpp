@@ -8,9 +8,11 @@
 #include "platform/Storyboard.h"
 #include "platform/TabBarController.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -322,6 +324,69 @@ TEST_F(ScreenNavigationTest, PresentedScreenCoversWindowAndIsDismissedLater)
         flushDeletes();
         return gone.isNull();
     }));
+}
+
+// A screen covered by a pushed or presented one and shown again gets its focus back where it
+// was, with nothing selected: a line edit given the focus as by Tab would select its text, and
+// the next key typed would replace it.
+TEST_F(ScreenNavigationTest, AScreenShownAgainHasItsFocusBackWithNothingSelected)
+{
+    struct AnimationsOff {
+        ~AnimationsOff() { ViewController::setAnimationsEnabled(false); }
+    } restore;
+    for (const bool present : {false, true}) {
+        for (const bool animated : {false, true}) {
+            SCOPED_TRACE(std::string(present ? "presented" : "pushed") +
+                         (animated ? ", sliding" : ", at once"));
+            ViewController::setAnimationsEnabled(animated);
+            NavigationController* nav = showStack();
+            m_window.resize(375, 667);
+            ViewController* first = nav->topViewController();
+            auto* a = new QLineEdit(first);
+            auto* b = new QLineEdit(first);
+            a->setGeometry(10, 10, 200, 30);
+            b->setGeometry(10, 50, 200, 30);
+            a->setObjectName(QStringLiteral("a"));
+            b->setObjectName(QStringLiteral("b"));
+            a->show();
+            b->show();
+            b->setText(QStringLiteral("def"));
+            QCoreApplication::processEvents();
+            testsupport::tapAndType(a, QStringLiteral("abc"));
+            ASSERT_TRUE(a->hasFocus());
+
+            auto* cover =
+                Storyboard::instantiate(QStringLiteral("ScreenTest"), QStringLiteral("Second"));
+            auto* field = new QLineEdit(cover);
+            field->setGeometry(10, 10, 200, 30);
+            field->setObjectName(QStringLiteral("field"));
+            if (present) {
+                first->presentViewController(cover, true);
+            } else {
+                nav->pushViewController(cover, true);
+            }
+            ASSERT_TRUE(waitUntil([&] {
+                return !nav->isTransitioning() && field->isVisible() && cover->pos().isNull();
+            }));
+            testsupport::tapAndType(field, QStringLiteral("x"));
+            ASSERT_TRUE(field->hasFocus());
+
+            QPointer<QWidget> covering(cover);
+            if (present) {
+                cover->dismissViewController(true);
+            } else {
+                nav->popViewController(true);
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] { return !nav->isTransitioning() && (!covering || !covering->isVisible()); }));
+            EXPECT_TRUE(a->hasFocus());
+            EXPECT_FALSE(a->hasSelectedText());
+            EXPECT_FALSE(b->hasSelectedText());
+            testsupport::typeText(a, QStringLiteral("d"));
+            EXPECT_EQ(a->text(), QStringLiteral("abcd"));
+            EXPECT_EQ(b->text(), QStringLiteral("def"));
+        }
+    }
 }
 
 TEST_F(ScreenNavigationTest, TabsSwitchAppearanceAndShowBadges)

@@ -2,6 +2,7 @@
 
 #include "growth/activity/ActivityArtwork.h"
 #include "platform/Button.h"
+#include "ui/FocusLoan.h"
 #include "ui/PlaceholderTextView.h"
 #include "ui/TextInputGuard.h"
 #include "uicore/AlertPresenter.h"
@@ -100,10 +101,10 @@ bool ActivityInputBarView::eventFilter(QObject* watched, QEvent* event)
             }
         }
         if (event->type() == QEvent::FocusOut) {
-            // Another window taking the focus hands it back when it goes: the editing goes on.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // Another window or an alert (an empty comment's) hands the focus back when it
+            // goes: the editing goes on, and the bar stays up.
             const QWidget* now = QApplication::focusWidget();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            if (!FocusLoan::isLoan(static_cast<QFocusEvent*>(event)) &&
                 !(now && isAncestorOf(now)) && m_editingEnded) {
                 m_editingEnded();
             }

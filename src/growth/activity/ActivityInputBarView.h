@@ -23,7 +23,7 @@ public:
     void returnHeight(HeightBlock block);
     void returnButtonType(std::function<void(int)> block) { m_buttonBlock = std::move(block); }
     // Called when the text view loses the cursor to anything outside the bar (a tap elsewhere,
-    // Escape, another screen); not when only the window loses the focus for a while.
+    // Escape, another screen); not when it only lends it (another window, an alert).
     void editingEnded(std::function<void()> block) { m_editingEnded = std::move(block); }
 
     // Puts the cursor into the text view, or takes it out.

@@ -289,10 +289,7 @@ QVariantMap ActivityRequests::publishContext(const ActivityDraft& draft)
 
 QVariantMap ActivityRequests::changeContext(int mesId, const ActivityDraft& draft)
 {
-    ActivityDraft sent = draft;
-    // A change names its classes as chosen, never as "all of the teacher's".
-    sent.allClassesChosen = false;
-    QVariantMap context = publishContext(sent);
+    QVariantMap context = publishContext(draft);
     context.insert(QStringLiteral("id"), mesId);
     return context;
 }

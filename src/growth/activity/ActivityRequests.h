@@ -18,7 +18,8 @@ struct ActivityDraft {
     QString context;
     // Class ids, each followed by ",".
     QString classIds;
-    // Publishing only: the chosen classes are exactly the teacher's, sent as "" (all).
+    // The chosen classes go out as "" (every class). The compose screen says so, new or
+    // changed, for exactly the teacher's classes; the activity edit form always names them.
     bool allClassesChosen = false;
     bool sms = false;
     // Picture addresses, each followed by ","; empty without pictures.

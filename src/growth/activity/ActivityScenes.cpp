@@ -25,11 +25,12 @@ void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock
     activity.planTime = draft.planTime;
     // An activity for custom groups alone reaches them only through its group ids.
     activity.groupIds = draft.groupIds;
+    // Every class of the teacher goes out as none named, for a change as for a new one.
+    activity.allClassesChosen = draft.allClassesChosen;
     if (draft.modify) {
         ActivityRequests::change(owner, draft.id.toInt(), activity, std::move(done));
         return;
     }
-    activity.allClassesChosen = ActivityRequests::namesAllTeacherClasses(draft.classIds);
     // The list reloads its first page on "publishSuccess", also when the answer leaves it
     // unknown whether the service took the activity.
     ActivityRequests::publish(owner, activity, [done](const WriteResult& result) {
