@@ -5,6 +5,7 @@
 #include "platform/Storyboard.h"
 #include "session/AllClassesText.h"
 #include "session/BaseUser.h"
+#include "session/ClassIdText.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkRequests.h"
 #include "ui/WriteFlowBinding.h"
@@ -445,7 +446,9 @@ void HomeworkPublishScreen::networkWithDetails()
             if (!m.mes_pic.isEmpty() && self->m_addimage) {
                 self->m_addimage->setImageNames(m.mes_pic);
             }
-            if (m.class_ids.size() >= 4) {
+            // Every stored class is named, one of a short id ("101") too: a row that read
+            // "选择班级" would lose the subjects when the same class is chosen again.
+            if (!ClassIdText::ids(m.class_ids).isEmpty()) {
                 ComposeClassChooserScreen::returnClassNamesWithClassIDs(
                     self, m.class_ids, [self](const QString& n) {
                         if (self) {

@@ -929,6 +929,36 @@ TEST_F(HomeworkTest, ASubjectTheSchoolAddsIsOfferedAfterTheDayScreenIsLeft)
     EXPECT_EQ(count(3, 18), 2);
 }
 
+// A stored homework of one class, whose id is short ("101"), opens with its class named, so
+// choosing that class again keeps its subjects.
+TEST_F(HomeworkTest, AOneClassHomeworkOpensWithItsClassNamedAndTheSameClassKeepsItsSubjects)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString text = QStringLiteral("一个班的作业");
+    ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
+    const QString id = listedId(text);
+    ASSERT_FALSE(id.isEmpty());
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setHomework_ID(id);
+    publisher->setIsModifyHomework(true);
+    nav->pushViewController(publisher, false);
+    ASSERT_TRUE(waitUntil([publisher] {
+        return publisher->classNames() == QStringLiteral("一年级 (1)班") && requestsIdle();
+    }));
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+
+    publisher->chooseClasses();
+    auto* chooser = testsupport::found(
+        qobject_cast<ComposeClassChooserScreen*>(nav->topViewController()), "class chooser");
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->tableHeader() != nullptr; }));
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(nav->topViewController(), publisher);
+    EXPECT_EQ(publisher->classNames(), "一年级 (1)班");
+    EXPECT_EQ(publisher->subjectIDs(), "2");
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+}
+
 // Both publishers share the compose screen's loader: a failed school-subject list answers a
 // failure instead of leaving the chooser waiting.
 TEST_F(HomeworkTest, CommonSubjectsAnswerAFailureWhenTheSchoolsSubjectsFail)
