@@ -218,8 +218,12 @@ void HomeworkPublishScreen::publishHomeworkSelectClass(ComposeClassChooserScreen
                                                        const QString& classIDs,
                                                        const QList<IndexPath>&)
 {
+    // The subjects belong to the classes: another set of classes drops them, and the same
+    // classes chosen again keep them however the opener wrote their names.
+    const QStringList before = ClassIdText::ids(m_classids);
+    const QStringList after = ClassIdText::ids(classIDs);
     m_classids = classIDs;
-    if (classNames != m_classNames) {
+    if (QSet<QString>(before.begin(), before.end()) != QSet<QString>(after.begin(), after.end())) {
         m_subjectIDs = QString(QLatin1String(""));
         m_subjectNames = QStringLiteral("请选择科目");
     }

@@ -959,6 +959,33 @@ TEST_F(HomeworkTest, AOneClassHomeworkOpensWithItsClassNamedAndTheSameClassKeeps
     EXPECT_EQ(publisher->subjectNames(), "数学");
 }
 
+// The same class chosen again keeps the subjects, however the opener wrote its name; other
+// classes drop them.
+TEST_F(HomeworkTest, ChoosingTheSameClassAgainKeepsTheSubjectsAndOtherClassesDropThem)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setClass_name(QStringLiteral("一年级(1)班")); // as the day screen writes it
+    publisher->setClass_id(QStringLiteral("101,"));
+    nav->pushViewController(publisher, false);
+    publisher->takeSubjects(QStringLiteral("数学"), QStringLiteral("2,"));
+
+    publisher->chooseClasses();
+    auto* chooser = testsupport::found(
+        qobject_cast<ComposeClassChooserScreen*>(nav->topViewController()), "class chooser");
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->tableHeader() != nullptr; }));
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(nav->topViewController(), publisher);
+    EXPECT_EQ(publisher->classNames(), "一年级 (1)班");
+    EXPECT_EQ(publisher->subjectIDs(), "2,");
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+
+    ASSERT_NO_FATAL_FAILURE(chooseEveryClass([publisher] { publisher->chooseClasses(); }));
+    EXPECT_EQ(publisher->subjectIDs(), "");
+    EXPECT_EQ(publisher->subjectNames(), "请选择科目");
+}
+
 // Both publishers share the compose screen's loader: a failed school-subject list answers a
 // failure instead of leaving the chooser waiting.
 TEST_F(HomeworkTest, CommonSubjectsAnswerAFailureWhenTheSchoolsSubjectsFail)
