@@ -3,6 +3,7 @@
 #include "net/Request.h"
 #include "session/BaseUser.h"
 #include "session/ClassIdText.h"
+#include "session/HomeworkListsHolder.h"
 #include "session/SubjectCache.h"
 
 #include <QSet>
@@ -15,6 +16,22 @@ QVariantMap identityContext()
     const auto identity = BaseUser::shareInstance().userIdentity();
     return {{QStringLiteral("uid"), identity ? QVariant(identity->uid()) : QVariant()},
             {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
+}
+
+std::optional<QVariantList> keptSchoolSubjects(ComposeRequests::SchoolSubjects kept)
+{
+    return kept == ComposeRequests::SchoolSubjects::ForPublisherVisit
+               ? HomeworkListsHolder::shareInstance().allSubject()
+               : SubjectCache::shareInstance().all_subject();
+}
+
+void keepSchoolSubjects(ComposeRequests::SchoolSubjects kept, const QVariantList& subjects)
+{
+    if (kept == ComposeRequests::SchoolSubjects::ForPublisherVisit) {
+        HomeworkListsHolder::shareInstance().setAllSubject(subjects);
+    } else {
+        SubjectCache::shareInstance().setAll_subject(subjects);
+    }
 }
 
 } // namespace
@@ -90,7 +107,7 @@ SubjectEntries ComposeRequests::subjectsInSchoolOrder(const QVariantList& school
 }
 
 void ComposeRequests::homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
-                                                           EntriesBlock block)
+                                                           EntriesBlock block, SchoolSubjects kept)
 {
     QString ids = classIds;
     if (ids.endsWith(QLatin1Char(','))) {
@@ -99,48 +116,51 @@ void ComposeRequests::homework_network_subjectWithClassIDs(QObject* owner, const
     const int classCount = int(ClassIdText::ids(ids).size());
     QVariantMap context = identityContext();
     context.insert(QStringLiteral("classids"), QStringLiteral(",%1,").arg(ids));
-    Request::send(
-        owner, Request::make(5, 8, context),
-        [owner, classCount, block = std::move(block)](const Reply& reply) {
-            if (!block) {
-                return;
-            }
-            const QVariant replyContext = reply.context();
-            if (reply.failed() || replyContext.typeId() != QMetaType::QVariantList) {
-                block(false, {});
-                return;
-            }
-            const QStringList common = commonSubjectIds(replyContext.toList(), classCount);
-            if (common.isEmpty()) {
-                block(true, {});
-                return;
-            }
-            netWorkWithSchoolSubject(owner, [common, block](bool ok, const QVariantList& school) {
-                if (!ok) {
-                    block(false, {});
-                    return;
-                }
-                block(true, subjectsInSchoolOrder(school, common));
-            });
-        });
+    Request::send(owner, Request::make(5, 8, context),
+                  [owner, classCount, kept, block = std::move(block)](const Reply& reply) {
+                      if (!block) {
+                          return;
+                      }
+                      const QVariant replyContext = reply.context();
+                      if (reply.failed() || replyContext.typeId() != QMetaType::QVariantList) {
+                          block(false, {});
+                          return;
+                      }
+                      const QStringList common =
+                          commonSubjectIds(replyContext.toList(), classCount);
+                      if (common.isEmpty()) {
+                          block(true, {});
+                          return;
+                      }
+                      netWorkWithSchoolSubject(
+                          owner,
+                          [common, block](bool ok, const QVariantList& school) {
+                              if (!ok) {
+                                  block(false, {});
+                                  return;
+                              }
+                              block(true, subjectsInSchoolOrder(school, common));
+                          },
+                          kept);
+                  });
 }
 
 void ComposeRequests::netWorkWithSchoolSubject(
-    QObject* owner, std::function<void(bool ok, const QVariantList&)> block)
+    QObject* owner, std::function<void(bool ok, const QVariantList&)> block, SchoolSubjects kept)
 {
-    if (const auto cached = SubjectCache::shareInstance().all_subject()) {
+    if (const auto cached = keptSchoolSubjects(kept)) {
         if (block) {
             block(true, *cached);
         }
         return;
     }
     Request::send(owner, Request::make(3, 18, identityContext()),
-                  [block = std::move(block)](const Reply& reply) {
+                  [kept, block = std::move(block)](const Reply& reply) {
                       const QVariant context = reply.context();
                       const bool ok =
                           !reply.failed() && context.typeId() == QMetaType::QVariantList;
                       if (ok) {
-                          SubjectCache::shareInstance().setAll_subject(context.toList());
+                          keepSchoolSubjects(kept, context.toList());
                       }
                       if (block) {
                           block(ok, ok ? context.toList() : QVariantList());

@@ -18,6 +18,16 @@ public:
     // ok false: the exchange failed or the reply held no list.
     using EntriesBlock = std::function<void(bool ok, const SubjectEntries& entries)>;
 
+    // Where the school's subjects are kept once asked.
+    enum class SchoolSubjects {
+        // For the login (SubjectCache): emptied at logout and identity changes.
+        ForLogin,
+        // For one visit to the homework publisher (HomeworkListsHolder): emptied also whenever
+        // a class's homework day or the notice list is left, so that a subject the school has
+        // added since is offered the next time.
+        ForPublisherVisit,
+    };
+
     ComposeRequests() = delete;
 
     // 7/4 {"uid", "school_id"}: the groups of a "context" array; a reply without one gives an
@@ -28,12 +38,15 @@ public:
     // 5/8 {"uid", "school_id", "classids": ",ids,"}: the subjects every given class has, named
     // and ordered by the school's list (3/18). ok with no entries when the reply's classes do
     // not match the given ones or share no subject the school names.
-    static void homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
-                                                     EntriesBlock block);
-    // 3/18 {"uid", "school_id"}: the school's subjects, kept in SubjectCache's all_subject
-    // and answered from there once loaded.
+    static void
+    homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
+                                         EntriesBlock block,
+                                         SchoolSubjects kept = SchoolSubjects::ForLogin);
+    // 3/18 {"uid", "school_id"}: the school's subjects, kept where `kept` says and answered
+    // from there once loaded.
     static void netWorkWithSchoolSubject(QObject* owner,
-                                         std::function<void(bool ok, const QVariantList&)> block);
+                                         std::function<void(bool ok, const QVariantList&)> block,
+                                         SchoolSubjects kept = SchoolSubjects::ForLogin);
 
     // The ids every entry of a 5/8 reply holds, in the last entry's order; empty when the
     // entries do not number as many as the asked classes.

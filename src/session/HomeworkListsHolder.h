@@ -1,7 +1,8 @@
 #pragma once
-// The homework area's shared lists: the teacher's classes grouped by grade (allClass) and the
-// school's subjects (allSubject); in memory only, emptied by the app shell on identity
-// changes and logout. Main thread only.
+// The homework area's shared lists: the teacher's classes grouped by grade (allClass), emptied
+// by the app shell on identity changes and logout, and the school's subjects for the homework
+// publisher (allSubject), emptied whenever a class's homework day or the notice list is left.
+// In memory only. Main thread only.
 #include <QVariantList>
 #include <optional>
 

@@ -48,6 +48,7 @@ TableViewCell* ExamClassesScreen::cellForRow(TableView* tableView, const IndexPa
 {
     auto* cell = static_cast<GradeChooseClassCell*>(tableView->dequeueReusableCell(kCell));
     cell->setTeacherGradeStatisticsModel(m_dataSource.value(indexPath.row));
+    cell->classLbl()->setText(m_gradeStatisticsArray.classLabel(indexPath.row));
     return cell;
 }
 

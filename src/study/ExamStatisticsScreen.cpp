@@ -128,13 +128,14 @@ void ExamStatisticsScreen::viewDidLoad()
             if (classes.size() < 2) {
                 m_statisticsType = 0;
                 if (!classes.isEmpty()) {
-                    m_examNameLbl->setText(classes.first().exam_name + classes.first().class_name);
+                    m_examNameLbl->setText(classes.first().exam_name +
+                                           m_gradeStatisticsArray->classLabel(0));
                 }
             } else {
                 m_statisticsType = 1;
                 m_examNameLbl->setText(
                     QStringLiteral("%1%2等%3个班")
-                        .arg(classes.first().exam_name, classes.first().class_name)
+                        .arg(classes.first().exam_name, m_gradeStatisticsArray->classLabel(0))
                         .arg(classes.size()));
             }
             showStatistics(statisticsTexts(classes));

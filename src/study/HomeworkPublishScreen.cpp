@@ -5,6 +5,7 @@
 #include "platform/Storyboard.h"
 #include "session/AllClassesText.h"
 #include "session/BaseUser.h"
+#include "session/ClassIdText.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkRequests.h"
 #include "ui/WriteFlowBinding.h"
@@ -217,8 +218,12 @@ void HomeworkPublishScreen::publishHomeworkSelectClass(ComposeClassChooserScreen
                                                        const QString& classIDs,
                                                        const QList<IndexPath>&)
 {
+    // The subjects belong to the classes: another set of classes drops them, and the same
+    // classes chosen again keep them however the opener wrote their names.
+    const QStringList before = ClassIdText::ids(m_classids);
+    const QStringList after = ClassIdText::ids(classIDs);
     m_classids = classIDs;
-    if (classNames != m_classNames) {
+    if (QSet<QString>(before.begin(), before.end()) != QSet<QString>(after.begin(), after.end())) {
         m_subjectIDs = QString(QLatin1String(""));
         m_subjectNames = QStringLiteral("请选择科目");
     }
@@ -445,7 +450,9 @@ void HomeworkPublishScreen::networkWithDetails()
             if (!m.mes_pic.isEmpty() && self->m_addimage) {
                 self->m_addimage->setImageNames(m.mes_pic);
             }
-            if (m.class_ids.size() >= 4) {
+            // Every stored class is named, one of a short id ("101") too: a row that read
+            // "选择班级" would lose the subjects when the same class is chosen again.
+            if (!ClassIdText::ids(m.class_ids).isEmpty()) {
                 ComposeClassChooserScreen::returnClassNamesWithClassIDs(
                     self, m.class_ids, [self](const QString& n) {
                         if (self) {

@@ -303,7 +303,8 @@ void HomeworkRequests::homework_networkWithGroup(QObject* owner, ModelsBlock blo
 }
 
 void HomeworkRequests::homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
-                                                            ModelsBlock block)
+                                                            ModelsBlock block,
+                                                            ComposeRequests::SchoolSubjects kept)
 {
     if (!block) {
         return;
@@ -311,7 +312,8 @@ void HomeworkRequests::homework_network_subjectWithClassIDs(QObject* owner, cons
     // The compose screen's rule and loader: both publishers offer the same subjects, and a
     // failed step answers a failure.
     ComposeRequests::homework_network_subjectWithClassIDs(
-        owner, classIds, [block](bool ok, const SubjectEntries& entries) {
+        owner, classIds,
+        [block](bool ok, const SubjectEntries& entries) {
             Models models;
             for (const SubjectEntry& entry : entries) {
                 auto model = std::make_shared<HomeworkRowModel>();
@@ -320,7 +322,8 @@ void HomeworkRequests::homework_network_subjectWithClassIDs(QObject* owner, cons
                 models.append(model);
             }
             block(ok, models);
-        });
+        },
+        kept);
 }
 
 void HomeworkRequests::netWorkWithSchoolSubject(

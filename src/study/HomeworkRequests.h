@@ -3,6 +3,7 @@
 // recipient groups, subjects common to classes, school subjects, publish and modify, a
 // homework's detail for editing, delete and a month's homework days. Blocks run on the main
 // thread at most once, and only while their owner lives.
+#include "messages/ComposeRequests.h"
 #include "net/Reply.h"
 #include "study/HomeworkDetailsModel.h"
 #include "study/HomeworkModel.h"
@@ -39,9 +40,11 @@ public:
     static void homework_networkWithGroup(QObject* owner, ModelsBlock block);
     // 5/8 then 3/18 as the compose screen asks them (ComposeRequests): the subjects every
     // class of classIds has; ok with no models when the reply does not match the classes or
-    // they share none, ok false when either step fails.
-    static void homework_network_subjectWithClassIDs(QObject* owner, const QString& classIds,
-                                                     ModelsBlock block);
+    // they share none, ok false when either step fails. The school's subjects are kept as
+    // `kept` says.
+    static void homework_network_subjectWithClassIDs(
+        QObject* owner, const QString& classIds, ModelsBlock block,
+        ComposeRequests::SchoolSubjects kept = ComposeRequests::SchoolSubjects::ForLogin);
     // 3/18, kept in all_subject.
     static void netWorkWithSchoolSubject(QObject* owner,
                                          std::function<void(bool ok, const QVariantList&)> block);

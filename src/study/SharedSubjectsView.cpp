@@ -107,7 +107,10 @@ void SharedSubjectsView::loadSubjects(quint64 generation)
         m_classids,
         [self, shown](const QString& ids) {
             if (self) {
-                HomeworkRequests::homework_network_subjectWithClassIDs(self, ids, shown);
+                // The school's subjects are asked again on each visit to the publisher: a
+                // subject the school has added since the last one is offered.
+                HomeworkRequests::homework_network_subjectWithClassIDs(
+                    self, ids, shown, ComposeRequests::SchoolSubjects::ForPublisherVisit);
             }
         },
         [shown](const Error&) { shown(false, {}); });

@@ -1,5 +1,7 @@
 #include "study/TeacherGradeStatistics.h"
 
+#include "session/ClassLabel.h"
+
 namespace
 {
 // Property name and the reply key it is filled from (several keys are the service's Chinese).
@@ -71,4 +73,19 @@ QVariantMap TeacherGradeStatistics::dictionary() const
     d.insert(QStringLiteral("grade_name"), grade_name);
     d.insert(QStringLiteral("absentPersonNum"), absentPersonNum());
     return d;
+}
+
+QString TeacherGradeStatisticsArrayModel::classLabel(int row) const
+{
+    const QList<TeacherGradeStatistics>& classes = examTeacherAskForStatisticsInfoEntityResult;
+    if (row < 0 || row >= classes.size()) {
+        return QString();
+    }
+    const TeacherGradeStatistics& own = classes.at(row);
+    for (int i = 0; i < classes.size(); ++i) {
+        if (i != row && classes.at(i).class_name == own.class_name) {
+            return ClassLabel::of(own.grade_name, own.class_name);
+        }
+    }
+    return own.class_name;
 }

@@ -50,4 +50,9 @@ struct TeacherGradeStatisticsArrayModel {
         }
         return model;
     }
+
+    // The name of the class at row as a teacher tells it from the exam's other classes: its
+    // own, with its grade's before it when another class of the list has the same name
+    // (classes of two grades are often both "(1)班").
+    QString classLabel(int row) const;
 };

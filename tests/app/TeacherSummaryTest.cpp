@@ -126,6 +126,19 @@ protected:
 TEST_F(TeacherSummaryTest, RefreshFillsTheCardsFromTheFiveReplies)
 {
     logIn(QStringLiteral("teacher"));
+    // Counts of its own for each kind, whatever the hour the test runs at.
+    server.setHandler(4, 17, [](const QVariantMap& request) {
+        const int type = request.value("context").toMap().value("attendance_type").toInt();
+        return QVariantMap{
+            {"att_name", type == 2 ? "晚归" : "早到校"},
+            {"attendance_type", type},
+            {"normal_attendance_id", type == 2 ? 5 : 1},
+            {"list", QVariantList{QVariantMap{{"normal", 40},
+                                              {"be_late", type == 2 ? 1 : 3},
+                                              {"leave_early", 0},
+                                              {"missing_card", 1},
+                                              {"ask_for_leave", type == 2 ? 2 : 1}}}}};
+    });
     auto* vc = showSummary();
     EXPECT_EQ(vc->runingRequest, 0);
     EXPECT_EQ(vc->navigationItem()->title(), QStringLiteral("Lumapost"));

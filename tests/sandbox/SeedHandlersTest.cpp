@@ -490,3 +490,52 @@ TEST_F(SeedHandlersTest, AFeaturesRecordsAreDatedByTheClockOfItsFirstRequest)
 }
 
 } // namespace
+
+// The teacher summary's attendance cards count what the attendance screens list for the same
+// day: the latest bucket that has opened, summed over the teacher's classes (day school, 4/7)
+// or over the rooms where their students live (dormitory, 4/11).
+TEST_F(SeedHandlersTest, TheSummarysAttendanceCountsAreTheAttendanceScreensOfTheSameBucket)
+{
+    struct Case {
+        QTime now;
+        int type;
+        const char* bucket;
+        int countsPair; // 4/7 or 4/11
+    };
+    const Case cases[] = {
+        {QTime(6, 0), 0, "早到校", 7}, // before the first window: the first bucket
+        {QTime(9, 0), 0, "早到校", 7}, {QTime(13, 30), 0, "午到校", 7},
+        {QTime(18, 0), 0, "放学", 7},  {QTime(7, 0), 2, "晨起", 11},
+        {QTime(22, 0), 2, "晚归", 11},
+    };
+    const QDate day(2023, 3, 15); // a Wednesday
+    const char* keys[] = {"normal", "be_late", "leave_early", "ask_for_leave", "missing_card"};
+    int counted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 type %2")
+                         .arg(c.now.toString(), QString::number(c.type))
+                         .toStdString());
+        server.clock()->pin(QDateTime(day, c.now));
+        const QVariantMap card =
+            call(4, 17, {{"school_id", 1}, {"uid", "1001"}, {"attendance_type", c.type}}).toMap();
+        EXPECT_EQ(card.value("att_name").toString(), QString::fromUtf8(c.bucket));
+        const QVariantList list = card.value("list").toList();
+        ASSERT_EQ(list.size(), 1);
+        const QVariantMap counts = list.first().toMap();
+        const QVariantList rows = call(4, c.countsPair,
+                                       {{"class_ids", "101,201,"},
+                                        {"date", day.toString("yyyy-MM-dd")},
+                                        {"attendance_id", card.value("normal_attendance_id")}})
+                                      .toList();
+        ASSERT_FALSE(rows.isEmpty());
+        for (const char* key : keys) {
+            int listed = 0;
+            for (const QVariant& row : rows) {
+                listed += row.toMap().value(key).toInt();
+            }
+            EXPECT_EQ(counts.value(key).toInt(), listed) << key;
+            counted += listed;
+        }
+    }
+    EXPECT_GT(counted, 0); // the cards are not all empty
+}

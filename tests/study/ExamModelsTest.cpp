@@ -173,6 +173,23 @@ TEST(GradeStatistics, FiguresSumTheClassesAndWeighTheAverage)
     EXPECT_EQ(none.value(4), "30  ");
 }
 
+// Classes of two grades are often both "(1)班": such a class is named with its grade, a class
+// whose name no other shares by its name alone.
+TEST(GradeStatistics, ClassesThatWouldReadTheSameAreNamedWithTheirGrades)
+{
+    TeacherGradeStatisticsArrayModel exam;
+    for (const auto& [grade, name] :
+         {std::pair{"一年级", "(1)班"}, std::pair{"二年级", "(1)班"}, std::pair{"二年级", "(2)班"},
+          std::pair{"三年级", "三年级(1)班"}, std::pair{"", "三年级(1)班"}}) {
+        exam.examTeacherAskForStatisticsInfoEntityResult.append(
+            TeacherGradeStatistics::fromDictionary({{"grade_name", grade}, {"class_name", name}}));
+    }
+    const QStringList shown{exam.classLabel(0), exam.classLabel(1), exam.classLabel(2),
+                            exam.classLabel(3), exam.classLabel(4), exam.classLabel(5)};
+    EXPECT_EQ(shown, (QStringList{"一年级(1)班", "二年级(1)班", "(2)班", "三年级(1)班",
+                                  "三年级(1)班", ""}));
+}
+
 TEST(GradeTable, ColumnsOfA320PointRow)
 {
     EXPECT_DOUBLE_EQ(GradeColumns::rect(0, 320, 44).width(), 57.75);

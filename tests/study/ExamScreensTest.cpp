@@ -144,8 +144,9 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     EXPECT_EQ(statistics->gradeModel().exam_id, chosen.exam_id);
     ASSERT_TRUE(
         waitUntil([statistics] { return statistics->gradeStatisticsArray().has_value(); }, 5000));
-    // The teacher has two classes: the label names the first and the count.
-    EXPECT_TRUE(statistics->examNameLbl()->text().endsWith("等2个班"));
+    // The teacher has two classes, both "(1)班": the label names the first with its grade and
+    // the count.
+    EXPECT_EQ(statistics->examNameLbl()->text(), chosen.name + "一年级(1)班等2个班");
     ASSERT_EQ(statistics->tiles().size(), 12);
     EXPECT_EQ(statistics->tiles()[9]->statisticsTitleLbl()->text(), "平均分");
     EXPECT_TRUE(statistics->tiles()[9]->numberLbl()->text().endsWith("  "));
@@ -157,7 +158,10 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     ASSERT_EQ(chooser->tableView()->numberOfRows(0), 2);
     auto* second = static_cast<GradeChooseClassCell*>(cell(chooser->tableView(), 1));
     const TeacherGradeStatistics secondClass = chooser->dataSource().at(1);
-    EXPECT_EQ(second->classLbl()->text(), secondClass.class_name);
+    // Rows of the same class name read apart by their grades.
+    EXPECT_EQ(static_cast<GradeChooseClassCell*>(cell(chooser->tableView(), 0))->classLbl()->text(),
+              "一年级(1)班");
+    EXPECT_EQ(second->classLbl()->text(), "二年级(1)班");
     EXPECT_EQ(second->realPersonNumberLbl()->text(),
               QStringLiteral("实际参考人数：%1").arg(secondClass.realPersonNum.toInt()));
 

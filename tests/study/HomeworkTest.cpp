@@ -868,6 +868,124 @@ TEST_F(HomeworkTest, TheDayScreensPublisherSendsTheCommonSubjectAndTheDayListSho
     }));
 }
 
+// The publisher asks for the school's subjects again on each visit from a class's day: a
+// subject the school has added since the last visit is offered. Reopening the panel on one
+// visit asks nothing more.
+TEST_F(HomeworkTest, ASubjectTheSchoolAddsIsOfferedAfterTheDayScreenIsLeft)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    // Class 101 has subject 9 too, which the school does not list yet.
+    server.setHandler(5, 8, [](const QVariantMap&) {
+        return sandbox::SandboxServer::listContext(
+            {QVariantMap{{"class_id", "101"}, {"study_ids", "1,2,9,"}}});
+    });
+    auto* day = qobject_cast<HomeworkDayScreen*>(Storyboard::instantiate(
+        HomeworkDayScreen::storyboardName(), HomeworkDayScreen::identifier()));
+    day->setClassName(QStringLiteral("一年级(1)班"));
+    day->setClass_id(QStringLiteral("101"));
+    day->setTeacher_ClassID(101);
+    nav->pushViewController(day, false);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+
+    // The panel's subjects on a visit to the publisher, opened from the day screen.
+    const auto offered = [this, day] {
+        day->publishHomework();
+        auto* publisher = testsupport::found(
+            qobject_cast<HomeworkPublishScreen*>(nav->topViewController()), "publisher");
+        EXPECT_TRUE(waitUntil([day] { return !day->isVisible() && requestsIdle(); }));
+        publisher->chooseSubjects();
+        SharedSubjectsView* panel = testsupport::found(publisher->subjectView(), "subject panel");
+        EXPECT_TRUE(waitUntil([panel] { return !panel->boxes().isEmpty() && requestsIdle(); }));
+        QStringList names;
+        for (const SubjectModel& s : panel->dataSource()) {
+            names << s.study_name;
+        }
+        return std::pair{publisher, names};
+    };
+    const auto [firstVisit, firstNames] = offered();
+    HomeworkPublishScreen* publisher = firstVisit;
+    EXPECT_EQ(firstNames, (QStringList{"语文", "数学"}));
+    EXPECT_EQ(count(3, 18), 1);
+    publisher->navBarButtonItemAction(publisher->rightBtnItem()); // confirms the panel
+    publisher->chooseSubjects();
+    ASSERT_TRUE(waitUntil(
+        [publisher] { return publisher->subjectView()->boxes().size() == 2 && requestsIdle(); }));
+    EXPECT_EQ(count(3, 18), 1);
+
+    // The school adds subject 9 while the teacher is away from the day screen.
+    const sandbox::SandboxServer::Handler schoolSubjects = server.handler(3, 18);
+    server.setHandler(3, 18, [schoolSubjects](const QVariantMap& request) {
+        QVariantMap reply = schoolSubjects(request);
+        const QString key = QString::fromLatin1(sandbox::SandboxServer::kListContextKey);
+        QVariantList list = reply.value(key).toList();
+        list << QVariantMap{{"study_id", 9}, {"study_name", "科学"}};
+        reply.insert(key, list);
+        return reply;
+    });
+    nav->popViewController(false);
+    ASSERT_TRUE(
+        waitUntil([this, day] { return nav->topViewController() == day && requestsIdle(); }));
+    EXPECT_EQ(offered().second, (QStringList{"语文", "数学", "科学"}));
+    EXPECT_EQ(count(3, 18), 2);
+}
+
+// A stored homework of one class, whose id is short ("101"), opens with its class named, so
+// choosing that class again keeps its subjects.
+TEST_F(HomeworkTest, AOneClassHomeworkOpensWithItsClassNamedAndTheSameClassKeepsItsSubjects)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString text = QStringLiteral("一个班的作业");
+    ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
+    const QString id = listedId(text);
+    ASSERT_FALSE(id.isEmpty());
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setHomework_ID(id);
+    publisher->setIsModifyHomework(true);
+    nav->pushViewController(publisher, false);
+    ASSERT_TRUE(waitUntil([publisher] {
+        return publisher->classNames() == QStringLiteral("一年级 (1)班") && requestsIdle();
+    }));
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+
+    publisher->chooseClasses();
+    auto* chooser = testsupport::found(
+        qobject_cast<ComposeClassChooserScreen*>(nav->topViewController()), "class chooser");
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->tableHeader() != nullptr; }));
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(nav->topViewController(), publisher);
+    EXPECT_EQ(publisher->classNames(), "一年级 (1)班");
+    EXPECT_EQ(publisher->subjectIDs(), "2");
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+}
+
+// The same class chosen again keeps the subjects, however the opener wrote its name; other
+// classes drop them.
+TEST_F(HomeworkTest, ChoosingTheSameClassAgainKeepsTheSubjectsAndOtherClassesDropThem)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    publisher->setClass_name(QStringLiteral("一年级(1)班")); // as the day screen writes it
+    publisher->setClass_id(QStringLiteral("101,"));
+    nav->pushViewController(publisher, false);
+    publisher->takeSubjects(QStringLiteral("数学"), QStringLiteral("2,"));
+
+    publisher->chooseClasses();
+    auto* chooser = testsupport::found(
+        qobject_cast<ComposeClassChooserScreen*>(nav->topViewController()), "class chooser");
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->tableHeader() != nullptr; }));
+    chooser->navBarButtonItemAction(chooser->rightBtnItem());
+    ASSERT_EQ(nav->topViewController(), publisher);
+    EXPECT_EQ(publisher->classNames(), "一年级 (1)班");
+    EXPECT_EQ(publisher->subjectIDs(), "2,");
+    EXPECT_EQ(publisher->subjectNames(), "数学");
+
+    ASSERT_NO_FATAL_FAILURE(chooseEveryClass([publisher] { publisher->chooseClasses(); }));
+    EXPECT_EQ(publisher->subjectIDs(), "");
+    EXPECT_EQ(publisher->subjectNames(), "请选择科目");
+}
+
 // Both publishers share the compose screen's loader: a failed school-subject list answers a
 // failure instead of leaving the chooser waiting.
 TEST_F(HomeworkTest, CommonSubjectsAnswerAFailureWhenTheSchoolsSubjectsFail)
