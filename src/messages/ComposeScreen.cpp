@@ -6,6 +6,7 @@
 #include "messages/ComposeLog.h"
 #include "messages/ComposeTable.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "session/ClassIdText.h"
 #include "session/SelectionMarks.h"
@@ -141,6 +142,7 @@ void ComposeScreen::setUpWriteFlow()
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             writeDraft(pictures, std::move(done));
         })
+        // A post the look-up found after a lost answer ends here too, as one that was answered.
         .onDone([this](const WriteResult&) { published(); })
         .onRefused([this](const WriteResult& result) {
             // A refusal with the service's own words has been told; a bare one gets the
@@ -149,10 +151,13 @@ void ComposeScreen::setUpWriteFlow()
                 sendFailed();
             }
         })
-        // A new post whose answer was lost has been told as of unknown outcome, not failed.
+        // A new post whose answer was lost has been told as of unknown outcome, not failed; the
+        // activity list loads what the service holds.
         .onUncertain([this](const WriteResult&) {
             if (m_publishType != 0) {
                 sendFailed();
+            } else if (canSend()) {
+                tellNewActivity();
             }
         });
     if (m_publishType == 0 && canSend()) {
@@ -213,8 +218,16 @@ bool ComposeScreen::canSend() const
            ComposeKinds::write(ComposeKinds::nameOf(m_controllerType));
 }
 
+void ComposeScreen::tellNewActivity()
+{
+    if (m_controllerType == 0 && m_publishType == 0) {
+        NotificationCenter::defaultCenter().postNotification(publishSuccessNotification());
+    }
+}
+
 void ComposeScreen::published()
 {
+    tellNewActivity();
     dismiss();
     if (m_delegate && (!m_delegateIsObject || m_delegateObject)) {
         m_delegate->PublishViewController_didFinish(this);

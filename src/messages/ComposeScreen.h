@@ -48,7 +48,8 @@ public:
     // Other screens open it by this name and set the three properties before pushing it.
     static QString storyboardName() { return QStringLiteral("Notification"); }
     static QString identifier() { return QStringLiteral("PublishViewController"); }
-    // Posted (object none) after a new activity was published.
+    // Posted (object none) after a new activity was published, answered or found by the look-up
+    // after a lost answer, and after one whose answer was lost.
     static QString publishSuccessNotification() { return QStringLiteral("publishSuccess"); }
 
     explicit ComposeScreen(QWidget* parent = nullptr);
@@ -137,7 +138,11 @@ private:
     void writeDraft(const UploadedPictures& pictures, WriteBlock done);
     // The post as the screen's kind sends it.
     ComposeDraft draft(const UploadedPictures& pictures) const;
+    // A post the service took, as its answer said or as the look-up after a lost answer found
+    // it, ends here alike: the list of its kind reloads and the screen closes.
     void published();
+    // A new activity that is or may be on the service: the activity list reloads its first page.
+    void tellNewActivity();
     void sendFailed();
     void setBackEnabled(bool enabled);
     void reload();

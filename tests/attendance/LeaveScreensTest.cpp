@@ -579,6 +579,108 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     EXPECT_EQ(first.status()->status, 1);
 }
 
+// A decision that may have been taken is never told as failed: after a lost answer the note
+// loads again before a button acts (at once, or at the next press when the service was still
+// silent), and a note the service says is decided already loads rather than failing. A decision
+// found taken ends as an answered one; either way the lists behind show the note decided.
+TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsActAgain)
+{
+    logIn("teacher");
+    auto* lists =
+        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    WaitingLeavePageView* waiting = lists->prepareView();
+    DecidedLeavePageView* handled = lists->passView();
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(handled); }));
+    waitForRequests();
+    using sandbox::SandboxServer;
+    const auto decide = server.handler(16, 2);
+    const auto detail = server.handler(16, 6);
+    const auto silent = [](const QVariantMap&) { return SandboxServer::noReply(); };
+    enum class First { Lost, LostAfterTaking, DecidedElsewhere };
+    struct Case {
+        const char* name;
+        First first;
+        bool detailSilent; // the service answers nothing more until the next press
+        const char* label;
+        int decisions; // 16/2 sent in all
+    };
+    const Case cases[] = {
+        {"taken, found at the next press", First::LostAfterTaking, true, "同意", 1},
+        {"taken, found at once", First::LostAfterTaking, false, "同意", 1},
+        {"not taken, sent at the next press", First::Lost, true, "不同意", 2},
+        {"decided by another teacher", First::DecidedElsewhere, false, "未同意", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(waiting->statusArrays().isEmpty());
+        const qint64 id = waiting->statusArrays().first()->id;
+        auto* row =
+            qobject_cast<TeacherLeaveCell*>(waiting->tableView()->cellForRow(IndexPath{0, 0}));
+        ASSERT_TRUE(row);
+        screentest::click(row);
+        auto* vc = qobject_cast<TeacherLeaveDetailScreen*>(top());
+        ASSERT_TRUE(vc);
+        ASSERT_TRUE(waitUntil([vc] { return !vc->classNameLabel()->text().isEmpty(); }));
+        waitForRequests();
+        server.clearRecords();
+        clearAlerts();
+        auto* agree = vc->findChild<Button*>("agreeButton");
+        auto* refuse = vc->findChild<Button*>("noAgreeButton");
+
+        if (c.first == First::DecidedElsewhere) {
+            // Refused meanwhile, on another phone of the same teacher.
+            decide({{"context", QVariantMap{{"ids", QString::number(id)},
+                                            {"status", 2},
+                                            {"uid_auditing",
+                                             BaseUser::shareInstance().userIdentity()->uid()}}}});
+        } else {
+            const bool take = c.first == First::LostAfterTaking;
+            server.setHandler(16, 2, [decide, take](const QVariantMap& r) {
+                if (take) {
+                    decide(r);
+                }
+                return SandboxServer::noReply();
+            });
+            if (c.detailSilent) {
+                server.setHandler(16, 6, silent);
+            }
+        }
+        screentest::click(agree);
+        ASSERT_TRUE(waitUntil([&] { return !sent(16, 2).isEmpty(); }));
+        waitForRequests();
+        server.setHandler(16, 2, decide);
+        server.setHandler(16, 6, detail);
+        if (c.detailSilent) {
+            // Nothing known yet: the screen still offers the note as waiting.
+            EXPECT_TRUE(vc->isNoteUnsure());
+            EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
+            ASSERT_TRUE(waitUntil([refuse] { return refuse->isEnabled(); }));
+            screentest::click(refuse);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !vc->isNoteUnsure() && !agree->isVisible(); }));
+        waitForRequests();
+        EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
+        EXPECT_EQ(sent(16, 2).size(), c.decisions);
+        EXPECT_FALSE(alertShown(QStringLiteral("操作失败")));
+        EXPECT_EQ(alertShown(QStringLiteral("操作成功")), c.first != First::DecidedElsewhere);
+
+        // The lists behind show the note decided.
+        vc->navBarButtonItemAction(vc->backBtnItem());
+        ASSERT_EQ(top(), lists);
+        ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(handled); }));
+        waitForRequests();
+        for (const auto& note : waiting->statusArrays()) {
+            EXPECT_NE(note->id, id) << "no longer waiting";
+        }
+        bool listedDecided = false;
+        for (const auto& note : handled->statusArrays()) {
+            listedDecided = listedDecided || (note->id == id && note->status != 0);
+        }
+        EXPECT_TRUE(listedDecided);
+    }
+}
+
 TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
 {
     logIn("teacher");
@@ -786,8 +888,9 @@ TEST_F(LeaveScreensTest, APressWhileAWriteIsOnItsWaySendsNothingMore)
     EXPECT_FALSE(detail->backBtnItem()->isEnabled());
     detail->agreeButton();
     detail->noAgreeButton();
-    // Whatever the service answers, the decision went out once.
-    ASSERT_TRUE(waitUntil([] { return !alertTexts().isEmpty(); }));
+    // Whatever the service answers (this note may have been decided before), the decision
+    // went out once.
+    ASSERT_TRUE(waitUntil([&] { return !sent(16, 2).isEmpty() && !detail->isNoteUnsure(); }));
     waitForRequests();
     EXPECT_EQ(sent(16, 2).size(), 1);
     EXPECT_EQ(sent(16, 2).value(0).value("status").toInt(), 1);
@@ -827,8 +930,8 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         form->submit();
         ASSERT_TRUE(waitUntil([&] { return top() != form.data(); }));
         waitForRequests();
-        EXPECT_TRUE(
-            alertShown(stored ? QStringLiteral("假条已提交成功") : QStringLiteral("发布成功")));
+        // Found or answered, the note is told alike.
+        EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
         EXPECT_FALSE(sent(16, 1).isEmpty()) << "the list was asked";
         EXPECT_EQ(sent(16, 3).size(), stored ? 1 : 2);
         clearAlerts();

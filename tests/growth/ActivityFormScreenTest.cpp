@@ -239,10 +239,6 @@ TEST_F(ActivityFormScreenTest, TheComposeScreensActivityWriteCarriesItsGroups)
 {
     const ComposeKinds::Write write = ComposeKinds::write(QStringLiteral("activity"));
     ASSERT_TRUE(write);
-    int posted = 0;
-    QObject receiver;
-    NotificationCenter::defaultCenter().addObserver(QStringLiteral("publishSuccess"), &receiver,
-                                                    [&posted](const auto&) { ++posted; });
     // For a custom group alone: no visibility, no class.
     ComposeDraft draft;
     draft.title = QStringLiteral("家委会碰头");
@@ -256,8 +252,6 @@ TEST_F(ActivityFormScreenTest, TheComposeScreensActivityWriteCarriesItsGroups)
     ASSERT_EQ(sent(9, 6).size(), 1);
     EXPECT_EQ(sent(9, 6).first().value("group_ids").toString(), QStringLiteral("31,"));
     EXPECT_EQ(sent(9, 6).first().value("getter_type").toInt(), -1);
-    EXPECT_EQ(posted, result->outcome == WriteOutcome::Refused ? 0 : 1);
-    NotificationCenter::defaultCenter().removeObserver(&receiver);
 }
 
 TEST_F(ActivityFormScreenTest, AChangeWhoseActivityDidNotLoadOffersToLoadItAgain)

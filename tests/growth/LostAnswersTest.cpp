@@ -1,15 +1,19 @@
 // The growth and activity writes that make a record, when the service takes the request and
 // drops the connection before it answers: told as unknown, and the next press asks the
-// service first, so that nothing is sent twice.
+// service first, so that nothing is sent twice; a record found there ends as an answered one,
+// with its list shown again.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityDetailScreen.h"
 #include "growth/activity/ActivityInputBarView.h"
+#include "growth/activity/ActivityListScreen.h"
 #include "growth/activity/ActivityTextCell.h"
+#include "growth/activity/CommentActivityCellFrame.h"
 #include "growth/activity/PublishActivityScreen.h"
 #include "growth/record/GrowthRecordScreen.h"
 #include "growth/record/GrowthTimelineScreen.h"
 #include "growth/record/NewGrowthRecordScreen.h"
+#include "messages/ComposeScreen.h"
 #include "platform/Button.h"
 #include "platform/TableView.h"
 #include "session/TeacherSelectionRequests.h"
@@ -18,6 +22,8 @@
 #include "ui/PlaceholderTextView.h"
 #include "write/WriteFlow.h"
 
+#include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -40,8 +46,8 @@ protected:
                 }};
     }
 
-    // A new activity for the teacher's classes and parents, with its own title.
-    WriteFlow* openActivity(const QString& title)
+    // The teacher's activity list, as the publish screens are opened over it.
+    ActivityListScreen* openList()
     {
         nav->popToRootViewController(false);
         logIn(QStringLiteral("teacher"), 0);
@@ -49,6 +55,29 @@ protected:
         TeacherSelectionRequests::requestPermissionInAllClassSuccess(
             [&loaded](const TeacherSharedSelections::GradeList&) { loaded = true; }, {});
         EXPECT_TRUE(waitUntil([&loaded] { return loaded; }));
+        m_list = open<ActivityListScreen>(QStringLiteral("ActivityCenterViewController"));
+        EXPECT_TRUE(waitUntil([this] { return m_list && !m_list->modelFrames().isEmpty(); }));
+        return m_list;
+    }
+
+    // Whether the list opened last shows an own activity of this title.
+    bool listShows(const QString& title) const
+    {
+        if (!m_list) {
+            return false;
+        }
+        for (const auto& frame : m_list->modelFrames()) {
+            if (frame->state().isOwn() && frame->state().title == title) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A new activity for the teacher's classes and parents, with its own title, over the list.
+    WriteFlow* openActivity(const QString& title)
+    {
+        openList();
         auto* vc = open<PublishActivityScreen>(QStringLiteral("PublishActivityViewController"));
         vc->classesChosen(TeacherSharedSelections::shareInstance().persionInGrade().value_or(
             TeacherSharedSelections::ClassList()));
@@ -68,6 +97,22 @@ protected:
         return vc->flow();
     }
 
+    // The same in the compose screen the list's "发布活动" opens.
+    WriteFlow* composeActivity(const QString& title)
+    {
+        ActivityListScreen* list = openList();
+        list->navBarButtonItemAction(list->rightBtnItem());
+        auto* vc = topAs<ComposeScreen>();
+        vc->takeActivityClasses(TeacherSharedSelections::shareInstance().persionInGrade().value_or(
+                                    TeacherSharedSelections::ClassList()),
+                                1);
+        vc->takeRecipients(QString(), QString(), true);
+        QCoreApplication::processEvents();
+        testsupport::tapAndType(vc->titleField(), title);
+        testsupport::tapAndType(vc->contextView(), QStringLiteral("周五去植物园。"));
+        return vc->writeFlow();
+    }
+
     template <class Screen> Screen* topAs() const
     {
         return testsupport::found(qobject_cast<Screen*>(nav->topViewController()),
@@ -84,6 +129,8 @@ protected:
             waitUntil([timeline] { return !timeline->processData().isEmpty() && requestsIdle(); }));
         return timeline;
     }
+
+    QPointer<ActivityListScreen> m_list;
 };
 
 TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
@@ -92,12 +139,32 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
     const auto unique = [&made](const char* text) {
         return QString::fromUtf8(text) + QString::number(++made);
     };
+    QString title;
+    QString activityComment;
     QString growthComment;
+    QString growthRecord;
+    QPointer<ActivityDetailScreen> activity;
+    QPointer<GrowthTimelineScreen> timeline;
+    QPointer<GrowthRecordScreen> record;
     lostanswers::expectLookedUpBeforeSentAgain(
         server,
         {
-            {"activity", 9, 6, 9, 1, [&] { return openActivity(unique("春游")); },
-             [&] { topAs<PublishActivityScreen>()->publish(); }},
+            {"activity", 9, 6, 9, 1,
+             [&] {
+                 title = unique("春游");
+                 return openActivity(title);
+             },
+             [&] { topAs<PublishActivityScreen>()->publish(); }, [&] { return listShows(title); }},
+            {"compose (activity)", 9, 6, 9, 1,
+             [&] {
+                 title = unique("秋游");
+                 return composeActivity(title);
+             },
+             [&] {
+                 auto* vc = topAs<ComposeScreen>();
+                 vc->navBarButtonItemAction(vc->rightBtnItem());
+             },
+             [&] { return listShows(title); }},
             {"activity comment", 9, 8, 9, 9,
              [&] {
                  nav->popToRootViewController(false);
@@ -112,20 +179,41 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
                  EXPECT_TRUE(waitUntil([vc] { return vc->succeedBlock() == 4; }));
                  settle();
                  vc->openCommentInput();
-                 testsupport::tapAndRetype(vc->barView()->textView(), unique("拍得真好"));
+                 activityComment = unique("拍得真好");
+                 testsupport::tapAndRetype(vc->barView()->textView(), activityComment);
+                 activity = vc;
                  return vc->commentFlow();
              },
-             [&] { topAs<ActivityDetailScreen>()->barView()->sendButtonText(); }},
+             [&] { topAs<ActivityDetailScreen>()->barView()->sendButtonText(); },
+             [&] {
+                 if (!activity) {
+                     return false;
+                 }
+                 for (const auto& frame : activity->commentFrameArrays()) {
+                     if (frame->GrowthCommentModel().comment == activityComment) {
+                         return true;
+                     }
+                 }
+                 return false;
+             }},
             {"growth record", 18, 4, 18, 5,
              [&] {
-                 openTimeline();
+                 timeline = openTimeline();
                  auto* vc = new NewGrowthRecordScreen;
                  nav->pushViewController(vc, false);
                  QCoreApplication::processEvents();
-                 testsupport::tapAndType(vc->textView(), unique("第一次自己系鞋带"));
+                 growthRecord = unique("第一次自己系鞋带");
+                 testsupport::tapAndType(vc->textView(), growthRecord);
                  return vc->flow();
              },
-             [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); }},
+             [&] { topAs<NewGrowthRecordScreen>()->pressPublish(); },
+             [&] {
+                 return timeline && std::any_of(timeline->processData().cbegin(),
+                                                timeline->processData().cend(),
+                                                [&](const GrowthRecordModel& r) {
+                                                    return r.context() == growthRecord;
+                                                });
+             }},
             {"growth comment", 18, 1, 18, 2,
              [&]() -> WriteFlow* {
                  GrowthTimelineScreen* timeline = openTimeline();
@@ -134,9 +222,17 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
                  growthComment = unique("真棒");
                  EXPECT_TRUE(waitUntil(
                      [detail] { return detail->detailsMode().has_value() && requestsIdle(); }));
+                 record = detail;
                  return detail->commentFlow();
              },
-             [&] { topAs<GrowthRecordScreen>()->sendComment(growthComment); }},
+             [&] { topAs<GrowthRecordScreen>()->sendComment(growthComment); },
+             [&] {
+                 return record &&
+                        std::any_of(record->commentArray().cbegin(), record->commentArray().cend(),
+                                    [&](const GrowthCommentModel& c) {
+                                        return c.comment() == growthComment;
+                                    });
+             }},
         },
         fixture());
 }

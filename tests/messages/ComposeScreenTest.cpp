@@ -637,13 +637,23 @@ TEST_F(ComposeScreenTest, OlderPublisherSendsAGroupAloneAndRefusesNoRecipient)
 TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
 {
     int made = 0;
-    const auto title = [&made] { return QStringLiteral("家长会通知%1").arg(++made); };
+    QString last;
+    const auto title = [&made, &last] {
+        last = QStringLiteral("家长会通知%1").arg(++made);
+        return last;
+    };
+    QPointer<NoticeListScreen> list;
     lostanswers::expectLookedUpBeforeSentAgain(
         server,
         {{"compose (notice)", 10, 4, 10, 9,
           [&] {
               nav->popToRootViewController(false);
-              auto* vc = openCompose(2);
+              list = qobject_cast<NoticeListScreen*>(Storyboard::instantiate(
+                  QStringLiteral("Notification"), QStringLiteral("NotificationViewController")));
+              nav->pushViewController(list, false);
+              waitForRequests();
+              list->goPublishNotification(QString());
+              auto* vc = qobject_cast<ComposeScreen*>(top());
               vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                              QStringLiteral("101"), {});
               vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
@@ -657,6 +667,11 @@ TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
               if (vc) {
                   vc->navBarButtonItemAction(vc->rightBtnItem());
               }
+          },
+          [&] {
+              NotificationListView* mine = list ? list->page(3) : nullptr;
+              return mine && !mine->listData().isEmpty() &&
+                     mine->listData().first().message_type_name == last;
           }},
          {"older notice publisher", 10, 4, 10, 9,
           [&]() -> WriteFlow* {

@@ -1010,15 +1010,23 @@ TEST_F(HomeworkTest, AHomeworkWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
 {
     logInAs(QStringLiteral("teacher"), 0);
     int made = 0;
-    const auto unique = [&made] { return QStringLiteral("背诵课文第%1段").arg(++made); };
+    QString last;
+    const auto unique = [&made, &last] {
+        last = QStringLiteral("背诵课文第%1段").arg(++made);
+        return last;
+    };
+    QPointer<HomeworkListScreen> list;
     lostanswers::expectLookedUpBeforeSentAgain(
         server,
         {{"compose (homework)", 5, 5, 5, 2,
           [&] {
               nav->popToRootViewController(false);
+              // Over the homework list, which hears of the homework published.
+              list = openList();
               auto* compose = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
                   ComposeScreen::storyboardName(), ComposeScreen::identifier()));
               compose->setControllerType(1);
+              compose->setDelegate(list);
               nav->pushViewController(compose, false);
               compose->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
                                                   QStringLiteral("101,"), {});
@@ -1031,6 +1039,17 @@ TEST_F(HomeworkTest, AHomeworkWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
               if (auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController())) {
                   compose->navBarButtonItemAction(compose->rightBtnItem());
               }
+          },
+          [&] {
+              if (!list || nav->topViewController() != list) {
+                  return false;
+              }
+              for (const auto& m : list->dataSource()) {
+                  if (m->context == last) {
+                      return true;
+                  }
+              }
+              return false;
           }},
          {"homework publisher", 5, 5, 5, 2,
           [&] {

@@ -1,10 +1,12 @@
 #pragma once
 // Writes that make a record, against a service that takes the request and drops the connection
-// before it answers: the user is told the outcome is unknown, and the next press asks the
-// service first, so that a record it stored is not sent twice and one it did not store goes
-// again. A feature's test builds its rows (how to open its screen with the form filled and how
-// to press send) and runs them with expectLookedUpBeforeSentAgain(); the rows of every feature
-// read alike.
+// before it answers (and answers nothing else meanwhile): the user is told the outcome is
+// unknown, and the next press asks the service first, so that a record it stored is not sent
+// twice and one it did not store goes again. Either way the write then ends as an answered one
+// does: the list that shows the record, left open behind the screen, shows it without being
+// opened again. A feature's test builds its rows (how to open its screen with the form filled,
+// how to press send, whether the list shows the record) and runs them with
+// expectLookedUpBeforeSentAgain(); the rows of every feature read alike.
 //
 // Header-only, like the sandbox fixture: it names the presenter and the write flow, which only
 // the screen tests link.
@@ -36,6 +38,9 @@ struct Row {
     std::function<WriteFlow*()> open;
     // The user's press on send.
     std::function<void()> press;
+    // Whether the list behind the screen (or the screen's own list) shows the record; empty
+    // where the row has none.
+    std::function<bool()> listed = {};
 };
 
 inline int sentCount(const sandbox::SandboxServer& server, int command, int command2)
@@ -72,34 +77,45 @@ inline Fixture alertPresenterFixture(std::function<void()> idle)
 
 // For each row, once with the record stored before the connection drops and once without:
 // stored, the second press finds it and sends nothing; not stored, the second press sends it.
+// While the write's answer is lost, the list (the look-up's pair) answers nothing either, so
+// what the list shows afterwards comes from the end of the second press.
 inline void expectLookedUpBeforeSentAgain(sandbox::SandboxServer& server,
                                           const std::vector<Row>& rows, const Fixture& fixture)
 {
     const auto& idle = fixture.idle;
+    const auto silent = [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); };
     for (const Row& row : rows) {
         const auto store = server.handler(row.command, row.command2);
+        const auto look = server.handler(row.lookCommand, row.lookCommand2);
         for (const bool stored : {true, false}) {
             SCOPED_TRACE(std::string(row.screen) + (stored ? ", stored" : ", not stored"));
-            server.setHandler(row.command, row.command2, [store, stored](const QVariantMap& r) {
-                if (stored) {
-                    store(r);
-                }
-                return sandbox::SandboxServer::noReply();
-            });
             // What the rows before left up is closed.
             idle();
             fixture.clearMessages();
             QPointer<WriteFlow> flow = row.open();
             ASSERT_TRUE(flow);
             idle();
+            if (row.listed) {
+                ASSERT_FALSE(row.listed()) << "a record of its own";
+            }
             server.clearRecords();
 
+            server.setHandler(row.command, row.command2, [store, stored](const QVariantMap& r) {
+                if (stored) {
+                    store(r);
+                }
+                return sandbox::SandboxServer::noReply();
+            });
+            server.setHandler(row.lookCommand, row.lookCommand2, silent);
             row.press();
             ASSERT_TRUE(testsupport::waitUntil([&] { return flow && flow->isUnsettled(); }));
             EXPECT_TRUE(fixture.told(WriteFlow::unknownOutcomeText()));
             ASSERT_TRUE(testsupport::waitUntil([&] { return !flow->isInFlight(); }));
+            // What the screens asked after the lost answer has gone unanswered too.
+            idle();
 
             server.setHandler(row.command, row.command2, store);
+            server.setHandler(row.lookCommand, row.lookCommand2, look);
             row.press();
             ASSERT_TRUE(testsupport::waitUntil(
                 [&] { return !flow || (!flow->isInFlight() && !flow->isUnsettled()); }));
@@ -108,8 +124,13 @@ inline void expectLookedUpBeforeSentAgain(sandbox::SandboxServer& server,
                 << "one record either way";
             EXPECT_GE(sentCount(server, row.lookCommand, row.lookCommand2), 1)
                 << "the service was asked";
+            if (row.listed) {
+                EXPECT_TRUE(testsupport::waitUntil(row.listed))
+                    << "the list shows the record without being opened again";
+            }
         }
         server.setHandler(row.command, row.command2, store);
+        server.setHandler(row.lookCommand, row.lookCommand2, look);
     }
     fixture.clearMessages();
 }

@@ -112,6 +112,8 @@ TEST_F(CaredChildrenTest, AChildWhoseAddLostItsAnswerIsLookedForBeforeItGoesAgai
 {
     logIn("parent", 1);
     int made = 0;
+    QString name;
+    QPointer<CaredChildrenScreen> people;
     lostanswers::expectLookedUpBeforeSentAgain(
         server,
         {{"add cared child", 7, 38, 7, 43,
@@ -119,8 +121,10 @@ TEST_F(CaredChildrenTest, AChildWhoseAddLostItsAnswerIsLookedForBeforeItGoesAgai
               if (nav) {
                   nav->popToRootViewController(false);
               }
+              people = openChildren();
               auto* add = push<AddCaredChildScreen>("Setting", "CGSetting_addAttentionPeopleVC");
-              testsupport::tapAndType(add->nameField(), QStringLiteral("张小%1").arg(++made));
+              name = QStringLiteral("张小%1").arg(++made);
+              testsupport::tapAndType(add->nameField(), name);
               add->birthdayLabel()->setText("2010-03-15");
               return add->flow();
           },
@@ -130,7 +134,8 @@ TEST_F(CaredChildrenTest, AChildWhoseAddLostItsAnswerIsLookedForBeforeItGoesAgai
                                      QStringLiteral("the child form on top"));
               screentest::click(testsupport::child<Button*>(
                   testsupport::child<QWidget*>(add, QStringLiteral("doneFooter"))));
-          }}},
+          },
+          [&] { return people && rowOf(people, name) >= 0; }}},
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 

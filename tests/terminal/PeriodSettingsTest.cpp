@@ -430,9 +430,8 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
     saveAndReturn(editor, bar);
     EXPECT_TRUE(alertShows(QStringLiteral("添加成功")));
     EXPECT_EQ(contextsOf(7, 22).size(), 1) << "the alarm was sent once";
-    alarms->form()->reload();
-    ASSERT_TRUE(waitUntil([&] { return !alarms->form()->isLoading(); }));
-    EXPECT_EQ(alarms->dataSource().size(), before + 1);
+    // The list shows the alarm found, as after an answered add, without being opened again.
+    EXPECT_TRUE(waitUntil([&] { return alarms->dataSource().size() == before + 1; }));
 
     server.setHandler(7, 22, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
     alarms->gotoAddAlarmViewController();

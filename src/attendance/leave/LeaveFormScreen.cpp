@@ -40,14 +40,7 @@ LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(n
                            m_tableView->reloadData();
                        })
         .write([this](const UploadedPictures&, WriteBlock done) { writeNote(std::move(done)); })
-        .onDone([this](const WriteResult&) { noteWritten(); })
-        // A note sent twice is two notes: after a lost answer the list is asked first, and a
-        // note found there was written.
-        .createsRecord(
-            [this](std::function<void(WriteFlow::Found)> answer) {
-                LeaveWriteRequests::findNote(this, noteContext(), noteKind(), std::move(answer));
-            },
-            QStringLiteral("假条已提交成功"));
+        .onDone([this](const WriteResult&) { noteWritten(); });
     WriteFlowBinding::bind(m_flow, this);
 }
 
@@ -59,6 +52,14 @@ LeaveFormScreen::~LeaveFormScreen()
 void LeaveFormScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
+    // A note sent twice is two notes: after a lost answer the list is asked first, and a note
+    // found there was written, told as the answer would have told it (the kind of note is the
+    // form's own by now).
+    m_flow->createsRecord(
+        [this](std::function<void(WriteFlow::Found)> answer) {
+            LeaveWriteRequests::findNote(this, noteContext(), noteKind(), std::move(answer));
+        },
+        LeaveWriteRequests::writtenMessage(noteKind()));
     m_tableView = new TableView(this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setDataSource(this);

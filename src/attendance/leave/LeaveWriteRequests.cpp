@@ -62,16 +62,21 @@ void lookOnPage(QPointer<QObject> owner, qint64 status, const QVariantMap& sent,
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 
+QString LeaveWriteRequests::writtenMessage(Note note)
+{
+    return note == Note::ParentNew ? QStringLiteral("发布成功") : QString();
+}
+
 WriteResult LeaveWriteRequests::judgeNote(const Reply& reply, Note note)
 {
     return WriteResult::judge(reply, [note](const QVariant& context) {
         const QVariant res = context.toMap().value(QStringLiteral("res"));
         switch (note) {
         case Note::ParentNew:
-            return res.toInt() >= 1 ? WriteResult::done(QStringLiteral("发布成功"))
+            return res.toInt() >= 1 ? WriteResult::done(writtenMessage(note))
                                     : WriteResult::refused(QStringLiteral("发布失败"));
         case Note::TeacherNew:
-            return res.toInt() >= 1 ? WriteResult::done()
+            return res.toInt() >= 1 ? WriteResult::done(writtenMessage(note))
                                     : WriteResult::refused(QStringLiteral("发送失败，请重新发送"));
         case Note::ParentChange:
             break;
@@ -118,9 +123,17 @@ void LeaveWriteRequests::decide(QObject* owner, qint64 noteId, int status, Write
                           return;
                       }
                       done(WriteResult::judge(reply, [status](const QVariant& answer) {
-                          return answer.toMap().value(QStringLiteral("res")).toInt() == 1
-                                     ? WriteResult::done(QStringLiteral("操作成功"), status)
-                                     : WriteResult::refused(QStringLiteral("操作失败"));
+                          const int res = answer.toMap().value(QStringLiteral("res")).toInt();
+                          if (res == 1) {
+                              return WriteResult::done(QStringLiteral("操作成功"), status);
+                          }
+                          if (res == kAlreadyDecided) {
+                              // Not a failure to tell: the note is decided, the screen is behind.
+                              WriteResult decided = WriteResult::refused();
+                              decided.value = kAlreadyDecided;
+                              return decided;
+                          }
+                          return WriteResult::refused(QStringLiteral("操作失败"));
                       }));
                   });
 }

@@ -24,9 +24,11 @@ public:
 
     // 16/3 with the note's full context.
     static void writeNote(QObject* owner, const QVariantMap& context, Note note, WriteBlock done);
-    // 16/2 {"ids", "status" (1 agree, 2 disagree), "uid_auditing"}: "res" 1 done "操作成功",
-    // anything else refused "操作失败".
+    // 16/2 {"ids", "status" (1 agree, 2 disagree), "uid_auditing"}: "res" 1 done "操作成功"
+    // with the status decided as its value; "res" 3 (the note was decided already) refused
+    // without a text, with kAlreadyDecided as its value; anything else refused "操作失败".
     static void decide(QObject* owner, qint64 noteId, int status, WriteBlock done);
+    static constexpr int kAlreadyDecided = 3;
     // 16/7 deletes the parent's note: "res" 1 done, any other code refused "删除失败".
     static void deleteNote(QObject* owner, qint64 noteId, WriteBlock done);
 
@@ -35,6 +37,10 @@ public:
     // handled. A change is never looked for: sending it again changes nothing more.
     static void findNote(QObject* owner, const QVariantMap& context, Note note,
                          std::function<void(WriteFlow::Found found)> answer);
+
+    // What a new note the service took tells, answered or found after a lost answer (a change
+    // is told by its code).
+    static QString writtenMessage(Note note);
 
     // The judgement of a note's answer, for the builder's own checks.
     static WriteResult judgeNote(const Reply& reply, Note note);

@@ -4,6 +4,7 @@
 #include "attendance/leave/LeaveLog.h"
 #include "attendance/leave/LeaveNoteText.h"
 #include "attendance/leave/LeaveWriteRequests.h"
+#include "net/RequestPresenter.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -64,7 +66,21 @@ TeacherLeaveDetailScreen::TeacherLeaveDetailScreen(QWidget* parent)
             LeaveWriteRequests::decide(this, m_modelStatus->id, m_status, std::move(done));
         })
         .onDone([this](const WriteResult& result) { decided(result); })
-        .onRefused([this](const WriteResult&) { m_actionType = 0; });
+        .onRefused([this](const WriteResult& result) {
+            m_actionType = 0;
+            // Decided already (by another teacher, or by this one's decision whose answer was
+            // lost): the screen shows what the service holds rather than a failure.
+            if (result.value.toInt() == LeaveWriteRequests::kAlreadyDecided) {
+                m_noteUnsure = true;
+                reloadNote();
+            }
+        })
+        // The decision may have been taken: nothing more is decided before the note is loaded.
+        .onUncertain([this](const WriteResult&) {
+            m_lostDecision = m_status;
+            m_noteUnsure = true;
+            reloadNote();
+        });
 }
 
 void TeacherLeaveDetailScreen::viewDidLoad()
@@ -260,11 +276,68 @@ void TeacherLeaveDetailScreen::decide(int status)
 {
     // A decision on its way keeps its status: a second press is ignored by the flow; a note that
     // has not loaded (no id) is never decided.
-    if (!m_modelStatus || m_modelStatus->id <= 0 || m_flow->isInFlight()) {
+    if (!m_modelStatus || m_modelStatus->id <= 0 || m_flow->isInFlight() || m_reloading) {
+        return;
+    }
+    if (m_noteUnsure) {
+        m_pressedWhileUnsure = status;
+        reloadNote();
         return;
     }
     m_status = status;
     m_flow->submit();
+}
+
+void TeacherLeaveDetailScreen::setDecisionButtonsEnabled(bool enabled)
+{
+    m_agreeButton->setEnabled(enabled);
+    m_noAgreeButton->setEnabled(enabled);
+}
+
+void TeacherLeaveDetailScreen::reloadNote()
+{
+    if (m_reloading || !m_modelStatus) {
+        return;
+    }
+    m_reloading = true;
+    setDecisionButtonsEnabled(false);
+    const qint64 id = m_modelStatus->id;
+    AttendanceRequests::requestLeaveDetail(
+        this, id, [this, id](const Result<LeaveNoteModel>& result) {
+            m_reloading = false;
+            setDecisionButtonsEnabled(true);
+            const std::optional<int> pressed = std::exchange(m_pressedWhileUnsure, std::nullopt);
+            // Not loaded: still unsure, and the next press asks again.
+            if (result.value && result.value->id == id) {
+                noteReloaded(*result.value, pressed);
+            }
+        });
+}
+
+void TeacherLeaveDetailScreen::noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed)
+{
+    m_noteUnsure = false;
+    const std::optional<int> lost = std::exchange(m_lostDecision, std::nullopt);
+    // The list's row is this note: it shows the state too until the list loads again.
+    *m_modelStatus = note;
+    if (note.status == 0) {
+        setUIlabelText();
+        if (pressed) {
+            m_status = *pressed;
+            m_flow->submit();
+        }
+        return;
+    }
+    if (lost == note.status) {
+        // The decision whose answer was lost was taken: it ends as an answered one does.
+        const WriteResult found = WriteResult::done(QStringLiteral("操作成功"), note.status);
+        RequestPresenter::current()->showMessageAutoDismiss(found.message, {});
+        decided(found);
+        return;
+    }
+    setUIlabelText();
+    hiddenThreeButton();
+    m_actionType = 1;
 }
 
 void TeacherLeaveDetailScreen::decided(const WriteResult& result)

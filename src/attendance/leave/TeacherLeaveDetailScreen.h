@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Button;
 class QLabel;
@@ -37,6 +38,11 @@ public:
     void callPhoneNumber();
     void navBarButtonItemAction(QObject* sender) override;
 
+    // What the screen shows of the note may be behind the service: a decision's answer was
+    // lost, or the service said the note was decided already. The note loads again before a
+    // decision goes.
+    bool isNoteUnsure() const { return m_noteUnsure; }
+
     QLabel* askForLeaveStateLabel() const { return m_askForLeaveStateLabel; }
     QLabel* classNameLabel() const { return m_classNameLabel; }
     QWidget* judgeHiddenView() const { return m_judgeHiddenView; }
@@ -51,6 +57,11 @@ private:
     void hiddenThreeButton();
     void decide(int status);
     void decided(const WriteResult& result);
+    // Loads the note as the service holds it now; a press made while it was unsure goes once the
+    // note shows it still waits.
+    void reloadNote();
+    void noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed);
+    void setDecisionButtonsEnabled(bool enabled);
     void dial(const QString& number);
 
     std::shared_ptr<LeaveNoteModel> m_modelStatus;
@@ -59,6 +70,10 @@ private:
     int m_actionType = 0;
     WriteFlow* m_flow = nullptr;
     int m_status = 0; // of the decision on its way
+    bool m_noteUnsure = false;
+    bool m_reloading = false;
+    std::optional<int> m_lostDecision; // the status of the decision whose answer was lost
+    std::optional<int> m_pressedWhileUnsure;
     NoteBlock m_block;
     QStringList m_telArray;
 

@@ -7,7 +7,6 @@
 #include "growth/activity/EditActivityScreen.h"
 #include "growth/activity/PublishActivityScreen.h"
 #include "messages/ComposeKinds.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
 
 namespace
@@ -31,14 +30,9 @@ void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock
         ActivityRequests::change(owner, draft.id.toInt(), activity, std::move(done));
         return;
     }
-    // The list reloads its first page on "publishSuccess", also when the answer leaves it
-    // unknown whether the service took the activity.
-    ActivityRequests::publish(owner, activity, [done](const WriteResult& result) {
-        if (result.outcome != WriteOutcome::Refused) {
-            NotificationCenter::defaultCenter().postNotification(QStringLiteral("publishSuccess"));
-        }
-        done(result);
-    });
+    // The compose screen tells the list once the activity is or may be there, whether the
+    // answer said so or the look-up after a lost answer found it.
+    ActivityRequests::publish(owner, activity, std::move(done));
 }
 
 // The compose screen's edit of an activity starts from this feature's detail (9/2, as sent).
