@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int kCellMargin = 15;
@@ -95,8 +97,18 @@ void NotificationListCell::layoutFront(int w, int h)
     const int markWidth = m_pictureMark->isHidden() ? 0 : m_pictureMark->width() + 8;
     if (own) {
         m_titleLabel->setGeometry(titleLeft, 12, w - titleLeft - kCellMargin - markWidth, 24);
-        m_dateLabel->setGeometry(kCellMargin, h - 34, w / 2, 20);
-        m_reviewLabel->setGeometry(w / 2, h - 34, w / 2 - kCellMargin, 20);
+        // The date keeps its whole width, also on a row narrowed by its open buttons; the
+        // review state takes what is left at the right, and where too little is left on an open
+        // row it makes room rather than show cut (the buttons the row opened to tell the state).
+        const int dateWidth = std::min(m_dateLabel->sizeHint().width(), w - 2 * kCellMargin);
+        m_dateLabel->setGeometry(kCellMargin, h - 34, dateWidth, 20);
+        const int reviewLeft = kCellMargin + dateWidth + 8;
+        const int reviewWidth = std::max(0, w - kCellMargin - reviewLeft);
+        const bool narrowed = w < contentView()->width();
+        m_reviewLabel->setVisible(
+            !narrowed ||
+            reviewWidth >= m_reviewLabel->fontMetrics().horizontalAdvance(m_reviewLabel->text()));
+        m_reviewLabel->setGeometry(reviewLeft, h - 34, reviewWidth, 20);
         m_pictureMark->move(w - kCellMargin - m_pictureMark->width(), 15);
     } else {
         m_marker->move(kCellMargin, 12 + (24 - kMarkerSize) / 2);

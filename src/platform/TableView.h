@@ -93,6 +93,10 @@ public:
     // Cells alive in the table: those shown plus those kept for reuse.
     int liveCellCount() const;
 
+    // Lets go of the press in progress, as a drag that ends here: no row is tapped by it. For a
+    // gesture of the rows (a swipe) that takes the rest of the press, release included.
+    void cancelPress();
+
 signals:
     void didScroll();
 
@@ -133,6 +137,7 @@ private:
     int footerControlHeight() const;
     int maxOffset() const;
     void selectAndNotify(const IndexPath& indexPath);
+    void unhighlightPressedRow();
     std::optional<IndexPath> neighbour(const IndexPath& from, int step) const;
     void setPull(int pull);
     void releasePull();
@@ -174,6 +179,7 @@ private:
     // Dragging and pulling.
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_moved = false; // the press went further than a tap may
     QPoint m_pressPos;
     int m_pressOffset = 0;
     QPointer<TableViewCell> m_pressedCell;

@@ -74,6 +74,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
     m_scrollAnimation.stop();
     m_pressed = true;
     m_dragging = false;
+    m_moved = false;
     m_pressPos = event->position().toPoint();
     m_pressOffset = verticalScrollBar()->value();
     if (const auto ip = indexPathForRow(m_pressPos); ip && m_allowsSelection) {
@@ -90,17 +91,17 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     if (!m_pressed) {
         return;
     }
-    const int dy = event->position().toPoint().y() - m_pressPos.y();
-    if (!m_dragging && std::abs(dy) < kDragSlop) {
+    const QPoint d = event->position().toPoint() - m_pressPos;
+    // A press that has moved is a drag, whichever way it went: it no longer taps its row, even
+    // where a sideways drag has nothing to reveal. Only an upright one scrolls.
+    if (!m_moved && std::max(std::abs(d.x()), std::abs(d.y())) >= kDragSlop) {
+        m_moved = true;
+        unhighlightPressedRow();
+    }
+    if (!m_dragging && std::abs(d.y()) < kDragSlop) {
         return;
     }
-    if (!m_dragging) {
-        m_dragging = true;
-        if (m_pressedCell) {
-            m_pressedCell->setHighlighted(false);
-            m_pressedCell = nullptr;
-        }
-    }
+    m_dragging = true;
     dragTo(event->position().toPoint().y());
     event->accept();
 }
@@ -127,19 +128,39 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_pressed = false;
-    if (m_pressedCell) {
-        m_pressedCell->setHighlighted(false);
-        m_pressedCell = nullptr;
-    }
+    unhighlightPressedRow();
     if (m_dragging) {
         m_dragging = false;
         releasePull();
         return;
     }
-    if (const auto ip = indexPathForRow(event->position().toPoint())) {
+    const QPoint d = event->position().toPoint() - m_pressPos;
+    const bool moved = m_moved || std::max(std::abs(d.x()), std::abs(d.y())) >= kDragSlop;
+    if (const auto ip = indexPathForRow(event->position().toPoint()); ip && !moved) {
         selectAndNotify(*ip);
     }
     event->accept();
+}
+
+void TableView::unhighlightPressedRow()
+{
+    if (m_pressedCell) {
+        m_pressedCell->setHighlighted(false);
+        m_pressedCell = nullptr;
+    }
+}
+
+void TableView::cancelPress()
+{
+    if (!m_pressed) {
+        return;
+    }
+    m_pressed = false;
+    unhighlightPressedRow();
+    if (m_dragging) {
+        m_dragging = false;
+        releasePull();
+    }
 }
 
 bool TableView::takeOverDrag(const QPoint& pressPos, int y)

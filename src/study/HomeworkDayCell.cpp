@@ -1,16 +1,18 @@
 #include "study/HomeworkDayCell.h"
 
 #include "common/Tools.h"
+#include "ui/ElidedLabel.h"
 #include "ui/RowActionButton.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace
 {
-QLabel* label(QWidget* parent, const char* name, int tag, int px, const QColor& color)
+QLabel* label(QLabel* l, const char* name, int tag, int px, const QColor& color)
 {
-    auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setProperty("tag", tag);
     QFont font = l->font();
@@ -18,6 +20,11 @@ QLabel* label(QWidget* parent, const char* name, int tag, int px, const QColor& 
     l->setFont(font);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     return l;
+}
+
+QLabel* label(QWidget* parent, const char* name, int tag, int px, const QColor& color)
+{
+    return label(new QLabel(parent), name, tag, px, color);
 }
 } // namespace
 
@@ -30,7 +37,9 @@ QString HomeworkDayCell::identifierFor(bool teacher, bool hasImage)
 HomeworkDayCell::HomeworkDayCell(const QString& reuseIdentifier)
     : SwipeActionCell(reuseIdentifier, ActionSpan::AboveLine)
 {
-    m_subject = label(front(), "subjectLabel", 100, Theme::kFontTitle, Theme::kTextPrimary);
+    // A subject line too long for an open row ends in "…".
+    m_subject = label(new ElidedLabel(front()), "subjectLabel", 100, Theme::kFontTitle,
+                      Theme::kTextPrimary);
     m_class = label(front(), "classLabel", 101, Theme::kFontDetail, Theme::kTextSecondary);
     m_text = label(front(), "contextLabel", 200, Theme::kFontBody, Theme::kTextPrimary);
     m_text->setWordWrap(true);
@@ -81,6 +90,13 @@ void HomeworkDayCell::layoutFront(int w, int h)
     m_state->setGeometry(w - 95, 8, 80, 24);
     m_class->setGeometry(15, 32, w - 30, 20);
     m_text->setGeometry(15, 54, w - 30, h - 54 - 30);
-    m_time->setGeometry(15, h - 28, w / 2, 20);
-    m_detail->setGeometry(w - 95, h - 30, 80, 24);
+    // The time is shown whole. On a row narrowed by its open buttons the detail button, which
+    // is not for use there, makes room for it when the two no longer fit side by side.
+    const int detailX = w - 95;
+    const int timeWidth = std::min(m_time->sizeHint().width(), w - 30);
+    const bool detailMakesRoom = w < contentView()->width() && 15 + timeWidth + 8 > detailX;
+    m_detail->setVisible(!detailMakesRoom);
+    const int timeRoom = detailMakesRoom ? w - 30 : std::max(timeWidth, detailX - 8 - 15);
+    m_time->setGeometry(15, h - 28, timeRoom, 20);
+    m_detail->setGeometry(detailX, h - 30, 80, 24);
 }

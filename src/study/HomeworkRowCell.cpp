@@ -4,9 +4,12 @@
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkPictureStripView.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace
 {
@@ -23,6 +26,12 @@ QFont sized(QFont font, int px)
 {
     font.setPixelSize(px);
     return font;
+}
+
+// How wide a label's text is drawn.
+int textWidth(const QLabel* label)
+{
+    return label->text().isEmpty() ? 0 : label->fontMetrics().horizontalAdvance(label->text());
 }
 } // namespace
 
@@ -41,10 +50,10 @@ QString HomeworkRowCell::identifierFor(bool teacher, bool hasImage)
 HomeworkRowCell::HomeworkRowCell(const QString& reuseIdentifier)
     : SwipeActionCell(reuseIdentifier, ActionSpan::AboveLine)
 {
-    m_subjectLabel = new QLabel(front());
+    m_subjectLabel = new ElidedLabel(front());
     m_subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
     m_subjectLabel->setFont(sized(m_subjectLabel->font(), Theme::kFontTitle));
-    m_classNameLabel = new QLabel(front());
+    m_classNameLabel = new ElidedLabel(front());
     m_classNameLabel->setObjectName(QStringLiteral("classNameLabel"));
     m_classNameLabel->setFont(sized(m_classNameLabel->font(), Theme::kFontDetail));
     setColor(m_classNameLabel, Theme::kTextSecondary);
@@ -148,10 +157,16 @@ void HomeworkRowCell::layoutFront(int w, int h)
     const bool image = !m_imageView->isHidden();
     const int left = kMargin + (teacher ? 0 : 14);
     m_noReadButton->move(kMargin, 16);
-    m_subjectLabel->setGeometry(left, 8, w - left - 120, 24);
-    m_timeLabel->setGeometry(w - kMargin - 100, 8, 100, 24);
-    m_classNameLabel->setGeometry(left, 32, w - left - 110, 20);
-    m_stateLabel->setGeometry(w - kMargin - 90, 32, 90, 20);
+    // The time and the state keep their whole width at the right, also on a row narrowed by its
+    // open buttons; the class and subject names beside them end in "…" where they must.
+    const int timeWidth = std::max(100, m_timeLabel->sizeHint().width());
+    m_timeLabel->setGeometry(w - kMargin - timeWidth, 8, timeWidth, 24);
+    m_subjectLabel->setGeometry(left, 8,
+                                std::max(0, w - kMargin - left - textWidth(m_timeLabel) - 8), 24);
+    const int stateWidth = std::max(90, m_stateLabel->sizeHint().width());
+    m_stateLabel->setGeometry(w - kMargin - stateWidth, 32, stateWidth, 20);
+    const int stateText = m_stateLabel->isHidden() ? 0 : textWidth(m_stateLabel) + 8;
+    m_classNameLabel->setGeometry(left, 32, std::max(0, w - kMargin - left - stateText), 20);
     const int textTop = 54;
     const int stripHeight = image ? 65 : 0;
     m_titleLabel->setGeometry(kMargin, textTop, w - 2 * kMargin, h - textTop - stripHeight - 6);

@@ -26,8 +26,8 @@ void AlbumListScreen::viewDidLoad()
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    m_tableView =
-        (new ListScreenKit(this, this, this, QStringLiteral("groupTableView")))->tableView();
+    m_kit = new ListScreenKit(this, this, this, QStringLiteral("groupTableView"));
+    m_tableView = m_kit->tableView();
     m_tableView->setRowHeight(70);
     m_tableView->registerCell(
         kGroupCell, [] { return new TableViewCell(kGroupCell, TableViewCell::Style::Subtitle); });
@@ -63,8 +63,11 @@ void AlbumListScreen::reloadGroups()
         m_groups.append(group);
         m_counts.append(count);
     }
-    if (m_tableView)
+    if (m_tableView) {
         m_tableView->reloadData();
+        // No album (no pictures folder, or nothing in it) says so, as the other lists do.
+        m_kit->showEmpty(m_groups.isEmpty());
+    }
 }
 
 void AlbumListScreen::openGroup(int row)

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class AlbumPicker;
+class ListScreenKit;
 
 class AlbumListScreen : public ViewController, public TableViewDataSource, public TableViewDelegate
 {
@@ -35,6 +36,7 @@ private:
     AssetsFilter filter() const;
 
     QPointer<AlbumPicker> m_picker;
+    ListScreenKit* m_kit = nullptr;
     TableView* m_tableView = nullptr;
     QList<AssetGroup> m_groups;
     QList<int> m_counts;

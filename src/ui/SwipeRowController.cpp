@@ -73,6 +73,9 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
             m_swiping = true;
+            // The table gets neither the rest of the drag nor its release: it lets go now, so
+            // that it neither taps the row nor keeps a press that has ended.
+            m_table->cancelPress();
             if (m_open != m_press) {
                 closeOpenRow(true);
             }

@@ -1,8 +1,8 @@
 // The activity list against the sandbox: paging a teacher's own and received activities to
-// the end, the swipe buttons of each kind of row, deleting by the row's identity with the reply
-// judged, the demo refusal, a late page after a refresh, the footer after a refresh, a reused
-// row's own default picture, and the compose screen for new and changed activities, a change
-// to every class going out as every class.
+// the end, the swipe buttons of each kind of row (the row still read whole beside them),
+// deleting by the row's identity with the reply judged, the demo refusal, a late page after a
+// refresh, the footer after a refresh, a reused row's own default picture, and the compose
+// screen for new and changed activities, a change to every class going out as every class.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityArtwork.h"
@@ -18,6 +18,7 @@
 #include "platform/TableView.h"
 #include "platform/WebImageManager.h"
 #include "support/Lookup.h"
+#include "support/OpenRowChecks.h"
 #include "ui/ListScreenKit.h"
 #include "write/WriteFlow.h"
 
@@ -138,6 +139,20 @@ TEST_F(ActivityListScreenTest, RowsShowTheirStateAndSwipeButtons)
         }
         EXPECT_EQ(titles.size(), c.buttons.size()) << c.text.toStdString();
         EXPECT_EQ(frames.at(row)->cellHeight(), c.height);
+
+        // Swiped open, the row still reads beside its buttons: title, whole time, state.
+        cell->showSwipeButtons();
+        ASSERT_FALSE(cell->rightButtons().isEmpty());
+        const int buttonsLeft = cell->rightButtons().first()->mapTo(cell, QPoint()).x();
+        QList<QLabel*> labels{cell->titleLabel(), cell->timeLabel()};
+        if (c.own) {
+            labels << cell->statusLabel();
+        }
+        for (QLabel* label : labels) {
+            EXPECT_TRUE(testsupport::readsWholeBeside(cell, buttonsLeft, label))
+                << c.text.toStdString();
+        }
+        cell->hideSwipeButtons();
     }
 }
 

@@ -13,11 +13,14 @@
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/Lookup.h"
+#include "support/OpenRowChecks.h"
 #include "support/UserTyping.h"
 #include "ui/CommentBarView.h"
 #include "ui/DataButton.h"
 #include "ui/RowActionButton.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
@@ -78,7 +81,13 @@ TEST_F(GrowthRecordScreenTest, PublisherDeletesAnyCommentOthersTheirOwn)
     auto* row = qobject_cast<GrowthCommentCell*>(own->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_TRUE(row && row->actions().size() == 1);
     own->swipe().openRow(0);
-    EXPECT_GT(row->offset(), 0);
+    ASSERT_TRUE(waitUntil([row] { return row->offset() == row->openWidth(); }));
+    // Beside the button the row still says whose comment it is and, whole, when it was written.
+    for (const char* name : {"nameLabel", "timeLabel"}) {
+        EXPECT_TRUE(testsupport::readsWholeBeside(
+            row, row->width() - row->openWidth(),
+            testsupport::child<QLabel*>(row, QString::fromLatin1(name))));
+    }
     EXPECT_TRUE(sent(18, 3).isEmpty());
     row->actions().first()->click();
     ASSERT_TRUE(waitUntil(

@@ -14,6 +14,7 @@
 #include "platform/Button.h"
 #include "session/FeatureRightsModel.h"
 #include "support/Lookup.h"
+#include "support/OpenRowChecks.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/CheckMarkRowCell.h"
 #include "ui/CustomSwitch.h"
@@ -303,6 +304,28 @@ TEST_F(FenceListsTest, ATeacherReachesAClassesFencesThroughGradesAndClasses)
     ASSERT_FALSE(fences->dataSource().isEmpty());
     for (const TerminalRowModel& terminal : fences->dataSource()) {
         EXPECT_TRUE(fences->fencesOf(terminal.imei)) << terminal.imei.toStdString();
+    }
+}
+
+// A fence row opened over its edit and delete buttons still names its fence whole: the radius
+// makes room for the name where the two no longer fit; closed, the row shows both again.
+TEST(FenceRowTest, AnOpenRowNamesItsFenceWhole)
+{
+    for (const char* name : {"家", "少年宫", "阳光实验小学"}) {
+        FenceRowCell cell;
+        FenceModel fence;
+        fence.name = QString::fromUtf8(name);
+        fence.radius = 500;
+        cell.setModel(fence);
+        cell.setRowActions(IndexPath{0, 0}, FenceRowCell::kHeight, &cell, {});
+        cell.resize(375, FenceRowCell::kHeight);
+        cell.show();
+        cell.setOffset(cell.openWidth());
+        EXPECT_TRUE(testsupport::readsWholeBeside(&cell, cell.width() - cell.openWidth(),
+                                                  cell.fenceNameLbl()));
+        cell.setOffset(0);
+        EXPECT_TRUE(cell.fenceDetailLbl()->isVisibleTo(&cell)) << name;
+        EXPECT_TRUE(testsupport::readsWholeBeside(&cell, cell.width(), cell.fenceNameLbl()));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/NoticeHandlers.h"
 #include "support/Lookup.h"
+#include "support/OpenRowChecks.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -443,6 +444,15 @@ TEST_F(NoticeScreensTest, DeletingReceivedAndOwnNoticesRemovesThemForGood)
     cell = swipeOpen(mine, pending);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->offset(), 2 * NotificationListCell::kActionWidth);
+    // Beside its two buttons the row still says which notice it is: its title and whole date;
+    // the review state shows whole or, where the date leaves too little room, not at all.
+    const int buttonsLeft = cell->width() - cell->openWidth();
+    for (QLabel* label : {cell->titleLabel(), cell->dateLabel()}) {
+        EXPECT_TRUE(testsupport::readsWholeBeside(cell, buttonsLeft, label));
+    }
+    if (cell->reviewLabel()->isVisibleTo(cell)) {
+        EXPECT_TRUE(testsupport::readsWholeBeside(cell, buttonsLeft, cell->reviewLabel()));
+    }
     RowActionButton* remove = cell->actions().at(0);
     EXPECT_EQ(remove->type, 0);
     EXPECT_EQ(remove->noti_Model.notiID, own);

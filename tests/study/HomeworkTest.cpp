@@ -22,6 +22,7 @@
 #include "session/UserIdentity.h"
 #include "study/ClassHubScreen.h"
 #include "study/HomeworkActionPopupView.h"
+#include "study/HomeworkDayCell.h"
 #include "study/HomeworkDayScreen.h"
 #include "study/HomeworkDetailScreen.h"
 #include "study/HomeworkFilterScreen.h"
@@ -33,6 +34,7 @@
 #include "study/StudyScenes.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
+#include "support/OpenRowChecks.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
@@ -662,6 +664,56 @@ TEST_F(HomeworkTest, ACellIgnoresClassNamesAskedForTheHomeworkItShowedBefore)
     ASSERT_TRUE(waitUntil(requestsIdle));
     QApplication::processEvents();
     EXPECT_EQ(cell.subjectLabel()->text(), shown);
+}
+
+// A pending homework opens over two buttons (edit, delete), on the list and on the day screen:
+// beside them the row still reads whole which homework it is and when it is due.
+TEST_F(HomeworkTest, ARowOpenOverItsTwoButtonsStillReadsWhole)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    HomeworkListsHolder::shareInstance().setAllClass(
+        QVariantList{QVariantMap{{"group_name", "二年级"},
+                                 {"group", QVariantList{QVariantMap{{"class_id", "201"},
+                                                                    {"class_name", "二年级(1)班"},
+                                                                    {"grade_name", "二年级"}}}}}});
+    const auto open = [](SwipeActionCell& cell, int height) {
+        cell.setActions({SwipeActionCell::makeAction(0, 0, height, &cell, {}),
+                         SwipeActionCell::makeAction(1, 0, height, &cell, {})});
+        cell.resize(375, height);
+        cell.show();
+        cell.setOffset(cell.openWidth());
+        return cell.width() - cell.openWidth();
+    };
+
+    HomeworkRowCell listRow(HomeworkRowCell::identifierFor(true, false));
+    auto row = std::make_shared<HomeworkRowModel>();
+    row->classIDs = QStringLiteral("201");
+    row->study_names = QStringLiteral("语文");
+    row->plan_time = QStringLiteral("2026-12-12T16:35:00");
+    row->status_name = QStringLiteral("待审核");
+    listRow.setModel(row);
+    const int listFree = open(listRow, 149);
+    for (QLabel* label : {listRow.subjectLabel(), listRow.timeLabel(), listRow.classNameLabel(),
+                          listRow.stateLabel()}) {
+        EXPECT_TRUE(testsupport::readsWholeBeside(&listRow, listFree, label));
+    }
+
+    HomeworkDayCell dayRow(HomeworkDayCell::identifierFor(true, false));
+    HomeworkModel day;
+    day.study_names = QStringLiteral("英语");
+    day.plan_time = QStringLiteral("2026-12-12T16:35:00");
+    day.status_name = QStringLiteral("待审核");
+    dayRow.setModel(day, QStringLiteral("一年级(1)班"), true);
+    const int dayFree = open(dayRow, 150);
+    for (QLabel* label :
+         {dayRow.subjectLabel(), dayRow.classLabel(), dayRow.timeLabel(), dayRow.stateLabel()}) {
+        EXPECT_TRUE(testsupport::readsWholeBeside(&dayRow, dayFree, label));
+    }
+    EXPECT_EQ(dayRow.timeLabel()->text(), QStringLiteral("2026-12-12 16:35:00"));
+
+    // Closed, the day row has its detail button back beside the time.
+    dayRow.setOffset(0);
+    EXPECT_TRUE(dayRow.detailButton()->isVisibleTo(&dayRow));
 }
 
 TEST_F(HomeworkTest, ShortTimesShowWhatThereIs)

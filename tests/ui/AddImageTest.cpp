@@ -1,12 +1,13 @@
 // The attach strip (rows of four, height reports, limits, camera, preview zoom and delete,
-// pictures given by address) and the album picker's grid and selection rule, over a
-// temporary pictures folder.
+// pictures given by address) and the album picker's album list, grid and selection rule, over
+// a temporary pictures folder.
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Button.h"
 #include "platform/CameraPicker.h"
 #include "platform/ImageView.h"
 #include "platform/PhotoLibrary.h"
+#include "support/Lookup.h"
 #include "support/TestSupport.h"
 #include "ui/AddImageScrollView.h"
 #include "ui/AlbumGridRowCell.h"
@@ -108,8 +109,8 @@ protected:
         AlertPresenter::shareInstance().removeAllObject();
         return text;
     }
-    // Opens the album picker through the action sheet and the grid of its first album.
-    AlbumGridScreen* openFirstAlbum()
+    // Opens the album picker through the action sheet, on its album list.
+    AlbumListScreen* openAlbumList()
     {
         strip->openImagePickerOrCamera();
         auto* sheet = window.findChild<ActionSheet*>();
@@ -122,10 +123,17 @@ protected:
         AlbumPicker* picker = strip->assetPicker();
         if (!picker || screen->presentedViewController() != picker)
             return nullptr;
-        auto* groups = qobject_cast<AlbumListScreen*>(picker->viewControllers()[0]);
+        return qobject_cast<AlbumListScreen*>(picker->viewControllers()[0]);
+    }
+    // The grid of the album list's first album.
+    AlbumGridScreen* openFirstAlbum()
+    {
+        AlbumListScreen* groups = openAlbumList();
+        if (!groups)
+            return nullptr;
         groups->reloadGroups();
         groups->openGroup(0);
-        return qobject_cast<AlbumGridScreen*>(picker->topViewController());
+        return qobject_cast<AlbumGridScreen*>(strip->assetPicker()->topViewController());
     }
 
     QTemporaryDir pictures;
@@ -192,6 +200,29 @@ TEST_F(AddImageTest, FivePicturesOnlyShowTheLimitAndTheCameraNeedsACamera)
     EXPECT_EQ(waitForAlert(), "最多只能选取5张图片");
     EXPECT_EQ(window.findChild<ActionSheet*>(), nullptr);
     EXPECT_EQ(strip->imageArray().size(), 5);
+}
+
+// With no pictures folder, or only albums without pictures, the album list says there is
+// nothing, as the other lists do, rather than standing empty; a picture brings its album back.
+TEST_F(AddImageTest, AnAlbumListWithoutPicturesShowsTheNoDataPicture)
+{
+    qputenv("LUMAPOST_PICTURES", QDir(pictures.path()).filePath("missing").toUtf8());
+    AlbumListScreen* groups = openAlbumList();
+    ASSERT_TRUE(groups);
+    auto* nothing = testsupport::child<QWidget*>(groups, QStringLiteral("noDataImageView"));
+    ASSERT_TRUE(waitUntil([&] { return groups->isVisible(); }));
+    EXPECT_TRUE(nothing->isVisible());
+
+    qputenv("LUMAPOST_PICTURES", pictures.path().toUtf8());
+    QDir(pictures.path()).mkpath("空相册");
+    groups->reloadGroups();
+    EXPECT_TRUE(groups->groups().isEmpty());
+    EXPECT_TRUE(nothing->isVisible());
+
+    writeImage("假期", "a.png");
+    groups->reloadGroups();
+    EXPECT_EQ(groups->groups().size(), 1);
+    EXPECT_FALSE(nothing->isVisible());
 }
 
 TEST_F(AddImageTest, AlbumGridCentresTheShortRowAndCountsPhotosAndVideos)

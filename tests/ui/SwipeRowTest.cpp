@@ -45,7 +45,7 @@ private:
     QLabel* m_mark = nullptr;
 };
 
-class SwipeList : public QWidget, private TableViewDataSource
+class SwipeList : public QWidget, private TableViewDataSource, private TableViewDelegate
 {
 public:
     explicit SwipeList(int actions) : m_actions(actions)
@@ -56,6 +56,7 @@ public:
         table->setRowHeight(55);
         table->registerCell(QStringLiteral("timeRow"), [] { return new TimeRowCell; });
         table->setDataSource(this);
+        table->setDelegate(this);
         swipe.attach(table);
         show();
         table->reloadData();
@@ -68,13 +69,28 @@ public:
             tableView->dequeueReusableCell(QStringLiteral("timeRow")));
         QList<RowActionButton*> buttons;
         for (int type = 0; type < m_actions; ++type) {
-            buttons << SwipeActionCell::makeAction(type, path.row, 55, this, {});
+            buttons << SwipeActionCell::makeAction(type, path.row, 55, this,
+                                                   [this](RowActionButton*) { ++actionTaps; });
         }
         cell->setActions(buttons);
         return cell;
     }
+    void didSelectRow(TableView*, const IndexPath& path) override { selected << path.row; }
+
+    // The row shown at row, once the shown table has laid it out.
+    SwipeActionCell* shownCell(int row) const
+    {
+        SwipeActionCell* cell = nullptr;
+        waitUntil([&] {
+            cell = qobject_cast<SwipeActionCell*>(table->cellForRow(IndexPath{0, row}));
+            return cell && cell->isVisible() && cell->width() == table->viewport()->width();
+        });
+        return cell;
+    }
 
     TableView* table = nullptr;
+    QList<int> selected;
+    int actionTaps = 0;
     // A member, as the list screens hold theirs: it goes before the table it watches.
     SwipeRowController swipe;
 
@@ -128,6 +144,43 @@ TEST(SwipeRowTest, AnOpenRowKeepsItsTextInSightBesideTheButtons)
         EXPECT_EQ(list.swipe.openedRow(), -1);
         EXPECT_EQ(time->width(), closedWidth);
         EXPECT_EQ(rectIn(mark, cell).right(), cell->width() - 10 - 1);
+    }
+}
+
+// A press that moves is a drag, never a tap: a sideways drag on a row with nothing to reveal, or
+// one that opens or closes a row, selects nothing, and a drag that starts on an open row's
+// button scrolls the list without pressing the button. A tap still selects.
+TEST(SwipeRowTest, ADragIsNeverATap)
+{
+    for (int actions : {0, 1}) {
+        SwipeList list(actions);
+        SwipeActionCell* cell = list.shownCell(1);
+        ASSERT_TRUE(cell);
+        QWidget* viewport = list.table->viewport();
+        const QPoint start = cell->mapTo(viewport, cell->rect().center());
+        for (const QPoint by : {QPoint(-200, 0), QPoint(200, 0), QPoint(-30, 3), QPoint(25, -4)}) {
+            screentest::drag(viewport, start, by);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(list.selected.isEmpty())
+                << actions << " actions, drag by " << by.x() << "," << by.y();
+            list.selected.clear();
+        }
+
+        if (actions > 0) {
+            // Opened, then a drag up that begins on its button.
+            screentest::drag(viewport, start, QPoint(-200, 0));
+            ASSERT_TRUE(waitUntil([&] { return cell->offset() == cell->openWidth(); }));
+            RowActionButton* button = cell->actions().value(0);
+            ASSERT_TRUE(button);
+            screentest::drag(button, button->rect().center(), QPoint(0, -20));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(list.actionTaps, 0);
+            EXPECT_TRUE(list.selected.isEmpty());
+            list.swipe.closeOpenRow(false);
+        }
+
+        screentest::click(viewport, start);
+        EXPECT_EQ(list.selected, QList<int>{1}) << actions;
     }
 }
 

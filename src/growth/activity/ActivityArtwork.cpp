@@ -70,15 +70,20 @@ QImage defaultHead()
 QLabel* label(QWidget* parent, const QString& name, int pixelSize, const QColor& colour)
 {
     auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
+    styleLabel(l, name, pixelSize, colour);
     return l;
+}
+
+void styleLabel(QLabel* label, const QString& name, int pixelSize, const QColor& colour)
+{
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 QPixmap titleMark()

@@ -29,6 +29,8 @@ QImage defaultPicture(const QSize& size = QSize(345, 180));
 QImage defaultHead();
 // A plain-text label of the activity screens: its object name, pixel size and text colour.
 QLabel* label(QWidget* parent, const QString& name, int pixelSize, const QColor& colour);
+// Gives an existing label (a subclass's) the same: plain text, name, pixel size and colour.
+void styleLabel(QLabel* label, const QString& name, int pixelSize, const QColor& colour);
 // "voice": the small mark in front of an activity's title.
 QPixmap titleMark();
 } // namespace ActivityArtwork

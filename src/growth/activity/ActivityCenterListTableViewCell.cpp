@@ -7,10 +7,13 @@
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
 #include "platform/WebImageLoading.h"
+#include "ui/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace
 {
@@ -65,8 +68,10 @@ ActivityCenterListTableViewCell::ActivityCenterListTableViewCell(QWidget* parent
     m_showImageView = new ImageView(m_slide);
     m_showImageView->setObjectName(QStringLiteral("showImageView"));
     m_showImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_titleLabel = ActivityArtwork::label(m_slide, QStringLiteral("titleLabel"), 15,
-                                          ActivityArtwork::textGrey());
+    // A long title ends in "…", also on a row narrowed by its open buttons.
+    m_titleLabel = new ElidedLabel(m_slide);
+    ActivityArtwork::styleLabel(m_titleLabel, QStringLiteral("titleLabel"), 15,
+                                ActivityArtwork::textGrey());
     m_timeLabel =
         ActivityArtwork::label(m_slide, QStringLiteral("timeLabel"), 13, QColor(142, 142, 147));
     m_statusLabel = ActivityArtwork::label(m_slide, QStringLiteral("statusLabel"), 15,
@@ -177,13 +182,20 @@ void ActivityCenterListTableViewCell::layoutSubviews()
     }
     const QRect area = contentView()->rect();
     const int shift = m_revealed ? kButtonWidth * int(m_buttons.size()) : 0;
-    m_slide->setGeometry(area.translated(-shift, 0));
+    // The card gives way to the buttons from its right edge rather than sliding out at the
+    // left: the picture narrows and the title, time and state stay beside the buttons, so the
+    // user sees which activity they are about to change or delete.
+    m_slide->setGeometry(area);
     if (m_frame) {
-        m_itembgView->setGeometry(m_frame->itemBgF());
-        m_showImageView->setGeometry(m_frame->imageF());
-        m_titleLabel->setGeometry(m_frame->titleF());
-        m_timeLabel->setGeometry(m_frame->timeF());
-        m_statusLabel->setGeometry(m_frame->statusF());
+        const auto narrowed = [shift](QRect r) {
+            r.setWidth(std::max(0, r.width() - shift));
+            return r;
+        };
+        m_itembgView->setGeometry(narrowed(m_frame->itemBgF()));
+        m_showImageView->setGeometry(narrowed(m_frame->imageF()));
+        m_titleLabel->setGeometry(narrowed(m_frame->titleF()));
+        m_timeLabel->setGeometry(narrowed(m_frame->timeF()));
+        m_statusLabel->setGeometry(narrowed(m_frame->statusF()));
     }
     const QRect card = m_frame ? m_frame->itemBgF() : area;
     int x = area.width() - shift;

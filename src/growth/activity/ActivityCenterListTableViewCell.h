@@ -52,7 +52,7 @@ protected:
 private:
     std::shared_ptr<ActivityCenterListCellFrame> m_frame;
     int m_userType = -1;
-    QWidget* m_slide = nullptr; // the card, moved left while the buttons show
+    QWidget* m_slide = nullptr; // the card and its content, narrowed while the buttons show
     QWidget* m_itembgView = nullptr;
     ImageView* m_showImageView = nullptr;
     QLabel* m_titleLabel = nullptr;

@@ -333,6 +333,9 @@ bool ActivityListScreen::eventFilter(QObject* watched, QEvent* event)
         if (!m_swiping && std::abs(delta.x()) > kSwipeSlop &&
             std::abs(delta.x()) > 2 * std::abs(delta.y())) {
             m_swiping = true;
+            // The rest of the drag and its release are the row's: the list lets go of the press
+            // now, so that it neither taps nor keeps a press that has ended.
+            m_tableView->cancelPress();
             if (auto* cell = cellAt(m_pressPos)) {
                 const bool show = delta.x() < 0;
                 hideAllSwipeButtons();

@@ -7,9 +7,12 @@
 #include "platform/ImageView.h"
 #include "platform/WebImageLoading.h"
 #include "ui/DataButton.h"
+#include "ui/ElidedLabel.h"
 #include "ui/PictureOverlayOpener.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace
 {
@@ -50,7 +53,9 @@ GrowthCommentCell::GrowthCommentCell()
     m_avatar->setCornerRadius(18);
     m_avatar->setContentMode(ImageView::ContentMode::AspectFill);
 
-    m_name = growthLabel(front(), QStringLiteral("nameLabel"), QString(), 13, QColor(47, 186, 204));
+    // A long name ends in "…" short of the time, which is always shown whole.
+    m_name = growthLabel<ElidedLabel>(front(), QStringLiteral("nameLabel"), QString(), 13,
+                                      QColor(47, 186, 204));
     m_time = growthLabel(front(), QStringLiteral("timeLabel"), QString(), 11, QColor(170, 170, 170),
                          Qt::AlignRight | Qt::AlignVCenter);
 
@@ -121,7 +126,12 @@ void GrowthCommentCell::layoutFront(int w, int h)
     m_replyButton->setGeometry(replyX, 4, kReplyWidth, 20);
     // Without a picture the title takes the whole button.
     m_replyButton->setPiancha(-float(m_replyButton->height()));
-    m_name->setGeometry(kTextLeft, 6, kNameWidth, 16);
-    m_time->setGeometry(kTextLeft + kNameWidth, 6, replyX - 5 - (kTextLeft + kNameWidth), 16);
+    // The time keeps its whole width, also on a row narrowed by its open delete button; the
+    // name gives way to it.
+    const int timeRight = replyX - 5;
+    const int timeWidth = std::min(m_time->sizeHint().width(), std::max(0, timeRight - kTextLeft));
+    const int nameWidth = std::clamp(timeRight - timeWidth - 4 - kTextLeft, 0, kNameWidth);
+    m_name->setGeometry(kTextLeft, 6, nameWidth, 16);
+    m_time->setGeometry(kTextLeft + nameWidth, 6, timeRight - kTextLeft - nameWidth, 16);
     m_text->setGeometry(kTextLeft, kTextTop, textWidth(), std::max(0, h - kTextTop));
 }

@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QLabel>
 
-inline QLabel* growthLabel(QWidget* parent, const QString& objectName, const QString& text,
-                           int pixelSize, const QColor& colour,
-                           Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+// Label may be a QLabel subclass (one that elides, for example).
+template <typename Label = QLabel>
+inline Label* growthLabel(QWidget* parent, const QString& objectName, const QString& text,
+                          int pixelSize, const QColor& colour,
+                          Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);

@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 FenceRowCell::FenceRowCell(const QString& reuseIdentifier) : FenceCellBase(reuseIdentifier)
 {
     m_iconImg = new ImageView(front());
@@ -39,7 +41,17 @@ void FenceRowCell::fill(const FenceModel& model)
 void FenceRowCell::layoutFront(int w, int h)
 {
     m_iconImg->setGeometry(15, (h - 24) / 2, 24, 24);
-    m_fenceNameLbl->setGeometry(50, 0, w - 50 - 150 - 8, h);
+    // An open row is narrowed by its two buttons to little more than the radius; when the name
+    // no longer fits beside it, the radius makes room, so the row still says which fence the
+    // buttons are for.
+    int nameWidth = w - 50 - 150 - 8;
+    const bool detailMakesRoom =
+        w < contentView()->width() && m_fenceNameLbl->sizeHint().width() > nameWidth;
+    m_fenceDetailLbl->setVisible(!detailMakesRoom);
+    if (detailMakesRoom) {
+        nameWidth = w - 50 - 50 - 8;
+    }
+    m_fenceNameLbl->setGeometry(50, 0, std::max(0, nameWidth), h);
     m_fenceDetailLbl->setGeometry(w - 150, 0, 90, h);
     stateBtn()->setGeometry(w - 50, (h - 30) / 2, 30, 30);
 }
