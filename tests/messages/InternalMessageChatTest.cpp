@@ -3,8 +3,9 @@
 // pictures sent and seen by the other side, the send states with their failures and the
 // user's resend, group sends that reach each person once, voice bubbles (drawn whole, with
 // their seconds beside the speaker) and playback, the input bar that typing does not move, the
-// list that keeps its newest message above the picture panel, and a picture picked by a tap in
-// the program's own album, which refuses one too large in the chat's own words.
+// list that keeps its newest message above the picture panel, a bubble that offers copying
+// only to a press held still, and a picture picked by a tap in the program's own album, which
+// refuses one too large in the chat's own words.
 #include "common/TerminalVoiceFiles.h"
 #include "messages/ChatScreen.h"
 #include "messages/ConversationListScreen.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSet>
@@ -154,6 +156,18 @@ protected:
         chat->inputTextView()->setPlainText(text);
     }
 
+    // The last row whole, between the top of the list and the input bar.
+    static bool lastRowInSight(ChatScreen* chat)
+    {
+        TableViewCell* cell =
+            chat->tableView()->cellForRow(IndexPath{0, int(chat->rows().size()) - 1});
+        if (!cell || !cell->isVisible()) {
+            return false;
+        }
+        const QRect shown(cell->mapTo(chat, QPoint()), cell->size());
+        return shown.top() >= chat->tableView()->y() && shown.bottom() < chat->bottomToolBar()->y();
+    }
+
     static inline const sandbox::SeedData seed;
     AppWindow* window = nullptr;
     NavigationController* nav = nullptr;
@@ -256,6 +270,56 @@ TEST_F(InternalMessageChatTest, NewestMessageStaysInSightAsThePicturePanelOpensA
     screentest::click(chat->plusBtn());
     EXPECT_TRUE(waitUntil([&] { return chat->bottomToolBar()->y() == barTop; }));
     EXPECT_TRUE(newestInSight());
+}
+
+// A press on a bubble that turns into a drag of the list scrolls it and offers nothing to copy;
+// a press held still offers it after a second.
+TEST_F(InternalMessageChatTest, ADragThatStartsOnABubbleOpensNoCopyMenu)
+{
+    logIn("teacher");
+    auto* chat = openConversation(teacherToLongConversation());
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().size() == 10 && requestsIdle(); }));
+    TableView* table = chat->tableView();
+    const auto bubbleOf = [&](int row) {
+        auto* cell = static_cast<MessageCell*>(table->cellForRow(IndexPath{0, row}));
+        return cell && cell->type() == MessageCell::Text ? cell->contentBtn() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bubbleOf(9) && lastRowInSight(chat); }));
+    QPointer<CopyButton> dragged = bubbleOf(9);
+    const int offset = table->contentOffset();
+    ASSERT_GT(offset, 120);
+    // The pointer goes down the screen while the bubble, under the grab, moves with the list.
+    const QPoint from = dragged->mapToGlobal(dragged->rect().center());
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(dragged->mapFromGlobal(global)), QPointF(global),
+                          Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(dragged, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        send(QEvent::MouseMove, from + QPoint(0, 30 * step), Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, from + QPoint(0, 120), Qt::NoButton);
+    EXPECT_LT(table->contentOffset(), offset) << "the list took the drag";
+
+    // A press held still on a bubble in sight: its menu comes a second after the press, by
+    // when the drag's would have come.
+    CopyButton* held = nullptr;
+    for (const IndexPath& p : table->indexPathsForVisibleRows()) {
+        CopyButton* b = bubbleOf(p.row);
+        if (b && b != dragged &&
+            table->viewport()->rect().contains(b->mapTo(table->viewport(), b->rect().center()))) {
+            held = b;
+        }
+    }
+    ASSERT_NE(held, nullptr);
+    screentest::press(held, held->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return held->copyMenu() && held->copyMenu()->isVisible(); }));
+    screentest::release(held, held->rect().center());
+    held->copyMenu()->close();
+    ASSERT_TRUE(dragged);
+    EXPECT_FALSE(dragged->copyMenu() && dragged->copyMenu()->isVisible());
+    EXPECT_EQ(dragged->copyMenu(), nullptr) << "no menu was ever made for the dragged bubble";
 }
 
 TEST_F(InternalMessageChatTest, PushOpensTheConversationOfTheMessage)
