@@ -38,6 +38,27 @@ ChatOutbox::State ChatOutbox::state(quint64 localId) const
     return Sent;
 }
 
+bool ChatOutbox::isUnsettled(quint64 localId) const
+{
+    for (const Entry& e : m_entries) {
+        if (e.localId == localId) {
+            return e.unsettled;
+        }
+    }
+    return false;
+}
+
+bool ChatOutbox::found(quint64 localId)
+{
+    const Entry* e = entry(localId);
+    if (!e || !e->unsettled) {
+        return false;
+    }
+    // A look-up or question still open for the row finds it gone and does nothing.
+    finish(localId, WriteResult::done());
+    return true;
+}
+
 bool ChatOutbox::resend(quint64 localId)
 {
     Entry* e = entry(localId);

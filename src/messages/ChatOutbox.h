@@ -37,6 +37,12 @@ public:
     // A row whose answer was lost is looked up (or asked about) first: found, it ends as sent.
     bool resend(quint64 localId);
     State state(quint64 localId) const;
+    // Whether the row's last send got no answer and nothing has settled it since: the message
+    // may be stored. True while it is being looked up or asked about too.
+    bool isUnsettled(quint64 localId) const;
+    // The service was seen holding the row's message (a page of the conversation brought its
+    // copy): the row ends as sent, as when a look-up finds it. Only for an unsettled row.
+    bool found(quint64 localId);
     int count() const { return int(m_entries.size()); }
 
 signals:

@@ -395,19 +395,64 @@ void ChatScreen::refresh()
             if (!result.value || result.value->messageGetDetialEntityResult.isEmpty()) {
                 return;
             }
+            std::vector<ChatTimeline::Stored> rows =
+                storedRows(result.value->messageGetDetialEntityResult);
+            // Own messages shown for the first time: one may be a message whose answer was lost.
+            std::vector<MessageDetailModel> arrived;
+            QSet<QString> seen;
+            for (const ChatTimeline::Stored& row : rows) {
+                const std::optional<MessageDetailModel>& m = row.frame.messageDetail();
+                if (m && m->send_id != 0 && !m_timeline.contains(row.id) &&
+                    !seen.contains(row.id)) {
+                    seen.insert(row.id);
+                    arrived.push_back(*m);
+                }
+            }
             // New rows go after the stored ones, before messages still on their way.
-            m_timeline.mergeNewer(storedRows(result.value->messageGetDetialEntityResult));
+            m_timeline.mergeNewer(std::move(rows));
+            settleArrived(arrived);
             reloadAndScrollToBottom(true);
         });
+}
+
+void ChatScreen::settleArrived(const std::vector<MessageDetailModel>& arrived)
+{
+    m_settlingFromPage = true;
+    for (const MessageDetailModel& m : arrived) {
+        // The oldest row of that content waiting to be settled is the one the copy is of.
+        quint64 settled = 0;
+        for (const auto& [localId, sent] : m_sent) {
+            if (m_outbox->isUnsettled(localId) && isCopyOf(m, sent.text, sent.picture)) {
+                settled = localId;
+                break;
+            }
+        }
+        if (settled != 0) {
+            m_outbox->found(settled);
+        }
+    }
+    m_settlingFromPage = false;
 }
 
 void ChatScreen::reloadAndScrollToBottom(bool animated)
 {
     m_tableView->reloadData();
-    if (!m_timeline.isEmpty()) {
-        m_tableView->scrollToRow(IndexPath{0, m_timeline.size() - 1},
-                                 TableView::ScrollPosition::Bottom, animated);
+    scrollToNewest(animated);
+}
+
+void ChatScreen::scrollToNewest(bool animated)
+{
+    if (m_timeline.isEmpty()) {
+        return;
     }
+    // The list grows or shrinks with every step of the slide, which stops a scroll on its way.
+    if (m_functionSlide && m_functionSlide->state() == QAbstractAnimation::Running) {
+        m_scrollAfterSlide = true;
+        return;
+    }
+    m_scrollAfterSlide = false;
+    m_tableView->scrollToRow(IndexPath{0, m_timeline.size() - 1}, TableView::ScrollPosition::Bottom,
+                             animated);
 }
 
 void ChatScreen::textChanged()
@@ -440,7 +485,27 @@ void ChatScreen::sendBtnClicked()
     if (text.simplified().remove(QLatin1Char(' ')).isEmpty()) {
         return;
     }
+    // The same text again while its last send got no answer: that message may be stored, so
+    // it is settled first (looked up, or the user is asked) rather than sent a second time.
+    if (const quint64 waiting = unsettledRowOfText(text)) {
+        m_outbox->resend(waiting); // nothing more when it is being settled already
+        const int row = m_timeline.rowOfLocal(waiting);
+        if (row >= 0) {
+            m_tableView->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::None, true);
+        }
+        return;
+    }
     sendMessage(text, QString(), QString());
+}
+
+quint64 ChatScreen::unsettledRowOfText(const QString& text) const
+{
+    for (const auto& [localId, sent] : m_sent) {
+        if (sent.picture.isNull() && sent.text == text && m_outbox->isUnsettled(localId)) {
+            return localId;
+        }
+    }
+    return 0;
 }
 
 SendMessageParamModel ChatScreen::singleParam(const QString& text, const QString& picture) const
@@ -542,7 +607,7 @@ void ChatScreen::sendMessage(const QString& text, const QString& picture,
                        text, picture, std::move(answer));
         };
     }
-    m_outbox->post(
+    const quint64 localId = m_outbox->post(
         std::move(frame),
         [this, param](QObject* owner, WriteBlock done) {
             // The newer page of an empty conversation starts from here.
@@ -550,18 +615,32 @@ void ChatScreen::sendMessage(const QString& text, const QString& picture,
             InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done));
         },
         std::move(lookUp));
+    if (m_outbox->state(localId) != ChatOutbox::Sent) {
+        m_sent[localId] = {text, picture};
+    }
     reloadAndScrollToBottom(true);
 }
 
 void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
 {
+    const bool done = result.outcome == WriteOutcome::Done;
+    if (done) {
+        m_sent.erase(localId);
+    }
     const int row = m_timeline.rowOfLocal(localId);
     if (row < 0) {
         return;
     }
     const MessageDetailModel* message = m_timeline.frame(row).mutableMessageDetail();
     const bool isText = message && !message->isPicture();
-    if (result.outcome != WriteOutcome::Done) {
+    // The draft goes once the send has ended, and only if it is still that text. A single
+    // chat's text goes whatever the answer: a failed one stays in its row, whose mark sends it
+    // again, after asking the service whether it holds it when the answer was lost. A group
+    // text stays until it is sent.
+    if (isText && (done || m_chatType == 0)) {
+        clearDraft(message->context);
+    }
+    if (!done) {
         if (isText || m_chatType == 1) {
             AlertPresenter::shareInstance().showMessage(kSendFailed);
         }
@@ -571,22 +650,41 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
         }
         return;
     }
-    // The draft goes only once the service has its text, and only if it is still that text.
-    if (isText && m_inputTextView->toPlainText() == message->context) {
-        m_inputTextView->clear();
-        m_barHeight = kInputBarHeight;
-        layoutBars();
-    }
     if (m_chatType == 1) {
         // A group send has no conversation to reload: its row stays, now sent.
         m_timeline.keepLocal(localId);
         m_tableView->reloadData();
         return;
     }
-    // The service's copy replaces the row.
+    // The service's copy replaces the row: it comes with the newer page, or came with the page
+    // that settled the row.
     m_timeline.removeLocal(localId);
     m_tableView->reloadData();
-    loadNewerPage();
+    if (!m_settlingFromPage) {
+        loadNewerPage();
+    }
+}
+
+void ChatScreen::clearDraft(const QString& text)
+{
+    if (m_inputTextView->toPlainText() != text) {
+        return;
+    }
+    m_inputTextView->clear();
+    m_barHeight = kInputBarHeight;
+    layoutBars();
+}
+
+bool ChatScreen::isCopyOf(const MessageDetailModel& m, const QString& text, const QString& picture)
+{
+    if (m.send_id == 0) {
+        return false;
+    }
+    if (picture.isNull()) {
+        return !m.isPicture() && m.context == text;
+    }
+    return m.isPicture() &&
+           m.picurls()->split(QLatin1Char(','), Qt::SkipEmptyParts).contains(picture);
 }
 
 void ChatScreen::lookUpSent(const QString& bound, const QString& text, const QString& picture,
@@ -603,14 +701,7 @@ void ChatScreen::lookUpSent(const QString& bound, const QString& text, const QSt
                 return;
             }
             for (const MessageDetailModel& m : result.value->messageGetDetialEntityResult) {
-                const bool own = m.send_id != 0;
-                const bool same =
-                    picture.isNull()
-                        ? !m.isPicture() && m.context == text
-                        : m.isPicture() && m.picurls()
-                                               ->split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                               .contains(picture);
-                if (own && same) {
+                if (isCopyOf(m, text, picture)) {
                     answer(WriteFlow::Found::Yes);
                     return;
                 }
@@ -654,6 +745,11 @@ void ChatScreen::setFunctionBarShown(bool shown)
     connect(m_functionSlide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_functionLift = v.toInt();
         layoutBars();
+    });
+    connect(m_functionSlide, &QAbstractAnimation::finished, this, [this] {
+        if (m_scrollAfterSlide) {
+            scrollToNewest(true);
+        }
     });
     m_functionSlide->start(QAbstractAnimation::DeleteWhenStopped);
 }

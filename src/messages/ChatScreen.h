@@ -2,8 +2,10 @@
 // The chat: one conversation paged from the service (older pages by pulling down, the newer
 // page after each send), or a group send to chosen contacts that shows only what it sent.
 // Texts and pictures are sent with 12/5 through the outgoing queue: a message being sent shows
-// a spinner, a failed one the failed mark, which the user taps to send it again. The rows and
-// the queue are windowless (ChatTimeline, ChatOutbox); this screen pages, lays out and draws.
+// a spinner, a failed one the failed mark, which the user taps to send it again. A message whose
+// answer was lost may be stored: it goes again only once the conversation was asked (a group
+// send asks the user), and a newer page that brings its copy settles it. The rows and the queue
+// are windowless (ChatTimeline, ChatOutbox); this screen pages, lays out and draws.
 #include "messages/ChatOutbox.h"
 #include "messages/ChatTimeline.h"
 #include "messages/ConversationPageParamModel.h"
@@ -21,6 +23,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QVariantList>
+#include <map>
 #include <vector>
 
 class Button;
@@ -127,12 +130,25 @@ private:
     // Adds a row in the sending state and sends it; the reply settles the row.
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
     void sendFinished(quint64 localId, const WriteResult& result);
+    // Empties the input when it still holds text (the user may have typed on meanwhile).
+    void clearDraft(const QString& text);
+    // The row of this text whose last send got no answer, 0 when there is none.
+    quint64 unsettledRowOfText(const QString& text) const;
+    // Whether m is the service's copy of an own message of this text (or this picture, when
+    // picture is set).
+    static bool isCopyOf(const MessageDetailModel& m, const QString& text, const QString& picture);
     // Whether the conversation holds, newer than bound, an own message of this text (or this
-    // picture, when picture is set): a send whose answer was lost may have been stored.
+    // picture): a send whose answer was lost may have been stored.
     void lookUpSent(const QString& bound, const QString& text, const QString& picture,
                     std::function<void(WriteFlow::Found found)> answer);
+    // Own messages a newer page brought that rows whose answer was lost were waiting for: each
+    // such row ends as sent, and the service's copy takes its place.
+    void settleArrived(const std::vector<MessageDetailModel>& arrived);
     void loadNewerPage();
     void reloadAndScrollToBottom(bool animated);
+    // Scrolls so that the last row ends at the list's bottom edge; while the bars slide, once
+    // they have come to rest, as the list's height changes under the slide.
+    void scrollToNewest(bool animated);
     // The on-screen keyboard's height; 0 on a desktop, where typing moves nothing.
     int keyboardHeight() const;
 
@@ -144,6 +160,17 @@ private:
     ChatOutbox* m_outbox = nullptr;
     QString m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
     bool m_isFirstRequest = true;
+    // What each row sent from here carries, by local id, until the service has it: the text,
+    // or the picture's address (the text then null).
+    struct Sent {
+        QString text;
+        QString picture;
+    };
+    std::map<quint64, Sent> m_sent;
+    // Set while a page settles rows: it holds their copies already, so none is loaded again.
+    bool m_settlingFromPage = false;
+    // A scroll to the newest row waits for the function bar's slide to end.
+    bool m_scrollAfterSlide = false;
     QUrl m_mutipleChatImgUrl;
     QDateTime m_lastSendStarted;
     int m_barHeight = kInputBarHeight;

@@ -1,18 +1,27 @@
 #include "ui/CopyButton.h"
 
+#include "platform/TableChildDrag.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 CopyButton::CopyButton(QWidget* parent) : Button(parent)
 {
     setFocusPolicy(Qt::StrongFocus); // it can take focus while its menu is open
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(kLongPressMs);
-    connect(&m_longPress, &QTimer::timeout, this, &CopyButton::showCopyMenu);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        // A list that takes the press over as its drag lets go of the button and keeps the
+        // release, which never comes here: the button is no longer down then.
+        if (isDown()) {
+            showCopyMenu();
+        }
+    });
 }
 
 void CopyButton::setType(int type)
@@ -54,8 +63,19 @@ void CopyButton::mousePressEvent(QMouseEvent* event)
 {
     Button::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
+        m_pressAt = event->globalPosition().toPoint();
         m_longPress.start();
     }
+}
+
+void CopyButton::mouseMoveEvent(QMouseEvent* event)
+{
+    // Only a press held still is a long press; one that moves is a drag or a swipe.
+    const QPoint moved = event->globalPosition().toPoint() - m_pressAt;
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) >= kDragSlop) {
+        m_longPress.stop();
+    }
+    Button::mouseMoveEvent(event);
 }
 
 void CopyButton::mouseReleaseEvent(QMouseEvent* event)

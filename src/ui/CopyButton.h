@@ -1,9 +1,11 @@
 #pragma once
-// A button whose picture or title can be copied: a one-second press opens a menu offering
-// only "copy", which puts the picture (when it has one) or else the title on the clipboard.
+// A button whose picture or title can be copied: a press held still for one second opens a menu
+// offering only "copy", which puts the picture (when it has one) or else the title on the
+// clipboard. A press that moves away, or that a list takes over as its drag, opens nothing.
 #include "platform/Button.h"
 
 #include <QMargins>
+#include <QPoint>
 #include <QTimer>
 
 class QMenu;
@@ -35,6 +37,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     QRect imageRectForContentRect(const QRect& contentRect) const override;
     QRect titleRectForContentRect(const QRect& contentRect) const override;
@@ -46,6 +49,7 @@ private:
     int m_type = 0;
     QMargins m_insets;
     QTimer m_longPress;
+    QPoint m_pressAt;
     QMenu* m_menu = nullptr;
     QString m_copyText;
 };

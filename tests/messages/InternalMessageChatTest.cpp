@@ -1,10 +1,12 @@
 // The chat screen against the in-process sandbox: paging older pages without repeating the
 // boundary message, opening from a push (and from a push of a message gone), texts and
 // pictures sent and seen by the other side, the send states with their failures and the
-// user's resend, group sends that reach each person once, voice bubbles (drawn whole, with
-// their seconds beside the speaker) and playback, the input bar that typing does not move, the
-// list that keeps its newest message above the picture panel, and a picture picked by a tap in
-// the program's own album, which refuses one too large in the chat's own words.
+// user's resend, sends whose answer was lost and that nothing sends twice, group sends that
+// reach each person once, voice bubbles (drawn whole, with their seconds beside the speaker)
+// and playback, the input bar that typing does not move, the list that keeps its newest
+// message above the picture panel and ends on a sent picture, a bubble that offers copying
+// only to a press held still, and a picture picked by a tap in the program's own album, which
+// refuses one too large in the chat's own words.
 #include "common/TerminalVoiceFiles.h"
 #include "messages/ChatScreen.h"
 #include "messages/ConversationListScreen.h"
@@ -44,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSet>
@@ -154,6 +157,57 @@ protected:
         chat->inputTextView()->setPlainText(text);
     }
 
+    // Rows of this text, and how many of them carry the failed mark.
+    static int rowsOf(ChatScreen* chat, const QString& text, bool failedOnly = false)
+    {
+        int n = 0;
+        for (const MessageFrame& f : chat->rows()) {
+            n += f.messageDetail() && f.messageDetail()->context == text &&
+                 (!failedOnly || f.sendState() == SendStateButton::Failed);
+        }
+        return n;
+    }
+
+    // The last row whole, between the top of the list and the input bar.
+    static bool lastRowInSight(ChatScreen* chat)
+    {
+        TableViewCell* cell =
+            chat->tableView()->cellForRow(IndexPath{0, int(chat->rows().size()) - 1});
+        if (!cell || !cell->isVisible()) {
+            return false;
+        }
+        const QRect shown(cell->mapTo(chat, QPoint()), cell->size());
+        return shown.top() >= chat->tableView()->y() && shown.bottom() < chat->bottomToolBar()->y();
+    }
+
+    // A real click on the failed mark of the last row.
+    static void tapLastRowsMark(ChatScreen* chat)
+    {
+        const IndexPath last{0, int(chat->rows().size()) - 1};
+        chat->tableView()->scrollToRow(last, TableView::ScrollPosition::Bottom, false);
+        auto* cell = static_cast<MessageCell*>(chat->tableView()->cellForRow(last));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->statusBtn()->isVisible());
+        screentest::click(cell->statusBtn());
+    }
+
+    // A real click on a button of the alert up with this text.
+    static bool tapAlertButton(const QString& text, const QString& button)
+    {
+        for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+            if (alert->text() != text) {
+                continue;
+            }
+            for (QAbstractButton* b : alert->buttons()) {
+                if (b->text() == button) {
+                    screentest::click(b);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     static inline const sandbox::SeedData seed;
     AppWindow* window = nullptr;
     NavigationController* nav = nullptr;
@@ -258,6 +312,56 @@ TEST_F(InternalMessageChatTest, NewestMessageStaysInSightAsThePicturePanelOpensA
     EXPECT_TRUE(newestInSight());
 }
 
+// A press on a bubble that turns into a drag of the list scrolls it and offers nothing to copy;
+// a press held still offers it after a second.
+TEST_F(InternalMessageChatTest, ADragThatStartsOnABubbleOpensNoCopyMenu)
+{
+    logIn("teacher");
+    auto* chat = openConversation(teacherToLongConversation());
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().size() == 10 && requestsIdle(); }));
+    TableView* table = chat->tableView();
+    const auto bubbleOf = [&](int row) {
+        auto* cell = static_cast<MessageCell*>(table->cellForRow(IndexPath{0, row}));
+        return cell && cell->type() == MessageCell::Text ? cell->contentBtn() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bubbleOf(9) && lastRowInSight(chat); }));
+    QPointer<CopyButton> dragged = bubbleOf(9);
+    const int offset = table->contentOffset();
+    ASSERT_GT(offset, 120);
+    // The pointer goes down the screen while the bubble, under the grab, moves with the list.
+    const QPoint from = dragged->mapToGlobal(dragged->rect().center());
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(dragged->mapFromGlobal(global)), QPointF(global),
+                          Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(dragged, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        send(QEvent::MouseMove, from + QPoint(0, 30 * step), Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, from + QPoint(0, 120), Qt::NoButton);
+    EXPECT_LT(table->contentOffset(), offset) << "the list took the drag";
+
+    // A press held still on a bubble in sight: its menu comes a second after the press, by
+    // when the drag's would have come.
+    CopyButton* held = nullptr;
+    for (const IndexPath& p : table->indexPathsForVisibleRows()) {
+        CopyButton* b = bubbleOf(p.row);
+        if (b && b != dragged &&
+            table->viewport()->rect().contains(b->mapTo(table->viewport(), b->rect().center()))) {
+            held = b;
+        }
+    }
+    ASSERT_NE(held, nullptr);
+    screentest::press(held, held->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return held->copyMenu() && held->copyMenu()->isVisible(); }));
+    screentest::release(held, held->rect().center());
+    held->copyMenu()->close();
+    ASSERT_TRUE(dragged);
+    EXPECT_FALSE(dragged->copyMenu() && dragged->copyMenu()->isVisible());
+    EXPECT_EQ(dragged->copyMenu(), nullptr) << "no menu was ever made for the dragged bubble";
+}
+
 TEST_F(InternalMessageChatTest, PushOpensTheConversationOfTheMessage)
 {
     logIn("teacher");
@@ -338,58 +442,132 @@ TEST_F(InternalMessageChatTest, SentTextIsShownFromTheServiceAndReachesTheOtherS
     EXPECT_EQ(other->rows().back().messageDetail()->send_id, 0);
 }
 
-TEST_F(InternalMessageChatTest, FailedTextKeepsItsDraftAndIsSentAgainOnlyByTheUser)
+TEST_F(InternalMessageChatTest, RefusedTextLeavesTheInputAndIsSentAgainOnlyByItsMark)
 {
+    logIn("teacher");
+    auto* chat = openConversation(conversation(1001, 0, 1003, 0, 0, QStringLiteral("李明")));
+    ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+    server.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    const QString draft = QStringLiteral("会议改到四点");
+    type(chat, draft);
+    screentest::click(chat->sendBtn());
+    EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft, true) == 1 && requestsIdle(); }));
+    // The text is in its row now, with the mark that sends it again.
+    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+    EXPECT_EQ(contextsOf(5).size(), 1);
+
+    // Refused, it was surely not stored: the mark sends it again at once.
+    server.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 77}}; });
+    tapLastRowsMark(chat);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft, true) == 0 && requestsIdle(); }));
+    EXPECT_EQ(contextsOf(5).size(), 2);
+    EXPECT_EQ(contextsOf(5).back().value("context"), draft);
+}
+
+// A send whose answer was lost may have been stored: nothing sends it a second time unasked.
+// A single chat's text leaves the input for its marked row; the row goes once a page brings
+// the service's copy, and a tap on its mark or the same text typed and sent again looks it up
+// first. A group send keeps its text, and sending it again asks the user first.
+TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
+{
+    logIn("teacher");
+    const auto store = server.handler(12, 5);
+    const auto page = server.handler(12, 2);
+    const auto sends = [this](const QString& text) {
+        int n = 0;
+        for (const QVariantMap& c : contextsOf(5)) {
+            n += c.value("context") == text;
+        }
+        return n;
+    };
     struct Case {
         const char* name;
-        std::function<void(sandbox::SandboxServer&)> fail;
-        // Sends once the mark is tapped: a message the service stored before the connection
-        // dropped is found in the conversation and not sent again.
+        bool stored;
+        // Whether the newer page loaded after the lost answer is answered.
+        bool pageAnswers;
+        // Where the row keeps its mark, the user taps it (else types the text again).
+        bool tapsMark;
+        // Sends of the text in all.
         int sends;
     };
     const Case cases[] = {
-        {"refused",
-         [](sandbox::SandboxServer& s) {
-             s.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
-         },
-         2},
-        {"no reply",
-         [](sandbox::SandboxServer& s) { s.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly); },
-         1},
+        {"stored, seen in the newer page", true, true, false, 1},
+        {"stored, the newer page lost too, mark tapped", true, false, true, 1},
+        {"stored, the newer page lost too, typed again", true, false, false, 1},
+        {"not stored, typed again", false, true, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logIn("teacher");
-        server.clearRecords();
-        auto* chat = openConversation(conversation(1001, 0, 1003, 0, 0, QStringLiteral("李明")));
-        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty(); }));
-        waitForRequests();
-        c.fail(server);
-        const QString draft = QStringLiteral("会议改到四点 %1").arg(c.name);
+        auto* chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        const QString draft = QStringLiteral("下午三点接孩子（%1）").arg(c.name);
+        server.setHandler(12, 5, [store, stored = c.stored](const QVariantMap& r) {
+            if (stored) {
+                store(r);
+            }
+            return sandbox::SandboxServer::noReply();
+        });
+        if (!c.pageAnswers) {
+            server.setHandler(12, 2,
+                              [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+        }
         type(chat, draft);
         screentest::click(chat->sendBtn());
         EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
-        ASSERT_TRUE(waitUntil([&] {
-            return chat->rows().back().sendState() == SendStateButton::Failed && requestsIdle();
-        }));
-        EXPECT_EQ(chat->inputTextView()->toPlainText(), draft);
-        EXPECT_EQ(contextsOf(5).size(), 1);
-
-        // The user taps the failed mark: sent again (or found), now stored.
-        server.setHandler(12, 5, [](const QVariantMap&) { return QVariantMap{{"res", 77}}; });
-        chat->tableView()->scrollToRow(IndexPath{0, int(chat->rows().size()) - 1},
-                                       TableView::ScrollPosition::Bottom, false);
-        auto* cell = static_cast<MessageCell*>(
-            chat->tableView()->cellForRow(IndexPath{0, int(chat->rows().size()) - 1}));
-        ASSERT_NE(cell, nullptr);
-        ASSERT_TRUE(cell->statusBtn()->isVisible());
-        screentest::click(cell->statusBtn());
-        ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->toPlainText().isEmpty(); }));
-        EXPECT_EQ(contextsOf(5).size(), c.sends);
-        EXPECT_EQ(contextsOf(5).back().value("context"), draft);
-        waitForRequests();
-        sandbox::registerSeedHandlers(server); // the scripted 12/5 goes
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(2).size() >= 2 && requestsIdle(); }));
+        server.setHandler(12, 5, store);
+        server.setHandler(12, 2, page);
+        EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+        if (c.stored && c.pageAnswers) {
+            // The page holds the message: the marked row has made way for the service's copy.
+            EXPECT_EQ(rowsOf(chat, draft), 1);
+            EXPECT_TRUE(hasStoredText(chat, draft));
+        } else {
+            ASSERT_EQ(rowsOf(chat, draft, true), 1);
+            // Looked up before it goes again.
+            if (c.tapsMark) {
+                ASSERT_NO_FATAL_FAILURE(tapLastRowsMark(chat));
+            } else {
+                type(chat, draft);
+                screentest::click(chat->sendBtn());
+            }
+            ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, draft) && requestsIdle(); }));
+            EXPECT_EQ(rowsOf(chat, draft), 1);
+            EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+        }
+        EXPECT_EQ(sends(draft), c.sends);
     }
+
+    // A group send: the text stays; sending it again asks, and "取消" sends nothing.
+    const QVariantList parents{QVariantMap{{"gen_id", 50001}, {"genearch_name", "甲"}},
+                               QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}}};
+    auto* group = open([&](ChatScreen* c) {
+        c->setChatType(1);
+        c->setParentContactsArr(parents);
+    });
+    const QString notice = QStringLiteral("明早八点校门口集合");
+    server.setHandler(12, 5, [store](const QVariantMap& r) {
+        store(r);
+        return sandbox::SandboxServer::noReply();
+    });
+    type(group, notice);
+    screentest::click(group->sendBtn());
+    EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(group, notice, true) == 1 && requestsIdle(); }));
+    server.setHandler(12, 5, store);
+    EXPECT_EQ(group->inputTextView()->toPlainText(), notice);
+    const QString question = QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？");
+    for (const QString& button : {QStringLiteral("取消"), QStringLiteral("再次提交")}) {
+        SCOPED_TRACE(button.toStdString());
+        screentest::click(group->sendBtn());
+        ASSERT_TRUE(waitUntil([&] { return tapAlertButton(question, button); }));
+        waitForRequests();
+        EXPECT_EQ(sends(notice), button == QStringLiteral("取消") ? 1 : 2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return group->inputTextView()->toPlainText().isEmpty(); }));
+    ASSERT_EQ(group->rows().size(), 1u) << "the same row went again";
+    EXPECT_EQ(group->rows()[0].sendState(), 0);
 }
 
 TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMessage)
@@ -689,7 +867,7 @@ TEST_F(InternalMessageChatTest, VoiceBubblesDrawTheirSpeakerWholeWithTheSecondsB
     }
 }
 
-TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsTheText)
+TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendEmptiesTheInput)
 {
     // Followed as after any form screen was opened; a desktop shows no input panel.
     KeyboardMonitor::shared().start();
@@ -720,12 +898,15 @@ TEST_F(InternalMessageChatTest, TypingMovesNoBarOnADesktopAndAFailedSendKeepsThe
     EXPECT_GT(chat->bottomToolBarHeight(), ChatScreen::kInputBarHeight);
     EXPECT_EQ(chat->sendBtn()->mapTo(window, QPoint()), sendAt);
 
-    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    // A failed send leaves the text in its row and the bar as it was before typing.
+    server.setHandler(12, 5, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
     screentest::click(chat->sendBtn());
     ASSERT_TRUE(waitUntil([&] {
         return !chat->rows().empty() && chat->rows().back().sendState() == SendStateButton::Failed;
     }));
-    EXPECT_EQ(chat->inputTextView()->toPlainText(), QStringLiteral("第一行\n第二行\n第三行"));
+    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+    EXPECT_EQ(chat->bottomToolBarHeight(), ChatScreen::kInputBarHeight);
+    EXPECT_EQ(bottomOf(chat->bottomToolBar()), chat->height());
     chat->inputTextView()->clearFocus();
 }
 
@@ -803,4 +984,56 @@ TEST_F(InternalMessageChatTest, AlbumIsTheProgramsOwnAndItsPictureIsSent)
     }));
     EXPECT_TRUE(contextsOf(5).value(0).value("picurls").toString().startsWith("http://"));
     qunsetenv("LUMAPOST_PICTURES");
+}
+
+// 相册 -> a picture -> 完成 with animations on: the function bar slides back while the picture
+// goes, and the list still ends on the sent picture.
+TEST_F(InternalMessageChatTest, APictureSentFromTheAlbumEndsTheListOnIt)
+{
+    QTemporaryDir pictures;
+    qputenv("LUMAPOST_PICTURES", pictures.path().toUtf8());
+    struct Unset {
+        ~Unset() { qunsetenv("LUMAPOST_PICTURES"); }
+    } unset;
+    QDir(pictures.path()).mkpath("Album");
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    ASSERT_TRUE(image.save(QDir(pictures.path()).filePath("Album/p.png")));
+
+    logIn("teacher");
+    auto* chat = openConversation(teacherToLongConversation());
+    ASSERT_TRUE(waitUntil([&] { return chat->rows().size() == 10 && requestsIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return lastRowInSight(chat); }));
+    const int barTop = chat->bottomToolBar()->y();
+    ViewController::setAnimationsEnabled(true);
+    struct AnimationsOff {
+        ~AnimationsOff() { ViewController::setAnimationsEnabled(false); }
+    } animationsOff;
+    screentest::click(chat->plusBtn());
+    ASSERT_TRUE(waitUntil(
+        [&] { return chat->bottomToolBar()->y() == barTop - ChatScreen::kFunctionBarHeight; }));
+    screentest::click(testsupport::found(
+        chat->functionToolBar()->findChild<QAbstractButton*>("albumBtn"), "相册"));
+    auto* picker = testsupport::found(window->findChild<AlbumPicker*>(), "album picker");
+    auto* groups = qobject_cast<AlbumListScreen*>(picker->viewControllers()[0]);
+    groups->reloadGroups();
+    groups->openGroup(0);
+    auto* grid = qobject_cast<AlbumGridScreen*>(picker->topViewController());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->unFirst; }));
+    grid->tableView()->scrollToRow({0, 0}, TableView::ScrollPosition::Top, false);
+    auto* row = testsupport::found(
+        qobject_cast<AlbumGridRowCell*>(grid->tableView()->cellForRow({0, 0})), "album row");
+    ASSERT_FALSE(row->assetViews().isEmpty());
+    screentest::click(row->assetViews().first());
+    screentest::click(testsupport::found(
+        picker->navigationBar()->findChild<QToolButton*>("finishButton"), "完成"));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return chat->rows().size() == 11 && chat->rows().back().messageDetail()->isPicture() &&
+               chat->rows().back().messageDetail()->rawSendtime().contains('T') && requestsIdle() &&
+               chat->bottomToolBar()->y() == barTop;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return lastRowInSight(chat); }));
+    testsupport::saveGrab(window, "chat-picture-sent");
 }
