@@ -6,6 +6,7 @@
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
 #include "support/Lookup.h"
+#include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
 #include "terminal/list/MyTerminalsScreen.h"
 #include "terminal/settings/AlarmListScreen.h"
@@ -29,6 +30,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 using testsupport::waitUntil;
 
@@ -456,6 +461,43 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
     }
     waitForRequests();
     EXPECT_TRUE(contextsOf(7, 22).isEmpty() && contextsOf(7, 26).isEmpty());
+}
+
+// Back during an alarm's save on a service that holds the answer: the list loads at once and is
+// answered before the save lands (it lacked the new alarm, and the user added it again); when
+// the save ends, the list loads again by itself. The save is not sent again.
+TEST_F(PeriodSettingsTest, TheListLoadsAgainWhenASaveLeftByBackEnds)
+{
+    logInParent();
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* alarms = page<AlarmListScreen>(bar, 1);
+    const qsizetype before = alarms->dataSource().size();
+    const auto store = server.handler(7, 22);
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(7, 22, [store, released](const QVariantMap& request) {
+        for (int waited = 0; waited < 20000 && !released->load(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return store(request);
+    });
+    alarms->gotoAddAlarmViewController();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(3));
+    server.clearRecords();
+    editor->pressRight();
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 22).size() == 1; }));
+    screentest::click(testsupport::found(editor->backBtnItem(), "the editor's back button"));
+    ASSERT_EQ(nav->topViewController(), bar);
+    ASSERT_TRUE(
+        waitUntil([&] { return contextsOf(7, 21).size() == 1 && alarms->form()->isLoaded(); }));
+    EXPECT_EQ(alarms->dataSource().size(), before) << "answered before the save landed";
+
+    released->store(true);
+    EXPECT_TRUE(waitUntil([&] { return alarms->dataSource().size() == before + 1; }))
+        << "loaded again once the save ended";
+    waitForRequests();
+    EXPECT_EQ(contextsOf(7, 22).size(), 1) << "sent once";
 }
 
 TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedOn)

@@ -201,7 +201,9 @@ TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
 
 // A save on a service that holds its answer: back leaves at once; the answer that comes later
 // goes with the editor (nothing is said), the save is not sent again, and the menu loads its
-// counts again. Coming back to the menu does not reload an editor.
+// counts again when it shows and once more when the save has ended (its first load was answered
+// before the save landed, and showed 2/4 for 3/4). Coming back to the menu does not reload an
+// editor.
 TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor)
 {
     auto* menu =
@@ -242,9 +244,8 @@ TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor
                  testsupport::alertWasShown(QStringLiteral("保存失败"), 300))
         << "no message about a screen that has gone";
     EXPECT_EQ(nav->topViewController(), menu);
-    menu->form()->reload();
-    ASSERT_TRUE(waitUntil([&] { return !menu->form()->isLoading(); }));
-    EXPECT_EQ(menu->countText(0), QStringLiteral("3/4")) << "the save reached the service";
+    EXPECT_TRUE(waitUntil([&] { return menu->countText(0) == QStringLiteral("3/4"); }))
+        << "the save reached the service, and the menu shows it without being opened again";
     EXPECT_EQ(contextsOf(7, 14).size(), 1) << "and was sent once";
 
     // The editor loads its list when it opens, not again when it shows again.

@@ -11,6 +11,7 @@
 #include "platform/NavigationItem.h"
 #include "terminal/model/FenceModels.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/net/UnheardSaves.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
@@ -62,7 +63,9 @@ void FenceEditorScreen::viewDidLoad()
         FenceSettingParamModel param;
         param.type = m_fenceViewIsEdite ? 1 : 0;
         param.mt_fence = fenceToSave();
-        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
+        // Back may leave before the answer: the fence lists then load again when it ends.
+        TerminalSettingsRequests::addImeiFenceWithSilenceModel(
+            this, param, UnheardSaves::watch(m_IMEI, UnheardSaves::List::Fences, std::move(done)));
     });
     m_saveFlow->onDone([this](const WriteResult&) {
         QPointer<FenceEditorScreen> self(this);
