@@ -19,6 +19,7 @@
 #include "terminal/settings/TabBar.h"
 #include "terminal/settings/TerminalBasicSettingsScreen.h"
 #include "terminal/settings/TerminalSettingsTabsScreen.h"
+#include "terminal/settings/TimeField.h"
 #include "terminal/settings/WatchReminderEditorScreen.h"
 #include "terminal/settings/WatchReminderListScreen.h"
 #include "terminal/settings/WatchRingModeScreen.h"
@@ -321,6 +322,63 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
         ->findChild<QAbstractButton*>("deleteButton")
         ->click();
     EXPECT_TRUE(waitUntil([&] { return list->dataSource().size() == 2; }));
+}
+
+// Times typed into the time box are kept, in the silent period's form as in the alarm's (a typed
+// hour was dropped: "19:00" kept 13), wherever the click put the caret, and go on the wire.
+TEST_F(PeriodSettingsTest, ATypedTimeIsKeptForASilentPeriodAndAnAlarm)
+{
+    logInParent();
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* silent = page<SilentPeriodsScreen>(bar, 0);
+    silent->gotoAddSilentViewController();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    // A tap on the hour's digits or on the minutes' of "13:30", then the keys.
+    const auto typeInto = [&](const QString& typed, bool onHour = false) {
+        TimeField* box = editor->datePicker();
+        box->setTime(QTime(13, 30));
+        auto* text = testsupport::child<QLineEdit*>(box);
+        const int half = text->fontMetrics().horizontalAdvance(QStringLiteral("13:30")) / 2;
+        const QPoint middle = text->rect().center();
+        testsupport::tap(text, middle + QPoint(onHour ? -half + 4 : half - 4, 0));
+        testsupport::typeText(box, typed);
+    };
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const bool onHour : {true, false}) {
+        for (const Case& c : {Case{"19:00", "19 : 00"}, Case{"7:05", "07 : 05"},
+                              Case{"2245", "22 : 45"}, Case{"8.5", "08 : 05"}}) {
+            SCOPED_TRACE(std::string(c.typed) + (onHour ? " on the hour" : " on the minutes"));
+            typeInto(QString::fromLatin1(c.typed), onHour);
+            EXPECT_EQ(editor->startTimeLabel()->text(), QString::fromLatin1(c.shown));
+        }
+    }
+    // Only the section tapped changes when it alone is typed.
+    typeInto(QStringLiteral("45"));
+    EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("13 : 45"));
+    typeInto(QStringLiteral("9"), true);
+    EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("09 : 30"));
+    typeInto(QStringLiteral("19:00"));
+    editor->endTimeBtbClicked();
+    typeInto(QStringLiteral("6:30"));
+    EXPECT_EQ(editor->endTimeLabel()->text(), QStringLiteral("06 : 30"));
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(4));
+    server.clearRecords();
+    saveAndReturn(editor, bar);
+    ASSERT_EQ(contextsOf(7, 26).size(), 1);
+    const QVariantMap period = contextsOf(7, 26).first().value("mt_silence").toMap();
+    EXPECT_EQ(period.value("time_begin").toLongLong(), 1900);
+    EXPECT_EQ(period.value("time_end").toLongLong(), 630);
+
+    auto* alarms = page<AlarmListScreen>(bar, 1);
+    alarms->gotoAddAlarmViewController();
+    editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    typeInto(QStringLiteral("21:15"));
+    EXPECT_EQ(editor->alarmTimeLbl()->text(), QStringLiteral("21 : 15"));
 }
 
 TEST_F(PeriodSettingsTest, FiveSilentPeriodsAreTheMostAndTheDemoAccountChangesNothing)

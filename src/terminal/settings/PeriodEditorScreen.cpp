@@ -6,13 +6,13 @@
 #include "terminal/net/UnheardSaves.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
+#include "terminal/settings/TimeField.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace
@@ -86,9 +86,9 @@ void PeriodEditorScreen::buildViews()
     m_alarmTimeView->hide();
     layout->addWidget(m_alarmTimeView);
 
-    m_datePicker = new QTimeEdit(this);
+    // One time box for every kind: it takes the arrow keys and a typed time alike.
+    m_datePicker = new TimeField(this);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
-    m_datePicker->setDisplayFormat(QStringLiteral("HH:mm"));
     m_datePicker->setAlignment(Qt::AlignCenter);
     m_datePicker->setMinimumHeight(44);
     m_datePicker->setStyleSheet(QStringLiteral("font-size: 20px;"));
