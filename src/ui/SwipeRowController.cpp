@@ -3,6 +3,7 @@
 #include "platform/TableView.h"
 #include "ui/SwipeActionCell.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -56,6 +57,11 @@ void SwipeRowController::followDrags(QWidget* control)
 bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        // A click gives the focus before its press arrives here.
+        m_focusedByPress = qobject_cast<QWidget*>(watched);
+    }
     const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                             type == QEvent::MouseButtonRelease;
     if (!mouseEvent || !m_viewport || !m_table) {
@@ -87,7 +93,8 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
         m_pressOffset = cell ? cell->offset() : 0;
         m_swiping = false;
         m_pressControl = control;
-        m_controlHadFocus = control && control->hasFocus();
+        m_controlHadFocus = control && control->hasFocus() && m_focusedByPress != control;
+        m_focusedByPress = nullptr;
         break;
     }
     case QEvent::MouseMove: {

@@ -70,4 +70,5 @@ private:
     // The followed control the press was on, and whether it had the focus before it.
     QPointer<QWidget> m_pressControl;
     bool m_controlHadFocus = false;
+    QPointer<QWidget> m_focusedByPress;
 };

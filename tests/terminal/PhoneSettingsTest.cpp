@@ -458,6 +458,7 @@ TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
         EXPECT_TRUE(waitUntil([cell] { return cell->offset() == cell->openWidth(); }))
             << "opened by a drag on its " << field->objectName().toStdString();
         EXPECT_FALSE(field->hasSelectedText());
+        EXPECT_FALSE(field->hasFocus()) << "the drag did not start an edit";
     }
     EXPECT_TRUE(waitUntil([&] { return cellAt(0)->offset() == 0; })) << "one row open at a time";
     shoot("partner-opened-from-its-number");
