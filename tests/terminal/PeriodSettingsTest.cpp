@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <atomic>
 #include <chrono>
@@ -356,6 +357,12 @@ TEST_F(PeriodSettingsTest, ATypedTimeIsKeptForASilentPeriodAndAnAlarm)
             EXPECT_EQ(editor->startTimeLabel()->text(), QString::fromLatin1(c.shown));
         }
     }
+    // ":" comes with Shift, as a keyboard types it.
+    typeInto(QStringLiteral("6"));
+    QTest::keyPress(testsupport::activeWindowOf(editor->datePicker()), Qt::Key_Shift);
+    testsupport::typeText(editor->datePicker(), QStringLiteral(":30"));
+    QTest::keyRelease(testsupport::activeWindowOf(editor->datePicker()), Qt::Key_Shift);
+    EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("06 : 30"));
     // Only the section tapped changes when it alone is typed.
     typeInto(QStringLiteral("45"));
     EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("13 : 45"));

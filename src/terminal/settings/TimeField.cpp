@@ -34,7 +34,17 @@ void TimeField::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    forgetTyping();
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        // Held for the next key (":" is typed with Shift): the typing goes on.
+        break;
+    default:
+        forgetTyping();
+    }
     QTimeEdit::keyPressEvent(event);
 }
 
