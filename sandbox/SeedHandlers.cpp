@@ -44,13 +44,16 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     const auto conversations = std::make_shared<ConversationLog>();
     // The home screens' unread counts; the features whose items are read count their own.
     const auto unread = std::make_shared<UnreadCounts>(SeedFiles::load(QStringLiteral("home")));
+    // The conversation list names the terminals the terminal pairs hold.
+    TerminalTables terminals = terminalTables(seed);
     HandlerRegistry registry;
     registry.add(QStringLiteral("account"), accountHandlers(seed, std::move(avatars)));
     registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
-    registry.add(QStringLiteral("contacts"), contactHandlers(seed, conversations, unread));
+    registry.add(QStringLiteral("contacts"),
+                 contactHandlers(seed, conversations, unread, terminals.heldBy));
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("fences"), fenceHandlers(seed));
     registry.add(QStringLiteral("footprints"), footprintHandlers(seed));
@@ -65,7 +68,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed, unread));
-    registry.add(QStringLiteral("terminals"), terminalHandlers(seed));
+    registry.add(QStringLiteral("terminals"), std::move(terminals.handlers));
     registry.add(QStringLiteral("voice"), voiceHandlers(seed));
     registry.add(QStringLiteral("terminalSettings"), terminalSettingsHandlers(seed));
     return registry;

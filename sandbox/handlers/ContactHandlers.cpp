@@ -229,10 +229,11 @@ QVariantList conversationRows(const SeedData& seed, const ContactSeed& contacts,
     return rows;
 }
 
-// 12/1: the identity's conversations; a parent also sees the children's terminals when it asks
-// for them.
+// 12/1: the identity's conversations; a parent also sees its terminals when it asks for them,
+// the ones the terminal list gives it (bound since or not yet handed over alike).
 QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
-                          const ConversationLog& log, const QVariantMap& request)
+                          const ConversationLog& log, const HeldTerminals& held,
+                          const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 uid = idOf(context, "uid");
@@ -240,25 +241,21 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
     const QVariantList rows = conversationRows(seed, contacts, log, uid, userType,
                                                userType == 1 ? idOf(context, "uid_child") : 0);
     QVariantList terminals;
-    if (userType == 1) {
-        if (const auto parent = seed.parent(uid)) {
-            if (idOf(context, "is_imei") == 1) {
-                for (qint64 c : parent->childUids) {
-                    const auto child = seed.student(c);
-                    if (!child || child->imei.isEmpty()) {
-                        continue;
-                    }
-                    terminals.append(
-                        QVariantMap{{QStringLiteral("imei"), child->imei},
-                                    {QStringLiteral("terminal_name"), QStringLiteral("学生卡")},
-                                    {QStringLiteral("bind_child_name"), child->realName},
-                                    {QStringLiteral("last_voice_date"), voiceTime(seed)},
-                                    {QStringLiteral("type"), 1},
-                                    {QStringLiteral("tel"), 0},
-                                    {QStringLiteral("bind_child_uid"), child->uid},
-                                    {QStringLiteral("bat"), 80}});
-                }
-            }
+    if (userType == 1 && idOf(context, "is_imei") == 1 && held) {
+        for (const QVariant& v : held(uid)) {
+            const QVariantMap t = v.toMap();
+            // The voice list's number is one number; a terminal with none or several has 0.
+            bool single = false;
+            const qint64 tel = t.value(QStringLiteral("tel")).toString().toLongLong(&single);
+            terminals.append(QVariantMap{
+                {QStringLiteral("imei"), t.value(QStringLiteral("imei"))},
+                {QStringLiteral("terminal_name"), t.value(QStringLiteral("terminal_name"))},
+                {QStringLiteral("bind_child_name"), t.value(QStringLiteral("bind_child_name"))},
+                {QStringLiteral("last_voice_date"), voiceTime(seed)},
+                {QStringLiteral("type"), t.value(QStringLiteral("type"))},
+                {QStringLiteral("tel"), single ? tel : 0},
+                {QStringLiteral("bind_child_uid"), t.value(QStringLiteral("bind_child_uid"))},
+                {QStringLiteral("bat"), t.value(QStringLiteral("bat"))}});
         }
     }
     const PageRequest page = pageOf(context, "pageindex", "pagesize", 20);
@@ -271,7 +268,7 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
 
 HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
                              const std::shared_ptr<ConversationLog>& log,
-                             const std::shared_ptr<UnreadCounts>& unread)
+                             const std::shared_ptr<UnreadCounts>& unread, HeldTerminals terminals)
 {
     const LazyStore<ContactSeed> contacts([] { return loadContactSeed(); });
     if (unread) {
@@ -296,8 +293,8 @@ HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
         {11, 3,
          [seed, contacts](const QVariantMap& r) { return schoolTeachers(*seed, *contacts, r); }},
         {12, 1,
-         [seed, contacts, log](const QVariantMap& r) {
-             return conversations(*seed, *contacts, *log, r);
+         [seed, contacts, log, terminals](const QVariantMap& r) {
+             return conversations(*seed, *contacts, *log, terminals, r);
          }},
     };
 }

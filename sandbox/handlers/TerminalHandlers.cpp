@@ -134,12 +134,7 @@ public:
         QMutexLocker lock(&m_mutex);
         QVariantList rows;
         if (context.value(QStringLiteral("user_type")).toInt() == 1) {
-            const qint64 uid = idOf(context, "uid");
-            for (const Terminal& t : m_terminals) {
-                if (t.owner == uid && t.owner != 0) {
-                    rows.append(row(t));
-                }
-            }
+            rows = heldLocked(idOf(context, "uid"));
         } else if (const auto teacher = m_seed->teacher(idOf(context, "uid"))) {
             const qint64 classId = idOf(context, "class_id");
             for (const Terminal& t : m_terminals) {
@@ -151,6 +146,13 @@ public:
             }
         }
         return {{QStringLiteral("allTerminalSelResult"), rows}};
+    }
+
+    // The rows of the terminals a parent holds, as 7/45 gives them.
+    QVariantList heldBy(qint64 parent)
+    {
+        QMutexLocker lock(&m_mutex);
+        return heldLocked(parent);
     }
 
     // 7/37.
@@ -360,6 +362,17 @@ public:
     }
 
 private:
+    QVariantList heldLocked(qint64 parent) const
+    {
+        QVariantList rows;
+        for (const Terminal& t : m_terminals) {
+            if (t.owner == parent && t.owner != 0) {
+                rows.append(row(t));
+            }
+        }
+        return rows;
+    }
+
     static void apply(Terminal& t, const QJsonObject& row)
     {
         t.type = row.value(QLatin1String("type")).toInt(t.type);
@@ -434,7 +447,7 @@ private:
 
 } // namespace
 
-HandlerTable terminalHandlers(const std::shared_ptr<SeedData>& seed)
+TerminalTables terminalTables(const std::shared_ptr<SeedData>& seed)
 {
     const LazyStore<TerminalStore> store([seed] {
         return std::make_shared<TerminalStore>(seed, SeedFiles::load(QStringLiteral("terminals")));
@@ -442,7 +455,8 @@ HandlerTable terminalHandlers(const std::shared_ptr<SeedData>& seed)
     auto on = [store](QVariantMap (TerminalStore::*handler)(const QVariantMap&)) {
         return [store, handler](const QVariantMap& r) { return ((*store).*handler)(r); };
     };
-    return {
+    TerminalTables tables;
+    tables.handlers = {
         {7, 45, on(&TerminalStore::list)},       {7, 37, on(&TerminalStore::classList)},
         {3, 21, on(&TerminalStore::cards)},      {7, 39, on(&TerminalStore::bindNew)},
         {7, 40, on(&TerminalStore::bindListed)}, {7, 41, on(&TerminalStore::unbind)},
@@ -451,6 +465,8 @@ HandlerTable terminalHandlers(const std::shared_ptr<SeedData>& seed)
         {7, 38, on(&TerminalStore::add)},        {7, 46, on(&TerminalStore::removeChild)},
         {7, 42, on(&TerminalStore::change)},
     };
+    tables.heldBy = [store](qint64 parent) { return store->heldBy(parent); };
+    return tables;
 }
 
 } // namespace sandbox

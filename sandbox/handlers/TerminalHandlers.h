@@ -6,6 +6,8 @@
 // and children live here, start from seed/terminals.json and change with every write.
 #include "sandbox/HandlerEntry.h"
 
+#include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace sandbox
@@ -13,6 +15,15 @@ namespace sandbox
 
 class SeedData;
 
-HandlerTable terminalHandlers(const std::shared_ptr<SeedData>& seed);
+// The rows of the terminals a parent holds, as the terminal list (7/45) gives them.
+using HeldTerminals = std::function<QVariantList(qint64 parentUid)>;
+
+struct TerminalTables {
+    HandlerTable handlers;
+    // Reads the records the handlers keep: others name a parent's terminals as they do.
+    HeldTerminals heldBy;
+};
+
+TerminalTables terminalTables(const std::shared_ptr<SeedData>& seed);
 
 } // namespace sandbox

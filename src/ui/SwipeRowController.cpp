@@ -3,11 +3,15 @@
 #include "platform/TableView.h"
 #include "ui/SwipeActionCell.h"
 
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace
 {
 constexpr int kSwipeSlop = 10;
+// Marks a control whose drags the controller follows.
+const char* const kFollowed = "swipeRowFollowsDrags";
 } // namespace
 
 void SwipeRowController::attach(TableView* table)
@@ -42,31 +46,63 @@ void SwipeRowController::closeOpenRow(bool animated)
     m_open = kNone;
 }
 
+void SwipeRowController::followDrags(QWidget* control)
+{
+    if (control) {
+        control->setProperty(kFollowed, true);
+        control->installEventFilter(this);
+    }
+}
+
 bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_viewport || watched != m_viewport || !m_table) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        // A click gives the focus before its press arrives here.
+        m_focusedByPress = qobject_cast<QWidget*>(watched);
+    }
+    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                            type == QEvent::MouseButtonRelease;
+    if (!mouseEvent || !m_viewport || !m_table) {
         return QObject::eventFilter(watched, event);
     }
-    switch (event->type()) {
+    const auto* e = static_cast<QMouseEvent*>(event);
+    if (watched == m_viewport) {
+        return mouse(type, *e, e->position().toPoint(), nullptr);
+    }
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control && control->property(kFollowed).toBool() && m_viewport->isAncestorOf(control)) {
+        return mouse(type, *e, m_viewport->mapFromGlobal(e->globalPosition().toPoint()), control);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, const QPoint& at,
+                               QWidget* control)
+{
+    switch (type) {
     case QEvent::MouseButtonPress: {
         if (m_onPress) {
             m_onPress();
         }
-        m_pressPos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        m_pressPos = at;
         const auto ip = m_table->indexPathForRow(m_pressPos);
         m_press = ip ? *ip : kNone;
         const SwipeActionCell* cell = cellAt(m_press);
         m_pressOffset = cell ? cell->offset() : 0;
         m_swiping = false;
+        m_pressControl = control;
+        m_controlHadFocus = control && control->hasFocus() && m_focusedByPress != control;
+        m_focusedByPress = nullptr;
         break;
     }
     case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (!(e->buttons() & Qt::LeftButton) || m_press.row < 0) {
+        if (!(event.buttons() & Qt::LeftButton) || m_press.row < 0 || control != m_pressControl) {
             break;
         }
         SwipeActionCell* cell = cellAt(m_press);
-        const QPoint delta = e->position().toPoint() - m_pressPos;
+        const QPoint delta = at - m_pressPos;
         if (!m_swiping) {
             if (!cell || cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
                 std::abs(delta.x()) <= std::abs(delta.y())) {
@@ -79,6 +115,16 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
             if (m_open != m_press) {
                 closeOpenRow(true);
             }
+            if (control) {
+                // The drag is the row's: what the control took of it (a selection, the focus
+                // the press gave it) goes back.
+                if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                    edit->deselect();
+                }
+                if (!m_controlHadFocus) {
+                    control->clearFocus();
+                }
+            }
             if (m_onSwipeStart) {
                 m_onSwipeStart(cell);
             }
@@ -89,7 +135,7 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (!m_swiping) {
+        if (!m_swiping || control != m_pressControl) {
             break;
         }
         m_swiping = false;
@@ -109,5 +155,5 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }

@@ -4,11 +4,13 @@
 // to the table.
 #include "platform/IndexPath.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <functional>
 
+class QMouseEvent;
 class SwipeActionCell;
 class TableView;
 
@@ -33,6 +35,10 @@ public:
     // The rows were built again: none of them is open.
     void forgetOpenRow() { m_open = kNone; }
 
+    // A control on a row that takes its own presses (a text field): a sideways drag that starts
+    // on it swipes its row as one on the row would; a tap stays the control's.
+    void followDrags(QWidget* control);
+
     // Called on each press on the table, before anything else.
     void onPress(std::function<void()> block) { m_onPress = std::move(block); }
     // Called once a drag has become a swipe of cell.
@@ -48,6 +54,8 @@ private:
     static constexpr IndexPath kNone{0, -1};
 
     SwipeActionCell* cellAt(const IndexPath& path) const;
+    // A press, move or release at `at` (viewport coordinates); true when the swipe took it.
+    bool mouse(QEvent::Type type, const QMouseEvent& event, const QPoint& at, QWidget* control);
 
     QPointer<TableView> m_table;
     QPointer<QWidget> m_viewport;
@@ -59,4 +67,8 @@ private:
     IndexPath m_press = kNone;
     int m_pressOffset = 0;
     bool m_swiping = false;
+    // The followed control the press was on, and whether it had the focus before it.
+    QPointer<QWidget> m_pressControl;
+    bool m_controlHadFocus = false;
+    QPointer<QWidget> m_focusedByPress;
 };

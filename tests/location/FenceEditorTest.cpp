@@ -12,6 +12,7 @@
 #include "location/search/MapReverseGeocoder.h"
 #include "session/FeatureRightsModel.h"
 #include "support/Lookup.h"
+#include "support/LostAnswers.h"
 #include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
 #include "write/WriteFlow.h"
@@ -161,6 +162,36 @@ TEST_F(FenceEditorTest, AFenceAddedFromTheListShowsInItWhenTheEditorCloses)
     EXPECT_EQ(added.radius.toInt(), 1000);
     EXPECT_EQ(added.alarm.toInt(), 1) << "a new fence's alarm starts on";
     EXPECT_TRUE(added.name.startsWith(QStringLiteral("北京市"))) << added.name.toStdString();
+}
+
+// A new fence whose answer was lost: told as unknown, then the terminal's fences are asked
+// before it goes again, so that a fence the service stored is not made a second time (the
+// question "再次提交" made it twice).
+TEST_F(FenceEditorTest, ANewFenceWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
+{
+    int opened = 0;
+    lostanswers::expectLookedUpBeforeSentAgain(
+        server,
+        {{"fence editor", 7, 30, 7, 29,
+          [&]() -> WriteFlow* {
+              if (nav) {
+                  nav->popToRootViewController(false);
+              }
+              FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+              if (!waitUntil([editor] { return !editor->fenceName().isEmpty(); })) {
+                  return nullptr;
+              }
+              // Each round a fence of its own radius, so that one stored before is not it.
+              chooseRadius(editor, 1 + opened++);
+              return editor->saveFlow();
+          },
+          [&] {
+              auto* editor =
+                  testsupport::found(qobject_cast<FenceEditorScreen*>(nav->topViewController()),
+                                     QStringLiteral("the fence editor on top"));
+              editor->navBarButtonItemAction(editor->rightBtnItem());
+          }}},
+        lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 
 TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)

@@ -34,6 +34,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using testsupport::waitUntil;
 
 namespace
@@ -425,7 +427,12 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
     auto* terminal = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, 0}));
     ASSERT_TRUE(terminal);
     EXPECT_TRUE(terminal->postionLbl()->text().startsWith(QStringLiteral("手表：")));
-    const int firstConversation = 2; // the parent's two children each have a terminal
+    // The terminals the parent holds come first (its terminal list gives four).
+    const int firstConversation =
+        int(std::count_if(rows.cbegin(), rows.cend(), [](const auto& row) {
+            return std::holds_alternative<ChatTerminalModel>(row);
+        }));
+    EXPECT_EQ(firstConversation, 4);
     auto* cell =
         qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, firstConversation}));
     ASSERT_TRUE(cell && cell->model());

@@ -295,6 +295,42 @@ TEST_F(SeedHandlersTest, TerminalRowsAreDatedByTheirNewestVoiceMessage)
     }
 }
 
+// A parent's terminals in the conversation list are those its terminal list gives: `multi`'s
+// child 李小华 has a card not yet handed over, so neither names it (消息 listed a voice chat with
+// it while 定位 said no terminal was bound).
+TEST_F(SeedHandlersTest, TheConversationListNamesTheTerminalsTheTerminalListGives)
+{
+    for (const QString parent : {"1002", "1003"}) {
+        SCOPED_TRACE(parent.toStdString());
+        const auto imeis = [](const QVariantList& rows) {
+            QStringList list;
+            for (const QVariant& row : rows) {
+                list.append(row.toMap().value("imei").toString());
+            }
+            list.sort();
+            return list;
+        };
+        const QStringList listed =
+            imeis(call(7, 45, {{"uid", parent}, {"user_type", 1}, {"school_id", 1}})
+                      .toMap()
+                      .value("allTerminalSelResult")
+                      .toList());
+        const QStringList chats = imeis(call(12, 1,
+                                             {{"uid", parent},
+                                              {"uid_child", 0},
+                                              {"user_type", 1},
+                                              {"school_id", 1},
+                                              {"is_imei", 1},
+                                              {"pageindex", 0},
+                                              {"pagesize", 20}})
+                                            .toMap()
+                                            .value("voiceGetListEntity")
+                                            .toList());
+        EXPECT_EQ(chats, listed);
+        EXPECT_EQ(listed.isEmpty(), parent == "1003");
+    }
+}
+
 // The home screens' counts follow what the parent reads: a notice opened, the day's homework
 // opened, an unread like seen, the child's exam results seen.
 TEST_F(SeedHandlersTest, AParentsUnreadCountsFallAsTheItemsAreRead)

@@ -6,6 +6,7 @@
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
 #include "support/Lookup.h"
+#include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
 #include "terminal/list/MyTerminalsScreen.h"
 #include "terminal/settings/AlarmListScreen.h"
@@ -18,6 +19,7 @@
 #include "terminal/settings/TabBar.h"
 #include "terminal/settings/TerminalBasicSettingsScreen.h"
 #include "terminal/settings/TerminalSettingsTabsScreen.h"
+#include "terminal/settings/TimeField.h"
 #include "terminal/settings/WatchReminderEditorScreen.h"
 #include "terminal/settings/WatchReminderListScreen.h"
 #include "terminal/settings/WatchRingModeScreen.h"
@@ -28,7 +30,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 using testsupport::waitUntil;
 
@@ -318,6 +325,69 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
     EXPECT_TRUE(waitUntil([&] { return list->dataSource().size() == 2; }));
 }
 
+// Times typed into the time box are kept, in the silent period's form as in the alarm's (a typed
+// hour was dropped: "19:00" kept 13), wherever the click put the caret, and go on the wire.
+TEST_F(PeriodSettingsTest, ATypedTimeIsKeptForASilentPeriodAndAnAlarm)
+{
+    logInParent();
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* silent = page<SilentPeriodsScreen>(bar, 0);
+    silent->gotoAddSilentViewController();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    // A tap on the hour's digits or on the minutes' of "13:30", then the keys.
+    const auto typeInto = [&](const QString& typed, bool onHour = false) {
+        TimeField* box = editor->datePicker();
+        box->setTime(QTime(13, 30));
+        auto* text = testsupport::child<QLineEdit*>(box);
+        const int half = text->fontMetrics().horizontalAdvance(QStringLiteral("13:30")) / 2;
+        const QPoint middle = text->rect().center();
+        testsupport::tap(text, middle + QPoint(onHour ? -half + 4 : half - 4, 0));
+        testsupport::typeText(box, typed);
+    };
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const bool onHour : {true, false}) {
+        for (const Case& c : {Case{"19:00", "19 : 00"}, Case{"7:05", "07 : 05"},
+                              Case{"2245", "22 : 45"}, Case{"8.5", "08 : 05"}}) {
+            SCOPED_TRACE(std::string(c.typed) + (onHour ? " on the hour" : " on the minutes"));
+            typeInto(QString::fromLatin1(c.typed), onHour);
+            EXPECT_EQ(editor->startTimeLabel()->text(), QString::fromLatin1(c.shown));
+        }
+    }
+    // ":" comes with Shift, as a keyboard types it.
+    typeInto(QStringLiteral("6"));
+    QTest::keyPress(testsupport::activeWindowOf(editor->datePicker()), Qt::Key_Shift);
+    testsupport::typeText(editor->datePicker(), QStringLiteral(":30"));
+    QTest::keyRelease(testsupport::activeWindowOf(editor->datePicker()), Qt::Key_Shift);
+    EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("06 : 30"));
+    // Only the section tapped changes when it alone is typed.
+    typeInto(QStringLiteral("45"));
+    EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("13 : 45"));
+    typeInto(QStringLiteral("9"), true);
+    EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("09 : 30"));
+    typeInto(QStringLiteral("19:00"));
+    editor->endTimeBtbClicked();
+    typeInto(QStringLiteral("6:30"));
+    EXPECT_EQ(editor->endTimeLabel()->text(), QStringLiteral("06 : 30"));
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(4));
+    server.clearRecords();
+    saveAndReturn(editor, bar);
+    ASSERT_EQ(contextsOf(7, 26).size(), 1);
+    const QVariantMap period = contextsOf(7, 26).first().value("mt_silence").toMap();
+    EXPECT_EQ(period.value("time_begin").toLongLong(), 1900);
+    EXPECT_EQ(period.value("time_end").toLongLong(), 630);
+
+    auto* alarms = page<AlarmListScreen>(bar, 1);
+    alarms->gotoAddAlarmViewController();
+    editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    typeInto(QStringLiteral("21:15"));
+    EXPECT_EQ(editor->alarmTimeLbl()->text(), QStringLiteral("21 : 15"));
+}
+
 TEST_F(PeriodSettingsTest, FiveSilentPeriodsAreTheMostAndTheDemoAccountChangesNothing)
 {
     logInParent();
@@ -456,6 +526,43 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
     }
     waitForRequests();
     EXPECT_TRUE(contextsOf(7, 22).isEmpty() && contextsOf(7, 26).isEmpty());
+}
+
+// Back during an alarm's save on a service that holds the answer: the list loads at once and is
+// answered before the save lands (it lacked the new alarm, and the user added it again); when
+// the save ends, the list loads again by itself. The save is not sent again.
+TEST_F(PeriodSettingsTest, TheListLoadsAgainWhenASaveLeftByBackEnds)
+{
+    logInParent();
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* alarms = page<AlarmListScreen>(bar, 1);
+    const qsizetype before = alarms->dataSource().size();
+    const auto store = server.handler(7, 22);
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(7, 22, [store, released](const QVariantMap& request) {
+        for (int waited = 0; waited < 20000 && !released->load(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return store(request);
+    });
+    alarms->gotoAddAlarmViewController();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(3));
+    server.clearRecords();
+    editor->pressRight();
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 22).size() == 1; }));
+    screentest::click(testsupport::found(editor->backBtnItem(), "the editor's back button"));
+    ASSERT_EQ(nav->topViewController(), bar);
+    ASSERT_TRUE(
+        waitUntil([&] { return contextsOf(7, 21).size() == 1 && alarms->form()->isLoaded(); }));
+    EXPECT_EQ(alarms->dataSource().size(), before) << "answered before the save landed";
+
+    released->store(true);
+    EXPECT_TRUE(waitUntil([&] { return alarms->dataSource().size() == before + 1; }))
+        << "loaded again once the save ended";
+    waitForRequests();
+    EXPECT_EQ(contextsOf(7, 22).size(), 1) << "sent once";
 }
 
 TEST_F(PeriodSettingsTest, DropAlertPeriodsSwitchBackWhenRefusedAndSaveSwitchedOn)

@@ -11,12 +11,15 @@
 #include "terminal/settings/PhoneListsScreen.h"
 #include "terminal/settings/PhoneRules.h"
 #include "terminal/settings/StudentCardPhoneListsScreen.h"
+#include "terminal/settings/WatchPartnerCell.h"
 #include "terminal/settings/WatchPartnerListScreen.h"
 #include "ui/ListScreenKit.h"
 #include "write/WriteFlow.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -201,7 +204,9 @@ TEST_F(PhoneSettingsTest, FamilyKeysAndTheWhiteListAreSavedAndShownAgain)
 
 // A save on a service that holds its answer: back leaves at once; the answer that comes later
 // goes with the editor (nothing is said), the save is not sent again, and the menu loads its
-// counts again. Coming back to the menu does not reload an editor.
+// counts again when it shows and once more when the save has ended (its first load was answered
+// before the save landed, and showed 2/4 for 3/4). Coming back to the menu does not reload an
+// editor.
 TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor)
 {
     auto* menu =
@@ -242,9 +247,8 @@ TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor
                  testsupport::alertWasShown(QStringLiteral("保存失败"), 300))
         << "no message about a screen that has gone";
     EXPECT_EQ(nav->topViewController(), menu);
-    menu->form()->reload();
-    ASSERT_TRUE(waitUntil([&] { return !menu->form()->isLoading(); }));
-    EXPECT_EQ(menu->countText(0), QStringLiteral("3/4")) << "the save reached the service";
+    EXPECT_TRUE(waitUntil([&] { return menu->countText(0) == QStringLiteral("3/4"); }))
+        << "the save reached the service, and the menu shows it without being opened again";
     EXPECT_EQ(contextsOf(7, 14).size(), 1) << "and was sent once";
 
     // The editor loads its list when it opens, not again when it shows again.
@@ -423,6 +427,47 @@ TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)
     partners->deleteRow(0);
     EXPECT_TRUE(alertShows(QStringLiteral("删除成功")));
     EXPECT_TRUE(waitUntil([&] { return partners->dataSource().size() == 2; }));
+}
+
+// A sideways drag that starts on a partner's name or number opens its row (it only selected
+// the text: the fields fill the row); one row is open at a time, and a tap on a field still
+// edits the partner.
+TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
+{
+    auto* partners =
+        open<WatchPartnerListScreen>("Main", "CGPartnerListViewController", {{"imei", kCard}});
+    ASSERT_EQ(partners->dataSource().size(), 3);
+    const auto cellAt = [&](int row) {
+        return testsupport::found(
+            qobject_cast<WatchPartnerCell*>(partners->tableView()->cellForRow(IndexPath{0, row})),
+            QStringLiteral("partner row %1").arg(row));
+    };
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        WatchPartnerCell* cell = cellAt(row);
+        QLineEdit* field = row == 0 ? cell->nameTF() : cell->telTF();
+        QWindow* window = testsupport::activeWindowOf(field);
+        const QPoint from = field->mapTo(field->window(), field->rect().center());
+        // The load's waiting sign goes first, as a user waits for it.
+        ASSERT_TRUE(waitUntil([&] { return field->window()->childAt(from) == field; }));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, from - QPoint(20 * step, 0));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(80, 0));
+        EXPECT_TRUE(waitUntil([cell] { return cell->offset() == cell->openWidth(); }))
+            << "opened by a drag on its " << field->objectName().toStdString();
+        EXPECT_FALSE(field->hasSelectedText());
+        EXPECT_FALSE(field->hasFocus()) << "the drag did not start an edit";
+    }
+    EXPECT_TRUE(waitUntil([&] { return cellAt(0)->offset() == 0; })) << "one row open at a time";
+    shoot("partner-opened-from-its-number");
+
+    WatchPartnerCell* third = cellAt(2);
+    const QString before = partners->dataSource().at(2).relation;
+    testsupport::tapAndType(third->nameTF(), QStringLiteral("哥"));
+    EXPECT_EQ(partners->dataSource().at(2).relation, before + QStringLiteral("哥"));
+    EXPECT_EQ(third->offset(), 0);
 }
 
 TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave)

@@ -11,6 +11,7 @@
 #include "platform/NavigationItem.h"
 #include "terminal/model/FenceModels.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/net/UnheardSaves.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
@@ -59,18 +60,12 @@ void FenceEditorScreen::viewDidLoad()
     m_saveFlow->check(
         [this] { return m_fenceRadius <= 0 ? QStringLiteral("先选择一个半径！") : QString(); });
     m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        FenceModel fence;
-        fence.identity = m_fenceViewIsEdite ? m_fenceId : 0;
-        fence.alarm = m_isAlarm;
-        fence.name = m_fenceName;
-        fence.lat = m_centre.latitude;
-        fence.lng = m_centre.longitude;
-        fence.radius = m_fenceRadius;
-        fence.imei = m_IMEI;
         FenceSettingParamModel param;
         param.type = m_fenceViewIsEdite ? 1 : 0;
-        param.mt_fence = fence;
-        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
+        param.mt_fence = fenceToSave();
+        // Back may leave before the answer: the fence lists then load again when it ends.
+        TerminalSettingsRequests::addImeiFenceWithSilenceModel(
+            this, param, UnheardSaves::watch(m_IMEI, UnheardSaves::List::Fences, std::move(done)));
     });
     m_saveFlow->onDone([this](const WriteResult&) {
         QPointer<FenceEditorScreen> self(this);
@@ -89,11 +84,27 @@ void FenceEditorScreen::viewDidLoad()
                                                         : QStringLiteral("新增围栏失败！"));
     });
     if (!m_fenceViewIsEdite) {
-        // A new fence sent twice is two fences: after a lost answer the user decides.
-        m_saveFlow->createsRecord();
+        // A new fence sent twice is two fences: after a lost answer the terminal's fences are
+        // asked first, and a fence found there ends the save as one that was answered.
+        m_saveFlow->createsRecord([this](std::function<void(WriteFlow::Found)> answer) {
+            TerminalSettingsRequests::findFence(this, fenceToSave(), std::move(answer));
+        });
     }
     // Back is left to the base screen: it leaves during a save too.
     WriteFlowBinding::bindLeaving(m_saveFlow, this, {m_fencePanelView});
+}
+
+FenceModel FenceEditorScreen::fenceToSave() const
+{
+    FenceModel fence;
+    fence.identity = m_fenceViewIsEdite ? m_fenceId : 0;
+    fence.alarm = m_isAlarm;
+    fence.name = m_fenceName;
+    fence.lat = m_centre.latitude;
+    fence.lng = m_centre.longitude;
+    fence.radius = m_fenceRadius;
+    fence.imei = m_IMEI;
+    return fence;
 }
 
 void FenceEditorScreen::setupMapView()

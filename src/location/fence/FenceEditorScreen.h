@@ -7,6 +7,7 @@
 #include "location/fence/FenceRadiusSheetView.h"
 #include "location/map/MapViewDelegate.h"
 #include "location/map/MapWriter.h"
+#include "terminal/model/FenceModels.h"
 #include "ui/BaseScreen.h"
 
 #include <QPointer>
@@ -83,6 +84,8 @@ protected:
 private:
     // The editor's changes to the shared map: taken only while it shows the map.
     MapWriter mapWriter() const { return MapWriter(m_map, this); }
+    // The fence as a save sends it now.
+    FenceModel fenceToSave() const;
     void setupMapView();
     void setupPanelView();
     void editeFenceData();

@@ -10,6 +10,7 @@
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/net/UnheardSaves.h"
 #include "ui/ListScreenKit.h"
 
 #include <QPointer>
@@ -43,6 +44,13 @@ void FenceListScreen::viewDidLoad()
     });
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
                                     [this] { m_kit->beginRefreshing(); });
+    // The load on return from an editor left during its save may have been answered before the
+    // save landed: the lists load again when the save ends.
+    UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString&) {
+        if (appearance() == Appearance::Appeared || appearance() == Appearance::Appearing) {
+            m_kit->beginRefreshing();
+        }
+    });
     // A teacher sees one class at a time; the grades lead to another.
     if (isTeacher()) {
         setRightItemTitle(QStringLiteral("切换班级"));

@@ -5,6 +5,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/net/UnheardSaves.h"
 #include "ui/ListScreenKit.h"
 
 TerminalFenceListScreen::TerminalFenceListScreen(QWidget* parent) : BaseScreen(parent)
@@ -34,6 +35,14 @@ void TerminalFenceListScreen::viewDidLoad()
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::Checked,
                                     [this] { m_kit->beginRefreshing(); });
     setRightItemTitle(QStringLiteral("新增"));
+    // The load on return from an editor left during its save may have been answered before the
+    // save landed: the list loads again when the save ends.
+    UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString& imei) {
+        if (imei == m_imei &&
+            (appearance() == Appearance::Appeared || appearance() == Appearance::Appearing)) {
+            m_kit->beginRefreshing();
+        }
+    });
 }
 
 void TerminalFenceListScreen::viewWillAppear(bool animated)

@@ -6,6 +6,7 @@
 #include "terminal/net/TerminalWriteJudge.h"
 
 #include <QMap>
+#include <cmath>
 
 namespace
 {
@@ -373,6 +374,33 @@ void TerminalSettingsRequests::addImeiFenceWithSilenceModel(QObject* owner,
                  return code >= 1 ? WriteResult::done(QString()) : WriteResult::refused();
              });
          }));
+}
+
+void TerminalSettingsRequests::findFence(QObject* owner, const FenceModel& fence,
+                                         std::function<void(WriteFlow::Found found)> answer)
+{
+    // The service keeps the centre as it came; a digit lost on the way is no other place.
+    constexpr double kSameDegrees = 1e-6;
+    requestFenceConfigInfoWithImei(
+        owner, fence.imei,
+        [fence, answer = std::move(answer)](const Result<FenceSettingResultModel>& result) {
+            if (result.failed()) {
+                answer(WriteFlow::Found::Unknown);
+                return;
+            }
+            const FenceSettingResultModel listed = result.value.value_or(FenceSettingResultModel());
+            for (const FenceModel& row : listed.mt_fence.value_or(QList<FenceModel>())) {
+                if (row.name == fence.name &&
+                    row.radius.toLongLong() == fence.radius.toLongLong() &&
+                    row.alarm.toBool() == fence.alarm.toBool() &&
+                    std::abs(row.lat.toDouble() - fence.lat.toDouble()) < kSameDegrees &&
+                    std::abs(row.lng.toDouble() - fence.lng.toDouble()) < kSameDegrees) {
+                    answer(WriteFlow::Found::Yes);
+                    return;
+                }
+            }
+            answer(WriteFlow::Found::No);
+        });
 }
 
 void TerminalSettingsRequests::parentGetChildImeiWithBlock(QObject* owner,

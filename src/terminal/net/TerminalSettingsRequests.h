@@ -10,6 +10,7 @@
 #include "terminal/model/PeriodModels.h"
 #include "terminal/model/PhoneSettingModels.h"
 #include "terminal/model/TerminalRows.h"
+#include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
 #include <QObject>
@@ -78,6 +79,10 @@ public:
                                                FenceIndexBlock block);
     static void addImeiFenceWithSilenceModel(QObject* owner, const FenceSettingParamModel& model,
                                              WriteBlock block);
+    // Whether the terminal's fences (7/29) hold one with this fence's name, centre, radius and
+    // alarm: a new fence whose answer was lost may have been stored.
+    static void findFence(QObject* owner, const FenceModel& fence,
+                          std::function<void(WriteFlow::Found found)> answer);
 
     // The terminals of the current identity's children ("class_id" always 0), or of a class.
     static void parentGetChildImeiWithBlock(QObject* owner, ResultBlock<ChildTerminalsModel> block);

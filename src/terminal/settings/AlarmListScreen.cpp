@@ -28,6 +28,7 @@ AlarmListScreen::AlarmListScreen(QWidget* parent) : PeriodListPage(parent)
                 done(!result.failed());
             });
     });
+    reloadWhenUnheardSavesEnd(UnheardSaves::List::Alarms);
 }
 
 void AlarmListScreen::setType(int type)

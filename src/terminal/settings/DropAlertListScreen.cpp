@@ -25,6 +25,7 @@ DropAlertListScreen::DropAlertListScreen(QWidget* parent) : PeriodListPage(paren
                 done(!result.failed());
             });
     });
+    reloadWhenUnheardSavesEnd(UnheardSaves::List::DropAlerts);
 }
 
 void DropAlertListScreen::viewWillAppear(bool animated)

@@ -3,15 +3,16 @@
 #include "platform/NavigationController.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/net/UnheardSaves.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
+#include "terminal/settings/TimeField.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace
@@ -85,9 +86,9 @@ void PeriodEditorScreen::buildViews()
     m_alarmTimeView->hide();
     layout->addWidget(m_alarmTimeView);
 
-    m_datePicker = new QTimeEdit(this);
+    // One time box for every kind: it takes the arrow keys and a typed time alike.
+    m_datePicker = new TimeField(this);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
-    m_datePicker->setDisplayFormat(QStringLiteral("HH:mm"));
     m_datePicker->setAlignment(Qt::AlignCenter);
     m_datePicker->setMinimumHeight(44);
     m_datePicker->setStyleSheet(QStringLiteral("font-size: 20px;"));
@@ -126,7 +127,7 @@ void PeriodEditorScreen::viewDidLoad()
         });
     }
     // Back leaves during a save: the save's answer goes with the editor, and the list loads
-    // again when it shows.
+    // again when it shows and once more when the save ends.
     WriteFlowBinding::bindLeaving(m_flow, this);
     setHostRightItem(m_operateType == 2 ? QStringLiteral("删除") : QStringLiteral("保存"),
                      [this] { saveBtnClicked(); });
@@ -291,6 +292,12 @@ DropAlertPeriodModel PeriodEditorScreen::dropPeriod() const
 void PeriodEditorScreen::send(WriteBlock done)
 {
     fillEntry();
+    // Back may leave before the answer: the list then loads again when the save ends.
+    done = UnheardSaves::watch(imei(),
+                               m_targetType == 1   ? UnheardSaves::List::Alarms
+                               : m_targetType == 2 ? UnheardSaves::List::DropAlerts
+                                                   : UnheardSaves::List::SilentPeriods,
+                               std::move(done));
     if (m_targetType == 1) {
         TerminalSettingsRequests::addImeiAlarmWithSilenceModel(this, m_addAlarmParam,
                                                                std::move(done));

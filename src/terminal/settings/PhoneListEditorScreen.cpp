@@ -3,6 +3,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableViewCell.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/net/UnheardSaves.h"
 #include "terminal/settings/PhoneRules.h"
 #include "ui/ListScreenKit.h"
 #include "ui/WriteFlowBinding.h"
@@ -212,7 +213,8 @@ void PhoneListEditorScreen::viewDidLoad()
             AlertPresenter::shareInstance().showMessage(QStringLiteral("保存失败"));
         }
     });
-    // Back leaves during a save: the save's answer goes with the editor.
+    // Back leaves during a save: the save's answer goes with the editor, and the counts of the
+    // lists load again when it ends.
     WriteFlowBinding::bindLeaving(m_flow, this);
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
     // After a failed load the list can be pulled down to load it again.
@@ -349,5 +351,6 @@ void PhoneListEditorScreen::send(WriteBlock done)
     const Wire wire = wireFor(m_type);
     m_uploadModel.imei = imei();
     m_uploadModel.*(wire.field) = PhoneRules::withoutEmpty(m_dataSource);
-    wire.save(this, m_uploadModel, std::move(done));
+    wire.save(this, m_uploadModel,
+              UnheardSaves::watch(imei(), UnheardSaves::List::PhoneLists, std::move(done)));
 }

@@ -70,6 +70,7 @@ PhoneListsScreen::PhoneListsScreen(QWidget* parent) : SettingsPage(parent)
                 done(!result.failed());
             });
     });
+    reloadWhenUnheardSavesEnd(UnheardSaves::List::PhoneLists);
 }
 
 QList<PhoneListsScreen::MenuRow> PhoneListsScreen::rowsFor(int type)

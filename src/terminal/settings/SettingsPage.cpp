@@ -68,3 +68,14 @@ void SettingsPage::viewWillAppear(bool animated)
     BaseScreen::viewWillAppear(animated);
     m_form->appeared();
 }
+
+void SettingsPage::reloadWhenUnheardSavesEnd(UnheardSaves::List list)
+{
+    UnheardSaves::observe(this, list, [this](const QString& imei) {
+        const bool showing =
+            appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+        if (showing && imei == m_imei) {
+            m_form->reload();
+        }
+    });
+}

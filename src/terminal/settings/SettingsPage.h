@@ -3,6 +3,7 @@
 // appearance (or on the first, where the screen says so) and saves, and the bar texts, which a page
 // inside the settings tab bar puts on the tab bar's navigation item (the one the navigation bar
 // shows) and a pushed screen on its own.
+#include "terminal/net/UnheardSaves.h"
 #include "terminal/settings/SettingsForm.h"
 #include "ui/BaseScreen.h"
 
@@ -31,6 +32,9 @@ public:
 
 protected:
     void viewWillAppear(bool animated) override;
+    // Loads again each time a save of this terminal's list that no editor heard ends while the
+    // page shows (its own load on appearing may have been answered before the save landed).
+    void reloadWhenUnheardSavesEnd(UnheardSaves::List list);
 
 private:
     QString m_imei;

@@ -35,6 +35,7 @@ SilentPeriodsScreen::SilentPeriodsScreen(QWidget* parent) : PeriodListPage(paren
                 done(!result.failed());
             });
     });
+    reloadWhenUnheardSavesEnd(UnheardSaves::List::SilentPeriods);
 }
 
 void SilentPeriodsScreen::setType(int type)

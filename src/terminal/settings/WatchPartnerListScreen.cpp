@@ -49,7 +49,14 @@ void WatchPartnerListScreen::viewDidLoad()
     m_kit = new ListScreenKit(body, this, this);
     tableView()->setRowHeight(kRowHeight);
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableView()->registerCell(QStringLiteral("CGPartnerCell"), [] { return new WatchPartnerCell; });
+    tableView()->registerCell(QStringLiteral("CGPartnerCell"), [this] {
+        auto* cell = new WatchPartnerCell;
+        // The fields fill the row: a sideways drag on them opens it, a tap edits.
+        for (QLineEdit* field : {cell->nameTF(), cell->telTF()}) {
+            m_swipe.followDrags(field);
+        }
+        return cell;
+    });
     m_kit->setLoadFirstPage([this] { form()->reload(); });
     m_swipe.attach(tableView());
     connect(tableView(), &TableView::didScroll, this, [this] {

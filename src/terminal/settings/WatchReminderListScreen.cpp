@@ -40,6 +40,7 @@ WatchReminderListScreen::WatchReminderListScreen(QWidget* parent) : SettingsPage
                 done(!result.failed());
             });
     });
+    reloadWhenUnheardSavesEnd(UnheardSaves::List::Reminders);
 }
 
 TableView* WatchReminderListScreen::tableView() const
