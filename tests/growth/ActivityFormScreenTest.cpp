@@ -181,6 +181,7 @@ TEST_F(ActivityFormScreenTest, PublishEditAndDeleteRoundTrip)
     EXPECT_TRUE(edit->identityModel()->gennerChoose);
     EXPECT_FALSE(edit->identityModel()->teacherChoose);
     EXPECT_EQ(edit->chooseClassIds().split(',', Qt::SkipEmptyParts).size(), 2);
+    const QString classIds = edit->chooseClassIds();
     const QString plan = edit->saveDateString();
     EXPECT_EQ(plan.size(), 19);
 
@@ -194,6 +195,8 @@ TEST_F(ActivityFormScreenTest, PublishEditAndDeleteRoundTrip)
     const QVariantMap change = sent(9, 7).first();
     EXPECT_EQ(change.value("id").toInt(), row.mes_send_id);
     EXPECT_EQ(change.value("title").toString(), QStringLiteral("班级春游（改期）"));
+    // Every class of the teacher, yet named one by one: this form never sends them as "".
+    EXPECT_EQ(change.value("ids").toString(), classIds);
     // No time picked here: the loaded one goes back unchanged.
     EXPECT_EQ(change.value("plan_time").toString(), plan);
     EXPECT_EQ(change.value("original_pic_str").toString().split(',', Qt::SkipEmptyParts).size(), 2);
