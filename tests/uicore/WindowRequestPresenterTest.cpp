@@ -1,4 +1,4 @@
-// The request layer's presenter on the window: indicators become the stacking overlay and
+// The request layer's presenter on the window: waits become the overlay of their screen and
 // alerts the one alert presenter's, with the tapped button's index handed back; and a failed
 // request shows its alert and takes its overlay away on screen.
 #include "uicore/WindowRequestPresenter.h"
@@ -54,20 +54,32 @@ protected:
     QWidget window;
 };
 
-TEST_F(WindowRequestPresenterTest, IndicatorsAreTheStackingOverlay)
+TEST_F(WindowRequestPresenterTest, IndicatorsAreTheWaitsOfTheOverlay)
 {
     const auto presenter = RequestPresenter::current();
-    presenter->startIndicator(QString());
-    presenter->startIndicator(QStringLiteral("图片正在上传中...."));
-    ASSERT_EQ(ProgressOverlay::visibleCount(), 2);
+    const RequestPresenter::WaitId load = RequestPresenter::newWait();
+    const RequestPresenter::WaitId upload = RequestPresenter::newWait();
+    presenter->startIndicator(load, QString());
+    presenter->startIndicator(upload, QStringLiteral("图片正在上传中...."));
+    ASSERT_EQ(ProgressOverlay::visibleCount(), 1);
     const auto shown =
         window.findChildren<ProgressOverlay*>("progressOverlay", Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0]->detailText(), "加载中...");
-    EXPECT_EQ(shown[1]->detailText(), "图片正在上传中....");
-    presenter->stopIndicator();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->detailText(), "图片正在上传中....");
+    presenter->stopIndicator(upload);
     EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
-    presenter->startIndicator(QString());
+    EXPECT_EQ(shown[0]->detailText(), "加载中...");
+    presenter->stopIndicator(upload); // ended already: changes nothing
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+    presenter->stopIndicator(load);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+
+    const RequestPresenter::WaitId failing = RequestPresenter::newWait();
+    presenter->startIndicator(RequestPresenter::newWait(), QString());
+    presenter->startIndicator(failing, QString());
+    presenter->stopIndicatorWithItsOverlay(failing);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    presenter->startIndicator(RequestPresenter::newWait(), QString());
     presenter->stopAllIndicators();
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
 }
