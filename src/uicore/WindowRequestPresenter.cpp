@@ -1,5 +1,6 @@
 #include "uicore/WindowRequestPresenter.h"
 
+#include "platform/PhoneDialer.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
 

@@ -1,12 +1,14 @@
 #pragma once
-// The request layer's presenter on screen: waits as the progress overlay of the screen they
-// started over and the network activity flag's companion, alerts through the one alert presenter.
+// The request layer's presenter on screen: waits as the progress overlay of the
+// screen they started over and the network activity flag's companion, alerts
+// through the one alert presenter.
 #include "net/RequestPresenter.h"
 
 class WindowRequestPresenter : public RequestPresenter
 {
 public:
-    // Installs a window presenter for the request layer and the layers that share it.
+    // Installs a window presenter for the request layer and the layers that share
+    // it, and the alert as the phone dialer's notice of a copied number.
     static void install();
 
     void startIndicator(WaitId wait, const QString& title) override;
