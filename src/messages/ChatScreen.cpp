@@ -784,11 +784,11 @@ void ChatScreen::getImageFromCamera()
 
 void ChatScreen::didPickImage(const QUrl& albumUrl, const QImage& image)
 {
-    ProgressOverlay::start(QString());
+    const ProgressOverlay::WaitId wait = ProgressOverlay::start(QString());
     m_mutipleChatImgUrl = albumUrl;
     QPointer<ChatScreen> self(this);
-    auto accepted = [self, image] {
-        ProgressOverlay::stop();
+    auto accepted = [self, image, wait] {
+        ProgressOverlay::stop(wait);
         if (!self) {
             return;
         }
@@ -802,8 +802,8 @@ void ChatScreen::didPickImage(const QUrl& albumUrl, const QImage& image)
         accepted();
         return;
     }
-    Tools::checkImageIsLegalWithImageURL(albumUrl, kImageLimitMB, accepted, [] {
-        ProgressOverlay::stop();
+    Tools::checkImageIsLegalWithImageURL(albumUrl, kImageLimitMB, accepted, [wait] {
+        ProgressOverlay::stop(wait);
         AlertPresenter::shareInstance().showMessage(tooLargeMessage());
     });
 }

@@ -179,7 +179,11 @@ bool NoticeRequests::requestList(QObject* owner, int type, int endNotiID,
     if (!request) {
         return false;
     }
-    Request::send(owner, *request, [type, block = std::move(block)](const Reply& reply) {
+    // A list page waits under its pull-to-refresh header; a search has none and waits under the
+    // overlay.
+    RequestOptions options;
+    options.useIndicator = type > 4;
+    Request::send(owner, *request, options, [type, block = std::move(block)](const Reply& reply) {
         if (!block) {
             return;
         }

@@ -50,7 +50,8 @@ public:
     // A list page: 10/1 (types 1 to 3: all, read, unread), 10/9 (4: sent by me), 10/10 (5 and
     // 6: search among received or own notices). The list types' rows come only when the reply
     // is a list; a search's rows are its reply's "list", read with the list's keys. False,
-    // and nothing sent, for a search without text.
+    // and nothing sent, for a search without text. A list page loads without overlay: it waits
+    // under its pull-to-refresh header, and the screen's tabs and "•••" take taps meanwhile.
     static bool requestList(QObject* owner, int type, int endNotiID, const QString& searchString,
                             ResultBlock<QList<NotificationListModel>> block);
     // Whether the notices sent by me (10/9, newest first) hold one with this title and publish

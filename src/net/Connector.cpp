@@ -19,7 +19,6 @@
 #include <QMutex>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -96,17 +95,12 @@ bool isJSONValue(const QVariant& value)
 }
 
 // What a worker step carries from the caller to the result step.
-std::atomic<quint64>& indicatorGeneration()
-{
-    static std::atomic<quint64> generation{0};
-    return generation;
-}
-
 struct Request {
     QByteArray json; // UTF-8, sent as it is
     Connector::ResponseBlock block;
     bool useIndicator = true;
-    quint64 indicatorGeneration = 0;
+    RequestPresenter::WaitId wait = 0; // the overlay's wait, when useIndicator
+
     bool asynchronous = true;
     bool useErrorAlertView = true;
     ContextReader readContext;
@@ -188,10 +182,12 @@ void resultStep(const Request& request, Result& result, const ClientOperationPtr
         return;
     }
     if (request.useIndicator) {
+        // A failure frees its screen at once, whatever else the screen waits for; the screens
+        // of other requests go on waiting.
         if (result.error) {
-            Connector::stopAllActivityIndicator();
+            Connector::stopActivityIndicatorWithItsOverlay(request.wait);
         } else {
-            Connector::stopActivityIndicator(request.indicatorGeneration);
+            Connector::stopActivityIndicator(request.wait);
         }
     }
     const bool offline =
@@ -316,8 +312,7 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     LPLOG(lcNet) << "发送参数:" << dict;
     Request request;
     if (useIndicator) {
-        request.indicatorGeneration = activityIndicatorGeneration();
-        startActivityIndicator();
+        request.wait = startActivityIndicator();
     }
     request.json = QJsonDocument(QJsonObject::fromVariantMap(dict)).toJson(QJsonDocument::Indented);
     if (request.json.isEmpty()) {
@@ -361,48 +356,39 @@ QString Connector::MD5Encode(const QString& text)
     return QString::fromLatin1(digest.mid(4));
 }
 
-void Connector::startActivityIndicator()
+RequestPresenter::WaitId Connector::startActivityIndicator()
 {
-    startActivityIndicatorWithTitle(QString());
+    return startActivityIndicatorWithTitle(QString());
 }
 
-void Connector::startActivityIndicatorWithTitle(const QString& title)
+RequestPresenter::WaitId Connector::startActivityIndicatorWithTitle(const QString& title)
 {
-    dispatchMain([title] {
+    const RequestPresenter::WaitId wait = RequestPresenter::newWait();
+    dispatchMain([wait, title] {
         Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
-        RequestPresenter::current()->startIndicator(title);
+        RequestPresenter::current()->startIndicator(wait, title);
+    });
+    return wait;
+}
+
+void Connector::stopActivityIndicator(RequestPresenter::WaitId wait)
+{
+    dispatchMain([wait] {
+        Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
+        RequestPresenter::current()->stopIndicator(wait);
     });
 }
 
-void Connector::stopActivityIndicator()
+void Connector::stopActivityIndicatorWithItsOverlay(RequestPresenter::WaitId wait)
 {
-    dispatchMain([] {
+    dispatchMain([wait] {
         Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
-        RequestPresenter::current()->stopIndicator();
-    });
-}
-
-quint64 Connector::activityIndicatorGeneration()
-{
-    return indicatorGeneration().load();
-}
-
-void Connector::stopActivityIndicator(quint64 generation)
-{
-    dispatchMain([generation] {
-        // Read on the main thread, where the overlays live: a stop-all called before this
-        // runs has already ended the generation.
-        if (generation != indicatorGeneration().load()) {
-            return;
-        }
-        Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
-        RequestPresenter::current()->stopIndicator();
+        RequestPresenter::current()->stopIndicatorWithItsOverlay(wait);
     });
 }
 
 void Connector::stopAllActivityIndicator()
 {
-    ++indicatorGeneration();
     dispatchMain([] {
         Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
         RequestPresenter::current()->stopAllIndicators();

@@ -3,6 +3,7 @@
 // shared operation queue and hands the parsed reply, or an error, to the caller's block.
 // Also the progress overlay, the password digest and the logged-in-elsewhere handling.
 #include "net/Reply.h"
+#include "net/RequestPresenter.h"
 #include "platform/Error.h"
 
 #include <QByteArray>
@@ -47,18 +48,16 @@ public:
     // The password digest: MD5 as lowercase hex, less its first four characters.
     static QString MD5Encode(const QString& text);
 
-    // The stacking progress overlay and the network activity indicator; callable from any
-    // thread, the work is done on the main queue.
-    static void startActivityIndicator();
-    static void startActivityIndicatorWithTitle(const QString& title);
-    static void stopActivityIndicator();
+    // The progress overlay and the network activity indicator; callable from any thread, the
+    // work is done on the main queue. Each start is a wait of its own, over the screen on top
+    // when the work is done, and only its own stop ends it: the end of a request whose screen
+    // has gone never takes away the overlay of the screen that waits now.
+    static RequestPresenter::WaitId startActivityIndicator();
+    static RequestPresenter::WaitId startActivityIndicatorWithTitle(const QString& title);
+    static void stopActivityIndicator(RequestPresenter::WaitId wait);
+    // A failed wait: it ends with every other wait over its screen.
+    static void stopActivityIndicatorWithItsOverlay(RequestPresenter::WaitId wait);
     static void stopAllActivityIndicator();
-    // Overlays come in generations: stopAllActivityIndicator starts a new one. A request stops
-    // the overlay it started only while the generation it started in lasts, so that the end of
-    // a request whose overlay has already gone (cancelled by the back button, say) never takes
-    // a later request's overlay away.
-    static quint64 activityIndicatorGeneration();
-    static void stopActivityIndicator(quint64 generation);
 
     // Gives the socket client the gate address (the first one set wins there).
     static void connectServer();

@@ -118,8 +118,8 @@ QByteArray jpegAt(const QImage& image, int quality)
 }
 
 // The completion of a post, on the layer's queue: the body's JSON object, if it is one.
-void completePost(const QByteArray& bytes, std::optional<Error> error, bool useIndicator,
-                  quint64 generation, const Connector::ResponseBlock& block)
+void completePost(const QByteArray& bytes, std::optional<Error> error,
+                  RequestPresenter::WaitId wait, const Connector::ResponseBlock& block)
 {
     std::optional<QVariantMap> reply;
     try {
@@ -134,18 +134,17 @@ void completePost(const QByteArray& bytes, std::optional<Error> error, bool useI
         reply.reset();
         error = Error{QStringLiteral("com.NSURLConnection"), -1, QString::fromUtf8(e.what()), {}};
     }
-    dispatchMain(
-        [reply = std::move(reply), error = std::move(error), useIndicator, generation, block] {
-            if (block) {
-                LPLOG(lcNet) << "HTTP结果数据:" << (reply ? *reply : QVariantMap())
-                             << " -- err:" << describeHttpError(error);
-                block(reply, error);
-            }
-            // Also without a block: the overlay this post started must not stay on screen.
-            if (useIndicator) {
-                Connector::stopActivityIndicator(generation);
-            }
-        });
+    dispatchMain([reply = std::move(reply), error = std::move(error), wait, block] {
+        if (block) {
+            LPLOG(lcNet) << "HTTP结果数据:" << (reply ? *reply : QVariantMap())
+                         << " -- err:" << describeHttpError(error);
+            block(reply, error);
+        }
+        // Also without a block: the overlay this post started must not stay on screen.
+        if (wait != 0) {
+            Connector::stopActivityIndicator(wait);
+        }
+    });
 }
 
 } // namespace
@@ -205,23 +204,20 @@ void Connector::postDataWithPath(const URLRequest& request, bool useIndicator, c
     if (request.isNull()) {
         return;
     }
-    const quint64 generation = activityIndicatorGeneration();
-    if (useIndicator) {
-        startActivityIndicatorWithTitle(title);
-    }
+    // No wait (0) without the overlay.
+    const RequestPresenter::WaitId wait = useIndicator ? startActivityIndicatorWithTitle(title) : 0;
     // The access manager lives on the main thread; the completion goes to the layer's queue.
-    dispatchMain([request, useIndicator, generation, block = std::move(block)] {
+    dispatchMain([request, wait, block = std::move(block)] {
         QNetworkReply* reply = URLLoading::send(request);
-        QObject::connect(
-            reply, &QNetworkReply::finished, reply, [reply, useIndicator, generation, block] {
-                const QByteArray bytes = reply->readAll();
-                std::optional<Error> error = URLLoading::loadingError(reply);
-                reply->deleteLater();
-                Client::shareInstance().operationQueue().addOperationWithBlock(
-                    [bytes, error = std::move(error), useIndicator, generation, block] {
-                        completePost(bytes, error, useIndicator, generation, block);
-                    });
-            });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, wait, block] {
+            const QByteArray bytes = reply->readAll();
+            std::optional<Error> error = URLLoading::loadingError(reply);
+            reply->deleteLater();
+            Client::shareInstance().operationQueue().addOperationWithBlock(
+                [bytes, error = std::move(error), wait, block] {
+                    completePost(bytes, error, wait, block);
+                });
+        });
     });
 }
 

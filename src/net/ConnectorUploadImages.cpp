@@ -44,8 +44,7 @@ bool uploadOne(const QString& url, const QImage& image, int number, int count, Q
 {
     const HTTPRequestItem item =
         Connector::formatToFormDataWithImageData(Connector::compressImage(image));
-    const quint64 generation = Connector::activityIndicatorGeneration();
-    Connector::startActivityIndicatorWithTitle(
+    const RequestPresenter::WaitId wait = Connector::startActivityIndicatorWithTitle(
         QStringLiteral("上传中(%1/%2)").arg(number).arg(count));
 
     auto op = std::make_shared<ClientOperation>();
@@ -73,7 +72,7 @@ bool uploadOne(const QString& url, const QImage& image, int number, int count, Q
         std::lock_guard lock(client.layerLock());
         client.removeUsedOperation(op.get());
     }
-    Connector::stopActivityIndicator(generation);
+    Connector::stopActivityIndicator(wait);
     if (op->isPaused() || op->isCancelled()) {
         return false;
     }

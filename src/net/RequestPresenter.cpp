@@ -5,6 +5,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 namespace
 {
 
@@ -13,11 +15,12 @@ namespace
 class LoggingPresenter : public RequestPresenter
 {
 public:
-    void startIndicator(const QString& title) override
+    void startIndicator(WaitId, const QString& title) override
     {
         LPLOG(lcNet) << "未安装提示界面，活动指示:" << title;
     }
-    void stopIndicator() override {}
+    void stopIndicator(WaitId) override {}
+    void stopIndicatorWithItsOverlay(WaitId) override {}
     void stopAllIndicators() override {}
     void showMessage(const QString& message, const QString&) override
     {
@@ -49,6 +52,12 @@ InstalledPresenter& installedPresenter()
 }
 
 } // namespace
+
+RequestPresenter::WaitId RequestPresenter::newWait()
+{
+    static std::atomic<WaitId> last{0};
+    return ++last;
+}
 
 void RequestPresenter::install(std::shared_ptr<RequestPresenter> presenter)
 {

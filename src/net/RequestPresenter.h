@@ -15,10 +15,22 @@ public:
 
     virtual ~RequestPresenter() = default;
 
-    // Indicator calls come on the main thread; each start stacks one more overlay with the
-    // title as its text (a null title gives the default text), each stop takes the latest away.
-    virtual void startIndicator(const QString& title) = 0;
-    virtual void stopIndicator() = 0;
+    // A wait: the time one request (or transfer, or page load) keeps its screen waiting, named
+    // by an id from newWait() (never 0). Ids are never reused, so the end of a wait that is
+    // long over can never end another.
+    using WaitId = quint64;
+    static WaitId newWait();
+
+    // Indicator calls come on the main thread. A start shows the wait over the screen on top
+    // now: the waits over one screen share one overlay, which shows the newest wait's title
+    // (a null title gives the default text) and goes once none of them is left.
+    virtual void startIndicator(WaitId wait, const QString& title) = 0;
+    // Ends that wait alone. A wait already ended, or whose screen has gone, changes nothing.
+    virtual void stopIndicator(WaitId wait) = 0;
+    // A failure: ends the wait and every other wait over its screen, so that the screen is
+    // free at once; the waits of other screens go on.
+    virtual void stopIndicatorWithItsOverlay(WaitId wait) = 0;
+    // Ends every wait of every screen (the back button's cancel of every request).
     virtual void stopAllIndicators() = 0;
 
     // Alert calls may come from any thread and return at once.

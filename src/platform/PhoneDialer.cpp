@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 namespace
@@ -16,6 +15,12 @@ std::function<void(const QString&)>& recorder()
     return instance;
 }
 
+PhoneDialer::Notice& notice()
+{
+    static PhoneDialer::Notice instance;
+    return instance;
+}
+
 } // namespace
 
 bool PhoneDialer::isDialable(const QString& number)
@@ -24,7 +29,7 @@ bool PhoneDialer::isDialable(const QString& number)
     return pattern.match(number).hasMatch();
 }
 
-bool PhoneDialer::dial(const QString& number, QWidget* parent)
+bool PhoneDialer::dial(const QString& number, QWidget* /*parent*/)
 {
     const QString trimmed = number.trimmed();
     if (!isDialable(trimmed)) {
@@ -37,15 +42,18 @@ bool PhoneDialer::dial(const QString& number, QWidget* parent)
         return true;
     }
     QApplication::clipboard()->setText(trimmed);
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("拨打电话"),
-                                QStringLiteral("%1\n号码已复制，请用手机拨打").arg(trimmed),
-                                QMessageBox::NoButton, parent);
-    // The program speaks Chinese; the box's standard button would say "OK".
-    box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    box->setObjectName(QStringLiteral("phoneDialerBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    const QString message = QStringLiteral("%1\n号码已复制，请用手机拨打").arg(trimmed);
+    if (notice()) {
+        notice()(QStringLiteral("拨打电话"), message);
+    } else {
+        LPLOG(lcPlatform) << message;
+    }
     return true;
+}
+
+void PhoneDialer::setNotice(Notice notice_)
+{
+    notice() = std::move(notice_);
 }
 
 void PhoneDialer::setRecorderForTesting(std::function<void(const QString&)> recorder_)

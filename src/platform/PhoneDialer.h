@@ -1,7 +1,8 @@
 #pragma once
 // Places a phone call as far as a desktop can: the number is checked (digits, "+", "-" and
-// blanks only), copied to the clipboard and shown in a dialog, so the user can dial it on a
-// phone. Tests install a recorder instead of the dialog. Main thread only.
+// blanks only), copied to the clipboard and told to the user through the program's alert (the
+// program installs it at launch), so the user can dial it on a phone. Tests install a recorder
+// instead. Main thread only.
 #include <QString>
 #include <functional>
 
@@ -14,9 +15,16 @@ public:
 
     // Whether the text is a number that can be dialled.
     static bool isDialable(const QString& number);
-    // False, and nothing shown, for a number that cannot be dialled.
+    // False, and nothing shown, for a number that cannot be dialled. The notice stands in the
+    // program's window, as every alert does, whatever parent the caller names.
     static bool dial(const QString& number, QWidget* parent = nullptr);
 
-    // Receives every dialled number in place of the dialog; an empty function restores it.
+    // How the copied number is told: a notice with this title and message. The program's alert
+    // is installed at launch; without one the number is only logged.
+    using Notice = std::function<void(const QString& title, const QString& message)>;
+    static void setNotice(Notice notice);
+
+    // Receives every dialled number in place of the copy and the notice; an empty function
+    // restores them.
     static void setRecorderForTesting(std::function<void(const QString& number)> recorder);
 };

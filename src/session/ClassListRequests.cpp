@@ -10,9 +10,11 @@ QVariantMap ClassListRequests::contextOf(const std::shared_ptr<UserIdentity>& id
 }
 
 void ClassListRequests::send(QObject* owner, const std::shared_ptr<UserIdentity>& identity,
-                             ResultBlock<QVariantList> block)
+                             ResultBlock<QVariantList> block, bool useIndicator)
 {
-    Request::send(owner, Request::make(7, 2, contextOf(identity)),
+    RequestOptions options;
+    options.useIndicator = useIndicator;
+    Request::send(owner, Request::make(7, 2, contextOf(identity)), options,
                   [block = std::move(block)](const Reply& reply) {
                       if (!block) {
                           return;
@@ -29,7 +31,7 @@ void ClassListRequests::send(QObject* owner, const std::shared_ptr<UserIdentity>
                   });
 }
 
-void ClassListRequests::send(QObject* owner, ResultBlock<QVariantList> block)
+void ClassListRequests::send(QObject* owner, ResultBlock<QVariantList> block, bool useIndicator)
 {
-    send(owner, BaseUser::shareInstance().userIdentity(), std::move(block));
+    send(owner, BaseUser::shareInstance().userIdentity(), std::move(block), useIndicator);
 }

@@ -63,9 +63,15 @@ bool FeatureRights::checkPermisionWithItemID(qint32 itemId)
     return found;
 }
 
+bool FeatureRights::hasPermissionInfo()
+{
+    const auto model = BaseUser::shareInstance().permissionModel();
+    return model && model->context();
+}
+
 bool FeatureRights::isLoadedPermissionInfo()
 {
-    if (const auto model = BaseUser::shareInstance().permissionModel(); model && model->context()) {
+    if (hasPermissionInfo()) {
         return true;
     }
     RequestPresenter::current()->showMessage(QStringLiteral("正在加载配置信息"), kOkButton);

@@ -15,6 +15,8 @@ public:
     static bool checkPermissionSetting(qint32 type);
     // True when itemId is in the session's rights list; otherwise "您没有此权限" is shown.
     static bool checkPermisionWithItemID(qint32 itemId);
+    // True when the session's rights list is present (even empty); shows and loads nothing.
+    static bool hasPermissionInfo();
     // True when the session's rights list is present (even empty); otherwise shows
     // "正在加载配置信息", starts a load for the current identity and answers false.
     static bool isLoadedPermissionInfo();

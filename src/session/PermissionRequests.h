@@ -18,7 +18,8 @@ public:
 
     PermissionRequests() = delete;
 
-    // Both clear the session's rights and save it, then send the request; the block runs
+    // Both clear the session's rights and save it, then send the request (without overlay, with
+    // the error alert); the block runs
     // once, on the main thread, after the reply (or failure) has been handled, unless owner
     // (when given) is gone by then; the rights are stored either way.
     static void TeacherGetPermissionWithBlock(QObject* owner, PermissionBlock block);

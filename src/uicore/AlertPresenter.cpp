@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,10 +14,13 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace
 {
@@ -30,7 +32,6 @@ const QString kDefaultTitle = QStringLiteral("提示");
 // The left-aligned message stands in a box this wide, and never grows higher than this.
 constexpr int kAccessoryWidth = 240;
 constexpr int kAccessoryMaxHeight = 120;
-constexpr int kAccessoryBoundingHeight = 300;
 constexpr int kAccessoryFontPixels = 15;
 
 // The sheet as the phone draws it: a 270 wide white panel with rounded corners over a dimmed
@@ -137,18 +138,20 @@ QPushButton* AlertView::addButton(const QString& title, const QString& objectNam
 
 void AlertView::styleButtons()
 {
-    // The keyboard's place shows as a light fill, as the pressed state does; the fills of the
-    // outer buttons follow the panel's rounded corners.
+    // Only a press fills a button. Where the keyboard stands shows, once the keyboard has moved
+    // it, as an underlined title: a fill there would look like a button held down. The fills of
+    // the outer buttons follow the panel's rounded corners.
     const int radius = isWindow() ? 0 : kPanelRadius;
     for (int i = 0; i < m_buttons.size(); ++i) {
         const int left = i == 0 ? radius : 0;
         const int right = i == m_buttons.size() - 1 ? radius : 0;
+        const QLatin1String decoration(i == m_keyboardButton ? "underline" : "none");
         m_buttons[i]->setStyleSheet(
             QStringLiteral("QPushButton { border: none; background: transparent; color: #007aff;"
-                           " font-size: 17px; border-bottom-left-radius: %1px;"
-                           " border-bottom-right-radius: %2px; }"
-                           "QPushButton:focus { background: #e8e8ed; }"
+                           " font-size: 17px; text-decoration: %1; outline: none;"
+                           " border-bottom-left-radius: %2px; border-bottom-right-radius: %3px; }"
                            "QPushButton:pressed { background: #d8d8dd; }")
+                .arg(decoration)
                 .arg(left)
                 .arg(right));
     }
@@ -286,6 +289,8 @@ bool AlertView::focusNextPrevChild(bool next)
     const int target =
         current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
     m_buttons[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_keyboardButton = target;
+    styleButtons();
     return true;
 }
 
@@ -593,14 +598,11 @@ void AlertPresenter::resizeMessageAlignmentLeft(AlertView* item)
     view->setPlainText(message);
     view->setAlignment(Qt::AlignLeft);
 
-    const QFontMetrics metrics(font);
-    const int textHeight =
-        message.isEmpty()
-            ? 0
-            : metrics
-                  .boundingRect(QRect(0, 0, kAccessoryWidth, kAccessoryBoundingHeight),
-                                Qt::TextWordWrap | Qt::AlignLeft, message)
-                  .height();
+    // Measured as the view lays the text out, breaking inside a word too long for a line: a
+    // measure that keeps words whole takes a long unbroken word for one line.
+    QTextDocument* document = view->document();
+    document->setTextWidth(kAccessoryWidth);
+    const int textHeight = message.isEmpty() ? 0 : int(std::ceil(document->size().height()));
     view->setFixedSize(kAccessoryWidth, std::min(kAccessoryMaxHeight, textHeight));
 
     item->setText(QStringLiteral(""));

@@ -87,6 +87,8 @@ private:
     QWidget* m_buttonRow = nullptr;
     QTextEdit* m_accessoryView = nullptr;
     QList<QPushButton*> m_buttons;
+    // The button the keyboard moved to (Tab), its title underlined; -1 until the keyboard moves.
+    int m_keyboardButton = -1;
     QPointer<QWidget> m_previousFocus;
 };
 

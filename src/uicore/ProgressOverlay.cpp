@@ -6,6 +6,7 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "uicore/AlertPresenter.h"
 #include "uicore/UicoreLog.h"
 
 #include <QApplication>
@@ -39,7 +40,8 @@ ViewController* rootScreenOf(QWidget* window)
 }
 } // namespace
 
-ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget(window)
+ProgressOverlay::ProgressOverlay(QWidget* window, ViewController* screen, const Wait& wait)
+    : QWidget(window), m_waits{wait}
 {
     setObjectName(QStringLiteral("progressOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -56,7 +58,7 @@ ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget
     m_spinner->setRange(0, 0); // no end: an indeterminate spinner
     m_spinner->setTextVisible(false);
     m_spinner->setFixedSize(96, 6);
-    m_label = new QLabel(text, bezel);
+    m_label = new QLabel(wait.text, bezel);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMaximumWidth(220);
 
@@ -84,9 +86,10 @@ ProgressOverlay::ProgressOverlay(QWidget* window, const QString& text) : QWidget
         bar->leftSide()->installEventFilter(this);
     }
     uncoverWaysBack();
-    m_screen = screenShownIn(window);
+    m_screen = screen;
     watchScreen();
     raise();
+    stackUnderAlerts();
     show();
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -163,10 +166,29 @@ void ProgressOverlay::leaveWithScreen()
     if (m_hiding) {
         return;
     }
+    goAtOnce();
+    NotificationCenter::defaultCenter().postNotification(changedNotification());
+}
+
+void ProgressOverlay::goAtOnce()
+{
     m_hiding = true;
+    m_waits.clear();
     hide();
     deleteLater();
-    NotificationCenter::defaultCenter().postNotification(changedNotification());
+}
+
+void ProgressOverlay::stackUnderAlerts()
+{
+    // Siblings are kept in stacking order, the lowest first.
+    const QObjectList siblings = parentWidget()->children();
+    for (QObject* sibling : siblings) {
+        auto* alert = qobject_cast<AlertView*>(sibling);
+        if (alert && alert->isVisible()) {
+            stackUnder(alert);
+            return;
+        }
+    }
 }
 
 void ProgressOverlay::uncoverWaysBack()
@@ -186,6 +208,33 @@ void ProgressOverlay::uncoverWaysBack()
 QString ProgressOverlay::detailText() const
 {
     return m_label->text();
+}
+
+QList<ProgressOverlay::WaitId> ProgressOverlay::waits() const
+{
+    QList<WaitId> ids;
+    for (const Wait& wait : m_waits) {
+        ids.append(wait.id);
+    }
+    return ids;
+}
+
+void ProgressOverlay::addWait(const Wait& wait)
+{
+    m_waits.append(wait);
+    m_label->setText(wait.text);
+}
+
+bool ProgressOverlay::removeWait(WaitId wait)
+{
+    const qsizetype removed = m_waits.removeIf([wait](const Wait& w) { return w.id == wait; });
+    if (removed == 0) {
+        return false;
+    }
+    if (!m_waits.isEmpty()) {
+        m_label->setText(m_waits.last().text); // the newest wait still running speaks
+    }
+    return true;
 }
 
 QWidget* ProgressOverlay::targetWindow()
@@ -219,10 +268,32 @@ QList<ProgressOverlay*> ProgressOverlay::shownOverlays(QWidget* window)
     return shown;
 }
 
-void ProgressOverlay::start(const QString& title)
+ProgressOverlay* ProgressOverlay::overlayOf(WaitId wait)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        for (ProgressOverlay* overlay : shownOverlays(window)) {
+            for (const Wait& w : std::as_const(overlay->m_waits)) {
+                if (w.id == wait) {
+                    return overlay;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+ProgressOverlay::WaitId ProgressOverlay::start(const QString& title)
+{
+    const WaitId wait = RequestPresenter::newWait();
+    start(wait, title);
+    return wait;
+}
+
+void ProgressOverlay::start(WaitId wait, const QString& title)
 {
     if (!isMainThread()) {
-        dispatchMain([title] { start(title); });
+        dispatchMain([wait, title] { start(wait, title); });
         return;
     }
     Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
@@ -231,20 +302,43 @@ void ProgressOverlay::start(const QString& title)
         LPLOG(lcUicore) << "没有窗口, 不显示加载提示";
         return;
     }
-    new ProgressOverlay(window, title.isNull() ? kDefaultText : title);
+    const Wait added{wait, title.isNull() ? kDefaultText : title};
+    ViewController* screen = screenShownIn(window);
+    // One screen, one overlay: a wait of a screen that already waits joins its overlay.
+    for (ProgressOverlay* overlay : shownOverlays(window)) {
+        if (overlay->m_screen.data() == static_cast<QObject*>(screen)) {
+            overlay->addWait(added);
+            return;
+        }
+    }
+    new ProgressOverlay(window, screen, added);
     NotificationCenter::defaultCenter().postNotification(changedNotification());
 }
 
-void ProgressOverlay::stop()
+void ProgressOverlay::stop(WaitId wait)
 {
     if (!isMainThread()) {
-        dispatchMain([] { stop(); });
+        dispatchMain([wait] { stop(wait); });
         return;
     }
     Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
-    const auto shown = shownOverlays(targetWindow());
-    if (!shown.isEmpty()) {
-        shown.last()->fadeOut();
+    ProgressOverlay* overlay = overlayOf(wait);
+    if (overlay == nullptr || !overlay->removeWait(wait) || !overlay->m_waits.isEmpty()) {
+        return;
+    }
+    overlay->fadeOut();
+    NotificationCenter::defaultCenter().postNotification(changedNotification());
+}
+
+void ProgressOverlay::stopWithItsOverlay(WaitId wait)
+{
+    if (!isMainThread()) {
+        dispatchMain([wait] { stopWithItsOverlay(wait); });
+        return;
+    }
+    Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
+    if (ProgressOverlay* overlay = overlayOf(wait)) {
+        overlay->goAtOnce();
         NotificationCenter::defaultCenter().postNotification(changedNotification());
     }
 }
@@ -256,15 +350,24 @@ void ProgressOverlay::stopAll()
         return;
     }
     Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
-    const auto shown = shownOverlays(targetWindow());
-    for (auto* overlay : shown) {
-        overlay->m_hiding = true;
-        overlay->hide();
-        overlay->deleteLater();
+    bool any = false;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        // Those fading out go at once too.
+        const auto all = window->findChildren<ProgressOverlay*>(Qt::FindDirectChildrenOnly);
+        for (ProgressOverlay* overlay : all) {
+            any = any || !overlay->m_hiding;
+            overlay->goAtOnce();
+        }
     }
-    if (!shown.isEmpty()) {
+    if (any) {
         NotificationCenter::defaultCenter().postNotification(changedNotification());
     }
+}
+
+bool ProgressOverlay::isShown(WaitId wait)
+{
+    return wait != 0 && overlayOf(wait) != nullptr;
 }
 
 int ProgressOverlay::visibleCount()
@@ -275,6 +378,9 @@ int ProgressOverlay::visibleCount()
 void ProgressOverlay::fadeOut()
 {
     m_hiding = true;
+    m_waits.clear();
+    // The wait is over: the screen takes taps at once, while the cover still fades.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     // A fade-in still running would fight the fade-out.
     const auto running = findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly);
     for (auto* animation : running) {

@@ -1,5 +1,6 @@
 #include "uicore/WindowRequestPresenter.h"
 
+#include "platform/PhoneDialer.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
 
@@ -19,16 +20,25 @@ AlertPresenter::Handler itemHandler(RequestPresenter::ButtonHandler handler)
 void WindowRequestPresenter::install()
 {
     RequestPresenter::install(std::make_shared<WindowRequestPresenter>());
+    PhoneDialer::setNotice([](const QString& title, const QString& message) {
+        AlertPresenter::shareInstance().showTitle(title, message, QStringLiteral("确定"), QString(),
+                                                  AlertPresenter::Handler());
+    });
 }
 
-void WindowRequestPresenter::startIndicator(const QString& title)
+void WindowRequestPresenter::startIndicator(WaitId wait, const QString& title)
 {
-    ProgressOverlay::start(title);
+    ProgressOverlay::start(wait, title);
 }
 
-void WindowRequestPresenter::stopIndicator()
+void WindowRequestPresenter::stopIndicator(WaitId wait)
 {
-    ProgressOverlay::stop();
+    ProgressOverlay::stop(wait);
+}
+
+void WindowRequestPresenter::stopIndicatorWithItsOverlay(WaitId wait)
+{
+    ProgressOverlay::stopWithItsOverlay(wait);
 }
 
 void WindowRequestPresenter::stopAllIndicators()

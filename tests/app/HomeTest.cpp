@@ -27,6 +27,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "session/PermissionRequests.h"
 #include "session/UserBaseInfo.h"
 #include "support/AlertTexts.h"
 #include "support/Lookup.h"
@@ -45,6 +46,8 @@
 #include <QSemaphore>
 #include <QTest>
 #include <atomic>
+#include <chrono>
+#include <future>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -72,6 +75,8 @@ const StubScene kStubs[] = {
     {"Main", "CGApplySchoolFamilyServiceViewController"},
     {"Main", "ExamResultsViewController"},
     {"Main", "CGMainMeViewController"},
+    {"Notification", "NotificationViewController"},
+    {"TeacherAskForLeaveSB", "TeacherAskForLeaveListController"},
 };
 
 class HomeTest : public SandboxScreenFixture
@@ -151,7 +156,8 @@ TEST_F(HomeTest, TilesOpenWhatTheRightsAllow)
         {"teacher", 0, QVariantList{1}, 2, "MainVC", "您没有此权限", -1},
         {"teacher", 0, none, 3, "teacherMainVC", nullptr, -1},
         {"teacher", 0, none, 4, "GrowthProcessMainViewController", nullptr, -1},
-        {"teacher", 0, std::nullopt, 4, "MainVC", "正在加载配置信息", -1},
+        // A tile that needs no rights opens while they are still to come.
+        {"teacher", 0, std::nullopt, 4, "GrowthProcessMainViewController", nullptr, -1},
         {"parent", 0, QVariantList{3}, 3, "parentMainVC", nullptr, -1},
         {"parent", 0, QVariantList{2}, 3, "CGApplySchoolFamilyServiceViewController",
          "您没有此权限", -1},
@@ -228,9 +234,10 @@ TEST_F(HomeTest, OrdinaryUserTilesOpenTheirScreensWithoutRights)
     EXPECT_EQ(BaseUser::shareInstance().permissionModel(), nullptr);
 }
 
-// With the service stalled, going back from a screen whose load waits lands on a home that
-// takes taps at once: the left screen's overlay went with it, and the home's own counts, asked
-// again on its return, put none over the window's root screen, which has no way back.
+// With the service stalled, the counts hold neither the grid nor the home: the grid's wait
+// under its pull-to-refresh header, and going back lands on a home that takes taps at once,
+// the home's own counts, asked again on its return, putting no overlay over the window's root
+// screen, which has no way back.
 TEST_F(HomeTest, BackFromAStalledLoadLeavesAHomeThatTakesTaps)
 {
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
@@ -245,8 +252,12 @@ TEST_F(HomeTest, BackFromAStalledLoadLeavesAHomeThatTakesTaps)
 
     tapThroughTheWindow(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
-    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
-    auto* grid = testsupport::found(qobject_cast<BaseScreen*>(nav->topViewController()), "grid");
+    auto* grid = testsupport::found(
+        qobject_cast<ParentSchoolFamilyScreen*>(nav->topViewController()), "grid");
+    // The counts wait under the pull-to-refresh header, not under an overlay.
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 2; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_TRUE(grid->collectionView()->refreshHeader()->isRefreshing());
     tapThroughTheWindow(testsupport::found(grid->backBtnItem(), "the grid's back button"));
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == home; }));
     ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 3; }));
@@ -256,6 +267,96 @@ TEST_F(HomeTest, BackFromAStalledLoadLeavesAHomeThatTakesTaps)
     EXPECT_TRUE(
         waitUntil([&] { return topName() == QLatin1String("GrowthProcessMainViewController"); }));
     server.stop(); // ends the stalled exchanges
+}
+
+// After a login the rights load in the background and the screens stay usable: a tile that
+// needs no rights opens at once; one that needs them waits for them under its own overlay
+// ("正在加载配置信息") and opens once they are in. On the home, which has no way back, a back
+// button comes with the wait and leaves it; on the grid the back button leaves the grid.
+TEST_F(HomeTest, ATileTappedBeforeTheRightsAreInWaitsForThem)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.setHandler(7, 3, [released](const QVariantMap&) {
+        released.wait_for(std::chrono::seconds(30)); // the rights come when the test says
+        return sandbox::SandboxServer::listContext({123, 23});
+    });
+    logIn(QStringLiteral("teacher"), 0, std::nullopt);
+    PermissionRequests::TeacherGetPermissionWithBlock(nullptr, {}); // as the login asks
+    auto* home = qobject_cast<HomeScreen*>(
+        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("MainVC")));
+    nav->pushViewController(home, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto tapThroughTheWindow = [this](QWidget* target) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          target->mapTo(&window, target->rect().center()));
+    };
+    const auto rightsAsked = [this] {
+        int asked = 0;
+        for (const auto& request : server.receivedRequests()) {
+            asked += request.json.value("command").toInt() == 7 &&
+                     request.json.value("command2").toInt() == 3;
+        }
+        return asked;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rightsAsked() == 1; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0) << "the home is not held by the rights";
+
+    // The grid opens at once, and so does its notices tile, which needs no rights; its leave
+    // tile waits, and back leaves it with the grid.
+    tapThroughTheWindow(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("teacherMainVC"); }));
+    auto* grid = qobject_cast<TeacherSchoolFamilyScreen*>(nav->topViewController());
+    const auto tapTile = [&](int item) {
+        FunctionGridView* tiles = grid->collectionView();
+        const QRect rect = tiles->rectForRow(IndexPath{0, item / 2});
+        const QPoint at(tiles->width() / 4 + (item % 2) * tiles->width() / 2,
+                        rect.center().y() - tiles->contentOffset());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          tiles->viewport()->mapTo(&window, at));
+    };
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0) << "the grid is not held by its counts";
+    tapTile(3);
+    ASSERT_TRUE(
+        waitUntil([&] { return topName() == QLatin1String("NotificationViewController"); }));
+    nav->popViewController(false);
+    tapTile(6);
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    tapThroughTheWindow(testsupport::found(grid->backBtnItem(), "the grid's back button"));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == home; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+
+    // On the home the location tile waits; the other tiles are out of reach meanwhile, and a
+    // back button leaves the wait.
+    const int asked = rightsAsked();
+    tapThroughTheWindow(home->cellForItem(0));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    EXPECT_TRUE(home->isWaitingForRights());
+    auto* overlay = testsupport::child<ProgressOverlay*>(&window, "progressOverlay",
+                                                         Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(overlay->detailText(), QStringLiteral("正在加载配置信息"));
+    EXPECT_TRUE(waitUntil([&] { return rightsAsked() == asked + 1; })); // asked again
+    tapThroughTheWindow(home->cellForItem(4));
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(nav->topViewController(), home);
+    Button* back = testsupport::found(home->backBtnItem(), "the home's back button");
+    ASSERT_TRUE(waitUntil([&] { return back->isVisible(); }));
+    tapThroughTheWindow(back);
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_FALSE(home->isWaitingForRights());
+    EXPECT_EQ(home->backBtnItem(), nullptr);
+
+    // Tapped again, it waits until the rights come, then opens the map.
+    tapThroughTheWindow(home->cellForItem(0));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    release.set_value();
+    EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String("MapLocationViewController"); }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(',').toStdString();
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+    EXPECT_EQ(nav->topViewController(), home) << "a left wait opens nothing when the rights come";
+    EXPECT_FALSE(nav->navigationBar()->backButton()->isVisible());
 }
 
 TEST_F(HomeTest, HeaderShowsTheIdentity)

@@ -18,12 +18,14 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "session/HomeworkListsHolder.h"
 #include "session/TeacherSharedSelections.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -164,6 +166,24 @@ TEST_F(IdentityChooserTest, ChoosingAfterLoginSavesSendsLoadsRightsAndOpensHome)
     EXPECT_EQ(choice.value("school_id").toInt(), 1);
     EXPECT_EQ(contextsOf(7, 3).size(), 1);
     EXPECT_TRUE(BaseUser::shareInstance().permissionModel()->context()->contains(19));
+}
+
+// What a choice loads in the background (the rights, the classes of the homework area, the
+// counts) holds neither the home nor any screen: on a silent service the home takes taps.
+TEST_F(IdentityChooserTest, TheHomeAfterAChoiceIsNotHeldByTheLoadsItStarts)
+{
+    HomeworkListsHolder::deleDatasource_all(); // the classes are asked for again
+    for (int i = 0; i < 8; ++i) {
+        server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+    }
+    auto* chooser = openChooser({new ViewController}, 0);
+    screentest::click(cards(chooser).at(0));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController()->inherits("HomeScreen"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !contextsOf(7, 3).isEmpty() && !contextsOf(7, 2).isEmpty(); }));
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    server.stop(); // ends the stalled exchanges
 }
 
 // From the home screens the chooser returns to the screen two below it; with a shorter stack

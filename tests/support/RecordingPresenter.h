@@ -55,21 +55,29 @@ public:
     }
     static void uninstall() { RequestPresenter::install(std::exchange(replaced(), nullptr)); }
 
-    void startIndicator(const QString& title) override
+    void startIndicator(WaitId wait, const QString& title) override
     {
         QMutexLocker lock(&m_mutex);
-        ++m_indicators;
+        m_waits << wait;
         m_indicatorTitles << title;
     }
-    void stopIndicator() override
+    void stopIndicator(WaitId wait) override
     {
         QMutexLocker lock(&m_mutex);
-        m_indicators = m_indicators > 0 ? m_indicators - 1 : 0;
+        m_waits.removeAll(wait);
+    }
+    // Without a window every wait stands over the same (no) screen: a failure ends them all.
+    void stopIndicatorWithItsOverlay(WaitId wait) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_waits.contains(wait)) {
+            m_waits.clear();
+        }
     }
     void stopAllIndicators() override
     {
         QMutexLocker lock(&m_mutex);
-        m_indicators = 0;
+        m_waits.clear();
     }
     void showMessage(const QString& message, const QString& button) override
     {
@@ -87,11 +95,11 @@ public:
              std::move(handler)});
     }
 
-    // Overlays up now.
+    // Waits under the overlay now.
     int indicatorCount() const
     {
         QMutexLocker lock(&m_mutex);
-        return m_indicators;
+        return int(m_waits.size());
     }
     // The title of every overlay started.
     QStringList indicatorTitles() const
@@ -198,7 +206,7 @@ private:
     }
 
     mutable QMutex m_mutex;
-    int m_indicators = 0;
+    QList<WaitId> m_waits;
     QStringList m_indicatorTitles;
     QList<Alert> m_alerts;
     QStringList m_shown;

@@ -18,6 +18,8 @@
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 class SandboxScreenFixture : public ::testing::Test
@@ -44,6 +46,9 @@ protected:
         waitForRequests();
         // Every screen test checks its requests' key types against what the service reads.
         EXPECT_EQ(server.keyTypeFaults(), QStringList());
+        // The alerts of the last answers are still queued on the main thread: shown now, they
+        // close with the rest rather than over the next test's window.
+        QCoreApplication::sendPostedEvents();
         AlertPresenter::shareInstance().removeAllObject();
         AlertPresenter::setAutoDismissDelayForTesting(-1);
         ViewController::setAnimationsEnabled(true);

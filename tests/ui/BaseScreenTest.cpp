@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 
 using testsupport::processEventsFor;
@@ -215,7 +217,8 @@ TEST_F(BaseScreenTest, BackCancelsRequestsInFlightAndPops)
             [&replies](auto, auto) { ++replies; });
     }
     ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 2; }));
-    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 2; }));
+    // One screen, one overlay, standing for both waits.
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
 
     screen->backBtnItem()->click();
     EXPECT_EQ(nav->viewControllers().size(), 1);
@@ -232,6 +235,76 @@ TEST_F(BaseScreenTest, BackCancelsRequestsInFlightAndPops)
     }));
     ProgressOverlay::stopAll();
     AlertPresenter::shareInstance().removeAllObject();
+    GateTransport::resetForTesting();
+    BaseUser::resetForTesting();
+}
+
+// A screen left without a cancel (a push routed over the home pops it) leaves its request
+// running. When that request ends, answered or failed, the screen that waits now keeps its
+// overlay: a request's end ends only the wait it started.
+TEST_F(BaseScreenTest, ALeftScreensRequestEndingLeavesTheWaitingScreensOverlay)
+{
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    const struct {
+        const char* how;
+        bool fails;
+    } cases[] = {{"answered", false}, {"failed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        BaseUser::resetForTesting();
+        GateTransport::resetForTesting();
+        sandbox::SandboxServer server;
+        ASSERT_TRUE(server.start());
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server.setHandler(3, 2, [released](const QVariantMap&) {
+            released.wait_for(std::chrono::seconds(30)); // held until the test lets it go
+            return QVariantMap{{"res", 1}};
+        });
+        server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
+        Connector::setGateAddress("127.0.0.1", server.gatePort());
+        if (c.fails) {
+            server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // 3/1 is never answered
+        }
+
+        pushBase();
+        std::atomic<int> answers{0};
+        std::atomic<bool> failed{false};
+        Connector::writeDataWithParameter(
+            {{"command", 3}, {"command2", c.fails ? 1 : 2}, {"context", QVariantMap{}}},
+            [&](std::optional<QVariantMap>, std::optional<Error> error) {
+                failed = error.has_value();
+                ++answers;
+            });
+        ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 1; }));
+        ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+        nav->popToRootViewController(false); // no cancel
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+        BaseScreen* waiting = pushBase();
+        const ProgressOverlay::WaitId wait = ProgressOverlay::start(QString());
+
+        if (c.fails) {
+            server.stop(); // the stalled exchange breaks off
+        } else {
+            release.set_value();
+        }
+        ASSERT_TRUE(waitUntil([&] { return answers.load() == 1; }));
+        EXPECT_EQ(failed.load(), c.fails);
+        processEventsFor(50);
+        EXPECT_TRUE(ProgressOverlay::isShown(wait));
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+        EXPECT_EQ(nav->topViewController(), waiting);
+        ProgressOverlay::stop(wait);
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+
+        if (c.fails) {
+            release.set_value();
+        }
+        server.stop();
+        Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
     GateTransport::resetForTesting();
     BaseUser::resetForTesting();
 }

@@ -102,9 +102,9 @@ TEST_F(WaitingScreenTest, AListSaysNoDataOnlyOnceItsLoadAnsweredWithNothing)
     EXPECT_TRUE(waitUntil([list] { return list->kit->isEmptyShown(); }));
 
     // A later load under the overlay hides the picture until it has answered.
-    ProgressOverlay::start(QString());
+    const ProgressOverlay::WaitId wait = ProgressOverlay::start(QString());
     EXPECT_FALSE(list->kit->isEmptyShown());
-    ProgressOverlay::stop();
+    ProgressOverlay::stop(wait);
     EXPECT_TRUE(waitUntil([list] { return list->kit->isEmptyShown(); }));
 }
 

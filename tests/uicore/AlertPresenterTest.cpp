@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -212,13 +213,17 @@ TEST_F(AlertPresenterTest, LeftAlignedMessageStandsInAReadOnlyTextViewAtMost120H
 {
     const QString shortText = "第一行\n第二行";
     const QString longText = QString("这是一条很长的说明文字。").repeated(40);
+    // One word far wider than the view: it breaks inside itself over many lines.
+    const QString longWord = QString("https://example.org/") + QString("a").repeated(400);
     presenter().showTitle("说明", shortText, QString(), "确定", true, nullptr);
     presenter().showTitle("说明", longText, QString(), "确定", true, nullptr);
     presenter().showTitle("说明", "居中", QString(), "确定", nullptr);
-    ASSERT_TRUE(waitForCount(3));
+    presenter().showTitle("说明", longWord, QString(), "确定", true, nullptr);
+    ASSERT_TRUE(waitForCount(4));
     const auto items = presenter().alertViews();
+    EXPECT_EQ(items[3]->accessoryView()->height(), 120);
 
-    for (auto* item : {items[0], items[1]}) {
+    for (auto* item : {items[0], items[1], items[3]}) {
         EXPECT_EQ(item->text(), "");
         auto* view = item->accessoryView();
         ASSERT_NE(view, nullptr);
@@ -411,6 +416,40 @@ TEST_F(AlertPresenterTest, KeyboardAndMouseOperateTheSheet)
     screentest::click(presenter().alertViews().first()->findChild<QAbstractButton*>("otherButton"));
     EXPECT_EQ(got, 1);
     EXPECT_FALSE(presenter().isVisible());
+}
+
+// No button of an alert looks pressed unless it is: both of a question show the panel's white
+// when it opens, also the confirming one the keyboard starts on; the keyboard's place, once Tab
+// moved it, is outlined and still white inside.
+TEST_F(AlertPresenterTest, NoButtonLooksPressedUnlessPressed)
+{
+    window->activateWindow();
+    testsupport::waitUntil([&] { return window->isActiveWindow(); });
+    presenter().showTitle("提示", "确认退出当前账号!", "取消", "确定", nullptr);
+    ASSERT_TRUE(waitForCount(1));
+    AlertView* item = presenter().alertViews().first();
+    const auto fillOf = [this](QAbstractButton* button) {
+        const QImage grab = window->grab().toImage();
+        // Inside the button, clear of its title and of an outline.
+        const QPoint at = button->mapTo(window.get(), QPoint(8, button->height() / 2));
+        return grab.pixelColor(at);
+    };
+    const QList<QAbstractButton*> buttons = item->buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    ASSERT_TRUE(buttons.last()->hasFocus()); // Enter still confirms
+    for (QAbstractButton* button : buttons) {
+        EXPECT_EQ(fillOf(button), QColor(Qt::white)) << button->text().toStdString();
+    }
+    screentest::key(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(buttons.first()->hasFocus());
+    testsupport::saveGrab(window.get(), "alert-keyboard-on-cancel");
+    for (QAbstractButton* button : buttons) {
+        EXPECT_EQ(fillOf(button), QColor(Qt::white)) << button->text().toStdString();
+    }
+    // A press fills the button.
+    buttons.first()->setDown(true);
+    EXPECT_NE(fillOf(buttons.first()), QColor(Qt::white));
+    buttons.first()->setDown(false);
 }
 
 TEST_F(AlertPresenterTest, WithoutAWindowTheAlertIsASheetOfItsOwnWithItsTitle)

@@ -3,11 +3,15 @@
 #include "platform/Application.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationController.h"
+#include "support/Lookup.h"
 #include "support/TestSupport.h"
+#include "uicore/AlertPresenter.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,48 +26,53 @@ QList<ProgressOverlay*> overlaysOf(QWidget* window)
     return window->findChildren<ProgressOverlay*>("progressOverlay", Qt::FindDirectChildrenOnly);
 }
 
-TEST(ProgressOverlay, StacksOnePerStartAndStopTakesTheMostRecent)
+// A window without screens: every wait stands over the same (no) screen.
+TEST(ProgressOverlay, WaitsOverOneScreenShareOneOverlayThatGoesWithTheLast)
 {
     auto window = std::make_unique<QWidget>();
     window->resize(375, 667);
     window->show();
     Application::sharedApplication().setKeyWindow(window.get());
 
-    ProgressOverlay::start(QString());
-    ProgressOverlay::start("正在上传");
-    std::thread worker([] { ProgressOverlay::start("第三个"); }); // carried to the main thread
+    const ProgressOverlay::WaitId load = ProgressOverlay::start(QString());
+    const ProgressOverlay::WaitId upload = ProgressOverlay::start("正在上传");
+    const ProgressOverlay::WaitId third = RequestPresenter::newWait();
+    std::thread worker([third] { ProgressOverlay::start(third, "第三个"); }); // to the main thread
     worker.join();
-    ASSERT_TRUE(testsupport::waitUntil([] { return ProgressOverlay::visibleCount() == 3; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const auto shown = overlaysOf(window.get());
+        return shown.size() == 1 && shown[0]->waits().size() == 3;
+    }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
     EXPECT_TRUE(Application::sharedApplication().isNetworkActivityIndicatorVisible());
-    auto shown = overlaysOf(window.get());
-    ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[0]->detailText(), "加载中...");
-    EXPECT_EQ(shown[0]->geometry(), window->rect());
-    EXPECT_TRUE(shown[2]->isVisible());
+    ProgressOverlay* overlay = overlaysOf(window.get()).first();
+    EXPECT_EQ(overlay->detailText(), "第三个"); // the newest wait speaks
+    EXPECT_EQ(overlay->geometry(), window->rect());
 
-    ProgressOverlay::stop();
-    EXPECT_EQ(ProgressOverlay::visibleCount(), 2);
+    // Each stop ends its own wait, in any order; the overlay stays while any is left.
+    ProgressOverlay::stop(third);
+    EXPECT_EQ(overlay->detailText(), "正在上传");
+    ProgressOverlay::stop(load);
+    EXPECT_EQ(overlay->detailText(), "正在上传");
+    ProgressOverlay::stop(load); // over already: changes nothing
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
     EXPECT_FALSE(Application::sharedApplication().isNetworkActivityIndicatorVisible());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return overlaysOf(window.get()).size() == 2; }));
-    shown = overlaysOf(window.get());
-    EXPECT_EQ(shown[0]->detailText(), "加载中...");
-    EXPECT_EQ(shown[1]->detailText(), "正在上传");
-
-    // The overlays follow the window's size.
+    // The overlay follows the window's size.
     window->resize(320, 480);
-    EXPECT_EQ(shown[1]->geometry(), window->rect());
+    EXPECT_EQ(overlay->geometry(), window->rect());
+    ProgressOverlay::stop(upload);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
 
     ProgressOverlay::start("再来一个");
+    ProgressOverlay::start(QString());
     ProgressOverlay::stopAll();
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
-    for (auto* overlay : overlaysOf(window.get())) {
-        EXPECT_FALSE(overlay->isVisible()); // gone at once, no fade
+    for (auto* gone : overlaysOf(window.get())) {
+        EXPECT_FALSE(gone->isVisible()); // gone at once, no fade
     }
     // deleteLater called outside a running event loop waits for one; the app always has one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(overlaysOf(window.get()).isEmpty());
-
-    ProgressOverlay::stop(); // nothing left to stop: harmless
     Application::sharedApplication().setKeyWindow(nullptr);
 }
 
@@ -140,7 +149,7 @@ TEST(ProgressOverlay, GoesWithTheScreenItWasShownOver)
         SCOPED_TRACE(c.how);
         StackWindow stack(1);
         ViewController* screen = stack.nav->topViewController();
-        ProgressOverlay::start(QString());
+        const ProgressOverlay::WaitId wait = ProgressOverlay::start(QString());
         QPointer<ProgressOverlay> overlay = stack.overlay();
         ASSERT_TRUE(overlay);
         EXPECT_EQ(overlay->screen(), screen);
@@ -149,8 +158,98 @@ TEST(ProgressOverlay, GoesWithTheScreenItWasShownOver)
         EXPECT_EQ(ProgressOverlay::visibleCount(), c.goes ? 0 : 1);
         EXPECT_EQ(overlay->isVisible(), !c.goes);
         // A later stop of the wait finds nothing to take, or takes this one.
-        ProgressOverlay::stop();
+        ProgressOverlay::stop(wait);
         EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    }
+}
+
+// A screen left without a cancel (a push routed over the home) leaves its request running; when
+// that request ends, with an answer or a failure, the screen that waits now keeps its overlay.
+// A screen's own waits share its one overlay, which goes when the last ends, or at once when
+// one of them fails.
+TEST(ProgressOverlay, AWaitEndsOnlyItsOwnScreensOverlay)
+{
+    using End = void (*)(ProgressOverlay::WaitId);
+    const struct {
+        const char* how;
+        End end;
+    } ends[] = {
+        {"answered", &ProgressOverlay::stop},
+        {"failed", &ProgressOverlay::stopWithItsOverlay},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.how);
+        StackWindow stack(1);
+        const ProgressOverlay::WaitId left = ProgressOverlay::start(QString());
+        stack.nav->popToRootViewController(false);
+        auto* waiting = new ViewController;
+        stack.nav->pushViewController(waiting, false);
+        const ProgressOverlay::WaitId detail = ProgressOverlay::start(QString());
+        const ProgressOverlay::WaitId more = ProgressOverlay::start("正在获取学生...");
+        ASSERT_EQ(ProgressOverlay::visibleCount(), 1);
+        QPointer<ProgressOverlay> overlay = stack.overlay();
+        EXPECT_EQ(overlay->screen(), waiting);
+        EXPECT_EQ(overlay->waits(), (QList<ProgressOverlay::WaitId>{detail, more}));
+
+        e.end(left);
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+        EXPECT_TRUE(overlay && overlay->isVisible());
+        ProgressOverlay::stop(more);
+        EXPECT_TRUE(overlay && overlay->isVisible()) << "the detail still waits";
+        e.end(detail);
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    }
+
+    // A failure of one wait frees its screen at once, while another of its waits still runs.
+    StackWindow stack(1);
+    const ProgressOverlay::WaitId failing = ProgressOverlay::start(QString());
+    const ProgressOverlay::WaitId other = ProgressOverlay::start(QString());
+    ProgressOverlay::stopWithItsOverlay(failing);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    ProgressOverlay::stop(other); // its overlay is gone: changes nothing
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+}
+
+// An alert stays above every overlay: one that starts while the alert is up waits below it,
+// and a user's click on the alert's button, delivered through the window to whatever is under
+// that place, answers the alert at once.
+TEST(ProgressOverlay, AnAlertStaysAboveOverlaysAndTakesAClick)
+{
+    const struct {
+        const char* when;
+        bool overlayFirst;
+    } cases[] = {{"overlay started under the alert", false}, {"alert over an overlay", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        StackWindow stack(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stack.window));
+        ProgressOverlay::WaitId wait = 0;
+        if (c.overlayFirst) {
+            wait = ProgressOverlay::start(QString());
+        }
+        int tapped = -2;
+        AlertPresenter::shareInstance().showMessage(
+            QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"), QStringLiteral("确定"),
+            [&tapped](AlertView*, int index) { tapped = index; });
+        ASSERT_TRUE(testsupport::waitUntil(
+            [] { return AlertPresenter::shareInstance().alertViews().size() == 1; }));
+        if (!c.overlayFirst) {
+            wait = ProgressOverlay::start(QString());
+        }
+        ASSERT_EQ(ProgressOverlay::visibleCount(), 1);
+        testsupport::processEventsFor(20);
+
+        AlertView* alert = AlertPresenter::shareInstance().alertViews().first();
+        auto* ok = testsupport::child<QAbstractButton*>(alert, "cancelButton");
+        const QPoint at = ok->mapTo(&stack.window, ok->rect().center());
+        QWidget* hit = stack.window.childAt(at);
+        EXPECT_TRUE(hit == ok || ok->isAncestorOf(hit))
+            << "under the button: " << (hit ? hit->metaObject()->className() : "nothing");
+        QTest::mouseClick(stack.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return tapped == 0; }));
+        EXPECT_FALSE(AlertPresenter::shareInstance().isVisible());
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 1) << "the load goes on waiting";
+        ProgressOverlay::stop(wait);
     }
 }
 

@@ -1,12 +1,14 @@
-// The request layer's presenter on the window: indicators become the stacking overlay and
-// alerts the one alert presenter's, with the tapped button's index handed back; and a failed
-// request shows its alert and takes its overlay away on screen.
+// The request layer's presenter on the window: waits become the overlay of
+// their screen and alerts the one alert presenter's, with the tapped button's
+// index handed back; and a failed request shows its alert and takes its overlay
+// away on screen; the phone dialer's notice is the same alert.
 #include "uicore/WindowRequestPresenter.h"
 
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/GateTransport.h"
 #include "platform/Application.h"
+#include "platform/PhoneDialer.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "support/TestSupport.h"
@@ -14,6 +16,9 @@
 #include "uicore/ProgressOverlay.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QTextEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -54,20 +59,32 @@ protected:
     QWidget window;
 };
 
-TEST_F(WindowRequestPresenterTest, IndicatorsAreTheStackingOverlay)
+TEST_F(WindowRequestPresenterTest, IndicatorsAreTheWaitsOfTheOverlay)
 {
     const auto presenter = RequestPresenter::current();
-    presenter->startIndicator(QString());
-    presenter->startIndicator(QStringLiteral("图片正在上传中...."));
-    ASSERT_EQ(ProgressOverlay::visibleCount(), 2);
+    const RequestPresenter::WaitId load = RequestPresenter::newWait();
+    const RequestPresenter::WaitId upload = RequestPresenter::newWait();
+    presenter->startIndicator(load, QString());
+    presenter->startIndicator(upload, QStringLiteral("图片正在上传中...."));
+    ASSERT_EQ(ProgressOverlay::visibleCount(), 1);
     const auto shown =
         window.findChildren<ProgressOverlay*>("progressOverlay", Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0]->detailText(), "加载中...");
-    EXPECT_EQ(shown[1]->detailText(), "图片正在上传中....");
-    presenter->stopIndicator();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->detailText(), "图片正在上传中....");
+    presenter->stopIndicator(upload);
     EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
-    presenter->startIndicator(QString());
+    EXPECT_EQ(shown[0]->detailText(), "加载中...");
+    presenter->stopIndicator(upload); // ended already: changes nothing
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+    presenter->stopIndicator(load);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+
+    const RequestPresenter::WaitId failing = RequestPresenter::newWait();
+    presenter->startIndicator(RequestPresenter::newWait(), QString());
+    presenter->startIndicator(failing, QString());
+    presenter->stopIndicatorWithItsOverlay(failing);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    presenter->startIndicator(RequestPresenter::newWait(), QString());
     presenter->stopAllIndicators();
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
 }
@@ -105,6 +122,27 @@ TEST_F(WindowRequestPresenterTest, AlertsShowAsTheyAskedAndHandBackTheTappedButt
     ASSERT_NE(onlyAlert(), nullptr);
     EXPECT_TRUE(onlyAlert()->buttons().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return closed == -1; }));
+}
+
+// A call button's number, copied for the user to dial on a phone, is told in
+// the program's own alert, as every other notice is, not in a desktop message
+// box.
+TEST_F(WindowRequestPresenterTest, ACopiedPhoneNumberIsToldInTheProgramsAlert)
+{
+    ASSERT_TRUE(PhoneDialer::dial(QStringLiteral(" 010-62345678 "), &window));
+    AlertView* alert = onlyAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->parentWidget(), &window);
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("拨打电话"));
+    EXPECT_EQ(alert->text(), QStringLiteral("010-62345678\n号码已复制，请用手机拨打"));
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons().first()->text(), QStringLiteral("确定"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("010-62345678"));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<QMessageBox*>(top), nullptr);
+    }
+    alert->buttons().first()->click();
+    EXPECT_FALSE(AlertPresenter::shareInstance().isVisible());
 }
 
 TEST_F(WindowRequestPresenterTest, AFailedRequestShowsItsAlertAndTakesItsOverlayAway)

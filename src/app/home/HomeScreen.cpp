@@ -150,6 +150,7 @@ HomeScreen::~HomeScreen()
 void HomeScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
+    m_rightsWait.waitingChanged = [this](bool waiting) { showWayBack(waiting); };
     buildViews();
     makeMessageBadge();
     NotificationCenter::defaultCenter().addObserver(
@@ -435,19 +436,47 @@ void HomeScreen::btnAction(QObject* sender)
     }
 }
 
+int HomeScreen::tileFeature(int item, int userType)
+{
+    switch (item) {
+    case 0:
+        // A parent's map checks only after the terminal lookup, a type that needs no rights.
+        return userType == Teacher ? kTeacherLocation : kOther;
+    case 1:
+        return userType == Teacher ? kTeacherLocation : kOther;
+    case 2:
+        return userType == Teacher ? kTeacherFamilyNumbers : kOther;
+    case 3:
+        return featureOf(userType, 0, kParentSchoolFamily);
+    case 4:
+        return kGrowth;
+    case 5:
+        return featureOf(userType, kTeacherNews, kParentNews);
+    case 6:
+        return featureOf(userType, kTeacherHealth, kParentHealth);
+    case 8:
+        return kDownload;
+    default:
+        return 0; // the mall is open to everyone
+    }
+}
+
 void HomeScreen::didSelectItem(int item)
 {
-    if (m_terminalLookup != 0) {
-        return; // the screen waits for the terminal lookup, as a blocked screen would
+    if (m_terminalLookup != 0 || m_rightsWait.isWaiting()) {
+        return; // the screen waits, as a blocked screen would
     }
     const auto identity = BaseUser::shareInstance().userIdentity();
     const int type = userTypeOf(identity);
     const bool teacher = type == Teacher;
     const bool parent = type == Parent;
-    // Rights exist, and are loaded, only for teachers and parents. Every tile of any other
-    // identity checks a feature that needs no rights, so it has nothing to wait for: asking
-    // whether its rights were loaded would answer no for the whole session.
-    if ((teacher || parent) && !FeatureRights::isLoadedPermissionInfo()) {
+    const int feature = tileFeature(item, type);
+    // The rights load in the background after a login while the home takes taps: a tile whose
+    // check needs them waits for them, under its own overlay. Rights exist, and are loaded,
+    // only for teachers and parents; every tile of any other identity checks a feature that
+    // needs none.
+    if ((teacher || parent) && !RightsWait::canCheck(feature)) {
+        m_rightsWait.runWhenLoaded([this, item] { didSelectItem(item); });
         return;
     }
     const QVariant identityValue = QVariant::fromValue(identity);
@@ -464,33 +493,33 @@ void HomeScreen::didSelectItem(int item)
         break;
     case 3:
         if (teacher) {
-            if (FeatureRights::checkPermissionSetting(0)) {
+            if (FeatureRights::checkPermissionSetting(feature)) {
                 performSegue(QStringLiteral("gotoTeacherMainVC"), identityValue);
             }
         } else if (parent) {
-            if (FeatureRights::checkPermissionSetting(kParentSchoolFamily)) {
+            if (FeatureRights::checkPermissionSetting(feature)) {
                 performSegue(QStringLiteral("gotoParentMainVC"), identityValue);
             } else {
                 // The check has shown its refusal; the parent may apply for the service.
                 performSegue(QStringLiteral("gotoApplySFSVC"));
             }
         } else {
-            FeatureRights::checkPermissionSetting(kOther);
+            FeatureRights::checkPermissionSetting(feature);
         }
         break;
     case 4:
-        if (FeatureRights::checkPermissionSetting(kGrowth)) {
+        if (FeatureRights::checkPermissionSetting(feature)) {
             pushScene(QStringLiteral("GrowthProcess"),
                       QStringLiteral("GrowthProcessMainViewController"));
         }
         break;
     case 5:
-        if (FeatureRights::checkPermissionSetting(featureOf(type, kTeacherNews, kParentNews))) {
+        if (FeatureRights::checkPermissionSetting(feature)) {
             openWebPage(kNewsPage);
         }
         break;
     case 6:
-        if (FeatureRights::checkPermissionSetting(featureOf(type, kTeacherHealth, kParentHealth))) {
+        if (FeatureRights::checkPermissionSetting(feature)) {
             openWebPage(kHealthPage);
         }
         break;
@@ -498,13 +527,34 @@ void HomeScreen::didSelectItem(int item)
         openWebPage(kMallPage); // the mall is open to everyone
         break;
     case 8:
-        if (FeatureRights::checkPermissionSetting(kDownload)) {
+        if (FeatureRights::checkPermissionSetting(feature)) {
             openWebPage(kDownloadPage);
         }
         break;
     default:
         break;
     }
+}
+
+void HomeScreen::showWayBack(bool shown)
+{
+    // The window's root screen has no way back but out of a wait of its own.
+    if (shown) {
+        setUseBackItem(true);
+    } else {
+        setUseBackItem(false);
+        m_blankLeftItem = nullptr; // replaced by the back button, and on its way out
+        refreshHeader();           // the blank item again
+    }
+}
+
+void HomeScreen::navBarButtonItemAction(QObject* sender)
+{
+    if (sender && sender == backBtnItem()) {
+        m_rightsWait.leave(); // the rights still load; the tile opens nothing
+        return;
+    }
+    BaseScreen::navBarButtonItemAction(sender);
 }
 
 void HomeScreen::openLocation(int userType)

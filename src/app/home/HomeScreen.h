@@ -3,6 +3,7 @@
 // with the identity, avatar, contacts and messages (with an unread badge), and nine tiles
 // that check the identity's feature rights and open the features, web pages or the
 // school-family grid, two of them with unread badges.
+#include "app/home/RightsWait.h"
 #include "app/home/UnreadCountRequests.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
@@ -61,6 +62,11 @@ public:
     void reloadData();
     // True while the terminal lookup of the location tile waits for its reply.
     bool isLookingUpTerminals() const { return m_terminalLookup != 0; }
+    // True while a tapped tile waits for the identity's rights.
+    bool isWaitingForRights() const { return m_rightsWait.isWaiting(); }
+
+    // The bar's back button: shown only while a tile waits for the rights, which it leaves.
+    void navBarButtonItemAction(QObject* sender) override;
 
 protected:
     void viewDidLoad() override;
@@ -78,6 +84,10 @@ private:
     void refreshHeader();
     void refreshAvatar();
     void applyUnreadCounts(const UnreadCountDictionary& counts);
+    // The feature type a tile checks for the user type (0 for none).
+    static int tileFeature(int item, int userType);
+    // While a tile waits for the rights the blank left item gives way to a back button.
+    void showWayBack(bool shown);
     void configureCell(HomeTileCell* cell, int item);
 
     void openLocation(int userType);
@@ -109,4 +119,5 @@ private:
     int m_lookupGeneration = 0;
     // The latest unread count asked for; the answers of earlier ones are dropped.
     int m_countGeneration = 0;
+    RightsWait m_rightsWait{this};
 };

@@ -71,7 +71,8 @@ void ParentSchoolFamilyScreen::refresh()
 {
     const RequestSerial::Ticket ticket = m_countSerial.next();
     UnreadCountRequests::getNotReadGroupCountWithBlock(
-        this, [this, ticket](const Result<UnreadCountDictionary>& result) {
+        this,
+        [this, ticket](const Result<UnreadCountDictionary>& result) {
             if (!m_countSerial.isCurrent(ticket)) {
                 return;
             }
@@ -80,7 +81,8 @@ void ParentSchoolFamilyScreen::refresh()
             daily = counts.value(6);
             dorm = counts.value(0);
             showCounts();
-        });
+        },
+        false);
 }
 
 void ParentSchoolFamilyScreen::didSelectItem(int item)

@@ -57,7 +57,8 @@ protected:
     // The header lines of the grid's identity.
     virtual void buildHeader(QWidget* header) = 0;
     virtual void writeHeader() = 0;
-    // Reloads the counts (the pull-to-refresh action).
+    // Reloads the counts (the pull-to-refresh action), without an overlay: the tiles take taps
+    // while the counts load, and the pull-to-refresh header shows the wait.
     virtual void refresh() = 0;
     virtual void didSelectItem(int item) = 0;
 

@@ -68,7 +68,8 @@ void TeacherSchoolFamilyScreen::refresh()
     // A reply of an earlier refresh is dropped: it would end this refresh with older counts.
     const RequestSerial::Ticket ticket = m_countSerial.next();
     UnreadCountRequests::getNotReadGroupCountWithBlock(
-        this, [this, ticket](const Result<UnreadCountDictionary>& result) {
+        this,
+        [this, ticket](const Result<UnreadCountDictionary>& result) {
             if (!m_countSerial.isCurrent(ticket)) {
                 return;
             }
@@ -76,7 +77,8 @@ void TeacherSchoolFamilyScreen::refresh()
             if (runingRequest-- == 1) {
                 showCounts();
             }
-        });
+        },
+        false);
 }
 
 void TeacherSchoolFamilyScreen::didSelectItem(int item)
@@ -84,10 +86,16 @@ void TeacherSchoolFamilyScreen::didSelectItem(int item)
     if (item < 0 || item >= kItemCount) {
         return;
     }
-    if (!FeatureRights::isLoadedPermissionInfo()) {
+    if (m_rightsWait.isWaiting()) {
         return;
     }
     const Tile& tile = kTiles[item];
+    // The tiles that check nothing open at once, also while the rights still load; a tile whose
+    // check needs them waits for them under its own overlay, which back leaves.
+    if (!RightsWait::canCheck(tile.feature)) {
+        m_rightsWait.runWhenLoaded([this, item] { didSelectItem(item); });
+        return;
+    }
     if (tile.feature != 0 && !FeatureRights::checkPermissionSetting(tile.feature)) {
         return;
     }

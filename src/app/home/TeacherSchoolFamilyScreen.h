@@ -1,6 +1,7 @@
 #pragma once
 // The teacher's school-family grid: attendance, dormitory, homework, notices, exam results,
 // timetables, leave requests and activities of the teacher's classes, with unread counts.
+#include "app/home/RightsWait.h"
 #include "app/home/SchoolFamilyGridScreen.h"
 
 class TeacherSchoolFamilyScreen : public SchoolFamilyGridScreen
@@ -29,4 +30,5 @@ private:
     QLabel* m_titleLbl = nullptr;
     QLabel* m_telLbl = nullptr;
     QLabel* m_schoolLbl = nullptr;
+    RightsWait m_rightsWait{this};
 };

@@ -6,6 +6,8 @@
 #include "messages/ComposeClassChooserScreen.h"
 #include "messages/ContactCacheCleaner.h"
 #include "platform/NavigationController.h"
+#include "session/ClassListRequests.h"
+#include "session/HomeworkListsHolder.h"
 #include "session/PermissionRequests.h"
 
 #include <QResizeEvent>
@@ -215,9 +217,27 @@ IdentityChooserScreen::getUserIdentityByIndexPath(const IndexPath& indexPath)
     BaseUser::saveBaseUser();
     getPermission();
     ContactCacheCleaner::clearContacts();
-    // Fills the homework area's class cache for the new identity when it is not there yet.
-    ComposeClassChooserScreen::networkBlackDatasource(nullptr, {});
+    fillClassCache();
     return identity;
+}
+
+void IdentityChooserScreen::fillClassCache()
+{
+    if (HomeworkListsHolder::shareInstance().allClass()) {
+        return;
+    }
+    // In the background: the home that opens now is not held by it. A failed or empty load
+    // stores nothing, as the class choosers' own load does.
+    ClassListRequests::send(
+        nullptr,
+        [](const Result<QVariantList>& result) {
+            const QVariantList classes = result.value.value_or(QVariantList());
+            if (!classes.isEmpty()) {
+                HomeworkListsHolder::shareInstance().setAllClass(
+                    ComposeClassChooserScreen::groupsFromClasses(classes));
+            }
+        },
+        false);
 }
 
 void IdentityChooserScreen::getPermission()

@@ -72,6 +72,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Fills the homework area's class cache for the new identity when it is not there yet.
+    static void fillClassCache();
     void reloadData();
     // Fills the card for the identity at item (its texts and its mark).
     void configureCard(UserIdentityCell* card, int item);

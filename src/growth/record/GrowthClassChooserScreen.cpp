@@ -26,7 +26,7 @@ GrowthClassChooserScreen::GrowthClassChooserScreen(QWidget* parent) : FormScreen
 GrowthClassChooserScreen::~GrowthClassChooserScreen()
 {
     if (m_waitingToFinish) {
-        Connector::stopActivityIndicator();
+        Connector::stopActivityIndicator(m_studentsWait);
     }
 }
 
@@ -195,7 +195,7 @@ void GrowthClassChooserScreen::fetchEnded(const QString& classId)
     m_pending.remove(classId);
     if (m_pending.isEmpty() && m_waitingToFinish) {
         m_waitingToFinish = false;
-        Connector::stopActivityIndicator();
+        Connector::stopActivityIndicator(m_studentsWait);
         finishSelect();
     }
 }
@@ -257,7 +257,8 @@ void GrowthClassChooserScreen::finishSelect()
         // A class whose students are still on their way would be confirmed without them.
         if (!m_waitingToFinish) {
             m_waitingToFinish = true;
-            Connector::startActivityIndicatorWithTitle(QStringLiteral("正在获取学生..."));
+            m_studentsWait =
+                Connector::startActivityIndicatorWithTitle(QStringLiteral("正在获取学生..."));
         }
         return;
     }

@@ -65,4 +65,5 @@ private:
     QPointer<GrowthClassTileView> m_signView;
     QSet<QString> m_pending;
     bool m_waitingToFinish = false;
+    quint64 m_studentsWait = 0; // the overlay's wait while m_waitingToFinish
 };
