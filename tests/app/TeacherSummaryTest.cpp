@@ -46,8 +46,8 @@ namespace
 {
 
 const char* const kStubs[][2] = {
-    {"AttendanceSB", "DailyAttendanceViewController"},
-    {"DormitorySB", "TDormitoryAttendanceViewController"},
+    {"AttendanceSB", "DailyAttenceResultViewController"},
+    {"DormitorySB", "DormiAttenceResultViewController"},
     {"Main", "ExamResultsViewController"},
     {"Homework", "HomeworkViewController"},
     {"Homework", "Homework_Teacher_MainVC"},
@@ -290,8 +290,8 @@ TEST_F(TeacherSummaryTest, ButtonsAndCardsOpenTheirScreens)
     };
     const char* none = "TeacherFamilySchoolCommunicateViewController";
     const Case cases[] = {
-        {"teacher", false, 0, "DailyAttendanceViewController"},
-        {"teacher", false, 1, "TDormitoryAttendanceViewController"},
+        {"teacher", false, 0, "DailyAttenceResultViewController"},
+        {"teacher", false, 1, "DormiAttenceResultViewController"},
         {"teacher", false, 2, "ExamResultsViewController"},
         {"teacher", false, 3, "Homework_Teacher_MainVC"},
         {"parent", false, 3, "HomeworkViewController"},

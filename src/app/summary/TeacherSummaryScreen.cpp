@@ -380,9 +380,12 @@ void TeacherSummaryScreen::didSelectCard(int card)
 
 void TeacherSummaryScreen::didSelectButton(int item)
 {
+    // The attendance tiles open the results screens, as the teacher's own home does: their
+    // query forms need the date, buckets, classes and answer that only a results screen hands
+    // them, and pushed alone they offer nothing to choose and no results.
     static const GridScene scenes[kButtonCount] = {
-        {"AttendanceSB", "DailyAttendanceViewController"},
-        {"DormitorySB", "TDormitoryAttendanceViewController"},
+        {"AttendanceSB", "DailyAttenceResultViewController"},
+        {"DormitorySB", "DormiAttenceResultViewController"},
         {nullptr, nullptr},
         {nullptr, nullptr},
         {"Map", "MapLocationViewController"},
