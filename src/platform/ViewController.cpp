@@ -230,6 +230,13 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
     }
     vc->show();
     vc->raise();
+    // The covered screen stays shown beneath, so an input of it that keeps the focus would take
+    // the keys typed on the screen over it. The presented screen takes the focus instead; the
+    // covered one remembers its input and gets it back when the presented screen goes.
+    if (QWidget* focus = host->focusWidget();
+        focus && (focus == presenter || presenter->isAncestorOf(focus))) {
+        vc->setFocus(Qt::OtherFocusReason);
+    }
     QPointer<ViewController> guardPresenter(presenter);
     QPointer<ViewController> guardVc(vc);
     auto done = [guardPresenter, guardVc, visible, completion = std::move(completion)] {

@@ -368,6 +368,9 @@ TEST_F(ScreenNavigationTest, AScreenShownAgainHasItsFocusBackWithNothingSelected
             ASSERT_TRUE(waitUntil([&] {
                 return !nav->isTransitioning() && field->isVisible() && cover->pos().isNull();
             }));
+            // Keys typed before the covering screen's input is tapped reach no covered input.
+            testsupport::typeText(cover, QStringLiteral("z"));
+            EXPECT_EQ(a->text(), QStringLiteral("abc"));
             testsupport::tapAndType(field, QStringLiteral("x"));
             ASSERT_TRUE(field->hasFocus());
 
