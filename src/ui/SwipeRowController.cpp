@@ -3,6 +3,7 @@
 #include "platform/TableView.h"
 #include "ui/SwipeActionCell.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -48,10 +49,28 @@ void SwipeRowController::closeOpenRow(bool animated)
 
 void SwipeRowController::followDrags(QWidget* control)
 {
-    if (control) {
-        control->setProperty(kFollowed, true);
-        control->installEventFilter(this);
+    if (!control) {
+        return;
     }
+    // The control's own buttons (a text field's clear button) take their presses too: a drag
+    // that starts on one is followed as well.
+    QList<QWidget*> followed{control};
+    for (QAbstractButton* button : control->findChildren<QAbstractButton*>()) {
+        followed << button;
+    }
+    for (QWidget* widget : followed) {
+        widget->setProperty(kFollowed, true);
+        widget->installEventFilter(this);
+    }
+}
+
+QWidget* SwipeRowController::followedOwner(QWidget* control)
+{
+    while (control && control->parentWidget() &&
+           control->parentWidget()->property(kFollowed).toBool()) {
+        control = control->parentWidget();
+    }
+    return control;
 }
 
 bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
@@ -93,7 +112,9 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
         m_pressOffset = cell ? cell->offset() : 0;
         m_swiping = false;
         m_pressControl = control;
-        m_controlHadFocus = control && control->hasFocus() && m_focusedByPress != control;
+        // A press on a field's button gives the field the focus: the field is what it had.
+        QWidget* owner = followedOwner(control);
+        m_controlHadFocus = owner && owner->hasFocus() && m_focusedByPress != owner;
         m_focusedByPress = nullptr;
         break;
     }
@@ -117,12 +138,16 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
             }
             if (control) {
                 // The drag is the row's: what the control took of it (a selection, the focus
-                // the press gave it) goes back.
-                if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                // the press gave it, a button held down) goes back.
+                QWidget* owner = followedOwner(control);
+                if (auto* edit = qobject_cast<QLineEdit*>(owner)) {
                     edit->deselect();
                 }
                 if (!m_controlHadFocus) {
-                    control->clearFocus();
+                    owner->clearFocus();
+                }
+                if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                    button->setDown(false);
                 }
             }
             if (m_onSwipeStart) {

@@ -35,8 +35,9 @@ public:
     // The rows were built again: none of them is open.
     void forgetOpenRow() { m_open = kNone; }
 
-    // A control on a row that takes its own presses (a text field): a sideways drag that starts
-    // on it swipes its row as one on the row would; a tap stays the control's.
+    // A control on a row that takes its own presses (a text field), with its own buttons: a
+    // sideways drag that starts on it swipes its row as one on the row would; a tap stays the
+    // control's.
     void followDrags(QWidget* control);
 
     // Called on each press on the table, before anything else.
@@ -54,6 +55,8 @@ private:
     static constexpr IndexPath kNone{0, -1};
 
     SwipeActionCell* cellAt(const IndexPath& path) const;
+    // The followed control that control belongs to: itself, or the field whose button it is.
+    static QWidget* followedOwner(QWidget* control);
     // A press, move or release at `at` (viewport coordinates); true when the swipe took it.
     bool mouse(QEvent::Type type, const QMouseEvent& event, const QPoint& at, QWidget* control);
 

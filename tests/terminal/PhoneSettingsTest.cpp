@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <atomic>
@@ -430,8 +431,8 @@ TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)
 }
 
 // A sideways drag that starts on a partner's name or number opens its row (it only selected
-// the text: the fields fill the row); one row is open at a time, and a tap on a field still
-// edits the partner.
+// the text: the fields fill the row), also from a field's clear button; one row is open at a
+// time, and a tap on a field still edits the partner.
 TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
 {
     auto* partners =
@@ -442,26 +443,46 @@ TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
             qobject_cast<WatchPartnerCell*>(partners->tableView()->cellForRow(IndexPath{0, row})),
             QStringLiteral("partner row %1").arg(row));
     };
-    for (const int row : {0, 1}) {
-        SCOPED_TRACE(row);
-        WatchPartnerCell* cell = cellAt(row);
-        QLineEdit* field = row == 0 ? cell->nameTF() : cell->telTF();
+    struct Start {
+        int row;
+        bool number;
+        bool clearButton;
+    };
+    int lastOpened = -1;
+    for (const Start start :
+         {Start{0, false, false}, Start{1, true, false}, Start{0, true, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "row " << start.row << (start.number ? " number" : " name")
+                     << (start.clearButton ? " clear button" : ""));
+        WatchPartnerCell* cell = cellAt(start.row);
+        QLineEdit* field = start.number ? cell->telTF() : cell->nameTF();
+        QWidget* on = field;
+        if (start.clearButton) {
+            on = testsupport::found(field->findChild<QToolButton*>(),
+                                    QStringLiteral("clear button"));
+        }
+        const QString text = field->text();
         QWindow* window = testsupport::activeWindowOf(field);
-        const QPoint from = field->mapTo(field->window(), field->rect().center());
+        const QPoint from = on->mapTo(on->window(), on->rect().center());
         // The load's waiting sign goes first, as a user waits for it.
-        ASSERT_TRUE(waitUntil([&] { return field->window()->childAt(from) == field; }));
+        ASSERT_TRUE(waitUntil([&] { return on->window()->childAt(from) == on; }));
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
         for (int step = 1; step <= 4; ++step) {
             QTest::mouseMove(window, from - QPoint(20 * step, 0));
         }
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(80, 0));
         EXPECT_TRUE(waitUntil([cell] { return cell->offset() == cell->openWidth(); }))
-            << "opened by a drag on its " << field->objectName().toStdString();
+            << "opened by a drag on its " << on->objectName().toStdString();
         EXPECT_FALSE(field->hasSelectedText());
         EXPECT_FALSE(field->hasFocus()) << "the drag did not start an edit";
+        EXPECT_EQ(field->text(), text) << "the drag pressed nothing";
+        if (lastOpened >= 0) {
+            EXPECT_TRUE(waitUntil([&] { return cellAt(lastOpened)->offset() == 0; }))
+                << "one row open at a time";
+        }
+        lastOpened = start.row;
     }
-    EXPECT_TRUE(waitUntil([&] { return cellAt(0)->offset() == 0; })) << "one row open at a time";
-    shoot("partner-opened-from-its-number");
+    shoot("partner-opened-from-a-clear-button");
 
     WatchPartnerCell* third = cellAt(2);
     const QString before = partners->dataSource().at(2).relation;
