@@ -5,6 +5,7 @@
 #include "geo/CoordinateConverter.h"
 #include "location/LocationScenes.h"
 #include "location/fence/FenceEditorScreen.h"
+#include "location/fence/FenceListScreen.h"
 #include "location/fence/FenceRadiusSheetView.h"
 #include "location/fence/FenceSettingView.h"
 #include "location/fence/TerminalFenceListScreen.h"
@@ -13,8 +14,11 @@
 #include "session/FeatureRightsModel.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
+#include "support/ScreenTestEvents.h"
 #include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
+#include "terminal/net/UnheardSaves.h"
+#include "ui/ListScreenKit.h"
 #include "write/WriteFlow.h"
 
 #include <QCoreApplication>
@@ -25,6 +29,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
 
 using testsupport::waitUntil;
 
@@ -192,6 +201,96 @@ TEST_F(FenceEditorTest, ANewFenceWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
               editor->navBarButtonItemAction(editor->rightBtnItem());
           }}},
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
+}
+
+// Back during a new fence's save: the list loads on return, and the service reads its fences
+// before the save lands but answers after the save has ended. That answer lacks the fence; the
+// list loads again once the save has ended, also while its own load is still on the way: the
+// one terminal's list, and the teacher's list of a class (which waits for its fences).
+TEST_F(FenceEditorTest, TheListLoadsAgainWhenASaveLeftByBackEndsDuringItsLoad)
+{
+    BaseUser::shareInstance().setPermissionModel(
+        FeatureRightsModel::fromDictionary({{"context", QVariantList{2}}}));
+    const auto wait = [](const std::atomic<bool>& flag) {
+        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    const auto store = server.handler(7, 30);
+    const auto fences = server.handler(7, 29);
+    int radius = 2;
+    // add opens the editor from the list; shown counts the fences the list shows of the
+    // terminal, -1 before they have come.
+    const auto saveLeftByBack = [&](BaseScreen* list, const std::function<void()>& add,
+                                    const std::function<qsizetype()>& shown) {
+        ASSERT_TRUE(waitUntil([&] { return shown() >= 0; }));
+        waitForRequests();
+        const qsizetype before = shown();
+        auto saveGoes = std::make_shared<std::atomic<bool>>(false);
+        auto listGoes = std::make_shared<std::atomic<bool>>(false);
+        auto listRead = std::make_shared<std::atomic<int>>(0);
+        server.setHandler(7, 30, [store, saveGoes, wait](const QVariantMap& request) {
+            wait(*saveGoes);
+            return store(request);
+        });
+        // The fences asked on return are read now and answered once the save has ended.
+        server.setHandler(7, 29, [fences, listGoes, listRead, wait](const QVariantMap& request) {
+            const QVariantMap reply = fences(request);
+            ++*listRead;
+            wait(*listGoes);
+            return reply;
+        });
+        bool ended = false;
+        QObject watcher;
+        UnheardSaves::observe(&watcher, UnheardSaves::List::Fences,
+                              [&ended](const QString&) { ended = true; });
+
+        add();
+        auto* editor = qobject_cast<FenceEditorScreen*>(nav->topViewController());
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+        // Each round a fence of its own radius.
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, radius++));
+        server.clearRecords();
+        editor->navBarButtonItemAction(editor->rightBtnItem());
+        ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 30).size() == 1; }));
+        screentest::click(testsupport::found(editor->backBtnItem(), "the editor's back button"));
+        ASSERT_EQ(nav->topViewController(), list);
+        ASSERT_TRUE(waitUntil([listRead] { return listRead->load() > 0; }));
+
+        saveGoes->store(true);
+        ASSERT_TRUE(waitUntil([&ended] { return ended; })) << "the save ended";
+        listGoes->store(true);
+        EXPECT_TRUE(waitUntil([&] { return shown() == before + 1; }))
+            << "loaded again after the save ended";
+        waitForRequests();
+        EXPECT_EQ(contextsOf(7, 30).size(), 1) << "sent once";
+        server.setHandler(7, 30, store);
+        server.setHandler(7, 29, fences);
+    };
+
+    {
+        SCOPED_TRACE("one terminal's list");
+        auto* list = push<TerminalFenceListScreen>("LocationSetting", "FenceSettingViewController",
+                                                   {{"imei", kImei}});
+        saveLeftByBack(
+            list, [list] { list->goAddNewFenceVC(); },
+            [list] { return list->kit()->isLoading() ? -1 : list->dataSource().size(); });
+    }
+    {
+        SCOPED_TRACE("a class's list");
+        nav->popToRootViewController(false);
+        logIn("teacher", 0);
+        auto* list = push<FenceListScreen>("Main", "CGMainFenceViewController", {{"classID", 101}});
+        ASSERT_TRUE(waitUntil([list] { return !list->dataSource().isEmpty(); }));
+        const QString imei = list->dataSource().first().imei;
+        saveLeftByBack(
+            list, [list] { list->addFence(0); },
+            [list, imei] {
+                const auto shown = list->fencesOf(imei);
+                return shown ? shown->size() : qsizetype(-1);
+            });
+    }
 }
 
 TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)

@@ -368,6 +368,21 @@ TEST_F(PeriodSettingsTest, ATypedTimeIsKeptForASilentPeriodAndAnAlarm)
     EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("13 : 45"));
     typeInto(QStringLiteral("9"), true);
     EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("09 : 30"));
+    // A step by the wheel ends the typing as one by an arrow key does: the digit typed next
+    // starts the hour again ("1", a step to 02, "5" made 15).
+    for (const bool byWheel : {true, false}) {
+        SCOPED_TRACE(byWheel ? "wheel" : "arrow key");
+        TimeField* box = editor->datePicker();
+        typeInto(QStringLiteral("1"), true);
+        if (byWheel) {
+            screentest::wheel(box, box->rect().center(), 1);
+        } else {
+            screentest::key(box, Qt::Key_Up);
+        }
+        ASSERT_EQ(editor->startTimeLabel()->text(), QStringLiteral("02 : 30"));
+        testsupport::typeText(box, QStringLiteral("5"));
+        EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("05 : 30"));
+    }
     typeInto(QStringLiteral("19:00"));
     editor->endTimeBtbClicked();
     typeInto(QStringLiteral("6:30"));

@@ -45,9 +45,15 @@ void FenceListScreen::viewDidLoad()
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
                                     [this] { m_kit->beginRefreshing(); });
     // The load on return from an editor left during its save may have been answered before the
-    // save landed: the lists load again when the save ends.
+    // save landed: the lists load again when the save ends. A load still on the way may have
+    // been read before the save landed too: a newer one takes its place.
     UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString&) {
-        if (appearance() == Appearance::Appeared || appearance() == Appearance::Appearing) {
+        if (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing) {
+            return;
+        }
+        if (m_kit->isLoading()) {
+            requestData();
+        } else {
             m_kit->beginRefreshing();
         }
     });

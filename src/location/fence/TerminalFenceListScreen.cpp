@@ -36,10 +36,16 @@ void TerminalFenceListScreen::viewDidLoad()
                                     [this] { m_kit->beginRefreshing(); });
     setRightItemTitle(QStringLiteral("新增"));
     // The load on return from an editor left during its save may have been answered before the
-    // save landed: the list loads again when the save ends.
+    // save landed: the list loads again when the save ends. A load still on the way may have
+    // been read before the save landed too: a newer one takes its place.
     UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString& imei) {
-        if (imei == m_imei &&
-            (appearance() == Appearance::Appeared || appearance() == Appearance::Appearing)) {
+        if (imei != m_imei ||
+            (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing)) {
+            return;
+        }
+        if (m_kit->isLoading()) {
+            requestData();
+        } else {
             m_kit->beginRefreshing();
         }
     });

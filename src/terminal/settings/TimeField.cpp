@@ -74,6 +74,12 @@ void TimeField::focusInEvent(QFocusEvent* event)
     QTimeEdit::focusInEvent(event);
 }
 
+void TimeField::stepBy(int steps)
+{
+    forgetTyping();
+    QTimeEdit::stepBy(steps);
+}
+
 void TimeField::forgetTyping()
 {
     m_run.clear();

@@ -10,6 +10,10 @@ class TimeField : public QTimeEdit
 public:
     explicit TimeField(QWidget* parent = nullptr);
 
+    // A step (an arrow key, the wheel, the step buttons) ends the typing: the next digit starts
+    // the section again.
+    void stepBy(int steps) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
