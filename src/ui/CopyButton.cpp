@@ -24,6 +24,8 @@ CopyButton::CopyButton(QWidget* parent) : Button(parent)
     });
 }
 
+CopyButton::~CopyButton() = default;
+
 void CopyButton::setType(int type)
 {
     m_type = type;
@@ -51,7 +53,7 @@ void CopyButton::showCopyMenu()
 {
     setFocus(Qt::OtherFocusReason);
     if (!m_menu) {
-        m_menu = new QMenu(this);
+        m_menu = std::make_unique<QMenu>();
         m_menu->setObjectName(QStringLiteral("copyMenu"));
         // Copy is the only action offered.
         m_menu->addAction(QStringLiteral("拷贝"), this, &CopyButton::copy);

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <memory>
+
 class QMenu;
 
 class CopyButton : public Button
@@ -15,6 +17,7 @@ class CopyButton : public Button
     Q_OBJECT
 public:
     explicit CopyButton(QWidget* parent = nullptr);
+    ~CopyButton() override;
 
     // 0: the plain layout; 1: picture at the right end with the title right-aligned before
     // it; 2: picture at the left with the title right-aligned just after it.
@@ -31,7 +34,7 @@ public:
     void setCopyText(const QString& text) { m_copyText = text; }
     // Opens the copy menu at the button (what the long press does).
     void showCopyMenu();
-    QMenu* copyMenu() const { return m_menu; }
+    QMenu* copyMenu() const { return m_menu.get(); }
 
     static constexpr int kLongPressMs = 1000;
 
@@ -50,6 +53,9 @@ private:
     QMargins m_insets;
     QTimer m_longPress;
     QPoint m_pressAt;
-    QMenu* m_menu = nullptr;
+    // Without a parent, so that the style sheets of the screen around the button (a list that
+    // makes its rows see-through) do not reach this window of its own, which would then be
+    // left unpainted. It goes with the button.
+    std::unique_ptr<QMenu> m_menu;
     QString m_copyText;
 };

@@ -384,6 +384,34 @@ TEST_F(ImagesTest, CopyButtonCopiesPictureBeforeTitle)
     button.copyMenu()->close();
 }
 
+// The chat's list makes its rows see-through with a style sheet; the menu of a bubble in it is
+// a window of its own and is drawn as a plain menu, not left unpainted (a black box on X).
+TEST_F(ImagesTest, CopyMenuOfAButtonInASeeThroughListIsPainted)
+{
+    QWidget list;
+    list.setStyleSheet(QStringLiteral("background: transparent;"));
+    list.resize(200, 100);
+    auto* button = new CopyButton(&list);
+    button->setGeometry(10, 10, 120, 40);
+    button->setTitle(QStringLiteral("明天上午开放日"));
+    list.show();
+    button->showCopyMenu();
+    QMenu* menu = button->copyMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    const QImage drawn = menu->grab().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    // Beside the item's text: the menu's own light background.
+    const QColor background = drawn.pixelColor(2, drawn.height() / 2);
+    EXPECT_EQ(background.alpha(), 255);
+    EXPECT_GT(background.lightness(), 200) << background.name().toStdString();
+    menu->close();
+    // The menu goes with its button.
+    QPointer<QMenu> gone = menu;
+    delete button;
+    EXPECT_TRUE(gone.isNull());
+}
+
 TEST_F(ImagesTest, FixedLayoutsOfButtonsCellsAndTables)
 {
     DataButton gg;
