@@ -138,6 +138,8 @@ private:
     int maxOffset() const;
     void selectAndNotify(const IndexPath& indexPath);
     void unhighlightPressedRow();
+    // Lets go of the press; true when it had become a drag, whose pull it then releases.
+    bool endPress();
     std::optional<IndexPath> neighbour(const IndexPath& from, int step) const;
     void setPull(int pull);
     void releasePull();

@@ -127,11 +127,7 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     if (!m_pressed || event->button() != Qt::LeftButton) {
         return;
     }
-    m_pressed = false;
-    unhighlightPressedRow();
-    if (m_dragging) {
-        m_dragging = false;
-        releasePull();
+    if (endPress()) {
         return;
     }
     const QPoint d = event->position().toPoint() - m_pressPos;
@@ -152,15 +148,21 @@ void TableView::unhighlightPressedRow()
 
 void TableView::cancelPress()
 {
-    if (!m_pressed) {
-        return;
+    if (m_pressed) {
+        endPress();
     }
+}
+
+bool TableView::endPress()
+{
     m_pressed = false;
     unhighlightPressedRow();
-    if (m_dragging) {
-        m_dragging = false;
-        releasePull();
+    if (!m_dragging) {
+        return false;
     }
+    m_dragging = false;
+    releasePull();
+    return true;
 }
 
 bool TableView::takeOverDrag(const QPoint& pressPos, int y)

@@ -126,6 +126,17 @@ protected:
         return day;
     }
 
+    // The publisher opened on the stored homework of this id, to change it.
+    HomeworkPublishScreen* openPublisherOn(const QString& id)
+    {
+        auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+            HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+        publisher->setHomework_ID(id);
+        publisher->setIsModifyHomework(true);
+        nav->pushViewController(publisher, false);
+        return publisher;
+    }
+
     // The id of the listed homework with this text, "" when the list does not show it.
     QString listedId(const QString& text)
     {
@@ -990,11 +1001,7 @@ TEST_F(HomeworkTest, AOneClassHomeworkOpensWithItsClassNamedAndTheSameClassKeeps
     ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
     const QString id = listedId(text);
     ASSERT_FALSE(id.isEmpty());
-    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
-        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
-    publisher->setHomework_ID(id);
-    publisher->setIsModifyHomework(true);
-    nav->pushViewController(publisher, false);
+    auto* publisher = openPublisherOn(id);
     ASSERT_TRUE(waitUntil([publisher] {
         return publisher->classNames() == QStringLiteral("一年级 (1)班") && requestsIdle();
     }));
@@ -1134,11 +1141,7 @@ TEST_F(HomeworkTest, AHomeworkWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
 TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)
 {
     logInAs(QStringLiteral("teacher"), 0);
-    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
-        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
-    publisher->setHomework_ID(QStringLiteral("999999")); // no such homework
-    publisher->setIsModifyHomework(true);
-    nav->pushViewController(publisher, false);
+    auto* publisher = openPublisherOn(QStringLiteral("999999")); // no such homework
     ASSERT_TRUE(waitUntil(requestsIdle));
     publisher->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一班"),
                                           QStringLiteral("101"), {});
@@ -1245,11 +1248,7 @@ TEST_F(HomeworkTest, AnEditKeepsEveryPictureItDidNotRemoveLoadedOrNotAndUploadsN
     const QString id = listedId(text);
     ASSERT_FALSE(id.isEmpty());
 
-    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
-        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
-    publisher->setHomework_ID(id);
-    publisher->setIsModifyHomework(true);
-    nav->pushViewController(publisher, false);
+    auto* publisher = openPublisherOn(id);
     PictureStripView* strip = publisher->addimage();
     const auto isPicture = [strip](int i) {
         return strip->imageArray().value(i).typeId() == QMetaType::QImage;
@@ -1287,11 +1286,7 @@ TEST_F(HomeworkTest, ALoadedHomeworkIsCorrectedByTypingAfterATap)
     ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("2")).isDone());
     const QString id = listedId(text);
     ASSERT_FALSE(id.isEmpty());
-    auto* publisher = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
-        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
-    publisher->setHomework_ID(id);
-    publisher->setIsModifyHomework(true);
-    nav->pushViewController(publisher, false);
+    auto* publisher = openPublisherOn(id);
     ASSERT_TRUE(waitUntil([publisher, text] {
         return publisher->textView()->toPlainText() == text && requestsIdle();
     }));
