@@ -21,6 +21,17 @@ const QHash<qint32, qint32>& itemTable()
     return table;
 }
 
+// Only teachers (user type 0) and parents (1) have rights to load.
+bool identityHasRights()
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    if (!identity || !identity->user_type().isValid()) {
+        return false;
+    }
+    const qint64 type = identity->user_type().toLongLong();
+    return type == 0 || type == 1;
+}
+
 } // namespace
 
 qint32 FeatureRights::itemIdForType(qint32 type)
@@ -45,6 +56,13 @@ bool FeatureRights::checkPermissionSetting(qint32 type)
 
 bool FeatureRights::checkPermisionWithItemID(qint32 itemId)
 {
+    // Screens open while the rights still load (or after their load failed), so a check may
+    // come before there is a list: rights still to come are no refusal. The user is told they
+    // are being loaded, as on the home screen, and asks again once they are in. Only teachers
+    // and parents have rights to load; for anyone else no list means none granted.
+    if (!hasPermissionInfo() && identityHasRights()) {
+        return isLoadedPermissionInfo();
+    }
     bool found = false;
     if (const auto model = BaseUser::shareInstance().permissionModel()) {
         if (const auto list = model->context()) {

@@ -14,6 +14,8 @@ public:
     // at once; type 25 is allowed at once when the current identity's school id is 0.
     static bool checkPermissionSetting(qint32 type);
     // True when itemId is in the session's rights list; otherwise "您没有此权限" is shown.
+    // While a teacher's or parent's list is not there yet the answer is false and the check
+    // is isLoadedPermissionInfo's ("正在加载配置信息" and a load), not a refusal.
     static bool checkPermisionWithItemID(qint32 itemId);
     // True when the session's rights list is present (even empty); shows and loads nothing.
     static bool hasPermissionInfo();

@@ -76,7 +76,6 @@ TEST_F(PermissionTest, ChecksMapTypesToItemsAndTellRefusals)
         {"21 needs 123", 21, 5, QVariantList{19}, false},
         {"ids given as texts match by value", 16, 5, QVariantList{"19"}, true},
         {"an empty list refuses", 18, 5, QVariantList{}, false},
-        {"nothing loaded refuses", 26, 5, std::nullopt, false},
         {"30 is never checked", 30, 5, std::nullopt, true},
         {"0 is never checked", 0, 5, std::nullopt, true},
         {"negatives are never checked", -1, 5, std::nullopt, true},
@@ -93,6 +92,50 @@ TEST_F(PermissionTest, ChecksMapTypesToItemsAndTellRefusals)
 
         EXPECT_EQ(FeatureRights::checkPermissionSetting(c.type), c.allowed);
         EXPECT_EQ(shownAlerts(!c.allowed), c.allowed ? QStringList() : QStringList{"您没有此权限"});
+    }
+}
+
+// A screen may check a right before the list is in (it opened while the rights loaded, or
+// after their load failed): a teacher or parent is told the rights are being loaded and they
+// are asked for, rather than refused a right they may have; the next check answers from the
+// list. An identity without rights to load is refused as before.
+TEST_F(PermissionTest, ACheckBeforeTheRightsAreInLoadsThemRatherThanRefusing)
+{
+    server.setHandler(7, 3,
+                      [](const QVariantMap&) { return sandbox::SandboxServer::listContext({17}); });
+    server.setHandler(7, 44,
+                      [](const QVariantMap&) { return sandbox::SandboxServer::listContext({3}); });
+    struct Case {
+        const char* name;
+        QVariantMap identity;
+        qint32 type;
+        int command2; // the rights asked for; 0: none
+    };
+    const Case cases[] = {
+        {"a teacher publishing a notice", kTeacher, 20, 3},
+        {"a parent's school-family tile", kParent, 26, 44},
+        {"an ordinary user", kOrdinary, 26, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRecords();
+        signIn({c.identity});
+        setRights(std::nullopt);
+        presenter->removeAll();
+
+        EXPECT_FALSE(FeatureRights::checkPermissionSetting(c.type));
+        if (c.command2 == 0) {
+            EXPECT_EQ(shownAlerts(true), QStringList{"您没有此权限"});
+            testsupport::processEventsFor(100);
+            EXPECT_TRUE(server.receivedRequests().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(shownAlerts(true), QStringList{"正在加载配置信息"});
+        ASSERT_TRUE(waitUntil([] { return FeatureRights::hasPermissionInfo(); }));
+        EXPECT_EQ(contextsOf(7, c.command2).size(), 1);
+        presenter->removeAll();
+        EXPECT_TRUE(FeatureRights::checkPermissionSetting(c.type));
+        EXPECT_EQ(shownAlerts(false), QStringList());
     }
 }
 
