@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -276,7 +277,8 @@ void Connector::writeDataAndDonotUseErrorAlertViewWithParameter(const QVariantMa
 
 void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndicator,
                                        bool asynchronous, bool useErrorAlertView,
-                                       ResponseBlock block, ContextReader readContext)
+                                       ResponseBlock block, ContextReader readContext,
+                                       QObject* owner)
 {
     if (!block) {
         block = [](std::optional<QVariantMap>, std::optional<Error>) {};
@@ -312,7 +314,7 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     LPLOG(lcNet) << "发送参数:" << dict;
     Request request;
     if (useIndicator) {
-        request.wait = startActivityIndicator();
+        request.wait = startActivityIndicatorWithTitle(QString(), owner);
     }
     request.json = QJsonDocument(QJsonObject::fromVariantMap(dict)).toJson(QJsonDocument::Indented);
     if (request.json.isEmpty()) {
@@ -361,12 +363,18 @@ RequestPresenter::WaitId Connector::startActivityIndicator()
     return startActivityIndicatorWithTitle(QString());
 }
 
-RequestPresenter::WaitId Connector::startActivityIndicatorWithTitle(const QString& title)
+RequestPresenter::WaitId Connector::startActivityIndicatorWithTitle(const QString& title,
+                                                                    QObject* owner)
 {
     const RequestPresenter::WaitId wait = RequestPresenter::newWait();
-    dispatchMain([wait, title] {
+    // The start is carried to the main queue, by which time another screen may have been
+    // pushed over the sender's: the owner tells whose wait it is.
+    dispatchMain([wait, title, hasOwner = owner != nullptr, owner = QPointer<QObject>(owner)] {
+        if (hasOwner && !owner) {
+            return; // its sender has gone: nothing waits for it
+        }
         Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
-        RequestPresenter::current()->startIndicator(wait, title);
+        RequestPresenter::current()->startIndicator(wait, title, owner.data());
     });
     return wait;
 }

@@ -41,7 +41,8 @@ public:
     // reply's context is read by `readContext` where it takes it.
     static void writeDataWithParameter(const QVariantMap& params, bool useIndicator,
                                        bool asynchronous, bool useErrorAlertView,
-                                       ResponseBlock block, ContextReader readContext = {});
+                                       ResponseBlock block, ContextReader readContext = {},
+                                       QObject* owner = nullptr);
 
     // Cancels every request: none of their blocks is called, all overlays go.
     static void cancelAllRequest();
@@ -53,7 +54,10 @@ public:
     // when the work is done, and only its own stop ends it: the end of a request whose screen
     // has gone never takes away the overlay of the screen that waits now.
     static RequestPresenter::WaitId startActivityIndicator();
-    static RequestPresenter::WaitId startActivityIndicatorWithTitle(const QString& title);
+    // owner, when given, is what sent the request: its wait shows only while its screen is the
+    // one on top (see RequestPresenter::startIndicator), and not at all once owner has gone.
+    static RequestPresenter::WaitId startActivityIndicatorWithTitle(const QString& title,
+                                                                    QObject* owner = nullptr);
     static void stopActivityIndicator(RequestPresenter::WaitId wait);
     // A failed wait: it ends with every other wait over its screen.
     static void stopActivityIndicatorWithItsOverlay(RequestPresenter::WaitId wait);

@@ -12,7 +12,8 @@ void Request::send(QObject* owner, const QVariantMap& params, RequestOptions opt
                    ReplyBlock block)
 {
     Q_ASSERT(!owner || options.asynchronous);
-    ReplyBlock tied = tie(options.asynchronous ? owner : nullptr, std::move(block));
+    QObject* const sender = options.asynchronous ? owner : nullptr;
+    ReplyBlock tied = tie(sender, std::move(block));
     if (!Connector::isValidJSONObject(params)) {
         // The request layer drops such a request without a word; its caller, often a write
         // holding its screen's button, still needs an answer.
@@ -28,7 +29,7 @@ void Request::send(QObject* owner, const QVariantMap& params, RequestOptions opt
                 tied(Reply{std::move(reply), std::move(error)});
             }
         },
-        std::move(options.readContext));
+        std::move(options.readContext), sender);
 }
 
 QVariantMap Request::make(int command, int command2, const QVariantMap& context)

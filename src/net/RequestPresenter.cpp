@@ -15,7 +15,7 @@ namespace
 class LoggingPresenter : public RequestPresenter
 {
 public:
-    void startIndicator(WaitId, const QString& title) override
+    void startIndicator(WaitId, const QString& title, QObject*) override
     {
         LPLOG(lcNet) << "未安装提示界面，活动指示:" << title;
     }

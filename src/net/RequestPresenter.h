@@ -3,6 +3,8 @@
 // indicator with its stacking overlay, and alerts. The app installs the window's presenter at
 // start-up; with none installed the calls are only logged, so the layers run without a window.
 #include <QString>
+
+class QObject;
 #include <functional>
 #include <memory>
 
@@ -23,8 +25,10 @@ public:
 
     // Indicator calls come on the main thread. A start shows the wait over the screen on top
     // now: the waits over one screen share one overlay, which shows the newest wait's title
-    // (a null title gives the default text) and goes once none of them is left.
-    virtual void startIndicator(WaitId wait, const QString& title) = 0;
+    // (a null title gives the default text) and goes once none of them is left. owner, when
+    // given, is the object that sent the request (a screen or a part of one): a wait whose
+    // screen is covered by another by the time the start comes is not shown over that other.
+    virtual void startIndicator(WaitId wait, const QString& title, QObject* owner) = 0;
     // Ends that wait alone. A wait already ended, or whose screen has gone, changes nothing.
     virtual void stopIndicator(WaitId wait) = 0;
     // A failure: ends the wait and every other wait over its screen, so that the screen is

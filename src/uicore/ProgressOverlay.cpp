@@ -290,10 +290,35 @@ ProgressOverlay::WaitId ProgressOverlay::start(const QString& title)
     return wait;
 }
 
-void ProgressOverlay::start(WaitId wait, const QString& title)
+bool ProgressOverlay::waitsOver(const QObject* owner, const ViewController* screen)
+{
+    if (owner == nullptr || screen == nullptr) {
+        return true;
+    }
+    bool ofAScreen = false;
+    for (const QObject* o = owner; o; o = o->parent()) {
+        if (o == screen) {
+            return true; // the screen itself, or a part of it
+        }
+        ofAScreen = ofAScreen || qobject_cast<const ViewController*>(o) != nullptr;
+    }
+    for (const QObject* o = screen->parent(); o; o = o->parent()) {
+        if (o == owner) {
+            return true; // a container of the screen (its stack, its tabs)
+        }
+    }
+    // Not tied to any screen (a store, a loader of its own): the screen on top waits for it.
+    return !ofAScreen;
+}
+
+void ProgressOverlay::start(WaitId wait, const QString& title, QObject* owner)
 {
     if (!isMainThread()) {
-        dispatchMain([wait, title] { start(wait, title); });
+        dispatchMain([wait, title, hasOwner = owner != nullptr, owner = QPointer<QObject>(owner)] {
+            if (!hasOwner || owner) {
+                start(wait, title, owner.data());
+            }
+        });
         return;
     }
     Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
@@ -304,6 +329,11 @@ void ProgressOverlay::start(WaitId wait, const QString& title)
     }
     const Wait added{wait, title.isNull() ? kDefaultText : title};
     ViewController* screen = screenShownIn(window);
+    if (!waitsOver(owner, screen)) {
+        // Sent by a screen that another now covers: it waits out of sight, and its end finds
+        // no overlay to take away.
+        return;
+    }
     // One screen, one overlay: a wait of a screen that already waits joins its overlay.
     for (ProgressOverlay* overlay : shownOverlays(window)) {
         if (overlay->m_screen.data() == static_cast<QObject*>(screen)) {

@@ -27,8 +27,10 @@ public:
     // Starts the wait over the screen on top of the key window (or the first top-level
     // window): that screen's overlay shows the title as detail text ("加载中..." for a null
     // title), made and faded in when the screen has none. Main thread; a call from another
-    // thread is carried over to it.
-    static void start(WaitId wait, const QString& title);
+    // thread is carried over to it. owner, when given, is what sent the request: when neither
+    // it holds the screen on top nor the screen on top holds it, and it belongs to a screen, its
+    // screen is covered and the wait is not shown over another's.
+    static void start(WaitId wait, const QString& title, QObject* owner = nullptr);
     // The same for a new wait, which is returned for its stop.
     static WaitId start(const QString& title);
     // Ends the wait; its overlay fades out once it stands for no other wait. A wait that has
@@ -63,6 +65,8 @@ private:
 
     ProgressOverlay(QWidget* window, ViewController* screen, const Wait& wait);
     static QWidget* targetWindow();
+    // Whether a wait sent by owner is the shown screen's to show.
+    static bool waitsOver(const QObject* owner, const ViewController* screen);
     static QList<ProgressOverlay*> shownOverlays(QWidget* window);
     // The overlay shown for the wait, in any window; none when the wait is not shown.
     static ProgressOverlay* overlayOf(WaitId wait);

@@ -26,9 +26,9 @@ void WindowRequestPresenter::install()
     });
 }
 
-void WindowRequestPresenter::startIndicator(WaitId wait, const QString& title)
+void WindowRequestPresenter::startIndicator(WaitId wait, const QString& title, QObject* owner)
 {
-    ProgressOverlay::start(wait, title);
+    ProgressOverlay::start(wait, title, owner);
 }
 
 void WindowRequestPresenter::stopIndicator(WaitId wait)

@@ -11,7 +11,7 @@ public:
     // it, and the alert as the phone dialer's notice of a copied number.
     static void install();
 
-    void startIndicator(WaitId wait, const QString& title) override;
+    void startIndicator(WaitId wait, const QString& title, QObject* owner) override;
     void stopIndicator(WaitId wait) override;
     void stopIndicatorWithItsOverlay(WaitId wait) override;
     void stopAllIndicators() override;

@@ -55,7 +55,7 @@ public:
     }
     static void uninstall() { RequestPresenter::install(std::exchange(replaced(), nullptr)); }
 
-    void startIndicator(WaitId wait, const QString& title) override
+    void startIndicator(WaitId wait, const QString& title, QObject*) override
     {
         QMutexLocker lock(&m_mutex);
         m_waits << wait;

@@ -4,6 +4,7 @@
 #include "net/Client.h"
 #include "net/Connector.h"
 #include "net/GateTransport.h"
+#include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
@@ -305,6 +306,49 @@ TEST_F(BaseScreenTest, ALeftScreensRequestEndingLeavesTheWaitingScreensOverlay)
         AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
+    GateTransport::resetForTesting();
+    BaseUser::resetForTesting();
+}
+
+// A push opens two screens in one turn: the first one's request, sent as it loads, has its wait
+// carried to the main queue after the second covers it. That wait is not shown over the second
+// screen, and its failure leaves the second screen's own overlay up.
+TEST_F(BaseScreenTest, ARequestOfAScreenCoveredInTheSameTurnWaitsOutOfSight)
+{
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    BaseUser::resetForTesting();
+    GateTransport::resetForTesting();
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
+    Connector::setGateAddress("127.0.0.1", server.gatePort());
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // never answered
+
+    BaseScreen* list = pushBase();
+    std::atomic<int> answers{0};
+    Request::send(list, Request::make(3, 1, {}), [&](const Reply& reply) {
+        EXPECT_TRUE(reply.error.has_value());
+        ++answers;
+    });
+    BaseScreen* detail = pushBase();
+    const ProgressOverlay::WaitId detailWait = ProgressOverlay::start(QString());
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 1; }));
+    processEventsFor(50);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 1);
+    const auto overlays =
+        window.findChildren<ProgressOverlay*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(overlays.size(), 1);
+    EXPECT_EQ(overlays.first()->waits(), QList<ProgressOverlay::WaitId>({detailWait}));
+
+    server.stop(); // the stalled exchange breaks off: the list's request fails
+    ASSERT_TRUE(waitUntil([&] { return answers.load() == 1; }));
+    processEventsFor(50);
+    EXPECT_TRUE(ProgressOverlay::isShown(detailWait));
+    EXPECT_EQ(nav->topViewController(), detail);
+    ProgressOverlay::stop(detailWait);
+    Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
     GateTransport::resetForTesting();
     BaseUser::resetForTesting();
 }

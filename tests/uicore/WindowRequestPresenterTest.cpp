@@ -64,8 +64,8 @@ TEST_F(WindowRequestPresenterTest, IndicatorsAreTheWaitsOfTheOverlay)
     const auto presenter = RequestPresenter::current();
     const RequestPresenter::WaitId load = RequestPresenter::newWait();
     const RequestPresenter::WaitId upload = RequestPresenter::newWait();
-    presenter->startIndicator(load, QString());
-    presenter->startIndicator(upload, QStringLiteral("图片正在上传中...."));
+    presenter->startIndicator(load, QString(), nullptr);
+    presenter->startIndicator(upload, QStringLiteral("图片正在上传中...."), nullptr);
     ASSERT_EQ(ProgressOverlay::visibleCount(), 1);
     const auto shown =
         window.findChildren<ProgressOverlay*>("progressOverlay", Qt::FindDirectChildrenOnly);
@@ -80,11 +80,11 @@ TEST_F(WindowRequestPresenterTest, IndicatorsAreTheWaitsOfTheOverlay)
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
 
     const RequestPresenter::WaitId failing = RequestPresenter::newWait();
-    presenter->startIndicator(RequestPresenter::newWait(), QString());
-    presenter->startIndicator(failing, QString());
+    presenter->startIndicator(RequestPresenter::newWait(), QString(), nullptr);
+    presenter->startIndicator(failing, QString(), nullptr);
     presenter->stopIndicatorWithItsOverlay(failing);
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
-    presenter->startIndicator(RequestPresenter::newWait(), QString());
+    presenter->startIndicator(RequestPresenter::newWait(), QString(), nullptr);
     presenter->stopAllIndicators();
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
 }
