@@ -9,8 +9,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMutex>
-#include <QSet>
 
 namespace sandbox
 {
@@ -22,21 +20,6 @@ struct ContactSeed {
     QVariantList subjectTeachers; // rows as 11/1 and 11/3 give them
     int unpublishedTelEvery = 0;
     int unreadConversations = 0;
-    // Classes whose first 11/2 is dropped; the set holds those already dropped once. Handlers
-    // run on several threads at once.
-    QSet<qint64> failOnce;
-    QSet<qint64> failed;
-    QMutex mutex;
-
-    bool dropThisTime(qint64 classId)
-    {
-        QMutexLocker lock(&mutex);
-        if (!failOnce.contains(classId) || failed.contains(classId)) {
-            return false;
-        }
-        failed.insert(classId);
-        return true;
-    }
 };
 
 QVariantMap teacherRow(qint64 uid, const QString& name, const QString& tel, const QString& role,
@@ -71,9 +54,6 @@ std::shared_ptr<ContactSeed> loadContactSeed()
                                                 row.value(QLatin1String("gender")).toInt(), false));
     }
     seed->unpublishedTelEvery = file.value(QLatin1String("unpublishedTelEvery")).toInt();
-    for (const QJsonValue& v : file.value(QLatin1String("failOnceClassIds")).toArray()) {
-        seed->failOnce.insert(v.toInteger());
-    }
     seed->unreadConversations = file.value(QLatin1String("unreadConversations")).toInt();
     return seed;
 }
@@ -114,7 +94,8 @@ QVariantMap childTeachers(const SeedData& seed, const ContactSeed& contacts,
 }
 
 // 11/2: the parents of one class of the teacher, one row per parent and child.
-QVariantMap classParents(const SeedData& seed, ContactSeed& contacts, const QVariantMap& request)
+QVariantMap classParents(const SeedData& seed, const ContactSeed& contacts,
+                         const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 classId = idOf(context, "class_id");
@@ -122,9 +103,6 @@ QVariantMap classParents(const SeedData& seed, ContactSeed& contacts, const QVar
     const auto schoolClass = seed.schoolClass(classId);
     QVariantList rows;
     if (teacher && schoolClass && teacher->classIds.contains(classId)) {
-        if (contacts.dropThisTime(classId)) {
-            return SandboxServer::noReply();
-        }
         const auto grade = seed.grade(schoolClass->gradeId);
         for (const SeedStudent& student : seed.studentsOfClass(classId)) {
             for (const SeedParent& parent : seed.parentsOf(student.uid)) {

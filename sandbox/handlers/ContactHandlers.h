@@ -2,9 +2,9 @@
 // The contacts' and the conversation list's command pairs: a parent's teachers (11/1), the
 // parents of one class (11/2), the school's teachers (11/3) and the user's conversations and
 // terminals (12/1), a parent's terminals being those the terminal list gives it. The school's
-// own rows come from the seed; seed/contacts.json adds the subject teachers, the unpublished
-// numbers and the class whose first parents request is dropped once. The conversations are those of
-// the messages (seeded or sent since), the one with the latest message first.
+// own rows come from the seed; seed/contacts.json adds the subject teachers and the unpublished
+// numbers. The conversations are those of the messages (seeded or sent since), the one with the
+// latest message first.
 #include "sandbox/HandlerEntry.h"
 #include "sandbox/handlers/TerminalHandlers.h"
 

@@ -99,6 +99,9 @@ public:
 
 signals:
     void didScroll();
+    // A press on the list has become a drag of it (whether or not the list can scroll: a short
+    // list only pulls).
+    void willBeginDragging();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -101,7 +101,10 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging && std::abs(d.y()) < kDragSlop) {
         return;
     }
-    m_dragging = true;
+    if (!m_dragging) {
+        m_dragging = true;
+        emit willBeginDragging();
+    }
     dragTo(event->position().toPoint().y());
     event->accept();
 }
@@ -175,6 +178,7 @@ bool TableView::takeOverDrag(const QPoint& pressPos, int y)
     m_dragging = true;
     m_pressPos = pressPos;
     m_pressOffset = verticalScrollBar()->value();
+    emit willBeginDragging();
     dragTo(y);
     return true;
 }

@@ -82,15 +82,13 @@ void HomeworkListScreen::viewDidLoad()
         }
     }
     m_swipe.attach(table);
+    m_swipe.closeWhenListMoves();
     m_swipe.onPress([this] {
         if (m_teacher_search_view) {
             m_teacher_search_view->hideAnimate();
         }
     });
     connect(table, &TableView::didScroll, this, [this] {
-        if (!m_swipe.isSwiping()) {
-            closeOpenRow(true);
-        }
         if (m_teacher_search_view) {
             m_teacher_search_view->hideAnimate();
         }

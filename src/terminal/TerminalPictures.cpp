@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/ImageNamed.h"
 #include "terminal/net/TerminalConstants.h"
+#include "ui/DrawnPicture.h"
 #include "ui/UiPictures.h"
 
 #include <QPainter>
@@ -23,6 +24,16 @@ QPixmap battery(int tenths)
     const QColor fill = tenths <= 2 ? QColor(230, 70, 60) : TerminalConstants::accent();
     p.fillRect(QRectF(3, 4, 26.0 * tenths / 10.0, 10), fill);
     return pixmap;
+}
+
+// A thin grey chevron pointing right, drawn as a table row's disclosure arrow is, on a clear
+// margin that keeps it that small where a field's side view fits it to its height.
+QPixmap arrowRight()
+{
+    return DrawnPicture::make(QSize(20, 25), [](QPainter& p) {
+        p.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(7, 6.5), QPointF(13, 12.5), QPointF(7, 18.5)}));
+    });
 }
 
 QPixmap kind(const QString& name)
@@ -67,6 +78,9 @@ QPixmap TerminalPictures::named(const QString& name)
     const QPixmap image = imageNamed(name);
     if (!image.isNull()) {
         return image;
+    }
+    if (name == QLatin1String("arrow_right")) {
+        return arrowRight();
     }
     if (name.startsWith(QLatin1String("setting_")) && name.endsWith(QLatin1Char('0'))) {
         bool ok = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the terminal screens by the names the screens use: the kinds of terminal,
-// the battery levels "setting_10" to "setting_100" and the profile's row icons. Where the
-// program ships no picture of a name, a small drawn stand-in keeps the row readable.
+// the battery levels "setting_10" to "setting_100", the profile's row icons and the arrow of a
+// field ("arrow_right"). Where the program ships no picture of a name, a small drawn stand-in
+// keeps the row readable.
 #include <QColor>
 #include <QPixmap>
 #include <QString>

@@ -22,6 +22,20 @@ void SwipeRowController::attach(TableView* table)
     m_viewport->installEventFilter(this);
 }
 
+void SwipeRowController::closeWhenListMoves()
+{
+    if (!m_table) {
+        return;
+    }
+    const auto close = [this] {
+        if (!m_swiping) {
+            closeOpenRow(true);
+        }
+    };
+    connect(m_table, &TableView::didScroll, this, close);
+    connect(m_table, &TableView::willBeginDragging, this, close);
+}
+
 SwipeActionCell* SwipeRowController::cellAt(const IndexPath& path) const
 {
     return m_table && path.row >= 0 ? qobject_cast<SwipeActionCell*>(m_table->cellForRow(path))

@@ -22,6 +22,10 @@ public:
 
     // Watches the table's viewport; until then nothing opens or closes.
     void attach(TableView* table);
+    // From now on the open row closes as the attached list scrolls and as soon as the user
+    // starts dragging it, also where the list is too short to scroll; a swipe in progress
+    // keeps its row.
+    void closeWhenListMoves();
 
     // The open row of section 0, -1 when none is open there.
     int openedRow() const { return m_open.section == 0 ? m_open.row : -1; }

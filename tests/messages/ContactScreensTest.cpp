@@ -35,6 +35,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 using testsupport::waitUntil;
 
@@ -153,6 +155,15 @@ protected:
 TEST_F(ContactScreensTest, TeacherFirstLoadReportsTheFailedClassAndAPullRetriesOnlyIt)
 {
     logIn(QStringLiteral("teacher"));
+    // The service drops the first request for the parents of 二年级(1)班 (class 201). Handlers
+    // run on the server's threads.
+    const auto parentsOfClass = server.handler(11, 2);
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(11, 2, [parentsOfClass, dropped](const QVariantMap& request) {
+        const bool ofClass201 = request.value("context").toMap().value("class_id").toInt() == 201;
+        return ofClass201 && !dropped->exchange(true) ? sandbox::SandboxServer::noReply()
+                                                      : parentsOfClass(request);
+    });
     auto* vc = open<TeacherContactsScreen>(TeacherContactsScreen::kIdentifier);
     ClassParentsTable* parents = vc->parentsTable();
     ASSERT_TRUE(waitUntil([&] { return alertText().contains(QStringLiteral("个班")); }));
@@ -346,9 +357,14 @@ TEST_F(ContactScreensTest, SearchFindsByPinyinOrNameAndKeepsOneActionRow)
     search = qobject_cast<ContactSearchScreen*>(nav->topViewController());
     ASSERT_TRUE(search);
     EXPECT_EQ(search->showType(), 2);
+    // 张伟 is the parent of 张小明 and of 张小红, one child in each class: a row for each.
     search->searchBar()->setText(QStringLiteral("张小"));
+    ASSERT_EQ(search->resultCount(), 2);
+    EXPECT_EQ(search->nameAt(0), QStringLiteral("张伟"));
+    EXPECT_EQ(search->nameAt(1), QStringLiteral("张伟"));
+    search->searchBar()->setText(QStringLiteral("张小红"));
     ASSERT_EQ(search->resultCount(), 1);
-    EXPECT_EQ(search->nameAt(0), QStringLiteral("张伟")); // the parent of 张小明
+    EXPECT_EQ(search->nameAt(0), QStringLiteral("张伟"));
 }
 
 TEST_F(ContactScreensTest, TeacherPickerHandsTheChosenContactsToTheChat)

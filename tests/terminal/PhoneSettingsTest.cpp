@@ -1,6 +1,7 @@
 // The phone rules, the family-communication menu, the phone-list editor in its list types, the
 // watch partners and the older all-in-one phone screen, against the in-process sandbox.
 #include "TerminalTestSupport.h"
+#include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
 #include "session/FeatureRightsModel.h"
@@ -430,9 +431,10 @@ TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)
     EXPECT_TRUE(waitUntil([&] { return partners->dataSource().size() == 2; }));
 }
 
-// A sideways drag that starts on a partner's name or number opens its row (it only selected
-// the text: the fields fill the row), also from a field's clear button; one row is open at a
-// time, and a tap on a field still edits the partner.
+// A sideways drag that starts on a partner's name, the arrow at its end, or its number opens its
+// row (it only selected the text: the fields fill the row), also from the number's clear button;
+// one row is open at a time, starting to drag the list closes it even where the list is too
+// short to scroll, and a tap on a field still edits the partner.
 TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
 {
     auto* partners =
@@ -443,23 +445,38 @@ TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
             qobject_cast<WatchPartnerCell*>(partners->tableView()->cellForRow(IndexPath{0, row})),
             QStringLiteral("partner row %1").arg(row));
     };
+    // The name ends in its arrow, shown whole in its 40 x 25 view, and has no clear button.
+    {
+        QLineEdit* name = cellAt(0)->nameTF();
+        auto* arrow = testsupport::child<ImageView*>(name, QStringLiteral("nameArrow"));
+        EXPECT_EQ(arrow->size(), QSize(40, 25));
+        EXPECT_EQ(arrow->contentMode(), ImageView::ContentMode::AspectFit);
+        EXPECT_FALSE(arrow->image().isNull());
+        EXPECT_FALSE(name->findChild<QToolButton*>());
+        ASSERT_TRUE(waitUntil([&] { return arrow->isVisible(); }));
+        EXPECT_EQ(arrow->geometry().right(), name->rect().right());
+    }
+    enum class On { Field, Arrow, ClearButton };
     struct Start {
         int row;
         bool number;
-        bool clearButton;
+        On on;
     };
     int lastOpened = -1;
-    for (const Start start :
-         {Start{0, false, false}, Start{1, true, false}, Start{0, true, true}}) {
+    for (const Start start : {Start{0, false, On::Field}, Start{1, true, On::Field},
+                              Start{2, false, On::Arrow}, Start{0, true, On::ClearButton}}) {
+        const char* const onNames[] = {"", " arrow", " clear button"};
         SCOPED_TRACE(::testing::Message()
                      << "row " << start.row << (start.number ? " number" : " name")
-                     << (start.clearButton ? " clear button" : ""));
+                     << onNames[int(start.on)]);
         WatchPartnerCell* cell = cellAt(start.row);
         QLineEdit* field = start.number ? cell->telTF() : cell->nameTF();
         QWidget* on = field;
-        if (start.clearButton) {
+        if (start.on == On::ClearButton) {
             on = testsupport::found(field->findChild<QToolButton*>(),
                                     QStringLiteral("clear button"));
+        } else if (start.on == On::Arrow) {
+            on = testsupport::child<ImageView*>(field, QStringLiteral("nameArrow"));
         }
         const QString text = field->text();
         QWindow* window = testsupport::activeWindowOf(field);
@@ -483,6 +500,32 @@ TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
         lastOpened = start.row;
     }
     shoot("partner-opened-from-a-clear-button");
+
+    // An upward drag on the empty list below the rows: the list cannot scroll and has nothing
+    // to pull there, yet the drag closes the open row (and loads nothing).
+    {
+        TableView* table = partners->tableView();
+        WatchPartnerCell* open = cellAt(lastOpened);
+        ASSERT_EQ(partners->swipe().openedRow(), lastOpened);
+        const QRect last = table->rectForRow(IndexPath{0, 2});
+        QWidget* viewport = table->viewport();
+        ASSERT_GT(viewport->height() - last.bottom(), 120) << "room below the rows";
+        const QPoint below(viewport->width() / 2, last.bottom() + 100);
+        ASSERT_EQ(viewport->childAt(below), nullptr);
+        QWindow* window = testsupport::activeWindowOf(viewport);
+        const QPoint from = viewport->mapTo(viewport->window(), below);
+        server.clearRecords();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, from - QPoint(0, 15 * step));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 60));
+        EXPECT_TRUE(waitUntil([open] { return open->offset() == 0; }));
+        EXPECT_EQ(partners->swipe().openedRow(), -1);
+        EXPECT_EQ(table->contentOffset(), 0);
+        waitForRequests();
+        EXPECT_TRUE(contextsOf(7, 50).isEmpty());
+    }
 
     WatchPartnerCell* third = cellAt(2);
     const QString before = partners->dataSource().at(2).relation;

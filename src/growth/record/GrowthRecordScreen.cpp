@@ -139,6 +139,7 @@ void GrowthRecordScreen::viewDidLoad()
     connect(m_tableView, &TableView::didScroll, this, &GrowthRecordScreen::scrolled);
     layout->addWidget(m_tableView);
     m_swipe.attach(m_tableView);
+    m_swipe.closeWhenListMoves();
     m_footer =
         makeTableViewFooterViewWithName(QStringLiteral("暂无评论"), Qt::transparent, 80, 13, {},
                                         QColor(170, 170, 170), GrowthLook::kScreenWidth - 20);
@@ -448,9 +449,6 @@ void GrowthRecordScreen::scrolled()
 {
     if (m_outline) {
         m_outline->move(0, -m_tableView->contentOffset());
-    }
-    if (!m_swipe.isSwiping()) {
-        m_swipe.closeOpenRow(true);
     }
     downTextView();
     const int offset = m_tableView->contentOffset();

@@ -37,11 +37,7 @@ void FenceListScreen::viewDidLoad()
     table->registerCell(QStringLiteral("mainFenceCell"), [] { return new FenceRowCell; });
     m_kit->setLoadFirstPage([this] { requestData(); });
     m_swipe.attach(table);
-    connect(table, &TableView::didScroll, this, [this] {
-        if (!m_swipe.isSwiping()) {
-            m_swipe.closeOpenRow(true);
-        }
-    });
+    m_swipe.closeWhenListMoves();
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
                                     [this] { m_kit->beginRefreshing(); });
     // The load on return from an editor left during its save may have been answered before the

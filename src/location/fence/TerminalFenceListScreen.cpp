@@ -27,11 +27,7 @@ void TerminalFenceListScreen::viewDidLoad()
     table->registerCell(QStringLiteral("FenceEditCell"), [] { return new FenceEditCell; });
     m_kit->setLoadFirstPage([this] { refresh(); });
     m_swipe.attach(table);
-    connect(table, &TableView::didScroll, this, [this] {
-        if (!m_swipe.isSwiping()) {
-            m_swipe.closeOpenRow(true);
-        }
-    });
+    m_swipe.closeWhenListMoves();
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::Checked,
                                     [this] { m_kit->beginRefreshing(); });
     setRightItemTitle(QStringLiteral("新增"));

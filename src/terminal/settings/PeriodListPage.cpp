@@ -36,11 +36,7 @@ void PeriodListPage::viewDidLoad()
     tableView()->registerCell(QStringLiteral("SilentCell"), [] { return new SilentCell; });
     m_kit->setLoadFirstPage([this] { form()->reload(); });
     m_swipe.attach(tableView());
-    connect(tableView(), &TableView::didScroll, this, [this] {
-        if (!m_swipe.isSwiping()) {
-            m_swipe.closeOpenRow(true);
-        }
-    });
+    m_swipe.closeWhenListMoves();
     connect(form(), &SettingsForm::loadFinished, this, [this] { loadFinished(); });
     connect(form(), &SettingsForm::loadStarted, this, [this] {
         if (m_statusLbl) {

@@ -1,6 +1,9 @@
 #include "terminal/settings/WatchPartnerCell.h"
 
+#include "platform/ImageView.h"
+#include "terminal/TerminalPictures.h"
 #include "terminal/settings/PhoneRules.h"
+#include "ui/TextFieldSideViews.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QLabel>
@@ -12,7 +15,6 @@ QLineEdit* captioned(QWidget* parent, const QString& name, const QString& captio
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setClearButtonEnabled(true);
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid "
                                        "rgb(230,230,230); padding-left: 64px; }"));
     auto* label = new QLabel(caption, edit);
@@ -29,6 +31,13 @@ WatchPartnerCell::WatchPartnerCell(const QString& reuseIdentifier)
       m_telTF(captioned(front(), QStringLiteral("telTF"), QStringLiteral("手机号")))
 {
     setSelectionStyle(SelectionStyle::None);
+    // The name ends in an arrow that stays in sight; the number keeps its clear button.
+    auto* arrow = new ImageView(TerminalPictures::named(QStringLiteral("arrow_right")).toImage());
+    arrow->setObjectName(QStringLiteral("nameArrow"));
+    arrow->setContentMode(ImageView::ContentMode::AspectFit);
+    arrow->resize(40, 25);
+    TextFieldSideViews::rightViewWithView(m_nameTF, arrow);
+    m_telTF->setClearButtonEnabled(true);
     connect(m_telTF, &QLineEdit::editingFinished, this, [this] {
         const QString text = m_telTF->text();
         if (m_telTF->isModified() && !text.isEmpty() && !PhoneRules::isValidPhone(text)) {

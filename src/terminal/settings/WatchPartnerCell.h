@@ -1,6 +1,6 @@
 #pragma once
-// A partner of a watch: its name ("称  呼") and phone ("手机号") fields on a front that swipes
-// left over a delete button.
+// A partner of a watch: its name ("称  呼", ending in an arrow) and phone ("手机号") fields on a
+// front that swipes left over a delete button.
 #include "ui/SwipeActionCell.h"
 
 class QLineEdit;

@@ -59,11 +59,7 @@ void WatchPartnerListScreen::viewDidLoad()
     });
     m_kit->setLoadFirstPage([this] { form()->reload(); });
     m_swipe.attach(tableView());
-    connect(tableView(), &TableView::didScroll, this, [this] {
-        if (!m_swipe.isSwiping()) {
-            m_swipe.closeOpenRow(true);
-        }
-    });
+    m_swipe.closeWhenListMoves();
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
 }
 
