@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,14 @@ void TableChildDrag::install()
 bool TableChildDrag::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::FocusIn:
+        // A click gives the focus before its press arrives here.
+        // (Styles see the same event after the widget: only the widget counts.)
+        if (auto* w = qobject_cast<QWidget*>(watched);
+            w && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            m_focusedByPress = w;
+        }
+        return false;
     case QEvent::MouseButtonPress:
         press(watched, static_cast<QMouseEvent*>(event));
         return false;
@@ -55,8 +65,7 @@ void TableChildDrag::press(QObject* watched, QMouseEvent* event)
     m_table = nullptr;
     m_taken = false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || event->button() != Qt::LeftButton || w->inherits("QLineEdit") ||
-        w->inherits("QAbstractSlider")) {
+    if (!w || event->button() != Qt::LeftButton || w->inherits("QAbstractSlider")) {
         return;
     }
     TableView* table = tableAround(w);
@@ -65,6 +74,8 @@ void TableChildDrag::press(QObject* watched, QMouseEvent* event)
     }
     m_table = table;
     m_pressed = w;
+    m_hadFocus = w->hasFocus() && m_focusedByPress != w;
+    m_focusedByPress = nullptr;
     m_pressGlobal = event->globalPosition().toPoint();
     m_decided = false;
 }
@@ -97,6 +108,13 @@ bool TableChildDrag::move(QObject* watched, QMouseEvent* event)
     m_taken = true;
     if (auto* button = qobject_cast<QAbstractButton*>(m_pressed)) {
         button->setDown(false); // no click on the release
+    } else if (auto* field = qobject_cast<QLineEdit*>(m_pressed)) {
+        // The drag is the list's: what the field took of it (a selection, the focus the press
+        // gave it) goes back.
+        field->deselect();
+        if (!m_hadFocus) {
+            field->clearFocus();
+        }
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Watches presses on the widgets inside tables (rows, headers, their buttons). A press that
 // turns into a vertical drag belongs to the table: the control lets go of it, so that a full
-// width header button, for example, still lets the user scroll and pull the list.
+// width header button or a row's text field, for example, still lets the user scroll and pull
+// the list. A sideways drag stays with the control (a text field's selection, a row's swipe).
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -34,7 +35,9 @@ private:
 
     QPointer<TableView> m_table;
     QPointer<QWidget> m_pressed;
+    QPointer<QWidget> m_focusedByPress;
     QPoint m_pressGlobal;
     bool m_decided = false;
     bool m_taken = false;
+    bool m_hadFocus = false;
 };

@@ -387,6 +387,28 @@ TEST_F(RefreshTest, ADragThatStartsOnAButtonPullsTheTable)
     EXPECT_TRUE(waitUntil([&] { return headerRuns == 2; }));
 }
 
+// A row's text field (a partner's name, a phone number) keeps a sideways drag, which selects
+// its text or swipes the row; a vertical drag that starts on it moves the list, and leaves its
+// text unselected.
+TEST_F(RefreshTest, AVerticalDragThatStartsOnATextFieldPullsTheTable)
+{
+    TableViewCell* cell = table.cellForRow({0, 0});
+    ASSERT_TRUE(cell);
+    auto* field = new QLineEdit(QStringLiteral("13800000000 张小明"), cell);
+    field->setGeometry(cell->rect());
+    field->show();
+
+    screentest::drag(field, QPoint(100, 10), QPoint(3, 200));
+    EXPECT_EQ(headerRuns, 1);
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_EQ(field->text(), QStringLiteral("13800000000 张小明"));
+    table.refreshHeader()->endRefreshing();
+
+    screentest::drag(field, QPoint(100, 10), QPoint(-80, 10));
+    EXPECT_EQ(headerRuns, 1);
+    EXPECT_TRUE(field->hasSelectedText());
+}
+
 TEST_F(RefreshTest, FooterLoadsUntilNoMoreDataAndHidesOnRequest)
 {
     RefreshControl* footer = table.refreshFooter();
