@@ -527,6 +527,29 @@ TEST_F(PhoneSettingsTest, APartnerRowOpensFromADragOnItsFieldsAndATapEdits)
         EXPECT_TRUE(contextsOf(7, 50).isEmpty());
     }
 
+    // The fields fill the rows, so a drag up or down on them is the list's too: it closes the
+    // open row, and the field it started on neither edits nor selects.
+    {
+        partners->swipe().openRow(0);
+        WatchPartnerCell* open = cellAt(0);
+        ASSERT_TRUE(waitUntil([open] { return open->offset() == open->openWidth(); }));
+        QLineEdit* field = cellAt(2)->nameTF();
+        QWindow* window = testsupport::activeWindowOf(field);
+        const QPoint from = field->mapTo(field->window(), field->rect().center());
+        server.clearRecords();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, from - QPoint(0, 15 * step));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 60));
+        EXPECT_TRUE(waitUntil([open] { return open->offset() == 0; }));
+        EXPECT_EQ(partners->swipe().openedRow(), -1);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_FALSE(field->hasSelectedText());
+        waitForRequests();
+        EXPECT_TRUE(contextsOf(7, 50).isEmpty());
+    }
+
     WatchPartnerCell* third = cellAt(2);
     const QString before = partners->dataSource().at(2).relation;
     testsupport::tapAndType(third->nameTF(), QStringLiteral("哥"));
