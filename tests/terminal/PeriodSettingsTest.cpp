@@ -1,6 +1,8 @@
 // The weekday and time texts, the weekday selector, the period lists with their editor, the
 // watch reminders and the tab bar of a terminal's settings, against the in-process sandbox.
 #include "TerminalTestSupport.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
@@ -576,6 +578,62 @@ TEST_F(PeriodSettingsTest, TheListLoadsAgainWhenASaveLeftByBackEnds)
     released->store(true);
     EXPECT_TRUE(waitUntil([&] { return alarms->dataSource().size() == before + 1; }))
         << "loaded again once the save ended";
+    waitForRequests();
+    EXPECT_EQ(contextsOf(7, 22).size(), 1) << "sent once";
+}
+
+// A save given up on a silent service lands after the service is back, and after the load its
+// end started has been answered: that load missed it, so the list loads once more.
+TEST_F(PeriodSettingsTest, TheListLoadsOnceMoreWhenASaveGivenUpLandsLate)
+{
+    logInParent();
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* alarms = page<AlarmListScreen>(bar, 1);
+    const qsizetype before = alarms->dataSource().size();
+    const auto store = server.handler(7, 22);
+    const auto list = server.handler(7, 21);
+    auto loads = std::make_shared<std::atomic<int>>(0); // list loads since the save went
+    auto land = std::make_shared<std::atomic<bool>>(false);
+    auto landed = std::make_shared<std::atomic<bool>>(false);
+    const auto waitFor = [](const std::atomic<bool>& flag) {
+        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    server.setHandler(7, 22, [=](const QVariantMap& request) {
+        waitFor(*land);
+        const QVariantMap reply = store(request);
+        landed->store(true);
+        return reply;
+    });
+    server.setHandler(7, 21, [=](const QVariantMap& request) {
+        const int load = ++*loads;
+        if (load >= 3) {
+            waitFor(*landed);
+        }
+        const QVariantMap reply = list(request);
+        if (load == 2) {
+            land->store(true); // the answer read before the save landed
+        }
+        return reply;
+    });
+    alarms->gotoAddAlarmViewController();
+    auto* editor = editorOnTop<PeriodEditorScreen>();
+    ASSERT_TRUE(editor);
+    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(3));
+    server.clearRecords();
+    loads->store(0);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    editor->pressRight();
+    screentest::click(testsupport::found(editor->backBtnItem(), "the editor's back button"));
+    ASSERT_EQ(nav->topViewController(), bar);
+    const bool gaveUp = waitUntil([&] { return loads->load() >= 2; });
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    ASSERT_TRUE(gaveUp) << "the list loads again when the save is given up";
+
+    EXPECT_TRUE(waitUntil([&] { return alarms->dataSource().size() == before + 1; }))
+        << "loaded once more after the save landed";
     waitForRequests();
     EXPECT_EQ(contextsOf(7, 22).size(), 1) << "sent once";
 }

@@ -14,6 +14,7 @@
 #include "ui/ListScreenKit.h"
 
 #include <QPointer>
+#include <utility>
 
 FenceListScreen::FenceListScreen(QWidget* parent) : BaseScreen(parent)
 {
@@ -41,12 +42,15 @@ void FenceListScreen::viewDidLoad()
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
                                     [this] { m_kit->beginRefreshing(); });
     // The load on return from an editor left during its save may have been answered before the
-    // save landed: the lists load again when the save ends. A load still on the way may have
-    // been read before the save landed too: a newer one takes its place.
+    // save landed: the lists load again when the save ends, and once more when the terminals
+    // of that load are in (a save given up on a silent service may land later still). A load
+    // still on the way may have been read before the save landed too: a newer one takes its
+    // place.
     UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString&) {
         if (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing) {
             return;
         }
+        m_reloadOnceMore = true;
         if (m_kit->isLoading()) {
             requestData();
         } else {
@@ -101,6 +105,10 @@ void FenceListScreen::requestData()
 void FenceListScreen::terminalsArrived(const Result<ChildTerminalsModel>& result, int load)
 {
     if (load != m_load) {
+        return;
+    }
+    if (std::exchange(m_reloadOnceMore, false) && !result.failed()) {
+        requestData();
         return;
     }
     const ChildTerminalsModel reply = result.value.value_or(ChildTerminalsModel());

@@ -75,4 +75,5 @@ private:
     FenceRowActions* m_actions = nullptr;
     SwipeRowController m_swipe;
     int m_load = 0;
+    bool m_reloadOnceMore = false;
 };

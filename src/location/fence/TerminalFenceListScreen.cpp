@@ -8,6 +8,8 @@
 #include "terminal/net/UnheardSaves.h"
 #include "ui/ListScreenKit.h"
 
+#include <utility>
+
 TerminalFenceListScreen::TerminalFenceListScreen(QWidget* parent) : BaseScreen(parent)
 {
     setObjectName(QStringLiteral("FenceSettingViewController"));
@@ -32,13 +34,15 @@ void TerminalFenceListScreen::viewDidLoad()
                                     [this] { m_kit->beginRefreshing(); });
     setRightItemTitle(QStringLiteral("新增"));
     // The load on return from an editor left during its save may have been answered before the
-    // save landed: the list loads again when the save ends. A load still on the way may have
-    // been read before the save landed too: a newer one takes its place.
+    // save landed: the list loads again when the save ends, and once more when that load is
+    // answered (a save given up on a silent service may land later still). A load still on the
+    // way may have been read before the save landed too: a newer one takes its place.
     UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString& imei) {
         if (imei != m_imei ||
             (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing)) {
             return;
         }
+        m_reloadOnceMore = true;
         if (m_kit->isLoading()) {
             requestData();
         } else {
@@ -82,6 +86,10 @@ void TerminalFenceListScreen::requestData()
             m_dataSource = m_resultModel.mt_fence.value_or(QList<FenceModel>());
             m_swipe.forgetOpenRow();
             m_kit->reloadData();
+            // A save given up on a silent service may land only after this answer.
+            if (std::exchange(m_reloadOnceMore, false) && !result.failed()) {
+                requestData();
+            }
         });
 }
 

@@ -52,4 +52,5 @@ private:
     FenceRowActions* m_actions = nullptr;
     SwipeRowController m_swipe;
     int m_generation = 0;
+    bool m_reloadOnceMore = false;
 };

@@ -4,6 +4,8 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 
+#include <utility>
+
 SettingsPage::SettingsPage(QWidget* parent) : BaseScreen(parent), m_form(new SettingsForm(this)) {}
 
 ViewController* SettingsPage::host()
@@ -75,6 +77,15 @@ void SettingsPage::reloadWhenUnheardSavesEnd(UnheardSaves::List list)
         const bool showing =
             appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
         if (showing && imei == m_imei) {
+            m_reloadOnceMore = true;
+            m_form->reload();
+        }
+    });
+    // A save given up on a silent service may land only once the service is back, after the
+    // load its end started has been answered: when that load is answered, the list loads once
+    // more.
+    connect(m_form, &SettingsForm::loadFinished, this, [this](bool loaded) {
+        if (std::exchange(m_reloadOnceMore, false) && loaded) {
             m_form->reload();
         }
     });

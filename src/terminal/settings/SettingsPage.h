@@ -33,11 +33,13 @@ public:
 protected:
     void viewWillAppear(bool animated) override;
     // Loads again each time a save of this terminal's list that no editor heard ends while the
-    // page shows (its own load on appearing may have been answered before the save landed).
+    // page shows (its own load on appearing may have been answered before the save landed), and
+    // once more when that load is answered (a save given up may land later still).
     void reloadWhenUnheardSavesEnd(UnheardSaves::List list);
 
 private:
     QString m_imei;
     SettingsForm* m_form;
     std::function<void()> m_rightAction;
+    bool m_reloadOnceMore = false;
 };
