@@ -622,9 +622,15 @@ TEST_F(PeriodSettingsTest, TheListLoadsOnceMoreWhenASaveGivenUpLandsLate)
     ASSERT_TRUE(editor);
     editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(3));
     server.clearRecords();
-    loads->store(0);
-    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 8000);
     editor->pressRight();
+    const bool sent = waitUntil([&] { return contextsOf(7, 22).size() == 1; });
+    loads->store(0);
+    if (!sent) {
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+    ASSERT_TRUE(sent) << "the save reaches the service";
     screentest::click(testsupport::found(editor->backBtnItem(), "the editor's back button"));
     ASSERT_EQ(nav->topViewController(), bar);
     const bool gaveUp = waitUntil([&] { return loads->load() >= 2; });
