@@ -94,11 +94,6 @@ QList<ViewController*> NavigationController::visibleChildViewControllers() const
     return {};
 }
 
-bool NavigationController::isShown() const
-{
-    return appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-}
-
 void NavigationController::adopt(ViewController* vc)
 {
     vc->setParentViewController(this);

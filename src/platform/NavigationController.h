@@ -59,7 +59,6 @@ private:
     void release(const QList<ViewController*>& removed);
     void updateBar();
     void updateEdgeArea();
-    bool isShown() const;
     void finishTransition();
     // Shows `to` in place of `from`; removed screens are released when it is done.
     void transition(ViewController* from, ViewController* to, bool push, bool animated,

@@ -41,8 +41,7 @@ TabBarController::~TabBarController()
 void TabBarController::setViewControllers(const QList<ViewController*>& controllers)
 {
     ViewController* old = selectedViewController();
-    const bool shown =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+    const bool shown = isShown();
     for (ViewController* vc : std::as_const(m_children)) {
         if (!controllers.contains(vc)) {
             if (shown && vc == old) {
@@ -113,8 +112,7 @@ void TabBarController::setSelectedIndex(int index)
     }
     ViewController* from = selectedViewController();
     ViewController* to = m_children.at(index);
-    const bool shown =
-        appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+    const bool shown = isShown();
     to->loadViewIfNeeded();
     if (shown) {
         if (from) {

@@ -143,7 +143,7 @@ bool ViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
     if (appearing) {
-        if (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing) {
+        if (isShown()) {
             return;
         }
         loadViewIfNeeded();
@@ -222,8 +222,7 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
     vc->loadViewIfNeeded();
 
     animated = animated && areAnimationsEnabled();
-    const bool visible = presenter->m_appearance == Appearance::Appeared ||
-                         presenter->m_appearance == Appearance::Appearing;
+    const bool visible = presenter->isShown();
     if (visible) {
         presenter->beginAppearanceTransition(false, animated);
         vc->beginAppearanceTransition(true, animated);
@@ -283,8 +282,7 @@ void ViewController::finishDismissal(ViewController* presented, bool animated,
         presented->finishDismissal(presented->m_presented, false, {});
     }
     animated = animated && areAnimationsEnabled();
-    const bool visible = presented->m_appearance == Appearance::Appeared ||
-                         presented->m_appearance == Appearance::Appearing;
+    const bool visible = presented->isShown();
     m_presented = nullptr;
     presented->m_presenting = nullptr;
     if (visible) {

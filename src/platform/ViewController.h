@@ -67,6 +67,11 @@ public:
     bool endEditing(bool force = true);
 
     Appearance appearance() const { return m_appearance; }
+    // On screen, or on its way there.
+    bool isShown() const
+    {
+        return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing;
+    }
     // Called by containers around a change of visibility; each hook runs once per change
     // and the change is passed on to the visible children.
     void beginAppearanceTransition(bool appearing, bool animated);

@@ -47,7 +47,7 @@ void FenceListScreen::viewDidLoad()
     // still on the way may have been read before the save landed too: a newer one takes its
     // place.
     UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString&) {
-        if (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing) {
+        if (!isShown()) {
             return;
         }
         m_reloadOnceMore = true;

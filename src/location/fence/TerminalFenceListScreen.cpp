@@ -38,8 +38,7 @@ void TerminalFenceListScreen::viewDidLoad()
     // answered (a save given up on a silent service may land later still). A load still on the
     // way may have been read before the save landed too: a newer one takes its place.
     UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString& imei) {
-        if (imei != m_imei ||
-            (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing)) {
+        if (imei != m_imei || !isShown()) {
             return;
         }
         m_reloadOnceMore = true;

@@ -67,11 +67,6 @@ void LocationMapScreen::setImei(const QString& imei)
     setCurChildModel(child);
 }
 
-bool LocationMapScreen::isShown() const
-{
-    return appearance() == Appearance::Appearing || appearance() == Appearance::Appeared;
-}
-
 // --- Building and showing ---
 
 void LocationMapScreen::viewDidLoad()

@@ -112,7 +112,6 @@ private:
     void showSchoolWithBlock(std::function<void()> block);
     void loadCurrentTerminalDetailInfo(const QString& imei,
                                        std::function<void(const QList<ChildrenModelPtr>&)> block);
-    bool isShown() const;
     // What this screen changes the shared map through: only while it shows the map.
     MapWriter mapWriter() const { return MapWriter(m_map.data(), this); }
 

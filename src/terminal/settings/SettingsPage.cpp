@@ -74,9 +74,7 @@ void SettingsPage::viewWillAppear(bool animated)
 void SettingsPage::reloadWhenUnheardSavesEnd(UnheardSaves::List list)
 {
     UnheardSaves::observe(this, list, [this](const QString& imei) {
-        const bool showing =
-            appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-        if (showing && imei == m_imei) {
+        if (isShown() && imei == m_imei) {
             m_reloadOnceMore = true;
             m_form->reload();
         }
