@@ -153,6 +153,25 @@ protected:
         return editor;
     }
 
+    // The alarm list's 新增 with the repeat day at `day` chosen: the editor on top, or null.
+    PeriodEditorScreen* newAlarm(AlarmListScreen* alarms, int day)
+    {
+        alarms->gotoAddAlarmViewController();
+        auto* editor = editorOnTop<PeriodEditorScreen>();
+        if (editor) {
+            editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(day));
+        }
+        return editor;
+    }
+
+    // Holds a sandbox handler's worker until flag is set (at most 20 s).
+    static void holdUntil(const std::atomic<bool>& flag)
+    {
+        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     void saveAndReturn(SettingsPage* editor, ViewController* to)
     {
         editor->pressRight();
@@ -503,10 +522,8 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
         store(request);
         return sandbox::SandboxServer::noReply();
     });
-    alarms->gotoAddAlarmViewController();
-    auto* editor = editorOnTop<PeriodEditorScreen>();
+    auto* editor = newAlarm(alarms, 1);
     ASSERT_TRUE(editor);
-    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(1));
     editor->pressRight();
     ASSERT_TRUE(waitUntil([&] { return !editor->saveFlow()->isInFlight(); }));
     EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
@@ -521,10 +538,8 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
     EXPECT_TRUE(waitUntil([&] { return alarms->dataSource().size() == before + 1; }));
 
     server.setHandler(7, 22, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
-    alarms->gotoAddAlarmViewController();
-    editor = editorOnTop<PeriodEditorScreen>();
+    editor = newAlarm(alarms, 2);
     ASSERT_TRUE(editor);
-    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(2));
     editor->pressRight();
     EXPECT_TRUE(alertShows(QStringLiteral("添加失败")));
     EXPECT_EQ(nav->topViewController(), editor);
@@ -557,15 +572,11 @@ TEST_F(PeriodSettingsTest, TheListLoadsAgainWhenASaveLeftByBackEnds)
     const auto store = server.handler(7, 22);
     auto released = std::make_shared<std::atomic<bool>>(false);
     server.setHandler(7, 22, [store, released](const QVariantMap& request) {
-        for (int waited = 0; waited < 20000 && !released->load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        holdUntil(*released);
         return store(request);
     });
-    alarms->gotoAddAlarmViewController();
-    auto* editor = editorOnTop<PeriodEditorScreen>();
+    auto* editor = newAlarm(alarms, 3);
     ASSERT_TRUE(editor);
-    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(3));
     server.clearRecords();
     editor->pressRight();
     ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 22).size() == 1; }));
@@ -595,13 +606,8 @@ TEST_F(PeriodSettingsTest, TheListLoadsOnceMoreWhenASaveGivenUpLandsLate)
     auto loads = std::make_shared<std::atomic<int>>(0); // list loads since the save went
     auto land = std::make_shared<std::atomic<bool>>(false);
     auto landed = std::make_shared<std::atomic<bool>>(false);
-    const auto waitFor = [](const std::atomic<bool>& flag) {
-        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    };
     server.setHandler(7, 22, [=](const QVariantMap& request) {
-        waitFor(*land);
+        holdUntil(*land);
         const QVariantMap reply = store(request);
         landed->store(true);
         return reply;
@@ -609,7 +615,7 @@ TEST_F(PeriodSettingsTest, TheListLoadsOnceMoreWhenASaveGivenUpLandsLate)
     server.setHandler(7, 21, [=](const QVariantMap& request) {
         const int load = ++*loads;
         if (load >= 3) {
-            waitFor(*landed);
+            holdUntil(*landed);
         }
         const QVariantMap reply = list(request);
         if (load == 2) {
@@ -617,10 +623,8 @@ TEST_F(PeriodSettingsTest, TheListLoadsOnceMoreWhenASaveGivenUpLandsLate)
         }
         return reply;
     });
-    alarms->gotoAddAlarmViewController();
-    auto* editor = editorOnTop<PeriodEditorScreen>();
+    auto* editor = newAlarm(alarms, 3);
     ASSERT_TRUE(editor);
-    editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(3));
     server.clearRecords();
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 8000);
     editor->pressRight();
