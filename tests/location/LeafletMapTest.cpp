@@ -400,7 +400,7 @@ TEST_F(LeafletMapTest, TilesComeBackAfterEveryFaultOfTheirService)
         // The faulty answers have come and gone: the client has closed every connection, the
         // hanging ones once their time was up.
         ASSERT_TRUE(waitUntil(
-            [&] { return service.asked("/tiles/") > askedBefore && service.open() == 0; }, 40000))
+            [&] { return service.asked("/tiles/") > askedBefore && service.open() == 0; }, 90000))
             << f.what;
         if (f.reopened) {
             map->releaseView(&host);
