@@ -204,6 +204,17 @@ void AlertView::open()
             move(screen->availableGeometry().center() - rect().center());
         }
     }
+    // A passing notice (no buttons) that comes while an alert waits for its answer does not
+    // stand in the way of that answer: clicks and keys go on reaching the alert beneath.
+    bool overAQuestion = false;
+    if (m_buttons.isEmpty() && parentWidget()) {
+        for (const AlertView* other :
+             parentWidget()->findChildren<AlertView*>(Qt::FindDirectChildrenOnly)) {
+            overAQuestion = overAQuestion ||
+                            (other != this && other->isVisible() && !other->m_buttons.isEmpty());
+        }
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents, overAQuestion);
     raise();
     show();
     if (isWindow()) {
@@ -213,7 +224,7 @@ void AlertView::open()
     // keyboard confirms.
     if (!m_buttons.isEmpty()) {
         m_buttons.last()->setFocus(Qt::OtherFocusReason);
-    } else {
+    } else if (!overAQuestion) {
         setFocus(Qt::OtherFocusReason);
     }
 }

@@ -418,6 +418,39 @@ TEST_F(AlertPresenterTest, KeyboardAndMouseOperateTheSheet)
     EXPECT_FALSE(presenter().isVisible());
 }
 
+// A notice that closes by itself, coming while an alert waits for its answer (a success found
+// after a lost answer), leaves that alert's button under the pointer and the keyboard.
+TEST_F(AlertPresenterTest, ANoticeOverAnAlertLeavesItsButtonsWithinReach)
+{
+    AlertPresenter::setAutoDismissDelayForTesting(60000);
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "by key" : "by click");
+        int got = -2;
+        presenter().showTitle("提示", "您当前的网络不稳定", "确定", QString(),
+                              [&](AlertView*, int index) { got = index; });
+        ASSERT_TRUE(waitForCount(1));
+        AlertView* question = presenter().alertViews().first();
+        presenter().showMessageAutoDismiss("操作成功", nullptr);
+        ASSERT_TRUE(waitForCount(2));
+
+        QAbstractButton* button = question->buttons().first();
+        if (byKey) {
+            QWidget* target = testsupport::found(QApplication::focusWidget(), "the focus");
+            EXPECT_TRUE(target == button);
+            screentest::key(target, Qt::Key_Return);
+        } else {
+            const QPoint middle = button->mapTo(window.get(), button->rect().center());
+            QWidget* hit = testsupport::found(window->childAt(middle), "a widget at the button");
+            EXPECT_TRUE(hit == button || button->isAncestorOf(hit))
+                << "under " << hit->metaObject()->className();
+            screentest::click(hit, hit->mapFrom(window.get(), middle));
+        }
+        EXPECT_EQ(got, 0);
+        EXPECT_TRUE(waitForCount(1)) << "the notice goes on its own";
+        presenter().removeAllObject();
+    }
+}
+
 // No button of an alert looks pressed unless it is: both of a question show the panel's white
 // when it opens, also the confirming one the keyboard starts on; the keyboard's place, once Tab
 // moved it, is outlined and still white inside.
