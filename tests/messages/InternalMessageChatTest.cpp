@@ -5,8 +5,9 @@
 // reach each person once, voice bubbles (drawn whole, with their seconds beside the speaker)
 // and playback, the input bar that typing does not move, the list that keeps its newest
 // message above the picture panel and ends on a sent picture, a bubble that offers copying
-// only to a press held still, and a picture picked by a tap in the program's own album, which
-// refuses one too large in the chat's own words.
+// only to a press held still, a picture picked by a tap in the program's own album, which
+// refuses one too large in the chat's own words, and a picture whose chat closed while it
+// uploaded, sent once it is up.
 #include "common/TerminalVoiceFiles.h"
 #include "messages/ChatPictureSend.h"
 #include "messages/ChatScreen.h"

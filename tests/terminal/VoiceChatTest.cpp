@@ -1,6 +1,8 @@
 // The voice chat with a terminal against the in-process sandbox: the hold-to-talk press and
 // its 15 s limit, the path checks on names from the service, sends and resends (two in the
-// same second included), the history merged with unsent rows, and playback.
+// same second included), sends that go on after the chat has closed and show when it opens
+// again, a lost answer looked up before anything goes again, the history merged with unsent
+// rows, and playback.
 #include "TerminalTestSupport.h"
 
 #include "common/TerminalVoiceFiles.h"
@@ -18,6 +20,7 @@
 #include "support/ScreenTestEvents.h"
 #include "terminal/voice/TalkPress.h"
 #include "terminal/voice/TerminalVoiceChatScreen.h"
+#include "terminal/voice/UnsentVoiceLedger.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
 #include "terminal/voice/VoiceChatRows.h"
@@ -367,6 +370,40 @@ TEST(VoiceChatFilesTest, StampsOfOneSecondStayApart)
     EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {}), "2016-03-01_08:05:09_2");
     EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {"2016-03-01_08:05:09_2"}),
               "2016-03-01_08:05:09_3");
+}
+
+// A send that an earlier run of the program left under way has ended with that run: the
+// message reads as not sent, and as possibly delivered once it had an address to hand over.
+TEST(UnsentVoiceLedgerTest, SendsOfAnEarlierRunReadAsNotSent)
+{
+    const QString imei = QStringLiteral("LEDGER1");
+    QDir(AppPaths::documentsDir() + "/" + imei).removeRecursively();
+    UnsentVoice uploading;
+    uploading.stamp = "2016-03-01_08:05:09";
+    uploading.uid = "1002";
+    uploading.sender = "an earlier run";
+    UnsentVoice delivering = uploading;
+    delivering.stamp = "2016-03-01_08:05:10";
+    delivering.deliveredUrl = "http://h/files/voice/9.amr";
+    UnsentVoice mine = uploading;
+    mine.stamp = "2016-03-01_08:05:11";
+    UnsentVoiceLedger::markSending(mine);
+    for (const UnsentVoice& m : {uploading, delivering, mine}) {
+        ASSERT_TRUE(UnsentVoiceLedger::add(imei, m));
+    }
+    const QList<UnsentVoice> read = UnsentVoiceLedger::read(imei);
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[0].state, UnsentVoice::Failed);
+    EXPECT_FALSE(read[0].unsettled);
+    EXPECT_EQ(read[1].state, UnsentVoice::Failed);
+    EXPECT_TRUE(read[1].unsettled);
+    // This run's own send is still under way.
+    EXPECT_TRUE(UnsentVoiceLedger::isBeingSent(read[2]));
+    // An outcome for a message no longer listed does not list it again.
+    UnsentVoiceLedger::remove(imei, mine.stamp);
+    EXPECT_FALSE(UnsentVoiceLedger::update(imei, mine.stamp,
+                                           [](UnsentVoice& m) { m.state = UnsentVoice::Failed; }));
+    EXPECT_EQ(UnsentVoiceLedger::read(imei).size(), 2);
 }
 
 TEST(VoiceChatRowsTest, UnsentRowsSortAmongTheHistoryAndKeepTheirOwnIds)
