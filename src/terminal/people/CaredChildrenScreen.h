@@ -6,10 +6,12 @@
 #include "platform/TableView.h"
 #include "terminal/model/TerminalRows.h"
 #include "ui/FormScreen.h"
+#include "ui/SwipeRowController.h"
 
 #include <functional>
 
 class ListScreenKit;
+class RowDeletion;
 class WriteFlow;
 class Button;
 
@@ -48,8 +50,10 @@ public:
     void selectChild(int row);
     // Whether row may be deleted: a parent outside the demo account, a child without a school.
     bool canDelete(int row) const;
-    // Asks, then deletes the child of row.
+    // Asks, then deletes the child of row (the delete button a swipe on the row uncovers).
     void deleteMyAttentionPeople(int row);
+    SwipeRowController& swipe() { return m_swipe; }
+    RowDeletion* deletion() const { return m_deletion; }
     void navBarButtonItemAction(QObject* sender) override;
 
     int numberOfRows(TableView* tableView, int section) override;
@@ -64,6 +68,9 @@ protected:
 private:
     void hideUnDataView();
     void dismissViewController();
+    int rowOf(const QString& uidChild) const;
+    // The child the service has deleted leaves the list.
+    void removeChild(const QString& uidChild);
 
     int m_type = Browsing;
     QString m_classID;
@@ -76,8 +83,8 @@ private:
     Button* m_addButton = nullptr;
     int m_markedRow = -1;
     WriteFlow* m_bindFlow = nullptr;
-    WriteFlow* m_deleteFlow = nullptr;
+    RowDeletion* m_deletion = nullptr;
+    SwipeRowController m_swipe;
     CaredChildModel m_bindChild;
-    QString m_deleteChild;
     CaredChildModel m_profileChild;
 };
