@@ -682,10 +682,10 @@ TEST_F(VoiceChatTest, MessagesAreDatedOnTheServersClock)
         return QVariantMap{{"sever_time", ahead.toString("yyyy-MM-dd HH:mm:ss")}};
     });
     // The history the service sends stops at its own clock: today's early message is not there
-    // yet when its clock has not reached it.
+    // yet when its clock has not reached it. The service dates its history from its own today,
+    // which is the device's tomorrow in the device's last two hours of a day.
     server.clock()->pin(ahead);
-    const bool todaysMessageSent =
-        ahead.date() > QDate::currentDate() || ahead.time() >= QTime(6, 30);
+    const bool todaysMessageSent = ahead.time() >= QTime(6, 30);
     auto* chat = open();
     ASSERT_TRUE(historyShown(chat, todaysMessageSent ? 5 : 4));
     ASSERT_TRUE(waitUntil([&] { return chat->timeInterval() > 7000; }));
