@@ -370,8 +370,12 @@ TEST_F(ProfileTest, APasswordChangeWhoseAnswerIsLostIsNotToldAsFailed)
         typeInto(password->passwordField(), QStringLiteral("child_01"));
         typeInto(password->repeatField(), QStringLiteral("child_01"));
         password->findChild<QAbstractButton*>("finishButton")->click();
-        EXPECT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+        EXPECT_TRUE(alertShown(unknown));
         waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(50);
+        // It waits for "确定" over the request layer's own alert rather than closing unread.
+        EXPECT_TRUE(testsupport::alertTexts().contains(unknown));
         EXPECT_FALSE(testsupport::alertTexts().contains(QStringLiteral("修改失败！")));
         EXPECT_FALSE(AlertPresenter::shareInstance().takeShownMessageForTesting(
             QStringLiteral("修改失败！")));

@@ -255,7 +255,8 @@ void SetPasswordScreen::makeFinishFlow()
         // unknown outcome, in an alert that waits for "确定" above the request layer's own.
         // Either way the typed password stays for another try.
         .onUncertain([](const WriteResult&) {
-            AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText());
+            AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText(),
+                                                        QStringLiteral("确定"));
         });
     WriteFlowBinding::bind(m_finishFlow, this,
                            {findChild<Button*>(QStringLiteral("finishButton"))});
