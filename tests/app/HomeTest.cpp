@@ -322,6 +322,9 @@ TEST_F(HomeTest, ATileTappedBeforeTheRightsAreInWaitsForThem)
     nav->popViewController(false);
     tapTile(6);
     ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    // Its ask has reached the service before the count below is taken: on a busy machine it
+    // may still be on its way when the grid has gone.
+    ASSERT_TRUE(waitUntil([&] { return rightsAsked() == 2; }));
     tapThroughTheWindow(testsupport::found(grid->backBtnItem(), "the grid's back button"));
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == home; }));
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
