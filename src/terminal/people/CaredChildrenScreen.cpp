@@ -12,6 +12,7 @@
 #include "terminal/net/TerminalRequests.h"
 #include "terminal/people/ChildProfileScreen.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
@@ -143,6 +144,10 @@ void CaredChildrenScreen::viewDidLoad()
         hideUnDataView();
     });
     WriteFlowBinding::bind(m_deleteFlow, this);
+    // A child added, bound or deleted with an unknown outcome may land after a load: the list
+    // loads again by the write flow's rule.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
 
     m_kit->beginRefreshing();
 }
@@ -156,8 +161,14 @@ void CaredChildrenScreen::reloadData()
 
 void CaredChildrenScreen::networkWithAttentionList()
 {
+    // Only the latest load fills the list: one asked again in place of another replaces it.
+    const RequestSerial::Ticket ticket = m_listSerial.next();
     TerminalRequests::caredChildren(
-        this, m_classID, [this](const Result<QList<CaredChildModel>>& result) {
+        this, m_classID, [this, ticket](const Result<QList<CaredChildModel>>& result) {
+            if (!m_listSerial.isCurrent(ticket) ||
+                m_reloadAfterWrites->answered(!result.failed() && result.value)) {
+                return;
+            }
             m_kit->endLoading(false);
             if (RefreshControl* footer = m_kit->tableView()->refreshFooter()) {
                 footer->hide();
