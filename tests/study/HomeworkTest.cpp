@@ -434,6 +434,50 @@ TEST_F(HomeworkTest, DeleteRemovesTheHomeworkAskedForEvenAfterTheListWasReloaded
     EXPECT_EQ(lastContext(5, 3).value("ids").toString(), target);
 }
 
+// Back leaves the list while a delete waits for its answer. The delete still ends, once and
+// unheard, and the list opened again meanwhile loads when it ends: the row is gone without a pull.
+TEST_F(HomeworkTest, BackLeavesTheListDuringADeleteAndTheListShownNextLoadsWhenItEnds)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    HomeworkListScreen* list = openList();
+    const QString uid = BaseUser::shareInstance().userIdentity()->uid();
+    RowActionButton button;
+    button.type = 0;
+    for (const auto& m : list->dataSource()) {
+        if (m->uid_send == uid) {
+            button.homework_id = m->homework_id;
+            break;
+        }
+    }
+    ASSERT_FALSE(button.homework_id.isEmpty());
+    const auto remove = server.handler(5, 3);
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(5, 3, [remove, answer](const QVariantMap& request) {
+        for (int waited = 0; waited < 20000 && !answer->load(); waited += 10) {
+            QThread::msleep(10);
+        }
+        return remove(request);
+    });
+    list->deleteOrEditHomeworkWithButton(&button);
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("删除后无法恢复，确认删除？")); }));
+    tapAlertButton(QStringLiteral("删除后无法恢复，确认删除？"), 1);
+    ASSERT_TRUE(waitUntil([this] { return sent(5, 3); }));
+
+    Button* back = testsupport::found(list->backBtnItem(), "the list's back button");
+    EXPECT_TRUE(back->isEnabled()) << "back is free during the delete";
+    screentest::click(back);
+    ASSERT_NE(nav->topViewController(), list) << "back left at once";
+
+    HomeworkListScreen* again = openList();
+    EXPECT_TRUE(ids(again).contains(button.homework_id)) << "the delete has not landed yet";
+    answer->store(true);
+    EXPECT_TRUE(waitUntil([&] { return !ids(again).contains(button.homework_id); }))
+        << "the list shown loads again when the delete ends";
+    waitForRequests();
+    EXPECT_EQ(count(5, 3), 1) << "sent once";
+    server.setHandler(5, 3, remove);
+}
+
 TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditingChangesIt)
 {
     logInAs(QStringLiteral("teacher"), 0);

@@ -13,6 +13,7 @@
 #include "terminal/people/CaredChildCell.h"
 #include "terminal/people/ChildProfileScreen.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/RowActionButton.h"
 #include "ui/RowDeletion.h"
 #include "ui/WriteFlowBinding.h"
@@ -96,15 +97,19 @@ void CaredChildrenScreen::viewDidLoad()
     WriteFlowBinding::bind(m_bindFlow, this);
 
     // The row goes once the service has deleted the child; an answer that leaves it unknown
-    // asks the list again.
+    // asks the list again, by the write flow's rule below.
     m_deletion = new RowDeletion(
         this, this,
         [this](const QString& uidChild, WriteBlock done) {
             TerminalRequests::deleteCaredChild(this, uidChild, std::move(done));
         },
-        [this](const QString& uidChild) { removeChild(uidChild); }, [this] { reloadData(); });
+        [this](const QString& uidChild) { removeChild(uidChild); });
     m_deletion->flow().checkNotice(WriteFlow::Notice::DismissItself);
     m_deletion->flow().resultNotice(WriteFlow::Notice::DismissItself);
+    // A child added, bound or deleted with an unknown outcome may land after a load: the list
+    // loads again by the write flow's rule.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
 
     m_kit->beginRefreshing();
 }
@@ -118,8 +123,14 @@ void CaredChildrenScreen::reloadData()
 
 void CaredChildrenScreen::networkWithAttentionList()
 {
+    // Only the latest load fills the list: one asked again in place of another replaces it.
+    const RequestSerial::Ticket ticket = m_listSerial.next();
     TerminalRequests::caredChildren(
-        this, m_classID, [this](const Result<QList<CaredChildModel>>& result) {
+        this, m_classID, [this, ticket](const Result<QList<CaredChildModel>>& result) {
+            if (!m_listSerial.isCurrent(ticket) ||
+                m_reloadAfterWrites->answered(!result.failed() && result.value)) {
+                return;
+            }
             m_kit->endLoading(false);
             if (RefreshControl* footer = m_kit->tableView()->refreshFooter()) {
                 footer->hide();

@@ -3,6 +3,7 @@
 // chose), in one of three modes: browsing opens a child's profile, binding binds the scanned
 // or typed terminal to the tapped child, selection hands the child to the terminal list. A
 // parent adds children here and deletes those without a school.
+#include "net/RequestSerial.h"
 #include "platform/TableView.h"
 #include "terminal/model/TerminalRows.h"
 #include "ui/FormScreen.h"
@@ -11,6 +12,7 @@
 #include <functional>
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 class RowDeletion;
 class WriteFlow;
 class Button;
@@ -79,6 +81,8 @@ private:
     SelectionBlock m_block;
     QList<CaredChildModel> m_dataSource;
     ListScreenKit* m_kit = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
+    RequestSerial m_listSerial;
     QWidget* m_unAttentionView = nullptr;
     Button* m_addButton = nullptr;
     int m_markedRow = -1;
