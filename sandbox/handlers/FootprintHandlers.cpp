@@ -2,11 +2,14 @@
 
 #include "sandbox/SandboxTown.h"
 #include "sandbox/SeedData.h"
+#include "sandbox/SeedFiles.h"
 #include "sandbox/handlers/LazyStore.h"
 #include "sandbox/handlers/RequestHelpers.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <cmath>
@@ -77,13 +80,22 @@ struct Day {
 class FootprintStore
 {
 public:
-    explicit FootprintStore(std::shared_ptr<SeedData> seed)
+    FootprintStore(std::shared_ptr<SeedData> seed, const QJsonObject& terminals)
         : m_seed(std::move(seed)), m_town(m_seed->school())
     {
         m_schoolRadius = m_seed->school().radius;
+        // A footprint names the pupil its terminal is bound to, as the terminal's position on
+        // the map does: a pupil's own card, and a spare terminal bound to a pupil since.
         for (const SeedStudent& student : m_seed->students()) {
             if (!student.imei.isEmpty()) {
                 m_names.insert(student.imei, student.realName);
+            }
+        }
+        for (const QJsonValue& v : terminals.value(QLatin1String("spare")).toArray()) {
+            const QJsonObject o = v.toObject();
+            const auto student = m_seed->student(o.value(QLatin1String("boundTo")).toInteger());
+            if (student) {
+                m_names.insert(o.value(QLatin1String("imei")).toString(), student->realName);
             }
         }
     }
@@ -236,8 +248,9 @@ private:
 
 HandlerTable footprintHandlers(const std::shared_ptr<SeedData>& seed)
 {
-    const LazyStore<FootprintStore> store(
-        [seed] { return std::make_shared<FootprintStore>(seed); });
+    const LazyStore<FootprintStore> store([seed] {
+        return std::make_shared<FootprintStore>(seed, SeedFiles::load(QStringLiteral("terminals")));
+    });
     return {{15, 2, [store](const QVariantMap& r) { return store->footprints(r); }}};
 }
 

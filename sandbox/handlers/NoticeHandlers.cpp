@@ -35,6 +35,8 @@ struct Notice {
     QString classIds;
     QString classNames;
     QString groupIds;
+    // Who in its classes it goes to: "genearch" (parents), "student", "teacher", joined by ",".
+    QString recipientKinds = QStringLiteral("genearch");
     int sms = 0;
 };
 
@@ -293,32 +295,23 @@ public:
                 {QStringLiteral("message_type_name"), QStringLiteral("学校通知")}};
     }
 
-    // 10/8: who has (status 1) or has not (0) read the notice.
+    // 10/8: who of the notice's recipients has (status 1) or has not (0) read it. Nobody has
+    // read a notice before it is released: approved, and its publish time come.
     QVariantMap readStatus(const QVariantMap& request)
     {
         const QVariantMap c = contextOf(request);
         const qint64 id = idOf(c, "id");
         const bool read = c.value(QStringLiteral("status")).toInt() == 1;
-        // The recipients are the parents of the school's first classes and every account that
-        // has looked at its notices; each one's own read state counts.
-        QList<QPair<qint64, QString>> recipients;
-        const QList<SeedParent> parents = seed_->parents();
-        for (qsizetype i = 0; i < std::min<qsizetype>(parents.size(), 16); ++i) {
-            recipients.append({parents.at(i).uid, parents.at(i).realName});
-        }
         QMutexLocker lock(&mutex_);
         // A notice that is not there (deleted, or never sent) has no readers.
-        if (!notices_.contains(id)) {
+        const auto notice = notices_.constFind(id);
+        if (notice == notices_.cend()) {
             return {{QStringLiteral("list"), QVariantList()}};
         }
-        for (auto it = receipts_.cbegin(); it != receipts_.cend(); ++it) {
-            const auto account = seed_->accountById(it.key());
-            if (account) {
-                recipients.append({it.key(), account->realName});
-            }
-        }
+        const bool released = isReleased(*notice);
         QVariantList list;
-        for (const auto& [uid, name] : recipients) {
+        for (const auto& [uid, name] : recipientsOf(*notice)) {
+            // An account's own copy tells; the others have read two in three notices.
             bool hasRead = (uid + id) % 3 != 0;
             if (const auto it = receipts_.constFind(uid); it != receipts_.cend()) {
                 for (const Receipt& r : *it) {
@@ -327,7 +320,7 @@ public:
                     }
                 }
             }
-            if (hasRead == read) {
+            if ((released && hasRead) == read) {
                 list.append(QVariantMap{{QStringLiteral("uid"), uid},
                                         {QStringLiteral("name"), name},
                                         {QStringLiteral("status"), read ? 1 : 0}});
@@ -391,6 +384,7 @@ public:
         n.thumbnails = n.pictures;
         n.classIds = c.value(QStringLiteral("class_ids")).toString();
         n.groupIds = c.value(QStringLiteral("group_ids")).toString();
+        n.recipientKinds = c.value(QStringLiteral("string_sender")).toString();
         n.sms = c.value(QStringLiteral("mes")).toInt();
         n.reviewState = QStringLiteral("0"); // a new or changed notice waits for review
         notices_.insert(n.id, n);
@@ -404,6 +398,63 @@ private:
         return context.contains(QStringLiteral("pagesize"))
                    ? std::max(0, context.value(QStringLiteral("pagesize")).toInt())
                    : 10;
+    }
+
+    bool isReleased(const Notice& n) const
+    {
+        const QDateTime planned = QDateTime::fromString(n.planTime, kIsoTimeFormat);
+        return n.reviewState == QLatin1String("1") &&
+               (!planned.isValid() || planned <= seed_->now());
+    }
+
+    // Everyone of the recipient kinds in the notice's classes (all the sender's classes when
+    // it names none), the sender never; the custom groups have no members here.
+    QList<QPair<qint64, QString>> recipientsOf(const Notice& n) const
+    {
+        QList<qint64> classIds;
+        for (const QString& part : n.classIds.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 classId = part.trimmed().toLongLong(&ok);
+            if (ok) {
+                classIds.append(classId);
+            }
+        }
+        if (classIds.isEmpty()) {
+            if (const auto sender = seed_->teacher(n.senderUid)) {
+                classIds = sender->classIds;
+            }
+        }
+        const QStringList kinds = n.recipientKinds.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const bool parents = kinds.contains(QLatin1String("genearch"));
+        const bool students = kinds.contains(QLatin1String("student"));
+        const bool teachers = kinds.contains(QLatin1String("teacher"));
+        QList<QPair<qint64, QString>> recipients;
+        QSet<qint64> seen{n.senderUid};
+        const auto add = [&](qint64 uid, const QString& name) {
+            if (!seen.contains(uid)) {
+                seen.insert(uid);
+                recipients.append({uid, name});
+            }
+        };
+        const QList<SeedTeacher> allTeachers = teachers ? seed_->teachers() : QList<SeedTeacher>();
+        for (const qint64 classId : std::as_const(classIds)) {
+            for (const SeedStudent& student : seed_->studentsOfClass(classId)) {
+                if (students) {
+                    add(student.uid, student.realName);
+                }
+                if (parents) {
+                    for (const SeedParent& parent : seed_->parentsOf(student.uid)) {
+                        add(parent.uid, parent.realName);
+                    }
+                }
+            }
+            for (const SeedTeacher& teacher : allTeachers) {
+                if (teacher.classIds.contains(classId)) {
+                    add(teacher.uid, teacher.realName);
+                }
+            }
+        }
+        return recipients;
     }
 
     qint64 uidOfToken(const QString& token) const

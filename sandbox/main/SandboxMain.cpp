@@ -1,7 +1,7 @@
 // lumapost-sandbox [--gate-port N] [--work-port N] [--web-port N]: runs the local service until
 // SIGINT or SIGTERM, after printing "gate 127.0.0.1:<port> work 127.0.0.1:<port>" and, on a
-// line of its own, "web 127.0.0.1:<port>": the web side (pages, uploads, files), which a
-// client reaches with LUMAPOST_WEB=127.0.0.1:<port>.
+// line of its own, "web 127.0.0.1:<port>": the web side (pages, uploads, files, the map's
+// tiles and town services), which a client reaches with LUMAPOST_WEB=127.0.0.1:<port>.
 // lumapost-sandbox push [--profile DIR] [--opened] [TYPE] [KEY=VALUE ...] | ... --json TEXT:
 // sends one push message to the client running with that profile folder (by default the one
 // of "lumapost --sandbox"). KEY is one of msgId, school_id, uid_get, uid_child_get, get_type,

@@ -7,6 +7,7 @@
 #include "support/Lookup.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -473,6 +474,134 @@ TEST_F(SeedHandlersTest, ReadersOfANoticeThatIsNotThereAreNone)
         call(10, 8, {{"id", 999999}, {"status", 1}}).toMap().value("list").toList().isEmpty());
     EXPECT_TRUE(
         call(10, 8, {{"id", 999999}, {"status", 0}}).toMap().value("list").toList().isEmpty());
+}
+
+// A notice's read status answers from its own recipients: the parents of its classes (their
+// teachers too when it went to them), never its sender. Nobody has read a notice that still
+// waits for review; of a released one a parent's own copy tells.
+TEST_F(SeedHandlersTest, ReadStatusListsTheNoticesRecipientsAndNobodyReadsItBeforeRelease)
+{
+    const sandbox::SeedData seed;
+    const auto recipients = [&seed](const QString& classIds, bool teachers, qint64 sender) {
+        QSet<qint64> uids;
+        for (const QString& id : classIds.split(',', Qt::SkipEmptyParts)) {
+            for (const sandbox::SeedStudent& student : seed.studentsOfClass(id.toLongLong())) {
+                for (const sandbox::SeedParent& parent : seed.parentsOf(student.uid)) {
+                    uids.insert(parent.uid);
+                }
+            }
+            for (const sandbox::SeedTeacher& teacher : seed.teachers()) {
+                if (teachers && teacher.classIds.contains(id.toLongLong())) {
+                    uids.insert(teacher.uid);
+                }
+            }
+        }
+        uids.remove(sender);
+        return uids;
+    };
+    const auto readers = [this](qint64 id, int status) {
+        QSet<qint64> uids;
+        const QVariantList list =
+            call(10, 8, {{"id", id}, {"status", status}}).toMap().value("list").toList();
+        for (const QVariant& row : list) {
+            uids.insert(row.toMap().value("uid").toLongLong());
+        }
+        return uids;
+    };
+    const auto classesOf = [this](qint64 id) {
+        return call(10, 3, {{"id", QString::number(id)}}).toMap().value("class_ids").toString();
+    };
+
+    // The teacher's own notices, approved ones and some still waiting for review.
+    qint64 pending = 0;
+    qint64 released = 0;
+    for (const QVariant& row : call(10, 9, {{"uid", "1001"}, {"pagesize", 14}}).toList()) {
+        const QString state = row.toMap().value("status_name").toString();
+        const qint64 id = row.toMap().value("id").toLongLong();
+        if (state == "0" && pending == 0) {
+            pending = id;
+        } else if (state == "1" && released == 0) {
+            released = id;
+        }
+    }
+    ASSERT_NE(pending, 0);
+    ASSERT_NE(released, 0);
+    const QSet<qint64> ofPending = recipients(classesOf(pending), false, 1001);
+    ASSERT_FALSE(ofPending.isEmpty());
+    EXPECT_EQ(readers(pending, 0), ofPending);
+    EXPECT_TRUE(readers(pending, 1).isEmpty());
+    const QSet<qint64> read = readers(released, 1);
+    EXPECT_EQ(read + readers(released, 0), recipients(classesOf(released), false, 1001));
+    EXPECT_FALSE(read.intersects(readers(released, 0)));
+
+    // The parent of 张小明 (class 101) opens a notice of that class: now among its readers.
+    qint64 ofClass101 = 0;
+    const QVariantList received =
+        call(10, 1, {{"uid", "1002"}, {"status", 2}, {"pagesize", 100}}).toList();
+    for (const QVariant& row : received) {
+        const qint64 id = row.toMap().value("id").toLongLong();
+        if (classesOf(id).split(',').contains("101")) {
+            ofClass101 = id;
+            break;
+        }
+    }
+    ASSERT_NE(ofClass101, 0);
+    call(10, 2, {{"id", QString::number(ofClass101)}}, "sandbox-token-1002");
+    EXPECT_TRUE(readers(ofClass101, 1).contains(1002));
+    EXPECT_FALSE(readers(ofClass101, 0).contains(1002));
+
+    // A new notice of 李明 to the parents and teachers of classes 101 and 102 waits for
+    // review: all of them unread, 王丽 (who teaches 101) among them, never its sender, who
+    // teaches 102 and is a parent there.
+    call(10, 4,
+         {{"context", "明天停课"},
+          {"uid_send", "1003"},
+          {"grade_ids", ""},
+          {"class_ids", "101,102,"},
+          {"school_id", 1},
+          {"string_sender", "genearch,teacher"},
+          {"group_ids", ""},
+          {"mes", 0},
+          {"send_type", 0},
+          {"title", "停课通知"},
+          {"pic_mes", 0},
+          {"mes_pic", ""},
+          {"plan_time", "2024-09-02 08:00:00"},
+          {"source", 1}});
+    const QVariantList newest = call(10, 9, {{"uid", "1003"}, {"pagesize", 1}}).toList();
+    ASSERT_EQ(newest.size(), 1);
+    const qint64 written = newest.first().toMap().value("id").toLongLong();
+    const QSet<qint64> ofWritten = recipients("101,102,", true, 1003);
+    EXPECT_TRUE(ofWritten.contains(1001));
+    EXPECT_EQ(readers(written, 0), ofWritten);
+    EXPECT_TRUE(readers(written, 1).isEmpty());
+}
+
+// A footprint names the pupil its terminal is bound to, as the terminal's position on the map
+// does: a pupil's own card, and a spare watch bound to a pupil.
+TEST_F(SeedHandlersTest, FootprintsNameTheirTerminalAsItsPositionDoes)
+{
+    const QDateTime now = server.clock()->now();
+    for (const char* imei : {"860000000000001", "860000000000002", "861000000002011"}) {
+        const QVariantList position =
+            call(15, 1, {{"imei", imei}, {"position_type", 0}}).toMap().value("position").toList();
+        ASSERT_EQ(position.size(), 1) << imei;
+        const QString name = position.first().toMap().value("real_name").toString();
+        EXPECT_FALSE(name.isEmpty()) << imei;
+        const QVariantList footprints =
+            call(15, 2,
+                 {{"imei", imei},
+                  {"time_begin", now.addSecs(-3600).toString("yyyy-MM-dd HH:mm:00")},
+                  {"time_end", now.toString("yyyy-MM-dd HH:mm:00")},
+                  {"position_type", 0}})
+                .toMap()
+                .value("mTPositionRepotLogRouteEntityResult")
+                .toList();
+        ASSERT_FALSE(footprints.isEmpty()) << imei;
+        for (const QVariant& row : footprints) {
+            ASSERT_EQ(row.toMap().value("real_name").toString(), name) << imei;
+        }
+    }
 }
 
 // The conversation list is the service's: one row per person the identity has exchanged

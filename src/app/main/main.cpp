@@ -13,6 +13,7 @@
 #include "app/summary/SummaryHomeOpener.h"
 #include "app/web/WebViewLoader.h"
 #include "common/CrashReporter.h"
+#include "location/MapServiceAddresses.h"
 #include "net/Connector.h"
 #include "platform/AppFont.h"
 #include "platform/AppPaths.h"
@@ -162,23 +163,9 @@ int main(int argc, char** argv)
         Connector::setWebHost(httpHost);
         Connector::setVersionHost(httpHost);
         LoginScreen::setWebRootURL(QStringLiteral("http://") + httpHost);
-        // Routes and place names of the sandbox town come from its own web side.
-        for (const char* service : {"LUMAPOST_ROUTES", "LUMAPOST_GEOCODER"}) {
-            if (qEnvironmentVariableIsEmpty(service)) {
-                qputenv(service, "http://" + httpHost.toUtf8());
-            }
-        }
-        // The map draws the sandbox town's tiles and opens its street panoramas, unless told
-        // otherwise.
-        if (qEnvironmentVariableIsEmpty("LUMAPOST_TILES")) {
-            qputenv("LUMAPOST_TILES", ("http://" + httpHost + "/tiles/{z}/{x}/{y}.png").toUtf8());
-        }
-        if (qEnvironmentVariableIsEmpty("LUMAPOST_PLACES")) {
-            qputenv("LUMAPOST_PLACES", ("http://" + httpHost + "/places.geojson").toUtf8());
-        }
-        if (qEnvironmentVariableIsEmpty("LUMAPOST_PANORAMA")) {
-            qputenv("LUMAPOST_PANORAMA", ("http://" + httpHost + "/panorama").toUtf8());
-        }
+        // The map's tiles, place names, routes, places and panoramas are the sandbox town's,
+        // unless told otherwise.
+        MapServiceAddresses::takeFromWebSide(Connector::webHost());
         // The video player logs in to the sandbox's own video platform, unless told otherwise
         // (a standalone "lumapost-sandbox video" shows the reconnection).
         videoServer = std::make_unique<sandbox::VideoPlatformServer>();
@@ -189,6 +176,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lumapost: sandbox gate 127.0.0.1:%u work 127.0.0.1:%u http %s\n",
                      unsigned(sandboxServer->gatePort()), unsigned(sandboxServer->workPort()),
                      qPrintable(httpHost));
+    } else {
+        // A web side named for a standalone sandbox serves the map's services as well.
+        MapServiceAddresses::takeFromConfiguredWebSide();
     }
 
     AppDelegate delegate;
