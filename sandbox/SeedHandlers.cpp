@@ -68,8 +68,8 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed, unread));
+    registry.add(QStringLiteral("voice"), voiceHandlers(seed, terminals.bound, terminals.boundOf));
     registry.add(QStringLiteral("terminals"), std::move(terminals.handlers));
-    registry.add(QStringLiteral("voice"), voiceHandlers(seed));
     registry.add(QStringLiteral("terminalSettings"), terminalSettingsHandlers(seed));
     return registry;
 }

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 
 namespace sandbox
@@ -291,13 +292,39 @@ public:
         return count;
     }
 
-    // 6/12: the child's subject teachers, one subject taught by two of them.
+    // 6/12: the child's subject teachers, one subject taught by two of them, and a teacher for
+    // every other subject of the child's homework, so that the parent's filter offers each
+    // subject the list holds.
     QVariantMap childSubjects(const QVariantMap& request)
     {
-        if (!seed_->student(idOf(contextOf(request), "student_id"))) {
+        const auto child = seed_->student(idOf(contextOf(request), "student_id"));
+        if (!child) {
             return {{QStringLiteral("teacherGetStudyResult"), QVariantList()}};
         }
-        return {{QStringLiteral("teacherGetStudyResult"), childTeachers_}};
+        QVariantList teachers = childTeachers_;
+        QSet<QString> named;
+        for (const QVariant& t : teachers) {
+            named.insert(t.toMap().value(QStringLiteral("name")).toString());
+        }
+        QMutexLocker lock(&mutex_);
+        QList<qint64> used;
+        for (const Homework* h : matching({child->classId}, QString(), {})) {
+            for (qint64 id : h->studyIds) {
+                if (!used.contains(id)) {
+                    used.append(id);
+                }
+            }
+        }
+        std::sort(used.begin(), used.end());
+        for (qint64 id : used) {
+            const QString name = subjects_.value(id);
+            if (!name.isEmpty() && !named.contains(name)) {
+                named.insert(name);
+                teachers.append(
+                    QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}});
+            }
+        }
+        return {{QStringLiteral("teacherGetStudyResult"), teachers}};
     }
 
 private:

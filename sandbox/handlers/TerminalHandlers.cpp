@@ -155,6 +155,28 @@ public:
         return heldLocked(parent);
     }
 
+    QList<BoundTerminal> bound()
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<BoundTerminal> rows;
+        for (const Terminal& t : m_terminals) {
+            if (t.boundChild != 0) {
+                rows.append(boundRow(t));
+            }
+        }
+        return rows;
+    }
+
+    std::optional<BoundTerminal> boundOf(const QString& imei)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_terminals.constFind(imei);
+        if (it == m_terminals.cend() || it->boundChild == 0) {
+            return std::nullopt;
+        }
+        return boundRow(*it);
+    }
+
     // 7/37.
     QVariantMap classList(const QVariantMap& request)
     {
@@ -394,6 +416,11 @@ private:
         return student ? student->realName : QString();
     }
 
+    BoundTerminal boundRow(const Terminal& t) const
+    {
+        return {t.imei, t.boundChild, childName(t.boundChild), t.owner};
+    }
+
     QVariantMap row(const Terminal& t) const
     {
         return {{QStringLiteral("imei"), t.imei},
@@ -466,6 +493,8 @@ TerminalTables terminalTables(const std::shared_ptr<SeedData>& seed)
         {7, 42, on(&TerminalStore::change)},
     };
     tables.heldBy = [store](qint64 parent) { return store->heldBy(parent); };
+    tables.bound = [store] { return store->bound(); };
+    tables.boundOf = [store](const QString& imei) { return store->boundOf(imei); };
     return tables;
 }
 

@@ -35,45 +35,29 @@ struct VoiceMessage {
 class VoiceStore
 {
 public:
-    VoiceStore(const SeedData& seed, const QJsonObject& file) : m_clock(seed.clock())
+    VoiceStore(std::shared_ptr<SeedData> seed, const QJsonObject& file, BoundTerminalOf boundOf,
+               const QList<BoundTerminal>& bound)
+        : m_seed(std::move(seed)), m_clock(m_seed->clock()), m_boundOf(std::move(boundOf)),
+          m_template(file.value(QLatin1String("history")).toArray()), m_now(m_seed->now())
     {
-        const QList<SeedParent> parents = seed.parents();
-        QMap<qint64, const SeedParent*> parentOf;
-        for (const SeedParent& parent : parents) {
+        // The roster's own terminals first, in the order of the students, so that a push names
+        // the same message whatever else is bound.
+        QMap<qint64, qint64> parentOf;
+        for (const SeedParent& parent : m_seed->parents()) {
             for (qint64 child : parent.childUids) {
-                parentOf.insert(child, &parent);
+                parentOf.insert(child, parent.uid);
             }
         }
-        const QJsonArray history = file.value(QLatin1String("history")).toArray();
-        const QDateTime now = seed.now();
-        for (const SeedStudent& student : seed.students()) {
-            if (student.imei.isEmpty()) {
-                continue;
+        for (const SeedStudent& student : m_seed->students()) {
+            if (!student.imei.isEmpty()) {
+                seedHistory(student.imei, student.uid, student.realName,
+                            parentOf.value(student.uid));
             }
-            m_childName.insert(student.imei, student.realName);
-            const SeedParent* parent = parentOf.value(student.uid);
-            for (const QJsonValue& v : history) {
-                const QJsonObject row = v.toObject();
-                const bool fromTerminal =
-                    row.value(QLatin1String("from")).toString() == QLatin1String("terminal");
-                if (!fromTerminal && !parent) {
-                    continue;
-                }
-                VoiceMessage m;
-                m.id = m_nextId++;
-                m.imei = student.imei;
-                m.url = QStringLiteral("/files/tone/%1-%2.amr")
-                            .arg(row.value(QLatin1String("seconds")).toInt(1))
-                            .arg(row.value(QLatin1String("hz")).toInt(440));
-                m.date = QDateTime(
-                    now.date().addDays(-row.value(QLatin1String("daysAgo")).toInt()),
-                    QTime::fromString(row.value(QLatin1String("time")).toString(), "HH:mm:ss"));
-                m.isoDate = row.value(QLatin1String("isoDate")).toBool();
-                m.toApp = fromTerminal;
-                m.uid = fromTerminal ? student.uid : parent->uid;
-                m.realName = fromTerminal ? student.realName : parent->realName;
-                m_messages.append(m);
-            }
+        }
+        // Then every other terminal bound to a child: a watch in a family's hands has its
+        // history too.
+        for (const BoundTerminal& t : bound) {
+            seedHistory(t.imei, t.childUid, t.childName, t.parentUid);
         }
     }
 
@@ -84,6 +68,7 @@ public:
         // A message of today whose time the clock has not reached is not sent yet.
         const QDateTime now = m_clock->now();
         QMutexLocker lock(&m_mutex);
+        knowIfBound(imei);
         QList<const VoiceMessage*> rows;
         for (const VoiceMessage& m : m_messages) {
             if (m.imei == imei && m.date <= now) {
@@ -125,14 +110,16 @@ public:
         return {};
     }
 
-    // 19/1: an uploaded file goes to a known terminal, answered with "res" 1. A refusal carries
-    // no "res" at all (the phone counts any "res" as delivered): its context is the bare code -1.
+    // 19/1: an uploaded file goes to a known or bound terminal, answered with "res" 1. A refusal
+    // carries no "res" at all (the phone counts any "res" as delivered): its context is the
+    // bare code -1.
     QVariantMap send(const QVariantMap& request)
     {
         const QVariantMap context = contextOf(request);
         const QString imei = context.value(QStringLiteral("imei")).toString();
         const QString url = context.value(QStringLiteral("url")).toString();
         QMutexLocker lock(&m_mutex);
+        knowIfBound(imei);
         if (!m_childName.contains(imei) || url.isEmpty()) {
             return SandboxServer::textContext(QStringLiteral("-1"));
         }
@@ -147,7 +134,57 @@ public:
     }
 
 private:
+    // A terminal bound since the store was made gets its history on first use.
+    void knowIfBound(const QString& imei)
+    {
+        if (m_childName.contains(imei) || !m_boundOf) {
+            return;
+        }
+        if (const std::optional<BoundTerminal> t = m_boundOf(imei)) {
+            seedHistory(t->imei, t->childUid, t->childName, t->parentUid);
+        }
+    }
+
+    // The seed's exchange between the child's terminal and its parent (the parent's part only
+    // where the child has one), dated relative to the day the store was made.
+    void seedHistory(const QString& imei, qint64 childUid, const QString& childName,
+                     qint64 parentUid)
+    {
+        if (m_childName.contains(imei)) {
+            return;
+        }
+        m_childName.insert(imei, childName);
+        const std::optional<SeedParent> parent =
+            parentUid != 0 ? m_seed->parent(parentUid) : std::nullopt;
+        for (const QJsonValue& v : m_template) {
+            const QJsonObject row = v.toObject();
+            const bool fromTerminal =
+                row.value(QLatin1String("from")).toString() == QLatin1String("terminal");
+            if (!fromTerminal && !parent) {
+                continue;
+            }
+            VoiceMessage m;
+            m.id = m_nextId++;
+            m.imei = imei;
+            m.url = QStringLiteral("/files/tone/%1-%2.amr")
+                        .arg(row.value(QLatin1String("seconds")).toInt(1))
+                        .arg(row.value(QLatin1String("hz")).toInt(440));
+            m.date = QDateTime(
+                m_now.date().addDays(-row.value(QLatin1String("daysAgo")).toInt()),
+                QTime::fromString(row.value(QLatin1String("time")).toString(), "HH:mm:ss"));
+            m.isoDate = row.value(QLatin1String("isoDate")).toBool();
+            m.toApp = fromTerminal;
+            m.uid = fromTerminal ? childUid : parent->uid;
+            m.realName = fromTerminal ? childName : parent->realName;
+            m_messages.append(m);
+        }
+    }
+
+    std::shared_ptr<SeedData> m_seed;
     std::shared_ptr<SandboxClock> m_clock;
+    BoundTerminalOf m_boundOf;
+    QJsonArray m_template;
+    QDateTime m_now;
     QMutex m_mutex;
     QList<VoiceMessage> m_messages;
     QMap<QString, QString> m_childName;
@@ -156,10 +193,12 @@ private:
 
 } // namespace
 
-HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed)
+HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed, BoundTerminals bound,
+                           BoundTerminalOf boundOf)
 {
-    const LazyStore<VoiceStore> store([seed] {
-        return std::make_shared<VoiceStore>(*seed, SeedFiles::load(QStringLiteral("voice")));
+    const LazyStore<VoiceStore> store([seed, bound, boundOf] {
+        return std::make_shared<VoiceStore>(seed, SeedFiles::load(QStringLiteral("voice")), boundOf,
+                                            bound ? bound() : QList<BoundTerminal>());
     });
     return {
         {12, 7, [store](const QVariantMap& r) { return store->history(r); }},

@@ -1,9 +1,11 @@
 #pragma once
 // The voice chat with a terminal: each terminal's voice history (12/7), the message a push of
 // type 17 names (19/2), handing an uploaded voice file to a terminal (19/1), which adds it to
-// that terminal's history, and the service's clock (3/35). The histories start from
-// seed/voice.json; their files are generated tones the HTTP side serves under /files/tone/.
+// that terminal's history, and the service's clock (3/35). Every terminal of a student and
+// every terminal bound to a child has a history, started from seed/voice.json; their files are
+// generated tones the HTTP side serves under /files/tone/.
 #include "sandbox/HandlerEntry.h"
+#include "sandbox/handlers/TerminalHandlers.h"
 
 #include <memory>
 
@@ -12,6 +14,8 @@ namespace sandbox
 
 class SeedData;
 
-HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed);
+// bound and boundOf read the terminal pairs' records (empty: the students' terminals only).
+HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed, BoundTerminals bound = {},
+                           BoundTerminalOf boundOf = {});
 
 } // namespace sandbox

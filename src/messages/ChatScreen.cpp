@@ -1,6 +1,7 @@
 #include "messages/ChatScreen.h"
 
 #include "common/Tools.h"
+#include "messages/ChatPictureSend.h"
 #include "messages/InternalMessageLog.h"
 #include "messages/InternalMessageRequests.h"
 #include "messages/MessageCell.h"
@@ -21,7 +22,6 @@
 #include "ui/Theme.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
-#include "write/PictureUpload.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -816,21 +816,20 @@ void ChatScreen::didPickImage(const QUrl& albumUrl, const QImage& image)
 
 void ChatScreen::uploadPicture(const QImage& image)
 {
+    // Taken now: a picture picked while this one uploads must not change what its row shows.
+    const QString local =
+        m_mutipleChatImgUrl.isLocalFile() ? m_mutipleChatImgUrl.toString() : QString();
+    // The send as this chat makes it, should the chat have closed once the picture is up; an
+    // address, however empty, makes it a picture's.
+    const QString picture = QStringLiteral("");
+    const SendMessageParamModel message =
+        m_chatType == 1 ? groupParam(QString(), picture) : singleParam(QString(), picture);
     QPointer<ChatScreen> self(this);
-    PictureUpload::uploadToService(image, [self](const QString& stored) {
-        if (!self) {
-            return;
-        }
-        if (stored.isEmpty()) {
-            AlertPresenter::shareInstance().showMessage(QStringLiteral("图片发送失败"));
-            return;
-        }
-        const QString url = stored.section(QLatin1Char(';'), 0, 0);
+    ChatPictureSend::send(this, image, message, [self, local](const QString& url) {
         // The typed draft stays in the input; the address goes straight to the send.
-        const QString local = self->m_mutipleChatImgUrl.isLocalFile()
-                                  ? self->m_mutipleChatImgUrl.toString()
-                                  : QString();
-        self->sendMessage(QString(), url, local);
+        if (self) {
+            self->sendMessage(QString(), url, local);
+        }
     });
 }
 

@@ -1,5 +1,7 @@
 // Opening a published post for a change: the teacher's classes and groups first, then the
 // kind's own record, filled into the draft as if the teacher had chosen it.
+#include "common/EditPlanTime.h"
+#include "common/Tools.h"
 #include "messages/ComposeKinds.h"
 #include "messages/ComposeLog.h"
 #include "messages/ComposeRequests.h"
@@ -17,6 +19,14 @@ namespace
 int getterTypeOf(int objType)
 {
     return (objType == 0 || objType == 2) ? 2 : objType;
+}
+
+// A notice or homework still planned for later keeps its time through a change of its text;
+// one whose time has passed goes out now.
+QString editedPlanTime(const QString& stored)
+{
+    return Tools::formatDateToNSStringFromNSDate(
+        EditPlanTime::startingTime(stored, QDateTime::currentDateTime()));
 }
 
 } // namespace
@@ -165,6 +175,7 @@ void ComposeScreen::requestNotificationDetail()
         model.context = fields.value(QStringLiteral("context")).toString();
         model.mes = fields.value(QStringLiteral("mes")).toString();
         model.mes_pic = fields.value(QStringLiteral("mes_pic")).toString();
+        model.plan_time = fields.value(QStringLiteral("plan_time")).toString();
         self->m_getterType = getterTypeOf(model.obj_type.toInt());
         // The class names may come at once (cached) or later.
         auto answered = std::make_shared<bool>(false);
@@ -194,7 +205,7 @@ void ComposeScreen::requestNotificationDetail()
         if (!*answered) {
             self->m_chooseGradeName = QStringLiteral("查询中...");
         }
-        self->m_saveDateString = nowText();
+        self->m_saveDateString = editedPlanTime(model.plan_time);
         self->m_saveChooseCustomGroups = model.group_ids;
         self->m_saveInputTitle = model.title;
         self->m_saveInputContext = model.context;
@@ -233,7 +244,7 @@ void ComposeScreen::fillHomework(const QVariantMap& homework)
         subjects.chop(1);
     }
     m_filterArrays[1] = subjects.isEmpty() ? QStringLiteral("请选择科目") : subjects;
-    m_saveDateString = nowText();
+    m_saveDateString = editedPlanTime(text("plan_time"));
     m_filterArrays[2] = m_saveDateString;
     if (!text("mes_pic").isEmpty() && m_addimage) {
         m_addimage->setImageNames(text("mes_pic"));

@@ -29,7 +29,8 @@ void registerComposeKinds()
                                                     {QStringLiteral("title"), m.title},
                                                     {QStringLiteral("context"), m.context},
                                                     {QStringLiteral("mes"), m.mes},
-                                                    {QStringLiteral("mes_pic"), m.mes_pic}});
+                                                    {QStringLiteral("mes_pic"), m.mes_pic},
+                                                    {QStringLiteral("plan_time"), m.plan_time}});
                                   });
                           });
     ComposeKinds::setWrite(

@@ -12,6 +12,7 @@
 #include "session/SelectionMarks.h"
 #include "ui/ListScreenKit.h"
 #include "ui/PlaceholderTextView.h"
+#include "ui/PublishLeaveQuestion.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 
@@ -100,8 +101,8 @@ void ComposeScreen::navBarButtonItemAction(QObject* sender)
     if (sender && sender == backBtnItem()) {
         QPointer<ComposeScreen> self(this);
         AlertPresenter::shareInstance().showTitle(
-            QStringLiteral("提示"), QStringLiteral("尚未发布，确认退出？"), QStringLiteral("取消"),
-            QStringLiteral("退出"), false, [self](AlertView*, int index) {
+            QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService()),
+            QStringLiteral("取消"), QStringLiteral("退出"), false, [self](AlertView*, int index) {
                 if (self && index == 1) {
                     SelectionMarks::recoverInitialState();
                     self->dismiss();
@@ -151,11 +152,13 @@ void ComposeScreen::setUpWriteFlow()
                 sendFailed();
             }
         })
-        // A new post whose answer was lost has been told as of unknown outcome, not failed; the
-        // activity list loads what the service holds.
+        // A post whose answer was lost is told as of unknown outcome, not failed: a change may
+        // have been made, and the activity list loads what the service holds.
         .onUncertain([this](const WriteResult&) {
             if (m_publishType != 0) {
-                sendFailed();
+                m_changeUnanswered = true;
+                AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText(),
+                                                            QStringLiteral("确定"));
             } else if (canSend()) {
                 tellNewActivity();
             }
@@ -210,6 +213,11 @@ ComposeDraft ComposeScreen::draft(const UploadedPictures& pictures) const
     d.pictures = pictures;
     d.allClassesChosen = choosesEveryClass();
     return d;
+}
+
+bool ComposeScreen::mayBeOnService() const
+{
+    return (m_flow && m_flow->isUnsettled()) || m_changeUnanswered;
 }
 
 bool ComposeScreen::canSend() const

@@ -120,7 +120,7 @@ private:
     // The table shows and edits the draft kept here.
     friend class ComposeTable;
 
-    // The time a new post or an edited one plans to go out when none was chosen.
+    // The time a post plans to go out when none was chosen or loaded.
     static QString nowText();
     void preloadForEditing();
     void preloadFinished();
@@ -135,6 +135,8 @@ private:
     void setUpWriteFlow();
     // The kind can send, and this is a new post or a change.
     bool canSend() const;
+    // The last send went out and got no answer: the post or its change may be on the service.
+    bool mayBeOnService() const;
     void writeDraft(const UploadedPictures& pictures, WriteBlock done);
     // The post as the screen's kind sends it.
     ComposeDraft draft(const UploadedPictures& pictures) const;
@@ -181,5 +183,7 @@ private:
     int m_blockSuccess = 0;
     QStringList m_teacherPermissionAllGrade;
     bool m_loadFailed = false;
+    // A change went out and no answer came; a later refusal does not undo it.
+    bool m_changeUnanswered = false;
     WriteFlow* m_flow = nullptr;
 };

@@ -207,7 +207,7 @@ void ComposeTable::pictureStripHeightChanged(PictureStripView*, qreal height,
             m_screen->m_saveChooseImages.append(entry.value<QImage>());
         }
     }
-    m_signH = height;
+    m_signH = height > 0 ? height : kEmptyPictureRow;
     m_screen->m_filaNameImages.clear();
     for (const QVariant& name : imageNamesArray) {
         m_screen->m_filaNameImages.append(name.toString());

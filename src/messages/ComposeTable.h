@@ -36,6 +36,9 @@ private:
     QWidget* makeSmsHeader();
 
     ComposeScreen* m_screen;
+    // The picture row's room while it holds no picture, at the start and after the last is
+    // removed alike.
+    static constexpr qreal kEmptyPictureRow = 100;
     // The picture strip's row grows with the pictures chosen.
-    qreal m_signH = 100;
+    qreal m_signH = kEmptyPictureRow;
 };

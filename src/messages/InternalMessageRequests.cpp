@@ -21,6 +21,20 @@ void sendMapped(QObject* owner, int command2, const QVariantMap& context, Result
                   });
 }
 
+WriteResult judgeSend(const Reply& reply)
+{
+    return WriteResult::judge(reply, [](const QVariant& answer) {
+        if (answer.typeId() != QMetaType::QVariantMap) {
+            return WriteResult::uncertain();
+        }
+        const QVariantMap context = answer.toMap();
+        // Any positive number is the stored message's id.
+        return context.value(QStringLiteral("res")).toLongLong() > 0
+                   ? WriteResult::done({}, context)
+                   : WriteResult::refused();
+    });
+}
+
 } // namespace
 
 void InternalMessageRequests::getInternalMessageListWithParam(
@@ -43,19 +57,21 @@ void InternalMessageRequests::sendMessageWithParam(QObject* owner,
 {
     Request::send(owner, Request::make(12, 5, param.toDictionary()),
                   [block = std::move(block)](const Reply& reply) {
-                      const WriteResult result =
-                          WriteResult::judge(reply, [](const QVariant& answer) {
-                              if (answer.typeId() != QMetaType::QVariantMap) {
-                                  return WriteResult::uncertain();
-                              }
-                              const QVariantMap context = answer.toMap();
-                              // Any positive number is the stored message's id.
-                              return context.value(QStringLiteral("res")).toLongLong() > 0
-                                         ? WriteResult::done({}, context)
-                                         : WriteResult::refused();
-                          });
                       if (block) {
-                          block(result);
+                          block(judgeSend(reply));
+                      }
+                  });
+}
+
+void InternalMessageRequests::sendMessageWithoutScreen(const SendMessageParamModel& param,
+                                                       WriteBlock block)
+{
+    RequestOptions options;
+    options.useIndicator = false;
+    Request::send(nullptr, Request::make(12, 5, param.toDictionary()), std::move(options),
+                  [block = std::move(block)](const Reply& reply) {
+                      if (block) {
+                          block(judgeSend(reply));
                       }
                   });
 }

@@ -27,6 +27,9 @@ public:
     // otherwise or nothing left the device, uncertain when no answer came.
     static void sendMessageWithParam(QObject* owner, const SendMessageParamModel& param,
                                      WriteBlock block);
+    // The same send for a chat that has closed: no overlay, since no screen waits for it, and
+    // the block runs whatever screen shows.
+    static void sendMessageWithoutScreen(const SendMessageParamModel& param, WriteBlock block);
     // No model and no error: the service does not have the message.
     static void getMEssageDetailWithMessageID(QObject* owner, const QVariant& messageId,
                                               ResultBlock<MessageDetailModel> block);

@@ -16,6 +16,7 @@
 #include "ui/CheckPicture.h"
 #include "ui/ListScreenKit.h"
 #include "ui/PlaceholderTextView.h"
+#include "ui/PublishLeaveQuestion.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
@@ -539,9 +540,10 @@ void NoticePublishScreen::navBarButtonItemAction(QObject* sender)
             return;
         }
         QPointer<NoticePublishScreen> self(this);
+        const bool mayBeOnService = m_flow->isUnsettled() || m_changeUnanswered;
         AlertPresenter::shareInstance().showTitle(
-            QStringLiteral("提示"), QStringLiteral("尚未发布，确认退出？"), QStringLiteral("取消"),
-            QStringLiteral("退出"), [self](AlertView*, int index) {
+            QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService),
+            QStringLiteral("取消"), QStringLiteral("退出"), [self](AlertView*, int index) {
                 if (self && index == 1) {
                     self->dismiss();
                 }
@@ -626,7 +628,10 @@ void NoticePublishScreen::setUpWriteFlow()
                 m_delegate->notificationPublishDidFinish(this);
             }
             dismiss();
-        });
+        })
+        // A change whose answer was lost may have been made; a new notice's outcome is the
+        // flow's own to keep.
+        .onUncertain([this](const WriteResult&) { m_changeUnanswered = !m_notiID.isEmpty(); });
     WriteFlowBinding::bind(m_flow, this);
 }
 

@@ -12,6 +12,7 @@
 #include "session/UniqueRows.h"
 #include "ui/BaseScreen.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/RowActionButton.h"
 #include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
@@ -60,6 +61,12 @@ NotificationListView::NotificationListView(const QRect& frame, int type, QWidget
     });
     connect(table, &TableView::didScroll, this, &NotificationListView::scrolled);
     m_kit->setLoadFirstPage([this] { reloadData(); });
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
+        // A search page shows what its text finds and loads only when the text changes.
+        if (m_type <= Mine) {
+            m_kit->reloadFirstPage();
+        }
+    });
     if (m_type <= Mine) {
         m_kit->setLoadNextPage([this] { addDatasource(); });
     }
@@ -134,6 +141,10 @@ void NotificationListView::network()
                         footer->endRefreshing();
                     }
                 }
+                return;
+            }
+            // An answer read before a write of unknown outcome landed: a newer load replaces it.
+            if (m_type <= Mine && m_reloadAfterWrites->answered(page.value.has_value())) {
                 return;
             }
             if (m_type <= Mine && page.value) {
@@ -353,8 +364,7 @@ void NotificationListView::deleteNotice(const QString& notiID, bool own)
                 if (m_delegate) {
                     m_delegate->notificationListView_Dele(this);
                 }
-            },
-            [this] { beginReload(); });
+            });
     }
     if (!m_deletion->flow().isInFlight()) {
         m_deletingOwn = own;

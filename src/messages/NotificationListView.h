@@ -17,6 +17,7 @@ class ListScreenKit;
 class NotificationListCell;
 class NotificationListView;
 class TableView;
+class ReloadAfterUnsettledWrites;
 class RowDeletion;
 
 // Every call is optional: the defaults do nothing.
@@ -109,6 +110,7 @@ private:
     NotificationListViewDelegate* m_delegate = nullptr;
     ListScreenKit* m_kit = nullptr;
     RowDeletion* m_deletion = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     bool m_deletingOwn = false;
     QList<NotificationListModel> m_listData;
     QString m_searchString;

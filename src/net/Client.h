@@ -16,7 +16,7 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // At most QThread::idealThreadCount() operations run at once.
+    // As many operations run at once as the machine has processors, and never fewer than 8.
     OperationQueue& operationQueue() { return m_queue; }
 
     // A copy of the list of request operations added and not yet finished.

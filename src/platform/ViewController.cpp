@@ -150,6 +150,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         m_appearance = Appearance::Appearing;
         m_animatedTransition = animated;
         viewWillAppear(animated);
+        emit aboutToAppear();
     } else {
         if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing) {
             return;

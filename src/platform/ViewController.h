@@ -90,6 +90,11 @@ public:
     static void setAnimationsEnabled(bool enabled);
     static int transitionDurationMs();
 
+signals:
+    // The screen is about to appear (after its own viewWillAppear), for helpers that act on
+    // what the screen shows.
+    void aboutToAppear();
+
 protected:
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool animated) { Q_UNUSED(animated) }

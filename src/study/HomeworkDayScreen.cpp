@@ -20,6 +20,7 @@
 #include "ui/DataButton.h"
 #include "ui/ListScreenKit.h"
 #include "ui/PanelZoom.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/RowActionButton.h"
 #include "ui/SwipeActionCell.h"
 #include "ui/WriteFlowBinding.h"
@@ -80,6 +81,8 @@ void HomeworkDayScreen::viewDidLoad()
     }
     m_swipe.attach(tableView());
     m_kit->setLoadFirstPage([this] { reloadHomeList(); });
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
 
     m_topBackgroundView = new QWidget(this);
     m_topBackgroundView->setObjectName(QStringLiteral("topBackgroundView"));
@@ -170,6 +173,10 @@ void HomeworkDayScreen::netWorkWithDate_Day(const QDate& date, bool first)
     HomeworkRequests::requestHomeworkList(
         this, type, context, [this, first, ticket](const Result<QList<HomeworkModel>>& homework) {
             if (!m_daySerial.isCurrent(ticket)) {
+                return;
+            }
+            // An answer read before a write of unknown outcome landed: a newer load replaces it.
+            if (m_reloadAfterWrites->answered(homework.value.has_value())) {
                 return;
             }
             m_kit->endLoading(false);
@@ -295,8 +302,9 @@ void HomeworkDayScreen::deleteOrEditHomeworkWithButton(RowActionButton* button)
 void HomeworkDayScreen::networkWithDeleHomeworkWithHomeworkID(const QString& homeworkId)
 {
     if (!m_deletion) {
-        m_deletion =
-            HomeworkDeletion::make(this, m_kit, [this](const QString& id) { removeHomework(id); });
+        // The day's rows and its calendar are one view: back waits for the delete.
+        m_deletion = HomeworkDeletion::make(
+            this, [this](const QString& id) { removeHomework(id); }, WriteFlowBinding::Back::Waits);
     }
     m_deletion->remove(homeworkId);
 }

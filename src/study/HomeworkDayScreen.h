@@ -15,6 +15,7 @@
 
 class RowActionButton;
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 class RowDeletion;
 class QLabel;
 class TableView;
@@ -104,6 +105,7 @@ private:
     QWidget* m_teacherOnly = nullptr;
     ListScreenKit* m_kit = nullptr;
     RowDeletion* m_deletion = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     QPointer<QWidget> m_calendarBackgroundView;
     QPointer<MonthGridView> m_calendar;
     QStringList m_homeWork_array;

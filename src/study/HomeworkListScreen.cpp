@@ -19,6 +19,7 @@
 #include "study/HomeworkRowCell.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MoreItemPicture.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/RowActionButton.h"
 #include "ui/SwipeActionCell.h"
 #include "uicore/AlertPresenter.h"
@@ -95,6 +96,8 @@ void HomeworkListScreen::viewDidLoad()
     });
     m_kit->setLoadFirstPage([this] { networkReload(); });
     m_kit->setLoadNextPage([this] { networkAdd(); });
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
     m_kit->showEmpty(true);
     m_kit->beginRefreshing();
 }
@@ -129,6 +132,10 @@ void HomeworkListScreen::networkWithList(bool reload)
         this, m_pageIndex, classIds, date, subjects,
         [self, reload, generation](bool ok, const HomeworkRequests::Models& models) {
             if (!self || generation != self->m_generation) {
+                return;
+            }
+            // An answer read before a write of unknown outcome landed: a newer load replaces it.
+            if (self->m_reloadAfterWrites->answered(ok)) {
                 return;
             }
             if (!ok) {
@@ -277,8 +284,11 @@ void HomeworkListScreen::deleteOrEditHomeworkWithButton(RowActionButton* button)
 void HomeworkListScreen::deleteHomework(const QString& homeworkId)
 {
     if (!m_deletion) {
-        m_deletion =
-            HomeworkDeletion::make(this, m_kit, [this](const QString& id) { removeHomework(id); });
+        // Back leaves during a delete: the delete still ends once, and the list shown then
+        // loads again.
+        m_deletion = HomeworkDeletion::make(
+            this, [this](const QString& id) { removeHomework(id); },
+            WriteFlowBinding::Back::Leaves);
     }
     m_deletion->remove(homeworkId);
 }

@@ -17,6 +17,7 @@
 
 class RowActionButton;
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 class RowDeletion;
 class TableView;
 
@@ -76,6 +77,7 @@ private:
 
     ListScreenKit* m_kit = nullptr;
     RowDeletion* m_deletion = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     QList<std::shared_ptr<HomeworkRowModel>> m_dataSource;
     int m_pageIndex = 1;
     int m_pageSize = 10;

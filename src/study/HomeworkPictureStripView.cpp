@@ -14,6 +14,11 @@ bool isTeacher()
     return identity && identity->user_type().toInt() == 0;
 }
 
+int slotSize()
+{
+    return isTeacher() ? 55 : 50;
+}
+
 // The width the strip may use: its own, or the phone window's before it is laid out.
 int stripWidth(const QWidget* view)
 {
@@ -32,12 +37,17 @@ void HomeworkPictureStripView::setImageUrls(const QString& urls)
     m_imgArr = urls.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+int HomeworkPictureStripView::neededHeight()
+{
+    return slotSize() + 5;
+}
+
 void HomeworkPictureStripView::setImageUrls_suolue(const QString& thumbs)
 {
     m_imageUrls_suolue = thumbs;
     qDeleteAll(findChildren<IndexPathButton*>(QString(), Qt::FindDirectChildrenOnly));
     const QStringList parts = thumbs.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const int size = isTeacher() ? 55 : 50;
+    const int size = slotSize();
     const QImage placeholder = imageNamed(QStringLiteral("Homework_imgicon")).toImage();
     for (int i = 0; i < 10; ++i) {
         const int x = i * 60;

@@ -21,6 +21,8 @@ public:
     // slot ends at least 15 points before the right edge.
     void setImageUrls_suolue(const QString& thumbs);
     void pressOther(std::function<void()> block) { m_block = std::move(block); }
+    // The height the slots need: a slot's size and the 5 points above it.
+    static int neededHeight();
 
 private:
     QString m_imageUrls;

@@ -1,5 +1,6 @@
 #include "study/HomeworkPublishScreen.h"
 
+#include "common/EditPlanTime.h"
 #include "common/Tools.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
@@ -8,6 +9,7 @@
 #include "session/ClassIdText.h"
 #include "session/UserIdentity.h"
 #include "study/HomeworkRequests.h"
+#include "ui/PublishLeaveQuestion.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 
@@ -64,17 +66,20 @@ void HomeworkPublishScreen::viewDidLoad()
     FormScreen::viewDidLoad();
     setTitle(QStringLiteral("布置作业"));
     setRightItemTitle(QStringLiteral("完成"));
-    const QDateTime now = QDateTime::currentDateTime();
-    m_date = Tools::formatDateToNSString(now);
-    m_time = Tools::formatDateToTimeString(now);
+    // A homework loaded for a change before the screen was shown has its day and time already.
+    if (m_date.isEmpty()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        m_date = Tools::formatDateToNSString(now);
+        m_time = Tools::formatDateToTimeString(now);
+    }
     if (!m_isModifyHomework) {
         // A new homework sent twice is two: after a lost answer the teacher's homework of its
-        // day is asked first for one with this text and time.
+        // day is asked first for one with this text, time, classes and subjects.
         m_flow->createsRecord(
             [this](std::function<void(WriteFlow::Found)> answer) {
-                HomeworkRequests::findPublished(this, m_textView->toPlainText(),
-                                                QStringLiteral("%1 %2").arg(m_date, m_time),
-                                                std::move(answer));
+                HomeworkRequests::findPublished(
+                    this, m_textView->toPlainText(), m_classids, m_subjectIDs,
+                    QStringLiteral("%1 %2").arg(m_date, m_time), std::move(answer));
             },
             QStringLiteral("作业布置成功"));
     }
@@ -122,11 +127,13 @@ void HomeworkPublishScreen::viewDidLoad()
     layout->addWidget(band);
     m_addimage = new PictureStripView(this);
     m_addimage->setObjectName(QStringLiteral("addimage"));
-    m_addimage->setMinimumHeight(100);
+    // Without pictures the strip keeps the room it starts with, also after the last is removed.
+    constexpr int kEmptyStrip = 100;
+    m_addimage->setMinimumHeight(kEmptyStrip);
     QPointer<HomeworkPublishScreen> self(this);
     m_addimage->setBlockHeight([self](qreal height, const QVariantList&, const QVariantList&) {
         if (self) {
-            self->m_addimage->setMinimumHeight(int(height));
+            self->m_addimage->setMinimumHeight(height > 0 ? int(height) : kEmptyStrip);
         }
     });
     connect(camera, &QPushButton::clicked, m_addimage, &PictureStripView::openImagePickerOrCamera);
@@ -329,7 +336,10 @@ void HomeworkPublishScreen::setUpWriteFlow()
                 m_delegate->PublishHomeworkDidFinish(this, m_isModifyHomework ? 0 : 1, m_date);
             }
             dismiss();
-        });
+        })
+        // A change whose answer was lost may have been made; a new homework's outcome is the
+        // flow's own to keep.
+        .onUncertain([this](const WriteResult&) { m_changeUnanswered = m_isModifyHomework; });
     WriteFlowBinding::bind(m_flow, this);
 }
 
@@ -450,6 +460,12 @@ void HomeworkPublishScreen::networkWithDetails()
             if (!m.mes_pic.isEmpty() && self->m_addimage) {
                 self->m_addimage->setImageNames(m.mes_pic);
             }
+            // A homework still planned for later keeps its day and time through a change of its
+            // text; one whose time has passed goes out now.
+            const QDateTime planned =
+                EditPlanTime::startingTime(m.plan_time, QDateTime::currentDateTime());
+            self->m_date = Tools::formatDateToNSString(planned);
+            self->m_time = Tools::formatDateToTimeString(planned);
             // Every stored class is named, one of a short id ("101") too: a row that read
             // "选择班级" would lose the subjects when the same class is chosen again.
             if (!ClassIdText::ids(m.class_ids).isEmpty()) {
@@ -491,9 +507,10 @@ void HomeworkPublishScreen::navBarButtonItemAction(QObject* sender)
         return;
     }
     QPointer<HomeworkPublishScreen> self(this);
+    const bool mayBeOnService = m_flow->isUnsettled() || m_changeUnanswered;
     AlertPresenter::shareInstance().showTitle(
-        QStringLiteral("提示"), QStringLiteral("尚未发布，确认退出？"), QStringLiteral("取消"),
-        QStringLiteral("退出"), [self](AlertView*, int index) {
+        QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService),
+        QStringLiteral("取消"), QStringLiteral("退出"), [self](AlertView*, int index) {
             if (self && index == 1) {
                 self->dismiss();
             }

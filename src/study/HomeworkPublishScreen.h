@@ -115,6 +115,8 @@ private:
     QStringList m_keptAddresses;
     std::optional<HomeworkDetailsModel> m_detailsModel;
     WriteFlow* m_flow = nullptr;
+    // A change went out and no answer came; a later refusal does not undo it.
+    bool m_changeUnanswered = false;
     QPushButton* m_dayRow = nullptr;
     QPushButton* m_classRow = nullptr;
     QPushButton* m_subjectRow = nullptr;

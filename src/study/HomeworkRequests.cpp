@@ -5,6 +5,7 @@
 #include "common/Tools.h"
 #include "messages/ComposeClassChooserScreen.h"
 #include "net/Request.h"
+#include "session/AllClassesText.h"
 #include "session/BaseUser.h"
 #include "session/ClassIdText.h"
 #include "session/SubjectCache.h"
@@ -406,28 +407,65 @@ void HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
                        std::move(block));
 }
 
-void HomeworkRequests::findPublished(QObject* owner, const QString& text, const QString& planTime,
+void HomeworkRequests::findPublished(QObject* owner, const QString& text, const QString& classIds,
+                                     const QString& subjectIds, const QString& planTime,
                                      std::function<void(WriteFlow::Found found)> answer)
+{
+    // "全部年级" went out as the teacher's classes by id: the homework is looked for under them.
+    QPointer<QObject> guard(owner);
+    auto once = std::make_shared<std::function<void(WriteFlow::Found)>>(std::move(answer));
+    AllClassesText::explicitIds(
+        classIds,
+        [guard, text, subjectIds, planTime, once](const QString& ids) {
+            if (guard) {
+                findPublishedIn(guard, text, ids, subjectIds, planTime, std::move(*once));
+            }
+        },
+        [once](const Error&) {
+            if (*once) {
+                (*once)(WriteFlow::Found::Unknown);
+            }
+        });
+}
+
+bool HomeworkRequests::isPublished(const HomeworkRowModel& row, const QString& text,
+                                   const QString& classIds, const QString& subjectIds,
+                                   const QString& planTime)
+{
+    const auto sameIds = [](const QString& a, const QString& b) {
+        const QStringList x = ClassIdText::ids(a);
+        const QStringList y = ClassIdText::ids(b);
+        return QSet<QString>(x.begin(), x.end()) == QSet<QString>(y.begin(), y.end());
+    };
+    const QString rowClasses = row.classIDs.isEmpty() ? row.class_ids : row.classIDs;
+    // A list that leaves a row's subjects out is matched on the rest.
+    const bool subjectsMatch = row.study_ids.isEmpty() || sameIds(row.study_ids, subjectIds);
+    return row.context == text && RecordSearch::sameMinute(row.plan_time, planTime) &&
+           sameIds(rowClasses, classIds) && subjectsMatch;
+}
+
+void HomeworkRequests::findPublishedIn(QObject* owner, const QString& text, const QString& classIds,
+                                       const QString& subjectIds, const QString& planTime,
+                                       std::function<void(WriteFlow::Found found)> answer)
 {
     const QString day = RecordSearch::minuteOf(planTime).left(10);
     RecordSearch::run(
         1,
-        [owner = QPointer<QObject>(owner), text, planTime, day](const QVariant& cursor,
-                                                                RecordSearch::PageAnswer page) {
+        [owner = QPointer<QObject>(owner), text, classIds, subjectIds, planTime,
+         day](const QVariant& cursor, RecordSearch::PageAnswer page) {
             if (!owner) {
                 return;
             }
             const int index = cursor.toInt();
             homework_network_listWithPageindex(
                 owner, index, QString(), day, QString(),
-                [text, planTime, index, page](bool ok, const Models& rows) {
+                [text, classIds, subjectIds, planTime, index, page](bool ok, const Models& rows) {
                     if (!ok) {
                         page({WriteFlow::Found::Unknown, std::nullopt});
                         return;
                     }
                     for (const auto& row : rows) {
-                        if (row && row->context == text &&
-                            RecordSearch::sameMinute(row->plan_time, planTime)) {
+                        if (row && isPublished(*row, text, classIds, subjectIds, planTime)) {
                             page({WriteFlow::Found::Yes, std::nullopt});
                             return;
                         }

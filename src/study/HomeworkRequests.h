@@ -53,10 +53,18 @@ public:
         QObject* owner, bool modify, const QString& homeworkID, const QString& context,
         const QString& classids, const QString& subjectIDs, bool isMes, const QString& plan_time,
         const QString& imageString, WriteBlock block);
-    // Whether the teacher's homework of the plan time's day (5/2) holds one with this text and
-    // plan time: a publish whose answer was lost may have been stored.
-    static void findPublished(QObject* owner, const QString& text, const QString& planTime,
+    // Whether the teacher's homework of the plan time's day (5/2) holds the one a publish whose
+    // answer was lost may have stored: its text and plan time, and the same classes and
+    // subjects, so that the same text set for another class is not taken for it. The class
+    // chooser's " " stands for the teacher's classes, as it went out.
+    static void findPublished(QObject* owner, const QString& text, const QString& classIds,
+                              const QString& subjectIds, const QString& planTime,
                               std::function<void(WriteFlow::Found found)> answer);
+    // Whether a listed row is that homework; ids compare as sets, whatever their order or
+    // trailing commas, and a row listed without subject ids is matched on the rest.
+    static bool isPublished(const HomeworkRowModel& row, const QString& text,
+                            const QString& classIds, const QString& subjectIds,
+                            const QString& planTime);
     // Sends a publish context as 5/4 (modify) or 5/5. Done with "作业修改成功"/"作业布置成功"
     // when the service answers "res" of 1 or more; any other reply is refused with
     // "作业修改失败"/"作业布置失败"; no network is refused and a failed exchange uncertain,
@@ -111,4 +119,9 @@ public:
     // A class-id text that names at least one class, as it stands; "" when only blanks and
     // commas are left.
     static QString classIdsOrEmpty(const QString& classIds);
+
+private:
+    static void findPublishedIn(QObject* owner, const QString& text, const QString& classIds,
+                                const QString& subjectIds, const QString& planTime,
+                                std::function<void(WriteFlow::Found found)> answer);
 };

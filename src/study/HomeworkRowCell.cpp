@@ -28,6 +28,14 @@ QFont sized(QFont font, int px)
     return font;
 }
 
+// How high one line of a label's text is laid out, in the fallback font of Chinese text too.
+int lineHeight(const QLabel* label)
+{
+    const QRect line = label->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft,
+                                                         QStringLiteral("汉Ag"));
+    return std::max(1, line.height());
+}
+
 // How wide a label's text is drawn.
 int textWidth(const QLabel* label)
 {
@@ -156,21 +164,29 @@ void HomeworkRowCell::layoutFront(int w, int h)
     const bool teacher = reuseIdentifier().endsWith(QLatin1String("_Teacher"));
     const bool image = !m_imageView->isHidden();
     const int left = kMargin + (teacher ? 0 : 14);
-    m_noReadButton->move(kMargin, 16);
+    // The text reads in whole lines between the names and the pictures, never as a sliver: a
+    // row too short for one line beside its pictures (a parent's) moves its name lines up to
+    // make room for it.
+    const int line = lineHeight(m_titleLabel);
+    const int stripHeight = image ? HomeworkPictureStripView::neededHeight() : 0;
+    const int textBottom = h - stripHeight - (image ? 4 : 6);
+    const int lift = std::clamp(line - (textBottom - 54), 0, 8);
+    const int top = 8 - lift;
+    m_noReadButton->move(kMargin, top + 8);
     // The time and the state keep their whole width at the right, also on a row narrowed by its
     // open buttons; the class and subject names beside them end in "…" where they must.
     const int timeWidth = std::max(100, m_timeLabel->sizeHint().width());
-    m_timeLabel->setGeometry(w - kMargin - timeWidth, 8, timeWidth, 24);
-    m_subjectLabel->setGeometry(left, 8,
+    m_timeLabel->setGeometry(w - kMargin - timeWidth, top, timeWidth, 24);
+    m_subjectLabel->setGeometry(left, top,
                                 std::max(0, w - kMargin - left - textWidth(m_timeLabel) - 8), 24);
     const int stateWidth = std::max(90, m_stateLabel->sizeHint().width());
-    m_stateLabel->setGeometry(w - kMargin - stateWidth, 32, stateWidth, 20);
+    m_stateLabel->setGeometry(w - kMargin - stateWidth, top + 24, stateWidth, 20);
     const int stateText = m_stateLabel->isHidden() ? 0 : textWidth(m_stateLabel) + 8;
-    m_classNameLabel->setGeometry(left, 32, std::max(0, w - kMargin - left - stateText), 20);
-    const int textTop = 54;
-    const int stripHeight = image ? 65 : 0;
-    m_titleLabel->setGeometry(kMargin, textTop, w - 2 * kMargin, h - textTop - stripHeight - 6);
-    m_imageView->setGeometry(kMargin, h - stripHeight - 4, w - 2 * kMargin, stripHeight);
+    m_classNameLabel->setGeometry(left, top + 24, std::max(0, w - kMargin - left - stateText), 20);
+    const int textTop = top + 46;
+    const int lines = std::max(1, (textBottom - textTop) / line);
+    m_titleLabel->setGeometry(kMargin, textTop, w - 2 * kMargin, lines * line);
+    m_imageView->setGeometry(kMargin, textBottom, w - 2 * kMargin, stripHeight);
     if (image) {
         m_imageView->setImageUrls_suolue(m_imageView->imageUrls_suolue());
     }

@@ -73,16 +73,19 @@ void registerHomeworkKind()
                               {QStringLiteral("mes"), m->mes},
                               {QStringLiteral("title"), m->title},
                               {QStringLiteral("context"), m->context},
-                              {QStringLiteral("mes_pic"), m->mes_pic}});
+                              {QStringLiteral("mes_pic"), m->mes_pic},
+                              {QStringLiteral("plan_time"), m->plan_time}});
             });
     });
     ComposeKinds::setWrite(QStringLiteral("homework"), &writeComposedHomework);
-    // A new homework is among the teacher's homework of its day, under its text and time.
+    // A new homework is among the teacher's homework of its day, under its text, time, classes
+    // and subjects.
     ComposeKinds::setFind(
         QStringLiteral("homework"),
         [](QObject* owner, const ComposeDraft& d, const QDateTime&,
            std::function<void(WriteFlow::Found)> answer) {
-            HomeworkRequests::findPublished(owner, d.text, d.planTime, std::move(answer));
+            HomeworkRequests::findPublished(owner, d.text, d.classIds, d.groupIds, d.planTime,
+                                            std::move(answer));
         },
         QStringLiteral("作业布置成功"));
 }

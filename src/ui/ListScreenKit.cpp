@@ -81,6 +81,25 @@ void ListScreenKit::beginRefreshing()
     }
 }
 
+void ListScreenKit::reloadFirstPage()
+{
+    if (!m_loadFirstPage) {
+        return;
+    }
+    // A page still loading belongs to the list this load replaces.
+    if (RefreshControl* footer = m_tableView->refreshFooter(); footer && footer->isRefreshing()) {
+        footer->endRefreshing();
+    }
+    RefreshControl* header = m_tableView->refreshHeader();
+    if (header && !header->isRefreshing() && !header->isHidden()) {
+        header->beginRefreshing();
+        return;
+    }
+    placeEmpty();
+    auto load = m_loadFirstPage;
+    load();
+}
+
 bool ListScreenKit::isLoading() const
 {
     const RefreshControl* header = m_tableView->refreshHeader();

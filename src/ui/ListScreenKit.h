@@ -33,6 +33,9 @@ public:
 
     // Loads the first page as if pulled down; nothing without a first-page hook.
     void beginRefreshing();
+    // Loads the first page now even while a load is on its way: the screen drops the answer of
+    // the load this one replaces.
+    void reloadFirstPage();
     bool isLoading() const;
     // The load in progress is over: header and footer stop; without more pages the footer says
     // so and loads nothing until the next first page says there are more.

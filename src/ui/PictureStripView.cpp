@@ -131,6 +131,7 @@ void PictureStripView::openImagePicker()
 void PictureStripView::assetPickerController(AlbumPicker* picker, const QList<Asset>& assets)
 {
     Q_UNUSED(picker)
+    const qsizetype before = m_imageArray.size();
     for (const Asset& asset : assets) {
         if (m_imageArray.size() >= kMaximumImages)
             break;
@@ -143,6 +144,11 @@ void PictureStripView::assetPickerController(AlbumPicker* picker, const QList<As
         m_imageArray.append(image);
         m_imageNameArray.append(asset.url);
         m_serverAddresses.append(QString());
+    }
+    // "完成" with nothing chosen (or nothing readable) changes nothing: no new layout and no
+    // height report, so the screen's form stays as it was.
+    if (m_imageArray.size() == before) {
+        return;
     }
     drawView();
 }

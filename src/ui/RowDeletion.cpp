@@ -1,10 +1,8 @@
 #include "ui/RowDeletion.h"
 
-#include "ui/WriteFlowBinding.h"
-
 RowDeletion::RowDeletion(QObject* parent, BaseScreen* screen, Send send,
                          std::function<void(const QString& id)> removed,
-                         std::function<void()> refresh)
+                         WriteFlowBinding::Back back)
     : QObject(parent), m_flow(new WriteFlow(this))
 {
     m_flow
@@ -15,15 +13,9 @@ RowDeletion::RowDeletion(QObject* parent, BaseScreen* screen, Send send,
             if (removed) {
                 removed(m_id);
             }
-        })
-        // The row may or may not be gone: the list says.
-        .onUncertain([refresh = std::move(refresh)](const WriteResult&) {
-            if (refresh) {
-                refresh();
-            }
         });
     if (screen) {
-        WriteFlowBinding::bind(m_flow, screen);
+        WriteFlowBinding::bind(m_flow, screen, {}, {}, back);
     }
 }
 

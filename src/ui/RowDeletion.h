@@ -1,7 +1,10 @@
 #pragma once
 // A list row's deletion through the write flow, bound to its list screen: one deletion in
-// flight at a time (the back button follows it), the row goes when the service has deleted
-// it, and the list refreshes when the answer leaves it unknown.
+// flight at a time, the row goes when the service has deleted it. When the answer leaves it
+// unknown (or nobody hears it, the screen having been left), the lists that show it load again
+// by the write flow's rule (ReloadAfterUnsettledWrites). The back button either waits for the
+// deletion or leaves at once, as the list's screen says.
+#include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
 
 #include <QObject>
@@ -18,7 +21,8 @@ public:
 
     // parent owns the deletion and ties its answers; screen (may be null) has the back button.
     RowDeletion(QObject* parent, BaseScreen* screen, Send send,
-                std::function<void(const QString& id)> removed, std::function<void()> refresh);
+                std::function<void(const QString& id)> removed,
+                WriteFlowBinding::Back back = WriteFlowBinding::Back::Waits);
 
     // The flow, for the checks of a screen (the demo refusal, say).
     WriteFlow& flow() { return *m_flow; }

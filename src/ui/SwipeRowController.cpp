@@ -15,6 +15,11 @@ constexpr int kSwipeSlop = 10;
 const char* const kFollowed = "swipeRowFollowsDrags";
 } // namespace
 
+SwipeRowController::~SwipeRowController()
+{
+    releaseGrab();
+}
+
 void SwipeRowController::attach(TableView* table)
 {
     m_table = table;
@@ -44,9 +49,7 @@ SwipeActionCell* SwipeRowController::cellAt(const IndexPath& path) const
 
 void SwipeRowController::openRow(const IndexPath& path)
 {
-    if (m_open != path) {
-        closeOpenRow(true);
-    }
+    closeRowsBut(path);
     if (SwipeActionCell* cell = cellAt(path)) {
         cell->setOffset(cell->openWidth(), true);
         m_open = cell->openWidth() > 0 ? path : kNone;
@@ -95,6 +98,9 @@ bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
         // A click gives the focus before its press arrives here.
         m_focusedByPress = qobject_cast<QWidget*>(watched);
     }
+    if (type == QEvent::Hide && watched == m_viewport && m_swiping) {
+        finishSwipe(); // the list went (a screen popped) while the mouse was held for it
+    }
     const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                             type == QEvent::MouseButtonRelease;
     if (!mouseEvent || !m_viewport || !m_table) {
@@ -116,6 +122,10 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
 {
     switch (type) {
     case QEvent::MouseButtonPress: {
+        if (m_swiping) {
+            // A press while a swipe holds the mouse: its release went missing.
+            finishSwipe();
+        }
         if (m_onPress) {
             m_onPress();
         }
@@ -124,7 +134,6 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
         m_press = ip ? *ip : kNone;
         const SwipeActionCell* cell = cellAt(m_press);
         m_pressOffset = cell ? cell->offset() : 0;
-        m_swiping = false;
         m_pressControl = control;
         // A press on a field's button gives the field the focus: the field is what it had.
         QWidget* owner = followedOwner(control);
@@ -133,7 +142,14 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
         break;
     }
     case QEvent::MouseMove: {
-        if (!(event.buttons() & Qt::LeftButton) || m_press.row < 0 || control != m_pressControl) {
+        if (m_swiping && !(event.buttons() & Qt::LeftButton)) {
+            finishSwipe(); // the button went up where no release reached us
+            return true;
+        }
+        // Until it is a swipe the drag is followed where it started; a swipe holds the mouse,
+        // so the rest comes to the list whatever widget is under it.
+        if (!(event.buttons() & Qt::LeftButton) || m_press.row < 0 ||
+            (!m_swiping && control != m_pressControl)) {
             break;
         }
         SwipeActionCell* cell = cellAt(m_press);
@@ -143,56 +159,93 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
                 std::abs(delta.x()) <= std::abs(delta.y())) {
                 break;
             }
-            m_swiping = true;
-            // The table gets neither the rest of the drag nor its release: it lets go now, so
-            // that it neither taps the row nor keeps a press that has ended.
-            m_table->cancelPress();
-            if (m_open != m_press) {
-                closeOpenRow(true);
-            }
-            if (control) {
-                // The drag is the row's: what the control took of it (a selection, the focus
-                // the press gave it, a button held down) goes back.
-                QWidget* owner = followedOwner(control);
-                if (auto* edit = qobject_cast<QLineEdit*>(owner)) {
-                    edit->deselect();
-                }
-                if (!m_controlHadFocus) {
-                    owner->clearFocus();
-                }
-                if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-                    button->setDown(false);
-                }
-            }
-            if (m_onSwipeStart) {
-                m_onSwipeStart(cell);
-            }
+            startSwipe(cell, control);
         }
         if (cell) {
             cell->setOffset(m_pressOffset - delta.x());
         }
         return true;
     }
-    case QEvent::MouseButtonRelease: {
-        if (!m_swiping || control != m_pressControl) {
+    case QEvent::MouseButtonRelease:
+        if (!m_swiping) {
             break;
         }
-        m_swiping = false;
-        if (SwipeActionCell* cell = cellAt(m_press)) {
-            // Dragged further left than where the drag began: open; anything else closes.
-            if (cell->offset() > m_pressOffset) {
-                openRow(m_press);
-            } else {
-                cell->setOffset(0, true);
-                if (m_open == m_press) {
-                    m_open = kNone;
-                }
-            }
-        }
+        finishSwipe();
         return true;
-    }
     default:
         break;
     }
     return false;
+}
+
+void SwipeRowController::startSwipe(SwipeActionCell* cell, QWidget* control)
+{
+    m_swiping = true;
+    if (!QWidget::mouseGrabber()) {
+        m_viewport->grabMouse();
+        m_grabbed = true;
+    }
+    // The table gets neither the rest of the drag nor its release: it lets go now, so that it
+    // neither taps the row nor keeps a press that has ended.
+    m_table->cancelPress();
+    closeRowsBut(m_press);
+    if (control) {
+        // The drag is the row's: what the control took of it (a selection, the focus the press
+        // gave it, a button held down) goes back.
+        QWidget* owner = followedOwner(control);
+        if (auto* edit = qobject_cast<QLineEdit*>(owner)) {
+            edit->deselect();
+        }
+        if (!m_controlHadFocus) {
+            owner->clearFocus();
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->setDown(false);
+        }
+    }
+    if (m_onSwipeStart) {
+        m_onSwipeStart(cell);
+    }
+}
+
+void SwipeRowController::finishSwipe()
+{
+    m_swiping = false;
+    releaseGrab();
+    if (SwipeActionCell* cell = cellAt(m_press)) {
+        // Dragged further left than where the drag began: open; anything else closes.
+        if (cell->offset() > m_pressOffset) {
+            openRow(m_press);
+        } else {
+            cell->setOffset(0, true);
+            if (m_open == m_press) {
+                m_open = kNone;
+            }
+        }
+    }
+}
+
+void SwipeRowController::closeRowsBut(const IndexPath& keep)
+{
+    if (m_open != keep) {
+        closeOpenRow(true);
+    }
+    if (!m_table) {
+        return;
+    }
+    for (TableViewCell* shown : m_table->visibleCells()) {
+        auto* cell = qobject_cast<SwipeActionCell*>(shown);
+        const auto path = cell ? m_table->indexPathForCell(cell) : std::nullopt;
+        if (cell && cell->offset() > 0 && path && *path != keep) {
+            cell->setOffset(0, true);
+        }
+    }
+}
+
+void SwipeRowController::releaseGrab()
+{
+    if (m_grabbed && m_viewport && QWidget::mouseGrabber() == m_viewport) {
+        m_viewport->releaseMouse();
+    }
+    m_grabbed = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The horizontal swipe on a table of SwipeActionCell rows: a drag to the left opens a row over
 // its action buttons, one row open at a time (in any section); a mostly vertical drag is left
-// to the table.
+// to the table. Once a drag has become a swipe the rest of it is the swipe's, whatever the press
+// started on: a row may hide or move its content as it opens.
 #include "platform/IndexPath.h"
 
 #include <QEvent>
@@ -19,6 +20,7 @@ class SwipeRowController : public QObject
     Q_OBJECT
 public:
     explicit SwipeRowController(QObject* parent = nullptr) : QObject(parent) {}
+    ~SwipeRowController() override;
 
     // Watches the table's viewport; until then nothing opens or closes.
     void attach(TableView* table);
@@ -63,6 +65,13 @@ private:
     static QWidget* followedOwner(QWidget* control);
     // A press, move or release at `at` (viewport coordinates); true when the swipe took it.
     bool mouse(QEvent::Type type, const QMouseEvent& event, const QPoint& at, QWidget* control);
+    // A drag has become a swipe of cell: the list and the control let go of it.
+    void startSwipe(SwipeActionCell* cell, QWidget* control);
+    // The swipe's release: the row snaps open or closed.
+    void finishSwipe();
+    // Closes every row but keep, the open one and any left part-way open.
+    void closeRowsBut(const IndexPath& keep);
+    void releaseGrab();
 
     QPointer<TableView> m_table;
     QPointer<QWidget> m_viewport;
@@ -74,6 +83,9 @@ private:
     IndexPath m_press = kNone;
     int m_pressOffset = 0;
     bool m_swiping = false;
+    // The swipe holds the mouse: the widget the press went to may be hidden as the row opens,
+    // and a hidden widget keeps no press, so the rest of the drag would go nowhere.
+    bool m_grabbed = false;
     // The followed control the press was on, and whether it had the focus before it.
     QPointer<QWidget> m_pressControl;
     bool m_controlHadFocus = false;

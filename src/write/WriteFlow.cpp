@@ -1,8 +1,10 @@
 #include "write/WriteFlow.h"
 
 #include "common/SensitiveWordFilter.h"
+#include "net/Connector.h"
 #include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
+#include "write/UnsettledWrites.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -45,6 +47,11 @@ std::function<void(const T&)> onceOrDropped(Answer answer, T dropped)
 } // namespace
 
 WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpload(this)) {}
+
+WriteFlow::~WriteFlow()
+{
+    endLookUpWait();
+}
 
 QString WriteFlow::unknownOutcomeText()
 {
@@ -254,6 +261,10 @@ void WriteFlow::uploadAndSend()
 void WriteFlow::lookUpThenSend()
 {
     const quint64 attempt = ++m_attempt;
+    // The look-up is part of the press: it waits under the sign a send waits under, which its
+    // own requests (list pages read quietly) may not show.
+    endLookUpWait();
+    m_lookUpWait = Connector::startActivityIndicatorWithTitle(QString(), this);
     QPointer<WriteFlow> self(this);
     // A look-up whose request was cancelled never answers: it could not ask.
     auto answer = onceOrDropped<Found>(
@@ -264,19 +275,30 @@ void WriteFlow::lookUpThenSend()
             switch (found) {
             case Found::Yes:
                 self->m_unsettled = false;
+                self->endLookUpWait();
                 self->finish(WriteResult::done(self->m_foundMessage));
                 break;
             case Found::No:
                 self->m_unsettled = false;
+                // The send's own wait starts first, so the sign does not go in between.
                 self->uploadAndSend();
+                self->endLookUpWait();
                 break;
             case Found::Unknown:
+                self->endLookUpWait();
                 self->finish(WriteResult::uncertain());
                 break;
             }
         },
         Found::Unknown);
     m_lookUp(std::move(answer));
+}
+
+void WriteFlow::endLookUpWait()
+{
+    if (const RequestPresenter::WaitId wait = std::exchange(m_lookUpWait, 0)) {
+        Connector::stopActivityIndicator(wait);
+    }
 }
 
 void WriteFlow::askToSendAgain(std::function<void(bool again)> answer)
@@ -319,11 +341,21 @@ void WriteFlow::send(const UploadedPictures& pictures)
     // free again.
     auto answer = onceOrDropped<WriteResult>(
         [self, attempt](const WriteResult& result) {
-            // One answer per write: one for an attempt already ended is dropped.
+            const bool refused = result.outcome == WriteOutcome::Refused;
+            // One answer per write. Nobody hears it when the screen has gone or left the write:
+            // the write may have landed after the lists shown next were loaded.
             if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+                if (!refused) {
+                    UnsettledWrites::ended();
+                }
                 return;
             }
             self->finish(result);
+            // The service may take a write whose answer was lost once it is back, after the
+            // lists that show it have loaded again.
+            if (result.outcome == WriteOutcome::Uncertain) {
+                UnsettledWrites::ended();
+            }
         },
         WriteResult::uncertain());
     m_write(pictures, std::move(answer));
@@ -331,6 +363,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
 
 void WriteFlow::abandon()
 {
+    endLookUpWait();
     m_abandoned = true;
     ++m_attempt;
     setInFlight(false);

@@ -4,9 +4,11 @@
 // sensitive-word question, picture upload with retry, exactly one write in flight, and the
 // builder's judged outcome: done (close), refused (keep everything for another try) or
 // uncertain (refresh). A write that makes a new record is never sent again while its last
-// outcome is unknown until the service has been asked what it holds. Windowless: it speaks to
-// the user through the request layer's presenter, so it runs in tests without a window. A
-// screen binds its button and back button to it (ui/WriteFlowBinding).
+// outcome is unknown until the service has been asked what it holds. A write whose outcome is
+// unknown when it ends (its answer lost, or heard by nobody because its screen left) is
+// announced (UnsettledWrites): the lists that show what it changes load again. Windowless: it
+// speaks to the user through the request layer's presenter, so it runs in tests without a
+// window. A screen binds its button and back button to it (ui/WriteFlowBinding).
 #include "write/PictureUpload.h"
 #include "write/WriteResult.h"
 
@@ -48,6 +50,7 @@ public:
 
     // The flow's parent is the screen: it goes with it, and so do its answers.
     explicit WriteFlow(QObject* parent = nullptr);
+    ~WriteFlow() override;
 
     // Where a check asks for a text the user must write, nothing or nothing but blanks (spaces
     // of any width, tabs, line breaks) is no text.
@@ -96,7 +99,8 @@ public:
     bool isInFlight() const { return m_inFlight; }
     // A record-making write's last outcome is unknown (see createsRecord).
     bool isUnsettled() const { return m_unsettled; }
-    // The screen has left: answers still on their way are dropped, nothing more is told.
+    // The screen has left: answers still on their way are dropped, nothing more is told (the
+    // write's end is still announced to the lists, UnsettledWrites).
     void abandon();
     // When the last write went out (invalid before the first): a look-up ties a record the
     // service dated by its own clock to that write.
@@ -128,6 +132,7 @@ private:
     void setInFlight(bool inFlight);
     void uploadAndSend();
     void lookUpThenSend();
+    void endLookUpWait();
     void askThenSend();
     void send(const UploadedPictures& pictures);
     void finish(const WriteResult& result);
@@ -160,5 +165,6 @@ private:
     LookUp m_lookUp;
     QString m_foundMessage;
     quint64 m_attempt = 0;
+    quint64 m_lookUpWait = 0;
     QDateTime m_sentAt;
 };

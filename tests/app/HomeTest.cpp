@@ -322,6 +322,9 @@ TEST_F(HomeTest, ATileTappedBeforeTheRightsAreInWaitsForThem)
     nav->popViewController(false);
     tapTile(6);
     ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    // Its ask has reached the service before the count below is taken: on a busy machine it
+    // may still be on its way when the grid has gone.
+    ASSERT_TRUE(waitUntil([&] { return rightsAsked() == 2; }));
     tapThroughTheWindow(testsupport::found(grid->backBtnItem(), "the grid's back button"));
     ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == home; }));
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
@@ -595,6 +598,51 @@ TEST_F(HomeTest, TerminalLookupOpensTheMapOrTheNoTerminalPage)
         AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
+}
+
+// The location tile's lookup waits under the home's own overlay with a back button, as the
+// rights wait does: back leaves it, the late answer opens nothing, and the tile works again.
+TEST_F(HomeTest, BackLeavesTheTerminalLookupAndItsLateAnswerOpensNothing)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{});
+    HomeScreen* home = showHome();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto tapThroughTheWindow = [this](QWidget* target) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          target->mapTo(&window, target->rect().center()));
+    };
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const auto lookUp = server.handler(7, 45);
+    std::atomic<int> asked{0};
+    server.setHandler(7, 45, [released, lookUp, &asked](const QVariantMap& request) {
+        if (++asked == 1) {
+            released.wait_for(std::chrono::seconds(30)); // the first answer comes late
+        }
+        return lookUp(request);
+    });
+
+    tapThroughTheWindow(home->cellForItem(0));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 1; }));
+    auto* overlay = testsupport::child<ProgressOverlay*>(&window, "progressOverlay",
+                                                         Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(overlay->detailText(), QStringLiteral("加载中..."));
+    EXPECT_TRUE(home->isLookingUpTerminals());
+    Button* back = testsupport::found(home->backBtnItem(), "the home's back button");
+    ASSERT_TRUE(waitUntil([&] { return back->isVisible(); }));
+    tapThroughTheWindow(back);
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    EXPECT_FALSE(home->isLookingUpTerminals());
+    EXPECT_EQ(home->backBtnItem(), nullptr);
+
+    release.set_value();
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(nav->topViewController(), home) << "the late answer opens nothing";
+
+    tapThroughTheWindow(home->cellForItem(0));
+    EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String("MapLocationViewController"); }));
+    EXPECT_EQ(asked.load(), 2);
 }
 
 TEST(UnreadCounts, RepliesBecomeCountsByType)

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -184,6 +185,33 @@ TEST_F(IdentityChooserTest, TheHomeAfterAChoiceIsNotHeldByTheLoadsItStarts)
     testsupport::processEventsFor(50);
     EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
     server.stop(); // ends the stalled exchanges
+}
+
+// A double tap on a card chooses once: one 3/34 and one home, after a login or from the home.
+// The screens slide as in the program, so the second tap finds the chooser still in sight.
+TEST_F(IdentityChooserTest, ADoubleTapOnACardChoosesOnce)
+{
+    ViewController::setAnimationsEnabled(true);
+    for (const int jumpType : {0, 1}) {
+        SCOPED_TRACE(jumpType);
+        server.clearRecords();
+        QList<ViewController*> below{new ViewController};
+        if (jumpType == 1) {
+            below.prepend(Storyboard::instantiate("Main", "MainVC"));
+        }
+        auto* chooser = openChooser(below, jumpType);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        UserIdentityCell* card = cards(chooser).at(1);
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           card->mapTo(window, card->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController()->inherits("HomeScreen"); }));
+        waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(ViewController::transitionDurationMs() + 50);
+        EXPECT_EQ(contextsOf(3, 34).size(), 1);
+        EXPECT_EQ(nav->viewControllers().size(), jumpType == 0 ? 3 : 1);
+        delete window;
+        window = nullptr;
+    }
 }
 
 // From the home screens the chooser returns to the screen two below it; with a shorter stack

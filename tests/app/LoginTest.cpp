@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -325,6 +326,53 @@ TEST_F(LoginTest, RefusalsShowTheirMessageAndLeaveTheSessionAlone)
     }
     EXPECT_TRUE(BaseUser::shareInstance().tokenText().isNull());
     EXPECT_EQ(nav->topViewController(), login);
+}
+
+// A double click on 登录 logs in once: one 3/1, one home or chooser over the form.
+TEST_F(LoginTest, ADoubleClickLogsInOnce)
+{
+    const struct {
+        const char* user;
+        const char* opens;
+    } cases[] = {{"teacher", "HomeScreen"}, {"multi", "IdentityChooserScreen"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        BaseUser::resetForTesting();
+        server.clearRecords();
+        showLogin();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        type(login->userNameTextField(), c.user);
+        type(login->pwdTextField(), "123456");
+        QPushButton* button = login->LoginBtn();
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           button->mapTo(window, button->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController()->inherits(c.opens); }));
+        ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+        processEventsFor(50);
+        EXPECT_EQ(requests(3, 1).size(), 1);
+        EXPECT_EQ(nav->viewControllers().size(), 2);
+        delete window;
+        window = nullptr;
+    }
+}
+
+// A login whose request is cancelled (back on a screen pushed meanwhile) never answers: once
+// its exchange has ended the form logs in again.
+TEST_F(LoginTest, ALoginCancelledUnansweredDoesNotHoldTheButton)
+{
+    GateTransport::setTimeoutsForTesting(2000, 1500);
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+    showLogin();
+    logIn("teacher", "123456");
+    ASSERT_TRUE(waitUntil([&] { return requests(3, 1).size() == 1; }));
+    Connector::cancelAllRequest();
+    ASSERT_TRUE(
+        waitUntil([] { return Client::shareInstance().operationQueue().operationCount() == 0; }));
+    processEventsFor(20);
+    EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty()) << "nothing answered";
+    login->LoginBtn()->click();
+    EXPECT_NE(waitForTop<HomeScreen>(), nullptr);
+    EXPECT_EQ(requests(3, 1).size(), 2);
 }
 
 TEST_F(LoginTest, DemoLoginSkipsTheFieldsAndKeepsTheSavedUserName)

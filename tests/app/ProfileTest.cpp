@@ -354,6 +354,38 @@ TEST_F(ProfileTest, ADoublePressSendsOnceAndARefusedChangeKeepsWhatWasTyped)
     }
 }
 
+// The service changes the password and its answer is lost: the change may have been made, so
+// it is told as of unknown outcome, never as failed; the form stays with what was typed.
+TEST_F(ProfileTest, APasswordChangeWhoseAnswerIsLostIsNotToldAsFailed)
+{
+    const qint64 student = seed.students().first().uid;
+    const auto change = server.handler(3, 7);
+    server.setHandler(3, 7, [change](const QVariantMap& request) {
+        change(request);
+        return sandbox::SandboxServer::noReply();
+    });
+    for (const int form : {1, 0}) {
+        SCOPED_TRACE(form);
+        SetPasswordScreen* password = openPassword(form, QString::number(student));
+        typeInto(password->passwordField(), QStringLiteral("child_01"));
+        typeInto(password->repeatField(), QStringLiteral("child_01"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+        EXPECT_TRUE(alertShown(unknown));
+        waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(50);
+        // It waits for "确定" over the request layer's own alert rather than closing unread.
+        EXPECT_TRUE(testsupport::alertTexts().contains(unknown));
+        EXPECT_FALSE(testsupport::alertTexts().contains(QStringLiteral("修改失败！")));
+        EXPECT_FALSE(AlertPresenter::shareInstance().takeShownMessageForTesting(
+            QStringLiteral("修改失败！")));
+        EXPECT_EQ(nav->topViewController(), password);
+        EXPECT_EQ(password->passwordField()->text(), QStringLiteral("child_01"));
+        EXPECT_TRUE(BaseUser::shareInstance().userIndentityArr().has_value());
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+}
+
 TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)
 {
     SetPasswordScreen* password = openPassword(0, QStringLiteral("2001"));

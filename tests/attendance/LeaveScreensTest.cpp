@@ -17,6 +17,8 @@
 #include "attendance/leave/TeacherLeaveFormScreen.h"
 #include "attendance/leave/TeacherLeaveListScreen.h"
 #include "attendance/leave/WaitingLeavePageView.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -44,6 +46,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 using testsupport::waitUntil;
 
@@ -72,6 +78,13 @@ void expectAlerts(const QStringList& expected)
 bool alertShown(const QString& text)
 {
     return alertWasShown(text);
+}
+
+// Every message the screen asks for is shown by then: no need to wait long for one that never
+// comes.
+bool alertNotShown(const QString& text)
+{
+    return !alertWasShown(text, 100);
 }
 
 void clearAlerts()
@@ -581,8 +594,10 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
 
 // A decision that may have been taken is never told as failed: after a lost answer the note
 // loads again before a button acts (at once, or at the next press when the service was still
-// silent), and a note the service says is decided already loads rather than failing. A decision
-// found taken ends as an answered one; either way the lists behind show the note decided.
+// silent), and a note the service says is decided already loads to show what it holds. A
+// decision found taken ends as an answered one only where it is what was pressed; a press the
+// note's decision contradicts is told "操作失败". Either way the lists behind show the note
+// decided.
 TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsActAgain)
 {
     logIn("teacher");
@@ -602,13 +617,15 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
         First first;
         bool detailSilent; // the service answers nothing more until the next press
         const char* label;
-        int decisions; // 16/2 sent in all
+        int decisions;       // 16/2 sent in all
+        const char* message; // what the teacher is told in the end
     };
     const Case cases[] = {
-        {"taken, found at the next press", First::LostAfterTaking, true, "同意", 1},
-        {"taken, found at once", First::LostAfterTaking, false, "同意", 1},
-        {"not taken, sent at the next press", First::Lost, true, "不同意", 2},
-        {"decided by another teacher", First::DecidedElsewhere, false, "未同意", 1},
+        // The refusal pressed next is not what the note holds.
+        {"taken, found at the next press", First::LostAfterTaking, true, "同意", 1, "操作失败"},
+        {"taken, found at once", First::LostAfterTaking, false, "同意", 1, "操作成功"},
+        {"not taken, sent at the next press", First::Lost, true, "不同意", 2, "操作成功"},
+        {"decided by another teacher", First::DecidedElsewhere, false, "未同意", 1, "操作失败"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -662,8 +679,13 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
         EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QString::fromUtf8(c.label));
         EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
         EXPECT_EQ(sent(16, 2).size(), c.decisions);
-        EXPECT_FALSE(alertShown(QStringLiteral("操作失败")));
-        EXPECT_EQ(alertShown(QStringLiteral("操作成功")), c.first != First::DecidedElsewhere);
+        const QString told = QString::fromUtf8(c.message);
+        EXPECT_TRUE(alertShown(told)) << c.message;
+        for (const QString& other : {QStringLiteral("操作成功"), QStringLiteral("操作失败")}) {
+            if (other != told) {
+                EXPECT_TRUE(alertNotShown(other)) << other.toStdString();
+            }
+        }
 
         // The lists behind show the note decided.
         vc->navBarButtonItemAction(vc->backBtnItem());
@@ -678,6 +700,102 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
             listedDecided = listedDecided || (note->id == id && note->status != 0);
         }
         EXPECT_TRUE(listedDecided);
+    }
+}
+
+// A decision given up on a silent service may land only once the service is back, after it has
+// answered the load that followed: the note then loads once more and shows the decision. Where
+// that load too comes first, the note shows as waiting but the next press loads it again before
+// it acts, and finds the decision. It is sent once either way.
+TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwice)
+{
+    logIn("teacher");
+    auto* lists =
+        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    WaitingLeavePageView* waiting = lists->prepareView();
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(lists->passView()); }));
+    waitForRequests();
+    const auto decide = server.handler(16, 2);
+    const auto detail = server.handler(16, 6);
+    const auto waitFor = [](const std::atomic<bool>& flag) {
+        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    struct Case {
+        const char* name;
+        int landsAfterLoad; // the load of the note answered just before the decision lands
+        bool press;         // the teacher presses 不同意 once the loads are answered
+        const char* message;
+        int loads; // 16/6 sent after the decision
+    };
+    const Case cases[] = {
+        {"after the first load: the load once more shows it", 1, false, "操作成功", 2},
+        {"after the load once more: the press loads it first", 2, true, "操作失败", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(waiting->statusArrays().isEmpty());
+        auto* row =
+            qobject_cast<TeacherLeaveCell*>(waiting->tableView()->cellForRow(IndexPath{0, 0}));
+        ASSERT_TRUE(row);
+        screentest::click(row);
+        auto* vc = qobject_cast<TeacherLeaveDetailScreen*>(top());
+        ASSERT_TRUE(vc);
+        ASSERT_TRUE(waitUntil([vc] { return !vc->classNameLabel()->text().isEmpty(); }));
+        waitForRequests();
+        server.clearRecords();
+        clearAlerts();
+        auto* agree = vc->findChild<Button*>("agreeButton");
+        auto* refuse = vc->findChild<Button*>("noAgreeButton");
+
+        auto land = std::make_shared<std::atomic<bool>>(false);
+        auto landed = std::make_shared<std::atomic<bool>>(false);
+        auto loads = std::make_shared<std::atomic<int>>(0);
+        server.setHandler(16, 2, [=](const QVariantMap& request) {
+            waitFor(*land);
+            const QVariantMap reply = decide(request);
+            landed->store(true);
+            return reply;
+        });
+        server.setHandler(16, 6, [=, after = c.landsAfterLoad](const QVariantMap& request) {
+            const int load = ++*loads;
+            if (load > after) {
+                waitFor(*landed);
+            }
+            const QVariantMap reply = detail(request);
+            if (load == after) {
+                land->store(true); // read while the service still held the decision
+            }
+            return reply;
+        });
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(agree);
+        const bool gaveUp = waitUntil([loads] { return loads->load() > 0; });
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        ASSERT_TRUE(gaveUp) << "the note loads again when the decision is given up";
+        if (c.press) {
+            ASSERT_TRUE(waitUntil([&] { return loads->load() >= 2 && refuse->isEnabled(); }));
+            EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
+            EXPECT_TRUE(vc->isNoteUnsure());
+            screentest::click(refuse);
+        }
+        ASSERT_TRUE(waitUntil([agree] { return !agree->isVisible(); }));
+        waitForRequests();
+        EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("同意"));
+        EXPECT_EQ(sent(16, 2).size(), 1) << "sent once";
+        EXPECT_EQ(loads->load(), c.loads);
+        EXPECT_TRUE(alertShown(QString::fromUtf8(c.message))) << c.message;
+        EXPECT_TRUE(
+            alertNotShown(c.press ? QStringLiteral("操作成功") : QStringLiteral("操作失败")));
+        server.setHandler(16, 2, decide);
+        server.setHandler(16, 6, detail);
+
+        vc->navBarButtonItemAction(vc->backBtnItem());
+        ASSERT_EQ(top(), lists);
+        ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting); }));
+        waitForRequests();
     }
 }
 

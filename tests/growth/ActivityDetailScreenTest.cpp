@@ -9,6 +9,8 @@
 #include "growth/activity/ActivityDetailScreen.h"
 #include "growth/activity/ActivityInputBarView.h"
 #include "growth/activity/ActivityPhotoView.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
@@ -29,7 +31,9 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::waitUntil;
 
@@ -153,6 +157,60 @@ TEST_F(ActivityDetailScreenTest, PushOpensTheActivityAndItsCommentsPageBy100)
     ASSERT_TRUE(vc->barView()->isVisible());
     vc->tableView()->setContentOffset(vc->tableView()->contentOffset() + 300);
     EXPECT_FALSE(vc->barView()->isVisible());
+}
+
+// A comment given up on a silent service may land only once the service is back, after it has
+// answered the comments loaded when the comment was given up: those load once more, and show the
+// comment without a pull, so the teacher does not write it again.
+TEST_F(ActivityDetailScreenTest, ACommentThatLandsAfterTheReloadShowsWithoutAPull)
+{
+    logIn(QStringLiteral("teacher"), 0);
+    ActivityDetailScreen* vc = openDetail({{"original_id", "1"}});
+    ASSERT_TRUE(vc);
+    const int before = vc->commentNum();
+    const auto store = server.handler(9, 8);
+    const auto page = server.handler(9, 9);
+    auto land = std::make_shared<std::atomic<bool>>(false);
+    auto landed = std::make_shared<std::atomic<bool>>(false);
+    auto loads = std::make_shared<std::atomic<int>>(0); // comment pages since the comment went
+    const auto waitFor = [](const std::atomic<bool>& flag) {
+        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
+            QThread::msleep(10);
+        }
+    };
+    server.setHandler(9, 8, [=](const QVariantMap& request) {
+        waitFor(*land);
+        const QVariantMap reply = store(request);
+        landed->store(true);
+        return reply;
+    });
+    server.setHandler(9, 9, [=](const QVariantMap& request) {
+        if (++*loads > 1) {
+            waitFor(*landed);
+        }
+        const QVariantMap reply = page(request);
+        land->store(true); // the first page was read while the service held the comment
+        return reply;
+    });
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    vc->openCommentInput();
+    testsupport::tapAndRetype(vc->barView()->textView(), QStringLiteral("迟到的评论"));
+    vc->barView()->sendButtonText();
+    const bool gaveUp = waitUntil([loads] { return loads->load() > 0; });
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    ASSERT_TRUE(gaveUp) << "the comments load again when the comment is given up";
+
+    EXPECT_TRUE(waitUntil([&] { return vc->commentNum() == before + 1; }))
+        << "loaded once more after the comment landed";
+    settle();
+    ASSERT_FALSE(vc->commentFrameArrays().isEmpty());
+    EXPECT_EQ(vc->commentFrameArrays().first()->GrowthCommentModel().comment,
+              QStringLiteral("迟到的评论"));
+    EXPECT_EQ(loads->load(), 2);
+    EXPECT_EQ(sent(9, 8).size(), 1) << "sent once";
+    server.setHandler(9, 8, store);
+    server.setHandler(9, 9, page);
 }
 
 TEST_F(ActivityDetailScreenTest, TheInputBarGoesWheneverTheEditingEnds)

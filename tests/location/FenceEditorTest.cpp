@@ -17,8 +17,8 @@
 #include "support/ScreenTestEvents.h"
 #include "support/WriteMessages.h"
 #include "terminal/TerminalTestSupport.h"
-#include "terminal/net/UnheardSaves.h"
 #include "ui/ListScreenKit.h"
+#include "write/UnsettledWrites.h"
 #include "write/WriteFlow.h"
 
 #include <QCoreApplication>
@@ -242,8 +242,7 @@ TEST_F(FenceEditorTest, TheListLoadsAgainWhenASaveLeftByBackEndsDuringItsLoad)
         });
         bool ended = false;
         QObject watcher;
-        UnheardSaves::observe(&watcher, UnheardSaves::List::Fences,
-                              [&ended](const QString&) { ended = true; });
+        UnsettledWrites::observe(&watcher, [&ended] { ended = true; });
 
         add();
         auto* editor = qobject_cast<FenceEditorScreen*>(nav->topViewController());

@@ -14,8 +14,10 @@
 #include "messages/NotificationListView.h"
 #include "messages/SubjectChooserScreen.h"
 #include "net/Request.h"
+#include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -28,10 +30,15 @@
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
 #include "support/WriteMessages.h"
+#include "ui/AlbumGridScreen.h"
+#include "ui/AlbumListScreen.h"
+#include "ui/AlbumPicker.h"
 #include "ui/DataButton.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 using testsupport::waitUntil;
@@ -129,14 +136,14 @@ protected:
     }
 
     // Publishes a notice of the teacher to classIds and answers its id.
-    QString publishNotice(const QString& classIds, const QString& title)
+    QString publishNotice(const QString& classIds, const QString& title,
+                          const QString& plan = QStringLiteral("2030-01-01 08:00:00"))
     {
         bool ok = false;
         bool done = false;
         NoticeRequests::notification_networkByPublishWith_isModifyNotification(
             nullptr, false, QString(), QStringLiteral("内容"), classIds, QStringLiteral("31,"),
-            false, QStringLiteral("2030-01-01 08:00:00"), QString(), true, title,
-            [&](const WriteResult& r) {
+            false, plan, QString(), true, title, [&](const WriteResult& r) {
                 ok = r.isDone();
                 done = true;
             });
@@ -324,6 +331,101 @@ TEST_F(ComposeScreenTest, AChangeDownToOneClassReachesOnlyThatClass)
     vc->navBarButtonItemAction(vc->rightBtnItem());
     ASSERT_TRUE(waitUntil([&] { return top() != vc; }));
     EXPECT_EQ(storedNotice(id).class_ids, "101");
+}
+
+// An edit that changes only the text keeps a notice planned for later at its time; one whose
+// time has passed goes out now.
+TEST_F(ComposeScreenTest, AnEditKeepsAPlanStillAheadAndTakesNowForOneThatHasPassed)
+{
+    for (const bool ahead : {true, false}) {
+        const QString plan =
+            ahead ? QStringLiteral("2030-01-01 08:00:00") : QStringLiteral("2020-01-01 08:00:00");
+        SCOPED_TRACE(plan.toStdString());
+        const QString title = QStringLiteral("计划中的通知") + plan.left(4);
+        const QString id = publishNotice(QStringLiteral("101"), title, plan);
+        ASSERT_FALSE(id.isEmpty());
+        auto* vc = openCompose(2, 1, id.toInt());
+        ASSERT_TRUE(waitUntil([&] {
+            return vc->saveInputTitle() == title && vc->chooseGradeId() == "101" && requestsIdle();
+        }));
+        if (ahead) {
+            EXPECT_EQ(vc->filterArrays().at(2), plan);
+        }
+        vc->setInputContext(QStringLiteral("只改了一个字"));
+        server.clearRecords();
+        vc->navBarButtonItemAction(vc->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return top() != vc; }));
+        waitForRequests();
+        QString sent;
+        for (const auto& r : server.receivedRequests()) {
+            if (r.json.value("command").toInt() == 10 && r.json.value("command2").toInt() == 5) {
+                sent = r.json.value("context").toMap().value("plan_time").toString();
+            }
+        }
+        if (ahead) {
+            EXPECT_EQ(sent, plan);
+        } else {
+            const QDateTime t = QDateTime::fromString(sent, "yyyy-MM-dd HH:mm:ss");
+            EXPECT_TRUE(t.isValid() && qAbs(t.secsTo(QDateTime::currentDateTime())) < 180)
+                << sent.toStdString();
+        }
+    }
+}
+
+// "完成" in the album with nothing chosen leaves the form as it was: the picture area under the
+// add button keeps its height and the rows below it stay where they were. Removing the last
+// picture chosen brings the form back to the same.
+TEST_F(ComposeScreenTest, AnEmptyAlbumChoiceLeavesTheFormAsItWas)
+{
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    ASSERT_TRUE(QDir(pictures.path()).mkpath("Album"));
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QDir(pictures.path()).filePath("Album/a.png")));
+    qputenv("LUMAPOST_PICTURES", pictures.path().toUtf8());
+    ViewController::setAnimationsEnabled(false);
+
+    auto* vc = openCompose(1);
+    QApplication::processEvents();
+    const auto classRow = [vc] {
+        auto* row = testsupport::child<TableViewCell*>(vc->tableView(), "choiceRow0");
+        return QRect(row->mapTo(vc, QPoint(0, 0)), row->size());
+    };
+    const QRect before = classRow();
+    // The album's one picture, chosen or not, and "完成".
+    const auto choose = [&](bool picture) {
+        // The sheet and picker of an earlier choice are gone by now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screentest::click(testsupport::child<QAbstractButton*>(vc->tableView(), "cameraButton"));
+        testsupport::child<ActionSheet*>(&window)->dismissWithClickedButtonIndex(0, false);
+        AlbumPicker* picker = testsupport::found(vc->addimage()->assetPicker(), "album picker");
+        auto* albums = testsupport::found(
+            qobject_cast<AlbumListScreen*>(picker->viewControllers()[0]), "album list");
+        albums->reloadGroups();
+        albums->openGroup(0);
+        auto* grid = testsupport::found(qobject_cast<AlbumGridScreen*>(picker->topViewController()),
+                                        "album grid");
+        ASSERT_TRUE(waitUntil([grid] { return grid->unFirst; }));
+        if (picture) {
+            grid->didSelectAsset(grid->assets[0]);
+        }
+        grid->finishPickingAssets();
+        QApplication::processEvents();
+    };
+    choose(false);
+    EXPECT_TRUE(vc->addimage()->imageArray().isEmpty());
+    EXPECT_EQ(classRow(), before);
+
+    choose(true);
+    ASSERT_EQ(vc->addimage()->imageArray().size(), 1);
+    testsupport::child<Button*>(vc->addimage(), "addImageButton0")->click();
+    vc->addimage()->deleButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(vc->addimage()->imageArray().isEmpty());
+    EXPECT_EQ(classRow(), before);
+    ViewController::setAnimationsEnabled(true);
+    qunsetenv("LUMAPOST_PICTURES");
 }
 
 // The connection closed before an answer: the notice may or may not be stored, and is told so.

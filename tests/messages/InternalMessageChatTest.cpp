@@ -5,10 +5,11 @@
 // reach each person once, voice bubbles (drawn whole, with their seconds beside the speaker)
 // and playback, the input bar that typing does not move, the list that keeps its newest
 // message above the picture panel and ends on a sent picture, a drag of a list too short to
-// scroll that puts the panel away, a bubble that offers copying only to a press held still,
-// and a picture picked by a tap in the program's own album, which refuses one too large in the
-// chat's own words.
+// scroll that puts the panel away, a bubble that offers copying only to a press held still, a
+// picture picked by a tap in the program's own album, which refuses one too large in the
+// chat's own words, and a picture whose chat closed while it uploaded, sent once it is up.
 #include "common/TerminalVoiceFiles.h"
+#include "messages/ChatPictureSend.h"
 #include "messages/ChatScreen.h"
 #include "messages/ConversationListScreen.h"
 #include "messages/InternalMessageRequests.h"
@@ -29,6 +30,7 @@
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
 #include "support/AlertTexts.h"
+#include "support/HeldUploadReply.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -676,6 +678,62 @@ TEST_F(InternalMessageChatTest, PictureIsCheckedUploadedAndSentWithoutTouchingTh
     }
     EXPECT_EQ(browser->numberOfPhotos(), pictures);
     EXPECT_EQ(browser->currentIndex(), pictures - 1);
+}
+
+// The upload of a picture holds the chat's send; the user leaves by back while it is on its
+// way, the service silent. Once the picture is up, its message follows with the address, once.
+TEST_F(InternalMessageChatTest, APictureLeftByBackIsSentOnceItHasUploaded)
+{
+    logIn("teacher");
+    struct Case {
+        const char* what;
+        int chatType;
+    };
+    for (const Case& c : {Case{"a single chat", 0}, Case{"a group send", 1}}) {
+        SCOPED_TRACE(c.what);
+        server.clearRecords();
+        testsupport::HeldUploadReply web;
+        Connector::setWebHost(web.host());
+        QPointer<ChatScreen> chat = open([&](ChatScreen* s) {
+            s->setInternalMessageModel(teacherToParent());
+            s->setChatType(c.chatType);
+            s->setParentContactsArr({QVariantMap{{"gen_id", 1002}, {"genearch_name", "张伟"}}});
+        });
+        ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        chat->didPickImage(QUrl(), image);
+        ASSERT_TRUE(waitUntil([&] { return web.waiting() == 1; }));
+        chat->navBarButtonItemAction(chat->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return chat.isNull();
+        }));
+
+        const QString url = QStringLiteral("http://127.0.0.1:%1/files/left-%2.jpg")
+                                .arg(server.httpPort())
+                                .arg(c.chatType);
+        web.answer(R"({"Status":1,"Message":")" + url.toUtf8() + R"(;thumbnail"})");
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(5).size() == 1 && requestsIdle(); }));
+        const QVariantMap send = contextsOf(5).constFirst();
+        EXPECT_EQ(send.value("picurls"), url);
+        EXPECT_EQ(send.value("context"), "");
+        EXPECT_EQ(send.value("uids_genearch"), "1002"); // the chat's receiver, either way
+        EXPECT_FALSE(alertShown(ChatPictureSend::failedMessage()));
+        if (c.chatType == 0) {
+            // Opened again, the chat shows the picture from the service.
+            auto* again = openConversation(teacherToParent());
+            ASSERT_TRUE(waitUntil([&] {
+                for (const MessageFrame& f : again->rows()) {
+                    if (f.messageDetail() && f.messageDetail()->isPicture() &&
+                        f.messageDetail()->picurls()->contains(url)) {
+                        return requestsIdle();
+                    }
+                }
+                return false;
+            }));
+        }
+    }
 }
 
 TEST_F(InternalMessageChatTest, GroupTextGoesToEveryReceiverAndStaysOnTheUsersSide)

@@ -523,6 +523,29 @@ TEST_F(ConnectorTest, EachOverlayRequestTakesAwayOnlyItsOwnOverlay)
     EXPECT_TRUE(waitUntil([this] { return presenter->indicatorCount() == 0; }));
 }
 
+// However few processors the machine has, a service silent on several exchanges does not hold
+// the next request behind them: on two cores a queue of two would wait out the silent ones.
+TEST_F(ConnectorTest, SilentExchangesDoNotHoldTheNextRequest)
+{
+    GateTransport::setTimeoutsForTesting(60000, 60000);
+    constexpr int silent = 7;
+    for (int i = 0; i < silent; ++i) {
+        server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+    }
+    std::vector<OutcomePtr> stalled;
+    for (int i = 0; i < silent; ++i) {
+        stalled.push_back(send(request(3, 2)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == silent; }));
+    OutcomePtr next = send(request(3, 1));
+    ASSERT_TRUE(waitUntil([&] { return next->calls.load() == 1; }));
+    EXPECT_TRUE(next->reply.has_value());
+    for (const OutcomePtr& o : stalled) {
+        EXPECT_EQ(o->calls.load(), 0);
+    }
+    server.stop(); // ends the stalled exchanges
+}
+
 // Back from a screen whose load hangs, and the screen opened again: the first load's end,
 // when its exchange finally stops, must not take the new load's overlay away.
 TEST_F(ConnectorTest, ACancelledRequestsEndLeavesALaterRequestsOverlay)

@@ -331,6 +331,48 @@ TEST_F(SeedHandlersTest, TheConversationListNamesTheTerminalsTheTerminalListGive
     }
 }
 
+// Every terminal bound to a child has its voice history and takes messages: the parent's
+// terminals as its list gives them (张小红's 终端2011 among them, which 消息, 定位 and 我的终端
+// listed while its chat refused every message), and a terminal bound since. An unknown one
+// takes none.
+TEST_F(SeedHandlersTest, EveryBoundTerminalHasAVoiceHistoryAndTakesMessages)
+{
+    const auto held = [this] {
+        QStringList imeis;
+        for (const QVariant& row :
+             call(7, 45, {{"uid", "1002"}, {"user_type", 1}, {"school_id", 1}})
+                 .toMap()
+                 .value("allTerminalSelResult")
+                 .toList()) {
+            imeis.append(row.toMap().value("imei").toString());
+        }
+        return imeis;
+    };
+    ASSERT_TRUE(held().contains("861000000002011"));
+    ASSERT_FALSE(call(12, 7, {{"imei", "861000000002011"}}).toList().isEmpty());
+    // A terminal in stock, bound to a cared-for child after the histories were made.
+    call(7, 39, {{"imei", "861000000000001"}, {"uid", "1002"}, {"uid_child", "5102"}});
+    const QStringList imeis = held();
+    ASSERT_TRUE(imeis.contains("861000000000001"));
+    for (const QString& imei : imeis) {
+        SCOPED_TRACE(imei.toStdString());
+        const qsizetype before = call(12, 7, {{"imei", imei}}).toList().size();
+        EXPECT_GT(before, 0);
+        const QVariantMap sent =
+            call(19, 1, {{"imei", imei}, {"url", "http://h/files/voice/1.amr"}, {"uid", "1002"}})
+                .toMap();
+        EXPECT_EQ(sent.value("res").toInt(), 1);
+        const QVariantList after = call(12, 7, {{"imei", imei}}).toList();
+        ASSERT_EQ(after.size(), before + 1);
+        EXPECT_EQ(after.last().toMap().value("url"), "http://h/files/voice/1.amr");
+    }
+    const QVariant refused =
+        call(19, 1, {{"imei", "869999999999999"}, {"url", "http://h/1.amr"}, {"uid", "1002"}});
+    EXPECT_FALSE(refused.toMap().contains("res"));
+    // The students' terminals keep their numbers: a push's first message is the first child's.
+    EXPECT_EQ(call(19, 2, {{"original_id", 1}}).toMap().value("imei"), "860000000000001");
+}
+
 // The home screens' counts follow what the parent reads: a notice opened, the day's homework
 // opened, an unread like seen, the child's exam results seen.
 TEST_F(SeedHandlersTest, AParentsUnreadCountsFallAsTheItemsAreRead)

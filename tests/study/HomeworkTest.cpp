@@ -27,6 +27,7 @@
 #include "study/HomeworkDetailScreen.h"
 #include "study/HomeworkFilterScreen.h"
 #include "study/HomeworkListScreen.h"
+#include "study/HomeworkPictureStripView.h"
 #include "study/HomeworkPublishScreen.h"
 #include "study/HomeworkRequests.h"
 #include "study/HomeworkRowCell.h"
@@ -147,6 +148,24 @@ protected:
         return id;
     }
 
+    // The id of the teacher's homework with this text planned on plan's day, "" when there is
+    // none.
+    QString plannedId(const QString& text, const QString& plan)
+    {
+        QString id;
+        bool done = false;
+        HomeworkRequests::homework_network_listWithPageindex(
+            nullptr, 1, QString(), plan.left(10), QString(),
+            [&](bool, const HomeworkRequests::Models& rows) {
+                for (const auto& row : rows) {
+                    id = row->context == text ? row->homework_id : id;
+                }
+                done = true;
+            });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return id;
+    }
+
     static QStringList ids(const HomeworkListScreen* list)
     {
         QStringList out;
@@ -211,13 +230,14 @@ protected:
         return false;
     }
 
+    // Planned for now unless plan says when ("yyyy-MM-dd HH:mm:ss").
     WriteResult publish(bool modify, const QString& id, const QString& text,
                         const QString& classIds, const QString& subjects,
-                        const QString& pictures = QString())
+                        const QString& pictures = QString(), const QString& plan = QString())
     {
         std::optional<WriteResult> result;
         HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-            nullptr, modify, id, text, classIds, subjects, false, QString(), pictures,
+            nullptr, modify, id, text, classIds, subjects, false, plan, pictures,
             [&](const WriteResult& r) { result = r; });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(WriteResult());
@@ -309,14 +329,16 @@ TEST_F(HomeworkTest, AParentsSubjectsComeFromTheChildOncePerName)
     for (const auto& s : subjects) {
         names << s->subjectName;
     }
-    EXPECT_EQ(names, (QStringList{"语文", "数学", "英语", "科学"}));
+    // The child's subject teachers first (数学 taught by two), then every other subject of the
+    // child's homework, so that the filter offers each subject the list holds.
+    EXPECT_EQ(names, (QStringList{"语文", "数学", "英语", "科学", "品德", "音乐", "美术", "书法"}));
     EXPECT_FALSE(sent(7, 2)); // the teacher's classes are never asked for a parent
     // A second ask is answered from the cache.
     server.clearRecords();
     done = false;
     HomeworkRequests::homework_network_subjectWithblock(
         nullptr, [&](bool, const HomeworkRequests::Models& m) {
-            EXPECT_EQ(m.size(), 4);
+            EXPECT_EQ(m.size(), 8);
             done = true;
         });
     EXPECT_TRUE(done);
@@ -410,6 +432,50 @@ TEST_F(HomeworkTest, DeleteRemovesTheHomeworkAskedForEvenAfterTheListWasReloaded
     ASSERT_TRUE(waitUntil([&] { return !ids(list).contains(target); }));
     EXPECT_TRUE(ids(list).contains(shifted));
     EXPECT_EQ(lastContext(5, 3).value("ids").toString(), target);
+}
+
+// Back leaves the list while a delete waits for its answer. The delete still ends, once and
+// unheard, and the list opened again meanwhile loads when it ends: the row is gone without a pull.
+TEST_F(HomeworkTest, BackLeavesTheListDuringADeleteAndTheListShownNextLoadsWhenItEnds)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    HomeworkListScreen* list = openList();
+    const QString uid = BaseUser::shareInstance().userIdentity()->uid();
+    RowActionButton button;
+    button.type = 0;
+    for (const auto& m : list->dataSource()) {
+        if (m->uid_send == uid) {
+            button.homework_id = m->homework_id;
+            break;
+        }
+    }
+    ASSERT_FALSE(button.homework_id.isEmpty());
+    const auto remove = server.handler(5, 3);
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(5, 3, [remove, answer](const QVariantMap& request) {
+        for (int waited = 0; waited < 20000 && !answer->load(); waited += 10) {
+            QThread::msleep(10);
+        }
+        return remove(request);
+    });
+    list->deleteOrEditHomeworkWithButton(&button);
+    ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("删除后无法恢复，确认删除？")); }));
+    tapAlertButton(QStringLiteral("删除后无法恢复，确认删除？"), 1);
+    ASSERT_TRUE(waitUntil([this] { return sent(5, 3); }));
+
+    Button* back = testsupport::found(list->backBtnItem(), "the list's back button");
+    EXPECT_TRUE(back->isEnabled()) << "back is free during the delete";
+    screentest::click(back);
+    ASSERT_NE(nav->topViewController(), list) << "back left at once";
+
+    HomeworkListScreen* again = openList();
+    EXPECT_TRUE(ids(again).contains(button.homework_id)) << "the delete has not landed yet";
+    answer->store(true);
+    EXPECT_TRUE(waitUntil([&] { return !ids(again).contains(button.homework_id); }))
+        << "the list shown loads again when the delete ends";
+    waitForRequests();
+    EXPECT_EQ(count(5, 3), 1) << "sent once";
+    server.setHandler(5, 3, remove);
 }
 
 TEST_F(HomeworkTest, PublishingThroughTheComposeScreenShowsTheHomeworkAndEditingChangesIt)
@@ -725,6 +791,51 @@ TEST_F(HomeworkTest, ARowOpenOverItsTwoButtonsStillReadsWhole)
     // Closed, the day row has its detail button back beside the time.
     dayRow.setOffset(0);
     EXPECT_TRUE(dayRow.detailButton()->isVisibleTo(&dayRow));
+}
+
+// A row's text reads in whole lines between its names and its pictures, on a parent's shorter
+// row too, and in rows without pictures as well.
+TEST_F(HomeworkTest, ARowsTextReadsWholeAboveItsPictures)
+{
+    const QString picture =
+        QStringLiteral("http://127.0.0.1:%1/images/notice/1_thumb.png").arg(server.httpPort());
+    for (const bool teacher : {false, true}) {
+        logInAs(teacher ? QStringLiteral("teacher") : QStringLiteral("parent"), teacher ? 0 : 1);
+        const int height = teacher ? 150 : 130; // the list's rows
+        for (const bool pictures : {true, false}) {
+            SCOPED_TRACE(std::string(teacher ? "teacher" : "parent") +
+                         (pictures ? ", pictures" : ", no pictures"));
+            HomeworkRowCell cell(HomeworkRowCell::identifierFor(teacher, pictures));
+            auto row = std::make_shared<HomeworkRowModel>();
+            row->classIDs = QStringLiteral("101");
+            row->study_names = QStringLiteral("音乐");
+            row->plan_time = QStringLiteral("2026-12-12T16:35:00");
+            row->context = QStringLiteral("练唱新学的歌曲。");
+            row->status_name = QStringLiteral("审核通过");
+            if (pictures) {
+                row->mes_pic = picture;
+                row->mes_pic_thumbnail = picture;
+            }
+            cell.setModel(row);
+            cell.resize(375, height);
+            cell.show();
+            QApplication::processEvents();
+            const auto frame = [&cell](const QWidget* w) {
+                return QRect(w->mapTo(&cell, QPoint(0, 0)), w->size());
+            };
+            const QLabel* text = cell.titleLabel();
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+            EXPECT_GE(frame(text).top(), frame(cell.classNameLabel()).bottom());
+            if (pictures) {
+                const auto* slot = testsupport::child<QWidget*>(cell.image_View(), "imageSlot_0");
+                EXPECT_LT(frame(text).bottom(), frame(slot).top());
+                EXPECT_LT(frame(slot).bottom(), height);
+            } else {
+                EXPECT_LT(frame(text).bottom(), height);
+            }
+        }
+        ASSERT_TRUE(waitUntil(requestsIdle));
+    }
 }
 
 TEST_F(HomeworkTest, ShortTimesShowWhatThereIs)
@@ -1136,6 +1247,193 @@ TEST_F(HomeworkTest, AHomeworkWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
               }
           }}},
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
+}
+
+// After a lost answer a listed homework is taken for the lost one only under its text, time,
+// classes and subjects: the same text set for another class or subject is another homework,
+// and taking it would leave the lost one unsent.
+TEST_F(HomeworkTest, TheLookUpTakesOnlyTheHomeworkOfItsOwnClassesAndSubjects)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString plan = QStringLiteral("2030-01-02 09:15:00");
+    const QString text = QStringLiteral("两班同一份作业");
+    ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101,201"), QStringLiteral("1,2"), {}, plan)
+                    .isDone());
+    struct Case {
+        const char* classes;
+        const char* subjects;
+        const char* text;
+        WriteFlow::Found found;
+    };
+    const Case cases[] = {
+        {"201,101,", "2,1,", "两班同一份作业", WriteFlow::Found::Yes},
+        {" ", "1,2", "两班同一份作业", WriteFlow::Found::Yes}, // every class, by id as it went
+        {"101", "1,2", "两班同一份作业", WriteFlow::Found::No},
+        {"101,201", "1", "两班同一份作业", WriteFlow::Found::No},
+        {"101,201", "1,2", "另一份作业", WriteFlow::Found::No},
+    };
+    QObject owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.classes) + " / " + c.subjects + " / " + c.text);
+        std::optional<WriteFlow::Found> found;
+        HomeworkRequests::findPublished(&owner, QString::fromUtf8(c.text),
+                                        QString::fromUtf8(c.classes), QString::fromUtf8(c.subjects),
+                                        plan, [&found](WriteFlow::Found f) { found = f; });
+        ASSERT_TRUE(waitUntil([&found] { return found.has_value(); }));
+        EXPECT_EQ(*found, c.found);
+    }
+    // A list that leaves a row's subject ids out is matched on the rest.
+    HomeworkRowModel row;
+    row.context = text;
+    row.plan_time = QStringLiteral("2030-01-02T09:15:00");
+    row.classIDs = QStringLiteral("101,201");
+    EXPECT_TRUE(HomeworkRequests::isPublished(row, text, QStringLiteral("101,201"),
+                                              QStringLiteral("1,2"), plan));
+}
+
+// An edit that changes only the text keeps a homework planned for later at its time, in the
+// compose screen of the homework list and in the publisher of a class's day alike; one whose
+// time has passed goes out now.
+TEST_F(HomeworkTest, AnEditKeepsAPlanStillAheadAndTakesNowForOneThatHasPassed)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const auto nearNow = [](const QString& sent, const char* format) {
+        const QDateTime t = QDateTime::fromString(sent, QString::fromLatin1(format));
+        return t.isValid() && qAbs(t.secsTo(QDateTime::currentDateTime())) < 180;
+    };
+    for (const bool ahead : {true, false}) {
+        const QString plan =
+            ahead ? QStringLiteral("2030-01-03 07:45:00") : QStringLiteral("2020-01-03 07:45:00");
+        SCOPED_TRACE(plan.toStdString());
+        const QString text = QStringLiteral("计划中的作业") + plan.left(4);
+        ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("1"), {}, plan)
+                        .isDone());
+        const QString id = plannedId(text, plan);
+        ASSERT_FALSE(id.isEmpty());
+
+        auto* compose = qobject_cast<ComposeScreen*>(
+            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+        compose->setControllerType(1);
+        compose->setPublishType(1);
+        compose->setMes_id(id.toInt());
+        nav->pushViewController(compose, false);
+        ASSERT_TRUE(waitUntil([compose] {
+            return compose->chooseGradeId() == QStringLiteral("101") && requestsIdle();
+        }));
+        if (ahead) {
+            EXPECT_EQ(compose->filterArrays().at(2), plan);
+        }
+        compose->setInputContext(text + QStringLiteral("，改"));
+        server.clearRecords();
+        compose->navBarButtonItemAction(compose->rightBtnItem());
+        ASSERT_TRUE(waitUntil([this] { return count(5, 4) == 1 && requestsIdle(); }));
+        const QString composed = lastContext(5, 4).value("plan_time").toString();
+        if (ahead) {
+            EXPECT_EQ(composed, plan);
+        } else {
+            EXPECT_TRUE(nearNow(composed, "yyyy-MM-dd HH:mm:ss")) << composed.toStdString();
+        }
+
+        HomeworkPublishScreen* publisher = openPublisherOn(id);
+        ASSERT_TRUE(waitUntil([publisher, text] {
+            return publisher->textView()->toPlainText() == text + QStringLiteral("，改") &&
+                   requestsIdle();
+        }));
+        server.clearRecords();
+        publisher->navBarButtonItemAction(publisher->rightBtnItem());
+        ASSERT_TRUE(waitUntil([this] { return count(5, 4) == 1 && requestsIdle(); }));
+        const QString published = lastContext(5, 4).value("plan_time").toString();
+        if (ahead) {
+            EXPECT_EQ(published, plan.left(16));
+        } else {
+            EXPECT_TRUE(nearNow(published, "yyyy-MM-dd HH:mm")) << published.toStdString();
+        }
+        nav->popToRootViewController(false);
+    }
+}
+
+// Back after a send whose answer was lost: the homework or its change may be on the service,
+// and leaving says so instead of that nothing was published.
+TEST_F(HomeworkTest, BackAfterALostAnswerSaysTheHomeworkMayBeOnTheService)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString stored = QStringLiteral("等着修改的作业");
+    ASSERT_TRUE(publish(false, {}, stored, QStringLiteral("101"), QStringLiteral("1")).isDone());
+    const QString id = listedId(stored);
+    ASSERT_FALSE(id.isEmpty());
+    nav->popToRootViewController(false);
+    const QString unpublished = QStringLiteral("尚未发布，确认退出？");
+    const QString unanswered = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+
+    struct Case {
+        const char* screen;
+        int command2;
+        // Opens the screen with its form filled in.
+        std::function<std::pair<FormScreen*, WriteFlow*>()> open;
+    };
+    const auto compose = [this](int publishType, const QString& mesId) {
+        auto* vc = qobject_cast<ComposeScreen*>(
+            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+        vc->setControllerType(1);
+        vc->setPublishType(publishType);
+        vc->setMes_id(mesId.toInt());
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil(requestsIdle));
+        vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                       QStringLiteral("101,"), {});
+        vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+        vc->setInputContext(QStringLiteral("答复丢失的作业"));
+        return std::pair<FormScreen*, WriteFlow*>(vc, vc->writeFlow());
+    };
+    const auto publisher = [this](bool modify, const QString& homeworkId) {
+        auto* vc = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+            HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+        if (modify) {
+            vc->setHomework_ID(homeworkId);
+            vc->setIsModifyHomework(true);
+        }
+        nav->pushViewController(vc, false);
+        EXPECT_TRUE(waitUntil(requestsIdle));
+        vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                       QStringLiteral("101"), {});
+        vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+        vc->textView()->setPlainText(QStringLiteral("答复丢失的作业"));
+        vc->setDate(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"));
+        return std::pair<FormScreen*, WriteFlow*>(vc, vc->writeFlow());
+    };
+    const Case cases[] = {
+        {"compose, new", 5, [&] { return compose(0, QString()); }},
+        {"compose, change", 4, [&] { return compose(1, id); }},
+        {"publisher, new", 5, [&] { return publisher(false, QString()); }},
+        {"publisher, change", 4, [&] { return publisher(true, id); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const auto opened = c.open();
+        FormScreen* screen = opened.first;
+        WriteFlow* flow = opened.second;
+        ASSERT_TRUE(screen && flow);
+        screen->navBarButtonItemAction(screen->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return alertShows(unpublished); }));
+        tapAlertButton(unpublished, 0);
+
+        const auto store = server.handler(5, c.command2);
+        server.setHandler(5, c.command2,
+                          [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+        screen->navBarButtonItemAction(screen->rightBtnItem());
+        ASSERT_TRUE(waitUntil([flow] { return !flow->isInFlight(); }));
+        waitForRequests();
+        server.setHandler(5, c.command2, store);
+        AlertPresenter::shareInstance().removeAllObject();
+
+        screen->navBarButtonItemAction(screen->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
+        EXPECT_FALSE(alertShows(unpublished));
+        tapAlertButton(unanswered, 1);
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }));
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
 }
 
 TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)

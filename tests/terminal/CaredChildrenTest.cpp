@@ -10,9 +10,12 @@
 #include "terminal/people/CaredChildrenScreen.h"
 #include "terminal/people/ChildProfileScreen.h"
 #include "ui/DatePanelView.h"
+#include "ui/RowActionButton.h"
+#include "ui/SwipeActionCell.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using testsupport::waitUntil;
 
@@ -85,15 +88,57 @@ TEST_F(CaredChildrenTest, EachIdentityAsksForItsOwnChildren)
     shoot("cared-children-teacher");
 }
 
-TEST_F(CaredChildrenTest, DeletingAChildWithoutASchool)
+// A child without a school is deleted by a swipe on its row, which uncovers "删除"; a child at a
+// school has nothing under its row. While a row is open, a tap on another only closes it.
+TEST_F(CaredChildrenTest, AChildWithoutASchoolIsDeletedByASwipe)
 {
     logIn("parent", 1);
     CaredChildrenScreen* people = openChildren();
-    const int row = rowOf(people, "张小米");
-    people->deleteMyAttentionPeople(row);
+    const auto cellOf = [&](const QString& name) {
+        const int row = rowOf(people, name);
+        SwipeActionCell* cell = nullptr;
+        waitUntil([&] {
+            cell = qobject_cast<SwipeActionCell*>(people->tableView()->cellForRow({0, row}));
+            return cell && cell->isVisible();
+        });
+        return testsupport::found(cell, QStringLiteral("the row of ") + name);
+    };
+    const auto swipe = [](SwipeActionCell* cell) {
+        QWindow* window = testsupport::activeWindowOf(cell);
+        const QPoint from = cell->mapTo(cell->window(), cell->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, from - QPoint(30 * step, 0));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(120, 0));
+    };
+
+    SwipeActionCell* atSchool = cellOf(QStringLiteral("张小明"));
+    swipe(atSchool);
+    EXPECT_EQ(atSchool->openWidth(), 0);
+    EXPECT_EQ(people->swipe().openedRow(), -1);
+
+    SwipeActionCell* cell = cellOf(QStringLiteral("张小米"));
+    const QString uidChild = people->dataSource().at(rowOf(people, "张小米")).uid_child;
+    swipe(cell);
+    ASSERT_TRUE(
+        waitUntil([cell] { return cell->offset() > 0 && cell->offset() == cell->openWidth(); }));
+    RowActionButton* remove = cell->actions().value(0);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->currentTitle(), QStringLiteral("删除"));
+    shoot("cared-child-swiped-open");
+    testsupport::tap(atSchool);
+    EXPECT_TRUE(waitUntil([cell] { return cell->offset() == 0; }));
+    EXPECT_EQ(nav->topViewController(), people) << "the tap opened no profile";
+
+    swipe(cell);
+    ASSERT_TRUE(waitUntil([cell] { return cell->offset() == cell->openWidth(); }));
+    testsupport::tap(remove);
     ASSERT_TRUE(alertShows(QStringLiteral("确认删除 ？")));
     answerAlert(1);
     ASSERT_TRUE(waitUntil([&] { return rowOf(people, "张小米") < 0; }));
+    EXPECT_EQ(contextsOf(7, 46).value(0).value("uid_child").toString(), uidChild);
+    EXPECT_EQ(people->swipe().openedRow(), -1);
 
     // The service refuses a child of the school family even when asked directly.
     server.setHandler(7, 46,

@@ -6,6 +6,7 @@
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
+#include "support/UserTyping.h"
 #include "terminal/TerminalPictures.h"
 #include "terminal/list/MyTerminalsScreen.h"
 #include "terminal/list/TerminalSectionHeaderView.h"
@@ -13,6 +14,7 @@
 #include "ui/ListScreenKit.h"
 #include "write/WriteFlow.h"
 
+#include <QTest>
 #include <QThread>
 #include <atomic>
 
@@ -100,6 +102,48 @@ TEST_F(TerminalListTest, OpenSectionsFollowTheHeaderTapsAndAFailedLoadCollapses)
     EXPECT_EQ(list->dataSource().size(), 4) << "a failed load keeps the list";
     for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(list->tableView()->numberOfRows(s), 0) << "the table shows the collapsed state";
+    }
+}
+
+// A press that moves on a header is a drag, never a tap: across it either way, it opens or
+// closes nothing; a tap still does.
+TEST_F(TerminalListTest, ADragAcrossAHeaderOpensNothing)
+{
+    logIn("parent", 1);
+    MyTerminalsScreen* list = openList();
+    const auto header = [list] {
+        TerminalSectionHeaderView* shown = nullptr;
+        waitUntil([&] {
+            for (auto* h : list->tableView()->viewport()->findChildren<TerminalSectionHeaderView*>(
+                     QStringLiteral("header0"))) {
+                if (h->isVisible()) {
+                    shown = h;
+                }
+            }
+            return shown != nullptr;
+        });
+        return testsupport::found(shown, QStringLiteral("the first terminal's header"));
+    };
+    const auto dragAcross = [&](QPoint by) {
+        TerminalSectionHeaderView* h = header();
+        QWindow* window = testsupport::activeWindowOf(h);
+        const QPoint from = h->mapTo(h->window(), h->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, from + by * step / 4);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + by);
+        QCoreApplication::processEvents();
+    };
+    for (const int open : {-1, 0}) {
+        if (open == 0) {
+            testsupport::tap(header());
+            ASSERT_EQ(list->signSection(), 0) << "a tap opens";
+        }
+        for (const QPoint by : {QPoint(-150, 0), QPoint(150, 0), QPoint(-20, 4)}) {
+            dragAcross(by);
+            EXPECT_EQ(list->signSection(), open) << "drag by " << by.x() << "," << by.y();
+        }
     }
 }
 

@@ -160,8 +160,8 @@ TEST_F(TerminalRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {12, 7, kParent, [] { VoiceChatRequests::voiceHistory(nullptr, kImei, kIgnore); }},
         {19, 1, kParent,
          [] {
-             VoiceChatRequests::deliverVoice(nullptr, kImei, "/files/a.amr",
-                                             BaseUser::shareInstance().userIdentity()->uid(),
+             VoiceChatRequests::deliverVoice(kImei, "/files/a.amr",
+                                             BaseUser::shareInstance().userIdentity()->uid(), true,
                                              kIgnore);
          }},
     };

@@ -1,6 +1,8 @@
 // The voice chat with a terminal against the in-process sandbox: the hold-to-talk press and
 // its 15 s limit, the path checks on names from the service, sends and resends (two in the
-// same second included), the history merged with unsent rows, and playback.
+// same second included), sends that go on after the chat has closed and show when it opens
+// again, a lost answer looked up before anything goes again, the history merged with unsent
+// rows, and playback.
 #include "TerminalTestSupport.h"
 
 #include "common/TerminalVoiceFiles.h"
@@ -14,14 +16,18 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/WebImageManager.h"
+#include "support/HeldUploadReply.h"
 #include "support/ScreenTestEvents.h"
 #include "terminal/voice/TalkPress.h"
 #include "terminal/voice/TerminalVoiceChatScreen.h"
+#include "terminal/voice/UnsentVoiceLedger.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
 #include "terminal/voice/VoiceChatRows.h"
+#include "terminal/voice/VoiceOutbox.h"
 #include "terminal/voice/WavFileRecorder.h"
 #include "ui/CopyButton.h"
+#include "ui/SendStateButton.h"
 #include "ui/TalkOverlayView.h"
 
 #include <QDir>
@@ -34,6 +40,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <utility>
 
 using testsupport::waitUntil;
 
@@ -133,6 +140,34 @@ protected:
         });
     }
 
+    bool historyLoaded(TerminalVoiceChatScreen* chat)
+    {
+        return waitUntil([&] {
+            return requestsIdle() && !chat->tableView()->refreshHeader()->isRefreshing() &&
+                   chat->rows().size() > 0;
+        });
+    }
+
+    // The back button, as the user leaves: the chat goes.
+    void leave(QPointer<TerminalVoiceChatScreen>& chat)
+    {
+        chat->navBarButtonItemAction(chat->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return chat.isNull();
+        }));
+    }
+
+    // A real click on the status mark of a row.
+    void tapMark(TerminalVoiceChatScreen* chat, int row)
+    {
+        chat->tableView()->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::Middle, false);
+        auto* cell = static_cast<MessageCell*>(chat->tableView()->cellForRow(IndexPath{0, row}));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->statusBtn()->isVisible());
+        screentest::click(cell->statusBtn());
+    }
+
     // A hold of the talk button for the given recorded seconds, then the release.
     void holdAndRelease(TerminalVoiceChatScreen* chat, double seconds)
     {
@@ -166,6 +201,8 @@ protected:
         }
         return {};
     }
+
+    static QString ownUid() { return BaseUser::shareInstance().userIdentity()->uid(); }
 
     static QByteArray fileBytes(const QString& path)
     {
@@ -333,6 +370,40 @@ TEST(VoiceChatFilesTest, StampsOfOneSecondStayApart)
     EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {}), "2016-03-01_08:05:09_2");
     EXPECT_EQ(VoiceChatFiles::uniqueStamp(imei, date, {"2016-03-01_08:05:09_2"}),
               "2016-03-01_08:05:09_3");
+}
+
+// A send that an earlier run of the program left under way has ended with that run: the
+// message reads as not sent, and as possibly delivered once it had an address to hand over.
+TEST(UnsentVoiceLedgerTest, SendsOfAnEarlierRunReadAsNotSent)
+{
+    const QString imei = QStringLiteral("LEDGER1");
+    QDir(AppPaths::documentsDir() + "/" + imei).removeRecursively();
+    UnsentVoice uploading;
+    uploading.stamp = "2016-03-01_08:05:09";
+    uploading.uid = "1002";
+    uploading.sender = "an earlier run";
+    UnsentVoice delivering = uploading;
+    delivering.stamp = "2016-03-01_08:05:10";
+    delivering.deliveredUrl = "http://h/files/voice/9.amr";
+    UnsentVoice mine = uploading;
+    mine.stamp = "2016-03-01_08:05:11";
+    UnsentVoiceLedger::markSending(mine);
+    for (const UnsentVoice& m : {uploading, delivering, mine}) {
+        ASSERT_TRUE(UnsentVoiceLedger::add(imei, m));
+    }
+    const QList<UnsentVoice> read = UnsentVoiceLedger::read(imei);
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[0].state, UnsentVoice::Failed);
+    EXPECT_FALSE(read[0].unsettled);
+    EXPECT_EQ(read[1].state, UnsentVoice::Failed);
+    EXPECT_TRUE(read[1].unsettled);
+    // This run's own send is still under way.
+    EXPECT_TRUE(UnsentVoiceLedger::isBeingSent(read[2]));
+    // An outcome for a message no longer listed does not list it again.
+    UnsentVoiceLedger::remove(imei, mine.stamp);
+    EXPECT_FALSE(UnsentVoiceLedger::update(imei, mine.stamp,
+                                           [](UnsentVoice& m) { m.state = UnsentVoice::Failed; }));
+    EXPECT_EQ(UnsentVoiceLedger::read(imei).size(), 2);
 }
 
 TEST(VoiceChatRowsTest, UnsentRowsSortAmongTheHistoryAndKeepTheirOwnIds)
@@ -580,6 +651,115 @@ private:
     QByteArray m_request;
 };
 
+TEST_F(VoiceChatTest, AMessageLeftByBackGoesOnAndTheChatOpenedAgainShowsIt)
+{
+    struct Case {
+        const char* what;
+        bool uploadAnswers;
+    };
+    for (const Case& c : {Case{"the upload answers after the chat has closed", true},
+                          Case{"the upload fails after the chat has closed", false}}) {
+        SCOPED_TRACE(c.what);
+        QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
+        server.clearRecords();
+        testsupport::HeldUploadReply web;
+        Connector::setWebHost(web.host());
+        QPointer<TerminalVoiceChatScreen> chat = open();
+        ASSERT_TRUE(historyLoaded(chat));
+        const int history = chat->rows().size();
+        holdAndRelease(chat, 1.8);
+        ASSERT_TRUE(waitUntil([&] { return web.waiting() == 1; }));
+        // Back, as the user leaves: the chat goes, the upload does not.
+        ASSERT_NO_FATAL_FAILURE(leave(chat));
+
+        // Opened again meanwhile, the chat shows the message on its way.
+        chat = open();
+        ASSERT_TRUE(historyShown(chat, history + 1));
+        ASSERT_EQ(chat->rows().unsentCount(), 1);
+        EXPECT_EQ(chat->rows().frame(history).voiceModel()->state,
+                  TerminalVoiceMessageModel::Sending);
+        ASSERT_NO_FATAL_FAILURE(leave(chat));
+
+        const QString sentUrl = QStringLiteral("http://127.0.0.1:%1/files/voice/left%2.amr")
+                                    .arg(server.httpPort())
+                                    .arg(int(c.uploadAnswers));
+        web.answer(c.uploadAnswers ? R"({"Status":1,"Message":"left.amr","Message2":")" +
+                                         sentUrl.toUtf8() + R"("})"
+                                   : QByteArray(R"({"Status":0})"));
+        if (c.uploadAnswers) {
+            ASSERT_TRUE(waitUntil([&] { return contextsOf(19, 1).size() == 1 && requestsIdle(); }));
+        } else {
+            // Nothing more goes; the message is kept as not sent.
+            ASSERT_TRUE(waitUntil([&] {
+                return VoiceOutbox::unsent(kImei, ownUid()).value(0).state == UnsentVoice::Failed;
+            }));
+        }
+        chat = open();
+        ASSERT_TRUE(historyShown(chat, history + 1));
+        if (c.uploadAnswers) {
+            // Arrived once: the history has it, and no row waits any more.
+            EXPECT_EQ(chat->rows().unsentCount(), 0);
+            EXPECT_EQ(chat->rows().frame(history).voiceModel()->url, sentUrl);
+        } else {
+            // Not sent, and said so: its mark sends it, once.
+            ASSERT_EQ(chat->rows().unsentCount(), 1);
+            EXPECT_EQ(chat->rows().frame(history).voiceModel()->state,
+                      TerminalVoiceMessageModel::Failed);
+            shoot("voice-chat-reopened-not-sent");
+            Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(server.httpPort()));
+            ASSERT_NO_FATAL_FAILURE(tapMark(chat, history));
+            ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0; }));
+            ASSERT_TRUE(historyShown(chat, history + 1));
+        }
+        EXPECT_EQ(contextsOf(19, 1).size(), 1);
+        EXPECT_TRUE(VoiceOutbox::unsent(kImei, ownUid()).isEmpty());
+        ASSERT_NO_FATAL_FAILURE(leave(chat));
+    }
+}
+
+// 19/1 reaches the service and its answer is lost: the row shows the failed mark, and its tap
+// asks the history before anything goes again.
+TEST_F(VoiceChatTest, AMessageWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
+{
+    const auto deliver = server.handler(19, 1);
+    struct Case {
+        const char* what;
+        bool stored;
+        int delivered; // 19/1 requests in all
+    };
+    for (const Case& c : {Case{"stored: the tap finds it", true, 1},
+                          Case{"not stored: the tap sends it again", false, 2}}) {
+        SCOPED_TRACE(c.what);
+        QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
+        server.clearRecords();
+        server.setHandler(19, 1, [deliver, stored = c.stored](const QVariantMap& r) {
+            if (stored) {
+                deliver(r);
+            }
+            return sandbox::SandboxServer::noReply();
+        });
+        QPointer<TerminalVoiceChatScreen> chat = open();
+        ASSERT_TRUE(historyLoaded(chat));
+        const int history = chat->rows().size();
+        holdAndRelease(chat, 1.2);
+        ASSERT_TRUE(waitUntil([&] {
+            return chat->rows().unsentCount() == 1 &&
+                   chat->rows().frame(history).voiceModel()->state ==
+                       TerminalVoiceMessageModel::Failed &&
+                   requestsIdle();
+        }));
+        server.setHandler(19, 1, deliver);
+        const qsizetype lookUps = contextsOf(12, 7).size();
+        ASSERT_NO_FATAL_FAILURE(tapMark(chat, history));
+        ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0 && requestsIdle(); }));
+        ASSERT_TRUE(historyShown(chat, history + 1));
+        EXPECT_GT(contextsOf(12, 7).size(), lookUps);
+        EXPECT_EQ(contextsOf(19, 1).size(), c.delivered);
+        EXPECT_EQ(uploads(), c.delivered);
+        ASSERT_NO_FATAL_FAILURE(leave(chat));
+    }
+}
+
 TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
 {
     logIn("parent", 1);
@@ -681,11 +861,11 @@ TEST_F(VoiceChatTest, MessagesAreDatedOnTheServersClock)
     server.setHandler(3, 35, [ahead](const QVariantMap&) {
         return QVariantMap{{"sever_time", ahead.toString("yyyy-MM-dd HH:mm:ss")}};
     });
-    // The history the service sends stops at its own clock: today's early message is not there
-    // yet when its clock has not reached it.
+    // The history the service sends is dated by its own clock and stops there: its day's early
+    // message is not there yet when its clock has not reached it (also when two hours ahead
+    // is past midnight, the service's day is then the next one).
     server.clock()->pin(ahead);
-    const bool todaysMessageSent =
-        ahead.date() > QDate::currentDate() || ahead.time() >= QTime(6, 30);
+    const bool todaysMessageSent = ahead.time() >= QTime(6, 30);
     auto* chat = open();
     ASSERT_TRUE(historyShown(chat, todaysMessageSent ? 5 : 4));
     ASSERT_TRUE(waitUntil([&] { return chat->timeInterval() > 7000; }));

@@ -1,11 +1,12 @@
 // A list row's deletion without a window, against a recording presenter and writes the test
 // answers: a second press while one deletion is in flight sends nothing, and each outcome
-// does what the list needs (the row goes, stays, or the list refreshes).
+// does what the list needs (the row goes, stays, or the lists are told to load again).
 #include "ui/RowDeletion.h"
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
+#include "write/UnsettledWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,14 @@ protected:
                 sent << id;
                 pending << std::move(done);
             },
-            [this](const QString& id) { removed << id; }, [this] { ++refreshes; });
+            [this](const QString& id) { removed << id; });
+        UnsettledWrites::observe(list.get(), [this] { ++refreshes; });
     }
 
     void TearDown() override
     {
         list.reset();
+        pending.clear(); // writes never answered end here, unheard
         processEventsFor(20);
         RecordingPresenter::uninstall();
     }
@@ -55,7 +58,7 @@ protected:
     QStringList sent;
     QList<WriteBlock> pending;
     QStringList removed;
-    int refreshes = 0;
+    int refreshes = 0; // announced ends of writes of unknown outcome
 };
 
 TEST_F(RowDeletionTest, ASecondPressWhileOneIsInFlightSendsNothing)

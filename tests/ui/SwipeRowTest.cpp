@@ -5,11 +5,13 @@
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 #include "ui/RowActionButton.h"
 #include "ui/SwipeActionCell.h"
 #include "ui/SwipeRowController.h"
 
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -18,11 +20,14 @@ namespace
 {
 
 // A period row as the settings lists draw it: its time and days at the left, a mark at the
-// right edge of the front.
+// right edge of the front. Where the mark makes room, it is hidden while the row is open, as a
+// fence row's radius gives way to the fence's name.
 class TimeRowCell : public SwipeActionCell
 {
 public:
-    TimeRowCell() : SwipeActionCell(QStringLiteral("timeRow"), ActionSpan::WholeRow)
+    explicit TimeRowCell(bool markMakesRoom)
+        : SwipeActionCell(QStringLiteral("timeRow"), ActionSpan::WholeRow),
+          m_markMakesRoom(markMakesRoom)
     {
         m_time = new QLabel(QStringLiteral("08:00 日、六"), front());
         m_time->setObjectName(QStringLiteral("timeLabel"));
@@ -38,9 +43,11 @@ protected:
         }
         m_time->setGeometry(15, 0, w - 15 - 60, h);
         m_mark->setGeometry(w - 50, 0, 40, h);
+        m_mark->setVisible(!m_markMakesRoom || w == contentView()->width());
     }
 
 private:
+    bool m_markMakesRoom;
     QLabel* m_time = nullptr;
     QLabel* m_mark = nullptr;
 };
@@ -48,13 +55,14 @@ private:
 class SwipeList : public QWidget, private TableViewDataSource, private TableViewDelegate
 {
 public:
-    explicit SwipeList(int actions) : m_actions(actions)
+    explicit SwipeList(int actions, bool markMakesRoom = false) : m_actions(actions)
     {
         resize(375, 300);
         table = new TableView(this);
         table->setGeometry(rect());
         table->setRowHeight(55);
-        table->registerCell(QStringLiteral("timeRow"), [] { return new TimeRowCell; });
+        table->registerCell(QStringLiteral("timeRow"),
+                            [markMakesRoom] { return new TimeRowCell(markMakesRoom); });
         table->setDataSource(this);
         table->setDelegate(this);
         swipe.attach(table);
@@ -182,6 +190,45 @@ TEST(SwipeRowTest, ADragIsNeverATap)
         screentest::click(viewport, start);
         EXPECT_EQ(list.selected, QList<int>{1}) << actions;
     }
+}
+
+// A row may hide what the press started on as it opens: the drag goes on all the same, the row
+// opens whole and is then the one open row. Sent through the window, so that the press is held
+// by the widget under it, as a user's is.
+TEST(SwipeRowTest, ASwipeGoesOnWhenWhatThePressStartedOnIsHidden)
+{
+    SwipeList list(2, true);
+    QWindow* window = testsupport::activeWindowOf(&list);
+    const auto swipeFromMark = [&](SwipeActionCell* cell) {
+        auto* mark = testsupport::child<QLabel*>(cell, QStringLiteral("markLabel"));
+        const QPoint from = mark->mapTo(&list, mark->rect().center());
+        ASSERT_EQ(list.childAt(from), mark);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(window, from - QPoint(25 * step, 0));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(200, 0));
+        EXPECT_TRUE(waitUntil([cell] { return cell->offset() == cell->openWidth(); }));
+        EXPECT_TRUE(mark->isHidden()) << "the mark made room, so the press lost its widget";
+    };
+    SwipeActionCell* first = list.shownCell(0);
+    SwipeActionCell* second = list.shownCell(1);
+    ASSERT_TRUE(first && second);
+    swipeFromMark(first);
+    EXPECT_EQ(list.swipe.openedRow(), 0);
+    swipeFromMark(second);
+    EXPECT_EQ(list.swipe.openedRow(), 1);
+    EXPECT_TRUE(waitUntil([first] { return first->offset() == 0; })) << "one row open at a time";
+    EXPECT_FALSE(list.swipe.isSwiping());
+    testsupport::saveGrab(&list, QStringLiteral("swipe-row-opened-from-a-hidden-mark"));
+
+    // The swipe let go of the mouse with its release: a tap selects again.
+    list.swipe.closeOpenRow(false);
+    SwipeActionCell* third = list.shownCell(2);
+    ASSERT_TRUE(third);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      third->mapTo(&list, third->rect().center()));
+    EXPECT_EQ(list.selected, QList<int>{2});
 }
 
 } // namespace

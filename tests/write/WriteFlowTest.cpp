@@ -8,6 +8,7 @@
 #include "session/BaseUser.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
+#include "write/UnsettledWrites.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -262,7 +263,10 @@ TEST_F(WriteFlowTest, ARecordLeftOpenIsLookedUpBeforeItIsSentAgain)
     // The service could not be asked: nothing is sent, the next press asks again.
     EXPECT_TRUE(flow->submit());
     EXPECT_TRUE(flow->isInFlight()) << "the look-up holds the button";
+    processEventsFor(10);
+    EXPECT_EQ(presenter->indicatorCount(), 1) << "and waits under the sign a send waits under";
     answerLookUp(WriteFlow::Found::Unknown);
+    EXPECT_EQ(presenter->indicatorCount(), 0);
     EXPECT_EQ(writes.sent.size(), 1);
     EXPECT_TRUE(flow->isUnsettled());
     // Not there: the write goes once more.
@@ -320,6 +324,50 @@ TEST_F(WriteFlowTest, AnAbandonedWritesAnswerIsDropped)
     EXPECT_TRUE(outcomes.isEmpty());
     EXPECT_TRUE(presenter->alertTexts().isEmpty());
     EXPECT_FALSE(flow->isUnsettled());
+}
+
+// The lists that show what a write changes load again when it ends with its outcome unknown,
+// or unheard (its screen left or went): those ends are announced, when the request ends. A write
+// answered while its screen waits, done or refused, and one refused unheard changed nothing
+// unseen.
+TEST_F(WriteFlowTest, WritesOfUnknownOutcomeOrUnheardAreAnnouncedWhenTheyEnd)
+{
+    int announced = 0;
+    QObject lists;
+    UnsettledWrites::observe(&lists, [&announced] { ++announced; });
+    struct Case {
+        const char* name;
+        bool left;
+        WriteResult result;
+        int announced;
+    };
+    const Case cases[] = {
+        {"done", false, WriteResult::done(), 0},
+        {"refused", false, WriteResult::refused(), 0},
+        {"of unknown outcome", false, WriteResult::uncertain(), 1},
+        {"done after the screen left", true, WriteResult::done(), 1},
+        {"of unknown outcome after the screen left", true, WriteResult::uncertain(), 1},
+        {"refused after the screen left", true, WriteResult::refused(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        announced = 0;
+        ASSERT_TRUE(flow->submit());
+        if (c.left) {
+            flow->abandon();
+            EXPECT_EQ(announced, 0) << "not before the request ends";
+        }
+        writes.answer(c.result);
+        EXPECT_EQ(announced, c.announced);
+    }
+
+    // The request of a screen that has gone is dropped unanswered: it ends unheard.
+    announced = 0;
+    ASSERT_TRUE(flow->submit());
+    WriteBlock dropped = writes.pending.takeFirst();
+    screen.reset();
+    dropped = nullptr;
+    EXPECT_TRUE(waitUntil([&announced] { return announced == 1; }));
 }
 
 TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)

@@ -151,6 +151,7 @@ void HomeScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
     m_rightsWait.waitingChanged = [this](bool waiting) { showWayBack(waiting); };
+    m_terminalLookup.waitingChanged = [this](bool waiting) { showWayBack(waiting); };
     buildViews();
     makeMessageBadge();
     NotificationCenter::defaultCenter().addObserver(
@@ -342,8 +343,7 @@ void HomeScreen::viewWillDisappear(bool animated)
 {
     BaseScreen::viewWillDisappear(animated);
     // A lookup still in flight belongs to the visit that is ending.
-    m_terminalLookup = 0;
-    ++m_lookupGeneration;
+    m_terminalLookup.leave();
 }
 
 void HomeScreen::applyUnreadCounts(const UnreadCountDictionary& counts)
@@ -463,7 +463,7 @@ int HomeScreen::tileFeature(int item, int userType)
 
 void HomeScreen::didSelectItem(int item)
 {
-    if (m_terminalLookup != 0 || m_rightsWait.isWaiting()) {
+    if (m_terminalLookup.isWaiting() || m_rightsWait.isWaiting()) {
         return; // the screen waits, as a blocked screen would
     }
     const auto identity = BaseUser::shareInstance().userIdentity();
@@ -551,7 +551,9 @@ void HomeScreen::showWayBack(bool shown)
 void HomeScreen::navBarButtonItemAction(QObject* sender)
 {
     if (sender && sender == backBtnItem()) {
-        m_rightsWait.leave(); // the rights still load; the tile opens nothing
+        // The rights still load and the lookup's answer is dropped: the tile opens nothing.
+        m_rightsWait.leave();
+        m_terminalLookup.leave();
         return;
     }
     BaseScreen::navBarButtonItemAction(sender);
@@ -586,28 +588,18 @@ void HomeScreen::openClassChooserOr(int userType, int teacherFeature, int choose
 
 void HomeScreen::lookUpTerminals()
 {
-    // The screen does not block the main thread for the round trip: it ignores further taps
-    // and goes on in the reply, with the outcome the wait would have had.
-    const int generation = ++m_lookupGeneration;
-    m_terminalLookup = generation;
-    ParentHomeRequests::requestTerminals(this, BaseUser::shareInstance().userIdentity(),
-                                         [this, generation](const Result<bool>& listed) {
-                                             if (m_terminalLookup != generation) {
-                                                 return;
-                                             }
-                                             m_terminalLookup = 0;
-                                             // Only an answer that lists no terminal counts as
-                                             // none; a failure opens the map.
-                                             const bool hasTerminals = listed.value.value_or(true);
-                                             if (!FeatureRights::checkPermissionSetting(kOther)) {
-                                                 return;
-                                             }
-                                             if (hasTerminals) {
-                                                 openMap(Parent);
-                                             } else {
-                                                 performSegue(QStringLiteral("goNotHaveTerminals"));
-                                             }
-                                         });
+    // The screen does not block the main thread for the round trip: it waits under its own
+    // overlay, which back leaves, and goes on in the reply.
+    m_terminalLookup.start([this](bool hasTerminals) {
+        if (!FeatureRights::checkPermissionSetting(kOther)) {
+            return;
+        }
+        if (hasTerminals) {
+            openMap(Parent);
+        } else {
+            performSegue(QStringLiteral("goNotHaveTerminals"));
+        }
+    });
 }
 
 void HomeScreen::openMap(int identityType)

@@ -4,6 +4,7 @@
 // that check the identity's feature rights and open the features, web pages or the
 // school-family grid, two of them with unread badges.
 #include "app/home/RightsWait.h"
+#include "app/home/TerminalLookup.h"
 #include "app/home/UnreadCountRequests.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
@@ -61,11 +62,12 @@ public:
     // Refills every tile (pictures, lines, badges).
     void reloadData();
     // True while the terminal lookup of the location tile waits for its reply.
-    bool isLookingUpTerminals() const { return m_terminalLookup != 0; }
+    bool isLookingUpTerminals() const { return m_terminalLookup.isWaiting(); }
     // True while a tapped tile waits for the identity's rights.
     bool isWaitingForRights() const { return m_rightsWait.isWaiting(); }
 
-    // The bar's back button: shown only while a tile waits for the rights, which it leaves.
+    // The bar's back button: shown only while a tile waits (for the rights or the terminal
+    // lookup), which it leaves.
     void navBarButtonItemAction(QObject* sender) override;
 
 protected:
@@ -86,7 +88,7 @@ private:
     void applyUnreadCounts(const UnreadCountDictionary& counts);
     // The feature type a tile checks for the user type (0 for none).
     static int tileFeature(int item, int userType);
-    // While a tile waits for the rights the blank left item gives way to a back button.
+    // While a tile waits the blank left item gives way to a back button.
     void showWayBack(bool shown);
     void configureCell(HomeTileCell* cell, int item);
 
@@ -113,11 +115,8 @@ private:
     QStringList m_imageArr;
     QPointer<BarButtonItem> m_blankLeftItem;
     QPointer<BarButtonItem> m_meItem;
-    // Non-zero while a terminal lookup is in flight: its generation. Leaving the screen
-    // abandons it, so a reply after that opens nothing.
-    int m_terminalLookup = 0;
-    int m_lookupGeneration = 0;
     // The latest unread count asked for; the answers of earlier ones are dropped.
     int m_countGeneration = 0;
     RightsWait m_rightsWait{this};
+    TerminalLookup m_terminalLookup{this};
 };

@@ -11,8 +11,10 @@ void ParentHomeRequests::requestTerminals(QObject* owner,
         {QStringLiteral("uid"), identity ? identity->uid() : QString()},
         {QStringLiteral("user_type"), identity ? identity->user_type() : QVariant(1)},
         {QStringLiteral("class_id"), 0}};
+    RequestOptions options;
+    options.useIndicator = false;
     ResultRequest::send<bool>(
-        owner, Request::make(7, 45, context),
+        owner, Request::make(7, 45, context), options,
         [](const QVariant& answer) {
             return !answer.toMap().value(QStringLiteral("allTerminalSelResult")).toList().isEmpty();
         },

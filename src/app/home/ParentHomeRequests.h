@@ -12,8 +12,9 @@ class ParentHomeRequests
 public:
     ParentHomeRequests() = delete;
 
-    // 7/45 for identity's terminals (overlay and error alert on): whether the reply lists
-    // any, once, later, on the main thread, while owner (if any) lives.
+    // 7/45 for identity's terminals (error alert on; no overlay: the caller shows a wait that
+    // can be left): whether the reply lists any, once, later, on the main thread, while owner
+    // (if any) lives.
     static void requestTerminals(QObject* owner, const std::shared_ptr<UserIdentity>& identity,
                                  ResultBlock<bool> block);
 };

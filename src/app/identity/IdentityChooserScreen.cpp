@@ -73,6 +73,7 @@ void IdentityChooserScreen::viewDidLoad()
 void IdentityChooserScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
+    m_leaving = false;
     const auto info = BaseUser::shareInstance().baseInfo();
     m_titleLbl->setText(info ? info->real_name() : QString());
 }
@@ -177,7 +178,7 @@ void IdentityChooserScreen::userIdentityCell(UserIdentityCell* cell, const Index
 
 void IdentityChooserScreen::didSelectItemAtIndexPath(const IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= m_displayDataSource.size()) {
+    if (m_leaving || indexPath.row < 0 || indexPath.row >= m_displayDataSource.size()) {
         return;
     }
     reflectDataFromOtherObjuect(TeacherSharedSelections::shareInstance());
@@ -201,10 +202,11 @@ void IdentityChooserScreen::didSelectItemAtIndexPath(const IndexPath& indexPath)
     const qint64 userType = type.isValid() ? type.toLongLong() : -1;
     if (m_jumpType == 0) {
         if (userType == 0 || userType == 1 || userType == 4) {
+            m_leaving = true;
             performSegue(QStringLiteral("gotoMainVC"), QVariant::fromValue(identity));
         }
     } else if (userType == 0 || userType == 1) {
-        popToHomeScreen();
+        m_leaving = popToHomeScreen();
     }
     m_selectedIndex = indexPath;
 }
@@ -264,28 +266,29 @@ void IdentityChooserScreen::prepareForSegue(StoryboardSegue& segue, const QVaria
     }
 }
 
-void IdentityChooserScreen::popToHomeScreen()
+bool IdentityChooserScreen::popToHomeScreen()
 {
     NavigationController* nav = navigationController();
     if (!nav) {
-        return;
+        return false;
     }
     const QList<ViewController*> stack = nav->viewControllers();
     const qsizetype self = stack.indexOf(this);
     if (self < 0) {
-        return;
+        return false;
     }
     if (self >= 2) {
         nav->popToViewController(stack.at(self - 2), true);
-        return;
+        return true;
     }
     for (qsizetype i = self - 1; i >= 0; --i) {
         if (stack.at(i)->inherits("HomeScreen")) {
             nav->popToViewController(stack.at(i), true);
-            return;
+            return true;
         }
     }
     LPLOG(lcApp) << "切换身份：导航栈中没有首页，停留在本页";
+    return false;
 }
 
 void IdentityChooserScreen::navBarButtonItemAction(QObject* sender)

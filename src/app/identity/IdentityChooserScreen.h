@@ -78,8 +78,8 @@ private:
     // Fills the card for the identity at item (its texts and its mark).
     void configureCard(UserIdentityCell* card, int item);
     // Back to the screen two places below this one; with a shorter stack, to the home
-    // screen when it is below this one, else nowhere.
-    void popToHomeScreen();
+    // screen when it is below this one, else nowhere. Answers whether it went.
+    bool popToHomeScreen();
 
     int m_jumpType = 0;
     QPointer<TableView> m_collection;
@@ -88,4 +88,7 @@ private:
     QSet<int> m_marked;
     BaseUser::IdentityList m_displayDataSource;
     std::optional<IndexPath> m_selectedIndex;
+    // A choice has opened the home or gone back to it: until this screen shows again, a
+    // further tap (a double tap, a tap during the slide) switches nothing and opens nothing.
+    bool m_leaving = false;
 };

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -189,6 +190,7 @@ void LoginScreen::setupUI()
 void LoginScreen::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    m_leftForNextScreen = false;
     if (NavigationController* nav = navigationController()) {
         nav->setNavigationBarHidden(true, animated);
     }
@@ -297,6 +299,10 @@ void LoginScreen::freeExperienceBtnClicked(QObject* sender)
 void LoginScreen::LoginBtnClicked(QObject* sender)
 {
     Q_UNUSED(sender)
+    if (m_chainRunning || m_leftForNextScreen) {
+        m_isCilckFreeExperienceBtn = false;
+        return;
+    }
     m_isFreeExperience = m_isCilckFreeExperienceBtn;
     QString user;
     QString password;
@@ -317,19 +323,40 @@ void LoginScreen::LoginBtnClicked(QObject* sender)
         }
         type = loginType(user);
     }
-    LoginRequests::login(this, user, password, type,
-                         [this](const Result<LoginRequests::LoginAnswer>& answer) {
-                             if (answer.value) {
-                                 loginReply(*answer.value);
-                             }
-                         });
+    LoginRequests::login(
+        this, user, password, type,
+        [this, ticket = chainTicket()](const Result<LoginRequests::LoginAnswer>& answer) {
+            if (answer.value) {
+                loginReply(*answer.value, ticket);
+            }
+        });
     m_isCilckFreeExperienceBtn = false;
 }
 
-void LoginScreen::loginReply(const LoginRequests::LoginAnswer& answer)
+std::shared_ptr<void> LoginScreen::chainTicket()
+{
+    m_chainRunning = true;
+    // The steps' blocks may be let go of on a request worker: the end is told on the main
+    // thread, and only to a screen that is still there.
+    QPointer<LoginScreen> self(this);
+    return std::shared_ptr<void>(nullptr, [self](void*) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self) {
+                    self->m_chainRunning = false;
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LoginScreen::loginReply(const LoginRequests::LoginAnswer& answer,
+                             const std::shared_ptr<void>& ticket)
 {
     using Outcome = LoginRequests::LoginAnswer::Outcome;
     if (answer.outcome == Outcome::AuthorizationRequired) {
+        m_leftForNextScreen = true;
         performSegue(kGotoAuthVC, answer.url);
         return;
     }
@@ -344,15 +371,16 @@ void LoginScreen::loginReply(const LoginRequests::LoginAnswer& answer)
     BaseUser::saveBaseUser();
     m_loginRes = answer.uid;
 
-    LoginRequests::requestBaseInfo(this, answer.uid,
-                                   [this](const Result<std::shared_ptr<UserBaseInfo>>& info) {
-                                       if (info.value) {
-                                           baseInfoReply(*info.value);
-                                       }
-                                   });
+    LoginRequests::requestBaseInfo(
+        this, answer.uid, [this, ticket](const Result<std::shared_ptr<UserBaseInfo>>& info) {
+            if (info.value) {
+                baseInfoReply(*info.value, ticket);
+            }
+        });
 }
 
-void LoginScreen::baseInfoReply(const std::shared_ptr<UserBaseInfo>& info)
+void LoginScreen::baseInfoReply(const std::shared_ptr<UserBaseInfo>& info,
+                                const std::shared_ptr<void>& ticket)
 {
     if (info->img().isEmpty()) {
         info->setImg(webRootURL() + QStringLiteral("/images/Avatar/user_thum_img"));
@@ -364,12 +392,13 @@ void LoginScreen::baseInfoReply(const std::shared_ptr<UserBaseInfo>& info)
     BaseUser::shareInstance().setBaseInfo(info);
     BaseUser::saveBaseUser();
 
-    LoginRequests::requestIdentities(this, m_loginRes,
-                                     [this](const Result<BaseUser::IdentityList>& identities) {
-                                         if (identities.value) {
-                                             identitiesReply(*identities.value);
-                                         }
-                                     });
+    // The last step only holds the ticket: the chain has ended when it lets go.
+    LoginRequests::requestIdentities(
+        this, m_loginRes, [this, ticket](const Result<BaseUser::IdentityList>& identities) {
+            if (identities.value) {
+                identitiesReply(*identities.value);
+            }
+        });
 }
 
 void LoginScreen::identitiesReply(const BaseUser::IdentityList& received)
@@ -384,6 +413,7 @@ void LoginScreen::identitiesReply(const BaseUser::IdentityList& received)
     BaseUser::saveBaseUser();
     m_isFreeExperience = false;
 
+    m_leftForNextScreen = true;
     if (identities.size() == 1) {
         user.setSelectedIndexPath(IndexPath{0, 0});
         user.setPermissionModel(nullptr);

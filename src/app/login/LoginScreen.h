@@ -70,8 +70,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void loginReply(const LoginRequests::LoginAnswer& answer);
-    void baseInfoReply(const std::shared_ptr<UserBaseInfo>& info);
+    // A token held by every step of a login's chain; when the last step lets go of it, answered
+    // or dropped unanswered (a cancelled request), the chain has ended.
+    std::shared_ptr<void> chainTicket();
+    void loginReply(const LoginRequests::LoginAnswer& answer, const std::shared_ptr<void>& ticket);
+    void baseInfoReply(const std::shared_ptr<UserBaseInfo>& info,
+                       const std::shared_ptr<void>& ticket);
     void identitiesReply(const BaseUser::IdentityList& received);
     // The automatic login's step for identities that have a home screen.
     void pushHomeScreen(const std::shared_ptr<UserIdentity>& identity);
@@ -87,6 +91,11 @@ private:
     QLabel* m_telLabel = nullptr;
     bool m_isFreeExperience = false;
     bool m_isCilckFreeExperienceBtn = false;
+    // One login at a time: a press while a chain runs, or once it has opened the next screen
+    // and until this screen shows again, sends nothing (a double click, a press during the
+    // push).
+    bool m_chainRunning = false;
+    bool m_leftForNextScreen = false;
     // The login reply's "res" as received, sent on as "uid" by the next two steps.
     QVariant m_loginRes;
 };

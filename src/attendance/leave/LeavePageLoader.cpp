@@ -3,11 +3,13 @@
 #include "attendance/leave/LeaveLog.h"
 #include "net/Request.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 
 #include <QPointer>
 
-LeavePageLoader::LeavePageLoader(ListScreenKit* kit, int status, QObject* owner)
-    : QObject(owner), m_kit(kit), m_status(status), m_owner(owner)
+LeavePageLoader::LeavePageLoader(ListScreenKit* kit, int status, QWidget* owner)
+    : QObject(owner), m_kit(kit), m_status(status), m_owner(owner),
+      m_reloadAfterWrites(new ReloadAfterUnsettledWrites(owner, [kit] { kit->reloadFirstPage(); }))
 {
     m_kit->setLoadFirstPage([this] { load(FromTop); });
     m_kit->setLoadNextPage([this] { load(More); });
@@ -26,12 +28,18 @@ void LeavePageLoader::load(RefreshType type)
         Request::tie(m_owner,
                      AttendanceRequests::LeaveBlock(
                          [self, current, type](const AttendanceRequests::LeaveList& notes) {
-                             if (current() && self->m_pageArrived) {
+                             // A page read before a write of unknown outcome landed: a newer
+                             // load replaces it.
+                             if (!current() || self->m_reloadAfterWrites->answered(true)) {
+                                 return;
+                             }
+                             if (self->m_pageArrived) {
                                  self->m_pageArrived(type, notes);
                              }
                          })),
         Request::tie(m_owner, AttendanceRequests::FailureBlock([self, current](const Error&) {
                          if (current()) {
+                             self->m_reloadAfterWrites->answered(false);
                              LPLOG(lcLeave) << "16/1 failed; rows and page index kept";
                              self->finish(self->m_hasMore);
                          }

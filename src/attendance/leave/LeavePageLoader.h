@@ -2,7 +2,8 @@
 // Loads pages of leave notes (16/1) into a list kit: a pull-down asks for page 0, a pull-up for
 // the page after the rows shown. Each load is numbered, so the reply of a load that a newer one
 // superseded is dropped rather than mixed in; a failed load stops the spinners and keeps the
-// rows and the page index.
+// rows and the page index. After a write of unknown outcome the list loads again by the write
+// flow's rule (ReloadAfterUnsettledWrites).
 #include "attendance/AttendanceRequests.h"
 #include "net/RequestSerial.h"
 
@@ -10,6 +11,8 @@
 #include <functional>
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
+class QWidget;
 
 class LeavePageLoader : public QObject
 {
@@ -21,7 +24,8 @@ public:
     using PageBlock =
         std::function<void(RefreshType type, const AttendanceRequests::LeaveList& notes)>;
 
-    LeavePageLoader(ListScreenKit* kit, int status, QObject* owner);
+    // owner: the list's view or screen, which ties the replies.
+    LeavePageLoader(ListScreenKit* kit, int status, QWidget* owner);
 
     void setPageArrived(PageBlock block) { m_pageArrived = std::move(block); }
 
@@ -41,6 +45,7 @@ private:
     int m_status;
     QObject* m_owner;
     PageBlock m_pageArrived;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites;
     RequestSerial m_serial;
     int m_indexPage = 0;
     bool m_hasMore = true;

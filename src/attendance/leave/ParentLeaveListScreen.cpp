@@ -131,8 +131,7 @@ void ParentLeaveListScreen::deleteNote(const std::shared_ptr<LeaveNoteModel>& no
             [this](const QString& id, WriteBlock done) {
                 LeaveWriteRequests::deleteNote(this, id.toLongLong(), std::move(done));
             },
-            [this](const QString& id) { removeNote(id.toLongLong()); },
-            [this] { m_kit->beginRefreshing(); });
+            [this](const QString& id) { removeNote(id.toLongLong()); });
         m_deletion->flow().refuseDemo(QStringLiteral("体验账号不支持删除假条"));
     }
     m_deletion->remove(QString::number(note->id));

@@ -13,6 +13,7 @@
 #include "session/ClassListRequests.h"
 #include "session/ReplyValue.h"
 #include "session/TeacherSharedSelections.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/Theme.h"
 #include "ui/UiPictures.h"
 #include "ui/WriteFlowBinding.h"
@@ -69,17 +70,20 @@ TeacherLeaveDetailScreen::TeacherLeaveDetailScreen(QWidget* parent)
         .onRefused([this](const WriteResult& result) {
             m_actionType = 0;
             // Decided already (by another teacher, or by this one's decision whose answer was
-            // lost): the screen shows what the service holds rather than a failure.
+            // lost): the note loads, and the teacher then reads whether this press is what the
+            // note holds.
             if (result.value.toInt() == LeaveWriteRequests::kAlreadyDecided) {
+                m_refusedPress = m_status;
                 m_noteUnsure = true;
                 reloadNote();
             }
         })
-        // The decision may have been taken: nothing more is decided before the note is loaded.
+        // The decision may have been taken, now or once the service is back: until a load shows
+        // the note decided, every press loads it first. The note loads again by the write
+        // flow's rule.
         .onUncertain([this](const WriteResult&) {
             m_lostDecision = m_status;
             m_noteUnsure = true;
-            reloadNote();
         });
 }
 
@@ -159,6 +163,11 @@ void TeacherLeaveDetailScreen::viewDidLoad()
     layout->addStretch();
 
     WriteFlowBinding::bind(m_flow, this, {m_agreeButton, m_noAgreeButton});
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
+        if (m_modelStatus && m_modelStatus->id > 0) {
+            reloadNote();
+        }
+    });
     connect(m_agreeButton, &Button::clicked, this, [this] { agreeButton(); });
     connect(m_noAgreeButton, &Button::clicked, this, [this] { noAgreeButton(); });
     connect(m_contackButton, &Button::clicked, this, [this] { callPhoneNumber(); });
@@ -296,48 +305,78 @@ void TeacherLeaveDetailScreen::setDecisionButtonsEnabled(bool enabled)
 
 void TeacherLeaveDetailScreen::reloadNote()
 {
-    if (m_reloading || !m_modelStatus) {
+    if (!m_modelStatus) {
         return;
     }
+    // A load on its way may have been read before a decision landed: a newer one replaces it.
+    const RequestSerial::Ticket ticket = m_noteSerial.next();
     m_reloading = true;
     setDecisionButtonsEnabled(false);
     const qint64 id = m_modelStatus->id;
     AttendanceRequests::requestLeaveDetail(
-        this, id, [this, id](const Result<LeaveNoteModel>& result) {
+        this, id, [this, id, ticket](const Result<LeaveNoteModel>& result) {
+            if (!m_noteSerial.isCurrent(ticket)) {
+                return;
+            }
+            const bool loaded = result.value && result.value->id == id;
+            // A note still waiting, read by the first load answered after a decision of unknown
+            // outcome ended: the service may hold the decision still, and the note loads once
+            // more before it shows or a press acts (a decided note is final: nothing to wait for).
+            if (loaded && result.value->status == 0 && m_reloadAfterWrites->answered(true)) {
+                return;
+            }
             m_reloading = false;
             setDecisionButtonsEnabled(true);
             const std::optional<int> pressed = std::exchange(m_pressedWhileUnsure, std::nullopt);
-            // Not loaded: still unsure, and the next press asks again.
-            if (result.value && result.value->id == id) {
-                noteReloaded(*result.value, pressed);
+            if (!loaded) {
+                // Not loaded: still unsure, and the next press asks again.
+                m_refusedPress.reset();
+                return;
             }
+            noteReloaded(*result.value, pressed);
         });
 }
 
 void TeacherLeaveDetailScreen::noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed)
 {
-    m_noteUnsure = false;
-    const std::optional<int> lost = std::exchange(m_lostDecision, std::nullopt);
+    const std::optional<int> refused = std::exchange(m_refusedPress, std::nullopt);
     // The list's row is this note: it shows the state too until the list loads again.
     *m_modelStatus = note;
     if (note.status == 0) {
+        // Waiting. After a decision of unknown outcome the service may still take it: the note
+        // stays unsure, and the next press loads it again first.
+        m_noteUnsure = m_lostDecision.has_value();
         setUIlabelText();
+        if (refused) {
+            RequestPresenter::current()->showMessageAutoDismiss(QStringLiteral("操作失败"), {});
+        }
         if (pressed) {
             m_status = *pressed;
             m_flow->submit();
         }
         return;
     }
-    if (lost == note.status) {
-        // The decision whose answer was lost was taken: it ends as an answered one does.
+    m_noteUnsure = false;
+    const std::optional<int> lost = std::exchange(m_lostDecision, std::nullopt);
+    // What the teacher last asked for: the press that loaded the note, the press the service
+    // found decided already, else the decision whose answer was lost.
+    const std::optional<int> asked = pressed ? pressed : refused ? refused : lost;
+    if (lost == note.status && asked == note.status) {
+        // The decision whose answer was lost was taken, and it is what was asked: it ends as an
+        // answered one does.
         const WriteResult found = WriteResult::done(QStringLiteral("操作成功"), note.status);
         RequestPresenter::current()->showMessageAutoDismiss(found.message, {});
         decided(found);
         return;
     }
+    // Decided otherwise (the other way, or by another teacher): the note shows what it holds,
+    // and a press that did not take effect is told so.
     setUIlabelText();
     hiddenThreeButton();
     m_actionType = 1;
+    if (asked) {
+        RequestPresenter::current()->showMessageAutoDismiss(QStringLiteral("操作失败"), {});
+    }
 }
 
 void TeacherLeaveDetailScreen::decided(const WriteResult& result)
@@ -351,6 +390,9 @@ void TeacherLeaveDetailScreen::decided(const WriteResult& result)
     }
     hiddenThreeButton();
     m_actionType = 1;
+    // Decided: nothing is pressed on this note again.
+    m_noteUnsure = false;
+    m_lostDecision.reset();
 }
 
 void TeacherLeaveDetailScreen::navBarButtonItemAction(QObject* sender)

@@ -4,6 +4,7 @@
 // lists with the note, or from a push message with the note's id as "original_id".
 #include "attendance/LeaveNoteModel.h"
 #include "net/Reply.h"
+#include "net/RequestSerial.h"
 #include "ui/BaseScreen.h"
 #include "write/WriteFlow.h"
 
@@ -15,6 +16,7 @@
 class Button;
 class QLabel;
 class QTextEdit;
+class ReloadAfterUnsettledWrites;
 
 class TeacherLeaveDetailScreen : public BaseScreen
 {
@@ -74,6 +76,9 @@ private:
     bool m_reloading = false;
     std::optional<int> m_lostDecision; // the status of the decision whose answer was lost
     std::optional<int> m_pressedWhileUnsure;
+    std::optional<int> m_refusedPress; // a press the service found decided already
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
+    RequestSerial m_noteSerial;
     NoteBlock m_block;
     QStringList m_telArray;
 

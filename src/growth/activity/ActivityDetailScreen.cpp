@@ -19,6 +19,7 @@
 #include "ui/FixInputBarView.h"
 #include "ui/ListScreenKit.h"
 #include "ui/PlaceholderTextView.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
 
@@ -163,8 +164,7 @@ void ActivityDetailScreen::viewDidLoad()
                 m_headerBarView->setLove(m_loveNum);
                 m_headerBarView->setLoveButtonState(m_loveButton);
             }
-        })
-        .onUncertain([this](const WriteResult&) { refreshLikes(); });
+        });
     WriteFlowBinding::bind(m_likeFlow, this);
 
     m_commentFlow = new WriteFlow(this);
@@ -183,8 +183,6 @@ void ActivityDetailScreen::viewDidLoad()
             showInputBar(false);
             getNewData();
         })
-        // The comment may have been taken: show what the service has, keep the typed text.
-        .onUncertain([this](const WriteResult&) { getNewData(); })
         // A comment sent twice shows twice: after a lost answer the comments are asked first
         // for this one.
         .createsRecord(
@@ -194,6 +192,12 @@ void ActivityDetailScreen::viewDidLoad()
             },
             QStringLiteral("评论成功"));
     WriteFlowBinding::bind(m_commentFlow, this, {m_barView->buttonView()});
+    // A like or a comment of unknown outcome may have been taken: the comments and the likes
+    // show what the service has (the typed text stays in the bar).
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
+        getNewData();
+        refreshLikes();
+    });
 
     placeBars();
     initializeDataSource();
@@ -412,6 +416,10 @@ void ActivityDetailScreen::getNewData()
     ActivityRequests::requestComments(
         this, m_mes_id, 0, [self, ticket](const Result<ActivityCommentPage>& result) {
             if (!self || !self->m_commentSerial.isCurrent(ticket)) {
+                return;
+            }
+            // Comments read before a write of unknown outcome landed: newer ones replace them.
+            if (self->m_reloadAfterWrites->answered(!result.failed() && result.value)) {
                 return;
             }
             if (result.failed() || !result.value) {

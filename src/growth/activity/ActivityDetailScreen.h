@@ -22,6 +22,7 @@ class Button;
 class FixInputBarView;
 class ListScreenKit;
 class QLabel;
+class ReloadAfterUnsettledWrites;
 class TableView;
 class WriteFlow;
 
@@ -123,5 +124,6 @@ private:
     bool m_barShown = false;
     WriteFlow* m_likeFlow = nullptr;
     WriteFlow* m_commentFlow = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     QString m_pendingComment;
 };

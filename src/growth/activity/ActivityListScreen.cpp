@@ -11,6 +11,7 @@
 #include "session/UnreadClearRequests.h"
 #include "session/UserIdentity.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
 
@@ -80,11 +81,12 @@ void ActivityListScreen::viewDidLoad()
             m_deleting.reset();
         })
         .onRefused([this](const WriteResult&) { m_deleting.reset(); })
-        .onUncertain([this](const WriteResult&) {
-            m_deleting.reset();
-            refreshActivityList();
-        });
-    WriteFlowBinding::bind(m_deleteFlow, this);
+        // The row may or may not be gone: the list loads again by the write flow's rule.
+        .onUncertain([this](const WriteResult&) { m_deleting.reset(); });
+    // Back leaves during a delete: the delete still ends once, and the list shown then loads
+    // again.
+    WriteFlowBinding::bindLeaving(m_deleteFlow, this);
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] { refreshActivityList(); });
 
     UnreadClearRequests::requestRemoveNotiTipsNumber(this, 8);
     m_kit->setLoadFirstPage([this] { initializeDataSource(Refresh); });
@@ -125,6 +127,10 @@ void ActivityListScreen::initializeDataSource(ListType type)
                 return;
             }
             self->m_refreshing = false;
+            // A page read before a write of unknown outcome landed: a newer load replaces it.
+            if (self->m_reloadAfterWrites->answered(!result.failed() && result.value)) {
+                return;
+            }
             if (result.failed() || !result.value) {
                 self->m_kit->endLoading(self->m_hasMore);
                 return;

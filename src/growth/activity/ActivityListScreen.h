@@ -14,6 +14,7 @@
 #include <optional>
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 class ComposeScreen;
 class TableView;
 class WriteFlow;
@@ -82,6 +83,7 @@ private:
     int m_saveTempState = 1;
     bool m_refreshOnAppear = false;
     WriteFlow* m_deleteFlow = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     std::optional<ActivityListModel> m_deleting;
     // A drag that started on a row: where, and whether it became a swipe.
     QPoint m_pressPos;

@@ -13,6 +13,7 @@
 #include "session/UserIdentity.h"
 #include "ui/DataButton.h"
 #include "ui/PictureOverlayOpener.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/RowActionButton.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
@@ -152,6 +153,12 @@ void GrowthRecordScreen::viewDidLoad()
     setFormPlaceholder(kPlaceHolder);
     WriteFlowBinding::bind(m_likeFlow, this);
     WriteFlowBinding::bind(m_deleteFlow, this);
+    // A like, a comment or a deleted comment of unknown outcome may land after a load: the record
+    // and its comments load again by the write flow's rule (a typed comment stays in its bar).
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
+        networkWithDetailsID(false);
+        netWorkingWithComment();
+    });
     const QVariantMap info = userinfo();
     if (m_growth_id.isEmpty() && info.contains(QStringLiteral("original_id"))) {
         m_growth_id = QString::number(info.value(QStringLiteral("original_id")).toLongLong());
@@ -219,8 +226,18 @@ void GrowthRecordScreen::networkWithDetailsID(bool withComments)
 
 void GrowthRecordScreen::netWorkingWithComment()
 {
+    // Only the latest load shows: one asked again in place of another replaces it.
+    const RequestSerial::Ticket ticket = m_commentSerial.next();
     GrowthRecordRequests::comments(
-        this, recordId(), [this](const Result<QList<GrowthCommentModel>>& result) {
+        this, recordId(), [this, ticket](const Result<QList<GrowthCommentModel>>& result) {
+            if (!m_commentSerial.isCurrent(ticket) ||
+                m_reloadAfterWrites->answered(!result.failed())) {
+                return;
+            }
+            // A load that failed (a silent service) keeps the comments shown.
+            if (result.failed() && !m_commentArray.isEmpty()) {
+                return;
+            }
             m_commentArray = result.value.value_or(QList<GrowthCommentModel>());
             if (m_footer) {
                 m_footer->setVisible(m_commentArray.isEmpty());

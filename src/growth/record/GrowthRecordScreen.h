@@ -6,6 +6,7 @@
 #include "growth/record/GrowthCommentModel.h"
 #include "growth/record/GrowthRecordCardView.h"
 #include "growth/record/GrowthRecordModel.h"
+#include "net/RequestSerial.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "ui/FormScreen.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <optional>
 
+class ReloadAfterUnsettledWrites;
 class TableView;
 class WriteFlow;
 
@@ -86,6 +88,8 @@ private:
     WriteFlow* m_likeFlow = nullptr;
     WriteFlow* m_commentFlow = nullptr;
     WriteFlow* m_deleteFlow = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
+    RequestSerial m_commentSerial;
     bool m_likeWanted = false;
     QString m_commentText;
     QString m_deleteId;

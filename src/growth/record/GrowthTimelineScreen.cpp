@@ -16,6 +16,7 @@
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
@@ -116,6 +117,10 @@ void GrowthTimelineScreen::initUserInterface()
     connect(table, &TableView::didScroll, this, &GrowthTimelineScreen::scrolled);
     m_kit->setLoadFirstPage([this] { reloadDataSource(); });
     m_kit->setLoadNextPage([this] { addDatasource(); });
+    // A record, a comment or a like of unknown outcome may land after a load: the list loads
+    // again by the write flow's rule.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
     addHeaderButtons();
     // Every opening starts empty and loads page 0.
     m_kit->showEmpty(true);
@@ -206,22 +211,29 @@ void GrowthTimelineScreen::networkWithGrowUpSelResult(bool refetch)
     if (refetch && query.pageSize == 0) {
         return;
     }
-    GrowthRecordRequests::list(this, query,
-                               [this, refetch](const Result<QList<GrowthRecordModel>>& result) {
-                                   if (refetch) {
-                                       if (result.value) {
-                                           m_processData = *result.value;
-                                           m_kit->reloadData();
-                                       }
-                                       return;
-                                   }
-                                   if (!result.value) {
-                                       m_kit->endLoading(true);
-                                       m_kit->showEmpty(m_processData.isEmpty());
-                                       return;
-                                   }
-                                   applyPage(*result.value);
-                               });
+    // Only the latest page load fills the list: a first page asked again in place of one on
+    // its way would otherwise land twice.
+    const RequestSerial::Ticket ticket = refetch ? 0 : m_pageSerial.next();
+    GrowthRecordRequests::list(
+        this, query, [this, refetch, ticket](const Result<QList<GrowthRecordModel>>& result) {
+            if (refetch) {
+                if (result.value) {
+                    m_processData = *result.value;
+                    m_kit->reloadData();
+                }
+                return;
+            }
+            if (!m_pageSerial.isCurrent(ticket) ||
+                m_reloadAfterWrites->answered(result.value.has_value())) {
+                return;
+            }
+            if (!result.value) {
+                m_kit->endLoading(true);
+                m_kit->showEmpty(m_processData.isEmpty());
+                return;
+            }
+            applyPage(*result.value);
+        });
 }
 
 void GrowthTimelineScreen::applyPage(const QList<GrowthRecordModel>& rows)

@@ -7,6 +7,7 @@
 #include "growth/record/GrowthRecordCardView.h"
 #include "growth/record/GrowthRecordModel.h"
 #include "growth/record/GrowthUnreadModel.h"
+#include "net/RequestSerial.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "ui/FormScreen.h"
@@ -19,6 +20,7 @@
 #include "platform/Button.h"
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 class TableView;
 class WriteFlow;
 
@@ -114,6 +116,8 @@ private:
     QList<QPointer<Button>> m_headerButtons;
     int m_pageIndex = 0;
     bool m_isReload = false;
+    RequestSerial m_pageSerial;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     int m_signY = 0;
     // The record whose comment bar is open, by id: rows may move while the bar is open.
     QString m_sayId;

@@ -11,7 +11,6 @@
 #include "platform/NavigationItem.h"
 #include "terminal/model/FenceModels.h"
 #include "terminal/net/TerminalSettingsRequests.h"
-#include "terminal/net/UnheardSaves.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
@@ -64,8 +63,7 @@ void FenceEditorScreen::viewDidLoad()
         param.type = m_fenceViewIsEdite ? 1 : 0;
         param.mt_fence = fenceToSave();
         // Back may leave before the answer: the fence lists then load again when it ends.
-        TerminalSettingsRequests::addImeiFenceWithSilenceModel(
-            this, param, UnheardSaves::watch(m_IMEI, UnheardSaves::List::Fences, std::move(done)));
+        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
     });
     m_saveFlow->onDone([this](const WriteResult&) {
         QPointer<FenceEditorScreen> self(this);

@@ -10,8 +10,8 @@
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "terminal/net/TerminalSettingsRequests.h"
-#include "terminal/net/UnheardSaves.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 
 #include <QPointer>
 #include <utility>
@@ -42,15 +42,9 @@ void FenceListScreen::viewDidLoad()
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
                                     [this] { m_kit->beginRefreshing(); });
     // The load on return from an editor left during its save may have been answered before the
-    // save landed: the lists load again when the save ends, and once more when the terminals
-    // of that load are in (a save given up on a silent service may land later still). A load
-    // still on the way may have been read before the save landed too: a newer one takes its
-    // place.
-    UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString&) {
-        if (!isShown()) {
-            return;
-        }
-        m_reloadOnceMore = true;
+    // save landed: the lists load again by the write flow's rule, and once more when the
+    // terminals of that load are in.
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
         if (m_kit->isLoading()) {
             requestData();
         } else {
@@ -107,8 +101,7 @@ void FenceListScreen::terminalsArrived(const Result<ChildTerminalsModel>& result
     if (load != m_load) {
         return;
     }
-    if (std::exchange(m_reloadOnceMore, false) && !result.failed()) {
-        requestData();
+    if (m_reloadAfterWrites->answered(!result.failed())) {
         return;
     }
     const ChildTerminalsModel reply = result.value.value_or(ChildTerminalsModel());

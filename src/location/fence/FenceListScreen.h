@@ -14,6 +14,7 @@
 
 class FenceRowActions;
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 
 class FenceListScreen : public BaseScreen, public TableViewDataSource, public TableViewDelegate
 {
@@ -75,5 +76,5 @@ private:
     FenceRowActions* m_actions = nullptr;
     SwipeRowController m_swipe;
     int m_load = 0;
-    bool m_reloadOnceMore = false;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
 };

@@ -5,8 +5,8 @@
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "terminal/net/TerminalSettingsRequests.h"
-#include "terminal/net/UnheardSaves.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 
 #include <utility>
 
@@ -34,14 +34,8 @@ void TerminalFenceListScreen::viewDidLoad()
                                     [this] { m_kit->beginRefreshing(); });
     setRightItemTitle(QStringLiteral("新增"));
     // The load on return from an editor left during its save may have been answered before the
-    // save landed: the list loads again when the save ends, and once more when that load is
-    // answered (a save given up on a silent service may land later still). A load still on the
-    // way may have been read before the save landed too: a newer one takes its place.
-    UnheardSaves::observe(this, UnheardSaves::List::Fences, [this](const QString& imei) {
-        if (imei != m_imei || !isShown()) {
-            return;
-        }
-        m_reloadOnceMore = true;
+    // save landed: the list loads again by the write flow's rule.
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
         if (m_kit->isLoading()) {
             requestData();
         } else {
@@ -86,9 +80,7 @@ void TerminalFenceListScreen::requestData()
             m_swipe.forgetOpenRow();
             m_kit->reloadData();
             // A save given up on a silent service may land only after this answer.
-            if (std::exchange(m_reloadOnceMore, false) && !result.failed()) {
-                requestData();
-            }
+            m_reloadAfterWrites->answered(!result.failed());
         });
 }
 

@@ -9,6 +9,7 @@
 
 class FenceRowActions;
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 
 class TerminalFenceListScreen : public BaseScreen,
                                 public TableViewDataSource,
@@ -52,5 +53,5 @@ private:
     FenceRowActions* m_actions = nullptr;
     SwipeRowController m_swipe;
     int m_generation = 0;
-    bool m_reloadOnceMore = false;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
 };

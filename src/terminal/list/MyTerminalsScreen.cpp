@@ -12,6 +12,7 @@
 #include "terminal/net/TerminalRequests.h"
 #include "terminal/people/CaredChildrenScreen.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
@@ -61,7 +62,6 @@ void MyTerminalsScreen::viewDidLoad()
         TerminalRequests::unbindTerminal(this, m_unbindImei, std::move(done));
     });
     m_unbindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
-    m_unbindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
     WriteFlowBinding::bindLeaving(m_unbindFlow, this);
 
     m_deleteFlow = TerminalWriteFlow::make(this);
@@ -73,9 +73,8 @@ void MyTerminalsScreen::viewDidLoad()
     m_deleteFlow->onRefused([](const WriteResult&) {
         AlertPresenter::shareInstance().showMessage(QStringLiteral("删除失败"));
     });
-    m_deleteFlow->onUncertain([this](const WriteResult&) {
+    m_deleteFlow->onUncertain([](const WriteResult&) {
         AlertPresenter::shareInstance().showMessage(QStringLiteral("删除失败"));
-        reloadAfterWrite();
     });
     WriteFlowBinding::bindLeaving(m_deleteFlow, this);
 
@@ -92,9 +91,10 @@ void MyTerminalsScreen::viewDidLoad()
                                           std::move(answer));
         },
         QStringLiteral("绑定成功"));
-    // A missing reply is told "绑定失败" by the builder; a context that is no code, nothing.
-    m_bindFlow->onUncertain([this](const WriteResult&) { reloadAfterWrite(); });
     WriteFlowBinding::bindLeaving(m_bindFlow, this);
+    // A write of unknown outcome (a missing reply is told "绑定失败" by the builder; a context
+    // that is no code, nothing) may land later: the list loads again by the write flow's rule.
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] { reloadAfterWrite(); });
 
     showTable();
     m_kit->beginRefreshing();
@@ -127,6 +127,10 @@ void MyTerminalsScreen::networkWithTerminalList()
     TerminalRequests::terminalList(
         this, m_classID, [this, generation](const Result<QList<MyTerminalModel>>& result) {
             if (generation != m_listGeneration) {
+                return;
+            }
+            // A list read before a write of unknown outcome landed: a newer load replaces it.
+            if (m_reloadAfterWrites->answered(!result.failed() && result.value)) {
                 return;
             }
             m_kit->endLoading(false);

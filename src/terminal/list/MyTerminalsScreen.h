@@ -8,6 +8,7 @@
 #include "ui/FormScreen.h"
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 class WriteFlow;
 
 class MyTerminalsScreen : public FormScreen, public TableViewDataSource, public TableViewDelegate
@@ -73,6 +74,7 @@ private:
     WriteFlow* m_unbindFlow = nullptr;
     WriteFlow* m_deleteFlow = nullptr;
     WriteFlow* m_bindFlow = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     // What each write acts on, fixed when the user confirmed it.
     QString m_unbindImei;
     QString m_deleteImei;

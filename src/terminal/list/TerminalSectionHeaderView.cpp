@@ -1,11 +1,16 @@
 #include "terminal/list/TerminalSectionHeaderView.h"
 
+#include "platform/TableChildDrag.h"
 #include "terminal/TerminalPictures.h"
 #include "terminal/net/TerminalConstants.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 TerminalSectionHeaderView::TerminalSectionHeaderView(QWidget* parent) : QWidget(parent)
 {
@@ -48,10 +53,36 @@ void TerminalSectionHeaderView::setModel(const MyTerminalModel& model)
     }
 }
 
+// The press and its moves go on to the list as well (ignored here), so that a drag on a header
+// scrolls the list as one on a row does.
+void TerminalSectionHeaderView::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_moved = false;
+        m_pressGlobal = event->globalPosition().toPoint();
+    }
+}
+
+void TerminalSectionHeaderView::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    const QPoint d = event->globalPosition().toPoint() - m_pressGlobal;
+    if (m_pressed && std::max(std::abs(d.x()), std::abs(d.y())) >= kDragSlop) {
+        m_moved = true;
+    }
+}
+
 void TerminalSectionHeaderView::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint()) && m_onPress) {
+    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false)) {
+        return;
+    }
+    const QPoint d = event->globalPosition().toPoint() - m_pressGlobal;
+    const bool tap = !m_moved && std::max(std::abs(d.x()), std::abs(d.y())) < kDragSlop;
+    if (tap && rect().contains(event->position().toPoint()) && m_onPress) {
         m_onPress(m_section);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // One terminal's section header in the terminal list: kind, battery, name (or "未绑定") and IMEI.
-// A tap on it reports its section.
+// A tap on it reports its section; a press that moves on is a drag (of the list, or across the
+// header) and reports nothing.
 #include "terminal/model/TerminalRows.h"
 
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 
@@ -28,6 +30,8 @@ public:
     QString terminalImageName() const { return m_terminalImage; }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -42,4 +46,8 @@ private:
     QString m_batteryImage;
     QString m_terminalImage;
     std::function<void(int)> m_onPress;
+    // The press in progress, in screen coordinates (the list may scroll under it).
+    bool m_pressed = false;
+    bool m_moved = false;
+    QPoint m_pressGlobal;
 };

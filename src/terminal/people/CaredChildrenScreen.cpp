@@ -10,13 +10,16 @@
 #include "terminal/list/MyTerminalsScreen.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalRequests.h"
+#include "terminal/people/CaredChildCell.h"
 #include "terminal/people/ChildProfileScreen.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
+#include "ui/RowActionButton.h"
+#include "ui/RowDeletion.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -24,45 +27,6 @@
 namespace
 {
 const QString kCell = QStringLiteral("CGSetting_MyAttentionPeople_Cell");
-
-// A child's row: the name (tag 200), the selection mark (tag 100) and, where a child may be
-// removed, the delete button that a swipe uncovers on a phone.
-class AttentionPeopleCell : public TableViewCell
-{
-public:
-    AttentionPeopleCell() : TableViewCell(kCell)
-    {
-        auto* layout = new QHBoxLayout(contentView());
-        layout->setContentsMargins(15, 0, 10, 0);
-        mark = new Button(contentView());
-        mark->setObjectName(QStringLiteral("mark"));
-        mark->setFixedSize(22, 22);
-        TerminalPictures::toggle(mark);
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        name = new QLabel(contentView());
-        name->setObjectName(QStringLiteral("nameLabel"));
-        name->setTextFormat(Qt::PlainText);
-        remove = new Button(contentView());
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setTitle(QStringLiteral("删除"));
-        TerminalPictures::fill(remove, QColor(230, 70, 60));
-        remove->setFixedSize(56, 30);
-        layout->addWidget(mark);
-        layout->addSpacing(6);
-        layout->addWidget(name, 1);
-        layout->addWidget(remove);
-        QObject::connect(remove, &Button::clicked, contentView(), [this] {
-            if (onDelete) {
-                onDelete();
-            }
-        });
-    }
-
-    Button* mark = nullptr;
-    QLabel* name = nullptr;
-    Button* remove = nullptr;
-    std::function<void()> onDelete;
-};
 } // namespace
 
 CaredChildrenScreen::CaredChildrenScreen(QWidget* parent) : FormScreen(parent)
@@ -89,8 +53,12 @@ void CaredChildrenScreen::viewDidLoad()
     auto* host = new QWidget(this);
     layout->addWidget(host);
     m_kit = new ListScreenKit(host, this, this);
-    m_kit->tableView()->registerCell(kCell, [] { return new AttentionPeopleCell; });
-    m_kit->tableView()->setSectionHeaderHeight(15);
+    TableView* table = m_kit->tableView();
+    table->registerCell(kCell, [] { return new CaredChildCell(kCell); });
+    table->setSectionHeaderHeight(15);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_swipe.attach(table);
+    m_swipe.closeWhenListMoves();
     m_kit->setLoadFirstPage([this] { networkWithAttentionList(); });
     m_kit->tableView()->hide();
 
@@ -128,21 +96,20 @@ void CaredChildrenScreen::viewDidLoad()
     });
     WriteFlowBinding::bind(m_bindFlow, this);
 
-    m_deleteFlow = TerminalWriteFlow::make(this);
-    m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        TerminalRequests::deleteCaredChild(this, m_deleteChild, std::move(done));
-    });
-    m_deleteFlow->onDone([this](const WriteResult&) {
-        for (qsizetype i = 0; i < m_dataSource.size(); ++i) {
-            if (m_dataSource.at(i).uid_child == m_deleteChild) {
-                m_dataSource.removeAt(i);
-                break;
-            }
-        }
-        m_kit->tableView()->reloadData();
-        hideUnDataView();
-    });
-    WriteFlowBinding::bind(m_deleteFlow, this);
+    // The row goes once the service has deleted the child; an answer that leaves it unknown
+    // asks the list again, by the write flow's rule below.
+    m_deletion = new RowDeletion(
+        this, this,
+        [this](const QString& uidChild, WriteBlock done) {
+            TerminalRequests::deleteCaredChild(this, uidChild, std::move(done));
+        },
+        [this](const QString& uidChild) { removeChild(uidChild); });
+    m_deletion->flow().checkNotice(WriteFlow::Notice::DismissItself);
+    m_deletion->flow().resultNotice(WriteFlow::Notice::DismissItself);
+    // A child added, bound or deleted with an unknown outcome may land after a load: the list
+    // loads again by the write flow's rule.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
 
     m_kit->beginRefreshing();
 }
@@ -156,8 +123,14 @@ void CaredChildrenScreen::reloadData()
 
 void CaredChildrenScreen::networkWithAttentionList()
 {
+    // Only the latest load fills the list: one asked again in place of another replaces it.
+    const RequestSerial::Ticket ticket = m_listSerial.next();
     TerminalRequests::caredChildren(
-        this, m_classID, [this](const Result<QList<CaredChildModel>>& result) {
+        this, m_classID, [this, ticket](const Result<QList<CaredChildModel>>& result) {
+            if (!m_listSerial.isCurrent(ticket) ||
+                m_reloadAfterWrites->answered(!result.failed() && result.value)) {
+                return;
+            }
             m_kit->endLoading(false);
             if (RefreshControl* footer = m_kit->tableView()->refreshFooter()) {
                 footer->hide();
@@ -165,6 +138,7 @@ void CaredChildrenScreen::networkWithAttentionList()
             if (result.value) {
                 m_dataSource = *result.value;
                 m_markedRow = -1;
+                m_swipe.forgetOpenRow();
                 m_kit->tableView()->reloadData();
             }
             hideUnDataView();
@@ -192,25 +166,54 @@ int CaredChildrenScreen::numberOfRows(TableView*, int)
 
 TableViewCell* CaredChildrenScreen::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    auto* cell = static_cast<AttentionPeopleCell*>(tableView->dequeueReusableCell(kCell));
+    auto* cell = static_cast<CaredChildCell*>(tableView->dequeueReusableCell(kCell));
     const int row = indexPath.row;
-    cell->name->setText(m_dataSource.value(row).real_name);
-    cell->mark->setVisible(m_type != Browsing);
-    cell->mark->setSelected(row == m_markedRow);
-    cell->remove->setVisible(canDelete(row));
-    cell->onDelete = [this, row] { deleteMyAttentionPeople(row); };
+    cell->name()->setText(m_dataSource.value(row).real_name);
+    cell->setMarkShown(m_type != Browsing);
+    cell->mark()->setSelected(row == m_markedRow);
+    QList<RowActionButton*> actions;
+    if (canDelete(row)) {
+        const QString uidChild = m_dataSource.at(row).uid_child;
+        QPointer<CaredChildrenScreen> self(this);
+        actions << SwipeActionCell::makeAction(
+            0, row, CaredChildCell::kHeight - 1, this, [self, uidChild](RowActionButton*) {
+                if (self) {
+                    self->deleteMyAttentionPeople(self->rowOf(uidChild));
+                }
+            });
+    }
+    cell->setActions(actions);
+    if (row == m_swipe.openedRow()) {
+        cell->setOffset(cell->openWidth());
+    }
     return cell;
 }
 
 int CaredChildrenScreen::heightForRow(TableView*, const IndexPath&)
 {
-    return 50;
+    return CaredChildCell::kHeight;
 }
 
 void CaredChildrenScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRow(indexPath, true);
+    // While a row shows its delete button a tap only puts it back: it binds, chooses or opens
+    // nothing.
+    if (m_swipe.openedRow() >= 0) {
+        m_swipe.closeOpenRow(true);
+        return;
+    }
     selectChild(indexPath.row);
+}
+
+int CaredChildrenScreen::rowOf(const QString& uidChild) const
+{
+    for (int i = 0; i < m_dataSource.size(); ++i) {
+        if (m_dataSource.at(i).uid_child == uidChild) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void CaredChildrenScreen::selectChild(int row)
@@ -268,11 +271,32 @@ void CaredChildrenScreen::deleteMyAttentionPeople(int row)
     AlertPresenter::shareInstance().showTitle(QStringLiteral("提示"), QStringLiteral("确认删除 ？"),
                                               QStringLiteral("取消"), QStringLiteral("删除"), false,
                                               [self, uidChild](AlertView*, int index) {
-                                                  if (self && index == 1) {
-                                                      self->m_deleteChild = uidChild;
-                                                      self->m_deleteFlow->submit();
+                                                  if (!self) {
+                                                      return;
+                                                  }
+                                                  if (index == 1) {
+                                                      self->m_deletion->remove(uidChild);
+                                                  } else {
+                                                      self->m_swipe.closeOpenRow(true);
                                                   }
                                               });
+}
+
+void CaredChildrenScreen::removeChild(const QString& uidChild)
+{
+    const int row = rowOf(uidChild);
+    if (row < 0) {
+        return;
+    }
+    m_dataSource.removeAt(row);
+    if (m_markedRow == row) {
+        m_markedRow = -1;
+    } else if (m_markedRow > row) {
+        --m_markedRow;
+    }
+    m_swipe.forgetOpenRow();
+    m_kit->tableView()->reloadData();
+    hideUnDataView();
 }
 
 void CaredChildrenScreen::navBarButtonItemAction(QObject* sender)

@@ -3,13 +3,17 @@
 // chose), in one of three modes: browsing opens a child's profile, binding binds the scanned
 // or typed terminal to the tapped child, selection hands the child to the terminal list. A
 // parent adds children here and deletes those without a school.
+#include "net/RequestSerial.h"
 #include "platform/TableView.h"
 #include "terminal/model/TerminalRows.h"
 #include "ui/FormScreen.h"
+#include "ui/SwipeRowController.h"
 
 #include <functional>
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
+class RowDeletion;
 class WriteFlow;
 class Button;
 
@@ -48,8 +52,10 @@ public:
     void selectChild(int row);
     // Whether row may be deleted: a parent outside the demo account, a child without a school.
     bool canDelete(int row) const;
-    // Asks, then deletes the child of row.
+    // Asks, then deletes the child of row (the delete button a swipe on the row uncovers).
     void deleteMyAttentionPeople(int row);
+    SwipeRowController& swipe() { return m_swipe; }
+    RowDeletion* deletion() const { return m_deletion; }
     void navBarButtonItemAction(QObject* sender) override;
 
     int numberOfRows(TableView* tableView, int section) override;
@@ -64,6 +70,9 @@ protected:
 private:
     void hideUnDataView();
     void dismissViewController();
+    int rowOf(const QString& uidChild) const;
+    // The child the service has deleted leaves the list.
+    void removeChild(const QString& uidChild);
 
     int m_type = Browsing;
     QString m_classID;
@@ -72,12 +81,14 @@ private:
     SelectionBlock m_block;
     QList<CaredChildModel> m_dataSource;
     ListScreenKit* m_kit = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
+    RequestSerial m_listSerial;
     QWidget* m_unAttentionView = nullptr;
     Button* m_addButton = nullptr;
     int m_markedRow = -1;
     WriteFlow* m_bindFlow = nullptr;
-    WriteFlow* m_deleteFlow = nullptr;
+    RowDeletion* m_deletion = nullptr;
+    SwipeRowController m_swipe;
     CaredChildModel m_bindChild;
-    QString m_deleteChild;
     CaredChildModel m_profileChild;
 };

@@ -28,7 +28,7 @@ AlarmListScreen::AlarmListScreen(QWidget* parent) : PeriodListPage(parent)
                 done(!result.failed());
             });
     });
-    reloadWhenUnheardSavesEnd(UnheardSaves::List::Alarms);
+    reloadAfterUnsettledWrites();
 }
 
 void AlarmListScreen::setType(int type)

@@ -25,7 +25,7 @@ DropAlertListScreen::DropAlertListScreen(QWidget* parent) : PeriodListPage(paren
                 done(!result.failed());
             });
     });
-    reloadWhenUnheardSavesEnd(UnheardSaves::List::DropAlerts);
+    reloadAfterUnsettledWrites();
 }
 
 void DropAlertListScreen::viewWillAppear(bool animated)

@@ -3,7 +3,6 @@
 #include "platform/NavigationController.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalSettingsRequests.h"
-#include "terminal/net/UnheardSaves.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
 #include "terminal/settings/TimeField.h"
@@ -127,7 +126,7 @@ void PeriodEditorScreen::viewDidLoad()
         });
     }
     // Back leaves during a save: the save's answer goes with the editor, and the list loads
-    // again when it shows and once more when the save ends.
+    // again when it shows and, by the write flow's rule, when the save ends.
     WriteFlowBinding::bindLeaving(m_flow, this);
     setHostRightItem(m_operateType == 2 ? QStringLiteral("删除") : QStringLiteral("保存"),
                      [this] { saveBtnClicked(); });
@@ -292,12 +291,6 @@ DropAlertPeriodModel PeriodEditorScreen::dropPeriod() const
 void PeriodEditorScreen::send(WriteBlock done)
 {
     fillEntry();
-    // Back may leave before the answer: the list then loads again when the save ends.
-    done = UnheardSaves::watch(imei(),
-                               m_targetType == 1   ? UnheardSaves::List::Alarms
-                               : m_targetType == 2 ? UnheardSaves::List::DropAlerts
-                                                   : UnheardSaves::List::SilentPeriods,
-                               std::move(done));
     if (m_targetType == 1) {
         TerminalSettingsRequests::addImeiAlarmWithSilenceModel(this, m_addAlarmParam,
                                                                std::move(done));

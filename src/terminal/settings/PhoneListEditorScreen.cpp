@@ -3,7 +3,6 @@
 #include "platform/NavigationController.h"
 #include "platform/TableViewCell.h"
 #include "terminal/net/TerminalSettingsRequests.h"
-#include "terminal/net/UnheardSaves.h"
 #include "terminal/settings/PhoneRules.h"
 #include "ui/ListScreenKit.h"
 #include "ui/WriteFlowBinding.h"
@@ -351,6 +350,5 @@ void PhoneListEditorScreen::send(WriteBlock done)
     const Wire wire = wireFor(m_type);
     m_uploadModel.imei = imei();
     m_uploadModel.*(wire.field) = PhoneRules::withoutEmpty(m_dataSource);
-    wire.save(this, m_uploadModel,
-              UnheardSaves::watch(imei(), UnheardSaves::List::PhoneLists, std::move(done)));
+    wire.save(this, m_uploadModel, std::move(done));
 }

@@ -70,7 +70,7 @@ PhoneListsScreen::PhoneListsScreen(QWidget* parent) : SettingsPage(parent)
                 done(!result.failed());
             });
     });
-    reloadWhenUnheardSavesEnd(UnheardSaves::List::PhoneLists);
+    reloadAfterUnsettledWrites();
 }
 
 QList<PhoneListsScreen::MenuRow> PhoneListsScreen::rowsFor(int type)

@@ -3,6 +3,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 
 #include <utility>
 
@@ -71,20 +72,9 @@ void SettingsPage::viewWillAppear(bool animated)
     m_form->appeared();
 }
 
-void SettingsPage::reloadWhenUnheardSavesEnd(UnheardSaves::List list)
+void SettingsPage::reloadAfterUnsettledWrites()
 {
-    UnheardSaves::observe(this, list, [this](const QString& imei) {
-        if (isShown() && imei == m_imei) {
-            m_reloadOnceMore = true;
-            m_form->reload();
-        }
-    });
-    // A save given up on a silent service may land only once the service is back, after the
-    // load its end started has been answered: when that load is answered, the list loads once
-    // more.
-    connect(m_form, &SettingsForm::loadFinished, this, [this](bool loaded) {
-        if (std::exchange(m_reloadOnceMore, false) && loaded) {
-            m_form->reload();
-        }
-    });
+    auto* reload = new ReloadAfterUnsettledWrites(this, [this] { m_form->reload(); });
+    connect(m_form, &SettingsForm::loadFinished, reload,
+            [reload](bool loaded) { reload->answered(loaded); });
 }

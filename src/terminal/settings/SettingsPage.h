@@ -3,7 +3,6 @@
 // appearance (or on the first, where the screen says so) and saves, and the bar texts, which a page
 // inside the settings tab bar puts on the tab bar's navigation item (the one the navigation bar
 // shows) and a pushed screen on its own.
-#include "terminal/net/UnheardSaves.h"
 #include "terminal/settings/SettingsForm.h"
 #include "ui/BaseScreen.h"
 
@@ -32,14 +31,13 @@ public:
 
 protected:
     void viewWillAppear(bool animated) override;
-    // Loads again each time a save of this terminal's list that no editor heard ends while the
-    // page shows (its own load on appearing may have been answered before the save landed), and
-    // once more when that load is answered (a save given up may land later still).
-    void reloadWhenUnheardSavesEnd(UnheardSaves::List list);
+    // The page lists what editors save: it loads again when a save of unknown outcome ends, or
+    // one that no editor heard (back left it), and once more when that load is answered (the
+    // write flow's rule for lists).
+    void reloadAfterUnsettledWrites();
 
 private:
     QString m_imei;
     SettingsForm* m_form;
     std::function<void()> m_rightAction;
-    bool m_reloadOnceMore = false;
 };

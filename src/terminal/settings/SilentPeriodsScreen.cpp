@@ -35,7 +35,7 @@ SilentPeriodsScreen::SilentPeriodsScreen(QWidget* parent) : PeriodListPage(paren
                 done(!result.failed());
             });
     });
-    reloadWhenUnheardSavesEnd(UnheardSaves::List::SilentPeriods);
+    reloadAfterUnsettledWrites();
 }
 
 void SilentPeriodsScreen::setType(int type)

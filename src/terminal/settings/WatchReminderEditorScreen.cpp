@@ -3,7 +3,6 @@
 #include "platform/NavigationController.h"
 #include "terminal/TerminalWriteFlow.h"
 #include "terminal/net/TerminalSettingsRequests.h"
-#include "terminal/net/UnheardSaves.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/RecordSearch.h"
 
@@ -53,8 +52,6 @@ void WatchReminderEditorScreen::viewDidLoad()
 
     m_flow = TerminalWriteFlow::make(this);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) {
-        done =
-            UnheardSaves::watch(m_alertModel.imei, UnheardSaves::List::Reminders, std::move(done));
         if (m_type == 1) {
             TerminalSettingsRequests::editCNetWatchAlertWithAlertModel(this, m_alertModel,
                                                                        std::move(done));

@@ -40,7 +40,7 @@ WatchReminderListScreen::WatchReminderListScreen(QWidget* parent) : SettingsPage
                 done(!result.failed());
             });
     });
-    reloadWhenUnheardSavesEnd(UnheardSaves::List::Reminders);
+    reloadAfterUnsettledWrites();
 }
 
 TableView* WatchReminderListScreen::tableView() const

@@ -16,6 +16,7 @@
 #include "terminal/voice/TalkPress.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
+#include "terminal/voice/VoiceOutbox.h"
 #include "terminal/voice/VoiceRecorder.h"
 #include "ui/AnimatedImageView.h"
 #include "ui/TalkOverlayView.h"
@@ -86,6 +87,7 @@ void TerminalVoiceChatScreen::viewDidLoad()
                 }
                 setImei(result.value->imei);
                 setTitle(result.value->real_name);
+                showUnsent();
                 m_tableView->refreshHeader()->beginRefreshing();
             });
     }
@@ -94,7 +96,41 @@ void TerminalVoiceChatScreen::viewDidLoad()
     NotificationCenter::defaultCenter().addObserver(
         TerminalVoiceFiles::kAudionDownloaded, this,
         [this](const Notification& note) { reloadDataSource(note.object.toString()); });
+    NotificationCenter::defaultCenter().addObserver(
+        VoiceOutbox::kEnded, this, [this](const Notification& note) {
+            if (!m_imei.isEmpty() && note.object.toString() == m_imei) {
+                handleSendEnded(note.userInfo.value(QStringLiteral("stamp")).toString(),
+                                note.userInfo.value(QStringLiteral("sent")).toBool());
+            }
+        });
+    if (!pushed.isValid()) {
+        showUnsent();
+    }
     getServerTime();
+}
+
+void TerminalVoiceChatScreen::showUnsent()
+{
+    if (m_imei.isEmpty()) {
+        return;
+    }
+    for (const UnsentVoice& m : VoiceOutbox::unsent(m_imei, currentUid())) {
+        addUnsentRow(m.stamp, m.date,
+                     m.state == UnsentVoice::Sending ? TerminalVoiceMessageModel::Sending
+                                                     : TerminalVoiceMessageModel::Failed);
+    }
+    m_tableView->reloadData();
+}
+
+void TerminalVoiceChatScreen::addUnsentRow(const QString& stamp, const QString& date, int state)
+{
+    TerminalVoiceMessageModel model;
+    model.url = stamp + QStringLiteral(".amr");
+    model.imei = m_imei;
+    model.state = state;
+    model.uid = currentUid().toLongLong();
+    model.setVoice_date(date);
+    m_rows.addUnsent(model);
 }
 
 void TerminalVoiceChatScreen::setupUI()
@@ -327,38 +363,25 @@ void TerminalVoiceChatScreen::sendRecording(double seconds)
         TerminalVoiceFiles::writeDataWithIMEI(m_imei, stamp + QStringLiteral(".amr"), amr);
     LPLOG(lcTerminal) << (amrWritten ? "amr写入成功" : "amr写入失败");
 
-    TerminalVoiceMessageModel model;
-    model.url = stamp + QStringLiteral(".amr");
-    model.imei = m_imei;
-    model.state = TerminalVoiceMessageModel::Sending;
-    model.uid = currentUid().toLongLong();
-    model.setVoice_date(date);
-    const quint64 id = m_rows.addUnsent(model);
+    addUnsentRow(stamp, date, TerminalVoiceMessageModel::Sending);
+    const quint64 id = m_rows.unsentIdOfUrl(stamp + QStringLiteral(".amr"));
     m_tableView->reloadData();
     for (int row = 0; row < m_rows.size(); ++row) {
         if (m_rows.unsentIdOfRow(row) == id) {
             m_tableView->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::Middle, true);
         }
     }
-    sendVoiceMessage(id, amr, wav);
+    // The send is the outbox's: it goes on if the user leaves the chat meanwhile.
+    VoiceOutbox::send(m_imei, stamp, date, currentUid(), this);
 }
 
-void TerminalVoiceChatScreen::sendVoiceMessage(quint64 id, const QByteArray& amr,
-                                               const QByteArray& wav)
+void TerminalVoiceChatScreen::handleSendEnded(const QString& stamp, bool sent)
 {
-    m_resending.insert(id);
-    VoiceChatRequests::sendVoiceMessage(
-        this, m_imei, currentUid(), amr, wav,
-        [this, id](const WriteResult& result) { handleUploadResult(id, result.isDone()); });
-}
-
-void TerminalVoiceChatScreen::handleUploadResult(quint64 id, bool success)
-{
-    m_resending.remove(id);
-    if (!m_rows.unsent(id)) {
+    const quint64 id = m_rows.unsentIdOfUrl(stamp + QStringLiteral(".amr"));
+    if (id == 0) {
         return;
     }
-    if (success) {
+    if (sent) {
         m_rows.removeUnsent(id);
         m_tableView->reloadData();
         m_tableView->refreshHeader()->beginRefreshing();
@@ -378,6 +401,10 @@ void TerminalVoiceChatScreen::loadMore()
         this, m_imei, [this](const Result<QList<TerminalVoiceMessageModel>>& result) {
             m_tableView->refreshHeader()->endRefreshing();
             if (result.value) {
+                // A message whose send got no answer and that the history lists has arrived.
+                for (const QString& stamp : VoiceOutbox::settleWith(m_imei, *result.value)) {
+                    m_rows.removeUnsent(m_rows.unsentIdOfUrl(stamp + QStringLiteral(".amr")));
+                }
                 m_rows.setHistory(*result.value);
             }
             m_tableView->reloadData();
@@ -506,16 +533,14 @@ void TerminalVoiceChatScreen::messageCellStatusBtnClick(MessageCell* cell, int s
         return;
     }
     const auto row = m_tableView->indexPathForCell(cell);
-    const quint64 id = row ? m_rows.unsentIdOfRow(row->row) : 0;
-    const TerminalVoiceMessageModel* model = m_rows.unsent(id);
-    // A row already on its way again waits for that outcome.
-    if (!model || m_resending.contains(id)) {
+    const TerminalVoiceMessageModel* model =
+        m_rows.unsent(row ? m_rows.unsentIdOfRow(row->row) : 0);
+    if (!model) {
         return;
     }
-    const QString amrName = TerminalVoiceFiles::localNameOfUrl(model->url);
-    QString wavName = amrName;
-    wavName.replace(QLatin1String(".amr"), QLatin1String(".wav"));
-    const QByteArray amr = readFile(VoiceChatFiles::pathInTerminal(m_imei, amrName));
-    const QByteArray wav = readFile(VoiceChatFiles::pathInTerminal(m_imei, wavName));
-    sendVoiceMessage(id, amr, wav);
+    // The row keeps its mark until the outcome; a row already on its way again waits for that
+    // outcome, and one whose last send may have arrived is looked for first.
+    QString stamp = model->url;
+    stamp.chop(int(QStringLiteral(".amr").size()));
+    VoiceOutbox::resend(m_imei, stamp, this);
 }

@@ -2,7 +2,9 @@
 // The voice chat with one terminal: its history merged with the messages recorded here that
 // the service has not confirmed, a tap on a message plays it (one at a time), and the talk
 // button records while held (slide up to cancel, 15 s at most), then sends: the unsent row
-// shows a spinner, then the failed mark, which a tap resends, or leaves for the history.
+// shows a spinner, then the failed mark, which a tap resends, or leaves for the history. The
+// sends are the outbox's: they go on when the chat closes, and a chat opened later shows the
+// user's messages still under way or not sent.
 // Opened with imei and titleName, or from a push with its payload in userinfo.
 #include "messages/MessageCellDelegate.h"
 #include "platform/TableViewDataSource.h"
@@ -11,7 +13,6 @@
 #include "ui/BaseScreen.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 class AnimatedImageView;
@@ -93,8 +94,10 @@ private:
     void recordingShown(bool shown);
     // The press ended in a send: convert the recording and send it.
     void sendRecording(double seconds);
-    void sendVoiceMessage(quint64 id, const QByteArray& amr, const QByteArray& wav);
-    void handleUploadResult(quint64 id, bool success);
+    // The user's messages to the terminal that the service has not confirmed, as unsent rows.
+    void showUnsent();
+    void addUnsentRow(const QString& stamp, const QString& date, int state);
+    void handleSendEnded(const QString& stamp, bool sent);
     void reloadDataSource(const QString& url);
     void play(MessageCell* cell, const TerminalVoiceMessageModel& voice);
     void startPlaying(const TerminalVoiceMessageModel& voice, quint64 serial);
@@ -106,7 +109,6 @@ private:
     QString m_recordFileName;
     QString m_recordFilePath;
     VoiceChatRows m_rows;
-    QSet<quint64> m_resending;
     quint64 m_playSerial = 0;
     QPointer<MessageCell> m_playCell;
 

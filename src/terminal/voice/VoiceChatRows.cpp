@@ -48,6 +48,16 @@ const TerminalVoiceMessageModel* VoiceChatRows::unsent(quint64 id) const
     return nullptr;
 }
 
+quint64 VoiceChatRows::unsentIdOfUrl(const QString& url) const
+{
+    for (const Unsent& u : m_unsent) {
+        if (u.model.url == url) {
+            return u.id;
+        }
+    }
+    return 0;
+}
+
 QSet<QString> VoiceChatRows::unsentStamps() const
 {
     QSet<QString> stamps;

@@ -21,6 +21,8 @@ public:
     void setUnsentState(quint64 id, int state);
     // nullptr when no unsent row has this id.
     const TerminalVoiceMessageModel* unsent(quint64 id) const;
+    // The id of the unsent row of this file name ("url"); 0 when there is none.
+    quint64 unsentIdOfUrl(const QString& url) const;
     // The files' stamps of the unsent rows (their "url" without ".amr").
     QSet<QString> unsentStamps() const;
     int unsentCount() const { return int(m_unsent.size()); }

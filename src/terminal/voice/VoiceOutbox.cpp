@@ -1,0 +1,159 @@
+#include "terminal/voice/VoiceOutbox.h"
+
+#include "platform/NotificationCenter.h"
+#include "terminal/TerminalLog.h"
+#include "terminal/voice/VoiceChatFiles.h"
+#include "terminal/voice/VoiceChatRequests.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace
+{
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void VoiceOutbox::send(const QString& imei, const QString& stamp, const QString& date,
+                       const QString& uid, QObject* shownOn)
+{
+    UnsentVoice message;
+    message.stamp = stamp;
+    message.date = date;
+    message.uid = uid;
+    UnsentVoiceLedger::markSending(message);
+    if (!UnsentVoiceLedger::add(imei, message)) {
+        // Not kept, it could not be told apart from a message sent: it does not go.
+        LPLOG(lcTerminal) << "voice message not listed:" << imei << stamp;
+        ended(imei, stamp, false);
+        return;
+    }
+    start(imei, stamp, shownOn);
+}
+
+bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* shownOn)
+{
+    const std::optional<UnsentVoice> message = UnsentVoiceLedger::find(imei, stamp);
+    if (!message || UnsentVoiceLedger::isBeingSent(*message)) {
+        return false;
+    }
+    if (!message->unsettled) {
+        start(imei, stamp, shownOn);
+        return true;
+    }
+    // It may be on the terminal already: the history tells, before anything goes again.
+    UnsentVoiceLedger::update(imei, stamp,
+                              [](UnsentVoice& m) { UnsentVoiceLedger::markSending(m); });
+    const QString url = message->deliveredUrl;
+    QPointer<QObject> chat(shownOn);
+    VoiceChatRequests::findInHistory(imei, url, [imei, stamp, chat](WriteFlow::Found found) {
+        switch (found) {
+        case WriteFlow::Found::Yes:
+            UnsentVoiceLedger::remove(imei, stamp);
+            ended(imei, stamp, true);
+            break;
+        case WriteFlow::Found::No:
+            start(imei, stamp, chat);
+            break;
+        case WriteFlow::Found::Unknown:
+            // Nothing went: it stays as it was, for another tap.
+            if (UnsentVoiceLedger::update(imei, stamp,
+                                          [](UnsentVoice& m) { m.state = UnsentVoice::Failed; })) {
+                ended(imei, stamp, false);
+            }
+            break;
+        }
+    });
+    return true;
+}
+
+void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* shownOn)
+{
+    std::optional<UnsentVoice> message;
+    UnsentVoiceLedger::update(imei, stamp, [&](UnsentVoice& m) {
+        UnsentVoiceLedger::markSending(m);
+        // A send that goes again is not on the terminal: what it carried last time is not.
+        m.unsettled = false;
+        m.deliveredUrl.clear();
+        message = m;
+    });
+    if (!message) {
+        return; // settled or no longer kept meanwhile
+    }
+    const QByteArray amr =
+        readFile(VoiceChatFiles::pathInTerminal(imei, stamp + QStringLiteral(".amr")));
+    const QByteArray wav =
+        readFile(VoiceChatFiles::pathInTerminal(imei, stamp + QStringLiteral(".wav")));
+    const QString uid = message->uid;
+    QPointer<QObject> chat(shownOn);
+    VoiceChatRequests::uploadVoice(
+        imei, amr, wav, [imei, stamp, uid, chat](const std::optional<QString>& url) {
+            if (!url) {
+                // 19/1 never went: surely not on the terminal.
+                if (UnsentVoiceLedger::update(
+                        imei, stamp, [](UnsentVoice& m) { m.state = UnsentVoice::Failed; })) {
+                    ended(imei, stamp, false);
+                }
+                return;
+            }
+            // Kept before 19/1 goes, so that a send cut short is looked for before it goes again.
+            if (!UnsentVoiceLedger::update(imei, stamp,
+                                           [&](UnsentVoice& m) { m.deliveredUrl = *url; })) {
+                return;
+            }
+            VoiceChatRequests::deliverVoice(
+                imei, *url, uid, !chat.isNull(), [imei, stamp](const WriteResult& result) {
+                    if (result.isDone()) {
+                        UnsentVoiceLedger::remove(imei, stamp);
+                        ended(imei, stamp, true);
+                        return;
+                    }
+                    const bool unsettled = result.outcome == WriteOutcome::Uncertain;
+                    if (UnsentVoiceLedger::update(imei, stamp, [unsettled](UnsentVoice& m) {
+                            m.state = UnsentVoice::Failed;
+                            m.unsettled = unsettled;
+                        })) {
+                        ended(imei, stamp, false);
+                    }
+                });
+        });
+}
+
+void VoiceOutbox::ended(const QString& imei, const QString& stamp, bool sent)
+{
+    NotificationCenter::defaultCenter().postNotification(
+        kEnded, imei, {{QStringLiteral("stamp"), stamp}, {QStringLiteral("sent"), sent}});
+}
+
+QList<UnsentVoice> VoiceOutbox::unsent(const QString& imei, const QString& uid)
+{
+    QList<UnsentVoice> mine;
+    for (const UnsentVoice& m : UnsentVoiceLedger::read(imei)) {
+        if (m.uid == uid) {
+            mine.append(m);
+        }
+    }
+    return mine;
+}
+
+QStringList VoiceOutbox::settleWith(const QString& imei,
+                                    const QList<TerminalVoiceMessageModel>& history)
+{
+    QStringList settled;
+    for (const UnsentVoice& m : UnsentVoiceLedger::read(imei)) {
+        if (!m.unsettled || UnsentVoiceLedger::isBeingSent(m)) {
+            continue;
+        }
+        for (const TerminalVoiceMessageModel& h : history) {
+            if (VoiceChatRequests::isSameVoice(h.url, m.deliveredUrl)) {
+                UnsentVoiceLedger::remove(imei, m.stamp);
+                settled.append(m.stamp);
+                break;
+            }
+        }
+    }
+    return settled;
+}

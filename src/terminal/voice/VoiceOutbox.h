@@ -1,0 +1,44 @@
+#pragma once
+// The sends of recorded voice messages to terminals. A send goes on whatever screen shows, its
+// chat closed or not: the upload, then 19/1. Until the service confirms it, the message is
+// listed in the terminal's ledger (UnsentVoiceLedger), and each end of a send is announced, so
+// that a chat of the terminal, open now or opened later, shows it under way or not sent. A
+// message whose 19/1 got no answer may be on the terminal already: it goes again only once the
+// history has been asked and does not list it, and a history that lists it settles it.
+// Writes are never retried by themselves.
+#include "messages/TerminalVoiceMessageModel.h"
+#include "terminal/voice/UnsentVoiceLedger.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class VoiceOutbox
+{
+public:
+    VoiceOutbox() = delete;
+
+    // Posted on the notification center when a send or a look-up ends: object the IMEI,
+    // userInfo "stamp" and "sent" (true: the service has the message, which is no longer
+    // listed; false: it is listed as not sent).
+    static inline const QString kEnded = QStringLiteral("VoiceOutboxEnded");
+
+    // Lists the message recorded as <stamp>.amr and <stamp>.wav in the terminal's folder and
+    // sends it. shownOn: the chat that shows it; 19/1's progress overlay shows while it is there.
+    static void send(const QString& imei, const QString& stamp, const QString& date,
+                     const QString& uid, QObject* shownOn);
+    // The user's tap on a message not sent: sends it again, after asking the history when the
+    // last send may have reached the terminal. False when it is not listed or on its way.
+    static bool resend(const QString& imei, const QString& stamp, QObject* shownOn);
+    // The sender's listed messages to the terminal, in the order recorded.
+    static QList<UnsentVoice> unsent(const QString& imei, const QString& uid);
+    // Messages whose last send may have reached the terminal and that the history lists are
+    // delivered: no longer listed. Answers their stamps.
+    static QStringList settleWith(const QString& imei,
+                                  const QList<TerminalVoiceMessageModel>& history);
+
+private:
+    static void start(const QString& imei, const QString& stamp, QObject* shownOn);
+    static void ended(const QString& imei, const QString& stamp, bool sent);
+};
