@@ -234,12 +234,18 @@ void ChatScreen::setupViews()
     // so clicking into the input moves nothing.
     connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this,
             [this] { layoutBars(); });
-    connect(m_tableView, &TableView::didScroll, this, [this] {
-        // Dragging the table puts the keyboard and the function bar away.
+    // Dragging the list puts the keyboard and the function bar away as the drag starts, also
+    // where the list is too short to scroll (every group send starts so); the wheel, which
+    // never drags, does it as it scrolls the list.
+    const auto putAway = [this] {
+        endEditing();
+        m_plusBtn->setSelected(false);
+        setFunctionBarShown(false);
+    };
+    connect(m_tableView, &TableView::willBeginDragging, this, putAway);
+    connect(m_tableView, &TableView::didScroll, this, [this, putAway] {
         if (m_functionShown && !m_shiftingList && m_tableView->underMouse()) {
-            endEditing();
-            m_plusBtn->setSelected(false);
-            setFunctionBarShown(false);
+            putAway();
         }
     });
     layoutBars();

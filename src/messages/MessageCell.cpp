@@ -5,6 +5,7 @@
 #include "messages/MessageUrl.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/WebImageLoading.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
@@ -15,7 +16,6 @@
 #include "uicore/AlertPresenter.h"
 
 #include <QFutureWatcher>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -219,11 +219,11 @@ void MessageCell::setupMessageDetail(const MessageDetailModel& m)
                         image.scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
                 }
             });
-            watcher->setFuture(QtConcurrent::run([path = url.toLocalFile()] {
-                QImageReader reader(path);
-                reader.setAutoTransform(true);
-                return reader.read();
-            }));
+            // Read as the album reads its pictures: in full colour, so that one kept with a
+            // palette shrinks to the bubble in its own colours.
+            Asset picture;
+            picture.url = url;
+            watcher->setFuture(QtConcurrent::run([picture] { return picture.fullImage(); }));
         } else {
             WebImageLoading::setImageWithURL(m_contentBtn, url, placeholderPicture().toImage());
         }

@@ -3,6 +3,7 @@
 #include "platform/WebImageLoading.h"
 
 #include <QPainter>
+#include <qdrawutil.h>
 
 Button::Button(QWidget* parent) : QAbstractButton(parent)
 {
@@ -58,6 +59,12 @@ void Button::setBackgroundImage(const QPixmap& image, ControlState state)
 QPixmap Button::backgroundImageForState(ControlState state) const
 {
     return m_backgrounds.value(int(state));
+}
+
+void Button::setBackgroundCapInsets(const QMargins& insets)
+{
+    m_backgroundCaps = insets;
+    update();
 }
 
 Button::ControlState Button::currentState() const
@@ -133,8 +140,10 @@ void Button::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPixmap background = forState(m_backgrounds);
-    if (!background.isNull()) {
+    if (!background.isNull() && m_backgroundCaps.isNull()) {
         p.drawPixmap(rect(), background);
+    } else if (!background.isNull()) {
+        qDrawBorderPixmap(&p, rect(), m_backgroundCaps, background);
     }
     const QPixmap image = currentImage();
     const QString title = currentTitle();

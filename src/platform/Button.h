@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QHash>
+#include <QMargins>
 #include <QPixmap>
 
 class QPainter;
@@ -24,6 +25,11 @@ public:
     QPixmap imageForState(ControlState state) const;
     void setBackgroundImage(const QPixmap& image, ControlState state = ControlState::Normal);
     QPixmap backgroundImageForState(ControlState state) const;
+    // The edges of the background pictures that stay unscaled when the button stretches them
+    // (a rounded plate's corners stay round at any size); none by default, and a picture then
+    // stretches whole.
+    void setBackgroundCapInsets(const QMargins& insets);
+    QMargins backgroundCapInsets() const { return m_backgroundCaps; }
 
     // What the button shows now: the value of the current state, else the normal one.
     QString currentTitle() const;
@@ -61,6 +67,7 @@ private:
     QHash<int, QColor> m_titleColors;
     QHash<int, QPixmap> m_images;
     QHash<int, QPixmap> m_backgrounds;
+    QMargins m_backgroundCaps;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_selected = false;
     bool m_adjustsFont = false;

@@ -59,6 +59,23 @@ QImage videoPlaceholder(int side)
     return image;
 }
 
+// A picture kept with a palette (a two-colour PNG holds one bit a pixel) is scaled by the
+// toolkit in its palette, which turns its colours into black-and-white or grey noise. Such
+// pictures are read whole and turned into full colour before anything scales them.
+bool hasPalette(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+           format == QImage::Format_Indexed8;
+}
+
+QImage inFullColour(const QImage& image)
+{
+    if (!hasPalette(image.format()))
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
 } // namespace
 
 QString Asset::fileName() const
@@ -73,11 +90,16 @@ QImage Asset::thumbnail(int side) const
     QImageReader reader(url.toLocalFile());
     reader.setAutoTransform(true);
     const QSize full = reader.size();
-    if (full.isValid() && (full.width() > side || full.height() > side))
+    const bool larger = full.isValid() && (full.width() > side || full.height() > side);
+    // The reader scales a full-colour picture as it decodes it, which spares reading it whole.
+    const bool palette = hasPalette(reader.imageFormat());
+    if (larger && !palette)
         reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatioByExpanding));
-    QImage image = reader.read();
+    QImage image = inFullColour(reader.read());
     if (image.isNull())
         LPLOG(lcPlatform) << "no thumbnail for " << url.toString() << ": " << reader.errorString();
+    else if (larger && palette)
+        image = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     return image;
 }
 
@@ -87,7 +109,7 @@ QImage Asset::fullImage() const
         return {};
     QImageReader reader(url.toLocalFile());
     reader.setAutoTransform(true);
-    return reader.read();
+    return inFullColour(reader.read());
 }
 
 QImage Asset::fullScreenImage() const

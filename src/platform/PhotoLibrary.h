@@ -25,9 +25,11 @@ public:
     bool isValid() const { return url.isValid(); }
     bool isVideo() const { return type == Type::Video; }
     QString fileName() const;
-    // A small square-ish picture for grids (a drawn frame for videos); null on failure.
+    // A small square-ish picture for grids (a drawn frame for videos), in full colour; null on
+    // failure.
     QImage thumbnail(int side = 156) const;
-    // The picture at its full resolution, rotated as stored; null for videos or failure.
+    // The picture at its full resolution, rotated as stored, in full colour (also one stored
+    // with a palette, so that it scales in its colours); null for videos or failure.
     QImage fullImage() const;
     // The picture bounded to a phone screen (longest side 1920, shortest 1080 pixels), the
     // size the attach strip keeps in memory.

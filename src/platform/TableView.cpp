@@ -26,13 +26,6 @@ TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
-    // A thin phone-style indicator rather than a desktop scroll bar.
-    verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { width: 4px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 90); border-radius: 2px;"
-        " min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_wheelRelease.setSingleShot(true);
     m_wheelRelease.setInterval(200);
     connect(&m_wheelRelease, &QTimer::timeout, this, &TableView::releasePull);

@@ -104,16 +104,15 @@ QString TerminalPictures::batteryImageName(const QString& level)
 
 void TerminalPictures::fill(Button* button, const QColor& colour, const QColor& titleColour)
 {
-    button->setBackgroundImage(namedOrDrawnPlate(QString(), QSize(120, 40), colour));
+    setPlateBackground(button, QString(), colour);
     button->setTitleColor(titleColour);
 }
 
 void TerminalPictures::toggle(Button* button)
 {
-    button->setBackgroundImage(namedOrDrawnPlate(QString(), QSize(120, 40), QColor(238, 238, 238)));
-    button->setBackgroundImage(
-        namedOrDrawnPlate(QString(), QSize(120, 40), TerminalConstants::accent()),
-        Button::ControlState::Selected);
+    setPlateBackground(button, QString(), QColor(238, 238, 238));
+    setPlateBackground(button, QString(), TerminalConstants::accent(),
+                       Button::ControlState::Selected);
     button->setTitleColor(QColor(60, 60, 60));
     button->setTitleColor(Qt::white, Button::ControlState::Selected);
 }

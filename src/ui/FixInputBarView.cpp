@@ -132,9 +132,4 @@ void FixInputBarView::paintEvent(QPaintEvent*)
     // The rounded field the prompt sits in.
     p.setBrush(QColor(245, 245, 245));
     p.drawRoundedRect(QRectF(12, 8, width() - 12 - 60, height() - 16), 4, 4);
-    if (hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(12, 8, width() - 12 - 60, height() - 16), 4, 4);
-    }
 }

@@ -202,8 +202,4 @@ void GradeAndClassSelectorHeadView::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     p.setPen(Theme::kSeparatorLight);
     p.drawLine(0, height() - 1, width(), height() - 1);
-    if (m_openButton->hasFocus()) {
-        p.setPen(palette().color(QPalette::Highlight));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
 }

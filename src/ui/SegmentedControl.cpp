@@ -49,11 +49,6 @@ protected:
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
                           kCornerRadius);
-        if (parentWidget()->hasFocus()) {
-            p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
-            p.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), kCornerRadius,
-                              kCornerRadius);
-        }
     }
 };
 
@@ -90,8 +85,6 @@ bool SegmentedControl::event(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Polish) {
         layoutSubviews();
-    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        m_border->update();
     }
     return QWidget::event(event);
 }

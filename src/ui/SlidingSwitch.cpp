@@ -141,12 +141,6 @@ void SlidingSwitch::paintEvent(QPaintEvent*)
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), kSwitchCornerRadius,
                           kSwitchCornerRadius);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), kSwitchCornerRadius,
-                          kSwitchCornerRadius);
-    }
 }
 
 void SlidingSwitch::resizeEvent(QResizeEvent* event)

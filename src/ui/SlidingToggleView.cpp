@@ -109,12 +109,6 @@ void SlidingToggleView::paintEvent(QPaintEvent*)
         p.drawPixmap(onRect, onPic, onPic.rect());
         p.drawPixmap(offRect, offPic, offPic.rect());
     }
-    if (hasFocus()) {
-        p.setClipping(false);
-        p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
 }
 
 void SlidingToggleView::mousePressEvent(QMouseEvent* event)

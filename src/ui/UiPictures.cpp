@@ -17,6 +17,11 @@ void initUiPictures()
     std::call_once(once, registerUiPictures);
 }
 
+namespace
+{
+constexpr qreal kPlateRadius = 5;
+} // namespace
+
 QPixmap namedOrDrawnPlate(const QString& name, const QSize& size, const QColor& colour)
 {
     QPixmap named = imageNamed(name);
@@ -28,6 +33,22 @@ QPixmap namedOrDrawnPlate(const QString& name, const QSize& size, const QColor& 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 5, 5);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kPlateRadius, kPlateRadius);
     return plate;
+}
+
+void setPlateBackground(Button* button, const QString& name, const QColor& colour,
+                        Button::ControlState state)
+{
+    const QPixmap named = imageNamed(name);
+    if (!named.isNull()) {
+        button->setBackgroundCapInsets({});
+        button->setBackgroundImage(named, state);
+        return;
+    }
+    // The corners and one line between them: the button stretches only the line.
+    const int cap = int(kPlateRadius) + 1;
+    const QSize size(2 * cap + 1, 2 * cap + 1);
+    button->setBackgroundCapInsets(QMargins(cap, cap, cap, cap));
+    button->setBackgroundImage(namedOrDrawnPlate(QString(), size, colour), state);
 }

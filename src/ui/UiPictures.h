@@ -3,6 +3,8 @@
 // resources of a static library must be registered before first use.
 void initUiPictures();
 
+#include "platform/Button.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -10,3 +12,10 @@ void initUiPictures();
 // The named picture, or where the program ships none, a drawn rounded plate of the given size
 // and colour, so that a button still reads as a button.
 QPixmap namedOrDrawnPlate(const QString& name, const QSize& size, const QColor& colour);
+
+// A button's background for state: the named picture, stretched whole, or where the program
+// ships none, a drawn rounded plate of the colour whose corners stay round at whatever size the
+// button has or takes later (a plate drawn at one size and stretched to another turns its ends
+// into flat, uneven ones).
+void setPlateBackground(Button* button, const QString& name, const QColor& colour,
+                        Button::ControlState state = Button::ControlState::Normal);

@@ -1,8 +1,8 @@
 // The growth-record detail against the in-process sandbox: comments with the "暂无评论" footer,
 // who may delete which comment (a swipe, then its button), a reply that keeps the digits the
 // user typed while blanks or a reply's prefix alone are no comment, the header's count after a
-// comment, likes that the timeline below follows, and the likers list drawn from a record set
-// after its first layout.
+// comment, likes that the timeline below follows, the likers list drawn from a record set
+// after its first layout, and the frame round the record that a drag leaves drawn.
 #include "growth/record/GrowthRecordScreen.h"
 #include "GrowthSession.h"
 #include "growth/record/GrowthCardButton.h"
@@ -15,6 +15,7 @@
 #include "session/UserIdentity.h"
 #include "support/Lookup.h"
 #include "support/OpenRowChecks.h"
+#include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
 #include "ui/CommentBarView.h"
 #include "ui/DataButton.h"
@@ -208,6 +209,34 @@ TEST_F(GrowthRecordScreenTest, LikersListDrawsARecordSetAfterItsLayout)
     list->setDetailsMode(*detail->detailsMode());
     EXPECT_EQ(list->scrollView()->widget()->findChildren<DataButton*>().size(), likers);
     EXPECT_GT(list->scrollView()->widget()->height(), list->signButton()->geometry().bottom());
+}
+
+// The frame around the record and its comments stays drawn across the likers strip, which the
+// list raises above its rows whenever it lays them out: a drag of a list too short to scroll
+// does, and the strip's white then hid the frame's sides.
+TEST_F(GrowthRecordScreenTest, TheOutlineStaysOverTheLikersStripAfterADrag)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail = openRecord([](const GrowthRecordModel& r) {
+        return GrowthLikerModel::countOf(r) > 0 && r.commentCount().toInt() > 0 &&
+               r.commentCount().toInt() < 5;
+    });
+    ASSERT_TRUE(detail);
+    QWidget* list = detail->tableView()->viewport();
+    ASSERT_LT(detail->tableView()->contentHeight(), list->height()) << "a list too short to scroll";
+    // The strip as the list shows it now (it may make a new one as it lays out).
+    const auto frameShowsAt = [&](bool left) {
+        QWidget* strip = testsupport::found(detail->findChild<QWidget*>("CGProcess__praise_view"),
+                                            QStringLiteral("the strip"));
+        const QPoint at =
+            strip->mapTo(&window, QPoint(left ? 0 : strip->width() - 1, strip->height() / 2));
+        return qRed(window.grab().toImage().pixel(at)) < 230;
+    };
+    ASSERT_TRUE(waitUntil([&] { return frameShowsAt(true); }));
+    screentest::drag(list, QPoint(list->width() / 2, list->height() - 40), QPoint(0, -120));
+    testsupport::processEventsFor(500); // the list settles back where it was
+    EXPECT_TRUE(frameShowsAt(true));
+    EXPECT_TRUE(frameShowsAt(false));
 }
 
 } // namespace

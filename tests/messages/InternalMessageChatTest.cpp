@@ -4,10 +4,10 @@
 // user's resend, sends whose answer was lost and that nothing sends twice, group sends that
 // reach each person once, voice bubbles (drawn whole, with their seconds beside the speaker)
 // and playback, the input bar that typing does not move, the list that keeps its newest
-// message above the picture panel and ends on a sent picture, a bubble that offers copying
-// only to a press held still, a picture picked by a tap in the program's own album, which
-// refuses one too large in the chat's own words, and a picture whose chat closed while it
-// uploaded, sent once it is up.
+// message above the picture panel and ends on a sent picture, a drag of a list too short to
+// scroll that puts the panel away, a bubble that offers copying only to a press held still, a
+// picture picked by a tap in the program's own album, which refuses one too large in the
+// chat's own words, and a picture whose chat closed while it uploaded, sent once it is up.
 #include "common/TerminalVoiceFiles.h"
 #include "messages/ChatPictureSend.h"
 #include "messages/ChatScreen.h"
@@ -313,6 +313,31 @@ TEST_F(InternalMessageChatTest, NewestMessageStaysInSightAsThePicturePanelOpensA
     screentest::click(chat->plusBtn());
     EXPECT_TRUE(waitUntil([&] { return chat->bottomToolBar()->y() == barTop; }));
     EXPECT_TRUE(newestInSight());
+}
+
+// A group send starts with no rows: its list is too short to scroll, and a drag of it still
+// puts the picture panel and the keyboard away.
+TEST_F(InternalMessageChatTest, ADragOfAListTooShortToScrollPutsThePicturePanelAway)
+{
+    logIn("teacher");
+    auto* chat = open([](ChatScreen* c) {
+        c->setChatType(1);
+        c->setTeacherContactsArr({QVariantMap{{"uid", 1003}, {"real_name", "李明"}}});
+    });
+    const int barTop = chat->bottomToolBar()->y();
+    screentest::click(chat->inputTextView()->viewport());
+    chat->inputTextView()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return chat->inputTextView()->hasFocus(); }));
+    screentest::click(chat->plusBtn());
+    ASSERT_TRUE(chat->plusBtn()->isSelected());
+    ASSERT_EQ(chat->bottomToolBar()->y(), barTop - ChatScreen::kFunctionBarHeight);
+
+    QWidget* list = chat->tableView()->viewport();
+    screentest::drag(list, list->rect().center(), QPoint(0, 80));
+    EXPECT_FALSE(chat->plusBtn()->isSelected());
+    EXPECT_EQ(chat->bottomToolBar()->y(), barTop);
+    EXPECT_EQ(chat->tableView()->height(), barTop);
+    EXPECT_FALSE(chat->inputTextView()->hasFocus());
 }
 
 // A press on a bubble that turns into a drag of the list scrolls it and offers nothing to copy;

@@ -120,6 +120,57 @@ TEST_F(PhotoLibraryTest, LargePicturesAreBoundedToTheScreenAndThumbnailsStaySmal
     EXPECT_LE(thumb.width(), 400);
 }
 
+// A two-colour picture kept with a palette shrinks in its own colours, in the album's
+// thumbnails and when the chat scales the full picture down to its bubble; the toolkit would
+// scale it in its palette, into black-and-white or grey noise.
+TEST_F(PhotoLibraryTest, PalettePicturesShrinkInTheirOwnColours)
+{
+    const QColor red(220, 40, 40);
+    const QColor blue(40, 60, 220);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+               std::abs(a.blue() - b.blue()) <= 12;
+    };
+    struct Case {
+        QImage::Format format;
+        QSize size;
+    };
+    // One bit a pixel and indexed; smaller and larger than the thumbnail.
+    for (const Case& c :
+         {Case{QImage::Format_Mono, {80, 60}}, Case{QImage::Format_Mono, {800, 600}},
+          Case{QImage::Format_Indexed8, {800, 600}}}) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.size.width());
+        // Four squares across: red, blue, red, blue.
+        QImage picture(c.size, c.format);
+        picture.setColorCount(2);
+        picture.setColor(0, red.rgb());
+        picture.setColor(1, blue.rgb());
+        const int square = c.size.width() / 4;
+        for (int y = 0; y < c.size.height(); ++y) {
+            for (int x = 0; x < c.size.width(); ++x) {
+                picture.setPixel(x, y, uint((x / square + y / square) % 2));
+            }
+        }
+        const QString path = dir.filePath(QStringLiteral("two-%1.png").arg(c.size.width()));
+        ASSERT_TRUE(picture.save(path));
+        ASSERT_EQ(QImageReader(path).imageFormat(), c.format) << "the file keeps its palette";
+        Asset asset;
+        asset.url = QUrl::fromLocalFile(path);
+
+        const QImage thumb = asset.thumbnail(100);
+        const QImage bubble =
+            asset.fullImage().scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        for (const QImage& shown : {thumb, bubble}) {
+            ASSERT_FALSE(shown.isNull());
+            const int side = shown.width() / 4;
+            EXPECT_TRUE(near(shown.pixelColor(side / 2, side / 2), red))
+                << shown.pixelColor(side / 2, side / 2).name().toStdString();
+            EXPECT_TRUE(near(shown.pixelColor(side + side / 2, side / 2), blue))
+                << shown.pixelColor(side + side / 2, side / 2).name().toStdString();
+        }
+    }
+}
+
 TEST_F(PhotoLibraryTest, SavedPicturesLandAsJpegsInTheSavedPhotosAlbumWithoutOverwriting)
 {
     QImage image(20, 20, QImage::Format_ARGB32);

@@ -13,7 +13,9 @@
 #ifdef LUMAPOST_TEST_CORE_APPLICATION
 #include <QCoreApplication>
 #else
+#include "platform/PhoneStyle.h"
 #include "platform/PlainTextLabels.h"
+#include "platform/PopupPlacement.h"
 
 #include <QApplication>
 #endif
@@ -31,7 +33,10 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it first
     QApplication app(argc, argv);
-    PlainTextLabels::install(); // as the program's own start installs it
+    // As the program's own start installs them.
+    PhoneStyle::install();
+    PlainTextLabels::install();
+    PopupPlacement::install();
 #endif
 #ifdef LUMAPOST_TEST_REQUEST_LAYER
     WindowRequestPresenter::install();

@@ -1,16 +1,20 @@
 // The on/off switches and the segment control: the states they show, and which changes are
-// reported (those made by the user) and which are not (those set from code).
+// reported (those made by the user) and which are not (those set from code); and that focus
+// draws no desktop frame on these or the toolkit's controls.
 #include "platform/Button.h"
 #include "support/TestSupport.h"
 #include "ui/CustomSwitch.h"
+#include "ui/GradeAndClassSelectorHeadView.h"
 #include "ui/PictureSwitch.h"
 #include "ui/SegmentedControl.h"
 #include "ui/SlidingSwitch.h"
 #include "ui/SwitchView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -361,4 +365,63 @@ TEST(SegmentedControlTest, WithoutADelegateTheSelectionStillFollowsClicks)
     click(&control, {150, 15});
     EXPECT_EQ(control.selectedButton(), control.buttons()[1]);
     EXPECT_EQ(control.selectedIndex(), 1);
+}
+
+// A control the user has tapped, or reached with the keyboard, has the focus but draws no
+// desktop focus frame: its picture is the same as before.
+TEST(PhoneControlsTest, FocusDrawsNoFrameOnAControl)
+{
+    Titles source;
+    source.titles = {"老师", "家长"};
+    struct Control {
+        const char* what;
+        std::function<QWidget*(QWidget*)> make;
+    };
+    const std::vector<Control> controls = {
+        {"segment control",
+         [&](QWidget* parent) {
+             auto* c = new SegmentedControl(QRect(10, 10, 200, 30), parent);
+             c->setDataSource(&source);
+             return c;
+         }},
+        {"sliding switch", [](QWidget* parent) { return SlidingSwitch::wkSwitch(parent); }},
+        {"two-picture switch", [](QWidget* parent) { return new CustomSwitch(parent); }},
+        {"grade header's expand control",
+         [](QWidget* parent) {
+             auto* header = new GradeAndClassSelectorHeadView(parent);
+             return header->findChild<QWidget*>(QStringLiteral("openButton"));
+         }},
+        {"push button with a style sheet",
+         [](QWidget* parent) {
+             auto* b = new QPushButton(QStringLiteral("查询"), parent);
+             b->setStyleSheet(QStringLiteral(
+                 "QPushButton { background: rgb(61, 171, 194); border-radius: 5px; }"));
+             return b;
+         }},
+        {"check box",
+         [](QWidget* parent) { return new QCheckBox(QStringLiteral("全选"), parent); }},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(300, 80);
+        QWidget* control = c.make(&window);
+        if (control->width() < 20 || control->height() < 20) {
+            control->setGeometry(10, 10, 120, 40);
+        }
+        // The window holds the focus first: a shown window gives it to its first control.
+        window.setFocusPolicy(Qt::StrongFocus);
+        window.show();
+        window.setFocus();
+        ASSERT_TRUE(waitUntil([&] { return control->isVisible() && window.hasFocus(); }));
+        processEventsFor(300); // a switch's first slide ends
+        const QImage before = window.grab().toImage();
+        // As after a tap, and as after the Tab key, which the toolkit marks on the window.
+        control->setFocusPolicy(Qt::StrongFocus);
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return control->hasFocus(); }));
+        processEventsFor(50);
+        EXPECT_EQ(window.grab().toImage(), before);
+    }
 }

@@ -18,7 +18,9 @@
 #include "platform/AppFont.h"
 #include "platform/AppPaths.h"
 #include "platform/MallocArenas.h"
+#include "platform/PhoneStyle.h"
 #include "platform/PlainTextLabels.h"
+#include "platform/PopupPlacement.h"
 #include "platform/TerminationSignals.h"
 #include "platform/ToolkitTranslations.h"
 #include "platform/UserDefaults.h"
@@ -99,7 +101,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("lumapost"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     AppFont::preferChineseFamily();
+    PhoneStyle::install();
     PlainTextLabels::install();
+    PopupPlacement::install();
     ToolkitTranslations::install();
     TerminationSignals::install();
 

@@ -14,5 +14,5 @@ void LeaveStudentTileCell::setState(const LeaveStudentModel& state)
 {
     m_state = state;
     setTitle(state.real_name);
-    setBackgroundImage(namedOrDrawnPlate(QString(), QSize(80, 36), Theme::kBackground));
+    setPlateBackground(this, QString(), Theme::kBackground);
 }

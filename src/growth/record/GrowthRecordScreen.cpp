@@ -26,29 +26,59 @@ namespace
 {
 const QString kPlaceHolder = QStringLiteral("输入你想说的...");
 
-// The thin frame around the record and its comments, drawn over the table's content and
-// scrolled with it: from 10 below the content's top to 80 above its bottom.
+// The thin frame around the record and its comments, from 10 below the content's top to 80
+// above its bottom, scrolled with the content. It lies over the list's viewport, not in it:
+// the list raises its section header (the likers strip) above its rows at every layout, which
+// would paint the header's white over the frame.
 class ContentOutlineView : public QWidget
 {
 public:
-    explicit ContentOutlineView(QWidget* parent) : QWidget(parent)
+    explicit ContentOutlineView(TableView* table) : QWidget(table), m_table(table)
     {
         setObjectName(QStringLiteral("contentOutline"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        table->viewport()->installEventFilter(this);
     }
-    QRect frame() const { return {0, 10, width(), std::max(0, height() - 90)}; }
+    QRect frame() const { return m_frame; }
+    // Takes the frame from the content as it is now.
+    void outline()
+    {
+        const int h = m_table->contentHeight();
+        m_frame = h > 90 ? QRect(0, 10, m_table->viewport()->width(), h - 90) : QRect();
+        follow();
+        show();
+    }
+    // Covers the viewport, above it, and draws the frame where the content now is.
+    void follow()
+    {
+        setGeometry(m_table->viewport()->geometry());
+        raise();
+        update();
+    }
 
 protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            follow();
+        }
+        return false;
+    }
     void paintEvent(QPaintEvent*) override
     {
-        if (height() <= 90) {
+        if (m_frame.isEmpty()) {
             return;
         }
         QPainter p(this);
+        p.translate(0, -m_table->contentOffset());
         p.setPen(QPen(QColor(204, 204, 204, 230), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(frame()).adjusted(0.5, 0.5, -0.5, -0.5));
+        p.drawRect(QRectF(m_frame).adjusted(0.5, 0.5, -0.5, -0.5));
     }
+
+private:
+    TableView* m_table;
+    QRect m_frame;
 };
 
 QString myUid()
@@ -222,13 +252,9 @@ void GrowthRecordScreen::netWorkingWithComment()
 void GrowthRecordScreen::addLayer()
 {
     if (!m_outline) {
-        m_outline = new ContentOutlineView(m_tableView->viewport());
+        m_outline = new ContentOutlineView(m_tableView);
     }
-    m_outline->setGeometry(0, -m_tableView->contentOffset(), m_tableView->viewport()->width(),
-                           m_tableView->contentHeight());
-    m_outline->raise();
-    m_outline->show();
-    m_outline->update();
+    static_cast<ContentOutlineView*>(m_outline.data())->outline();
 }
 
 QRect GrowthRecordScreen::contentOutline() const
@@ -465,7 +491,7 @@ QWidget* GrowthRecordScreen::viewForHeader(TableView*, int)
 void GrowthRecordScreen::scrolled()
 {
     if (m_outline) {
-        m_outline->move(0, -m_tableView->contentOffset());
+        m_outline->update();
     }
     downTextView();
     const int offset = m_tableView->contentOffset();

@@ -4,6 +4,7 @@
 #include "platform/TableView.h"
 #include "ui/CellLabel.h"
 #include "ui/Theme.h"
+#include "ui/UiPictures.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -15,17 +16,6 @@ QLabel* label(QWidget* parent, const char* name, int pixelSize, const QColor& co
     QLabel* l = CellLabel::make(parent, name, pixelSize, color);
     l->setTextFormat(Qt::PlainText);
     return l;
-}
-QPixmap filledPicture()
-{
-    QPixmap pixmap(80, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(47, 186, 204));
-    p.drawRoundedRect(QRectF(0, 0, 80, 32), 5, 5);
-    return pixmap;
 }
 } // namespace
 
@@ -39,7 +29,7 @@ MapLocationUserCell::MapLocationUserCell(const QString& reuseIdentifier, QWidget
             auto* b = new Button(contentView());
             b->setTitle(QString::fromUtf8(titles[code - 1]));
             b->setTitleColor(Qt::white);
-            b->setBackgroundImage(filledPicture());
+            setPlateBackground(b, QString(), QColor(47, 186, 204));
             b->setProperty("functionCode", code);
             b->setObjectName(QStringLiteral("functionButton%1").arg(code));
             connect(b, &QAbstractButton::clicked, this, [this, code] {
