@@ -469,9 +469,9 @@ TEST_F(PeriodSettingsTest, ASwitchWithoutAReplyShowsTheServicesStateAtTheNextLoa
     SlidingSwitch* sw =
         alarms->tableView()->cellForRow(IndexPath{0, 0})->findChild<SlidingSwitch*>();
     sw->btnClicked(sw->touchBtn());
+    EXPECT_FALSE(sw->status()) << "the switch takes the user's position at once";
+    // The outcome is unknown: the list loads again by itself and shows what the service holds.
     waitForRequests();
-    EXPECT_FALSE(sw->status()) << "the switch keeps the user's position";
-    alarms->form()->reload();
     ASSERT_TRUE(waitUntil([&] { return !alarms->form()->isLoading(); }));
     EXPECT_TRUE(rowOn(alarms, 0)) << "the service's state after the next load";
 
