@@ -4,47 +4,12 @@
 #include "net/Connector.h"
 #include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
+#include "write/AnswerOnce.h"
 #include "write/UnsettledWrites.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
-#include <atomic>
 #include <memory>
-
-namespace
-{
-// Wraps an answer that must come once: the first call is passed on; when the wrapper goes
-// without a call (a request layer drops a cancelled request's block), `dropped` is passed on
-// instead. The block may go on a worker, so that late answer is posted to the main thread.
-template <class T, class Answer>
-std::function<void(const T&)> onceOrDropped(Answer answer, T dropped)
-{
-    struct State {
-        Answer answer;
-        T dropped;
-        std::atomic<bool> answered{false};
-        State(Answer a, T d) : answer(std::move(a)), dropped(std::move(d)) {}
-        ~State()
-        {
-            if (answered.load() || !QCoreApplication::instance()) {
-                return;
-            }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [answer = std::move(answer), dropped = std::move(dropped)] { answer(dropped); },
-                Qt::QueuedConnection);
-        }
-    };
-    auto state = std::make_shared<State>(std::move(answer), std::move(dropped));
-    return [state](const T& value) {
-        if (state->answered.exchange(true)) {
-            return;
-        }
-        state->answer(value);
-    };
-}
-} // namespace
 
 WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpload(this)) {}
 
@@ -267,8 +232,8 @@ void WriteFlow::lookUpThenSend()
     m_lookUpWait = Connector::startActivityIndicatorWithTitle(QString(), this);
     QPointer<WriteFlow> self(this);
     // A look-up whose request was cancelled never answers: it could not ask.
-    auto answer = onceOrDropped<Found>(
-        [self, attempt](Found found) {
+    auto answer = answerOnce<Found>(
+        [self, attempt](const Found& found) {
             if (!self || !self->m_inFlight || self->m_attempt != attempt) {
                 return;
             }
@@ -339,7 +304,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
     // The request layer drops the block of a cancelled request without calling it. The write
     // then ends as uncertain (it may have reached the service), so that the button and back are
     // free again.
-    auto answer = onceOrDropped<WriteResult>(
+    auto answer = answerOnce<WriteResult>(
         [self, attempt](const WriteResult& result) {
             const bool refused = result.outcome == WriteOutcome::Refused;
             // One answer per write. Nobody hears it when the screen has gone or left the write:

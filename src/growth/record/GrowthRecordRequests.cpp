@@ -5,6 +5,7 @@
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "write/AnswerOnce.h"
 #include "write/RecordSearch.h"
 
 #include <QDateTime>
@@ -33,38 +34,14 @@ QVariant field(QVariant (UserIdentity::*get)() const)
     return me ? (me.get()->*get)() : QVariant(0);
 }
 
-// Answers a write exactly once: by its reply, or as uncertain when the request layer drops the
-// reply block unrun (a back button cancels every queued request).
-class AnswerOnce
-{
-public:
-    explicit AnswerOnce(WriteBlock done) : m_done(std::move(done)) {}
-    ~AnswerOnce()
-    {
-        if (!m_given && m_done) {
-            dispatchMain([done = std::move(m_done)] { done(WriteResult::uncertain()); });
-        }
-    }
-    void give(const WriteResult& result)
-    {
-        m_given = true;
-        if (m_done) {
-            m_done(result);
-        }
-    }
-
-private:
-    WriteBlock m_done;
-    bool m_given = false;
-};
-
 void sendWrite(int command2, const QVariantMap& context,
                std::function<WriteResult(const Reply&)> judge, WriteBlock done)
 {
-    auto answer = std::make_shared<AnswerOnce>(std::move(done));
-    Request::send(
-        nullptr, Request::make(18, command2, context),
-        [answer, judge = std::move(judge)](const Reply& reply) { answer->give(judge(reply)); });
+    // Answered as uncertain when the request layer drops the reply block unrun (a back button
+    // cancels every queued request).
+    auto answer = answerOnce<WriteResult>(std::move(done), WriteResult::uncertain());
+    Request::send(nullptr, Request::make(18, command2, context),
+                  [answer, judge = std::move(judge)](const Reply& reply) { answer(judge(reply)); });
 }
 
 // Answers a read exactly once while its owner lives: by its reply, or with a "cancelled"
