@@ -196,6 +196,27 @@ protected:
 
     ViewController* top() const { return nav->topViewController(); }
 
+    // Opens the first waiting note by a tap on its row, loaded, with the service's record and
+    // the alerts cleared; fails the test when there is none.
+    TeacherLeaveDetailScreen* openFirstWaitingNote(WaitingLeavePageView* waiting)
+    {
+        TeacherLeaveDetailScreen* vc = nullptr;
+        [&] {
+            ASSERT_FALSE(waiting->statusArrays().isEmpty());
+            auto* row =
+                qobject_cast<TeacherLeaveCell*>(waiting->tableView()->cellForRow(IndexPath{0, 0}));
+            ASSERT_TRUE(row);
+            screentest::click(row);
+            vc = qobject_cast<TeacherLeaveDetailScreen*>(top());
+            ASSERT_TRUE(vc);
+            ASSERT_TRUE(waitUntil([&] { return !vc->classNameLabel()->text().isEmpty(); }));
+            waitForRequests();
+            server.clearRecords();
+            clearAlerts();
+        }();
+        return vc;
+    }
+
     sandbox::SeedData seed;
     AppWindow window;
     NavigationController* nav = nullptr;
@@ -631,16 +652,8 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(waiting->statusArrays().isEmpty());
         const qint64 id = waiting->statusArrays().first()->id;
-        auto* row =
-            qobject_cast<TeacherLeaveCell*>(waiting->tableView()->cellForRow(IndexPath{0, 0}));
-        ASSERT_TRUE(row);
-        screentest::click(row);
-        auto* vc = qobject_cast<TeacherLeaveDetailScreen*>(top());
-        ASSERT_TRUE(vc);
-        ASSERT_TRUE(waitUntil([vc] { return !vc->classNameLabel()->text().isEmpty(); }));
-        waitForRequests();
-        server.clearRecords();
-        clearAlerts();
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(waiting));
         auto* agree = vc->findChild<Button*>("agreeButton");
         auto* refuse = vc->findChild<Button*>("noAgreeButton");
 
@@ -735,17 +748,8 @@ TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwic
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_FALSE(waiting->statusArrays().isEmpty());
-        auto* row =
-            qobject_cast<TeacherLeaveCell*>(waiting->tableView()->cellForRow(IndexPath{0, 0}));
-        ASSERT_TRUE(row);
-        screentest::click(row);
-        auto* vc = qobject_cast<TeacherLeaveDetailScreen*>(top());
-        ASSERT_TRUE(vc);
-        ASSERT_TRUE(waitUntil([vc] { return !vc->classNameLabel()->text().isEmpty(); }));
-        waitForRequests();
-        server.clearRecords();
-        clearAlerts();
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(waiting));
         auto* agree = vc->findChild<Button*>("agreeButton");
         auto* refuse = vc->findChild<Button*>("noAgreeButton");
 
