@@ -31,8 +31,15 @@ TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
     connect(&m_wheelRelease, &QTimer::timeout, this, &TableView::releasePull);
     m_scrollAnimation.setDuration(160);
     m_scrollAnimation.setEasingCurve(QEasingCurve::OutCubic);
+    // A finished animation given a new end value reports that value at once, before it starts
+    // again from the present offset: only a running glide moves the list, or every wheel notch
+    // after the first would jump to its target and back.
     connect(&m_scrollAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
+            [this](const QVariant& value) {
+                if (m_scrollAnimation.state() == QAbstractAnimation::Running) {
+                    verticalScrollBar()->setValue(value.toInt());
+                }
+            });
 }
 
 TableView::~TableView()

@@ -1,7 +1,8 @@
 // The growth timeline against the in-process sandbox: its first request and paging, likes
 // applied to the record they were sent for even when the list moved meanwhile, like taps
 // ignored while one is on its way, likes that outlive a closed screen or a cancelled request,
-// comments from the list, and deleting with a second timeline below.
+// comments from the list, deleting with a second timeline below, and the header buttons that
+// go while the list is wheeled down and come back when it is wheeled up.
 #include "growth/record/GrowthTimelineScreen.h"
 #include "GrowthSession.h"
 #include "growth/record/GrowthRecordCardView.h"
@@ -10,11 +11,13 @@
 #include "growth/record/GrowthRecordScreen.h"
 #include "growth/record/GrowthTimelineCell.h"
 #include "net/Connector.h"
+#include "platform/Button.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "support/Lookup.h"
+#include "support/ScreenTestEvents.h"
 #include "ui/ListScreenKit.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +194,24 @@ TEST_F(GrowthTimelineScreenTest, DeletingReloadsTheTimelineBelow)
 }
 
 } // namespace
+
+TEST_F(GrowthTimelineScreenTest, WheelingDownHidesTheHeaderButtonsAndUpShowsThem)
+{
+    logIn(QStringLiteral("teacher"), 0);
+    GrowthTimelineScreen* vc = open();
+    TableView* table = vc->tableView();
+    Button* first = vc->headerButton(0);
+    ASSERT_TRUE(first && first->isVisible());
+    const QPoint middle = table->viewport()->rect().center();
+    for (int notch = 1; notch <= 3; ++notch) {
+        screentest::wheel(table->viewport(), middle, -1);
+        ASSERT_TRUE(waitUntil([&] { return table->contentOffset() == 100 * notch; }));
+    }
+    EXPECT_FALSE(first->isVisible());
+    screentest::wheel(table->viewport(), middle, 1);
+    ASSERT_TRUE(waitUntil([&] { return table->contentOffset() == 200; }));
+    EXPECT_TRUE(first->isVisible());
+}
 
 TEST_F(GrowthTimelineScreenTest, RowsFarFromViewGetTheirExactHeightsSoonAfter)
 {

@@ -254,6 +254,17 @@ TEST_F(TableViewTest, DragAndWheelScroll)
     EXPECT_TRUE(rows.chosen.isEmpty());
     screentest::wheel(table.viewport(), QPoint(100, 100), -2); // smooth: glides there
     EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 400; }));
+
+    // A notch after a finished glide glides on from where the list stands, never to its
+    // target and back first.
+    QList<int> offsets;
+    QObject::connect(&table, &TableView::didScroll, [&] { offsets.append(table.contentOffset()); });
+    screentest::wheel(table.viewport(), QPoint(100, 100), -1);
+    EXPECT_TRUE(waitUntil([&] { return table.contentOffset() == 500; }));
+    ASSERT_FALSE(offsets.isEmpty());
+    for (int i = 0; i < offsets.size(); ++i) {
+        EXPECT_GE(offsets.at(i), i == 0 ? 400 : offsets.at(i - 1)) << "step " << i;
+    }
 }
 
 // A screen fills its list before it has its size: rows that do not fit a list of no height
