@@ -9,6 +9,7 @@
 #include "ui/DataButton.h"
 #include "ui/ViewDecorations.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -87,6 +88,8 @@ void GrowthStudentChooserScreen::drawStudentView()
         button->setObjectName(QStringLiteral("student%1").arg(i));
         button->setGeometry((d + 30) * (i % 3) + 15, (e + 15) * (i / 3) + 20, d, e);
         button->setTitle(student.real_name);
+        // The chooser's names keep the accent colour whether ticked or not.
+        button->setTitleColor(QColor(47, 186, 204));
         button->setID(student.uid);
         button->setName(student.real_name);
         button->setProperty("studentIndex", i);
