@@ -11,6 +11,7 @@
 #include "terminal/binding/TerminalScannerScreen.h"
 #include "terminal/binding/ZBarDecoder.h"
 #include "terminal/list/MyTerminalsScreen.h"
+#include "terminal/people/CaredChildCell.h"
 #include "terminal/people/CaredChildrenScreen.h"
 #include "ui/ListScreenKit.h"
 
@@ -148,6 +149,38 @@ TEST_F(BindingTest, EachRefusalOfABindingSaysWhy)
         AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
+}
+
+TEST_F(BindingTest, ABindingWhoseAnswerWasLostStaysMarkedAndIsLookedUpBeforeItGoesAgain)
+{
+    logIn("parent", 1);
+    const auto bind = server.handler(7, 39);
+    server.setHandler(7, 39, [bind](const QVariantMap& request) {
+        bind(request);
+        return sandbox::SandboxServer::noReply();
+    });
+    CaredChildrenScreen* people = bindWith("861000000000001", "13912345678");
+    ASSERT_TRUE(people);
+    ASSERT_GE(people->dataSource().size(), 2);
+    const qsizetype loads = contextsOf(7, 43).size();
+    people->selectChild(1);
+    // The outcome is unknown, so the children are asked again; the chosen one keeps its mark.
+    ASSERT_TRUE(waitUntil([&] {
+        return alertShows(QStringLiteral("未收到答复，无法确认是否已提交成功")) &&
+               contextsOf(7, 43).size() > loads && requestsIdle();
+    }));
+    EXPECT_EQ(nav->topViewController(), people);
+    EXPECT_EQ(people->markedRow(), 1);
+    auto* cell = qobject_cast<CaredChildCell*>(people->tableView()->cellForRow(IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->mark()->isSelected());
+
+    server.setHandler(7, 39, bind);
+    AlertPresenter::shareInstance().removeAllObject();
+    people->selectChild(1);
+    ASSERT_TRUE(
+        waitUntil([&] { return alertShows(QStringLiteral("绑定成功")) && requestsIdle(); }));
+    EXPECT_EQ(contextsOf(7, 39).size(), 1) << "the look-up found the binding; nothing went twice";
 }
 
 TEST_F(BindingTest, ABindingFromTheListReturnsToTheReloadedList)

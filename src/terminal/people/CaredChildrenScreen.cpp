@@ -137,7 +137,6 @@ void CaredChildrenScreen::networkWithAttentionList()
             }
             if (result.value) {
                 m_dataSource = *result.value;
-                m_markedRow = -1;
                 m_swipe.forgetOpenRow();
                 m_kit->tableView()->reloadData();
             }
@@ -170,7 +169,8 @@ TableViewCell* CaredChildrenScreen::cellForRow(TableView* tableView, const Index
     const int row = indexPath.row;
     cell->name()->setText(m_dataSource.value(row).real_name);
     cell->setMarkShown(m_type != Browsing);
-    cell->mark()->setSelected(row == m_markedRow);
+    cell->mark()->setSelected(!m_markedChild.isEmpty() &&
+                              m_dataSource.value(row).uid_child == m_markedChild);
     QList<RowActionButton*> actions;
     if (canDelete(row)) {
         const QString uidChild = m_dataSource.at(row).uid_child;
@@ -223,14 +223,14 @@ void CaredChildrenScreen::selectChild(int row)
     }
     const CaredChildModel child = m_dataSource.at(row);
     if (m_type == Binding) {
-        m_markedRow = row;
+        m_markedChild = child.uid_child;
         m_kit->tableView()->reloadData();
         m_bindChild = child;
         m_bindFlow->submit();
         return;
     }
     if (m_type == Selection && m_block) {
-        m_markedRow = row;
+        m_markedChild = child.uid_child;
         m_kit->tableView()->reloadData();
         const SelectionBlock block = m_block;
         dismiss();
@@ -282,6 +282,11 @@ void CaredChildrenScreen::deleteMyAttentionPeople(int row)
                                               });
 }
 
+int CaredChildrenScreen::markedRow() const
+{
+    return m_markedChild.isEmpty() ? -1 : rowOf(m_markedChild);
+}
+
 void CaredChildrenScreen::removeChild(const QString& uidChild)
 {
     const int row = rowOf(uidChild);
@@ -289,10 +294,8 @@ void CaredChildrenScreen::removeChild(const QString& uidChild)
         return;
     }
     m_dataSource.removeAt(row);
-    if (m_markedRow == row) {
-        m_markedRow = -1;
-    } else if (m_markedRow > row) {
-        --m_markedRow;
+    if (m_markedChild == uidChild) {
+        m_markedChild.clear();
     }
     m_swipe.forgetOpenRow();
     m_kit->tableView()->reloadData();

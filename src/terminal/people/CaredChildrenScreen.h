@@ -44,7 +44,7 @@ public:
     QWidget* unAttentionView() const { return m_unAttentionView; }
     Button* addAttentionPeopleButton() const { return m_addButton; }
     // The row whose mark is set (binding and selection modes); -1 none.
-    int markedRow() const { return m_markedRow; }
+    int markedRow() const;
 
     void reloadData();
     void networkWithAttentionList();
@@ -85,7 +85,8 @@ private:
     RequestSerial m_listSerial;
     QWidget* m_unAttentionView = nullptr;
     Button* m_addButton = nullptr;
-    int m_markedRow = -1;
+    // The child last tapped, by id: a reload of the list keeps its mark on the same child.
+    QString m_markedChild;
     WriteFlow* m_bindFlow = nullptr;
     RowDeletion* m_deletion = nullptr;
     SwipeRowController m_swipe;
