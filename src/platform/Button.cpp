@@ -173,7 +173,10 @@ void Button::paintEvent(QPaintEvent*)
         x = width() - contentW;
     }
     if (!image.isNull()) {
+        p.save();
+        p.setOpacity(imageOpacity());
         p.drawPixmap(QRect(QPoint(x, (height() - fit.height()) / 2), fit), image);
+        p.restore();
         x += fit.width() + (textW ? 4 : 0);
     }
     if (textW) {
@@ -198,6 +201,13 @@ QColor Button::currentTitleColor() const
     return color;
 }
 
+qreal Button::imageOpacity() const
+{
+    // A disabled button shows its picture faded, as its title, unless it has a picture of
+    // its own for that state: a back arrow that does nothing must not look as if it would.
+    return !isEnabled() && !m_images.contains(int(ControlState::Disabled)) ? 0.4 : 1.0;
+}
+
 QRect Button::imageRectForContentRect(const QRect&) const
 {
     return {};
@@ -212,7 +222,10 @@ void Button::paintFixed(QPainter& p, const QPixmap& image, const QString& title,
                         const QRect& imageRect, const QRect& titleRect)
 {
     if (!image.isNull() && !imageRect.isEmpty()) {
+        p.save();
+        p.setOpacity(imageOpacity());
         p.drawPixmap(imageRect, image);
+        p.restore();
     }
     if (!title.isEmpty() && !titleRect.isEmpty()) {
         if (m_adjustsFont) {

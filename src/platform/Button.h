@@ -59,6 +59,7 @@ protected:
 
 private:
     QColor currentTitleColor() const;
+    qreal imageOpacity() const;
     void paintFixed(QPainter& p, const QPixmap& image, const QString& title, QFont font,
                     const QRect& imageRect, const QRect& titleRect);
     template <typename T> T forState(const QHash<int, T>& values) const;

@@ -65,7 +65,7 @@ void DatePanelView::initializeWithFrame(const QRect& frame, const QSize& pickerS
     m_datePicker->setDatePickerMode(mode);
     m_datePicker->setAttribute(Qt::WA_StyledBackground);
     m_datePicker->setStyleSheet(QStringLiteral(
-        "XZDatePicker { border: 2px solid rgb(61, 171, 194); border-radius: 5px; }"));
+        "EndlessDatePicker { border: 2px solid rgb(61, 171, 194); border-radius: 5px; }"));
 
     const auto makeButton = [this](const QString& title, const QString& name) {
         auto* button = new Button(this);

@@ -25,7 +25,7 @@ PlaceholderTextView::PlaceholderTextView(QWidget* parent) : QTextEdit(parent)
 
 void PlaceholderTextView::awakeFromNib()
 {
-    setStyleSheet(QStringLiteral("JDTextView { background: transparent; }"));
+    setStyleSheet(QStringLiteral("PlaceholderTextView { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     if (!m_placehoderLabel) {
         // On the view itself, above the viewport, so it sits at the view's own coordinates.

@@ -272,6 +272,9 @@ TEST(DatePanelView, ButtonsReportTheChoiceAndTouchOutsideDismissesSilently)
     panel->setUnDismiss(true);
     panel->display(true);
     screen.show();
+    // The wheels stand in a blue frame.
+    const QImage wheels = panel->datePicker()->grab().toImage();
+    EXPECT_EQ(wheels.pixelColor(1, wheels.height() / 2), QColor(61, 171, 194));
     panel->confirmBtn()->click();
     panel->cancelBtn()->click();
     panel->buttonAction(&screen);
