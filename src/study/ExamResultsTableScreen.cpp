@@ -40,7 +40,7 @@ void ExamResultsTableScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("GradeDetailViewController { background: rgb(243,243,243); }"));
+    setStyleSheet(QStringLiteral("ExamResultsTableScreen { background: rgb(243,243,243); }"));
     m_kit = new ListScreenKit(this, this, this);
     m_kit->layout()->setContentsMargins(0, 44, 0, 0);
     m_examNameLbl = new QLabel(this);

@@ -79,8 +79,7 @@ QStringList ExamStatisticsScreen::statisticsTexts(const QList<TeacherGradeStatis
 void ExamStatisticsScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
-    setStyleSheet(
-        QStringLiteral("TeacherGradeStatisticsViewController { background: rgb(243,243,243); }"));
+    setStyleSheet(QStringLiteral("ExamStatisticsScreen { background: rgb(243,243,243); }"));
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 16);
