@@ -62,8 +62,11 @@ QSizeF sizeWithFont(const QString& text, const QFont& font, const QSizeF& maxSiz
     }
     // Lines break at word boundaries, inside a word only when it is wider than the box; lines
     // include the font's leading; lines past the box's height are left out (the last visible
-    // one is the one that would be truncated).
-    QTextLayout layout(text, font);
+    // one is the one that would be truncated). A typed line break starts a new line, as it does
+    // where the text is drawn; the layout takes only the line separator for one.
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

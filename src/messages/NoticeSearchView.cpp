@@ -57,7 +57,12 @@ void NoticeSearchView::resizeEvent(QResizeEvent* event)
 void NoticeSearchView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_textField->setFocus(Qt::OtherFocusReason);
+    // The keyboard opens when the panel is placed, not each time its screen shows again (back
+    // from a result's detail), where the user may have closed it.
+    if (!m_placed) {
+        m_placed = true;
+        m_textField->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool NoticeSearchView::textFieldShouldReturn()

@@ -54,6 +54,7 @@ private:
     void setEditing(bool editing);
 
     int m_type;
+    bool m_placed = false;
     QLineEdit* m_textField;
     Button* m_searchButton;
     NotificationListView* m_listView;

@@ -18,8 +18,10 @@ TeacherSectionsTable::TeacherSectionsTable(const QString& tableName, QWidget* pa
     m_indexBar = new LetterIndexBar(this);
     m_indexBar->hide();
     m_indexBar->setOnSection([this](int section) {
+        // The letter's heading comes to the top with its first teacher, so the user sees
+        // which letter the list stands at.
         if (section < m_display.size() && !m_display.at(section).isEmpty()) {
-            m_table->scrollToRow({section, 0}, TableView::ScrollPosition::Top, false);
+            m_table->setContentOffset(m_table->rectForRow({section, 0}).top() - kHeaderHeight);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include "messages/ContactsCache.h"
 #include "messages/ConversationListScreen.h"
 #include "messages/InternalMessageCell.h"
+#include "messages/LetterIndexBar.h"
 #include "messages/MessagesScenes.h"
 #include "messages/ParentContactsScreen.h"
 #include "messages/ParentRecipientPickerScreen.h"
@@ -33,6 +34,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -503,3 +505,32 @@ TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeache
 }
 
 } // namespace
+
+// A letter of the index brings its section's heading to the top, not only its first teacher.
+TEST(TeacherSectionsTableTest, ALetterOfTheIndexShowsItsHeadingAtTheTop)
+{
+    TeacherSections sections;
+    for (int s = 0; s < 6; ++s) {
+        QList<TeacherContactsInfo> section;
+        for (int r = 0; r < 3; ++r) {
+            TeacherContactsInfo teacher;
+            teacher.real_name = QStringLiteral("老师%1%2").arg(s).arg(r);
+            teacher.tel = QStringLiteral("1350000000%1").arg(r);
+            section.append(teacher);
+        }
+        sections.append(section);
+    }
+    TeacherSectionsTable table(QStringLiteral("teachers"));
+    table.resize(375, 400);
+    table.show();
+    table.setSections(sections, {"A", "B", "C", "D", "E", "F"});
+    LetterIndexBar* bar = testsupport::found(table.indexBar(), QStringLiteral("the letter index"));
+    ASSERT_TRUE(bar->isVisible());
+    const int row = std::min(16, bar->height() / 6);
+    const int top = (bar->height() - 6 * row) / 2;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(bar->width() / 2, top + 3 * row + row / 2));
+    TableView* list = table.tableView();
+    EXPECT_EQ(list->contentOffset(),
+              list->rectForRow({3, 0}).top() - TeacherSectionsTable::kHeaderHeight);
+}

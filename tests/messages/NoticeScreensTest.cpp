@@ -25,6 +25,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 #include "ui/ElidedLabel.h"
 #include "ui/ListScreenKit.h"
 #include "ui/RowActionButton.h"
@@ -240,12 +241,23 @@ TEST_F(NoticeScreensTest, AParentHasNoSentByMePageAndSearchesByTitle)
         EXPECT_TRUE(row.message_type_name.contains(QStringLiteral("运动会")));
     }
 
-    // A result opens its detail; back closes the search first, then the screen.
+    // The return key closes the keyboard, so the button now closes the panel. A result opens
+    // its detail; coming back leaves the keyboard closed and the button as it was.
+    testsupport::tap(search->textField());
+    testsupport::typeKey(search->textField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([search] {
+        return search->searchButton()->isSelected() && !search->listView()->listData().isEmpty();
+    }));
     search->listView()->didSelectRow(search->listView()->tableView(), IndexPath{0, 0});
     auto* detail = qobject_cast<NoticeDetailScreen*>(nav->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(NoticeListHolder::shareInstance().type, NotificationListView::SearchReceived);
     nav->popViewController(false);
+    testsupport::processEventsFor(50);
+    EXPECT_FALSE(search->textField()->hasFocus());
+    EXPECT_TRUE(search->searchButton()->isSelected());
+
+    // Back closes the search first, then the screen.
     vc->navBarButtonItemAction(vc->backBtnItem());
     EXPECT_FALSE(vc->searhView());
     EXPECT_EQ(nav->topViewController(), vc);

@@ -27,3 +27,14 @@ TEST(TextTools, SizeWithFontWrapsWithinTheBox)
     EXPECT_LE(capped.height(), 3 * line);
     EXPECT_GT(capped.height(), line);
 }
+
+// A text the user broke into lines is as high as its lines and as wide as the longest, as the
+// chat bubble draws it; measured as one run it came out two lines high and cut the rest off.
+TEST(TextTools, SizeWithFontStartsANewLineAtEachLineBreak)
+{
+    const QFont font = QGuiApplication::font();
+    const QSizeF one = sizeWithFont(QStringLiteral("第一行"), font, {300, 1000});
+    const QSizeF three = sizeWithFont(QStringLiteral("第一行\n第二行\n第三行"), font, {300, 1000});
+    EXPECT_NEAR(three.width(), one.width(), 1);
+    EXPECT_NEAR(three.height(), 3 * one.height(), 2);
+}
