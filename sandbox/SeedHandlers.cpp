@@ -10,6 +10,7 @@
 #include "sandbox/handlers/ComposeHandlers.h"
 #include "sandbox/handlers/ContactHandlers.h"
 #include "sandbox/handlers/ConversationLog.h"
+#include "sandbox/handlers/CrashReportHandlers.h"
 #include "sandbox/handlers/DormitoryHandlers.h"
 #include "sandbox/handlers/FenceHandlers.h"
 #include "sandbox/handlers/FootprintHandlers.h"
@@ -51,6 +52,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
+    registry.add(QStringLiteral("crashReports"), crashReportHandlers());
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("contacts"),
                  contactHandlers(seed, conversations, unread, terminals.heldBy));

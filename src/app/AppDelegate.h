@@ -38,6 +38,9 @@ public:
     // Gives the request layer the window's presenter and the shared session; the launch
     // does it first, and anything that sends requests without a launch calls it itself.
     static void installRequestLayer();
+    // Reads the saved session back into the shared one. The crash reporter does it too: its
+    // report goes out with the token and school of the session that crashed, as every request.
+    static void restoreSession();
 
     // The delegate of the running program, nullptr when there is none.
     static AppDelegate* sharedDelegate();
@@ -84,7 +87,6 @@ private:
     void installURLCache();
     void configureShareService();
     void styleNavigationBars();
-    void restoreSession();
     void observeApplicationState();
     void observePopToRoot();
     // The version check and the network probe: run once the first screen has been drawn, so

@@ -53,6 +53,25 @@ void ClientOperation::cancel()
     }
 }
 
+void ClientOperation::setOwner(QObject* owner)
+{
+    m_owner = owner;
+    m_hasOwner = owner != nullptr;
+}
+
+bool ClientOperation::isAwaitedOutside(const QObject* screen) const
+{
+    if (!m_hasOwner || !m_owner) {
+        return false;
+    }
+    for (const QObject* o = m_owner; o != nullptr; o = o->parent()) {
+        if (o == screen) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ClientOperation::cancelUploadImageConnection()
 {
     std::lock_guard lock(m_lock);

@@ -42,6 +42,13 @@ public:
     // Stops the upload without calling the finish block; only once, and not after cancel.
     void cancelUploadImageConnection();
 
+    // What sent the request (a screen or a part of one), when the sender named itself. Set
+    // before the operation is queued; both calls belong to the main thread.
+    void setOwner(QObject* owner);
+    // True while the request is awaited by a live owner that is neither `screen` nor inside it:
+    // a screen further down the stack, which stays when `screen` is left.
+    bool isAwaitedOutside(const QObject* screen) const;
+
     // Sends request on the upload thread. The operation must be owned by a shared_ptr: the
     // upload keeps it alive until it ends. Both blocks run on the upload thread.
     void startWithRequest(const URLRequest& request, UploadProgressBlock uploadProgress,
@@ -70,6 +77,9 @@ private:
     void didFailWithError(const Error& error);
     void dropConnection();
     void settle();
+
+    QPointer<QObject> m_owner;
+    bool m_hasOwner = false;
 
     std::atomic<bool> m_clientCancelled{false};
     std::atomic<bool> m_isUploadImageOperation{false};

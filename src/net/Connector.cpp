@@ -328,6 +328,7 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
 
     auto op = std::make_shared<ClientOperation>(
         [request = std::move(request)](Operation& self) { workerStep(self, request); });
+    op->setOwner(owner);
     Client& client = Client::shareInstance();
     std::lock_guard lock(client.layerLock());
     client.appendUsedOperation(op);
@@ -336,17 +337,31 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
 
 void Connector::cancelAllRequest()
 {
+    cancelRequestsLeftBy(nullptr);
+}
+
+void Connector::cancelRequestsLeftBy(QObject* screen)
+{
     Client& client = Client::shareInstance();
     {
         std::lock_guard lock(client.layerLock());
+        QList<ClientOperationPtr> kept;
         for (const ClientOperationPtr& op : client.takeUsedOperations()) {
-            if (op->isImageUploadOperation() && !op->isPaused()) {
+            if (screen != nullptr && op->isAwaitedOutside(screen)) {
+                kept.append(op);
+            } else if (op->isImageUploadOperation() && !op->isPaused()) {
                 op->cancelUploadImageConnection();
             } else {
                 op->cancel();
             }
         }
-        client.operationQueue().cancelAllOperations();
+        for (const ClientOperationPtr& op : std::as_const(kept)) {
+            client.appendUsedOperation(op);
+        }
+        client.operationQueue().cancelOperations([&kept](const Operation& op) {
+            return std::none_of(kept.cbegin(), kept.cend(),
+                                [&op](const ClientOperationPtr& k) { return k.get() == &op; });
+        });
     }
     stopAllActivityIndicator();
 }

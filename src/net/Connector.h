@@ -46,6 +46,11 @@ public:
 
     // Cancels every request: none of their blocks is called, all overlays go.
     static void cancelAllRequest();
+    // The back button's cancel of a screen being left: as cancelAllRequest, except for the
+    // requests whose owner lives on outside that screen. A screen further down the stack that
+    // sent a request as it showed again (its counts, its list) still gets the answer: cancelled,
+    // it would wait for it for as long as it lives.
+    static void cancelRequestsLeftBy(QObject* screen);
     // The password digest: MD5 as lowercase hex, less its first four characters.
     static QString MD5Encode(const QString& text);
 

@@ -49,12 +49,23 @@ void OperationQueue::addOperationWithBlock(std::function<void()> block)
 
 void OperationQueue::cancelAllOperations()
 {
+    cancelOperations([](const Operation&) { return true; });
+}
+
+void OperationQueue::cancelOperations(const std::function<bool(const Operation&)>& which)
+{
     std::deque<OperationPtr> dropped;
     {
         std::lock_guard lock(m_mutex);
-        dropped.swap(m_pending);
+        std::deque<OperationPtr> kept;
+        for (auto& op : m_pending) {
+            (which(*op) ? dropped : kept).push_back(std::move(op));
+        }
+        m_pending.swap(kept);
         for (auto& op : m_running) {
-            op->cancel();
+            if (which(*op)) {
+                op->cancel();
+            }
         }
     }
     for (auto& op : dropped) {

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     void addOperationWithBlock(std::function<void()> block);
     // Cancels every queued and running operation; queued ones are dropped unrun.
     void cancelAllOperations();
+    // The same for the operations `which` picks; the others stay queued or running.
+    void cancelOperations(const std::function<bool(const Operation&)>& which);
     // Operations added and not yet finished.
     int operationCount() const;
     void waitUntilAllOperationsAreFinished();

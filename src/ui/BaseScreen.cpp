@@ -196,7 +196,9 @@ void BaseScreen::navBarButtonItemAction(QObject* sender)
         // One uninterruptible step: no touch gets in between the cancel and the pop.
         Application& app = Application::sharedApplication();
         app.beginIgnoringInteractionEvents();
-        Connector::cancelAllRequest();
+        // What this screen waits for is given up; a screen below that still waits keeps its
+        // requests.
+        Connector::cancelRequestsLeftBy(this);
         if (NavigationController* nav = navigationController()) {
             nav->popViewController(true);
         }

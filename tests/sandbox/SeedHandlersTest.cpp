@@ -132,6 +132,17 @@ TEST_F(SeedHandlersTest, BaseInformationAndIdentitiesOfTheSeedAccounts)
     EXPECT_TRUE(call(3, 3, {{"uid", 4242}}).toList().isEmpty());
 }
 
+TEST_F(SeedHandlersTest, ACrashReportIsTakenIn)
+{
+    EXPECT_EQ(call(1, 4,
+                   {{"model", "desktop"},
+                    {"version", "Debian 12"},
+                    {"app_version", "1.0.0.0"},
+                    {"context", "Signal 11 was raised.-(\"frame\")"}})
+                  .toMap(),
+              (QVariantMap{{"res", 1}}));
+}
+
 TEST_F(SeedHandlersTest, SmsCodeResultsForRegistrationAndReset)
 {
     struct Case {

@@ -240,6 +240,58 @@ TEST_F(BaseScreenTest, BackCancelsRequestsInFlightAndPops)
     BaseUser::resetForTesting();
 }
 
+// Back gives up what the screen left waits for, and the requests that name no screen; a screen
+// further down that sent a request as it showed again (its counts, its list) still gets its
+// answer, or it would wait for it for as long as it lives.
+TEST_F(BaseScreenTest, BackLeavesTheRequestOfTheScreenBelowRunning)
+{
+    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+    BaseUser::resetForTesting();
+    GateTransport::resetForTesting();
+    sandbox::SandboxServer server;
+    ASSERT_TRUE(server.start());
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.setHandler(3, 2, [released](const QVariantMap&) {
+        released.wait_for(std::chrono::seconds(30)); // held until the test lets it go
+        return QVariantMap{{"res", 1}};
+    });
+    Connector::setGateAddress("127.0.0.1", server.gatePort());
+
+    BaseScreen* below = pushBase();
+    BaseScreen* top = pushBase();
+    QWidget* partOfTop = new QWidget(top);
+    std::atomic<int> belowAnswers{0};
+    std::atomic<int> otherAnswers{0};
+    RequestOptions quiet;
+    quiet.useIndicator = false;
+    Request::send(below, Request::make(3, 2, {}), quiet, [&](const Reply& reply) {
+        EXPECT_FALSE(reply.failed());
+        ++belowAnswers;
+    });
+    Request::send(top, Request::make(3, 2, {}), [&](const Reply&) { ++otherAnswers; });
+    Request::send(partOfTop, Request::make(3, 2, {}), [&](const Reply&) { ++otherAnswers; });
+    Request::send(nullptr, Request::make(3, 2, {}), [&](const Reply&) { ++otherAnswers; });
+    ASSERT_TRUE(waitUntil([&] { return server.receivedRequests().size() == 4; }));
+
+    top->backBtnItem()->click();
+    EXPECT_EQ(nav->topViewController(), below);
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    release.set_value();
+    EXPECT_TRUE(waitUntil([&] { return belowAnswers.load() == 1; }));
+    Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+    processEventsFor(50);
+    EXPECT_EQ(belowAnswers.load(), 1);
+    EXPECT_EQ(otherAnswers.load(), 0);
+    EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
+
+    server.stop();
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popToRootViewController(false);
+    GateTransport::resetForTesting();
+    BaseUser::resetForTesting();
+}
+
 // A screen left without a cancel (a push routed over the home pops it) leaves its request
 // running. When that request ends, answered or failed, the screen that waits now keeps its
 // overlay: a request's end ends only the wait it started.

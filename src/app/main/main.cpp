@@ -130,6 +130,7 @@ int main(int argc, char** argv)
 
     if (parser.isSet(crashReport)) {
         AppDelegate::installRequestLayer();
+        AppDelegate::restoreSession();
         return CrashReporter::runReporter(parser.value(crashReport));
     }
     if (parser.isSet(launchWait)) {
