@@ -58,8 +58,10 @@ GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& la
         }
     });
     connect(m_openArea, &QAbstractButton::clicked, this, [this] {
+        // Each tap turns the arrow the other way, also on a header the list keeps.
+        m_turned = !m_turned;
         if (m_arrow) {
-            m_arrow->setText(m_turned ? QStringLiteral("›") : QStringLiteral("⌄"));
+            m_arrow->setText(m_turned ? QStringLiteral("⌄") : QStringLiteral("›"));
         }
         if (m_openBlock) {
             m_openBlock();
@@ -71,8 +73,14 @@ GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& la
 void GradeCheckHeaderView::setType(int type)
 {
     m_type = type;
-    m_checkBox->setVisible(type == 1);
+    // Type 0 has no check box: its text takes the box's place at the left edge.
+    m_checkBox->setVisible(type != 0);
     m_selectArea->setVisible(type == 1);
+    if (type == 0) {
+        m_label->setGeometry(15, 0, width() - 35, height());
+    } else {
+        m_label->setGeometry(45, 0, width() - 90, height());
+    }
     layoutAreas();
 }
 

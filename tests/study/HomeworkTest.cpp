@@ -1857,6 +1857,31 @@ TEST_F(HomeworkTest, SubjectsThatCouldNotBeLoadedAreNotCalledDisjointAndChoosing
     EXPECT_EQ(publisher->subjectIDs(), "");
 }
 
+TEST(ClassGroupHeader, AFoldingHeaderHasItsTextAtTheLeftAndItsArrowFollowsEveryTap)
+{
+    // The class hub's grade header: no check box, the text where the box would be, and the
+    // whole strip folds.
+    GradeCheckHeaderView folding(QRect(0, 0, 375, 50), QStringLiteral("一年级"), true);
+    folding.setType(0);
+    EXPECT_TRUE(folding.checkBox()->isHidden());
+    EXPECT_EQ(folding.label()->geometry(), QRect(15, 0, 340, 50));
+    EXPECT_EQ(folding.openArea()->geometry(), folding.rect());
+    int opened = 0;
+    folding.setOpenBlock([&opened] { ++opened; });
+    // A header the list keeps turns its arrow down and back with each tap.
+    for (const bool turned : {true, false, true}) {
+        folding.openArea()->click();
+        EXPECT_EQ(folding.isArrowTurned(), turned);
+    }
+    EXPECT_EQ(opened, 3);
+
+    // The class chooser's grade header keeps its box and text beside it.
+    GradeCheckHeaderView choosing(QRect(0, 0, 375, 50), QStringLiteral("一年级"), true);
+    choosing.setType(1);
+    EXPECT_FALSE(choosing.checkBox()->isHidden());
+    EXPECT_GT(choosing.label()->x(), choosing.checkBox()->geometry().right());
+}
+
 TEST(HomeworkSelectTime, ChoosesATimeFromNowOnOrNothing)
 {
     HomeworkSelectTimeView sheet;
