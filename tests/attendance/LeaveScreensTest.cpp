@@ -844,6 +844,51 @@ TEST_F(LeaveScreensTest, ANoteLeftUnsureBySilenceShowsTheDecisionOnceTheServiceI
     EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
 }
 
+// A push message puts the lists under its note, which reports its decision to nobody: when the
+// note closes, the lists show it handled, no longer waiting.
+TEST_F(LeaveScreensTest, ListsUnderAPushedNoteShowItsDecisionOnceTheNoteCloses)
+{
+    logIn("teacher");
+    auto* plain =
+        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(plain->prepareView()); }));
+    waitForRequests();
+    ASSERT_FALSE(plain->prepareView()->statusArrays().isEmpty());
+    const qint64 id = plain->prepareView()->statusArrays().first()->id;
+    nav->popViewController(false);
+
+    const QVariantMap payload{{"msgtype", 12}, {"get_type", 0}, {"original_id", id}};
+    auto* lists = open<TeacherLeaveListScreen>("TeacherAskForLeaveSB",
+                                               "TeacherAskForLeaveListController", payload);
+    auto* detail = open<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB",
+                                                  "TeacherAskForLeaveDetailController", payload);
+    WaitingLeavePageView* waiting = lists->prepareView();
+    DecidedLeavePageView* handled = lists->passView();
+    ASSERT_TRUE(waitUntil([&] {
+        return pageIdle(waiting) && pageIdle(handled) && detail->modelStatus() &&
+               !detail->classNameLabel()->text().isEmpty();
+    }));
+    waitForRequests();
+    ASSERT_FALSE(waiting->statusArrays().isEmpty());
+    EXPECT_EQ(waiting->statusArrays().first()->id, id);
+    clearAlerts();
+    screentest::click(detail->findChild<Button*>("agreeButton"));
+    ASSERT_TRUE(alertShown(QStringLiteral("操作成功")));
+
+    detail->navBarButtonItemAction(detail->backBtnItem());
+    ASSERT_EQ(top(), lists);
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(handled); }));
+    waitForRequests();
+    for (const auto& note : waiting->statusArrays()) {
+        EXPECT_NE(note->id, id) << "no longer waiting";
+    }
+    bool listedAgreed = false;
+    for (const auto& note : handled->statusArrays()) {
+        listedAgreed = listedAgreed || (note->id == id && note->status == 1);
+    }
+    EXPECT_TRUE(listedAgreed);
+}
+
 TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
 {
     logIn("teacher");
