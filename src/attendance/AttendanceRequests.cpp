@@ -527,14 +527,17 @@ void AttendanceRequests::requestClassStudents(QObject* owner, const QString& cla
 }
 
 void AttendanceRequests::requestLeaveDetail(QObject* owner, qint64 noteId,
-                                            ResultBlock<LeaveNoteModel> block)
+                                            ResultBlock<LeaveNoteModel> block, bool quietly)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap context{{QStringLiteral("uid"), identity ? identity->uid() : QString()},
                               {QStringLiteral("school_id"), schoolId()},
                               {QStringLiteral("id"), noteId}};
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    options.useErrorAlertView = !quietly;
     ResultRequest::send<LeaveNoteModel>(
-        owner, Request::make(16, 6, context),
+        owner, Request::make(16, 6, context), options,
         [](const QVariant& note) { return LeaveNoteModel::fromDictionary(note.toMap()); },
         std::move(block));
 }

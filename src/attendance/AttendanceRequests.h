@@ -111,9 +111,10 @@ public:
     // 16/5: the students of one class, as the reply lists them.
     static void requestClassStudents(QObject* owner, const QString& classId,
                                      ResultBlock<QVariantList> block);
-    // 16/6: one note.
-    static void requestLeaveDetail(QObject* owner, qint64 noteId,
-                                   ResultBlock<LeaveNoteModel> block);
+    // 16/6: one note. Quietly: without the waiting sign and the error alert, for a load the
+    // user did not ask for.
+    static void requestLeaveDetail(QObject* owner, qint64 noteId, ResultBlock<LeaveNoteModel> block,
+                                   bool quietly = false);
     // 4/5: one student's swipes of one day; context holds the screen's keys (uid, school,
     // student, date and any of its own).
     static void requestStudentDay(QObject* owner, const QVariantMap& context,

@@ -803,6 +803,92 @@ TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwic
     }
 }
 
+// A decision given up on a silent service whose following load of the note is lost too: the
+// service then takes the decision once it is back, and the note, left showing as waiting, loads
+// again by itself and shows it, without a press. It is sent once.
+TEST_F(LeaveScreensTest, ANoteLeftUnsureBySilenceShowsTheDecisionOnceTheServiceIsBack)
+{
+    logIn("teacher");
+    auto* lists =
+        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    WaitingLeavePageView* waiting = lists->prepareView();
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(lists->passView()); }));
+    waitForRequests();
+    TeacherLeaveDetailScreen* vc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(waiting));
+    const qint64 id = vc->modelStatus()->id;
+    const auto decide = server.handler(16, 2);
+    const auto detail = server.handler(16, 6);
+    const auto silent = [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); };
+    server.setHandler(16, 2, silent);
+    server.setHandler(16, 6, silent);
+    auto* agree = vc->findChild<Button*>("agreeButton");
+    screentest::click(agree);
+    // The load that follows the lost decision goes unanswered too, and the note loads again.
+    ASSERT_TRUE(waitUntil([&] { return sent(16, 6).size() >= 2; }));
+    EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
+    // Back, the service takes the decision it held.
+    decide({{"context",
+             QVariantMap{{"ids", QString::number(id)},
+                         {"status", 1},
+                         {"uid_auditing", BaseUser::shareInstance().userIdentity()->uid()}}}});
+    server.setHandler(16, 6, detail);
+    server.setHandler(16, 2, decide);
+    ASSERT_TRUE(
+        waitUntil([&] { return vc->askForLeaveStateLabel()->text() == QStringLiteral("同意"); }));
+    EXPECT_FALSE(agree->isVisible());
+    EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
+    EXPECT_FALSE(vc->isNoteUnsure());
+    EXPECT_EQ(sent(16, 2).size(), 1);
+    EXPECT_TRUE(alertShown(QStringLiteral("操作成功")));
+    EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
+}
+
+// A push message puts the lists under its note, which reports its decision to nobody: when the
+// note closes, the lists show it handled, no longer waiting.
+TEST_F(LeaveScreensTest, ListsUnderAPushedNoteShowItsDecisionOnceTheNoteCloses)
+{
+    logIn("teacher");
+    auto* plain =
+        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(plain->prepareView()); }));
+    waitForRequests();
+    ASSERT_FALSE(plain->prepareView()->statusArrays().isEmpty());
+    const qint64 id = plain->prepareView()->statusArrays().first()->id;
+    nav->popViewController(false);
+
+    const QVariantMap payload{{"msgtype", 12}, {"get_type", 0}, {"original_id", id}};
+    auto* lists = open<TeacherLeaveListScreen>("TeacherAskForLeaveSB",
+                                               "TeacherAskForLeaveListController", payload);
+    auto* detail = open<TeacherLeaveDetailScreen>("TeacherAskForLeaveSB",
+                                                  "TeacherAskForLeaveDetailController", payload);
+    WaitingLeavePageView* waiting = lists->prepareView();
+    DecidedLeavePageView* handled = lists->passView();
+    ASSERT_TRUE(waitUntil([&] {
+        return pageIdle(waiting) && pageIdle(handled) && detail->modelStatus() &&
+               !detail->classNameLabel()->text().isEmpty();
+    }));
+    waitForRequests();
+    ASSERT_FALSE(waiting->statusArrays().isEmpty());
+    EXPECT_EQ(waiting->statusArrays().first()->id, id);
+    clearAlerts();
+    screentest::click(detail->findChild<Button*>("agreeButton"));
+    ASSERT_TRUE(alertShown(QStringLiteral("操作成功")));
+
+    detail->navBarButtonItemAction(detail->backBtnItem());
+    ASSERT_EQ(top(), lists);
+    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(handled); }));
+    waitForRequests();
+    for (const auto& note : waiting->statusArrays()) {
+        EXPECT_NE(note->id, id) << "no longer waiting";
+    }
+    bool listedAgreed = false;
+    for (const auto& note : handled->statusArrays()) {
+        listedAgreed = listedAgreed || (note->id == id && note->status == 1);
+    }
+    EXPECT_TRUE(listedAgreed);
+}
+
 TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
 {
     logIn("teacher");

@@ -24,11 +24,15 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
 namespace
 {
+
+// The pause before a note whose decision is unsure loads again by itself.
+constexpr int kNoteRetryMs = 3000;
 
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
@@ -59,9 +63,12 @@ void setColour(QLabel* label, const QColor& colour)
 } // namespace
 
 TeacherLeaveDetailScreen::TeacherLeaveDetailScreen(QWidget* parent)
-    : BaseScreen(parent), m_flow(new WriteFlow(this))
+    : BaseScreen(parent), m_flow(new WriteFlow(this)), m_noteRetry(new QTimer(this))
 {
     setObjectName(QStringLiteral("TeacherAskForLeaveDetailController"));
+    m_noteRetry->setSingleShot(true);
+    m_noteRetry->setInterval(kNoteRetryMs);
+    connect(m_noteRetry, &QTimer::timeout, this, [this] { loadNoteQuietly(); });
     m_flow
         ->write([this](const UploadedPictures&, WriteBlock done) {
             LeaveWriteRequests::decide(this, m_modelStatus->id, m_status, std::move(done));
@@ -308,6 +315,7 @@ void TeacherLeaveDetailScreen::reloadNote()
     if (!m_modelStatus) {
         return;
     }
+    m_noteRetry->stop();
     // A load on its way may have been read before a decision landed: a newer one replaces it.
     const RequestSerial::Ticket ticket = m_noteSerial.next();
     m_reloading = true;
@@ -315,26 +323,56 @@ void TeacherLeaveDetailScreen::reloadNote()
     const qint64 id = m_modelStatus->id;
     AttendanceRequests::requestLeaveDetail(
         this, id, [this, id, ticket](const Result<LeaveNoteModel>& result) {
-            if (!m_noteSerial.isCurrent(ticket)) {
-                return;
+            if (m_noteSerial.isCurrent(ticket)) {
+                noteLoaded(id, result);
             }
-            const bool loaded = result.value && result.value->id == id;
-            // A note still waiting, read by the first load answered after a decision of unknown
-            // outcome ended: the service may hold the decision still, and the note loads once
-            // more before it shows or a press acts (a decided note is final: nothing to wait for).
-            if (loaded && result.value->status == 0 && m_reloadAfterWrites->answered(true)) {
-                return;
-            }
-            m_reloading = false;
-            setDecisionButtonsEnabled(true);
-            const std::optional<int> pressed = std::exchange(m_pressedWhileUnsure, std::nullopt);
-            if (!loaded) {
-                // Not loaded: still unsure, and the next press asks again.
-                m_refusedPress.reset();
-                return;
-            }
-            noteReloaded(*result.value, pressed);
         });
+}
+
+void TeacherLeaveDetailScreen::loadNoteQuietly()
+{
+    // A press, a decision on its way or a load the user asked for takes care of the note.
+    if (!m_modelStatus || !m_lostDecision || m_reloading || m_flow->isInFlight()) {
+        return;
+    }
+    const RequestSerial::Ticket ticket = m_noteSerial.next();
+    const qint64 id = m_modelStatus->id;
+    AttendanceRequests::requestLeaveDetail(
+        this, id,
+        [this, id, ticket](const Result<LeaveNoteModel>& result) {
+            if (m_noteSerial.isCurrent(ticket) && !m_flow->isInFlight()) {
+                noteLoaded(id, result);
+            }
+        },
+        true);
+}
+
+void TeacherLeaveDetailScreen::noteLoaded(qint64 id, const Result<LeaveNoteModel>& result)
+{
+    const bool loaded = result.value && result.value->id == id;
+    // A note still waiting, read by the first load answered after a decision of unknown
+    // outcome ended: the service may hold the decision still, and the note loads once
+    // more before it shows or a press acts (a decided note is final: nothing to wait for).
+    if (loaded && result.value->status == 0 && m_reloadAfterWrites->answered(true)) {
+        return;
+    }
+    m_reloading = false;
+    setDecisionButtonsEnabled(true);
+    const std::optional<int> pressed = std::exchange(m_pressedWhileUnsure, std::nullopt);
+    if (!loaded) {
+        // Not loaded: still unsure, and the next press asks again. A service that did not
+        // answer may take the decision once it is back, and the note would go on showing as
+        // waiting: it loads again by itself. Without a network the request layer has said so,
+        // and only a press asks again.
+        m_refusedPress.reset();
+        const bool offline =
+            result.error && result.error->domain == QLatin1String("com.connection");
+        if (m_lostDecision && !result.value && !offline) {
+            m_noteRetry->start();
+        }
+        return;
+    }
+    noteReloaded(*result.value, pressed);
 }
 
 void TeacherLeaveDetailScreen::noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed)

@@ -16,6 +16,7 @@
 class Button;
 class QLabel;
 class QTextEdit;
+class QTimer;
 class ReloadAfterUnsettledWrites;
 
 class TeacherLeaveDetailScreen : public BaseScreen
@@ -62,6 +63,12 @@ private:
     // Loads the note as the service holds it now; a press made while it was unsure goes once the
     // note shows it still waits.
     void reloadNote();
+    // While a decision's outcome is unknown and the service has not answered a load of the note
+    // since, the note loads again by itself after a pause, without the waiting sign or the error
+    // alert, until a load is answered: a decision the service takes once it is back shows
+    // without a press.
+    void loadNoteQuietly();
+    void noteLoaded(qint64 id, const Result<LeaveNoteModel>& result);
     void noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed);
     void setDecisionButtonsEnabled(bool enabled);
     void dial(const QString& number);
@@ -79,6 +86,7 @@ private:
     std::optional<int> m_refusedPress; // a press the service found decided already
     ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     RequestSerial m_noteSerial;
+    QTimer* m_noteRetry = nullptr;
     NoteBlock m_block;
     QStringList m_telArray;
 

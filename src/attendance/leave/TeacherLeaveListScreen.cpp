@@ -79,9 +79,16 @@ void TeacherLeaveListScreen::viewDidLoad()
 void TeacherLeaveListScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
-    // A screen a push message opened keeps what it shows when the user comes back to it.
-    if (userinfo().isEmpty() && !m_firstAppearance) {
+    // A push message puts the list under its note, whose decision is not reported back (that
+    // note was not opened from a row): both pages ask again whenever the list appears, also the
+    // first time, or they would go on listing a decided note as waiting. A page already loading
+    // sends nothing more.
+    const bool underPushedNote = !userinfo().isEmpty();
+    if (!m_firstAppearance || underPushedNote) {
         m_prepareView->viewRefresh();
+    }
+    if (underPushedNote) {
+        m_passView->viewRefresh();
     }
     m_firstAppearance = false;
 }
