@@ -100,9 +100,9 @@ void ComposeScreen::navBarButtonItemAction(QObject* sender)
 {
     if (sender && sender == backBtnItem()) {
         QPointer<ComposeScreen> self(this);
-        AlertPresenter::shareInstance().showTitle(
-            QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService()),
-            QStringLiteral("取消"), QStringLiteral("退出"), false, [self](AlertView*, int index) {
+        AlertPresenter::shareInstance().askAbout(
+            this, QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService()),
+            QStringLiteral("取消"), QStringLiteral("退出"), [self](AlertView*, int index) {
                 if (self && index == 1) {
                     SelectionMarks::recoverInitialState();
                     self->dismiss();

@@ -541,8 +541,8 @@ void NoticePublishScreen::navBarButtonItemAction(QObject* sender)
         }
         QPointer<NoticePublishScreen> self(this);
         const bool mayBeOnService = m_flow->isUnsettled() || m_changeUnanswered;
-        AlertPresenter::shareInstance().showTitle(
-            QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService),
+        AlertPresenter::shareInstance().askAbout(
+            this, QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService),
             QStringLiteral("取消"), QStringLiteral("退出"), [self](AlertView*, int index) {
                 if (self && index == 1) {
                     self->dismiss();

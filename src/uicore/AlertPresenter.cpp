@@ -474,17 +474,17 @@ void AlertPresenter::showTitle(const QString& title, const QString& message,
     });
 }
 
-void AlertPresenter::present(const QString& title, const QString& message,
-                             const QString& cancelButton, const QString& otherButton,
-                             Handler handler, bool isAutoDismiss, bool messageAlignmentLeft,
-                             int style)
+AlertView* AlertPresenter::present(const QString& title, const QString& message,
+                                   const QString& cancelButton, const QString& otherButton,
+                                   Handler handler, bool isAutoDismiss, bool messageAlignmentLeft,
+                                   int style)
 {
     // A missing message never matches, so it is never dropped.
     if (!message.isNull()) {
         for (const auto* item : std::as_const(m_alertViews)) {
             if (!item->name().isNull() && item->name() == message) {
                 LPLOG(lcUicore) << "重复的提示不再显示: " << message;
-                return;
+                return nullptr;
             }
         }
     }
@@ -522,6 +522,30 @@ void AlertPresenter::present(const QString& title, const QString& message,
             }
         });
     }
+    return item;
+}
+
+void AlertPresenter::askAbout(QObject* screen, const QString& title, const QString& message,
+                              const QString& cancelButton, const QString& otherButton,
+                              Handler handler)
+{
+    QPointer<QObject> about(screen);
+    dispatchMain([this, about, title, message, cancelButton, otherButton,
+                  handler = std::move(handler), style = alertViewStyle()]() mutable {
+        if (!about) {
+            return; // the screen went before its question could be shown
+        }
+        AlertView* item = present(title, message, cancelButton, otherButton, std::move(handler),
+                                  false, false, style);
+        if (!item) {
+            return;
+        }
+        connect(about, &QObject::destroyed, item, [this, item] {
+            item->dismissWithClickedButtonIndex(0);
+            item->setDelegate(nullptr);
+            forget(item);
+        });
+    });
 }
 
 void AlertPresenter::autoDismissAlertView(AlertView* item)

@@ -117,6 +117,12 @@ public:
                    const QString& otherButton, Handler handler, bool isAutoDismiss,
                    bool messageAlignmentLeft);
 
+    // A question about one screen (whether to leave it, say): shown as showTitle does, and
+    // closed unanswered when that screen goes first (a push message opening other screens), so
+    // it never stands over screens it does not concern.
+    void askAbout(QObject* screen, const QString& title, const QString& message,
+                  const QString& cancelButton, const QString& otherButton, Handler handler);
+
     // Closes every alert still on screen; no handler runs. Main thread.
     void removeAllObject();
     // True while at least one alert of the presenter is on screen. Main thread.
@@ -155,9 +161,10 @@ public:
 
 private:
     AlertPresenter();
-    void present(const QString& title, const QString& message, const QString& cancelButton,
-                 const QString& otherButton, Handler handler, bool isAutoDismiss,
-                 bool messageAlignmentLeft, int style);
+    // The alert shown, or nullptr when a duplicate of one on screen.
+    AlertView* present(const QString& title, const QString& message, const QString& cancelButton,
+                       const QString& otherButton, Handler handler, bool isAutoDismiss,
+                       bool messageAlignmentLeft, int style);
     void autoDismissAlertView(AlertView* item);
     void resizeMessageAlignmentLeft(AlertView* item);
     static QWidget* hostWindow();

@@ -209,6 +209,28 @@ TEST_F(AlertPresenterTest, RemoveAllObjectClosesEveryAlertWithoutHandlers)
     }
 }
 
+// A question about a screen goes, unanswered, with that screen (a push message opening other
+// screens over it), and is never shown when the screen went first; other alerts stay.
+TEST_F(AlertPresenterTest, AQuestionAboutAScreenGoesWithIt)
+{
+    int handled = 0;
+    auto handler = [&](AlertView*, int) { ++handled; };
+    auto screen = std::make_unique<QObject>();
+    presenter().showMessage("网络不稳定", "确定", handler);
+    presenter().askAbout(screen.get(), "提示", "尚未发布，确认退出？", "取消", "退出", handler);
+    ASSERT_TRUE(waitForCount(2));
+    screen.reset();
+    ASSERT_TRUE(waitForCount(1));
+    EXPECT_EQ(presenter().alertViews().first()->name(), QStringLiteral("网络不稳定"));
+
+    auto gone = std::make_unique<QObject>();
+    presenter().askAbout(gone.get(), "提示", "尚未发布，确认退出？", "取消", "退出", handler);
+    gone.reset();
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(presenter().alertViews().size(), 1);
+    EXPECT_EQ(handled, 0);
+}
+
 TEST_F(AlertPresenterTest, LeftAlignedMessageStandsInAReadOnlyTextViewAtMost120High)
 {
     const QString shortText = "第一行\n第二行";
