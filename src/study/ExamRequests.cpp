@@ -29,7 +29,8 @@ void ExamRequests::requestExamResultsWithUserIdentity(QObject* owner,
                                                       const std::shared_ptr<UserIdentity>& identity,
                                                       int userType, const QString& date, int page,
                                                       int pageSize,
-                                                      ResultBlock<QList<ExamEntryModel>> block)
+                                                      ResultBlock<QList<ExamEntryModel>> block,
+                                                      RequestOptions options)
 {
     // The teacher's 0 (all classes) belongs to this request only: written into the session's
     // identity it would be archived and send a parent's later requests to class 0.
@@ -47,7 +48,7 @@ void ExamRequests::requestExamResultsWithUserIdentity(QObject* owner,
         {QStringLiteral("size"), pageSize},
     };
     ResultRequest::send<QList<ExamEntryModel>>(
-        owner, Request::make(6, userType == 0 ? 3 : 1, context),
+        owner, Request::make(6, userType == 0 ? 3 : 1, context), std::move(options),
         [](const QVariant& c) {
             return ExamEntryModel::listFrom(c.toMap(),
                                             QStringLiteral("examTeacherGetListEntityResult"));

@@ -24,12 +24,14 @@ public:
     // A teacher (user type 0) asks for the exams of all the teacher's classes with 6/3 and
     // "class_id" 0; other user types send 6/1 with the identity's class. The identity is only
     // read: the 0 goes into the request, never into the session's identity. The exams are
-    // those under "examTeacherGetListEntityResult".
+    // those under "examTeacherGetListEntityResult". options: how the request layer shows it
+    // (a summary that loads in the background goes without the waiting overlay).
     static void requestExamResultsWithUserIdentity(QObject* owner,
                                                    const std::shared_ptr<UserIdentity>& identity,
                                                    int userType, const QString& date, int page,
                                                    int pageSize,
-                                                   ResultBlock<QList<ExamEntryModel>> block);
+                                                   ResultBlock<QList<ExamEntryModel>> block,
+                                                   RequestOptions options = {});
     // 6/10 for the exam; the service's first page of 100 classes whatever is handed in.
     static void requestGradeStatisticsWithUserIdentity(
         QObject* owner, const std::shared_ptr<UserIdentity>& identity, int userType,

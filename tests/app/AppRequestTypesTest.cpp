@@ -37,7 +37,7 @@ TEST_F(AppRequestTypesTest, EveryRequestSendsTheKeyTypesTheServiceReads)
         {3, 6, kTeacher,
          [] { LoginRequests::checkAuthCode(nullptr, "13800000000", 0, "1234", kIgnore); }},
         {3, 30, kTeacher,
-         [] { LoginRequests::resetPassword(nullptr, "13800000000", "pw", kIgnore); }},
+         [] { LoginRequests::registerAccount(nullptr, "13800000000", "pw", kIgnore); }},
         {3, 7, kTeacher, [] { LoginRequests::changePassword(nullptr, 1003, "pw", 1, kIgnore); }},
         {1, 4, kTeacher,
          [] {

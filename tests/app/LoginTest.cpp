@@ -613,6 +613,47 @@ TEST_F(LoginTest, ADoublePressSetsThePasswordOnceAndARefusalKeepsItTyped)
     EXPECT_EQ(password->confirmPasswordLabel()->text(), QStringLiteral("newpass1"));
 }
 
+// A new account or password whose request went out and whose answer never came may be on
+// the service: it is told as of unknown outcome, never as failed, and a new account is not
+// asked for again without a question (the service would say the number is taken).
+TEST_F(LoginTest, ANewPasswordWhoseAnswerIsLostIsNotToldAsFailed)
+{
+    showLogin();
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    for (const int kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        const int command2 = kind == 0 ? 30 : 7;
+        const auto carriedOut = server.handler(3, command2);
+        server.setHandler(3, command2, [carriedOut](const QVariantMap& request) {
+            carriedOut(request);
+            return sandbox::SandboxServer::noReply();
+        });
+        auto* password = new NewPasswordScreen;
+        password->setInputPWDType(kind);
+        password->setTelStr("13912345670");
+        password->setUid(1002);
+        nav->pushViewController(password, false);
+        type(password->passwordLabel(), "abc_123");
+        type(password->confirmPasswordLabel(), "abc_123");
+        password->confirmBtn()->click();
+        EXPECT_TRUE(alertShown(unknown));
+        EXPECT_TRUE(waitUntil([&] { return password->confirmBtn()->isEnabled(); }));
+        EXPECT_FALSE(
+            AlertPresenter::shareInstance().takeShownMessageForTesting(QStringLiteral("修改失败")));
+        EXPECT_EQ(nav->topViewController(), password);
+        EXPECT_EQ(password->passwordLabel()->text(), QStringLiteral("abc_123"));
+        AlertPresenter::shareInstance().removeAllObject();
+        if (kind == 0) {
+            password->confirmBtn()->click();
+            EXPECT_TRUE(
+                alertShown(QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？")));
+            EXPECT_EQ(requests(3, 30).size(), 1);
+            AlertPresenter::shareInstance().removeAllObject();
+        }
+        nav->popToRootViewController(false);
+    }
+}
+
 // The password screen's messages in their forms: its checks wait for "确定", except the
 // too-simple one, which closes by itself as the answers do.
 TEST_F(LoginTest, PasswordWriteMessagesHaveTheirTitlesButtonsAndKinds)

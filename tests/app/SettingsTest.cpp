@@ -311,6 +311,11 @@ TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)
     auto* cell = static_cast<SettingCell*>(settings->tableView()->cellForRow({2, 2}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->valueLabel()->text(), settings->versionText());
+    // The longer text is laid out again: whole, inside the row and on its middle line.
+    const QRect value = cell->valueLabel()->geometry();
+    EXPECT_GE(value.width(), cell->valueLabel()->sizeHint().width());
+    EXPECT_LE(value.right(), cell->contentView()->rect().right());
+    EXPECT_NEAR(value.center().y(), cell->contentView()->rect().center().y(), 1);
     EXPECT_EQ(stored("LastCheckedVersionKey").toString(), QStringLiteral("1.0.0.0"));
 }
 

@@ -32,6 +32,7 @@
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -199,6 +200,10 @@ TEST_F(TeacherSummaryTest, RepliesOfASupersededRefreshAreDropped)
     });
     vc->startRefresh();
     ASSERT_TRUE(waitUntil([&] { return held->load() == 1; }));
+    // A reply on its way is waited for under the pull header only: no overlay covers the
+    // summary's buttons (which have no back to leave by) for as long as the service is silent.
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
     // A second refresh runs whole while the first one's message is still on its way: the
     // earlier reply neither ends it early nor overwrites its card afterwards.
     vc->refresh();

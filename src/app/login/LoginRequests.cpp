@@ -98,8 +98,8 @@ void LoginRequests::checkAuthCode(QObject* owner, const QString& tel, int type, 
                                     codeAnswerOf, std::move(block));
 }
 
-void LoginRequests::resetPassword(QObject* owner, const QString& tel, const QString& password,
-                                  WriteBlock block)
+void LoginRequests::registerAccount(QObject* owner, const QString& tel, const QString& password,
+                                    WriteBlock block)
 {
     Request::send(owner,
                   make(30, {{QStringLiteral("pwd"), Connector::MD5Encode(password)},

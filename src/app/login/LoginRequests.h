@@ -47,9 +47,10 @@ public:
                                 ResultBlock<CodeAnswer> block);
     static void checkAuthCode(QObject* owner, const QString& tel, int type, const QString& code,
                               ResultBlock<CodeAnswer> block);
-    // Done when the service answers "_code" 0, else refused; either way with its "_message".
-    static void resetPassword(QObject* owner, const QString& tel, const QString& password,
-                              WriteBlock block);
+    // A new account (3/30). Done when the service answers "_code" 0, else refused; either way
+    // with its "_message".
+    static void registerAccount(QObject* owner, const QString& tel, const QString& password,
+                                WriteBlock block);
     // type: 1 after a reset by code (done "修改成功" unless "res" is negative, refused
     // "修改失败"), 3 the user's own or 4 a student's (done only for a positive "res", else
     // refused "修改失败！"; the screen tells the done case itself).

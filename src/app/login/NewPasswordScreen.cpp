@@ -197,13 +197,26 @@ void NewPasswordScreen::makeConfirmFlow()
         .write([this](const UploadedPictures&, WriteBlock done) {
             const QString confirmed = m_confirmPasswordLabel->text();
             if (m_inputPWDType == 0) {
-                LoginRequests::resetPassword(this, m_telStr, confirmed, std::move(done));
+                LoginRequests::registerAccount(this, m_telStr, confirmed, std::move(done));
             } else {
                 LoginRequests::changePassword(this, m_uid, confirmed, 1, std::move(done));
             }
         })
         // A refused or unanswered password stays typed for another try.
         .onDone([this](const WriteResult&) { popToLogin(); });
+    // An unanswered request may well have been carried out: it is told as of unknown outcome,
+    // never as failed.
+    if (m_inputPWDType == 0) {
+        // The account may exist by now, and a second registration would only be told that the
+        // number is taken: the next press asks before it registers again.
+        m_confirmFlow->createsRecord();
+    } else {
+        // Setting the same password again does no harm: the next press simply sends it.
+        m_confirmFlow->onUncertain([](const WriteResult&) {
+            AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText(),
+                                                        QStringLiteral("确定"));
+        });
+    }
     // The screen's back is its own bar button; it follows the flow with the fields.
     WriteFlowBinding::bind(m_confirmFlow, nullptr,
                            {m_confirmBtn, m_passwordLabel, m_confirmPasswordLabel},

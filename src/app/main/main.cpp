@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -182,8 +183,13 @@ int main(int argc, char** argv)
                      unsigned(sandboxServer->gatePort()), unsigned(sandboxServer->workPort()),
                      qPrintable(httpHost));
     } else {
-        // A web side named for a standalone sandbox serves the map's services as well.
+        // A web side named for a standalone sandbox serves the map's services, and answers the
+        // version check unless LUMAPOST_VERSION_HOST names another host.
         MapServiceAddresses::takeFromConfiguredWebSide();
+        if (!qEnvironmentVariable("LUMAPOST_WEB").trimmed().isEmpty() &&
+            qEnvironmentVariable("LUMAPOST_VERSION_HOST").trimmed().isEmpty()) {
+            Connector::setVersionHost(QUrl(Connector::webHost()).authority());
+        }
     }
 
     AppDelegate delegate;

@@ -33,6 +33,15 @@ SettingCell::SettingCell(const QString& reuseIdentifier, QWidget* parent)
     }
 }
 
+void SettingCell::setValueText(const QString& text)
+{
+    if (!m_value) {
+        return;
+    }
+    m_value->setText(text);
+    layoutSubviews();
+}
+
 void SettingCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();

@@ -20,6 +20,9 @@ public:
     PictureSwitch* toggle() const { return m_switch; }
     // The value text of a label row, else nullptr.
     QLabel* valueLabel() const { return m_value; }
+    // Shows text as the value of a label row, laid out again against the row's right edge: a
+    // longer text (the answer of a version check) keeps its whole width and stays centred.
+    void setValueText(const QString& text);
 
 protected:
     void layoutSubviews() override;

@@ -257,10 +257,7 @@ TableViewCell* SettingsScreen::cellForRow(TableView* tableView, const IndexPath&
         toggle->setIsON(UserDefaults::standardUserDefaults().boolForKey(key));
         ViewTag::setTag(toggle, tag);
     }
-    if (QLabel* value = cell->valueLabel()) {
-        value->setText(m_versionText);
-        value->adjustSize();
-    }
+    cell->setValueText(m_versionText);
     return cell;
 }
 

@@ -42,6 +42,13 @@ QVariantMap contextOf(const Reply& reply)
 {
     return reply.context().toMap();
 }
+
+RequestOptions withoutOverlay()
+{
+    RequestOptions options;
+    options.useIndicator = false;
+    return options;
+}
 } // namespace
 
 void TeacherSummaryRequests::requestLastAttendanceWithType(
@@ -53,7 +60,8 @@ void TeacherSummaryRequests::requestLastAttendanceWithType(
                               {QStringLiteral("uid"), fields.uid},
                               {QStringLiteral("attendance_type"), attendanceType}};
     Request::send(
-        owner, Request::make(4, 17, context), [block = std::move(block)](const Reply& reply) {
+        owner, Request::make(4, 17, context), withoutOverlay(),
+        [block = std::move(block)](const Reply& reply) {
             if (block) {
                 block({LatestAttendanceModel::fromDictionary(contextOf(reply)), reply.error});
             }
@@ -73,7 +81,7 @@ void TeacherSummaryRequests::requestLatestMessageWithType(
                                         {QStringLiteral("identity_type"), 0}});
     // This pair also carries the school beside the context.
     params.insert(QStringLiteral("school_id"), fields.schoolId);
-    Request::send(owner, params, [block = std::move(block)](const Reply& reply) {
+    Request::send(owner, params, withoutOverlay(), [block = std::move(block)](const Reply& reply) {
         if (!block) {
             return;
         }

@@ -2,6 +2,9 @@
 // Requests for a teacher's home summaries: the latest attendance counts, the latest notice or
 // message, the first class's timetable, today's homework of the first class and the teacher's
 // latest homework. Each calls its block once, on the main thread, while owner (if any) lives.
+// The attendance and message summaries load without a waiting overlay: a home that refreshes
+// them on every appearance shows its own pull header meanwhile, and a silent service must not
+// cover its buttons for the minute a reply may take.
 #include "app/summary/LatestAttendanceModel.h"
 #include "app/summary/TeacherDayHomeworkListModel.h"
 #include "app/summary/TeacherLatestHomeworkModel.h"

@@ -214,6 +214,8 @@ void TeacherSummaryScreen::requestData()
     attendance(2);
     attendance(0);
     latest(2, true);
+    RequestOptions withoutOverlay;
+    withoutOverlay.useIndicator = false;
     ExamRequests::requestExamResultsWithUserIdentity(
         this, identity, 0, Tools::formatDateToNSString(QDateTime::currentDateTime()), 0, 10,
         [this, ticket](const Result<QList<ExamEntryModel>>& latest) {
@@ -222,7 +224,8 @@ void TeacherSummaryScreen::requestData()
             }
             exams = latest.value.value_or(QList<ExamEntryModel>());
             answered();
-        });
+        },
+        withoutOverlay);
     latest(1, false);
 }
 
