@@ -51,6 +51,29 @@ QString bridgeScript(const QString& function)
 )JS")
         .arg(name, kBridgeObject);
 }
+
+// Pages draw thin phone-like scroll indicators, not the desktop's bars with arrow buttons; the
+// rule goes in as the document is built, before the page's own styles can come later.
+QWebEngineScript phoneScrollBarsScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("phone-scroll-bars"));
+    script.setSourceCode(QStringLiteral(R"JS(
+(function () {
+  var style = document.createElement('style');
+  style.textContent =
+    '::-webkit-scrollbar { width: 4px; height: 4px; background: transparent; }' +
+    '::-webkit-scrollbar-button { display: none; width: 0; height: 0; }' +
+    '::-webkit-scrollbar-track, ::-webkit-scrollbar-corner { background: transparent; }' +
+    '::-webkit-scrollbar-thumb { background: rgba(0, 0, 0, 0.35); border-radius: 2px; }';
+  (document.head || document.documentElement).appendChild(style);
+})();
+)JS"));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
 } // namespace
 
 WebEngineBridge::WebEngineBridge(WebEngineView* view) : QObject(view), m_view(view) {}
@@ -98,6 +121,7 @@ WebEngineView::WebEngineView(QWebEngineProfile* profile, QWidget* parent)
       m_channel(new QWebChannel(this))
 {
     setPage(m_page);
+    m_page->scripts().insert(phoneScrollBarsScript());
     m_channel->registerObject(kBridgeObject, new WebEngineBridge(this));
     m_page->setWebChannel(m_channel);
     m_timeout.setSingleShot(true);

@@ -98,6 +98,40 @@ TEST_F(WebEngineBridgeTest, LocalPageCallsReachTheOwnerWithTheirArguments)
     view->setDelegate(nullptr);
 }
 
+// A page longer than its view scrolls under a thin indicator, not the desktop's wide bar with
+// arrow buttons: the page reports how wide its vertical bar is.
+TEST_F(WebEngineBridgeTest, ALongPageHasAThinScrollIndicator)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("long.html");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(R"html(<!DOCTYPE html><html><body><div style="height: 5000px"></div><script>
+        window.onload = function () {
+          var bar = window.innerWidth - document.documentElement.clientWidth;
+          jsredirect({url: "http://example.test/" + bar});
+        };
+        </script></body></html>)html");
+    out.close();
+
+    QWidget host;
+    host.resize(375, 600);
+    RecordingDelegate delegate;
+    WebView* view = WebViewLoader::factory()->createWebView(&host);
+    view->setDelegate(&delegate);
+    view->installBridgeFunction("jsredirect");
+    view->widget()->setGeometry(host.rect());
+    host.show();
+    view->loadRequest(QUrl::fromLocalFile(file), 60000);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate.calls.isEmpty(); }, 30000));
+    const QUrl reported(delegate.calls[0].second.value(0).toMap().value("url").toString());
+    const int bar = reported.path().mid(1).toInt();
+    EXPECT_GT(bar, 0) << "the page scrolls";
+    EXPECT_LE(bar, 4);
+    view->setDelegate(nullptr);
+}
+
 TEST_F(WebEngineBridgeTest, PageScreenOpensDetailsAndClosesOnTheLoggedOutPage)
 {
     sandbox::SandboxServer server;
