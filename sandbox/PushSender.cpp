@@ -11,6 +11,11 @@
 namespace sandbox
 {
 
+qint64 firstSeededRecordId(int msgType)
+{
+    return msgType == 2 || msgType == 3 ? 5001 : 1;
+}
+
 QVariantMap pushNotification(const PushMessage& message)
 {
     const QStringList fields{QString::number(message.msgType),     QString::number(message.msgId),

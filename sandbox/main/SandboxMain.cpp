@@ -5,7 +5,8 @@
 // lumapost-sandbox push [--profile DIR] [--opened] [TYPE] [KEY=VALUE ...] | ... --json TEXT:
 // sends one push message to the client running with that profile folder (by default the one
 // of "lumapost --sandbox"). KEY is one of msgId, school_id, uid_get, uid_child_get, get_type,
-// original_id, alert; unset fields address the sandbox's "parent" account. --opened delivers
+// original_id, alert; unset fields address the sandbox's "parent" account, and original_id the
+// first seeded record of the message's kind. --opened delivers
 // it as a notification the user opened from outside the program, which the client routes to
 // its screens even while its window is in front.
 // lumapost-sandbox video [--port N] [--no-heartbeats]: runs only the video platform server
@@ -102,6 +103,7 @@ int sendPushCommand(int argc, char** argv)
     sandbox::PushMessage message;
     std::optional<QVariantMap> json;
     bool typeGiven = false;
+    bool idGiven = false;
     bool opened = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -121,12 +123,16 @@ int sendPushCommand(int argc, char** argv)
             if (!setField(message, arg.left(eq), arg.mid(eq + 1))) {
                 return usage();
             }
+            idGiven = idGiven || arg.left(eq) == QLatin1String("original_id");
         } else if (!typeGiven && parseInteger(arg)) {
             message.msgType = int(*parseInteger(arg));
             typeGiven = true;
         } else {
             return usage();
         }
+    }
+    if (!idGiven) {
+        message.originalId = sandbox::firstSeededRecordId(message.msgType);
     }
     if (!QDir(profile).exists()) {
         std::fprintf(stderr, "lumapost-sandbox: no profile folder %s\n", qPrintable(profile));
