@@ -2,6 +2,7 @@
 // they must read back as the same numbers, positions to a centimetre, in the same runs.
 #include "location/map/LeafletMarkerBatch.h"
 #include "location/map/MapPointAnnotation.h"
+#include "location/model/ChildrenModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +64,14 @@ TEST(LeafletMarkerBatchTest, RunsReadBackAsTheSameMarkersLooksAndRemovals)
     EXPECT_EQ(looks.at(1).toObject().value("heading").toDouble(), 87.5);
     EXPECT_EQ(looks.at(1).toObject().value("dy").toDouble(), -10.0);
     EXPECT_FALSE(looks.at(1).toObject().value("interactive").toBool());
+    // A footprint's marker is turned to its heading too, but it is tapped to show its footprint.
+    LeafletMarkerBatch footprints;
+    MapPointAnnotation footprint = arrow;
+    footprint.pointChildModel = std::make_shared<ChildrenModel>();
+    footprints.put(11, 40.0, 116.0, footprint);
+    const QJsonArray footprintLooks = parsed(footprints.take().value(0)).value("looks").toArray();
+    ASSERT_EQ(footprintLooks.size(), 1);
+    EXPECT_TRUE(footprintLooks.at(0).toObject().value("interactive").toBool());
 
     const QJsonObject removal = parsed(commands.at(1));
     EXPECT_EQ(removal.value("op").toString(), "removeMarkers");

@@ -898,6 +898,25 @@ TEST(MapToolbarTest, TheExpandButtonTurnsIntoACrossAndBack)
     EXPECT_EQ(expand->backgroundImageForState(Button::ControlState::Normal).toImage(), plus);
 }
 
+TEST(MapToolbarTest, ButtonsArePlacedAgainForTheWidthTheBarGets)
+{
+    // A screen builds its bar before it has its size (a widget starts 640 wide).
+    MapToolbarView toolbar;
+    toolbar.resize(640, 60);
+    QList<Button*> items;
+    for (int i = 1; i <= 5; ++i) {
+        items.append(new Button);
+        items.last()->setProperty("tag", i);
+    }
+    toolbar.setItems(items);
+    toolbar.show();
+    toolbar.resize(375, 60);
+    for (Button* button : toolbar.items()) {
+        EXPECT_LE(button->geometry().right(), 375) << button->property("tag").toInt();
+    }
+    EXPECT_NEAR(toolbar.expandButton()->geometry().center().x(), 375 / 2, 1);
+}
+
 TEST(MapToolbarTest, SettingItemsTwiceReplacesTheButtons)
 {
     MapToolbarView toolbar;

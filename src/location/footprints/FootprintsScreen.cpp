@@ -101,7 +101,6 @@ void FootprintsScreen::setupToolbar()
     const int type = m_babyModel ? m_babyModel->terminalModel.terminalType : 0;
     m_watchLayout = type == 3 && m_identityType != 0;
     m_toolbar->setItems(MapToolbarItems::buttons(m_watchLayout));
-    m_toolbarWidth = width();
     // Drawn with the toolbar, once: the route button changes with every start, pause and resume.
     for (const QString& does :
          {QStringLiteral("暂停"), QStringLiteral("播放"), QStringLiteral("返回")}) {
@@ -169,13 +168,6 @@ void FootprintsScreen::resizeEvent(QResizeEvent* event)
     if (m_toolbar) {
         const int th = m_toolbar->height();
         m_toolbar->setGeometry(0, h - th, w, th);
-        // The toolbar lays its buttons out for its width when given them.
-        if (w != m_toolbarWidth) {
-            m_toolbarWidth = w;
-            m_toolbar->setItems(m_toolbar->items());
-            m_toolbar->setGeometry(0, h - MapToolbarView::kCollapsedHeight, w,
-                                   MapToolbarView::kCollapsedHeight);
-        }
     }
     if (m_panelView) {
         const int toolbarTop = m_toolbar ? m_toolbar->y() : h;

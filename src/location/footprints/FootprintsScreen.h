@@ -127,7 +127,6 @@ private:
     MapPanelView* m_panelView = nullptr;
     MapToolbarView* m_toolbar = nullptr;
     bool m_watchLayout = false;
-    int m_toolbarWidth = -1;
     QHash<QString, QPixmap> m_routePictures;
     int m_walker = 0;
     int m_loadGeneration = 0;

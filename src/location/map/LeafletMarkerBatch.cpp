@@ -58,8 +58,9 @@ void LeafletMarkerBatch::put(int id, double latitude, double longitude,
     look.dy = annotation.centerOffset.y();
     look.heading = annotation.isDirectionPoint ? double(annotation.magneticHeading) : 0.0;
     look.draggable = annotation.draggable;
-    // The phone's heading arrow cannot be chosen.
-    look.interactive = !annotation.isDirectionPoint;
+    // The phone's heading arrow cannot be chosen; a footprint's marker, turned to its
+    // heading, stands for its footprint and can.
+    look.interactive = !annotation.isDirectionPoint || annotation.pointChildModel != nullptr;
     const int index = lookIndex(look);
     separate(m_items);
     appendNumber(m_items, id);

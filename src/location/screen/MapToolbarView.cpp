@@ -41,8 +41,32 @@ void MapToolbarView::setItems(const QList<Button*>& items)
     m_items = items;
 
     const int n = int(items.size());
+    m_maxHeight = n <= 4 ? 70 : 130;
+    if (n > 4) {
+        auto* expand = new Button(this);
+        expand->setProperty("tag", kExpandTag);
+        expand->setObjectName(QStringLiteral("toolbarExpand"));
+        m_expandTurn =
+            new TurningPicture(expand, expandPicture(), TurningPicture::Slot::Background);
+        connect(expand, &QAbstractButton::clicked, this, [this, expand] { buttonAction(expand); });
+        expand->show();
+        m_expandBtn = expand;
+    }
+    for (Button* button : items) {
+        button->setParent(this);
+        disconnect(button, &QAbstractButton::clicked, this, nullptr);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { buttonAction(button); });
+    }
+    layoutItems();
+    resize(width(), kCollapsedHeight);
+    update();
+}
+
+void MapToolbarView::layoutItems()
+{
+    m_laidOutWidth = width();
+    const int n = int(m_items.size());
     const int rows = n <= 4 ? 1 : n / 5 + 1;
-    m_maxHeight = rows == 1 ? 70 : 130;
     const double unit = (width() - 25) / 5.0;
     const int columns = n < 5 ? n : 5;
     int next = 0;
@@ -50,33 +74,30 @@ void MapToolbarView::setItems(const QList<Button*>& items)
         for (int column = 0; column < columns; ++column) {
             const int slot = row * 5 + column;
             if (n > 4 && slot == 2) {
-                auto* expand = new Button(this);
-                expand->setProperty("tag", kExpandTag);
-                expand->setObjectName(QStringLiteral("toolbarExpand"));
-                m_expandTurn =
-                    new TurningPicture(expand, expandPicture(), TurningPicture::Slot::Background);
-                expand->setGeometry(int((width() - 50) * 0.5), 5, 50, 50);
-                connect(expand, &QAbstractButton::clicked, this,
-                        [this, expand] { buttonAction(expand); });
-                expand->show();
-                m_expandBtn = expand;
+                if (m_expandBtn) {
+                    m_expandBtn->setGeometry(int((width() - 50) * 0.5), 5, 50, 50);
+                }
                 continue;
             }
             if (next >= n) {
                 break;
             }
-            Button* button = items.at(next++);
-            button->setParent(this);
+            Button* button = m_items.at(next++);
             button->setGeometry(int((unit + 5) * column + 5), int(unit * row + 8),
                                 int(unit * 0.8633), int(std::min(unit, 52.0)));
-            disconnect(button, &QAbstractButton::clicked, this, nullptr);
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, button] { buttonAction(button); });
             button->show();
         }
     }
-    resize(width(), kCollapsedHeight);
-    update();
+}
+
+void MapToolbarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The buttons are placed for the bar's width: a bar made before its screen had its size
+    // places them again once it has it, or all of them would not fit.
+    if (width() != m_laidOutWidth) {
+        layoutItems();
+    }
 }
 
 void MapToolbarView::buttonAction(Button* button)

@@ -38,13 +38,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buttonAction(Button* button);
+    void layoutItems();
 
     QList<Button*> m_items;
     QPointer<Button> m_expandBtn;
     QPointer<TurningPicture> m_expandTurn;
     ActionBlock m_block;
     int m_maxHeight = 70;
+    int m_laidOutWidth = -1;
 };
