@@ -24,6 +24,7 @@
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
 #include "sandbox/TownMap.h"
+#include "support/UserTyping.h"
 #include "terminal/model/TerminalRows.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MapLocationEntry.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
@@ -645,7 +647,15 @@ TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)
     screen->rightBtnItem()->click();
     auto* search = qobject_cast<MapPupilSearchScreen*>(nav->topViewController());
     ASSERT_TRUE(search);
-    search->loadChildrenCurrentPositionWithChildName(QStringLiteral("张小"));
+    // The bar's cancel button shows while a name is edited, and goes with a search or itself.
+    EXPECT_FALSE(search->cancelButton()->isVisible());
+    testsupport::tap(search->searchBar());
+    EXPECT_TRUE(search->cancelButton()->isVisible());
+    testsupport::tap(search->cancelButton());
+    EXPECT_FALSE(search->cancelButton()->isVisible());
+    EXPECT_FALSE(search->searchBar()->hasFocus());
+    testsupport::tapAndType(search->searchBar(), QStringLiteral("张小\n"));
+    EXPECT_FALSE(search->cancelButton()->isVisible());
     ASSERT_TRUE(waitUntil([search] { return !search->datas().isEmpty(); }));
     const ChildrenModelPtr found = search->datas().first();
     EXPECT_TRUE(found->realNameText.contains(QStringLiteral("张小")));

@@ -7,8 +7,11 @@
 #include "ui/ListScreenKit.h"
 #include "uicore/AlertPresenter.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 MapPupilSearchScreen::MapPupilSearchScreen(QWidget* parent) : BaseScreen(parent)
 {
@@ -27,15 +30,42 @@ void MapPupilSearchScreen::viewDidLoad()
     m_searchBar->setPlaceholderText(QStringLiteral("请输入学生姓名"));
     m_searchBar->setClearButtonEnabled(true);
     m_searchBar->setMinimumHeight(40);
-    outer->addWidget(m_searchBar, 0, 0);
+    m_searchBar->installEventFilter(this);
+    // The bar's cancel button stands beside it only while the name is being edited.
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("searchCancelButton"));
+    m_cancelButton->setFlat(true);
+    m_cancelButton->setFocusPolicy(Qt::NoFocus);
+    m_cancelButton->hide();
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { finishEditing(); });
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(4);
+    bar->addWidget(m_searchBar, 1);
+    bar->addWidget(m_cancelButton);
+    outer->addLayout(bar, 0, 0);
     outer->addWidget(host, 1, 0);
     outer->setRowStretch(1, 1);
     m_kit = new ListScreenKit(host, this, this, QStringLiteral("listTV"));
     MapLocationUserCell::registerCells(m_kit->tableView());
     connect(m_searchBar, &QLineEdit::returnPressed, this, [this] {
         loadChildrenCurrentPositionWithChildName(m_searchBar->text());
-        endEditing(true);
+        finishEditing();
     });
+}
+
+bool MapPupilSearchScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_searchBar && event->type() == QEvent::FocusIn) {
+        m_cancelButton->show();
+    }
+    return BaseScreen::eventFilter(watched, event);
+}
+
+void MapPupilSearchScreen::finishEditing()
+{
+    m_cancelButton->hide();
+    endEditing(true);
 }
 
 void MapPupilSearchScreen::loadChildrenCurrentPositionWithChildName(const QString& name)

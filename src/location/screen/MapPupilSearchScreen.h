@@ -10,6 +10,7 @@
 
 class ListScreenKit;
 class QLineEdit;
+class QPushButton;
 
 using SearchResultBlock = std::function<void(int type, ChildrenModelPtr model)>;
 Q_DECLARE_METATYPE(SearchResultBlock)
@@ -34,6 +35,8 @@ public:
     void functionBtnActionWithType(int type, const ChildrenModelPtr& model);
 
     QLineEdit* searchBar() const { return m_searchBar; }
+    // Shown while the name is edited; it ends the editing.
+    QPushButton* cancelButton() const { return m_cancelButton; }
     ListScreenKit* kit() const { return m_kit; }
     QList<ChildrenModelPtr> datas() const { return m_datas; }
     int expandRow() const { return m_expandRow; }
@@ -45,11 +48,14 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadList();
+    void finishEditing();
 
     QLineEdit* m_searchBar = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     ListScreenKit* m_kit = nullptr;
     QList<ChildrenModelPtr> m_datas;
     int m_expandRow = -1;
