@@ -44,6 +44,19 @@ struct RecordingDelegate : WebViewDelegate {
 class WebEngineBridgeTest : public ::testing::Test
 {
 protected:
+    // A phone-sized view in host showing the local page, its "jsredirect" calls recorded.
+    static WebView* loadPage(QWidget& host, RecordingDelegate& delegate, const QString& file)
+    {
+        host.resize(375, 600);
+        WebView* view = WebViewLoader::factory()->createWebView(&host);
+        view->setDelegate(&delegate);
+        view->installBridgeFunction("jsredirect");
+        view->widget()->setGeometry(host.rect());
+        host.show();
+        view->loadRequest(QUrl::fromLocalFile(file), 60000);
+        return view;
+    }
+
     void SetUp() override
     {
         if (testsupport::webEngineCannotRunHere()) {
@@ -74,14 +87,8 @@ TEST_F(WebEngineBridgeTest, LocalPageCallsReachTheOwnerWithTheirArguments)
     out.close();
 
     QWidget host;
-    host.resize(375, 600);
     RecordingDelegate delegate;
-    WebView* view = WebViewLoader::factory()->createWebView(&host);
-    view->setDelegate(&delegate);
-    view->installBridgeFunction("jsredirect");
-    view->widget()->setGeometry(host.rect());
-    host.show();
-    view->loadRequest(QUrl::fromLocalFile(file), 60000);
+    WebView* view = loadPage(host, delegate, file);
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.calls.size() >= 2; }, 30000))
         << "calls " << delegate.calls.size() << " finished " << delegate.finished;
@@ -115,14 +122,8 @@ TEST_F(WebEngineBridgeTest, ALongPageHasAThinScrollIndicator)
     out.close();
 
     QWidget host;
-    host.resize(375, 600);
     RecordingDelegate delegate;
-    WebView* view = WebViewLoader::factory()->createWebView(&host);
-    view->setDelegate(&delegate);
-    view->installBridgeFunction("jsredirect");
-    view->widget()->setGeometry(host.rect());
-    host.show();
-    view->loadRequest(QUrl::fromLocalFile(file), 60000);
+    WebView* view = loadPage(host, delegate, file);
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate.calls.isEmpty(); }, 30000));
     const QUrl reported(delegate.calls[0].second.value(0).toMap().value("url").toString());

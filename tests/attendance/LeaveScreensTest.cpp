@@ -49,6 +49,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using testsupport::waitUntil;
@@ -195,6 +196,22 @@ protected:
     }
 
     ViewController* top() const { return nav->topViewController(); }
+
+    // The note is no longer among the waiting ones and the handled page lists it decided (with
+    // that status when one is named).
+    static void expectListedDecided(WaitingLeavePageView* waiting, DecidedLeavePageView* handled,
+                                    qint64 id, std::optional<int> status = std::nullopt)
+    {
+        for (const auto& note : waiting->statusArrays()) {
+            EXPECT_NE(note->id, id) << "no longer waiting";
+        }
+        bool listed = false;
+        for (const auto& note : handled->statusArrays()) {
+            listed = listed ||
+                     (note->id == id && (status ? note->status == *status : note->status != 0));
+        }
+        EXPECT_TRUE(listed) << "listed as decided";
+    }
 
     // Opens the first waiting note by a tap on its row, loaded, with the service's record and
     // the alerts cleared; fails the test when there is none.
@@ -705,14 +722,7 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
         ASSERT_EQ(top(), lists);
         ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(handled); }));
         waitForRequests();
-        for (const auto& note : waiting->statusArrays()) {
-            EXPECT_NE(note->id, id) << "no longer waiting";
-        }
-        bool listedDecided = false;
-        for (const auto& note : handled->statusArrays()) {
-            listedDecided = listedDecided || (note->id == id && note->status != 0);
-        }
-        EXPECT_TRUE(listedDecided);
+        expectListedDecided(waiting, handled, id);
     }
 }
 
@@ -879,14 +889,7 @@ TEST_F(LeaveScreensTest, ListsUnderAPushedNoteShowItsDecisionOnceTheNoteCloses)
     ASSERT_EQ(top(), lists);
     ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(handled); }));
     waitForRequests();
-    for (const auto& note : waiting->statusArrays()) {
-        EXPECT_NE(note->id, id) << "no longer waiting";
-    }
-    bool listedAgreed = false;
-    for (const auto& note : handled->statusArrays()) {
-        listedAgreed = listedAgreed || (note->id == id && note->status == 1);
-    }
-    EXPECT_TRUE(listedAgreed);
+    expectListedDecided(waiting, handled, id, 1);
 }
 
 TEST_F(LeaveScreensTest, PushOpensTheDetailOfItsNoteAndANonNumberOpensNothing)
