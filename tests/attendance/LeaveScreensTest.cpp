@@ -197,6 +197,17 @@ protected:
 
     ViewController* top() const { return nav->topViewController(); }
 
+    // The teacher's leave lists, opened with both pages loaded.
+    TeacherLeaveListScreen* openTeacherLists()
+    {
+        auto* lists = open<TeacherLeaveListScreen>("TeacherAskForLeaveSB",
+                                                   "TeacherAskForLeaveListController");
+        EXPECT_TRUE(waitUntil(
+            [&] { return pageIdle(lists->prepareView()) && pageIdle(lists->passView()); }));
+        waitForRequests();
+        return lists;
+    }
+
     // The note is no longer among the waiting ones and the handled page lists it decided (with
     // that status when one is named).
     static void expectListedDecided(WaitingLeavePageView* waiting, DecidedLeavePageView* handled,
@@ -573,11 +584,8 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
     nav->popToRootViewController(false);
 
     logIn("teacher");
-    auto* lists =
-        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    TeacherLeaveListScreen* lists = openTeacherLists();
     WaitingLeavePageView* waiting = lists->prepareView();
-    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(lists->passView()); }));
-    waitForRequests();
     ASSERT_FALSE(waiting->statusArrays().isEmpty());
     const auto mine = waiting->statusArrays().first();
     EXPECT_EQ(mine->remark, QStringLiteral("牙疼去医院"));
@@ -639,12 +647,9 @@ TEST_F(LeaveScreensTest, ApprovalRoundTripFromParentToTeacherAndBack)
 TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsActAgain)
 {
     logIn("teacher");
-    auto* lists =
-        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    TeacherLeaveListScreen* lists = openTeacherLists();
     WaitingLeavePageView* waiting = lists->prepareView();
     DecidedLeavePageView* handled = lists->passView();
-    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(handled); }));
-    waitForRequests();
     using sandbox::SandboxServer;
     const auto decide = server.handler(16, 2);
     const auto detail = server.handler(16, 6);
@@ -733,11 +738,8 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
 TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwice)
 {
     logIn("teacher");
-    auto* lists =
-        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    TeacherLeaveListScreen* lists = openTeacherLists();
     WaitingLeavePageView* waiting = lists->prepareView();
-    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(lists->passView()); }));
-    waitForRequests();
     const auto decide = server.handler(16, 2);
     const auto detail = server.handler(16, 6);
     const auto waitFor = [](const std::atomic<bool>& flag) {
@@ -819,11 +821,8 @@ TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwic
 TEST_F(LeaveScreensTest, ANoteLeftUnsureBySilenceShowsTheDecisionOnceTheServiceIsBack)
 {
     logIn("teacher");
-    auto* lists =
-        open<TeacherLeaveListScreen>("TeacherAskForLeaveSB", "TeacherAskForLeaveListController");
+    TeacherLeaveListScreen* lists = openTeacherLists();
     WaitingLeavePageView* waiting = lists->prepareView();
-    ASSERT_TRUE(waitUntil([&] { return pageIdle(waiting) && pageIdle(lists->passView()); }));
-    waitForRequests();
     TeacherLeaveDetailScreen* vc = nullptr;
     ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(waiting));
     const qint64 id = vc->modelStatus()->id;
