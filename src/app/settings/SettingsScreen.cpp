@@ -345,8 +345,8 @@ void SettingsScreen::checkVersion()
 void SettingsScreen::pressButton()
 {
     QPointer<NavigationController> nav = navigationController();
-    AlertPresenter::shareInstance().showTitle(
-        QStringLiteral("提示"), QStringLiteral("确认退出当前账号！"), QStringLiteral("取消"),
+    AlertPresenter::shareInstance().askAbout(
+        this, QStringLiteral("提示"), QStringLiteral("确认退出当前账号！"), QStringLiteral("取消"),
         QStringLiteral("确定"), [nav](AlertView*, int buttonIndex) {
             if (buttonIndex != 1) {
                 return;
