@@ -660,6 +660,12 @@ TEST_F(MapLocationTest, ATeacherCountsListsLocatesAndSearchesPupils)
     const ChildrenModelPtr found = search->datas().first();
     EXPECT_TRUE(found->realNameText.contains(QStringLiteral("张小")));
     EXPECT_GT(found->terminalModel.latitude, 39.0f);
+    // A tap on the list ends the editing as well.
+    testsupport::tap(search->searchBar());
+    ASSERT_TRUE(search->cancelButton()->isVisible());
+    QWidget* list = search->findChild<TableView*>()->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, list->height() - 10));
+    EXPECT_FALSE(search->cancelButton()->isVisible());
     search->tableViewWithIndexPath(0);
     search->functionBtnActionWithType(2, found);
     ASSERT_TRUE(waitUntil([screen, found] { return screen->curChildModel() == found; }));

@@ -56,8 +56,12 @@ void MapPupilSearchScreen::viewDidLoad()
 
 bool MapPupilSearchScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // The button takes no focus itself, so the bar losing it means the editing is over (a row
+    // was tapped, the list was dragged).
     if (watched == m_searchBar && event->type() == QEvent::FocusIn) {
         m_cancelButton->show();
+    } else if (watched == m_searchBar && event->type() == QEvent::FocusOut) {
+        m_cancelButton->hide();
     }
     return BaseScreen::eventFilter(watched, event);
 }
