@@ -40,7 +40,9 @@ void ExamResultsTableScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("ExamResultsTableScreen { background: rgb(243,243,243); }"));
+    // The list stands over most of the screen: below its rows it shows the screen's grey.
+    setStyleSheet(QStringLiteral(
+        "ExamResultsTableScreen, ExamResultsTableScreen TableView { background: rgb(243,243,243); }"));
     m_kit = new ListScreenKit(this, this, this);
     m_kit->layout()->setContentsMargins(0, 44, 0, 0);
     m_examNameLbl = new QLabel(this);
