@@ -13,7 +13,15 @@ namespace sandbox
 
 qint64 firstSeededRecordId(int msgType)
 {
-    return msgType == 2 || msgType == 3 ? 5001 : 1;
+    switch (msgType) {
+    case 2: // notices
+    case 3: // homework
+        return 5001;
+    case 4: // exams
+        return 300;
+    default:
+        return 1;
+    }
 }
 
 QVariantMap pushNotification(const PushMessage& message)

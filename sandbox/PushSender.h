@@ -22,8 +22,8 @@ struct PushMessage {
     QString alert = QStringLiteral("您有一条新消息");
 };
 
-// The id of the first record the seed makes of a message type's kind (the service's notices
-// and homework are numbered from 5001; the other kinds' seeded records from 1).
+// The id of the first record the seed makes of a message type's kind: notices and homework are
+// numbered from 5001, exams from 300; 1 for the other kinds.
 qint64 firstSeededRecordId(int msgType);
 
 // The notification of message: {"aps": {...}, "xg": {...}, "mes": "type,id,school,..."}.
