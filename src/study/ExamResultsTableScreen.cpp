@@ -41,8 +41,8 @@ void ExamResultsTableScreen::viewDidLoad()
     BaseScreen::viewDidLoad();
     setAttribute(Qt::WA_StyledBackground);
     // The list stands over most of the screen: below its rows it shows the screen's grey.
-    setStyleSheet(QStringLiteral(
-        "ExamResultsTableScreen, ExamResultsTableScreen TableView { background: rgb(243,243,243); }"));
+    setStyleSheet(QStringLiteral("ExamResultsTableScreen, ExamResultsTableScreen TableView { "
+                                 "background: rgb(243,243,243); }"));
     m_kit = new ListScreenKit(this, this, this);
     m_kit->layout()->setContentsMargins(0, 44, 0, 0);
     m_examNameLbl = new QLabel(this);
