@@ -3,6 +3,7 @@
 #include "study/StudyPictures.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 
 namespace
@@ -20,6 +21,17 @@ int rowFontSize(const QWidget* cell)
     const QWidget* window = cell->window();
     const int h = window ? window->height() : 0;
     return h == 480 || h == 568 ? 12 : 15;
+}
+
+// The chart button stands on a white plate in the cell's grey. A button paints no style-sheet
+// background, so the plate is the button's own filled background.
+void setWhitePlate(Button* button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, Qt::white);
+    palette.setColor(QPalette::Window, Qt::white);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
 }
 
 QString numberText(const QVariant& v)
@@ -87,7 +99,7 @@ void GradeDetailRowCell::setupUI()
     }
     m_chartBtn->setGeometry(GradeColumns::rect(6, width(), h - 2).toRect());
     m_chartBtn->setImage(chartIcon());
-    m_chartBtn->setStyleSheet(QStringLiteral("background: white;"));
+    setWhitePlate(m_chartBtn);
 }
 
 void GradeDetailRowCell::setLastRowCell()
@@ -165,7 +177,7 @@ void GradeDetailCountCell::setupUI()
     }
     m_chartBtn->setGeometry(QRectF(cw - 1.5 * u, 0, 1.5 * u, h).toRect());
     m_chartBtn->setImage(chartIcon());
-    m_chartBtn->setStyleSheet(QStringLiteral("background: white;"));
+    setWhitePlate(m_chartBtn);
 }
 
 void GradeDetailCountCell::addChartBtnTarget(std::function<void(Button*)> action)

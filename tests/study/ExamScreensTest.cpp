@@ -245,6 +245,10 @@ TEST_F(ExamScreensTest, ClassTableOpensAStudentAndChartsAskTheRightHistory)
     auto* total = static_cast<GradeDetailCountCell*>(cell(student->tableView(), 4));
     EXPECT_TRUE(total->scoreSumLbl()->text().startsWith("总分："));
     EXPECT_NE(total->scoreSumLbl()->text(), "总分：");
+    // The chart buttons stand on white plates in the rows' grey.
+    const QImage shown = student->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(total->chartBtn()->mapTo(student, QPoint(3, 3)))),
+              QColor(Qt::white));
 }
 
 TEST_F(ExamScreensTest, ChartsOfKindsWithoutHistoryAlertAndAskNothing)

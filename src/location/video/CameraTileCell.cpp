@@ -21,8 +21,17 @@ CameraTileCell::CameraTileCell(QWidget* parent) : QWidget(parent)
     m_playBtn->setObjectName(QStringLiteral("playBtn"));
     m_playBtn->setTitle(QStringLiteral("▶"));
     m_playBtn->setTitleColor(Qt::white);
-    m_playBtn->setStyleSheet(QStringLiteral("background: rgba(0,0,0,120); border-radius: 22px;"));
     m_playBtn->setFixedSize(44, 44);
+    // A round dark plate keeps the white sign readable over any picture.
+    QPixmap plate(m_playBtn->size());
+    plate.fill(Qt::transparent);
+    QPainter painter(&plate);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 120));
+    painter.drawEllipse(plate.rect());
+    painter.end();
+    m_playBtn->setBackgroundImage(plate);
     connect(m_playBtn, &Button::clicked, this, [this] { buttonAction(); });
 }
 

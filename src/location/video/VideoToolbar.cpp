@@ -1,6 +1,7 @@
 #include "location/video/VideoToolbar.h"
 
 #include "platform/Button.h"
+#include "ui/UiPictures.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -79,8 +80,9 @@ Button* VideoToolbar::makeButton(const QString& objectName, const QString& title
     button->setObjectName(objectName);
     button->setTitle(title);
     button->setTitleColor(Qt::white);
-    button->setStyleSheet(QStringLiteral("background: rgba(0,0,0,110); border-radius: 6px;"));
     button->setFixedSize(kButtonSize, kButtonSize);
+    // A dark plate keeps the white title readable over any picture.
+    button->setBackgroundImage(namedOrDrawnPlate(QString(), button->size(), QColor(0, 0, 0, 110)));
     connect(button, &Button::clicked, this, [this, button] { buttonAction(button); });
     return button;
 }
