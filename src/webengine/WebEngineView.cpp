@@ -52,8 +52,9 @@ QString bridgeScript(const QString& function)
         .arg(name, kBridgeObject);
 }
 
-// Pages draw thin phone-like scroll indicators, not the desktop's bars with arrow buttons; the
-// rule goes in as the document is built, before the page's own styles can come later.
+// Pages draw thin phone-like scroll indicators, not the desktop's bars with arrow buttons. The
+// rule goes in once the document is parsed (a head to put it in), so it comes after the page's
+// own styles and wins over any scroll bar rule of theirs.
 QWebEngineScript phoneScrollBarsScript()
 {
     QWebEngineScript script;
