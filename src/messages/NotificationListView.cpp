@@ -16,23 +16,10 @@
 #include "ui/RowActionButton.h"
 #include "ui/RowDeletion.h"
 #include "ui/SwipeActionCell.h"
+#include "ui/ViewDecorations.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QLabel>
-
-namespace
-{
-// The first screen up the parent chain.
-ViewController* screenOf(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* vc = qobject_cast<ViewController*>(w)) {
-            return vc;
-        }
-    }
-    return nullptr;
-}
-} // namespace
 
 NotificationListView::NotificationListView(const QRect& frame, int type, QWidget* parent)
     : QWidget(parent), m_type(type)
@@ -285,7 +272,7 @@ void NotificationListView::rowTapped(int row)
     if (m_delegate) {
         m_delegate->notificationListView(this, m_listData, row);
     }
-    ViewController* screen = screenOf(this);
+    ViewController* screen = ViewDecorations::findViewController(this);
     NavigationController* nav = screen ? screen->navigationController() : nullptr;
     if (auto* detail =
             qobject_cast<NoticeDetailScreen*>(nav ? nav->topViewController() : nullptr)) {
@@ -355,7 +342,7 @@ void NotificationListView::deleteNotice(const QString& notiID, bool own)
 {
     if (!m_deletion) {
         m_deletion = new RowDeletion(
-            this, qobject_cast<BaseScreen*>(screenOf(this)),
+            this, qobject_cast<BaseScreen*>(ViewDecorations::findViewController(this)),
             [this](const QString& id, WriteBlock done) {
                 NoticeRequests::deleteNotice(this, m_deletingOwn, id, std::move(done));
             },
@@ -402,7 +389,7 @@ void NotificationListView::scrolled()
     if (m_delegate) {
         m_delegate->notificationListView_scroll(this);
     }
-    if (ViewController* screen = screenOf(this)) {
+    if (ViewController* screen = ViewDecorations::findViewController(this)) {
         screen->endEditing();
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/ReloadAfterUnsettledWrites.h"
 
 #include "platform/ViewController.h"
+#include "ui/ViewDecorations.h"
 #include "write/UnsettledWrites.h"
 
 #include <QWidget>
@@ -16,19 +17,9 @@ ReloadAfterUnsettledWrites::ReloadAfterUnsettledWrites(QWidget* view, std::funct
     });
 }
 
-ViewController* ReloadAfterUnsettledWrites::screen() const
-{
-    for (QWidget* widget = m_view; widget; widget = widget->parentWidget()) {
-        if (auto* screen = qobject_cast<ViewController*>(widget)) {
-            return screen;
-        }
-    }
-    return nullptr;
-}
-
 void ReloadAfterUnsettledWrites::writeEnded()
 {
-    ViewController* shownIn = screen();
+    ViewController* shownIn = ViewDecorations::findViewController(m_view);
     // A list outside any screen (a test's) counts as shown.
     if (!shownIn || shownIn->isShown()) {
         reload();

@@ -31,7 +31,6 @@ public:
 private:
     void writeEnded();
     void screenAboutToAppear();
-    ViewController* screen() const;
     void reload();
 
     QWidget* m_view;
