@@ -102,7 +102,7 @@ public:
     static void setWebHost(const QString& host);
     static QString webHost();
     // Host (and port) of the version check: setVersionHost, else LUMAPOST_VERSION_HOST, else
-    // built in.
+    // the host of LUMAPOST_WEB, else built in.
     static void setVersionHost(const QString& host);
     static QString versionHost();
 

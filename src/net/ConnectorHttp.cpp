@@ -186,7 +186,12 @@ QString Connector::versionHost()
         }
     }
     const QString env = qEnvironmentVariable("LUMAPOST_VERSION_HOST").trimmed();
-    return env.isEmpty() ? kDefaultVersionHost : env;
+    if (!env.isEmpty()) {
+        return env;
+    }
+    // A web side named for a standalone service answers its version check too.
+    const QString web = qEnvironmentVariable("LUMAPOST_WEB").trimmed();
+    return web.isEmpty() ? kDefaultVersionHost : QUrl(normalisedWebHost(web)).authority();
 }
 
 void Connector::postDataWithPath(const URLRequest& request, bool useIndicator, const QString& title,

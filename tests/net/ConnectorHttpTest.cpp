@@ -458,6 +458,35 @@ TEST_F(ConnectorHttpTest, VersionCheckWithoutAVersionReplyStaysSilent)
     EXPECT_EQ(server.receivedHttpRequests().size(), 1);
 }
 
+// Without a host set in code, the version check asks LUMAPOST_VERSION_HOST, else the web side
+// named by LUMAPOST_WEB (a standalone sandbox answers both), else the built-in host.
+TEST(ConnectorHostsTest, VersionCheckGoesToTheNamedHost)
+{
+    struct Case {
+        const char* name;
+        QByteArray web;
+        QByteArray version;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"web side", "127.0.0.1:5002", "", "127.0.0.1:5002"},
+        {"web side with a scheme", "http://127.0.0.1:5002/", "", "127.0.0.1:5002"},
+        {"version host first", "127.0.0.1:5002", "127.0.0.1:6000", "127.0.0.1:6000"},
+    };
+    Connector::setVersionHost(QString());
+    const QString builtIn = Connector::versionHost();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("LUMAPOST_WEB", c.web);
+        qputenv("LUMAPOST_VERSION_HOST", c.version);
+        EXPECT_EQ(Connector::versionHost(), c.expected);
+    }
+    qunsetenv("LUMAPOST_WEB");
+    qunsetenv("LUMAPOST_VERSION_HOST");
+    EXPECT_EQ(Connector::versionHost(), builtIn);
+    EXPECT_FALSE(builtIn.startsWith(QStringLiteral("127.0.0.1")));
+}
+
 TEST(HTMLTextTest, ReleaseNotesBecomePlainLines)
 {
     const struct {

@@ -34,7 +34,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -183,13 +182,8 @@ int main(int argc, char** argv)
                      unsigned(sandboxServer->gatePort()), unsigned(sandboxServer->workPort()),
                      qPrintable(httpHost));
     } else {
-        // A web side named for a standalone sandbox serves the map's services, and answers the
-        // version check unless LUMAPOST_VERSION_HOST names another host.
+        // A web side named for a standalone sandbox serves the map's services too.
         MapServiceAddresses::takeFromConfiguredWebSide();
-        if (!qEnvironmentVariable("LUMAPOST_WEB").trimmed().isEmpty() &&
-            qEnvironmentVariable("LUMAPOST_VERSION_HOST").trimmed().isEmpty()) {
-            Connector::setVersionHost(QUrl(Connector::webHost()).authority());
-        }
     }
 
     AppDelegate delegate;
