@@ -99,15 +99,10 @@ void ComposeScreen::reload()
 void ComposeScreen::navBarButtonItemAction(QObject* sender)
 {
     if (sender && sender == backBtnItem()) {
-        QPointer<ComposeScreen> self(this);
-        AlertPresenter::shareInstance().askAbout(
-            this, QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService()),
-            QStringLiteral("取消"), QStringLiteral("退出"), [self](AlertView*, int index) {
-                if (self && index == 1) {
-                    SelectionMarks::recoverInitialState();
-                    self->dismiss();
-                }
-            });
+        PublishLeaveQuestion::ask(this, mayBeOnService(), [this] {
+            SelectionMarks::recoverInitialState();
+            dismiss();
+        });
         return;
     }
     FormScreen::navBarButtonItemAction(sender);

@@ -19,7 +19,6 @@
 #include "ui/PublishLeaveQuestion.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
-#include "uicore/AlertPresenter.h"
 
 namespace
 {
@@ -539,15 +538,8 @@ void NoticePublishScreen::navBarButtonItemAction(QObject* sender)
             setRightItemTitle(QStringLiteral("完成"));
             return;
         }
-        QPointer<NoticePublishScreen> self(this);
-        const bool mayBeOnService = m_flow->isUnsettled() || m_changeUnanswered;
-        AlertPresenter::shareInstance().askAbout(
-            this, QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService),
-            QStringLiteral("取消"), QStringLiteral("退出"), [self](AlertView*, int index) {
-                if (self && index == 1) {
-                    self->dismiss();
-                }
-            });
+        PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_changeUnanswered,
+                                  [this] { dismiss(); });
         return;
     }
     FormScreen::navBarButtonItemAction(sender);

@@ -506,13 +506,6 @@ void HomeworkPublishScreen::navBarButtonItemAction(QObject* sender)
         setRightItemTitle(QStringLiteral("完成"));
         return;
     }
-    QPointer<HomeworkPublishScreen> self(this);
-    const bool mayBeOnService = m_flow->isUnsettled() || m_changeUnanswered;
-    AlertPresenter::shareInstance().askAbout(
-        this, QStringLiteral("提示"), PublishLeaveQuestion::message(mayBeOnService),
-        QStringLiteral("取消"), QStringLiteral("退出"), [self](AlertView*, int index) {
-            if (self && index == 1) {
-                self->dismiss();
-            }
-        });
+    PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_changeUnanswered,
+                              [this] { dismiss(); });
 }
