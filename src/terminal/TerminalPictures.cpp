@@ -104,15 +104,14 @@ QString TerminalPictures::batteryImageName(const QString& level)
 
 void TerminalPictures::fill(Button* button, const QColor& colour, const QColor& titleColour)
 {
-    setPlateBackground(button, QString(), colour);
+    setPlateBackground(button, colour);
     button->setTitleColor(titleColour);
 }
 
 void TerminalPictures::toggle(Button* button)
 {
-    setPlateBackground(button, QString(), QColor(238, 238, 238));
-    setPlateBackground(button, QString(), TerminalConstants::accent(),
-                       Button::ControlState::Selected);
+    setPlateBackground(button, QColor(238, 238, 238));
+    setPlateBackground(button, TerminalConstants::accent(), Button::ControlState::Selected);
     button->setTitleColor(QColor(60, 60, 60));
     button->setTitleColor(Qt::white, Button::ControlState::Selected);
 }

@@ -37,15 +37,8 @@ QPixmap namedOrDrawnPlate(const QString& name, const QSize& size, const QColor& 
     return plate;
 }
 
-void setPlateBackground(Button* button, const QString& name, const QColor& colour,
-                        Button::ControlState state)
+void setPlateBackground(Button* button, const QColor& colour, Button::ControlState state)
 {
-    const QPixmap named = imageNamed(name);
-    if (!named.isNull()) {
-        button->setBackgroundCapInsets({});
-        button->setBackgroundImage(named, state);
-        return;
-    }
     // The corners and one line between them: the button stretches only the line.
     const int cap = int(kPlateRadius) + 1;
     const QSize size(2 * cap + 1, 2 * cap + 1);

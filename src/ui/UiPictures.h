@@ -13,9 +13,8 @@ void initUiPictures();
 // and colour, so that a button still reads as a button.
 QPixmap namedOrDrawnPlate(const QString& name, const QSize& size, const QColor& colour);
 
-// A button's background for state: the named picture, stretched whole, or where the program
-// ships none, a drawn rounded plate of the colour whose corners stay round at whatever size the
-// button has or takes later (a plate drawn at one size and stretched to another turns its ends
-// into flat, uneven ones).
-void setPlateBackground(Button* button, const QString& name, const QColor& colour,
+// A button's background for state: a drawn rounded plate of the colour whose corners stay round
+// at whatever size the button has or takes later (a plate drawn at one size and stretched to
+// another turns its ends into flat, uneven ones).
+void setPlateBackground(Button* button, const QColor& colour,
                         Button::ControlState state = Button::ControlState::Normal);

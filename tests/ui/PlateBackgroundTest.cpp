@@ -18,7 +18,7 @@ std::pair<QImage, QImage> endsOf(int width)
 {
     Button button;
     button.resize(width, 44);
-    setPlateBackground(&button, QString(), kPlate);
+    setPlateBackground(&button, kPlate);
     const QImage shown = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int strip = 10;
     return {shown.copy(0, 0, strip, shown.height()),

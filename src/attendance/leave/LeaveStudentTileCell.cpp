@@ -14,5 +14,5 @@ void LeaveStudentTileCell::setState(const LeaveStudentModel& state)
 {
     m_state = state;
     setTitle(state.real_name);
-    setPlateBackground(this, QString(), Theme::kBackground);
+    setPlateBackground(this, Theme::kBackground);
 }

@@ -29,7 +29,7 @@ MapLocationUserCell::MapLocationUserCell(const QString& reuseIdentifier, QWidget
             auto* b = new Button(contentView());
             b->setTitle(QString::fromUtf8(titles[code - 1]));
             b->setTitleColor(Qt::white);
-            setPlateBackground(b, QString(), QColor(47, 186, 204));
+            setPlateBackground(b, QColor(47, 186, 204));
             b->setProperty("functionCode", code);
             b->setObjectName(QStringLiteral("functionButton%1").arg(code));
             connect(b, &QAbstractButton::clicked, this, [this, code] {
