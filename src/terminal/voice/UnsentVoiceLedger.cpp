@@ -1,6 +1,7 @@
 #include "terminal/voice/UnsentVoiceLedger.h"
 
 #include "common/TerminalVoiceFiles.h"
+#include "platform/DurableFile.h"
 #include "terminal/TerminalLog.h"
 #include "terminal/voice/VoiceChatFiles.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace
@@ -92,12 +92,8 @@ bool UnsentVoiceLedger::save(const QString& imei, const QList<UnsentVoice>& mess
     for (const UnsentVoice& m : messages) {
         rows.append(toJson(m));
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    out.write(QJsonDocument(QJsonObject{{QStringLiteral("messages"), rows}}).toJson());
-    const bool saved = out.commit();
+    const bool saved = DurableFile::write(
+        file, QJsonDocument(QJsonObject{{QStringLiteral("messages"), rows}}).toJson());
     if (!saved) {
         LPLOG(lcTerminal) << "unsent voice list not written:" << file;
     }
