@@ -2,7 +2,6 @@
 
 #include "common/Tools.h"
 #include "net/Request.h"
-#include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "write/AnswerOnce.h"
@@ -44,42 +43,17 @@ void sendWrite(int command2, const QVariantMap& context,
                   [answer, judge = std::move(judge)](const Reply& reply) { answer(judge(reply)); });
 }
 
-// Answers a read exactly once while its owner lives: by its reply, or with a "cancelled"
-// error when the request layer drops the reply block unrun, so a screen waiting on it (a
-// refresh control, a pending class) is not left waiting for ever.
-template <class T> class ReadOnce
-{
-public:
-    explicit ReadOnce(ResultBlock<T> block) : m_block(std::move(block)) {}
-    ~ReadOnce()
-    {
-        if (!m_given && m_block) {
-            dispatchMain([block = std::move(m_block)] {
-                Result<T> result;
-                result.error = Error{QStringLiteral("com.growth.cancelled"), -999,
-                                     QStringLiteral("cancelled"), QString()};
-                block(result);
-            });
-        }
-    }
-    void give(const Result<T>& result)
-    {
-        m_given = true;
-        if (m_block) {
-            m_block(result);
-        }
-    }
-
-private:
-    ResultBlock<T> m_block;
-    bool m_given = false;
-};
-
 template <class T>
 void sendRead(QObject* owner, int command, int command2, const QVariantMap& context,
               std::function<std::optional<T>(const QVariant& context)> parse, ResultBlock<T> block)
 {
-    auto answer = std::make_shared<ReadOnce<T>>(Request::tie(owner, std::move(block)));
+    // Answered once while the owner lives: by the reply, or with a "cancelled" error when the
+    // request layer drops the reply block unrun, so a screen waiting on it (a refresh control,
+    // a pending class) is not left waiting for ever.
+    Result<T> cancelled;
+    cancelled.error =
+        Error{QStringLiteral("com.growth.cancelled"), -999, QStringLiteral("cancelled"), QString()};
+    auto answer = answerOnce<Result<T>>(Request::tie(owner, std::move(block)), cancelled);
     Request::send(nullptr, Request::make(command, command2, context),
                   [parse = std::move(parse), answer](const Reply& reply) {
                       Result<T> result;
@@ -87,7 +61,7 @@ void sendRead(QObject* owner, int command, int command2, const QVariantMap& cont
                       if (!reply.failed()) {
                           result.value = parse(reply.context());
                       }
-                      answer->give(result);
+                      answer(result);
                   });
 }
 
