@@ -22,12 +22,15 @@ bool ClassIdText::namesNoClass(const QString& text)
 
 bool ClassIdText::coversAll(const QStringList& chosen, const QStringList& all)
 {
-    const QStringList a = ids(all.join(QLatin1Char(',')));
-    if (a.isEmpty()) {
-        return false;
-    }
-    const QStringList c = ids(chosen.join(QLatin1Char(',')));
-    return QSet<QString>(c.begin(), c.end()) == QSet<QString>(a.begin(), a.end());
+    const QString allText = all.join(QLatin1Char(','));
+    return !ids(allText).isEmpty() && sameIds(chosen.join(QLatin1Char(',')), allText);
+}
+
+bool ClassIdText::sameIds(const QString& a, const QString& b)
+{
+    const QStringList x = ids(a);
+    const QStringList y = ids(b);
+    return QSet<QString>(x.begin(), x.end()) == QSet<QString>(y.begin(), y.end());
 }
 
 QString ClassIdText::planTimeText(const QString& planTime)

@@ -23,6 +23,9 @@ public:
     // repetitions; an empty teacher list is never covered.
     static bool coversAll(const QStringList& chosen, const QStringList& all);
 
+    // True when both texts name the same ids, whatever their order or repetitions.
+    static bool sameIds(const QString& a, const QString& b);
+
     // The activity publish time as the requests send it: "T" becomes a blank and the text is cut
     // to 19 characters ("yyyy-MM-dd HH:mm:ss"); a shorter text is kept as far as it goes.
     static QString planTimeText(const QString& planTime);

@@ -227,10 +227,9 @@ void HomeworkPublishScreen::publishHomeworkSelectClass(ComposeClassChooserScreen
 {
     // The subjects belong to the classes: another set of classes drops them, and the same
     // classes chosen again keep them however the opener wrote their names.
-    const QStringList before = ClassIdText::ids(m_classids);
-    const QStringList after = ClassIdText::ids(classIDs);
+    const bool sameClasses = ClassIdText::sameIds(m_classids, classIDs);
     m_classids = classIDs;
-    if (QSet<QString>(before.begin(), before.end()) != QSet<QString>(after.begin(), after.end())) {
+    if (!sameClasses) {
         m_subjectIDs = QString(QLatin1String(""));
         m_subjectNames = QStringLiteral("请选择科目");
     }

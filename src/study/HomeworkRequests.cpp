@@ -412,18 +412,18 @@ void HomeworkRequests::findPublished(QObject* owner, const QString& text, const 
                                      std::function<void(WriteFlow::Found found)> answer)
 {
     // "全部年级" went out as the teacher's classes by id: the homework is looked for under them.
+    // The write flow answers its look-up once, whichever of the two ends comes.
     QPointer<QObject> guard(owner);
-    auto once = std::make_shared<std::function<void(WriteFlow::Found)>>(std::move(answer));
     AllClassesText::explicitIds(
         classIds,
-        [guard, text, subjectIds, planTime, once](const QString& ids) {
+        [guard, text, subjectIds, planTime, answer](const QString& ids) {
             if (guard) {
-                findPublishedIn(guard, text, ids, subjectIds, planTime, std::move(*once));
+                findPublishedIn(guard, text, ids, subjectIds, planTime, answer);
             }
         },
-        [once](const Error&) {
-            if (*once) {
-                (*once)(WriteFlow::Found::Unknown);
+        [answer](const Error&) {
+            if (answer) {
+                answer(WriteFlow::Found::Unknown);
             }
         });
 }
@@ -432,16 +432,12 @@ bool HomeworkRequests::isPublished(const HomeworkRowModel& row, const QString& t
                                    const QString& classIds, const QString& subjectIds,
                                    const QString& planTime)
 {
-    const auto sameIds = [](const QString& a, const QString& b) {
-        const QStringList x = ClassIdText::ids(a);
-        const QStringList y = ClassIdText::ids(b);
-        return QSet<QString>(x.begin(), x.end()) == QSet<QString>(y.begin(), y.end());
-    };
     const QString rowClasses = row.classIDs.isEmpty() ? row.class_ids : row.classIDs;
     // A list that leaves a row's subjects out is matched on the rest.
-    const bool subjectsMatch = row.study_ids.isEmpty() || sameIds(row.study_ids, subjectIds);
+    const bool subjectsMatch =
+        row.study_ids.isEmpty() || ClassIdText::sameIds(row.study_ids, subjectIds);
     return row.context == text && RecordSearch::sameMinute(row.plan_time, planTime) &&
-           sameIds(rowClasses, classIds) && subjectsMatch;
+           ClassIdText::sameIds(rowClasses, classIds) && subjectsMatch;
 }
 
 void HomeworkRequests::findPublishedIn(QObject* owner, const QString& text, const QString& classIds,
