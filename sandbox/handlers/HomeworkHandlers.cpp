@@ -43,19 +43,6 @@ QString idText(const QList<qint64>& ids)
     return parts.join(QLatin1Char(','));
 }
 
-QList<qint64> idsIn(const QString& text)
-{
-    QList<qint64> ids;
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok && !ids.contains(id)) {
-            ids.append(id);
-        }
-    }
-    return ids;
-}
-
 QString serviceTime(const QDateTime& time)
 {
     return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));

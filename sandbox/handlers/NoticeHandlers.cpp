@@ -411,14 +411,7 @@ private:
     // it names none), the sender never; the custom groups have no members here.
     QList<QPair<qint64, QString>> recipientsOf(const Notice& n) const
     {
-        QList<qint64> classIds;
-        for (const QString& part : n.classIds.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const qint64 classId = part.trimmed().toLongLong(&ok);
-            if (ok) {
-                classIds.append(classId);
-            }
-        }
+        QList<qint64> classIds = idsIn(n.classIds);
         if (classIds.isEmpty()) {
             if (const auto sender = seed_->teacher(n.senderUid)) {
                 classIds = sender->classIds;

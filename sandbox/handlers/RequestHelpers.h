@@ -5,6 +5,7 @@
 #include "sandbox/SandboxServer.h"
 
 #include <QDate>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,20 +42,25 @@ inline qint64 idOf(const QVariantMap& context, const char* key)
     return idOf(context, QLatin1String(key));
 }
 
-// "12,13," or "12,13": the ids named; empty texts name none.
-inline QSet<qint64> idsIn(const QVariantMap& context, const char* key)
+// "12,13," or "12, 13": the ids named in order, each once; empty texts name none.
+inline QList<qint64> idsIn(const QString& text)
 {
-    QSet<qint64> ids;
-    const QStringList parts =
-        context.value(QLatin1String(key)).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
+    QList<qint64> ids;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok) {
-            ids.insert(id);
+        if (ok && !ids.contains(id)) {
+            ids.append(id);
         }
     }
     return ids;
+}
+
+// The ids named by the context's key, as a set.
+inline QSet<qint64> idsIn(const QVariantMap& context, const char* key)
+{
+    const QList<qint64> ids = idsIn(context.value(QLatin1String(key)).toString());
+    return QSet<qint64>(ids.begin(), ids.end());
 }
 
 // The day of a "yyyy-MM-dd" text (any time after it is ignored); invalid when missing.
