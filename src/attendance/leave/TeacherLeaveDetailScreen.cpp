@@ -316,17 +316,9 @@ void TeacherLeaveDetailScreen::reloadNote()
         return;
     }
     m_noteRetry->stop();
-    // A load on its way may have been read before a decision landed: a newer one replaces it.
-    const RequestSerial::Ticket ticket = m_noteSerial.next();
     m_reloading = true;
     setDecisionButtonsEnabled(false);
-    const qint64 id = m_modelStatus->id;
-    AttendanceRequests::requestLeaveDetail(
-        this, id, [this, id, ticket](const Result<LeaveNoteModel>& result) {
-            if (m_noteSerial.isCurrent(ticket)) {
-                noteLoaded(id, result);
-            }
-        });
+    requestNote(false);
 }
 
 void TeacherLeaveDetailScreen::loadNoteQuietly()
@@ -335,16 +327,23 @@ void TeacherLeaveDetailScreen::loadNoteQuietly()
     if (!m_modelStatus || !m_lostDecision || m_reloading || m_flow->isInFlight()) {
         return;
     }
+    requestNote(true);
+}
+
+void TeacherLeaveDetailScreen::requestNote(bool quietly)
+{
+    // A load on its way may have been read before a decision landed: a newer one replaces it.
     const RequestSerial::Ticket ticket = m_noteSerial.next();
     const qint64 id = m_modelStatus->id;
     AttendanceRequests::requestLeaveDetail(
         this, id,
-        [this, id, ticket](const Result<LeaveNoteModel>& result) {
-            if (m_noteSerial.isCurrent(ticket) && !m_flow->isInFlight()) {
+        [this, id, ticket, quietly](const Result<LeaveNoteModel>& result) {
+            // A quiet load gives way to a decision sent since.
+            if (m_noteSerial.isCurrent(ticket) && !(quietly && m_flow->isInFlight())) {
                 noteLoaded(id, result);
             }
         },
-        true);
+        quietly);
 }
 
 void TeacherLeaveDetailScreen::noteLoaded(qint64 id, const Result<LeaveNoteModel>& result)

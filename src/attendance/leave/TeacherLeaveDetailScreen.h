@@ -68,6 +68,8 @@ private:
     // alert, until a load is answered: a decision the service takes once it is back shows
     // without a press.
     void loadNoteQuietly();
+    // Asks for the note; quietly without the waiting sign and the error alert.
+    void requestNote(bool quietly);
     void noteLoaded(qint64 id, const Result<LeaveNoteModel>& result);
     void noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed);
     void setDecisionButtonsEnabled(bool enabled);
