@@ -540,11 +540,7 @@ void AlertPresenter::askAbout(QObject* screen, const QString& title, const QStri
         if (!item) {
             return;
         }
-        connect(about, &QObject::destroyed, item, [this, item] {
-            item->dismissWithClickedButtonIndex(0);
-            item->setDelegate(nullptr);
-            forget(item);
-        });
+        connect(about, &QObject::destroyed, item, [this, item] { closeUnanswered(item); });
     });
 }
 
@@ -557,6 +553,11 @@ void AlertPresenter::autoDismissAlertView(AlertView* item)
     if (auto block = item->actionBlock()) {
         block(item, -1);
     }
+    closeUnanswered(item);
+}
+
+void AlertPresenter::closeUnanswered(AlertView* item)
+{
     item->dismissWithClickedButtonIndex(0);
     item->setDelegate(nullptr);
     forget(item);
@@ -581,9 +582,7 @@ void AlertPresenter::removeAllObject()
 {
     const auto items = m_alertViews;
     for (auto* item : items) {
-        item->dismissWithClickedButtonIndex(0);
-        item->setDelegate(nullptr);
-        forget(item);
+        closeUnanswered(item);
     }
 }
 

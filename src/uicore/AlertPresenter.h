@@ -169,6 +169,8 @@ private:
     void resizeMessageAlignmentLeft(AlertView* item);
     static QWidget* hostWindow();
     void forget(AlertView* item);
+    // Closes item with no handler run (its answer is no longer wanted).
+    void closeUnanswered(AlertView* item);
 
     QList<AlertView*> m_alertViews;
     QStringList m_shownForTesting;
