@@ -13,10 +13,8 @@
 
 #include <QVariantMap>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace testsupport
 {
@@ -41,7 +39,7 @@ public:
         const auto read = m_read;
         server.setHandler(write.command, write.command2, [=](const QVariantMap& request) {
             state->arrived.store(true);
-            hold(state->land);
+            holdUntil(state->land);
             const QVariantMap reply = store(request);
             state->landed.store(true);
             return reply;
@@ -52,7 +50,7 @@ public:
             }
             const int load = ++state->loads;
             if (load > landsAfterLoad) {
-                hold(state->landed);
+                holdUntil(state->landed);
             }
             const QVariantMap reply = read(request);
             if (load == landsAfterLoad) {
@@ -112,14 +110,6 @@ private:
         std::atomic<bool> landed{false};
         std::atomic<int> loads{0};
     };
-
-    // Holds a handler's worker until flag is set (at most 20 s).
-    static void hold(const std::atomic<bool>& flag)
-    {
-        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
 
     static void defaultTimeouts()
     {

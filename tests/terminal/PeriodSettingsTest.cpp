@@ -34,9 +34,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 using testsupport::waitUntil;
 
@@ -161,14 +159,6 @@ protected:
             editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(day));
         }
         return editor;
-    }
-
-    // Holds a sandbox handler's worker until flag is set (at most 20 s).
-    static void holdUntil(const std::atomic<bool>& flag)
-    {
-        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     }
 
     void saveAndReturn(SettingsPage* editor, ViewController* to)
@@ -571,7 +561,7 @@ TEST_F(PeriodSettingsTest, TheListLoadsAgainWhenASaveLeftByBackEnds)
     const auto store = server.handler(7, 22);
     auto released = std::make_shared<std::atomic<bool>>(false);
     server.setHandler(7, 22, [store, released](const QVariantMap& request) {
-        holdUntil(*released);
+        testsupport::holdUntil(*released);
         return store(request);
     });
     auto* editor = newAlarm(alarms, 3);
