@@ -132,6 +132,14 @@ protected:
 
     QString topName() const { return nav->topViewController()->objectName(); }
 
+    // A tap at target's centre delivered to the window, so that whatever lies on top there (an
+    // overlay, say) takes it, as a finger's would.
+    void tapThroughTheWindow(QWidget* target)
+    {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          target->mapTo(&window, target->rect().center()));
+    }
+
     AppWindow window;
     NavigationController* nav = nullptr;
 };
@@ -243,10 +251,6 @@ TEST_F(HomeTest, BackFromAStalledLoadLeavesAHomeThatTakesTaps)
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
     HomeScreen* home = showHome();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto tapThroughTheWindow = [this](QWidget* target) {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapTo(&window, target->rect().center()));
-    };
     server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // the grid's counts
     server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // the home's, on its return
 
@@ -287,10 +291,6 @@ TEST_F(HomeTest, ATileTappedBeforeTheRightsAreInWaitsForThem)
         Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("MainVC")));
     nav->pushViewController(home, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto tapThroughTheWindow = [this](QWidget* target) {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapTo(&window, target->rect().center()));
-    };
     const auto rightsAsked = [this] {
         int asked = 0;
         for (const auto& request : server.receivedRequests()) {
@@ -607,10 +607,6 @@ TEST_F(HomeTest, BackLeavesTheTerminalLookupAndItsLateAnswerOpensNothing)
     logIn(QStringLiteral("parent"), 0, QVariantList{});
     HomeScreen* home = showHome();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto tapThroughTheWindow = [this](QWidget* target) {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapTo(&window, target->rect().center()));
-    };
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     const auto lookUp = server.handler(7, 45);

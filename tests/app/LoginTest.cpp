@@ -15,6 +15,7 @@
 #include "app/login/RegistrationScreen.h"
 #include "net/Client.h"
 #include "net/Connector.h"
+#include "net/GateFrames.h"
 #include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -368,6 +369,10 @@ TEST_F(LoginTest, ALoginCancelledUnansweredDoesNotHoldTheButton)
     Connector::cancelAllRequest();
     ASSERT_TRUE(
         waitUntil([] { return Client::shareInstance().operationQueue().operationCount() == 0; }));
+    // The short waits were for the stalled exchange only: the second login's whole chain of
+    // requests must not be given up on a busy machine.
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
     processEventsFor(20);
     EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty()) << "nothing answered";
     login->LoginBtn()->click();

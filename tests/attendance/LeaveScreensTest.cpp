@@ -17,8 +17,6 @@
 #include "attendance/leave/TeacherLeaveFormScreen.h"
 #include "attendance/leave/TeacherLeaveListScreen.h"
 #include "attendance/leave/WaitingLeavePageView.h"
-#include "net/GateFrames.h"
-#include "net/GateTransport.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -31,6 +29,7 @@
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "support/AlertTexts.h"
+#include "support/LateLanding.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -46,11 +45,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 
 using testsupport::waitUntil;
 
@@ -740,13 +736,6 @@ TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwic
     logIn("teacher");
     TeacherLeaveListScreen* lists = openTeacherLists();
     WaitingLeavePageView* waiting = lists->prepareView();
-    const auto decide = server.handler(16, 2);
-    const auto detail = server.handler(16, 6);
-    const auto waitFor = [](const std::atomic<bool>& flag) {
-        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    };
     struct Case {
         const char* name;
         int landsAfterLoad; // the load of the note answered just before the decision lands
@@ -765,34 +754,12 @@ TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwic
         auto* agree = vc->findChild<Button*>("agreeButton");
         auto* refuse = vc->findChild<Button*>("noAgreeButton");
 
-        auto land = std::make_shared<std::atomic<bool>>(false);
-        auto landed = std::make_shared<std::atomic<bool>>(false);
-        auto loads = std::make_shared<std::atomic<int>>(0);
-        server.setHandler(16, 2, [=](const QVariantMap& request) {
-            waitFor(*land);
-            const QVariantMap reply = decide(request);
-            landed->store(true);
-            return reply;
-        });
-        server.setHandler(16, 6, [=, after = c.landsAfterLoad](const QVariantMap& request) {
-            const int load = ++*loads;
-            if (load > after) {
-                waitFor(*landed);
-            }
-            const QVariantMap reply = detail(request);
-            if (load == after) {
-                land->store(true); // read while the service still held the decision
-            }
-            return reply;
-        });
-        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
-        screentest::click(agree);
-        const bool gaveUp = waitUntil([loads] { return loads->load() > 0; });
-        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                             gateframes::kDefaultReplyTimeoutMs);
-        ASSERT_TRUE(gaveUp) << "the note loads again when the decision is given up";
+        testsupport::LateLanding late(server, {16, 2}, {16, 6}, c.landsAfterLoad);
+        ASSERT_TRUE(late.send([&] { screentest::click(agree); }))
+            << "the decision reaches the service";
+        ASSERT_TRUE(late.givenUp(1)) << "the note loads again when the decision is given up";
         if (c.press) {
-            ASSERT_TRUE(waitUntil([&] { return loads->load() >= 2 && refuse->isEnabled(); }));
+            ASSERT_TRUE(waitUntil([&] { return late.loads() >= 2 && refuse->isEnabled(); }));
             EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
             EXPECT_TRUE(vc->isNoteUnsure());
             screentest::click(refuse);
@@ -801,12 +768,11 @@ TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwic
         waitForRequests();
         EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("同意"));
         EXPECT_EQ(sent(16, 2).size(), 1) << "sent once";
-        EXPECT_EQ(loads->load(), c.loads);
+        EXPECT_EQ(late.loads(), c.loads);
         EXPECT_TRUE(alertShown(QString::fromUtf8(c.message))) << c.message;
         EXPECT_TRUE(
             alertNotShown(c.press ? QStringLiteral("操作成功") : QStringLiteral("操作失败")));
-        server.setHandler(16, 2, decide);
-        server.setHandler(16, 6, detail);
+        late.restore();
 
         vc->navBarButtonItemAction(vc->backBtnItem());
         ASSERT_EQ(top(), lists);

@@ -9,14 +9,13 @@
 #include "growth/activity/ActivityDetailScreen.h"
 #include "growth/activity/ActivityInputBarView.h"
 #include "growth/activity/ActivityPhotoView.h"
-#include "net/GateFrames.h"
-#include "net/GateTransport.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
 #include "support/AlertTexts.h"
+#include "support/LateLanding.h"
 #include "support/Lookup.h"
 #include "support/UserTyping.h"
 #include "ui/FixInputBarView.h"
@@ -31,7 +30,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -168,38 +166,13 @@ TEST_F(ActivityDetailScreenTest, ACommentThatLandsAfterTheReloadShowsWithoutAPul
     ActivityDetailScreen* vc = openDetail({{"original_id", "1"}});
     ASSERT_TRUE(vc);
     const int before = vc->commentNum();
-    const auto store = server.handler(9, 8);
-    const auto page = server.handler(9, 9);
-    auto land = std::make_shared<std::atomic<bool>>(false);
-    auto landed = std::make_shared<std::atomic<bool>>(false);
-    auto loads = std::make_shared<std::atomic<int>>(0); // comment pages since the comment went
-    const auto waitFor = [](const std::atomic<bool>& flag) {
-        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
-            QThread::msleep(10);
-        }
-    };
-    server.setHandler(9, 8, [=](const QVariantMap& request) {
-        waitFor(*land);
-        const QVariantMap reply = store(request);
-        landed->store(true);
-        return reply;
-    });
-    server.setHandler(9, 9, [=](const QVariantMap& request) {
-        if (++*loads > 1) {
-            waitFor(*landed);
-        }
-        const QVariantMap reply = page(request);
-        land->store(true); // the first page was read while the service held the comment
-        return reply;
-    });
-    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
-    vc->openCommentInput();
-    testsupport::tapAndRetype(vc->barView()->textView(), QStringLiteral("迟到的评论"));
-    vc->barView()->sendButtonText();
-    const bool gaveUp = waitUntil([loads] { return loads->load() > 0; });
-    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                         gateframes::kDefaultReplyTimeoutMs);
-    ASSERT_TRUE(gaveUp) << "the comments load again when the comment is given up";
+    testsupport::LateLanding late(server, {9, 8}, {9, 9}, 1);
+    ASSERT_TRUE(late.send([&] {
+        vc->openCommentInput();
+        testsupport::tapAndRetype(vc->barView()->textView(), QStringLiteral("迟到的评论"));
+        vc->barView()->sendButtonText();
+    })) << "the comment reaches the service";
+    ASSERT_TRUE(late.givenUp(1)) << "the comments load again when the comment is given up";
 
     EXPECT_TRUE(waitUntil([&] { return vc->commentNum() == before + 1; }))
         << "loaded once more after the comment landed";
@@ -207,10 +180,8 @@ TEST_F(ActivityDetailScreenTest, ACommentThatLandsAfterTheReloadShowsWithoutAPul
     ASSERT_FALSE(vc->commentFrameArrays().isEmpty());
     EXPECT_EQ(vc->commentFrameArrays().first()->GrowthCommentModel().comment,
               QStringLiteral("迟到的评论"));
-    EXPECT_EQ(loads->load(), 2);
+    EXPECT_EQ(late.loads(), 2);
     EXPECT_EQ(sent(9, 8).size(), 1) << "sent once";
-    server.setHandler(9, 8, store);
-    server.setHandler(9, 9, page);
 }
 
 TEST_F(ActivityDetailScreenTest, TheInputBarGoesWheneverTheEditingEnds)

@@ -234,7 +234,8 @@ TEST_F(GrowthRecordScreenTest, TheOutlineStaysOverTheLikersStripAfterADrag)
     };
     ASSERT_TRUE(waitUntil([&] { return frameShowsAt(true); }));
     screentest::drag(list, QPoint(list->width() / 2, list->height() - 40), QPoint(0, -120));
-    testsupport::processEventsFor(500); // the list settles back where it was
+    ASSERT_TRUE(waitUntil([&] { return detail->tableView()->contentOffset() == 0; }))
+        << "the list settles back where it was";
     EXPECT_TRUE(frameShowsAt(true));
     EXPECT_TRUE(frameShowsAt(false));
 }

@@ -30,10 +30,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using testsupport::waitUntil;
 
@@ -211,11 +209,6 @@ TEST_F(FenceEditorTest, TheListLoadsAgainWhenASaveLeftByBackEndsDuringItsLoad)
 {
     BaseUser::shareInstance().setPermissionModel(
         FeatureRightsModel::fromDictionary({{"context", QVariantList{2}}}));
-    const auto wait = [](const std::atomic<bool>& flag) {
-        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    };
     const auto store = server.handler(7, 30);
     const auto fences = server.handler(7, 29);
     int radius = 2;
@@ -229,15 +222,15 @@ TEST_F(FenceEditorTest, TheListLoadsAgainWhenASaveLeftByBackEndsDuringItsLoad)
         auto saveGoes = std::make_shared<std::atomic<bool>>(false);
         auto listGoes = std::make_shared<std::atomic<bool>>(false);
         auto listRead = std::make_shared<std::atomic<int>>(0);
-        server.setHandler(7, 30, [store, saveGoes, wait](const QVariantMap& request) {
-            wait(*saveGoes);
+        server.setHandler(7, 30, [store, saveGoes](const QVariantMap& request) {
+            testsupport::holdUntil(*saveGoes);
             return store(request);
         });
         // The fences asked on return are read now and answered once the save has ended.
-        server.setHandler(7, 29, [fences, listGoes, listRead, wait](const QVariantMap& request) {
+        server.setHandler(7, 29, [fences, listGoes, listRead](const QVariantMap& request) {
             const QVariantMap reply = fences(request);
             ++*listRead;
-            wait(*listGoes);
+            testsupport::holdUntil(*listGoes);
             return reply;
         });
         bool ended = false;

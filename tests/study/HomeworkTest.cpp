@@ -453,9 +453,7 @@ TEST_F(HomeworkTest, BackLeavesTheListDuringADeleteAndTheListShownNextLoadsWhenI
     const auto remove = server.handler(5, 3);
     auto answer = std::make_shared<std::atomic<bool>>(false);
     server.setHandler(5, 3, [remove, answer](const QVariantMap& request) {
-        for (int waited = 0; waited < 20000 && !answer->load(); waited += 10) {
-            QThread::msleep(10);
-        }
+        testsupport::holdUntil(*answer);
         return remove(request);
     });
     list->deleteOrEditHomeworkWithButton(&button);

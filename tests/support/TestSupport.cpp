@@ -36,6 +36,13 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
+void holdUntil(const std::atomic<bool>& flag, int capMs)
+{
+    for (int waited = 0; waited < capMs && !flag.load(); waited += 10) {
+        QThread::msleep(10);
+    }
+}
+
 void processEventsFor(int ms)
 {
     QElapsedTimer timer;

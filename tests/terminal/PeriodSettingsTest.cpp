@@ -1,12 +1,11 @@
 // The weekday and time texts, the weekday selector, the period lists with their editor, the
 // watch reminders and the tab bar of a terminal's settings, against the in-process sandbox.
 #include "TerminalTestSupport.h"
-#include "net/GateFrames.h"
-#include "net/GateTransport.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 #include "session/FeatureRightsModel.h"
+#include "support/LateLanding.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
@@ -35,9 +34,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 using testsupport::waitUntil;
 
@@ -162,14 +159,6 @@ protected:
             editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(day));
         }
         return editor;
-    }
-
-    // Holds a sandbox handler's worker until flag is set (at most 20 s).
-    static void holdUntil(const std::atomic<bool>& flag)
-    {
-        for (int waited = 0; waited < 20000 && !flag.load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     }
 
     void saveAndReturn(SettingsPage* editor, ViewController* to)
@@ -572,7 +561,7 @@ TEST_F(PeriodSettingsTest, TheListLoadsAgainWhenASaveLeftByBackEnds)
     const auto store = server.handler(7, 22);
     auto released = std::make_shared<std::atomic<bool>>(false);
     server.setHandler(7, 22, [store, released](const QVariantMap& request) {
-        holdUntil(*released);
+        testsupport::holdUntil(*released);
         return store(request);
     });
     auto* editor = newAlarm(alarms, 3);
@@ -601,46 +590,15 @@ TEST_F(PeriodSettingsTest, TheListLoadsOnceMoreWhenASaveGivenUpLandsLate)
     TerminalSettingsTabsScreen* bar = openSettings(1);
     auto* alarms = page<AlarmListScreen>(bar, 1);
     const qsizetype before = alarms->dataSource().size();
-    const auto store = server.handler(7, 22);
-    const auto list = server.handler(7, 21);
-    auto loads = std::make_shared<std::atomic<int>>(0); // list loads since the save went
-    auto land = std::make_shared<std::atomic<bool>>(false);
-    auto landed = std::make_shared<std::atomic<bool>>(false);
-    server.setHandler(7, 22, [=](const QVariantMap& request) {
-        holdUntil(*land);
-        const QVariantMap reply = store(request);
-        landed->store(true);
-        return reply;
-    });
-    server.setHandler(7, 21, [=](const QVariantMap& request) {
-        const int load = ++*loads;
-        if (load >= 3) {
-            holdUntil(*landed);
-        }
-        const QVariantMap reply = list(request);
-        if (load == 2) {
-            land->store(true); // the answer read before the save landed
-        }
-        return reply;
-    });
+    // The save lands once the list has answered its second load since the save arrived.
+    testsupport::LateLanding late(server, {7, 22}, {7, 21}, 2);
     auto* editor = newAlarm(alarms, 3);
     ASSERT_TRUE(editor);
     server.clearRecords();
-    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 8000);
-    editor->pressRight();
-    const bool sent = waitUntil([&] { return contextsOf(7, 22).size() == 1; });
-    loads->store(0);
-    if (!sent) {
-        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                             gateframes::kDefaultReplyTimeoutMs);
-    }
-    ASSERT_TRUE(sent) << "the save reaches the service";
+    ASSERT_TRUE(late.send([&] { editor->pressRight(); })) << "the save reaches the service";
     screentest::click(testsupport::found(editor->backBtnItem(), "the editor's back button"));
     ASSERT_EQ(nav->topViewController(), bar);
-    const bool gaveUp = waitUntil([&] { return loads->load() >= 2; });
-    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                         gateframes::kDefaultReplyTimeoutMs);
-    ASSERT_TRUE(gaveUp) << "the list loads again when the save is given up";
+    ASSERT_TRUE(late.givenUp(2)) << "the list loads again when the save is given up";
 
     EXPECT_TRUE(waitUntil([&] { return alarms->dataSource().size() == before + 1; }))
         << "loaded once more after the save landed";

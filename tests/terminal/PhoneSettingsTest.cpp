@@ -24,9 +24,7 @@
 #include <QWindow>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 using testsupport::processEventsFor;
 using testsupport::waitUntil;
@@ -224,9 +222,7 @@ TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor
     const auto store = server.handler(7, 14);
     auto released = std::make_shared<std::atomic<bool>>(false);
     server.setHandler(7, 14, [store, released](const QVariantMap& request) {
-        for (int waited = 0; waited < 20000 && !released->load(); waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        testsupport::holdUntil(*released);
         return store(request);
     });
     server.clearRecords();

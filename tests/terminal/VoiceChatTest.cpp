@@ -16,6 +16,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/WebImageManager.h"
+#include "support/FixedUploadReply.h"
 #include "support/HeldUploadReply.h"
 #include "support/ScreenTestEvents.h"
 #include "terminal/voice/TalkPress.h"
@@ -614,43 +615,6 @@ TEST_F(VoiceChatTest, FailedRecordingOrConversionSendsNothingAndAddsNoRow)
     }
 }
 
-// A web host that answers every upload with the same reply, whatever it should have said.
-class FixedUploadReply : public QTcpServer
-{
-public:
-    explicit FixedUploadReply(QByteArray json) : m_json(std::move(json))
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_request += socket->readAll();
-                    const qsizetype head = m_request.indexOf("\r\n\r\n");
-                    const QByteArray lengthKey = "Content-Length: ";
-                    const qsizetype at = m_request.indexOf(lengthKey);
-                    if (head < 0 || at < 0) {
-                        return;
-                    }
-                    const qsizetype length =
-                        m_request.mid(at + lengthKey.size(), 12).split('\r').first().toLongLong();
-                    if (m_request.size() < head + 4 + length) {
-                        return;
-                    }
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                  "Connection: close\r\nContent-Length: " +
-                                  QByteArray::number(m_json.size()) + "\r\n\r\n" + m_json);
-                    socket->disconnectFromHost();
-                    m_request.clear();
-                });
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-
-private:
-    QByteArray m_json;
-    QByteArray m_request;
-};
-
 TEST_F(VoiceChatTest, AMessageLeftByBackGoesOnAndTheChatOpenedAgainShowsIt)
 {
     struct Case {
@@ -783,7 +747,7 @@ TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FixedUploadReply web(c.reply);
+        testsupport::FixedUploadReply web(c.reply);
         Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(web.serverPort()));
         const int before = int(contextsOf(19, 1).size());
         std::optional<WriteResult> outcome;
@@ -802,7 +766,8 @@ TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)
 
     // The service refuses a terminal it does not know: that message was not delivered.
     {
-        FixedUploadReply web(R"({"Status":1,"Message":"d.amr","Message2":"http://h/d.amr"})");
+        testsupport::FixedUploadReply web(
+            R"({"Status":1,"Message":"d.amr","Message2":"http://h/d.amr"})");
         Connector::setWebHost(QStringLiteral("http://127.0.0.1:%1").arg(web.serverPort()));
         const int before = int(contextsOf(19, 1).size());
         std::optional<WriteResult> refused;

@@ -64,6 +64,32 @@ protected:
         return screen;
     }
 
+    // Points the requests at server, started, with the network marked reachable and no session
+    // or gate state left from before.
+    static bool startServer(sandbox::SandboxServer& server)
+    {
+        UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
+        BaseUser::resetForTesting();
+        GateTransport::resetForTesting();
+        if (!server.start()) {
+            return false;
+        }
+        Connector::setGateAddress("127.0.0.1", server.gatePort());
+        return true;
+    }
+
+    // Stops server once every request has ended, and leaves the window, the session and the
+    // gate as the next test expects them.
+    void stopServer(sandbox::SandboxServer& server)
+    {
+        server.stop();
+        Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+        GateTransport::resetForTesting();
+        BaseUser::resetForTesting();
+    }
+
     AppWindow window;
     AppNavigationController* nav = nullptr;
 };
@@ -199,13 +225,9 @@ TEST_F(BaseScreenTest, RotationFollowsTopScreen)
 
 TEST_F(BaseScreenTest, BackCancelsRequestsInFlightAndPops)
 {
-    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-    BaseUser::resetForTesting();
-    GateTransport::resetForTesting();
     sandbox::SandboxServer server;
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(startServer(server));
     server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
-    Connector::setGateAddress("127.0.0.1", server.gatePort());
     server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
     server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
 
@@ -235,9 +257,7 @@ TEST_F(BaseScreenTest, BackCancelsRequestsInFlightAndPops)
         return guard.isNull();
     }));
     ProgressOverlay::stopAll();
-    AlertPresenter::shareInstance().removeAllObject();
-    GateTransport::resetForTesting();
-    BaseUser::resetForTesting();
+    stopServer(server);
 }
 
 // Back gives up what the screen left waits for, and the requests that name no screen; a screen
@@ -245,18 +265,14 @@ TEST_F(BaseScreenTest, BackCancelsRequestsInFlightAndPops)
 // answer, or it would wait for it for as long as it lives.
 TEST_F(BaseScreenTest, BackLeavesTheRequestOfTheScreenBelowRunning)
 {
-    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-    BaseUser::resetForTesting();
-    GateTransport::resetForTesting();
     sandbox::SandboxServer server;
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(startServer(server));
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     server.setHandler(3, 2, [released](const QVariantMap&) {
         released.wait_for(std::chrono::seconds(30)); // held until the test lets it go
         return QVariantMap{{"res", 1}};
     });
-    Connector::setGateAddress("127.0.0.1", server.gatePort());
 
     BaseScreen* below = pushBase();
     BaseScreen* top = pushBase();
@@ -285,11 +301,7 @@ TEST_F(BaseScreenTest, BackLeavesTheRequestOfTheScreenBelowRunning)
     EXPECT_EQ(otherAnswers.load(), 0);
     EXPECT_TRUE(Client::shareInstance().usedOperations().isEmpty());
 
-    server.stop();
-    AlertPresenter::shareInstance().removeAllObject();
-    nav->popToRootViewController(false);
-    GateTransport::resetForTesting();
-    BaseUser::resetForTesting();
+    stopServer(server);
 }
 
 // A screen left without a cancel (a push routed over the home pops it) leaves its request
@@ -297,17 +309,14 @@ TEST_F(BaseScreenTest, BackLeavesTheRequestOfTheScreenBelowRunning)
 // overlay: a request's end ends only the wait it started.
 TEST_F(BaseScreenTest, ALeftScreensRequestEndingLeavesTheWaitingScreensOverlay)
 {
-    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
     const struct {
         const char* how;
         bool fails;
     } cases[] = {{"answered", false}, {"failed", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        BaseUser::resetForTesting();
-        GateTransport::resetForTesting();
         sandbox::SandboxServer server;
-        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(startServer(server));
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
         server.setHandler(3, 2, [released](const QVariantMap&) {
@@ -315,7 +324,6 @@ TEST_F(BaseScreenTest, ALeftScreensRequestEndingLeavesTheWaitingScreensOverlay)
             return QVariantMap{{"res", 1}};
         });
         server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
-        Connector::setGateAddress("127.0.0.1", server.gatePort());
         if (c.fails) {
             server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // 3/1 is never answered
         }
@@ -353,13 +361,8 @@ TEST_F(BaseScreenTest, ALeftScreensRequestEndingLeavesTheWaitingScreensOverlay)
         if (c.fails) {
             release.set_value();
         }
-        server.stop();
-        Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
-        AlertPresenter::shareInstance().removeAllObject();
-        nav->popToRootViewController(false);
+        stopServer(server);
     }
-    GateTransport::resetForTesting();
-    BaseUser::resetForTesting();
 }
 
 // A push opens two screens in one turn: the first one's request, sent as it loads, has its wait
@@ -367,13 +370,9 @@ TEST_F(BaseScreenTest, ALeftScreensRequestEndingLeavesTheWaitingScreensOverlay)
 // screen, and its failure leaves the second screen's own overlay up.
 TEST_F(BaseScreenTest, ARequestOfAScreenCoveredInTheSameTurnWaitsOutOfSight)
 {
-    UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
-    BaseUser::resetForTesting();
-    GateTransport::resetForTesting();
     sandbox::SandboxServer server;
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(startServer(server));
     server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
-    Connector::setGateAddress("127.0.0.1", server.gatePort());
     server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // never answered
 
     BaseScreen* list = pushBase();
@@ -398,11 +397,7 @@ TEST_F(BaseScreenTest, ARequestOfAScreenCoveredInTheSameTurnWaitsOutOfSight)
     EXPECT_TRUE(ProgressOverlay::isShown(detailWait));
     EXPECT_EQ(nav->topViewController(), detail);
     ProgressOverlay::stop(detailWait);
-    Client::shareInstance().operationQueue().waitUntilAllOperationsAreFinished();
-    AlertPresenter::shareInstance().removeAllObject();
-    nav->popToRootViewController(false);
-    GateTransport::resetForTesting();
-    BaseUser::resetForTesting();
+    stopServer(server);
 }
 
 } // namespace

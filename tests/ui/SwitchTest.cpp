@@ -414,7 +414,6 @@ TEST(PhoneControlsTest, FocusDrawsNoFrameOnAControl)
         window.show();
         window.setFocus();
         ASSERT_TRUE(waitUntil([&] { return control->isVisible() && window.hasFocus(); }));
-        processEventsFor(300); // a switch's first slide ends
         const QImage before = window.grab().toImage();
         // As after a tap, and as after the Tab key, which the toolkit marks on the window.
         control->setFocusPolicy(Qt::StrongFocus);
