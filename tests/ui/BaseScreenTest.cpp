@@ -78,6 +78,15 @@ protected:
         return true;
     }
 
+    // 3/2 is answered only once released is set (or after 30 s).
+    static void holdPairUntil(sandbox::SandboxServer& server, std::shared_future<void> released)
+    {
+        server.setHandler(3, 2, [released](const QVariantMap&) {
+            released.wait_for(std::chrono::seconds(30));
+            return QVariantMap{{"res", 1}};
+        });
+    }
+
     // Stops server once every request has ended, and leaves the window, the session and the
     // gate as the next test expects them.
     void stopServer(sandbox::SandboxServer& server)
@@ -269,10 +278,7 @@ TEST_F(BaseScreenTest, BackLeavesTheRequestOfTheScreenBelowRunning)
     ASSERT_TRUE(startServer(server));
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    server.setHandler(3, 2, [released](const QVariantMap&) {
-        released.wait_for(std::chrono::seconds(30)); // held until the test lets it go
-        return QVariantMap{{"res", 1}};
-    });
+    holdPairUntil(server, released);
 
     BaseScreen* below = pushBase();
     BaseScreen* top = pushBase();
@@ -319,10 +325,7 @@ TEST_F(BaseScreenTest, ALeftScreensRequestEndingLeavesTheWaitingScreensOverlay)
         ASSERT_TRUE(startServer(server));
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
-        server.setHandler(3, 2, [released](const QVariantMap&) {
-            released.wait_for(std::chrono::seconds(30)); // held until the test lets it go
-            return QVariantMap{{"res", 1}};
-        });
+        holdPairUntil(server, released);
         server.setHandler(3, 1, [](const QVariantMap&) { return QVariantMap{{"res", 1}}; });
         if (c.fails) {
             server.queueMisbehaviour(sandbox::Misbehaviour::Stall); // 3/1 is never answered
