@@ -2,6 +2,8 @@
 // The request layer's shared state: one operation queue for every request and the list of
 // request operations added to it and not yet finished.
 #include "net/ClientOperation.h"
+#include "net/LateReplyListener.h"
+#include "net/OpenExchange.h"
 #include "platform/OperationQueue.h"
 
 #include <QList>
@@ -31,10 +33,19 @@ public:
     void removeUsedOperation(const Operation* op);
     QList<ClientOperationPtr> takeUsedOperations();
 
+    // Where the exchanges of writes go on waiting once their reply wait ran out.
+    LateReplyListener& lateReplies() { return m_lateReplies; }
+
+    // The innermost scope of writes being sent (main thread only; see OpenExchange::Scope).
+    OpenExchange::Scope* writeScope() const { return m_writeScope; }
+    void setWriteScope(OpenExchange::Scope* scope) { m_writeScope = scope; }
+
 private:
     Client();
     mutable std::recursive_mutex m_lock;
     QList<ClientOperationPtr> m_usedOperations;
     OperationQueue m_queue;
+    LateReplyListener m_lateReplies;
+    OpenExchange::Scope* m_writeScope = nullptr;
     QObject m_observerAnchor;
 };

@@ -5,6 +5,7 @@
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
 #include "net/NetLog.h"
+#include "net/OpenExchange.h"
 #include "net/ReplyEnvelope.h"
 #include "net/RequestPresenter.h"
 #include "net/RequestSession.h"
@@ -105,6 +106,9 @@ struct Request {
     bool asynchronous = true;
     bool useErrorAlertView = true;
     ContextReader readContext;
+    // A write's exchange, kept past the reply wait for a late answer; none for other requests.
+    std::shared_ptr<OpenExchange> exchange;
+    std::shared_ptr<void> dropped;
 };
 
 struct Result {
@@ -211,8 +215,24 @@ void workerStep(Operation& self, const Request& request)
 {
     auto op = std::static_pointer_cast<ClientOperation>(self.shared_from_this());
     Connector::connectServer();
-    Result result =
-        interpretReply(GateTransport::connectorSendPacketData(request.json), request.readContext);
+    gateframes::KeepExchange keep;
+    bool kept = false;
+    if (const std::shared_ptr<OpenExchange> exchange = request.exchange) {
+        // The worker goes back to the queue; the connection waits on with the one listener.
+        keep = [exchange, &kept](int socket, QByteArray received) {
+            kept = true;
+            exchange->markKept();
+            Client::shareInstance().lateReplies().keep(socket, std::move(received),
+                                                       [exchange](std::optional<QByteArray> text) {
+                                                           exchange->markEnded(text.has_value());
+                                                       });
+        };
+    }
+    Result result = interpretReply(GateTransport::connectorSendPacketData(request.json, keep),
+                                   request.readContext);
+    if (request.exchange && !kept) {
+        request.exchange->markEnded(!result.error);
+    }
 
     Client& client = Client::shareInstance();
     // Built only when the category is on (QT_LOGGING_RULES="lumapost.net.debug=true").
@@ -325,6 +345,15 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     request.asynchronous = asynchronous;
     request.useErrorAlertView = useErrorAlertView;
     request.readContext = std::move(readContext);
+    if (asynchronous) {
+        request.exchange = OpenExchange::enlist();
+    }
+    if (request.exchange) {
+        // A request cancelled before its exchange ran sent nothing: its end is told all the same,
+        // when the last copy of the request goes.
+        request.dropped = std::shared_ptr<void>(
+            nullptr, [exchange = request.exchange](void*) { exchange->markDropped(); });
+    }
 
     auto op = std::make_shared<ClientOperation>(
         [request = std::move(request)](Operation& self) { workerStep(self, request); });

@@ -643,7 +643,7 @@ ConnectResult ConnectGateServer()
     return {workCloser.release(), 0};
 }
 
-QByteArray SendPacket(const QByteArray& request)
+QByteArray SendPacket(const QByteArray& request, const KeepExchange& keep)
 {
     const bool cached = !cachedWorkAddress().isEmpty();
     const ConnectResult connected = cached ? ConnectWorkServer() : ConnectGateServer();
@@ -692,7 +692,14 @@ QByteArray SendPacket(const QByteArray& request)
     } shrinker{area};
     std::size_t received = 0;
     for (;;) {
-        if (waitFor(fd, POLLIN, left()) != 1) {
+        const int ready = waitFor(fd, POLLIN, left());
+        if (ready == 0 && keep) {
+            // The service holds the request: its answer may come yet, on this connection.
+            keep(closer.release(),
+                 QByteArray(reinterpret_cast<const char*>(area.data()), qsizetype(received)));
+            return kTimeoutText;
+        }
+        if (ready != 1) {
             return kTimeoutText;
         }
         const ssize_t n = ::recv(fd, area.data() + received, area.size() - received, 0);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 
 namespace gateframes
 {
@@ -86,8 +87,13 @@ bool ParseGateReplyText(const QByteArray& text, QByteArray* address, int* port);
 
 ConnectResult ConnectWorkServer();
 ConnectResult ConnectGateServer();
+// Takes over the connection of an exchange whose reply wait ran out after its request went out,
+// with the reply bytes received so far, to wait on for a late answer; it closes the socket.
+using KeepExchange = std::function<void(int socket, QByteArray received)>;
 // The whole exchange for one request text; returns the reply text or one of the texts above.
-QByteArray SendPacket(const QByteArray& request);
+// With keep, a reply wait that runs out hands the open connection to keep (and still returns the
+// time-out text) instead of closing it.
+QByteArray SendPacket(const QByteArray& request, const KeepExchange& keep = {});
 
 // Process-wide client state.
 void setGateServer(const QString& host, quint16 port); // first non-empty host wins

@@ -12,9 +12,10 @@ QByteArray GateTransport::connectorSendPacket(const QString& request)
     return gateframes::SendPacket(request.toUtf8());
 }
 
-QByteArray GateTransport::connectorSendPacketData(const QByteArray& request)
+QByteArray GateTransport::connectorSendPacketData(const QByteArray& request,
+                                                  const gateframes::KeepExchange& keep)
 {
-    return gateframes::SendPacket(request);
+    return gateframes::SendPacket(request, keep);
 }
 
 void GateTransport::setTimeoutsForTesting(int connectMs, int replyMs)

@@ -1,6 +1,8 @@
 #pragma once
 // The request layer's door to the gate protocol: sets the gate server once per process and
 // runs one blocking exchange per request text.
+#include "net/GateFrames.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,8 +15,10 @@ public:
     static void connectorSetGateServer(const QString& host, quint16 port);
     // The reply text for request, or one of the exchange's error texts.
     static QByteArray connectorSendPacket(const QString& request);
-    // The same for a request already in UTF-8, which is sent as it is.
-    static QByteArray connectorSendPacketData(const QByteArray& request);
+    // The same for a request already in UTF-8, which is sent as it is; keep, when given, takes
+    // over a connection whose reply wait ran out (gateframes::SendPacket).
+    static QByteArray connectorSendPacketData(const QByteArray& request,
+                                              const gateframes::KeepExchange& keep = {});
 
     // Tests only: shorter connect/gate waits and reply waits than 20 s and 60 s.
     static void setTimeoutsForTesting(int connectMs, int replyMs);

@@ -12,15 +12,18 @@ void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWi
         return;
     }
     const bool backWaits = back == Back::Waits;
-    if (!backWaits && screen && screen->backBtnItem()) {
+    if (screen && screen->backBtnItem()) {
         // The back button's own action (cancel the requests, pop) runs first; whatever the
-        // write still answers then belongs to a screen that has gone.
+        // write still answers then belongs to a screen that has gone. A press that waits for an
+        // earlier write's exchange to end has sent nothing: back leaves it on every screen.
         QPointer<WriteFlow> guardFlow(flow);
-        QObject::connect(screen->backBtnItem(), &QAbstractButton::clicked, flow, [guardFlow] {
-            if (guardFlow && guardFlow->isInFlight()) {
-                guardFlow->abandon();
-            }
-        });
+        QObject::connect(screen->backBtnItem(), &QAbstractButton::clicked, flow,
+                         [guardFlow, backWaits] {
+                             if (guardFlow && guardFlow->isInFlight() &&
+                                 (!backWaits || guardFlow->isWaitingForEarlierWrite())) {
+                                 guardFlow->abandon();
+                             }
+                         });
     }
     QPointer<BaseScreen> guardScreen(screen);
     QList<QPointer<QWidget>> widgets;
@@ -31,20 +34,27 @@ void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWi
     for (BarButtonItem* item : barButtons) {
         items.append(item);
     }
-    QObject::connect(flow, &WriteFlow::inFlightChanged, flow,
-                     [guardScreen, widgets, items, backWaits](bool inFlight) {
-                         if (backWaits && guardScreen && guardScreen->backBtnItem()) {
-                             guardScreen->backBtnItem()->setEnabled(!inFlight);
-                         }
-                         for (const QPointer<QWidget>& widget : widgets) {
-                             if (widget) {
-                                 widget->setEnabled(!inFlight);
-                             }
-                         }
-                         for (const QPointer<BarButtonItem>& item : items) {
-                             if (item) {
-                                 item->setEnabled(!inFlight);
-                             }
-                         }
-                     });
+    QPointer<WriteFlow> guardFlow(flow);
+    auto follow = [guardFlow, guardScreen, widgets, items, backWaits] {
+        if (!guardFlow) {
+            return;
+        }
+        const bool inFlight = guardFlow->isInFlight();
+        if (backWaits && guardScreen && guardScreen->backBtnItem()) {
+            guardScreen->backBtnItem()->setEnabled(!inFlight ||
+                                                   guardFlow->isWaitingForEarlierWrite());
+        }
+        for (const QPointer<QWidget>& widget : widgets) {
+            if (widget) {
+                widget->setEnabled(!inFlight);
+            }
+        }
+        for (const QPointer<BarButtonItem>& item : items) {
+            if (item) {
+                item->setEnabled(!inFlight);
+            }
+        }
+    };
+    QObject::connect(flow, &WriteFlow::inFlightChanged, flow, follow);
+    QObject::connect(flow, &WriteFlow::waitingForEarlierWriteChanged, flow, follow);
 }

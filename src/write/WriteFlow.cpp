@@ -190,15 +190,95 @@ bool WriteFlow::submit()
     m_abandoned = false;
     setInFlight(true);
     if (m_unsettled) {
-        if (m_lookUp) {
-            lookUpThenSend();
-        } else {
-            askThenSend();
-        }
+        waitForEarlierThenSend();
         return true;
     }
     uploadAndSend();
     return true;
+}
+
+bool WriteFlow::hasOpenExchange() const
+{
+    return std::any_of(m_lastExchanges.cbegin(), m_lastExchanges.cend(),
+                       [](const std::shared_ptr<OpenExchange>& e) { return e->isOpen(); });
+}
+
+void WriteFlow::waitForEarlierThenSend()
+{
+    if (!waitForEarlier([this] { decideThenSend(); })) {
+        decideThenSend();
+    }
+}
+
+bool WriteFlow::afterEarlierWrite(std::function<void()> then)
+{
+    if (m_inFlight || !then) {
+        return false;
+    }
+    if (!hasOpenExchange()) {
+        then();
+        return true;
+    }
+    m_abandoned = false;
+    setInFlight(true);
+    waitForEarlier([this, then = std::move(then)] {
+        endLookUpWait();
+        setInFlight(false);
+        then();
+    });
+    return true;
+}
+
+bool WriteFlow::waitForEarlier(std::function<void()> next)
+{
+    if (!hasOpenExchange()) {
+        return false;
+    }
+    // Whatever is asked now could be answered before the service takes the write it still
+    // holds: the press waits for that write's own end.
+    const quint64 attempt = ++m_attempt;
+    beginLookUpWait();
+    setWaitingForEarlier(true);
+    QPointer<WriteFlow> self(this);
+    auto ended = [self, attempt, next = std::move(next)](const OpenExchange&) {
+        if (!self || !self->m_inFlight || self->m_attempt != attempt ||
+            !self->m_waitingForEarlier || self->hasOpenExchange()) {
+            return;
+        }
+        self->setWaitingForEarlier(false);
+        next();
+    };
+    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(m_lastExchanges)) {
+        if (exchange->isOpen()) {
+            exchange->whenEnded(this, ended);
+        }
+    }
+    return true;
+}
+
+void WriteFlow::setWaitingForEarlier(bool waiting)
+{
+    if (m_waitingForEarlier == waiting) {
+        return;
+    }
+    m_waitingForEarlier = waiting;
+    emit waitingForEarlierWriteChanged(waiting);
+}
+
+void WriteFlow::decideThenSend()
+{
+    // An exchange that ended without any answer may still be held by the service, which may
+    // answer a look-up first once it is back; an answered one (late or not) was taken or not.
+    m_confirmMiss = std::any_of(m_lastExchanges.cbegin(), m_lastExchanges.cend(),
+                                [](const std::shared_ptr<OpenExchange>& exchange) {
+                                    return exchange->state() == OpenExchange::State::Unanswered;
+                                });
+    if (m_lookUp) {
+        lookUpThenSend();
+    } else {
+        endLookUpWait();
+        askThenSend();
+    }
 }
 
 void WriteFlow::uploadAndSend()
@@ -226,10 +306,7 @@ void WriteFlow::uploadAndSend()
 void WriteFlow::lookUpThenSend()
 {
     const quint64 attempt = ++m_attempt;
-    // The look-up is part of the press: it waits under the sign a send waits under, which its
-    // own requests (list pages read quietly) may not show.
-    endLookUpWait();
-    m_lookUpWait = Connector::startActivityIndicatorWithTitle(QString(), this);
+    beginLookUpWait();
     QPointer<WriteFlow> self(this);
     // A look-up whose request was cancelled never answers: it could not ask.
     auto answer = answerOnce<Found>(
@@ -244,6 +321,11 @@ void WriteFlow::lookUpThenSend()
                 self->finish(WriteResult::done(self->m_foundMessage));
                 break;
             case Found::No:
+                if (std::exchange(self->m_confirmMiss, false)) {
+                    // The first answer after a silence: asked once more before anything goes.
+                    self->lookUpThenSend();
+                    break;
+                }
                 self->m_unsettled = false;
                 // The send's own wait starts first, so the sign does not go in between.
                 self->uploadAndSend();
@@ -257,6 +339,18 @@ void WriteFlow::lookUpThenSend()
         },
         Found::Unknown);
     m_lookUp(std::move(answer));
+}
+
+void WriteFlow::beginLookUpWait()
+{
+    // The look-up is part of the press: it waits under the sign a send waits under, which its
+    // own requests (list pages read quietly) may not show. The new wait starts before the old
+    // one ends, so the sign does not go in between.
+    const RequestPresenter::WaitId previous =
+        std::exchange(m_lookUpWait, Connector::startActivityIndicatorWithTitle(QString(), this));
+    if (previous) {
+        Connector::stopActivityIndicator(previous);
+    }
 }
 
 void WriteFlow::endLookUpWait()
@@ -323,12 +417,26 @@ void WriteFlow::send(const UploadedPictures& pictures)
             }
         },
         WriteResult::uncertain());
-    m_write(pictures, std::move(answer));
+    {
+        OpenExchange::Scope scope;
+        m_write(pictures, std::move(answer));
+        m_lastExchanges = scope.exchanges();
+    }
+    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(m_lastExchanges)) {
+        // Whoever still listens: a write the service answers after its reply wait ran out, or
+        // whose kept connection ends, may have changed what the lists show since they loaded.
+        exchange->whenEnded(nullptr, [](const OpenExchange& ended) {
+            if (ended.wasKept()) {
+                UnsettledWrites::ended();
+            }
+        });
+    }
 }
 
 void WriteFlow::abandon()
 {
     endLookUpWait();
+    setWaitingForEarlier(false);
     m_abandoned = true;
     ++m_attempt;
     setInFlight(false);

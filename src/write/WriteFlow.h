@@ -9,6 +9,7 @@
 // announced (UnsettledWrites): the lists that show what it changes load again. Windowless: it
 // speaks to the user through the request layer's presenter, so it runs in tests without a
 // window. A screen binds its button and back button to it (ui/WriteFlowBinding).
+#include "net/OpenExchange.h"
 #include "write/PictureUpload.h"
 #include "write/WriteResult.h"
 
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,10 +84,13 @@ public:
     WriteFlow& refusalNotice(Notice notice);
     // The write makes a new record, so sending it twice makes two. After an outcome left open
     // (the request went out and no answer came), the user is told so in an alert that waits for
-    // "确定", and the next submit
-    // sends nothing before the service has been asked: lookUp finds the record (the write
-    // ends as done with foundMessage), misses it (the write goes), or cannot ask (nothing is
-    // sent). Without a lookUp the user is asked whether to send again.
+    // "确定", and the next submit sends nothing before the service can tell: while the first
+    // write's exchange is still open (its answer may come late) the press waits for it under the
+    // send's sign, and back leaves; then lookUp finds the record (the write ends as done with
+    // foundMessage), misses it (the write goes), or cannot ask (nothing is sent). When the first
+    // exchange ended without any answer, the service may still hold it: a miss is confirmed by a
+    // second look-up before the write goes. Without a lookUp the user is asked whether to send
+    // again.
     WriteFlow& createsRecord(LookUp lookUp = {}, QString foundMessage = {});
 
     // Loads the record for an edit; submit() refuses until it has loaded.
@@ -97,6 +102,14 @@ public:
     // sensitive words).
     bool submit();
     bool isInFlight() const { return m_inFlight; }
+    // The press waits for the exchange of an earlier write of unknown outcome to end; leaving
+    // (back) is free meanwhile.
+    bool isWaitingForEarlierWrite() const { return m_waitingForEarlier; }
+    // For a screen that decides for itself what a press does after a write of unknown outcome
+    // (it loads the record first): runs then at once when the last write's exchange has ended,
+    // else once it ends, the flow in flight meanwhile, waiting as a second submit would (abandon
+    // drops then). False when a write is in flight (the press is ignored).
+    bool afterEarlierWrite(std::function<void()> then);
     // A record-making write's last outcome is unknown (see createsRecord).
     bool isUnsettled() const { return m_unsettled; }
     // The screen has left: answers still on their way are dropped, nothing more is told (the
@@ -118,6 +131,7 @@ public:
 
 signals:
     void inFlightChanged(bool inFlight);
+    void waitingForEarlierWriteChanged(bool waiting);
     void loadedChanged(bool loaded);
 
 private:
@@ -131,7 +145,15 @@ private:
     bool asksAboutSensitiveWords();
     void setInFlight(bool inFlight);
     void uploadAndSend();
+    void waitForEarlierThenSend();
+    bool hasOpenExchange() const;
+    // Waits for the open exchanges of the last write under the send's sign, then runs next;
+    // false (and nothing runs) when none is open.
+    bool waitForEarlier(std::function<void()> next);
+    void setWaitingForEarlier(bool waiting);
+    void decideThenSend();
     void lookUpThenSend();
+    void beginLookUpWait();
     void endLookUpWait();
     void askThenSend();
     void send(const UploadedPictures& pictures);
@@ -167,4 +189,9 @@ private:
     quint64 m_attempt = 0;
     quint64 m_lookUpWait = 0;
     QDateTime m_sentAt;
+    // The exchanges of the last write sent; they may stay open past its answer.
+    QList<std::shared_ptr<OpenExchange>> m_lastExchanges;
+    bool m_waitingForEarlier = false;
+    // A look-up's miss is asked once more before the write goes again.
+    bool m_confirmMiss = false;
 };

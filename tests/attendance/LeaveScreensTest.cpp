@@ -729,8 +729,8 @@ TEST_F(LeaveScreensTest, ADecisionOfUnknownOutcomeLoadsTheNoteBeforeTheButtonsAc
 
 // A decision given up on a silent service may land only once the service is back, after it has
 // answered the load that followed: the note then loads once more and shows the decision. Where
-// that load too comes first, the note shows as waiting but the next press loads it again before
-// it acts, and finds the decision. It is sent once either way.
+// that load too comes first, the decision's own late answer loads the note again, and it shows
+// decided without a press. It is sent once either way.
 TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwice)
 {
     logIn("teacher");
@@ -739,39 +739,30 @@ TEST_F(LeaveScreensTest, ADecisionThatLandsAfterItsReloadIsShownAndNeverSentTwic
     struct Case {
         const char* name;
         int landsAfterLoad; // the load of the note answered just before the decision lands
-        bool press;         // the teacher presses 不同意 once the loads are answered
-        const char* message;
-        int loads; // 16/6 sent after the decision
     };
     const Case cases[] = {
-        {"after the first load: the load once more shows it", 1, false, "操作成功", 2},
-        {"after the load once more: the press loads it first", 2, true, "操作失败", 3},
+        {"after the first load: the load once more shows it", 1},
+        {"after the load once more: its late answer shows it", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TeacherLeaveDetailScreen* vc = nullptr;
         ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(waiting));
         auto* agree = vc->findChild<Button*>("agreeButton");
-        auto* refuse = vc->findChild<Button*>("noAgreeButton");
 
         testsupport::LateLanding late(server, {16, 2}, {16, 6}, c.landsAfterLoad);
         ASSERT_TRUE(late.send([&] { screentest::click(agree); }))
             << "the decision reaches the service";
         ASSERT_TRUE(late.givenUp(1)) << "the note loads again when the decision is given up";
-        if (c.press) {
-            ASSERT_TRUE(waitUntil([&] { return late.loads() >= 2 && refuse->isEnabled(); }));
-            EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
-            EXPECT_TRUE(vc->isNoteUnsure());
-            screentest::click(refuse);
-        }
         ASSERT_TRUE(waitUntil([agree] { return !agree->isVisible(); }));
         waitForRequests();
         EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("同意"));
         EXPECT_EQ(sent(16, 2).size(), 1) << "sent once";
-        EXPECT_EQ(late.loads(), c.loads);
-        EXPECT_TRUE(alertShown(QString::fromUtf8(c.message))) << c.message;
-        EXPECT_TRUE(
-            alertNotShown(c.press ? QStringLiteral("操作成功") : QStringLiteral("操作失败")));
+        // After the give-up, once more, and after the late answer (with its own once more): no
+        // load goes on by itself beyond these.
+        EXPECT_LE(late.loads(), 4);
+        EXPECT_TRUE(alertShown(QStringLiteral("操作成功")));
+        EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
         late.restore();
 
         vc->navBarButtonItemAction(vc->backBtnItem());

@@ -13,6 +13,8 @@
 #include "messages/NoticeSession.h"
 #include "messages/NotificationListView.h"
 #include "messages/SubjectChooserScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "net/Request.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
@@ -795,6 +797,74 @@ TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
                   ->publish();
           }}},
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
+}
+
+// The service holds a notice past the reply wait, answers everything else, and takes the notice
+// only later: the teacher is told the outcome is unknown, and a second 完成 while the notice is
+// still held asks nothing and sends nothing (a look-up answered first would miss the notice and
+// send it again) until the held notice's own answer arrives; the look-up then finds it and the
+// screen closes as after a publish. One notice is made.
+TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
+{
+    auto* list = qobject_cast<NoticeListScreen*>(Storyboard::instantiate(
+        QStringLiteral("Notification"), QStringLiteral("NotificationViewController")));
+    nav->pushViewController(list, false);
+    waitForRequests();
+    list->goPublishNotification(QString());
+    auto* vc = qobject_cast<ComposeScreen*>(top());
+    ASSERT_TRUE(vc);
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                   QStringLiteral("101"), {});
+    vc->takeRecipients(QString(), QStringLiteral("请选择通知对象"), true);
+    QApplication::processEvents();
+    type(vc->titleField(), QStringLiteral("运动会通知"));
+    type(vc->contextView(), QStringLiteral("周五上午八点"));
+    QPointer<WriteFlow> flow = vc->writeFlow();
+    waitForRequests();
+    server.clearRecords();
+
+    const auto store = server.handler(10, 4);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto arrived = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(10, 4, [store, release, arrived](const QVariantMap& request) {
+        arrived->store(true);
+        testsupport::holdUntil(*release, 60000);
+        return store(request);
+    });
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    const auto press = [&] { vc->navBarButtonItemAction(vc->rightBtnItem()); };
+    const auto count = [this](int command2) {
+        return lostanswers::sentCount(server, 10, command2);
+    };
+
+    press();
+    ASSERT_TRUE(waitUntil([&] { return arrived->load() && flow->isUnsettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow->isInFlight(); }));
+    EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText()));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    press();
+    testsupport::processEventsFor(300);
+    EXPECT_TRUE(flow->isWaitingForEarlierWrite());
+    EXPECT_TRUE(vc->backBtnItem()->isEnabled()) << "back leaves the wait";
+    EXPECT_EQ(count(9), 0) << "nothing is asked while the notice may still land";
+    EXPECT_EQ(count(4), 1);
+
+    release->store(true);
+    ASSERT_TRUE(waitUntil([&] { return top() == list; })) << "closed as found";
+    waitForRequests();
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    server.setHandler(10, 4, store);
+    EXPECT_EQ(count(4), 1) << "one notice";
+    EXPECT_GE(count(9), 1) << "looked up once its answer came";
+    NotificationListView* mine = list->page(3);
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto rows = mine->listData();
+        return !rows.isEmpty() && rows.first().message_type_name == QStringLiteral("运动会通知") &&
+               (rows.size() < 2 || rows.at(1).message_type_name != QStringLiteral("运动会通知"));
+    }));
 }
 
 // Each message of the publishing screens in its form: the compose screen's checks wait for

@@ -4,6 +4,7 @@
 #include "net/Connector.h"
 #include "net/Client.h"
 #include "net/GateTransport.h"
+#include "net/OpenExchange.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
@@ -544,6 +545,69 @@ TEST_F(ConnectorTest, SilentExchangesDoNotHoldTheNextRequest)
         EXPECT_EQ(o->calls.load(), 0);
     }
     server.stop(); // ends the stalled exchanges
+}
+
+// Writes the service holds past their reply wait: each sender hears the time-out as before, while
+// the connections wait on without a worker of the queue (more writes than workers, and the next
+// request is still answered), and each late answer still ends its exchange as answered. A held
+// write whose connection outlives the keeping bound ends unanswered.
+TEST_F(ConnectorTest, AWriteHeldPastItsReplyWaitIsAnsweredLateWithoutHoldingAWorker)
+{
+    GateTransport::setTimeoutsForTesting(5000, 1500);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.setHandler(3, 2, [released](const QVariantMap&) {
+        released.wait_for(std::chrono::seconds(60));
+        return QVariantMap{{"res", 1}};
+    });
+    constexpr int held = 10; // more than the queue runs at once
+    std::vector<OutcomePtr> outcomes;
+    QList<std::shared_ptr<OpenExchange>> exchanges;
+    {
+        OpenExchange::Scope writes;
+        for (int i = 0; i < held; ++i) {
+            outcomes.push_back(send(request(3, 2)));
+        }
+        exchanges = writes.exchanges();
+    }
+    ASSERT_EQ(exchanges.size(), held);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(outcomes.cbegin(), outcomes.cend(),
+                               [](const OutcomePtr& o) { return o->calls.load() == 1; });
+        },
+        30000));
+    for (int i = 0; i < held; ++i) {
+        EXPECT_EQ(outcomes[i]->error.value_or(Error{}).code, -5) << "the time-out, as before";
+        EXPECT_EQ(exchanges[i]->state(), OpenExchange::State::Kept);
+    }
+    OutcomePtr next = send(request(3, 1));
+    ASSERT_TRUE(waitUntil([&] { return next->calls.load() == 1; }));
+    EXPECT_TRUE(next->reply.has_value());
+
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(exchanges.cbegin(), exchanges.cend(), [](const auto& e) {
+            return e->state() == OpenExchange::State::Answered;
+        });
+    }));
+    EXPECT_TRUE(waitUntil([] { return Client::shareInstance().lateReplies().keptCount() == 0; }));
+    for (const OutcomePtr& o : outcomes) {
+        EXPECT_EQ(o->calls.load(), 1) << "the late answer is no second call of the block";
+    }
+
+    Client::shareInstance().lateReplies().setKeepForTesting(300);
+    server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+    std::shared_ptr<OpenExchange> silent;
+    {
+        OpenExchange::Scope writes;
+        send(request(3, 2));
+        silent = writes.exchanges().value(0);
+    }
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(waitUntil([&] { return silent->state() == OpenExchange::State::Unanswered; }));
+    EXPECT_TRUE(silent->wasKept());
+    Client::shareInstance().lateReplies().setKeepForTesting(0);
 }
 
 // Back from a screen whose load hangs, and the screen opened again: the first load's end,

@@ -3,6 +3,7 @@
 // retry, and answers that arrive after their screen has gone.
 #include "write/WriteFlow.h"
 #include "common/SensitiveWordFilter.h"
+#include "net/OpenExchange.h"
 #include "net/Request.h"
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
@@ -290,6 +291,72 @@ TEST_F(WriteFlowTest, ARecordLeftOpenIsLookedUpBeforeItIsSentAgain)
     ASSERT_TRUE(waitUntil([this] { return !flow->isInFlight(); }));
     EXPECT_TRUE(flow->isUnsettled());
     EXPECT_EQ(writes.sent.size(), 3);
+}
+
+// A record-making write whose answer was lost while the service still holds it, its exchange kept
+// open for a late answer: the next press sends nothing and asks nothing until that exchange ends
+// (a look-up answered first would miss the held write, and the record would be made twice), and
+// back leaves the wait. An exchange answered late is looked up once; one that ended without any
+// answer has a miss confirmed once more before the write goes again.
+TEST_F(WriteFlowTest, APressWaitsForTheOpenExchangeOfTheLostWriteBeforeItLooksUp)
+{
+    using Found = WriteFlow::Found;
+    struct Case {
+        const char* name;
+        bool answeredLate;
+        QList<Found> lookUps;
+        int sent;
+    };
+    const Case cases[] = {
+        {"answered late and stored", true, {Found::Yes}, 1},
+        {"answered late and refused", true, {Found::No}, 2},
+        {"ended unanswered, a miss confirmed", false, {Found::No, Found::No}, 2},
+        {"ended unanswered, found when asked again", false, {Found::No, Found::Yes}, 1},
+        {"left by back while it waits", true, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* caseFlow = new WriteFlow(screen.get());
+        int sent = 0;
+        std::shared_ptr<OpenExchange> exchange;
+        QList<std::function<void(Found)>> asked;
+        caseFlow->write([&](const UploadedPictures&, WriteBlock done) {
+            ++sent;
+            exchange = OpenExchange::enlist();
+            dispatchMain([done] { done(WriteResult::uncertain()); });
+        });
+        caseFlow->createsRecord([&](std::function<void(Found)> answer) { asked << answer; },
+                                QStringLiteral("已发布"));
+        ASSERT_TRUE(caseFlow->submit());
+        ASSERT_TRUE(exchange) << "the write's request is followed";
+        exchange->markKept();
+        ASSERT_TRUE(waitUntil([&] { return caseFlow->isUnsettled(); }));
+        presenter->removeAll();
+
+        ASSERT_TRUE(caseFlow->submit());
+        processEventsFor(20);
+        EXPECT_TRUE(caseFlow->isWaitingForEarlierWrite());
+        EXPECT_TRUE(asked.isEmpty()) << "nothing is asked while the write may still land";
+        EXPECT_EQ(presenter->indicatorCount(), 1) << "it waits under the send's sign";
+        if (c.lookUps.isEmpty()) {
+            caseFlow->abandon();
+            EXPECT_FALSE(caseFlow->isInFlight());
+        }
+        exchange->markEnded(c.answeredLate);
+        processEventsFor(20);
+        for (const Found found : c.lookUps) {
+            ASSERT_FALSE(asked.isEmpty());
+            const auto answer = asked.takeFirst();
+            dispatchMain([answer, found] { answer(found); });
+            processEventsFor(20);
+        }
+        EXPECT_TRUE(asked.isEmpty()) << "no further look-up";
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_FALSE(caseFlow->isWaitingForEarlierWrite());
+        EXPECT_EQ(presenter->indicatorCount(), 0);
+        delete caseFlow;
+        processEventsFor(10);
+    }
 }
 
 TEST_F(WriteFlowTest, WithoutALookUpTheUserDecidesWhetherToSendAgain)

@@ -296,8 +296,12 @@ void TeacherLeaveDetailScreen::decide(int status)
         return;
     }
     if (m_noteUnsure) {
-        m_pressedWhileUnsure = status;
-        reloadNote();
+        // A load answered while the service still holds the lost decision would show the note
+        // waiting and send the press beside it: the press waits for that decision's own end.
+        m_flow->afterEarlierWrite([this, status] {
+            m_pressedWhileUnsure = status;
+            reloadNote();
+        });
         return;
     }
     m_status = status;

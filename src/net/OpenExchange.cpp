@@ -1,0 +1,91 @@
+#include "net/OpenExchange.h"
+
+#include "net/Client.h"
+#include "platform/Dispatch.h"
+
+OpenExchange::Scope::Scope()
+{
+    Client& client = Client::shareInstance();
+    m_outer = client.writeScope();
+    client.setWriteScope(this);
+}
+
+OpenExchange::Scope::~Scope()
+{
+    Client::shareInstance().setWriteScope(m_outer);
+}
+
+std::shared_ptr<OpenExchange> OpenExchange::enlist()
+{
+    if (!isMainThread()) {
+        return nullptr;
+    }
+    Scope* scope = Client::shareInstance().writeScope();
+    if (!scope) {
+        return nullptr;
+    }
+    auto exchange = std::make_shared<OpenExchange>();
+    scope->m_exchanges.append(exchange);
+    return exchange;
+}
+
+void OpenExchange::whenEnded(QObject* context,
+                             std::function<void(const OpenExchange& exchange)> ended)
+{
+    if (!ended) {
+        return;
+    }
+    m_watchers.append({context != nullptr, context, std::move(ended)});
+    if (!isOpen()) {
+        // Told later, as an end that comes while the caller waits would be.
+        dispatchMain([self = shared_from_this()] { self->tell(); });
+    }
+}
+
+void OpenExchange::markKept()
+{
+    dispatchMain([self = shared_from_this()] {
+        if (self->m_state == State::Running) {
+            self->m_state = State::Kept;
+            self->m_wasKept = true;
+        }
+    });
+}
+
+void OpenExchange::markEnded(bool answered)
+{
+    dispatchMain([self = shared_from_this(), answered] { self->end(answered); });
+}
+
+void OpenExchange::markDropped()
+{
+    dispatchMain([self = shared_from_this()] {
+        if (self->m_state == State::Running) {
+            self->end(false);
+        }
+    });
+}
+
+void OpenExchange::end(bool answered)
+{
+    if (!isOpen()) {
+        return;
+    }
+    m_state = answered ? State::Answered : State::Unanswered;
+    tell();
+}
+
+void OpenExchange::tell()
+{
+    if (isOpen()) {
+        return;
+    }
+    // A watcher may add another; each is told once.
+    const QList<Watcher> watchers = std::exchange(m_watchers, {});
+    for (const Watcher& watcher : watchers) {
+        if (watcher.hasContext && !watcher.context) {
+            continue;
+        }
+        watcher.ended(*this);
+    }
+}

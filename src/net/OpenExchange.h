@@ -1,0 +1,74 @@
+#pragma once
+// A write's exchange as its sender follows it. A service runs requests side by side, so a write
+// it held may land after the reply wait ran out and after it answered the loads sent later; the
+// exchange of a write is therefore kept open past that wait (its answer still arrives), and only
+// its end, answered or not, tells that the service will do nothing more with it. Requests sent
+// while a Scope stands are such writes.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class OpenExchange : public std::enable_shared_from_this<OpenExchange>
+{
+public:
+    enum class State {
+        Running,    // the request is out, within its reply wait
+        Kept,       // the reply wait ran out; the connection stays open for a late answer
+        Answered,   // the service answered (in time or late)
+        Unanswered, // the exchange ended without an answer
+    };
+
+    // Stands on the main thread around the sending of a write: every request sent meanwhile is
+    // listed, and its exchange is kept past the reply wait.
+    class Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+        const QList<std::shared_ptr<OpenExchange>>& exchanges() const { return m_exchanges; }
+
+    private:
+        friend class OpenExchange;
+        Scope* m_outer = nullptr;
+        QList<std::shared_ptr<OpenExchange>> m_exchanges;
+    };
+
+    // A new exchange listed in the innermost scope; none when no scope stands or off the main
+    // thread (a request sent from a worker is no write of a screen's).
+    static std::shared_ptr<OpenExchange> enlist();
+
+    // Main thread.
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state == State::Running || m_state == State::Kept; }
+    // Whether the reply wait ran out before the exchange ended (it was kept for a late answer).
+    bool wasKept() const { return m_wasKept; }
+
+    // Runs ended once, on the main thread, when the exchange ends (later, also when it has ended
+    // already); with a context, only while the context lives.
+    void whenEnded(QObject* context, std::function<void(const OpenExchange& exchange)> ended);
+
+    // The request layer's side, from any thread; the change is made on the main thread.
+    void markKept();
+    void markEnded(bool answered);
+    // The request will do nothing more: an exchange not kept for a late answer ends unanswered.
+    void markDropped();
+
+private:
+    struct Watcher {
+        bool hasContext = false;
+        QPointer<QObject> context;
+        std::function<void(const OpenExchange&)> ended;
+    };
+    void end(bool answered);
+    void tell();
+
+    State m_state = State::Running;
+    bool m_wasKept = false;
+    QList<Watcher> m_watchers;
+};
