@@ -16,7 +16,8 @@ quint64 ChatOutbox::post(MessageFrame frame, Send send, LookUp lookUp)
     const quint64 localId = m_nextLocalId++;
     frame.setSendState(Sending);
     m_timeline.appendLocal(std::move(frame), localId);
-    m_entries.push_back({localId, Sending, std::move(send), std::move(lookUp), false, {}});
+    m_entries.push_back(
+        {localId, Sending, std::move(send), std::move(lookUp), false, {}, {}, false});
     start(m_entries.back());
     return localId;
 }
@@ -70,56 +71,99 @@ bool ChatOutbox::resend(quint64 localId)
         start(*e);
         return true;
     }
-    QPointer<ChatOutbox> self(this);
-    if (e->lookUp) {
-        // A look-up whose request was dropped never answers: then it could not ask, and the
-        // row gets its mark back.
-        struct Answer {
-            QPointer<ChatOutbox> outbox;
-            quint64 localId = 0;
-            bool given = false;
-            ~Answer()
-            {
-                // It may go on a worker: the answer is posted to the main thread.
-                if (!given && QCoreApplication::instance()) {
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [outbox = outbox, id = localId] {
-                            if (outbox) {
-                                outbox->settle(id, WriteFlow::Found::Unknown);
-                            }
-                        },
-                        Qt::QueuedConnection);
-                }
-            }
-        };
-        auto answer = std::make_shared<Answer>();
-        answer->outbox = self;
-        answer->localId = localId;
-        const LookUp lookUp = e->lookUp;
-        lookUp(this, e->sentAt, [answer](WriteFlow::Found found) {
-            if (answer->given) {
-                return;
-            }
-            answer->given = true;
-            if (answer->outbox) {
-                answer->outbox->settle(answer->localId, found);
+    if (e->write.isOpen()) {
+        // Asked now, the service could answer before it takes the message it still holds:
+        // the row waits for the held send's own end.
+        QPointer<ChatOutbox> self(this);
+        e->write.whenEnded(this, [self, localId] {
+            if (Entry* held = self ? self->entry(localId) : nullptr) {
+                held->confirmMiss = held->write.endedUnanswered();
+                self->lookUp(localId, true);
             }
         });
-    } else {
-        WriteFlow::askToSendAgain([self, localId](bool again) {
-            if (self) {
-                self->settle(localId, again ? WriteFlow::Found::No : WriteFlow::Found::Unknown);
-            }
-        });
+        return true;
     }
+    lookUp(localId, true);
     return true;
 }
 
-void ChatOutbox::settle(quint64 localId, WriteFlow::Found found)
+void ChatOutbox::lookUp(quint64 localId, bool sendIfMissing)
+{
+    Entry* e = entry(localId);
+    if (!e) {
+        return;
+    }
+    QPointer<ChatOutbox> self(this);
+    if (!e->lookUp) {
+        WriteFlow::askToSendAgain([self, localId, sendIfMissing](bool again) {
+            if (self) {
+                self->settle(localId, again ? WriteFlow::Found::No : WriteFlow::Found::Unknown,
+                             sendIfMissing);
+            }
+        });
+        return;
+    }
+    // A look-up whose request was dropped never answers: then it could not ask, and the row
+    // gets its mark back.
+    struct Answer {
+        QPointer<ChatOutbox> outbox;
+        quint64 localId = 0;
+        bool sendIfMissing = false;
+        bool given = false;
+        ~Answer()
+        {
+            // It may go on a worker: the answer is posted to the main thread.
+            if (!given && QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [outbox = outbox, id = localId, send = sendIfMissing] {
+                        if (outbox) {
+                            outbox->settle(id, WriteFlow::Found::Unknown, send);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    };
+    auto answer = std::make_shared<Answer>();
+    answer->outbox = self;
+    answer->localId = localId;
+    answer->sendIfMissing = sendIfMissing;
+    const LookUp ask = e->lookUp;
+    ask(this, e->sentAt, [answer](WriteFlow::Found found) {
+        if (answer->given) {
+            return;
+        }
+        answer->given = true;
+        if (answer->outbox) {
+            answer->outbox->settle(answer->localId, found, answer->sendIfMissing);
+        }
+    });
+}
+
+void ChatOutbox::sendEnded(quint64 localId)
+{
+    Entry* e = entry(localId);
+    // Only a send that outlived its reply wait and still shows its mark: a tap waiting for it
+    // asks for itself, and an answer in time said what it had to.
+    if (!e || e->state != Failed || !e->unsettled || !e->lookUp || !e->write.wasKept()) {
+        return;
+    }
+    e->confirmMiss = e->write.endedUnanswered();
+    setState(localId, Sending);
+    lookUp(localId, false);
+}
+
+void ChatOutbox::settle(quint64 localId, WriteFlow::Found found, bool sendIfMissing)
 {
     Entry* e = entry(localId);
     if (!e || e->state != Sending) {
+        return;
+    }
+    if (found == WriteFlow::Found::No && e->lookUp && std::exchange(e->confirmMiss, false)) {
+        // The first answer after a silence: the service is asked once more before anything
+        // goes (a user who said to send again has decided).
+        lookUp(localId, sendIfMissing);
         return;
     }
     switch (found) {
@@ -128,7 +172,12 @@ void ChatOutbox::settle(quint64 localId, WriteFlow::Found found)
         break;
     case WriteFlow::Found::No:
         e->unsettled = false;
-        start(*e);
+        if (sendIfMissing) {
+            start(*e);
+        } else {
+            // Not stored: the mark stays, and a tap sends the message without asking.
+            setState(localId, Failed);
+        }
         break;
     case WriteFlow::Found::Unknown:
         // Nothing was sent: the row keeps its mark for another tap.
@@ -155,14 +204,26 @@ void ChatOutbox::start(Entry& e)
     e.sentAt = QDateTime::currentDateTime();
     // A copy: the answer may remove the entry while the send is still on the stack.
     const Send send = e.send;
-    send(this, [this, localId](const WriteResult& result) {
-        Entry* sent = entry(localId);
-        if (!sent) {
-            return;
-        }
-        sent->unsettled = result.outcome == WriteOutcome::Uncertain;
-        finish(localId, result);
+    const WriteExchanges write = WriteExchanges::send([&] {
+        send(this, [this, localId](const WriteResult& result) {
+            Entry* sent = entry(localId);
+            if (!sent) {
+                return;
+            }
+            sent->unsettled = result.outcome == WriteOutcome::Uncertain;
+            sent->confirmMiss = sent->write.endedUnanswered();
+            finish(localId, result);
+        });
     });
+    if (Entry* sent = entry(localId)) {
+        sent->write = write;
+        QPointer<ChatOutbox> self(this);
+        write.whenEnded(this, [self, localId] {
+            if (self) {
+                self->sendEnded(localId);
+            }
+        });
+    }
 }
 
 void ChatOutbox::finish(quint64 localId, const WriteResult& result)

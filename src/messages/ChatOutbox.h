@@ -4,10 +4,14 @@
 // the failed mark, until the user taps the mark, which sends that row again and only that row.
 // Writes are never retried by themselves, and a row whose answer was lost (the message may be
 // stored) is not sent again before the service is asked whether it holds it, or, where it
-// cannot be asked, the user has said to send again. A chat lets several messages be on their way at
+// cannot be asked, the user has said to send again. While the service may still answer such a
+// send (its exchange outlives the reply wait), a tap on the mark waits for that answer before it
+// asks; and when that late answer comes, the service is asked by itself, so a stored message
+// loses its mark. A chat lets several messages be on their way at
 // once, each judged on its own; the forms' WriteFlow, with one write and one draft, does not
 // fit that, so the chat's sends go through this queue instead.
 #include "messages/ChatTimeline.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -61,11 +65,20 @@ private:
         // The last send's answer was lost.
         bool unsettled = false;
         QDateTime sentAt;
+        // The last send's exchange, which may outlive its answer.
+        WriteExchanges write;
+        // A look-up's miss is asked once more before the row goes again.
+        bool confirmMiss = false;
     };
     Entry* entry(quint64 localId);
     void start(Entry& entry);
     void setState(quint64 localId, State state);
-    void settle(quint64 localId, WriteFlow::Found found);
+    // Asks the service whether it holds the row's message (or, without a look-up, the user
+    // whether to send again); sendIfMissing: the user's tap, which sends it when it is not held.
+    void lookUp(quint64 localId, bool sendIfMissing);
+    // The last send's exchange has ended.
+    void sendEnded(quint64 localId);
+    void settle(quint64 localId, WriteFlow::Found found, bool sendIfMissing);
     void finish(quint64 localId, const WriteResult& result);
 
     ChatTimeline& m_timeline;

@@ -197,12 +197,6 @@ bool WriteFlow::submit()
     return true;
 }
 
-bool WriteFlow::hasOpenExchange() const
-{
-    return std::any_of(m_lastExchanges.cbegin(), m_lastExchanges.cend(),
-                       [](const std::shared_ptr<OpenExchange>& e) { return e->isOpen(); });
-}
-
 void WriteFlow::waitForEarlierThenSend()
 {
     if (!waitForEarlier([this] { decideThenSend(); })) {
@@ -215,7 +209,7 @@ bool WriteFlow::afterEarlierWrite(std::function<void()> then)
     if (m_inFlight || !then) {
         return false;
     }
-    if (!hasOpenExchange()) {
+    if (!m_lastWrite.isOpen()) {
         then();
         return true;
     }
@@ -231,7 +225,7 @@ bool WriteFlow::afterEarlierWrite(std::function<void()> then)
 
 bool WriteFlow::waitForEarlier(std::function<void()> next)
 {
-    if (!hasOpenExchange()) {
+    if (!m_lastWrite.isOpen()) {
         return false;
     }
     // Whatever is asked now could be answered before the service takes the write it still
@@ -240,19 +234,14 @@ bool WriteFlow::waitForEarlier(std::function<void()> next)
     beginLookUpWait();
     setWaitingForEarlier(true);
     QPointer<WriteFlow> self(this);
-    auto ended = [self, attempt, next = std::move(next)](const OpenExchange&) {
+    m_lastWrite.whenEnded(this, [self, attempt, next = std::move(next)] {
         if (!self || !self->m_inFlight || self->m_attempt != attempt ||
-            !self->m_waitingForEarlier || self->hasOpenExchange()) {
+            !self->m_waitingForEarlier) {
             return;
         }
         self->setWaitingForEarlier(false);
         next();
-    };
-    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(m_lastExchanges)) {
-        if (exchange->isOpen()) {
-            exchange->whenEnded(this, ended);
-        }
-    }
+    });
     return true;
 }
 
@@ -269,10 +258,7 @@ void WriteFlow::decideThenSend()
 {
     // An exchange that ended without any answer may still be held by the service, which may
     // answer a look-up first once it is back; an answered one (late or not) was taken or not.
-    m_confirmMiss = std::any_of(m_lastExchanges.cbegin(), m_lastExchanges.cend(),
-                                [](const std::shared_ptr<OpenExchange>& exchange) {
-                                    return exchange->state() == OpenExchange::State::Unanswered;
-                                });
+    m_confirmMiss = m_lastWrite.endedUnanswered();
     if (m_lookUp) {
         lookUpThenSend();
     } else {
@@ -417,20 +403,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
             }
         },
         WriteResult::uncertain());
-    {
-        OpenExchange::Scope scope;
-        m_write(pictures, std::move(answer));
-        m_lastExchanges = scope.exchanges();
-    }
-    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(m_lastExchanges)) {
-        // Whoever still listens: a write the service answers after its reply wait ran out, or
-        // whose kept connection ends, may have changed what the lists show since they loaded.
-        exchange->whenEnded(nullptr, [](const OpenExchange& ended) {
-            if (ended.wasKept()) {
-                UnsettledWrites::ended();
-            }
-        });
-    }
+    m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); });
 }
 
 void WriteFlow::abandon()

@@ -9,8 +9,8 @@
 // announced (UnsettledWrites): the lists that show what it changes load again. Windowless: it
 // speaks to the user through the request layer's presenter, so it runs in tests without a
 // window. A screen binds its button and back button to it (ui/WriteFlowBinding).
-#include "net/OpenExchange.h"
 #include "write/PictureUpload.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteResult.h"
 
 #include <QDateTime>
@@ -146,7 +146,6 @@ private:
     void setInFlight(bool inFlight);
     void uploadAndSend();
     void waitForEarlierThenSend();
-    bool hasOpenExchange() const;
     // Waits for the open exchanges of the last write under the send's sign, then runs next;
     // false (and nothing runs) when none is open.
     bool waitForEarlier(std::function<void()> next);
@@ -189,8 +188,8 @@ private:
     quint64 m_attempt = 0;
     quint64 m_lookUpWait = 0;
     QDateTime m_sentAt;
-    // The exchanges of the last write sent; they may stay open past its answer.
-    QList<std::shared_ptr<OpenExchange>> m_lastExchanges;
+    // The last write sent: its exchange may stay open past its answer.
+    WriteExchanges m_lastWrite;
     bool m_waitingForEarlier = false;
     // A look-up's miss is asked once more before the write goes again.
     bool m_confirmMiss = false;

@@ -17,6 +17,8 @@
 #include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
 #include "net/Connector.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
 #include "platform/KeyboardMonitor.h"
@@ -497,6 +499,48 @@ TEST_F(InternalMessageChatTest, RefusedTextLeavesTheInputAndIsSentAgainOnlyByIts
 // A single chat's text leaves the input for its marked row; the row goes once a page brings
 // the service's copy, and a tap on its mark or the same text typed and sent again looks it up
 // first. A group send keeps its text, and sending it again asks the user first.
+// A message the service holds past the reply wait and stores only later: its row gets its mark
+// as before, but a tap on the mark asks nothing until the held send's own answer comes (a page
+// read before it landed would miss it, and the message would go twice), and untapped, the late
+// answer clears the mark by itself. Sent once either way.
+TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer)
+{
+    logIn("teacher");
+    const auto store = server.handler(12, 5);
+    for (const bool tapsMark : {true, false}) {
+        SCOPED_TRACE(tapsMark ? "the mark tapped while held" : "left alone");
+        auto* chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        const QString draft = QStringLiteral("明天带水彩笔（%1）").arg(tapsMark ? 1 : 2);
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler(12, 5, [store, release](const QVariantMap& r) {
+            testsupport::holdUntil(*release, 60000);
+            return store(r);
+        });
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        type(chat, draft);
+        screentest::click(chat->sendBtn());
+        ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft, true) == 1 && requestsIdle(); }));
+        if (tapsMark) {
+            ASSERT_NO_FATAL_FAILURE(tapLastRowsMark(chat));
+            testsupport::processEventsFor(300);
+            EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way while it waits";
+        }
+        release->store(true);
+        ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, draft) && requestsIdle(); }));
+        EXPECT_TRUE(waitUntil([&] { return rowsOf(chat, draft) == 1; }));
+        EXPECT_EQ(rowsOf(chat, draft, true), 0);
+        int sends = 0;
+        for (const QVariantMap& c : contextsOf(5)) {
+            sends += c.value("context") == draft;
+        }
+        EXPECT_EQ(sends, 1);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        server.setHandler(12, 5, store);
+    }
+}
+
 TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
 {
     logIn("teacher");

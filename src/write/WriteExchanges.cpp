@@ -1,0 +1,75 @@
+#include "write/WriteExchanges.h"
+
+#include "platform/Dispatch.h"
+#include "write/UnsettledWrites.h"
+
+#include <QPointer>
+#include <algorithm>
+
+WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow)
+{
+    WriteExchanges write;
+    {
+        OpenExchange::Scope scope;
+        sendNow();
+        write.m_exchanges = scope.exchanges();
+    }
+    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
+        // Its sender was told the outcome is unknown when the reply wait ran out; what the
+        // lists loaded since may have been read before the write landed.
+        exchange->whenEnded(nullptr, [](const OpenExchange& ended) {
+            if (ended.wasKept()) {
+                UnsettledWrites::ended();
+            }
+        });
+    }
+    return write;
+}
+
+bool WriteExchanges::isOpen() const
+{
+    return std::any_of(m_exchanges.cbegin(), m_exchanges.cend(),
+                       [](const std::shared_ptr<OpenExchange>& e) { return e->isOpen(); });
+}
+
+bool WriteExchanges::wasKept() const
+{
+    return std::any_of(m_exchanges.cbegin(), m_exchanges.cend(),
+                       [](const std::shared_ptr<OpenExchange>& e) { return e->wasKept(); });
+}
+
+bool WriteExchanges::endedUnanswered() const
+{
+    return std::any_of(m_exchanges.cbegin(), m_exchanges.cend(),
+                       [](const std::shared_ptr<OpenExchange>& e) {
+                           return e->state() == OpenExchange::State::Unanswered;
+                       });
+}
+
+void WriteExchanges::whenEnded(QObject* context, std::function<void()> ended) const
+{
+    if (!ended) {
+        return;
+    }
+    const WriteExchanges write = *this;
+    const bool hasContext = context != nullptr;
+    QPointer<QObject> guard(context);
+    auto once = std::make_shared<bool>(false);
+    auto check = [write, hasContext, guard, once, ended] {
+        if (*once || (hasContext && !guard) || write.isOpen()) {
+            return;
+        }
+        *once = true;
+        ended();
+    };
+    if (!isOpen()) {
+        // Later, as an end that comes while the caller waits would be.
+        dispatchMain(check);
+        return;
+    }
+    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(m_exchanges)) {
+        if (exchange->isOpen()) {
+            exchange->whenEnded(context, [check](const OpenExchange&) { check(); });
+        }
+    }
+}

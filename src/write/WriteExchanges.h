@@ -1,0 +1,35 @@
+#pragma once
+// The exchanges of one write, followed past its reply wait: a service that held the write may
+// still answer it (net/OpenExchange). Sent through send(), a write whose exchange is kept and
+// then ends, answered late or not, is announced (UnsettledWrites), whoever still listens: the
+// lists that show what it changes load again. A press that would send the record again waits
+// until it has ended (whenEnded).
+#include "net/OpenExchange.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QObject;
+
+class WriteExchanges
+{
+public:
+    // Runs sendNow, whose requests are the write's, and follows them.
+    static WriteExchanges send(const std::function<void()>& sendNow);
+
+    // Some exchange of the write may still be answered.
+    bool isOpen() const;
+    // Some exchange outlived its reply wait: its sender was told of a lost answer that may
+    // still come.
+    bool wasKept() const;
+    // Some exchange ended without any answer: the service may hold the write still, and a
+    // look-up answered first after its silence may miss it.
+    bool endedUnanswered() const;
+    // Runs ended once every exchange has ended (later, also when none is open), while context
+    // lives.
+    void whenEnded(QObject* context, std::function<void()> ended) const;
+
+private:
+    QList<std::shared_ptr<OpenExchange>> m_exchanges;
+};
