@@ -198,6 +198,16 @@ void BaseUser::resetForTesting()
     user.m_permissionModel.reset();
 }
 
+QObject* BaseUser::requestOwner()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_requestOwner) {
+        m_requestOwner = std::make_unique<QObject>();
+        m_requestOwner->setObjectName(QStringLiteral("sessionRequests"));
+    }
+    return m_requestOwner.get();
+}
+
 void BaseUser::restoreFrom(const BaseUser& saved)
 {
     setTokenText(saved.tokenText());

@@ -8,6 +8,7 @@
 #include "session/UserIdentity.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -91,6 +92,12 @@ public:
     // selected row is not in the list.
     std::shared_ptr<UserIdentity> userIdentity() const;
 
+    // The owner of the requests that the session makes for itself (the rights, the identity
+    // choice, the teacher's classes and time buckets, the account's settings): it lives as
+    // long as the session and belongs to no screen, so that leaving a screen, which gives up
+    // what that screen and ownerless requests wait for, leaves these to land.
+    QObject* requestOwner();
+
 private:
     // The request layer reads the token and the current identity on worker threads while
     // the main thread writes the session.
@@ -103,4 +110,5 @@ private:
     std::shared_ptr<UserBaseInfo> m_baseInfo;
     std::optional<IndexPath> m_selectedIndexPath;
     std::shared_ptr<FeatureRightsModel> m_permissionModel;
+    std::unique_ptr<QObject> m_requestOwner;
 };

@@ -43,12 +43,13 @@ void load(Kind kind, QObject* owner, PermissionRequests::PermissionBlock block)
 
     // The identity the rights are asked for; compared with the current one on arrival.
     const std::shared_ptr<UserIdentity> identity = user.userIdentity();
-    // No owner on the request itself: the rights are stored even when the asker has gone.
+    // The session's request, not the asker's: the rights are stored even when the asker has
+    // gone, and a back on any screen leaves them loading.
     // No overlay: the rights load while the screens stay usable; a tap that needs them waits
     // for them under an overlay of its own.
     RequestOptions options;
     options.useIndicator = false;
-    Request::send(nullptr, requestFor(kind, identity), options,
+    Request::send(user.requestOwner(), requestFor(kind, identity), options,
                   [identity, block = Request::tie(owner, std::move(block))](const Reply& reply) {
                       BaseUser& current = BaseUser::shareInstance();
                       if (current.userIdentity() != identity) {

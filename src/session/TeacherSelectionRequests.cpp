@@ -92,9 +92,11 @@ void TeacherSelectionRequests::requestPermissionInAllClassSuccess(GradeBlock suc
                                                                   FailureBlock failure)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
+    // The session's loads: a back on a screen that did not ask leaves them to land.
+    QObject* const session = BaseUser::shareInstance().requestOwner();
     ClassListRequests::send(
-        nullptr, identity,
-        [identity, success = std::move(success),
+        session, identity,
+        [session, identity, success = std::move(success),
          failure = std::move(failure)](const Result<QVariantList>& result) mutable {
             if (result.failed() && failure && stillCurrent(identity)) {
                 failure(*result.error);
@@ -125,7 +127,7 @@ void TeacherSelectionRequests::requestPermissionInAllClassSuccess(GradeBlock suc
             info.setTPermissionGradeOriginal(original);
             info.setTPermissionGradeback(backup);
 
-            Request::send(nullptr, Request::make(7, 1, ClassListRequests::contextOf(identity)),
+            Request::send(session, Request::make(7, 1, ClassListRequests::contextOf(identity)),
                           [identity, success = std::move(success),
                            failure = std::move(failure)](const Reply& schoolReply) {
                               if (schoolReply.failed() && failure && stillCurrent(identity)) {
@@ -177,7 +179,8 @@ void TeacherSelectionRequests::netWorkRequestTimeBucket(qint64 type, TimeBlock s
     const QVariantMap context{
         {QStringLiteral("uid"), user.resText()},
         {QStringLiteral("school_id"), identity ? identity->school_id() : QVariant(0)}};
-    Request::send(nullptr, Request::make(4, 6, context),
+    // The session's load, which a back on a screen that did not ask leaves to land.
+    Request::send(user.requestOwner(), Request::make(4, 6, context),
                   [identity, type, success = std::move(success),
                    failure = std::move(failure)](const Reply& reply) {
                       if (!stillCurrent(identity)) {

@@ -27,6 +27,7 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "session/FeatureRights.h"
 #include "session/PermissionRequests.h"
 #include "session/UserBaseInfo.h"
 #include "support/AlertTexts.h"
@@ -34,6 +35,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "ui/BaseScreen.h"
 #include "ui/PictureZoomOverlay.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
@@ -360,6 +362,82 @@ TEST_F(HomeTest, ATileTappedBeforeTheRightsAreInWaitsForThem)
     ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
     EXPECT_EQ(nav->topViewController(), home) << "a left wait opens nothing when the rights come";
     EXPECT_FALSE(nav->navigationBar()->backButton()->isVisible());
+}
+
+// A tile's wait ends with its request however that ends. A screen opened over the waiting home
+// (an opened push) and left with back leaves the rights, which are the session's, to land: the
+// wait ends with them, opening nothing, and the tiles open again. A wait whose request is
+// cancelled ends at once.
+TEST_F(HomeTest, ATileWaitEndsWithItsRequest)
+{
+    logIn(QStringLiteral("parent"), 0, std::nullopt);
+    HomeScreen* home = showHome();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto release = std::make_shared<QSemaphore>();
+    const auto rights = server.handler(7, 44);
+    std::atomic<int> asked{0};
+    server.setHandler(7, 44, [release, rights, &asked](const QVariantMap& request) {
+        ++asked;
+        release->tryAcquire(1, 30000); // each answer comes when the test says
+        return rights(request);
+    });
+
+    tapThroughTheWindow(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return asked.load() == 1; }));
+    EXPECT_TRUE(home->isWaitingForRights());
+    auto* over = new BaseScreen;
+    nav->pushViewController(over, false);
+    tapThroughTheWindow(testsupport::found(over->backBtnItem(), "the pushed screen's back"));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == home; }));
+    release->release();
+    ASSERT_TRUE(waitUntil([] { return FeatureRights::hasPermissionInfo(); }));
+    EXPECT_TRUE(waitUntil([&] { return !home->isWaitingForRights(); }));
+    testsupport::processEventsFor(50);
+    EXPECT_EQ(nav->topViewController(), home) << "a wait that lost its screen opens nothing";
+    tapThroughTheWindow(home->cellForItem(3));
+    EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
+    nav->popToViewController(home, false);
+
+    BaseUser::shareInstance().setPermissionModel(nullptr);
+    tapThroughTheWindow(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return asked.load() == 2; }));
+    ASSERT_TRUE(home->isWaitingForRights());
+    Connector::cancelAllRequest();
+    EXPECT_TRUE(waitUntil([&] { return !home->isWaitingForRights(); }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+    EXPECT_EQ(home->backBtnItem(), nullptr);
+    release->release(3); // the cancelled exchange's, and the next two
+    tapThroughTheWindow(home->cellForItem(3));
+    EXPECT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
+}
+
+// The wait's own rule, apart from overlays: a reply block that the request layer drops unrun
+// (a cancel) ends the wait without acting, as an answer ends it and acts.
+TEST_F(HomeTest, AWaitEndsWhenItsReplyBlockIsDroppedUnrun)
+{
+    struct TileWait : LeavableWait {
+        explicit TileWait(QObject* owner) : LeavableWait(owner) {}
+        std::function<void(const int&)> start(std::function<void(const int&)> act)
+        {
+            auto reply = replyFor<int>(nextTicket(), std::move(act));
+            show(QString());
+            return reply;
+        }
+    };
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "dropped");
+        TileWait wait(nav->topViewController());
+        int acted = 0;
+        auto reply = wait.start([&acted](const int&) { ++acted; });
+        ASSERT_TRUE(wait.isWaiting());
+        if (answered) {
+            reply(1);
+        }
+        reply = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return !wait.isWaiting(); }));
+        EXPECT_EQ(acted, answered ? 1 : 0);
+        EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    }
 }
 
 TEST_F(HomeTest, HeaderShowsTheIdentity)

@@ -1,5 +1,14 @@
 #include "app/home/LeavableWait.h"
 
+#include "platform/NotificationCenter.h"
+
+LeavableWait::~LeavableWait()
+{
+    if (m_overlayWatch != 0) {
+        NotificationCenter::defaultCenter().removeObserver(m_overlayWatch);
+    }
+}
+
 void LeavableWait::leave()
 {
     if (!isWaiting()) {
@@ -12,6 +21,15 @@ void LeavableWait::leave()
 void LeavableWait::show(const QString& title)
 {
     m_wait = ProgressOverlay::start(title);
+    if (m_overlayWatch == 0) {
+        m_overlayWatch = NotificationCenter::defaultCenter().addObserver(
+            ProgressOverlay::changedNotification(), m_owner,
+            [self = std::weak_ptr<LeavableWait*>(m_self)](const Notification&) {
+                if (const auto wait = self.lock()) {
+                    (*wait)->overlaysChanged();
+                }
+            });
+    }
     if (waitingChanged) {
         waitingChanged(true);
     }
@@ -27,8 +45,20 @@ bool LeavableWait::finish(int ticket)
     return shown;
 }
 
+void LeavableWait::overlaysChanged()
+{
+    if (isWaiting() && !ProgressOverlay::isShown(m_wait)) {
+        leave();
+    }
+}
+
 void LeavableWait::end()
 {
+    // The watch goes first: taking the overlay away below tells of a change again.
+    if (m_overlayWatch != 0) {
+        NotificationCenter::defaultCenter().removeObserver(m_overlayWatch);
+        m_overlayWatch = 0;
+    }
     const bool was = isWaiting();
     ProgressOverlay::stop(m_wait);
     m_wait = 0;

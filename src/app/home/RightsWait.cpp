@@ -19,11 +19,12 @@ void RightsWait::runWhenLoaded(std::function<void()> action)
     }
     const int ticket = nextTicket();
     const bool loading = PermissionRequests::getPermissionForCurrentIdentity(
-        owner(), [this, ticket, action](const auto&) {
-            if (finish(ticket) && FeatureRights::hasPermissionInfo()) {
+        owner(),
+        replyFor<Result<std::shared_ptr<FeatureRightsModel>>>(ticket, [action](const auto&) {
+            if (FeatureRights::hasPermissionInfo()) {
                 action();
             }
-        });
+        }));
     if (!loading) {
         action(); // this identity has no rights to load: the checks decide without them
         return;

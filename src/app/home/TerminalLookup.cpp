@@ -11,11 +11,9 @@ void TerminalLookup::start(std::function<void(bool hasTerminals)> answer)
     const int ticket = nextTicket();
     ParentHomeRequests::requestTerminals(
         owner(), BaseUser::shareInstance().userIdentity(),
-        [this, ticket, answer = std::move(answer)](const Result<bool>& listed) {
-            if (finish(ticket)) {
-                // Only an answer that lists no terminal counts as none.
-                answer(listed.value.value_or(true));
-            }
-        });
+        replyFor<Result<bool>>(ticket, [answer = std::move(answer)](const Result<bool>& listed) {
+            // Only an answer that lists no terminal counts as none.
+            answer(listed.value.value_or(true));
+        }));
     show(QString());
 }

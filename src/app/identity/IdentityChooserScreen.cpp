@@ -6,6 +6,7 @@
 #include "messages/ComposeClassChooserScreen.h"
 #include "messages/ContactCacheCleaner.h"
 #include "platform/NavigationController.h"
+#include "session/BaseUser.h"
 #include "session/ClassListRequests.h"
 #include "session/HomeworkListsHolder.h"
 #include "session/PermissionRequests.h"
@@ -228,10 +229,11 @@ void IdentityChooserScreen::fillClassCache()
     if (HomeworkListsHolder::shareInstance().allClass()) {
         return;
     }
-    // In the background: the home that opens now is not held by it. A failed or empty load
-    // stores nothing, as the class choosers' own load does.
+    // In the background, as the session's: the home that opens now is not held by it, and a
+    // back on a screen that did not ask leaves it to land. A failed or empty load stores
+    // nothing, as the class choosers' own load does.
     ClassListRequests::send(
-        nullptr,
+        BaseUser::shareInstance().requestOwner(),
         [](const Result<QVariantList>& result) {
             const QVariantList classes = result.value.value_or(QVariantList());
             if (!classes.isEmpty()) {

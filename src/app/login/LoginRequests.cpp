@@ -3,6 +3,7 @@
 #include "net/Connector.h"
 #include "net/Request.h"
 #include "net/ResultRequest.h"
+#include "session/BaseUser.h"
 
 #include <iterator>
 
@@ -163,7 +164,8 @@ void LoginRequests::chooseIdentity(const UserIdentity& identity)
 {
     RequestOptions options;
     options.useIndicator = false;
-    Request::send(nullptr,
+    // The session's choice: no back, on the chooser or elsewhere, keeps it from the service.
+    Request::send(BaseUser::shareInstance().requestOwner(),
                   Request::make(3, 34,
                                 {{QStringLiteral("uid"), identity.uid()},
                                  {QStringLiteral("type"), identity.user_type()},

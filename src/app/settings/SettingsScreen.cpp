@@ -153,11 +153,13 @@ void SettingsScreen::readServiceSetting(int command2)
     const int tag = isPush ? kPushTag : kPhoneNumberTag;
     const QString key = accountKey(isPush ? kPushKey : kPhoneNumberKey, uid);
     const RequestSerial::Ticket ticket = serialOf(isPush).next();
-    // Not tied to the screen: the answer is the account's to keep even when the screen has
-    // closed. A failed read changes nothing: the switch keeps the account's last known state.
+    // Not tied to the screen but to the session: the answer is the account's to keep even when
+    // the screen has closed or another screen was left meanwhile. A failed read changes
+    // nothing: the switch keeps the account's last known state.
     QPointer<SettingsScreen> self(this);
     SettingsRequests::requestServiceSetting(
-        nullptr, command2, uid, [self, tag, key, isPush, ticket](const Result<bool>& isOn) {
+        BaseUser::shareInstance().requestOwner(), command2, uid,
+        [self, tag, key, isPush, ticket](const Result<bool>& isOn) {
             if (!isOn.value) {
                 return;
             }
@@ -191,9 +193,10 @@ void SettingsScreen::netWork_set(int operation, bool isOn)
     // A read still on its way answers for the state before this change.
     serialOf(isPush).next();
     // The switch has already moved; the device keeps what the user chose even when the
-    // request fails (the request layer shows that error).
-    SettingsRequests::setServiceSetting(nullptr, operation, uid, field, isOn,
-                                        [key, isOn](const WriteResult&) {
+    // request fails (the request layer shows that error). The session's request: a back on a
+    // screen that did not send it leaves it to land.
+    SettingsRequests::setServiceSetting(BaseUser::shareInstance().requestOwner(), operation, uid,
+                                        field, isOn, [key, isOn](const WriteResult&) {
                                             UserDefaults::standardUserDefaults().setBool(isOn, key);
                                         });
 }
