@@ -32,7 +32,8 @@ QJsonObject toJson(const UnsentVoice& m)
                                                                       : QStringLiteral("failed")},
             {QStringLiteral("deliveredUrl"), m.deliveredUrl},
             {QStringLiteral("unsettled"), m.unsettled},
-            {QStringLiteral("sender"), m.sender}};
+            {QStringLiteral("sender"), m.sender},
+            {QStringLiteral("heldBy"), m.heldBy}};
 }
 
 UnsentVoice fromJson(const QJsonObject& o)
@@ -47,6 +48,7 @@ UnsentVoice fromJson(const QJsonObject& o)
     m.deliveredUrl = o.value(QLatin1String("deliveredUrl")).toString();
     m.unsettled = o.value(QLatin1String("unsettled")).toBool();
     m.sender = o.value(QLatin1String("sender")).toString();
+    m.heldBy = o.value(QLatin1String("heldBy")).toString();
     return m;
 }
 } // namespace
@@ -160,4 +162,14 @@ void UnsentVoiceLedger::markSending(UnsentVoice& message)
 bool UnsentVoiceLedger::isBeingSent(const UnsentVoice& message)
 {
     return message.state == UnsentVoice::Sending && message.sender == thisRun();
+}
+
+void UnsentVoiceLedger::markHeld(UnsentVoice& message, bool held)
+{
+    message.heldBy = held ? thisRun() : QString();
+}
+
+bool UnsentVoiceLedger::isHeld(const UnsentVoice& message)
+{
+    return !message.heldBy.isEmpty() && message.heldBy == thisRun();
 }

@@ -25,6 +25,9 @@ struct UnsentVoice {
     bool unsettled = false;
     // The run of the program that is sending it; a send of an earlier run has ended with it.
     QString sender;
+    // The run of the program whose 19/1 the service still holds past its reply wait: its
+    // answer may yet come, and with it the message may be on the terminal.
+    QString heldBy;
 };
 
 class UnsentVoiceLedger
@@ -48,6 +51,10 @@ public:
     static void markSending(UnsentVoice& message);
     // Whether this run of the program is sending it now.
     static bool isBeingSent(const UnsentVoice& message);
+    // Marks its 19/1 as held by the service for this run of the program, or no longer.
+    static void markHeld(UnsentVoice& message, bool held);
+    // Whether this run of the program waits for a late answer to its 19/1.
+    static bool isHeld(const UnsentVoice& message);
 
 private:
     static QString path(const QString& imei);

@@ -4,6 +4,7 @@
 #include "terminal/TerminalLog.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
+#include "write/WriteExchanges.h"
 
 #include <QFile>
 #include <QPointer>
@@ -40,6 +41,14 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
     if (!message || UnsentVoiceLedger::isBeingSent(*message)) {
         return false;
     }
+    if (UnsentVoiceLedger::isHeld(*message)) {
+        // Asked now, the history could be read before the service takes the 19/1 it holds:
+        // the message shows on its way until that send's own end, which asks it.
+        UnsentVoiceLedger::update(imei, stamp,
+                                  [](UnsentVoice& m) { UnsentVoiceLedger::markSending(m); });
+        ended(imei, stamp, false);
+        return true;
+    }
     if (!message->unsettled) {
         start(imei, stamp, shownOn);
         return true;
@@ -47,27 +56,66 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
     // It may be on the terminal already: the history tells, before anything goes again.
     UnsentVoiceLedger::update(imei, stamp,
                               [](UnsentVoice& m) { UnsentVoiceLedger::markSending(m); });
-    const QString url = message->deliveredUrl;
-    QPointer<QObject> chat(shownOn);
-    VoiceChatRequests::findInHistory(imei, url, [imei, stamp, chat](WriteFlow::Found found) {
-        switch (found) {
-        case WriteFlow::Found::Yes:
-            UnsentVoiceLedger::remove(imei, stamp);
-            ended(imei, stamp, true);
-            break;
-        case WriteFlow::Found::No:
-            start(imei, stamp, chat);
-            break;
-        case WriteFlow::Found::Unknown:
-            // Nothing went: it stays as it was, for another tap.
-            if (UnsentVoiceLedger::update(imei, stamp,
-                                          [](UnsentVoice& m) { m.state = UnsentVoice::Failed; })) {
-                ended(imei, stamp, false);
-            }
-            break;
-        }
-    });
+    lookUp(imei, stamp, false, true, shownOn);
     return true;
+}
+
+void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, bool confirmMiss,
+                         bool sendIfMissing, QObject* shownOn)
+{
+    const std::optional<UnsentVoice> message = UnsentVoiceLedger::find(imei, stamp);
+    if (!message) {
+        return;
+    }
+    QPointer<QObject> chat(shownOn);
+    VoiceChatRequests::findInHistory(
+        imei, message->deliveredUrl,
+        [imei, stamp, confirmMiss, sendIfMissing, chat](WriteFlow::Found found) {
+            switch (found) {
+            case WriteFlow::Found::Yes:
+                UnsentVoiceLedger::remove(imei, stamp);
+                ended(imei, stamp, true);
+                break;
+            case WriteFlow::Found::No:
+                if (confirmMiss) {
+                    // The first answer after a silence: asked once more before anything goes.
+                    lookUp(imei, stamp, false, sendIfMissing, chat);
+                } else if (sendIfMissing) {
+                    start(imei, stamp, chat);
+                } else if (UnsentVoiceLedger::update(imei, stamp, [](UnsentVoice& m) {
+                               // Not on the terminal: a tap sends it again without asking.
+                               m.state = UnsentVoice::Failed;
+                               m.unsettled = false;
+                           })) {
+                    ended(imei, stamp, false);
+                }
+                break;
+            case WriteFlow::Found::Unknown:
+                // Nothing went: it stays as it was, for another tap.
+                if (UnsentVoiceLedger::update(
+                        imei, stamp, [](UnsentVoice& m) { m.state = UnsentVoice::Failed; })) {
+                    ended(imei, stamp, false);
+                }
+                break;
+            }
+        });
+}
+
+void VoiceOutbox::heldEnded(const QString& imei, const QString& stamp, bool endedUnanswered)
+{
+    const std::optional<UnsentVoice> message = UnsentVoiceLedger::find(imei, stamp);
+    if (!message || !UnsentVoiceLedger::isHeld(*message)) {
+        return;
+    }
+    // A tap that waited for it sends the message when the history lacks it; untapped, the
+    // history only settles it.
+    const bool tapped = UnsentVoiceLedger::isBeingSent(*message);
+    UnsentVoiceLedger::update(imei, stamp, [](UnsentVoice& m) {
+        UnsentVoiceLedger::markHeld(m, false);
+        UnsentVoiceLedger::markSending(m);
+    });
+    ended(imei, stamp, false);
+    lookUp(imei, stamp, endedUnanswered, tapped, nullptr);
 }
 
 void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* shownOn)
@@ -104,21 +152,33 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
                                            [&](UnsentVoice& m) { m.deliveredUrl = *url; })) {
                 return;
             }
-            VoiceChatRequests::deliverVoice(
-                imei, *url, uid, !chat.isNull(), [imei, stamp](const WriteResult& result) {
-                    if (result.isDone()) {
-                        UnsentVoiceLedger::remove(imei, stamp);
-                        ended(imei, stamp, true);
-                        return;
-                    }
-                    const bool unsettled = result.outcome == WriteOutcome::Uncertain;
-                    if (UnsentVoiceLedger::update(imei, stamp, [unsettled](UnsentVoice& m) {
-                            m.state = UnsentVoice::Failed;
-                            m.unsettled = unsettled;
-                        })) {
-                        ended(imei, stamp, false);
-                    }
-                });
+            auto write = std::make_shared<WriteExchanges>();
+            *write = WriteExchanges::send([&] {
+                VoiceChatRequests::deliverVoice(
+                    imei, *url, uid, !chat.isNull(),
+                    [imei, stamp, write](const WriteResult& result) {
+                        if (result.isDone()) {
+                            UnsentVoiceLedger::remove(imei, stamp);
+                            ended(imei, stamp, true);
+                            return;
+                        }
+                        const bool unsettled = result.outcome == WriteOutcome::Uncertain;
+                        const bool held = unsettled && write->isOpen();
+                        if (UnsentVoiceLedger::update(imei, stamp,
+                                                      [unsettled, held](UnsentVoice& m) {
+                                                          m.state = UnsentVoice::Failed;
+                                                          m.unsettled = unsettled;
+                                                          UnsentVoiceLedger::markHeld(m, held);
+                                                      })) {
+                            ended(imei, stamp, false);
+                        }
+                        if (held) {
+                            write->whenEnded(nullptr, [imei, stamp, write] {
+                                heldEnded(imei, stamp, write->endedUnanswered());
+                            });
+                        }
+                    });
+            });
         });
 }
 

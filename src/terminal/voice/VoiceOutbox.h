@@ -4,7 +4,9 @@
 // listed in the terminal's ledger (UnsentVoiceLedger), and each end of a send is announced, so
 // that a chat of the terminal, open now or opened later, shows it under way or not sent. A
 // message whose 19/1 got no answer may be on the terminal already: it goes again only once the
-// history has been asked and does not list it, and a history that lists it settles it.
+// history has been asked and does not list it, and a history that lists it settles it. A 19/1
+// the service holds past its reply wait may still be answered: a tap meanwhile waits for that
+// answer (the message shows on its way), and when it comes the history is asked by itself.
 // Writes are never retried by themselves.
 #include "messages/TerminalVoiceMessageModel.h"
 #include "terminal/voice/UnsentVoiceLedger.h"
@@ -40,5 +42,11 @@ public:
 
 private:
     static void start(const QString& imei, const QString& stamp, QObject* shownOn);
+    // Asks the history whether the terminal has the message; a miss is asked once more when
+    // confirmMiss. sendIfMissing: a tap's, which sends it again when it is missing.
+    static void lookUp(const QString& imei, const QString& stamp, bool confirmMiss,
+                       bool sendIfMissing, QObject* shownOn);
+    // The held 19/1 of the message has ended, answered or not.
+    static void heldEnded(const QString& imei, const QString& stamp, bool endedUnanswered);
     static void ended(const QString& imei, const QString& stamp, bool sent);
 };
