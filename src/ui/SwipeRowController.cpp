@@ -4,15 +4,17 @@
 #include "ui/SwipeActionCell.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <cstdlib>
+
 namespace
 {
 constexpr int kSwipeSlop = 10;
-// Marks a control whose drags the controller follows.
-const char* const kFollowed = "swipeRowFollowsDrags";
 } // namespace
 
 SwipeRowController::~SwipeRowController()
@@ -24,7 +26,16 @@ void SwipeRowController::attach(TableView* table)
 {
     m_table = table;
     m_viewport = table->viewport();
-    m_viewport->installEventFilter(this);
+    watch(m_viewport);
+}
+
+void SwipeRowController::watch(QWidget* widget)
+{
+    // Installing again only moves the filter to the front: a widget is never filtered twice.
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
 }
 
 void SwipeRowController::closeWhenListMoves()
@@ -64,64 +75,56 @@ void SwipeRowController::closeOpenRow(bool animated)
     m_open = kNone;
 }
 
-void SwipeRowController::followDrags(QWidget* control)
-{
-    if (!control) {
-        return;
-    }
-    // The control's own buttons (a text field's clear button) take their presses too: a drag
-    // that starts on one is followed as well.
-    QList<QWidget*> followed{control};
-    for (QAbstractButton* button : control->findChildren<QAbstractButton*>()) {
-        followed << button;
-    }
-    for (QWidget* widget : followed) {
-        widget->setProperty(kFollowed, true);
-        widget->installEventFilter(this);
-    }
-}
-
-QWidget* SwipeRowController::followedOwner(QWidget* control)
-{
-    while (control && control->parentWidget() &&
-           control->parentWidget()->property(kFollowed).toBool()) {
-        control = control->parentWidget();
-    }
-    return control;
-}
-
 bool SwipeRowController::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+    switch (type) {
+    case QEvent::ChildAdded:
+        // Rows come onto the viewport whole, and rows add pictures and buttons as they are
+        // filled: each is watched from the moment it is there (it may still be being made).
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {
+            watch(static_cast<QWidget*>(child));
+        }
+        return false;
+    case QEvent::FocusIn:
         // A click gives the focus before its press arrives here.
-        m_focusedByPress = qobject_cast<QWidget*>(watched);
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            m_focusedByPress = qobject_cast<QWidget*>(watched);
+        }
+        return false;
+    case QEvent::Hide:
+        if (watched == m_viewport && m_swiping) {
+            finishSwipe(); // the list went (a screen popped) while the mouse was held for it
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
     }
-    if (type == QEvent::Hide && watched == m_viewport && m_swiping) {
-        finishSwipe(); // the list went (a screen popped) while the mouse was held for it
+    auto* on = qobject_cast<QWidget*>(watched);
+    if (!on || !m_viewport || !m_table || (on != m_viewport && !m_viewport->isAncestorOf(on))) {
+        return false; // taken off the list since
     }
-    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
-                            type == QEvent::MouseButtonRelease;
-    if (!mouseEvent || !m_viewport || !m_table) {
-        return QObject::eventFilter(watched, event);
-    }
-    const auto* e = static_cast<QMouseEvent*>(event);
-    if (watched == m_viewport) {
-        return mouse(type, *e, e->position().toPoint(), nullptr);
-    }
-    auto* control = qobject_cast<QWidget*>(watched);
-    if (control && control->property(kFollowed).toBool() && m_viewport->isAncestorOf(control)) {
-        return mouse(type, *e, m_viewport->mapFromGlobal(e->globalPosition().toPoint()), control);
-    }
-    return QObject::eventFilter(watched, event);
+    return mouse(type, *static_cast<QMouseEvent*>(event), on);
 }
 
-bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, const QPoint& at,
-                               QWidget* control)
+bool SwipeRowController::isPassedOnPress(QWidget* on, const QMouseEvent& event) const
 {
+    return m_pressHeld && m_pressWidget && on != m_pressWidget && on->isAncestorOf(m_pressWidget) &&
+           event.timestamp() == m_pressTime && event.globalPosition().toPoint() == m_pressGlobal;
+}
+
+bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, QWidget* on)
+{
+    const QPoint at = m_viewport->mapFromGlobal(event.globalPosition().toPoint());
     switch (type) {
     case QEvent::MouseButtonPress: {
+        if (event.button() != Qt::LeftButton || isPassedOnPress(on, event)) {
+            break;
+        }
         if (m_swiping) {
             // A press while a swipe holds the mouse: its release went missing.
             finishSwipe();
@@ -129,15 +132,23 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
         if (m_onPress) {
             m_onPress();
         }
+        m_pressWidget = on;
+        m_pressGlobal = event.globalPosition().toPoint();
+        m_pressTime = event.timestamp();
+        m_pressHeld = true;
         m_pressPos = at;
         const auto ip = m_table->indexPathForRow(m_pressPos);
         m_press = ip ? *ip : kNone;
         const SwipeActionCell* cell = cellAt(m_press);
         m_pressOffset = cell ? cell->offset() : 0;
-        m_pressControl = control;
-        // A press on a field's button gives the field the focus: the field is what it had.
-        QWidget* owner = followedOwner(control);
-        m_controlHadFocus = owner && owner->hasFocus() && m_focusedByPress != owner;
+        m_pressOnSlider = false;
+        for (QWidget* w = on; w && w != m_viewport; w = w->parentWidget()) {
+            m_pressOnSlider = m_pressOnSlider || qobject_cast<QAbstractSlider*>(w);
+        }
+        // Only a focus the press gave counts: one that stays from an earlier press is kept.
+        const bool gave =
+            m_focusedByPress && (m_focusedByPress == on || m_focusedByPress->isAncestorOf(on));
+        m_pressGaveFocus = gave ? m_focusedByPress : nullptr;
         m_focusedByPress = nullptr;
         break;
     }
@@ -146,27 +157,29 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
             finishSwipe(); // the button went up where no release reached us
             return true;
         }
-        // Until it is a swipe the drag is followed where it started; a swipe holds the mouse,
-        // so the rest comes to the list whatever widget is under it.
+        // Until it is a swipe the drag is followed where it started (it also passes on up
+        // through what holds that); a swipe holds the mouse, so the rest comes to the viewport
+        // whatever widget is under it.
         if (!(event.buttons() & Qt::LeftButton) || m_press.row < 0 ||
-            (!m_swiping && control != m_pressControl)) {
+            (!m_swiping && (on != m_pressWidget || m_pressOnSlider))) {
             break;
         }
-        SwipeActionCell* cell = cellAt(m_press);
         const QPoint delta = at - m_pressPos;
         if (!m_swiping) {
-            if (!cell || cell->openWidth() == 0 || std::abs(delta.x()) < kSwipeSlop ||
-                std::abs(delta.x()) <= std::abs(delta.y())) {
+            if (std::abs(delta.x()) < kSwipeSlop || std::abs(delta.x()) <= std::abs(delta.y())) {
                 break;
             }
-            startSwipe(cell, control);
+            startSwipe();
         }
-        if (cell) {
+        if (SwipeActionCell* cell = cellAt(m_press)) {
             cell->setOffset(m_pressOffset - delta.x());
         }
         return true;
     }
     case QEvent::MouseButtonRelease:
+        if (event.button() == Qt::LeftButton) {
+            m_pressHeld = false;
+        }
         if (!m_swiping) {
             break;
         }
@@ -178,7 +191,7 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, cons
     return false;
 }
 
-void SwipeRowController::startSwipe(SwipeActionCell* cell, QWidget* control)
+void SwipeRowController::startSwipe()
 {
     m_swiping = true;
     if (!QWidget::mouseGrabber()) {
@@ -188,23 +201,27 @@ void SwipeRowController::startSwipe(SwipeActionCell* cell, QWidget* control)
     // The table gets neither the rest of the drag nor its release: it lets go now, so that it
     // neither taps the row nor keeps a press that has ended.
     m_table->cancelPress();
+    // Also a row with nothing under it: the drag closes the open row all the same.
     closeRowsBut(m_press);
-    if (control) {
-        // The drag is the row's: what the control took of it (a selection, the focus the press
-        // gave it, a button held down) goes back.
-        QWidget* owner = followedOwner(control);
-        if (auto* edit = qobject_cast<QLineEdit*>(owner)) {
+    letGoOfPress();
+    if (SwipeActionCell* cell = cellAt(m_press); cell && m_onSwipeStart) {
+        m_onSwipeStart(cell);
+    }
+}
+
+void SwipeRowController::letGoOfPress()
+{
+    // The drag is the row's: what the press took of it (a button held down, a selection, the
+    // focus it gave) goes back. The release goes to the viewport, so no button clicks.
+    for (QWidget* w = m_pressWidget; w && w != m_viewport; w = w->parentWidget()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->setDown(false);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->deselect();
         }
-        if (!m_controlHadFocus) {
-            owner->clearFocus();
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->setDown(false);
-        }
     }
-    if (m_onSwipeStart) {
-        m_onSwipeStart(cell);
+    if (m_pressGaveFocus && m_pressGaveFocus->hasFocus()) {
+        m_pressGaveFocus->clearFocus();
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The horizontal swipe on a table of SwipeActionCell rows: a drag to the left opens a row over
 // its action buttons, one row open at a time (in any section); a mostly vertical drag is left
-// to the table. Once a drag has become a swipe the rest of it is the swipe's, whatever the press
-// started on: a row may hide or move its content as it opens.
+// to the table. The drag may start on any part of a row, its buttons, pictures and fields
+// included: those still take a tap, but once the press moves sideways the rest of it is the
+// row's, and what the press started on lets go of it (a button does not click). A sideways drag
+// on a row with nothing under it moves nothing and closes the open row, as one on another row
+// does.
 #include "platform/IndexPath.h"
 
 #include <QEvent>
@@ -22,7 +25,8 @@ public:
     explicit SwipeRowController(QObject* parent = nullptr) : QObject(parent) {}
     ~SwipeRowController() override;
 
-    // Watches the table's viewport; until then nothing opens or closes.
+    // Watches the table's viewport and everything put on it; until then nothing opens or
+    // closes.
     void attach(TableView* table);
     // From now on the open row closes as the attached list scrolls and as soon as the user
     // starts dragging it, also where the list is too short to scroll; a swipe in progress
@@ -41,12 +45,7 @@ public:
     // The rows were built again: none of them is open.
     void forgetOpenRow() { m_open = kNone; }
 
-    // A control on a row that takes its own presses (a text field), with its own buttons: a
-    // sideways drag that starts on it swipes its row as one on the row would; a tap stays the
-    // control's.
-    void followDrags(QWidget* control);
-
-    // Called on each press on the table, before anything else.
+    // Called on each press on the table or anything on it, before anything else.
     void onPress(std::function<void()> block) { m_onPress = std::move(block); }
     // Called once a drag has become a swipe of cell.
     void onSwipeStart(std::function<void(SwipeActionCell*)> block)
@@ -60,13 +59,17 @@ protected:
 private:
     static constexpr IndexPath kNone{0, -1};
 
+    // Filters widget and everything on it, and from then on whatever is put on them.
+    void watch(QWidget* widget);
     SwipeActionCell* cellAt(const IndexPath& path) const;
-    // The followed control that control belongs to: itself, or the field whose button it is.
-    static QWidget* followedOwner(QWidget* control);
-    // A press, move or release at `at` (viewport coordinates); true when the swipe took it.
-    bool mouse(QEvent::Type type, const QMouseEvent& event, const QPoint& at, QWidget* control);
-    // A drag has become a swipe of cell: the list and the control let go of it.
-    void startSwipe(SwipeActionCell* cell, QWidget* control);
+    // A press the widget under the mouse ignored, passed on to one holding it: seen already.
+    bool isPassedOnPress(QWidget* on, const QMouseEvent& event) const;
+    // A press, move or release that reached `on`; true when the swipe took it.
+    bool mouse(QEvent::Type type, const QMouseEvent& event, QWidget* on);
+    // A drag has become a swipe of the pressed row: the list and what the press started on let
+    // go of it.
+    void startSwipe();
+    void letGoOfPress();
     // The swipe's release: the row snaps open or closed.
     void finishSwipe();
     // Closes every row but keep, the open one and any left part-way open.
@@ -78,16 +81,22 @@ private:
     std::function<void()> m_onPress;
     std::function<void(SwipeActionCell*)> m_onSwipeStart;
     IndexPath m_open = kNone;
-    // The swipe in progress.
+    // The press in progress: the widget it reached first and where (viewport coordinates).
+    QPointer<QWidget> m_pressWidget;
+    QPoint m_pressGlobal;
+    quint64 m_pressTime = 0;
+    bool m_pressHeld = false;
     QPoint m_pressPos;
     IndexPath m_press = kNone;
     int m_pressOffset = 0;
+    // A slider keeps its sideways drags.
+    bool m_pressOnSlider = false;
+    // The widget the press gave the focus to; a swipe takes it back.
+    QPointer<QWidget> m_focusedByPress;
+    QPointer<QWidget> m_pressGaveFocus;
     bool m_swiping = false;
     // The swipe holds the mouse: the widget the press went to may be hidden as the row opens,
-    // and a hidden widget keeps no press, so the rest of the drag would go nowhere.
+    // and a hidden widget keeps no press, so the rest of the drag would go nowhere. The same
+    // keeps the release from a button the drag started on.
     bool m_grabbed = false;
-    // The followed control the press was on, and whether it had the focus before it.
-    QPointer<QWidget> m_pressControl;
-    bool m_controlHadFocus = false;
-    QPointer<QWidget> m_focusedByPress;
 };

@@ -1,6 +1,7 @@
 // A swipe row opened by a real drag on its table: the buttons show, and the row's text stays
 // in the part of the row the buttons leave free, so the user sees which row they are about to
 // edit or delete; closing gives the text its width back.
+#include "platform/Button.h"
 #include "platform/TableView.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
@@ -12,7 +13,9 @@
 
 #include <QLabel>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
+#include <map>
 
 using testsupport::waitUntil;
 
@@ -106,6 +109,111 @@ private:
     int m_actions;
 };
 
+// A row as the homework lists draw it: its text, a "查看详情" button at the right, and under them
+// a strip of picture slots (buttons) that the row gets once it is filled.
+class PictureRowCell : public SwipeActionCell
+{
+public:
+    PictureRowCell() : SwipeActionCell(QStringLiteral("pictureRow"), ActionSpan::WholeRow)
+    {
+        m_text = new QLabel(QStringLiteral("书法"), front());
+        m_text->setObjectName(QStringLiteral("textLabel"));
+        m_detail = new Button(front());
+        m_detail->setObjectName(QStringLiteral("detailButton"));
+        m_detail->setTitle(QStringLiteral("查看详情"));
+        m_strip = new QWidget(front());
+        m_strip->setObjectName(QStringLiteral("strip"));
+    }
+
+    Button* detail() const { return m_detail; }
+    QWidget* strip() const { return m_strip; }
+
+    // New slots, as the strip makes them for each filling: tapped gets a slot's number.
+    void fill(int count, const std::function<void(int)>& tapped)
+    {
+        qDeleteAll(m_strip->findChildren<Button*>());
+        for (int i = 0; i < count; ++i) {
+            auto* picture = new Button(m_strip);
+            picture->setObjectName(QStringLiteral("slot_%1").arg(i));
+            picture->setGeometry(15 + i * 60, 5, 50, 50);
+            QObject::connect(picture, &QAbstractButton::clicked, m_strip,
+                             [tapped, i] { tapped(i); });
+            picture->show();
+        }
+    }
+
+protected:
+    void layoutFront(int w, int h) override
+    {
+        if (!m_strip) {
+            return;
+        }
+        m_text->setGeometry(15, 0, w - 130, h - 60);
+        m_detail->setGeometry(w - 110, 10, 100, 30);
+        m_strip->setGeometry(0, h - 60, w, 60);
+    }
+
+private:
+    QLabel* m_text = nullptr;
+    Button* m_detail = nullptr;
+    QWidget* m_strip = nullptr;
+};
+
+// Three picture rows: the first two with 编辑 and 删除 under them, the third with nothing.
+class PictureList : public QWidget, private TableViewDataSource, private TableViewDelegate
+{
+public:
+    PictureList()
+    {
+        resize(375, 400);
+        table = new TableView(this);
+        table->setGeometry(rect());
+        table->setRowHeight(120);
+        table->registerCell(QStringLiteral("pictureRow"), [] { return new PictureRowCell; });
+        table->setDataSource(this);
+        table->setDelegate(this);
+        swipe.attach(table);
+        show();
+        table->reloadData();
+    }
+
+    int numberOfRows(TableView*, int) override { return 3; }
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& path) override
+    {
+        auto* cell = static_cast<PictureRowCell*>(
+            tableView->dequeueReusableCell(QStringLiteral("pictureRow")));
+        const int row = path.row;
+        QObject::disconnect(cell->detail(), &QAbstractButton::clicked, this, nullptr);
+        QObject::connect(cell->detail(), &QAbstractButton::clicked, this,
+                         [this, row] { ++taps[QStringLiteral("detail %1").arg(row)]; });
+        cell->fill(3, [this, row](int i) { ++taps[QStringLiteral("slot %1 %2").arg(row).arg(i)]; });
+        QList<RowActionButton*> buttons;
+        for (int type = 0; row < 2 && type < 2; ++type) {
+            buttons << SwipeActionCell::makeAction(type, row, 120, this, [this](RowActionButton*) {
+                ++taps[QStringLiteral("action")];
+            });
+        }
+        cell->setActions(buttons);
+        return cell;
+    }
+    void didSelectRow(TableView*, const IndexPath& path) override { selected << path.row; }
+
+    PictureRowCell* shownCell(int row) const
+    {
+        PictureRowCell* cell = nullptr;
+        waitUntil([&] {
+            cell = dynamic_cast<PictureRowCell*>(table->cellForRow(IndexPath{0, row}));
+            return cell && cell->isVisible() && cell->width() == table->viewport()->width();
+        });
+        return cell;
+    }
+
+    TableView* table = nullptr;
+    QList<int> selected;
+    std::map<QString, int> taps;
+    SwipeRowController swipe;
+};
+
 // Where w lies in cell's coordinates.
 QRect rectIn(QWidget* w, QWidget* cell)
 {
@@ -189,6 +297,79 @@ TEST(SwipeRowTest, ADragIsNeverATap)
 
         screentest::click(viewport, start);
         EXPECT_EQ(list.selected, QList<int>{1}) << actions;
+    }
+}
+
+// A sideways drag opens a row from any part of it, also from its button or a picture of its
+// strip (made after the row came onto the list), which then do not click; one on a row with
+// nothing under it moves nothing and closes the open row. A tap on a button still acts, and
+// opens nothing. Sent through the window, so the widget under the mouse takes the press as a
+// user's.
+TEST(SwipeRowTest, ARowSlidesFromItsButtonsAndPicturesAndATapStillActs)
+{
+    PictureList list;
+    QWindow* window = testsupport::activeWindowOf(&list);
+    std::array<PictureRowCell*, 3> cells{};
+    for (int row = 0; row < 3; ++row) {
+        cells[size_t(row)] = list.shownCell(row);
+        ASSERT_TRUE(cells[size_t(row)]) << row;
+    }
+    // The strip of the second row is filled again while the row is shown, as a reused row is.
+    cells[1]->fill(3, [&list](int i) { ++list.taps[QStringLiteral("slot 1 %1").arg(i)]; });
+
+    struct Case {
+        const char* what;
+        int openBefore;
+        int row;
+        const char* on; // object name of what the press starts on
+        bool drag;      // else a tap
+        int openAfter;
+        const char* tapped; // the one button that acted, if any
+    };
+    const Case cases[] = {
+        {"a drag from the button", -1, 0, "detailButton", true, 0, nullptr},
+        {"a drag from a picture", 0, 1, "slot_1", true, 1, nullptr},
+        {"a drag from the text", 1, 0, "textLabel", true, 0, nullptr},
+        {"a drag on a row with nothing under it", 0, 2, "detailButton", true, -1, nullptr},
+        {"a drag on the picture of such a row", 1, 2, "slot_0", true, -1, nullptr},
+        {"a tap on the button", -1, 0, "detailButton", false, -1, "detail 0"},
+        {"a tap on a picture", -1, 1, "slot_2", false, -1, "slot 1 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.openBefore >= 0) {
+            list.swipe.openRow(c.openBefore);
+            SwipeActionCell* open = cells[size_t(c.openBefore)];
+            ASSERT_TRUE(waitUntil([open] { return open->offset() == open->openWidth(); }));
+        }
+        list.taps.clear();
+        auto* on = testsupport::child<QWidget*>(cells[size_t(c.row)], QString::fromLatin1(c.on));
+        const QPoint from = on->mapTo(&list, on->rect().center());
+        ASSERT_EQ(list.childAt(from), on);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        const int steps = c.drag ? 8 : 0;
+        for (int step = 1; step <= steps; ++step) {
+            QTest::mouseMove(window, from - QPoint(25 * step, 2 * step));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(25 * steps, 0));
+        for (int row = 0; row < 3; ++row) {
+            SwipeActionCell* cell = cells[size_t(row)];
+            const int offset = row == c.openAfter ? cell->openWidth() : 0;
+            EXPECT_TRUE(waitUntil([cell, offset] { return cell->offset() == offset; }))
+                << "row " << row << " at " << cell->offset() << ", not " << offset;
+        }
+        EXPECT_EQ(list.swipe.openedRow(), c.openAfter);
+        EXPECT_FALSE(list.swipe.isSwiping());
+        std::map<QString, int> tapped;
+        if (c.tapped) {
+            tapped[QString::fromLatin1(c.tapped)] = 1;
+        }
+        EXPECT_EQ(list.taps, tapped);
+        EXPECT_TRUE(list.selected.isEmpty());
+        if (c.openAfter == 1) {
+            testsupport::saveGrab(&list, QStringLiteral("swipe-row-opened-from-a-picture"));
+        }
+        list.swipe.closeOpenRow(false);
     }
 }
 

@@ -49,14 +49,8 @@ void WatchPartnerListScreen::viewDidLoad()
     m_kit = new ListScreenKit(body, this, this);
     tableView()->setRowHeight(kRowHeight);
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableView()->registerCell(QStringLiteral("CGPartnerCell"), [this] {
-        auto* cell = new WatchPartnerCell;
-        // The fields fill the row: a sideways drag on them opens it, a tap edits.
-        for (QLineEdit* field : {cell->nameTF(), cell->telTF()}) {
-            m_swipe.followDrags(field);
-        }
-        return cell;
-    });
+    // The fields fill the row: a sideways drag on them opens it, a tap edits.
+    tableView()->registerCell(QStringLiteral("CGPartnerCell"), [] { return new WatchPartnerCell; });
     m_kit->setLoadFirstPage([this] { form()->reload(); });
     m_swipe.attach(tableView());
     m_swipe.closeWhenListMoves();
