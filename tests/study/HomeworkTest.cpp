@@ -866,6 +866,7 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     TableViewCell* subjects = filter->tableView()->cellForRow(IndexPath{0, 0});
     ASSERT_TRUE(subjects);
     EXPECT_FALSE(subjects->testAttribute(Qt::WA_OpaquePaintEvent));
+    const int subjectsHeight = subjects->height();
     auto* selectAll = filter->findChild<Button*>(QStringLiteral("selectAllButton"));
     ASSERT_TRUE(selectAll);
     EXPECT_FALSE(selectAll->imageForState(Button::ControlState::Normal).isNull());
@@ -900,6 +901,12 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     list->goFiltrateHomework();
     auto* again = qobject_cast<HomeworkFilterScreen*>(nav->topViewController());
     ASSERT_TRUE(again);
+    // Its subjects, known by now, fill their row as they did the first time: no empty band
+    // below them.
+    QApplication::processEvents();
+    TableViewCell* subjectsAgain = again->tableView()->cellForRow(IndexPath{0, 0});
+    ASSERT_TRUE(subjectsAgain);
+    EXPECT_EQ(subjectsAgain->height(), subjectsHeight);
     EXPECT_TRUE(again->select_model()->select_classIDs.isEmpty());
     EXPECT_EQ(again->select_model()->select_date, "选择时间");
     again->navBarButtonItemAction(again->backBtnItem());
