@@ -13,9 +13,10 @@ QLineEdit* PeriodField::make(QWidget* parent, const QString& objectName, const Q
     field->setObjectName(objectName);
     field->setReadOnly(true);
     field->setText(Tools::formatLongDateWithoutSToNSString(time));
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(61,171,194); "
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid %1; "
                                         "border-radius: 5px; padding-left: 10px; "
-                                        "background: white; }"));
+                                        "background: white; }")
+                             .arg(outline().name()));
     field->addAction(
         QIcon(LocationPictures::named(QStringLiteral("Map_footprints_timer_choose_flag"))),
         QLineEdit::TrailingPosition);

@@ -300,7 +300,7 @@ QWidget* ComposeClassChooserScreen::viewForHeader(TableView*, int section)
             self->openGroup(section);
         }
     });
-    header->setIsOpen(m_indexArray.contains(section));
+    header->setIsOpen(m_indexArray.contains(section), section == m_turningSection);
     int chosen = 0;
     for (const IndexPath& p : std::as_const(m_rowArray)) {
         chosen += p.section == section ? 1 : 0;
@@ -413,7 +413,9 @@ void ComposeClassChooserScreen::openGroup(int section)
     } else {
         m_indexArray.append(section);
     }
+    m_turningSection = section;
     m_tableView->reloadData();
+    m_turningSection = -1;
 }
 
 void ComposeClassChooserScreen::refreshVisibleChecks()

@@ -115,6 +115,9 @@ private:
     QList<IndexPath> m_signArray;
     QList<int> m_sectionArray;
     QList<int> m_indexArray;
+    // The grade whose header was just tapped: the reload makes its header again, and the new
+    // one shows the arrow's turn.
+    int m_turningSection = -1;
     bool m_isSave = false;
     bool m_allClassHasSelected = false;
     ListScreenKit* m_kit = nullptr;

@@ -36,7 +36,9 @@ struct ComposeDraft {
 class ComposeKinds
 {
 public:
-    // Judges the write and answers once, later, while owner lives.
+    // Judges the write and answers once, later, while owner lives. It sends without the
+    // request layer's own failure alert: the screen tells every outcome, a lost answer once,
+    // as of unknown outcome, rather than under a second alert about the network.
     using Write = std::function<void(QObject* owner, const ComposeDraft& draft, WriteBlock done)>;
     // The record's fields by reply key; ok false when it could not be loaded.
     using Loaded = std::function<void(bool ok, const QVariantMap& fields)>;

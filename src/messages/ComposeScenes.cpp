@@ -33,12 +33,13 @@ void registerComposeKinds()
                                                     {QStringLiteral("plan_time"), m.plan_time}});
                                   });
                           });
-    ComposeKinds::setWrite(
-        QStringLiteral("notice"), [](QObject* owner, const ComposeDraft& d, WriteBlock done) {
-            NoticeRequests::notification_networkByPublishWith_isModifyNotification(
-                owner, d.modify, d.modify ? d.id : QString(), d.text, d.classIds, d.groupIds, d.sms,
-                d.planTime, d.pictures.urlText(), d.getterType != 0, d.title, std::move(done));
-        });
+    ComposeKinds::setWrite(QStringLiteral("notice"), [](QObject* owner, const ComposeDraft& d,
+                                                        WriteBlock done) {
+        // Without the request layer's failure alert: the compose screen tells every outcome.
+        NoticeRequests::notification_networkByPublishWith_isModifyNotification(
+            owner, d.modify, d.modify ? d.id : QString(), d.text, d.classIds, d.groupIds, d.sms,
+            d.planTime, d.pictures.urlText(), d.getterType != 0, d.title, std::move(done), false);
+    });
     // A new notice is in the list of the teacher's own notices under its title and time.
     ComposeKinds::setFind(
         QStringLiteral("notice"),

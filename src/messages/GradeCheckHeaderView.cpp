@@ -1,13 +1,41 @@
 #include "messages/GradeCheckHeaderView.h"
 
 #include "platform/Button.h"
-#include "platform/ImageNamed.h"
 #include "ui/CheckPicture.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QTransform>
+
+namespace
+{
+constexpr qreal kDownDegrees = 90;
+
+// The fold arrow: a chevron pointing right, drawn turned by its header's angle.
+class FoldArrow : public QWidget
+{
+public:
+    FoldArrow(const GradeCheckHeaderView* header, QWidget* parent)
+        : QWidget(parent), m_header(header)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(m_header->arrowAngle());
+        p.setPen(QPen(QColor(160, 160, 160), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(-3, -6), QPointF(3, 0), QPointF(-3, 6)}));
+    }
+
+private:
+    const GradeCheckHeaderView* m_header;
+};
+} // namespace
 
 GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& labelText,
                                            bool isRight, QWidget* parent)
@@ -32,20 +60,17 @@ GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& la
     m_label->setGeometry(45, 0, frame.width() - 90, frame.height());
 
     if (isRight) {
-        m_arrow = new QLabel(this);
+        m_arrow = new FoldArrow(this, this);
         m_arrow->setObjectName(QStringLiteral("next"));
-        const QPixmap next = imageNamed(QStringLiteral("next"));
-        if (next.isNull()) {
-            m_arrow->setText(QStringLiteral("›"));
-            QFont af = m_arrow->font();
-            af.setPixelSize(22);
-            m_arrow->setFont(af);
-            m_arrow->setAlignment(Qt::AlignCenter);
-        } else {
-            m_arrow->setPixmap(next);
-        }
         m_arrow->setGeometry(frame.width() - 35, (frame.height() - 20) / 2, 20, 20);
     }
+    m_turn.setDuration(kTurnMs);
+    connect(&m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& angle) {
+        m_arrowAngle = angle.toReal();
+        if (m_arrow) {
+            m_arrow->update();
+        }
+    });
 
     m_selectArea = new Button(this);
     m_selectArea->setObjectName(QStringLiteral("selectArea"));
@@ -58,11 +83,10 @@ GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& la
         }
     });
     connect(m_openArea, &QAbstractButton::clicked, this, [this] {
-        // Each tap turns the arrow the other way, also on a header the list keeps.
+        // Each tap turns the arrow the other way, also on a header the list keeps. The block
+        // runs at once, not after the turn.
         m_turned = !m_turned;
-        if (m_arrow) {
-            m_arrow->setText(m_turned ? QStringLiteral("⌄") : QStringLiteral("›"));
-        }
+        turnArrow();
         if (m_openBlock) {
             m_openBlock();
         }
@@ -107,15 +131,37 @@ bool GradeCheckHeaderView::isSelectAll() const
     return m_checkBox->isSelected();
 }
 
-void GradeCheckHeaderView::setIsOpen(bool open)
+void GradeCheckHeaderView::setIsOpen(bool open, bool turning)
 {
+    if (turning) {
+        m_turn.stop();
+        m_turned = open;
+        m_arrowAngle = open ? 0 : kDownDegrees;
+        turnArrow();
+        return;
+    }
     if (!open) {
         return;
     }
+    m_turn.stop();
     m_turned = true;
-    if (m_arrow && m_arrow->pixmap().isNull()) {
-        m_arrow->setText(QStringLiteral("⌄"));
+    m_arrowAngle = kDownDegrees;
+    if (m_arrow) {
+        m_arrow->update();
     }
+}
+
+void GradeCheckHeaderView::turnArrow()
+{
+    const qreal target = m_turned ? kDownDegrees : 0;
+    m_turn.stop();
+    if (!m_arrow || qFuzzyCompare(m_arrowAngle + 1, target + 1)) {
+        m_arrowAngle = target;
+        return;
+    }
+    m_turn.setStartValue(m_arrowAngle);
+    m_turn.setEndValue(target);
+    m_turn.start();
 }
 
 void GradeCheckHeaderView::paintEvent(QPaintEvent*)

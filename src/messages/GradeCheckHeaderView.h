@@ -4,6 +4,7 @@
 // runs the select block and the rest turns the arrow and runs the open block; in type 0 the
 // whole strip opens.
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 
@@ -22,9 +23,17 @@ public:
     void setOpenBlock(std::function<void()> block) { m_openBlock = std::move(block); }
     void setIsSelectAll(bool selected);
     bool isSelectAll() const;
-    // true turns the arrow 90 degrees; false leaves it.
-    void setIsOpen(bool open);
+    // true turns the arrow 90 degrees; false leaves it. With turning, the arrow comes from the
+    // other way in the quarter turn a tap gives: a list that makes its header again for the
+    // reload a tap starts shows the turn on the new one.
+    void setIsOpen(bool open, bool turning = false);
+    // Where the arrow points, as soon as a tap or setIsOpen has set it (the drawing follows).
     bool isArrowTurned() const { return m_turned; }
+    // The drawn arrow's turn in degrees: 0 right, 90 down, in between while it turns.
+    qreal arrowAngle() const { return m_arrowAngle; }
+    bool isArrowTurning() const { return m_turn.state() == QAbstractAnimation::Running; }
+    // How long a quarter turn takes.
+    static constexpr int kTurnMs = 200;
 
     Button* checkBox() const { return m_checkBox; }
     QLabel* label() const { return m_label; }
@@ -37,14 +46,18 @@ protected:
 
 private:
     void layoutAreas();
+    // Turns the drawn arrow from where it is now to where m_turned says.
+    void turnArrow();
 
     Button* m_checkBox = nullptr;
     QLabel* m_label = nullptr;
-    QLabel* m_arrow = nullptr;
+    QWidget* m_arrow = nullptr;
     Button* m_selectArea = nullptr;
     Button* m_openArea = nullptr;
     int m_type = 0;
     bool m_turned = false;
+    qreal m_arrowAngle = 0;
+    QVariantAnimation m_turn;
     std::function<void()> m_allSelectBlock;
     std::function<void()> m_openBlock;
 };

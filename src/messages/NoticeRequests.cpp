@@ -80,18 +80,22 @@ bool NoticeRequests::isPublishDone(const QVariant& context)
 void NoticeRequests::notification_networkByPublishWith_isModifyNotification(
     QObject* owner, bool isModify, const QString& notificationID, const QString& context,
     const QString& classids, const QString& group_ids, bool isMes, const QString& plan_time,
-    const QString& imageString, bool isStudent, const QString& title, WriteBlock block)
+    const QString& imageString, bool isStudent, const QString& title, WriteBlock block,
+    bool alertOnFailure)
 {
     publishContextWith(owner, isModify, !notificationID.isNull(),
                        publishContext(isModify, notificationID, context, classids, group_ids, isMes,
                                       plan_time, imageString, isStudent, title),
-                       std::move(block));
+                       std::move(block), alertOnFailure);
 }
 
 void NoticeRequests::publishContextWith(QObject* owner, bool isModify, bool hasId,
-                                        const QVariantMap& context, WriteBlock block)
+                                        const QVariantMap& context, WriteBlock block,
+                                        bool alertOnFailure)
 {
-    Request::send(owner, Request::make(10, isModify ? 5 : 4, context),
+    RequestOptions options;
+    options.useErrorAlertView = alertOnFailure;
+    Request::send(owner, Request::make(10, isModify ? 5 : 4, context), options,
                   [hasId, block = std::move(block)](const Reply& reply) {
                       const WriteResult result =
                           WriteResult::judge(reply, [hasId](const QVariant& answer) {

@@ -25,13 +25,17 @@ public:
     static void notification_networkByPublishWith_isModifyNotification(
         QObject* owner, bool isModify, const QString& notificationID, const QString& context,
         const QString& classids, const QString& group_ids, bool isMes, const QString& plan_time,
-        const QString& imageString, bool isStudent, const QString& title, WriteBlock block);
+        const QString& imageString, bool isStudent, const QString& title, WriteBlock block,
+        bool alertOnFailure = true);
     // Sends a publish context as 10/5 (isModify) or 10/4. A reply whose context is a text with
     // an integer value above 0 is done with "修改成功" (hasId) or "发布成功"; any other reply is
     // refused without a message; no network is refused and a failed exchange uncertain. The
-    // block runs once, later, while owner (if any) lives.
+    // block runs once, later, while owner (if any) lives. alertOnFailure false: the request
+    // layer shows no alert of its own when the exchange fails, for a caller that tells every
+    // outcome itself.
     static void publishContextWith(QObject* owner, bool isModify, bool hasId,
-                                   const QVariantMap& context, WriteBlock block);
+                                   const QVariantMap& context, WriteBlock block,
+                                   bool alertOnFailure = true);
 
     // Sends 10/3 for the notice; a dictionary context gives finish(true, model) with "notiID"
     // set to the reply's "id", anything else finish(false, empty model). A missing finish is

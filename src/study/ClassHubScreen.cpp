@@ -168,7 +168,9 @@ void ClassHubScreen::openOrCloseSection(int section)
         m_indexArray.insert(section);
     }
     // The grades are the list: with every grade closed there are no rows, yet nothing is empty.
+    m_turningSection = section;
     tableView()->reloadData();
+    m_turningSection = -1;
     m_kit->showEmpty(m_mainDataSource.isEmpty());
 }
 
@@ -223,7 +225,7 @@ QWidget* ClassHubScreen::viewForHeader(TableView*, int section)
         true);
     header->setObjectName(QStringLiteral("gradeHeader_%1").arg(section));
     header->setType(0);
-    header->setIsOpen(m_indexArray.contains(section));
+    header->setIsOpen(m_indexArray.contains(section), section == m_turningSection);
     QPointer<ClassHubScreen> self(this);
     header->setOpenBlock([self, section] {
         if (self) {

@@ -61,5 +61,8 @@ private:
     ListScreenKit* m_kit = nullptr;
     QVariantList m_mainDataSource;
     QSet<int> m_indexArray;
+    // The grade whose header was just tapped: the reload makes its header again, and the new
+    // one shows the arrow's turn.
+    int m_turningSection = -1;
     std::optional<IndexPath> m_signed;
 };

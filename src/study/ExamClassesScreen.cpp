@@ -57,8 +57,10 @@ int ExamClassesScreen::heightForRow(TableView*, const IndexPath&)
     return 40;
 }
 
-void ExamClassesScreen::didSelectRow(TableView*, const IndexPath& indexPath)
+void ExamClassesScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
 {
+    // The row opens its chart and shows unselected on the way back, as every list does.
+    tableView->deselectRow(indexPath, false);
     if (indexPath.row >= 0 && indexPath.row < m_dataSource.size()) {
         performSegue(QStringLiteral("gotoWebVC"), indexPath.row);
     }

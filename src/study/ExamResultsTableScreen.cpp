@@ -200,8 +200,10 @@ QWidget* ExamResultsTableScreen::viewForHeader(TableView* tableView, int)
     return new GradeDetailHeader(QRect(0, 0, tableView->viewport()->width(), 30));
 }
 
-void ExamResultsTableScreen::didSelectRow(TableView*, const IndexPath& indexPath)
+void ExamResultsTableScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
 {
+    // A class row opens its pupils and shows unselected on the way back, as every list does.
+    tableView->deselectRow(indexPath, false);
     if (m_detailType != 1 || indexPath.row < 0 || indexPath.row >= m_classRows.size()) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/Tools.h"
 #include "messages/SubjectCheckGridView.h"
+#include "platform/AppWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -122,7 +123,9 @@ TableViewCell* HomeworkFilterScreen::cellForRow(TableView* tableView, const Inde
 int HomeworkFilterScreen::heightForRow(TableView*, const IndexPath& indexPath)
 {
     if (indexPath.section == 0) {
-        return int(SubjectCheckGridView::returnSelf_H_With_W(width() > 0 ? width() : 375,
+        // The grid is laid out for the phone screen's width, so its row is too: the screen's
+        // own width is not yet its final one when the subjects come from the cache.
+        return int(SubjectCheckGridView::returnSelf_H_With_W(AppWindow::kPhoneWidth,
                                                              int(m_subjectModelArr.size())));
     }
     return 44;

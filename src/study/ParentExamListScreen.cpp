@@ -77,8 +77,10 @@ int ParentExamListScreen::heightForRow(TableView*, const IndexPath&)
     return 66;
 }
 
-void ParentExamListScreen::didSelectRow(TableView*, const IndexPath& indexPath)
+void ParentExamListScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
 {
+    // The row opens its chart and shows unselected on the way back, as every list does.
+    tableView->deselectRow(indexPath, false);
     if (indexPath.row >= 0 && indexPath.row < m_dataSource.size()) {
         performSegue(QStringLiteral("gotoWebVC"), indexPath.row);
     }

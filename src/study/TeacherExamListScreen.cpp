@@ -133,8 +133,10 @@ int TeacherExamListScreen::heightForRow(TableView*, const IndexPath&)
     return 66;
 }
 
-void TeacherExamListScreen::didSelectRow(TableView*, const IndexPath& indexPath)
+void TeacherExamListScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)
 {
+    // The row opens its figures and shows unselected on the way back, as every list does.
+    tableView->deselectRow(indexPath, false);
     if (indexPath.row >= 0 && indexPath.row < shown().size()) {
         performSegue(QStringLiteral("gotoTeacherGradeStatisticsVC"), indexPath.row);
     }

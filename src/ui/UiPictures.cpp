@@ -45,3 +45,24 @@ void setPlateBackground(Button* button, const QColor& colour, Button::ControlSta
     button->setBackgroundCapInsets(QMargins(cap, cap, cap, cap));
     button->setBackgroundImage(namedOrDrawnPlate(QString(), size, colour), state);
 }
+
+void setOutlinedPlateBackground(Button* button, const QColor& colour, const QColor& outline,
+                                qreal outlineWidth, Button::ControlState state)
+{
+    const int cap = int(kPlateRadius + outlineWidth) + 1;
+    const QSize size(2 * cap + 1, 2 * cap + 1);
+    QPixmap plate(size);
+    plate.fill(Qt::transparent);
+    QPainter painter(&plate);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, outlineWidth));
+    painter.setBrush(colour);
+    // The line is drawn inside the plate's edge, so none of it is cut off.
+    const qreal inset = outlineWidth / 2;
+    painter.drawRoundedRect(
+        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset), kPlateRadius,
+        kPlateRadius);
+    painter.end();
+    button->setBackgroundCapInsets(QMargins(cap, cap, cap, cap));
+    button->setBackgroundImage(plate, state);
+}

@@ -18,3 +18,7 @@ QPixmap namedOrDrawnPlate(const QString& name, const QSize& size, const QColor& 
 // another turns its ends into flat, uneven ones).
 void setPlateBackground(Button* button, const QColor& colour,
                         Button::ControlState state = Button::ControlState::Normal);
+// The same plate edged with a line of the outline colour and width, also round at any size.
+void setOutlinedPlateBackground(Button* button, const QColor& colour, const QColor& outline,
+                                qreal outlineWidth,
+                                Button::ControlState state = Button::ControlState::Normal);

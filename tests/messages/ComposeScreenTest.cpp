@@ -26,6 +26,7 @@
 #include "session/HomeworkListsHolder.h"
 #include "session/SelectionMarks.h"
 #include "session/TeacherSharedSelections.h"
+#include "support/AlertTexts.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
 #include "support/SandboxScreenFixture.h"
@@ -446,6 +447,8 @@ TEST_F(ComposeScreenTest, APublishWithoutAnswerKeepsEverythingAndIsNotRetried)
     vc->navBarButtonItemAction(vc->rightBtnItem());
     ASSERT_TRUE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText()));
     waitForRequests();
+    // One alert says it: no second one about the network under it.
+    EXPECT_EQ(testsupport::alertTexts(), QStringList{WriteFlow::unknownOutcomeText()});
     EXPECT_EQ(top(), vc);
     EXPECT_EQ(vc->saveInputTitle(), "失败的通知");
     EXPECT_EQ(vc->saveInputContext(), "正文");

@@ -141,6 +141,8 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     tap(list->tableView(), 0);
     auto* statistics = top<ExamStatisticsScreen>();
     ASSERT_TRUE(statistics);
+    // An opened row is not left highlighted for the way back.
+    EXPECT_FALSE(list->tableView()->indexPathForSelectedRow());
     EXPECT_EQ(statistics->gradeModel().exam_id, chosen.exam_id);
     ASSERT_TRUE(
         waitUntil([statistics] { return statistics->gradeStatisticsArray().has_value(); }, 5000));
@@ -168,6 +170,7 @@ TEST_F(ExamScreensTest, TeacherSearchesAnExamAndOpensItsStatisticsAndClasses)
     tap(chooser->tableView(), 1);
     auto* page = top<ExamChartFirstPageScreen>();
     ASSERT_TRUE(page);
+    EXPECT_FALSE(chooser->tableView()->indexPathForSelectedRow());
     EXPECT_EQ(page->type(), 0);
     EXPECT_EQ(page->baseUrlStr(), QStringLiteral("examid=%1&classid=%2&sourcetype=1")
                                       .arg(chosen.exam_id.toInt())
@@ -289,6 +292,7 @@ TEST_F(ExamScreensTest, ParentOpensAnExamFromTheListAndFromAPush)
     tap(list->tableView(), 0);
     auto* page = top<ExamChartFirstPageScreen>();
     ASSERT_TRUE(page);
+    EXPECT_FALSE(list->tableView()->indexPathForSelectedRow());
     EXPECT_EQ(page->type(), 1);
     EXPECT_EQ(page->baseUrlStr(), QStringLiteral("examid=%1&uid=%2&sourcetype=1")
                                       .arg(list->dataSource()[0].exam_id.toInt())

@@ -866,6 +866,7 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     TableViewCell* subjects = filter->tableView()->cellForRow(IndexPath{0, 0});
     ASSERT_TRUE(subjects);
     EXPECT_FALSE(subjects->testAttribute(Qt::WA_OpaquePaintEvent));
+    const int subjectsHeight = subjects->height();
     auto* selectAll = filter->findChild<Button*>(QStringLiteral("selectAllButton"));
     ASSERT_TRUE(selectAll);
     EXPECT_FALSE(selectAll->imageForState(Button::ControlState::Normal).isNull());
@@ -900,6 +901,12 @@ TEST_F(HomeworkTest, TheFilterNarrowsTheListToOneClassAndSubjectAndMarksTheMonth
     list->goFiltrateHomework();
     auto* again = qobject_cast<HomeworkFilterScreen*>(nav->topViewController());
     ASSERT_TRUE(again);
+    // Its subjects, known by now, fill their row as they did the first time: no empty band
+    // below them.
+    QApplication::processEvents();
+    TableViewCell* subjectsAgain = again->tableView()->cellForRow(IndexPath{0, 0});
+    ASSERT_TRUE(subjectsAgain);
+    EXPECT_EQ(subjectsAgain->height(), subjectsHeight);
     EXPECT_TRUE(again->select_model()->select_classIDs.isEmpty());
     EXPECT_EQ(again->select_model()->select_date, "选择时间");
     again->navBarButtonItemAction(again->backBtnItem());
@@ -924,8 +931,21 @@ TEST_F(HomeworkTest, TheClassHubOpensAClassesHomeworkDayUnderItsMarkedMonth)
     ASSERT_TRUE(waitUntil([hub] { return !hub->mainDataSource().isEmpty() && requestsIdle(); }));
     ASSERT_EQ(hub->mainDataSource().size(), 2); // two grades, closed
     EXPECT_EQ(hub->tableView()->numberOfRows(0), 0);
-    hub->openOrCloseSection(0);
+    const auto header = [hub] {
+        for (auto* h : hub->findChildren<GradeCheckHeaderView*>(QStringLiteral("gradeHeader_0"))) {
+            if (h->isVisible()) {
+                return h;
+            }
+        }
+        return static_cast<GradeCheckHeaderView*>(nullptr);
+    };
+    ASSERT_TRUE(waitUntil([&] { return header() != nullptr; }));
+    testsupport::tap(header());
     ASSERT_EQ(hub->tableView()->numberOfRows(0), 1);
+    // The reload made the grade's header again: the new one turns its arrow down.
+    ASSERT_TRUE(header());
+    EXPECT_TRUE(header()->isArrowTurning());
+    ASSERT_TRUE(waitUntil([&] { return header() && header()->arrowAngle() == 90; }));
     // Closed again, the two grades are still a list: no no-data picture over them.
     hub->openOrCloseSection(0);
     EXPECT_TRUE(hub->findChild<QWidget*>(QStringLiteral("noDataImageView"))->isHidden());
@@ -1866,12 +1886,22 @@ TEST(ClassGroupHeader, AFoldingHeaderHasItsTextAtTheLeftAndItsArrowFollowsEveryT
     EXPECT_EQ(folding.openArea()->geometry(), folding.rect());
     int opened = 0;
     folding.setOpenBlock([&opened] { ++opened; });
-    // A header the list keeps turns its arrow down and back with each tap.
+    // A header the list keeps turns its arrow down and back with each tap: the state at once,
+    // the drawing in a quarter turn that takes its time.
     for (const bool turned : {true, false, true}) {
         folding.openArea()->click();
         EXPECT_EQ(folding.isArrowTurned(), turned);
+        EXPECT_TRUE(folding.isArrowTurning());
+        ASSERT_TRUE(waitUntil([&] { return !folding.isArrowTurning(); }));
+        EXPECT_EQ(folding.arrowAngle(), turned ? 90 : 0);
     }
     EXPECT_EQ(opened, 3);
+    // The header a list makes again for the tap's reload shows the same turn.
+    GradeCheckHeaderView remade(QRect(0, 0, 375, 50), QStringLiteral("一年级"), true);
+    remade.setIsOpen(true, true);
+    EXPECT_TRUE(remade.isArrowTurned());
+    EXPECT_LT(remade.arrowAngle(), 90);
+    ASSERT_TRUE(waitUntil([&] { return remade.arrowAngle() == 90; }));
 
     // The class chooser's grade header keeps its box and text beside it.
     GradeCheckHeaderView choosing(QRect(0, 0, 375, 50), QStringLiteral("一年级"), true);

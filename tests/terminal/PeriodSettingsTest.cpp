@@ -20,19 +20,18 @@
 #include "terminal/settings/TabBar.h"
 #include "terminal/settings/TerminalBasicSettingsScreen.h"
 #include "terminal/settings/TerminalSettingsTabsScreen.h"
-#include "terminal/settings/TimeField.h"
+#include "terminal/settings/TimeWheel.h"
 #include "terminal/settings/WatchReminderEditorScreen.h"
 #include "terminal/settings/WatchReminderListScreen.h"
 #include "terminal/settings/WatchRingModeScreen.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
+#include "ui/WheelView.h"
 #include "write/WriteFlow.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimeEdit>
 #include <atomic>
 #include <memory>
 
@@ -335,9 +334,11 @@ TEST_F(PeriodSettingsTest, ASilentPeriodIsAddedSwitchedEditedAndDeleted)
     EXPECT_TRUE(waitUntil([&] { return list->dataSource().size() == 2; }));
 }
 
-// Times typed into the time box are kept, in the silent period's form as in the alarm's (a typed
-// hour was dropped: "19:00" kept 13), wherever the click put the caret, and go on the wire.
-TEST_F(PeriodSettingsTest, ATypedTimeIsKeptForASilentPeriodAndAnAlarm)
+// The wheels set the times a period is saved with, turned or typed into: a tap on the hour or
+// the minute wheel puts the digits there, a whole time typed anywhere is that time (a typed hour
+// was once dropped: "19:00" kept 13), in the silent period's form as in the alarm's, and what
+// they show goes on the wire.
+TEST_F(PeriodSettingsTest, TheWheelsTurnedOrTypedIntoSetTheTimesSaved)
 {
     logInParent();
     TerminalSettingsTabsScreen* bar = openSettings(1);
@@ -345,15 +346,16 @@ TEST_F(PeriodSettingsTest, ATypedTimeIsKeptForASilentPeriodAndAnAlarm)
     silent->gotoAddSilentViewController();
     auto* editor = editorOnTop<PeriodEditorScreen>();
     ASSERT_TRUE(editor);
-    // A tap on the hour's digits or on the minutes' of "13:30", then the keys.
+    // The middle row of the hour or the minute wheel, where a tap turns nothing.
+    const auto wheelAt = [&](bool onHour) {
+        WheelView* wheels = editor->datePicker()->wheels();
+        return QPoint(wheels->width() * (onHour ? 1 : 3) / 4, wheels->height() / 2);
+    };
+    // A tap on the hour or the minutes of 13:30, then the keys.
     const auto typeInto = [&](const QString& typed, bool onHour = false) {
-        TimeField* box = editor->datePicker();
-        box->setTime(QTime(13, 30));
-        auto* text = testsupport::child<QLineEdit*>(box);
-        const int half = text->fontMetrics().horizontalAdvance(QStringLiteral("13:30")) / 2;
-        const QPoint middle = text->rect().center();
-        testsupport::tap(text, middle + QPoint(onHour ? -half + 4 : half - 4, 0));
-        testsupport::typeText(box, typed);
+        editor->datePicker()->setTime(QTime(13, 30));
+        testsupport::tap(editor->datePicker()->wheels(), wheelAt(onHour));
+        testsupport::typeText(editor->datePicker()->wheels(), typed);
     };
     struct Case {
         const char* typed;
@@ -369,33 +371,36 @@ TEST_F(PeriodSettingsTest, ATypedTimeIsKeptForASilentPeriodAndAnAlarm)
     }
     // ":" comes with Shift, as a keyboard types it.
     typeInto(QStringLiteral("6"));
-    QTest::keyPress(testsupport::activeWindowOf(editor->datePicker()), Qt::Key_Shift);
-    testsupport::typeText(editor->datePicker(), QStringLiteral(":30"));
-    QTest::keyRelease(testsupport::activeWindowOf(editor->datePicker()), Qt::Key_Shift);
+    QWidget* wheels = editor->datePicker()->wheels();
+    QTest::keyPress(testsupport::activeWindowOf(wheels), Qt::Key_Shift);
+    testsupport::typeText(wheels, QStringLiteral(":30"));
+    QTest::keyRelease(testsupport::activeWindowOf(wheels), Qt::Key_Shift);
     EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("06 : 30"));
-    // Only the section tapped changes when it alone is typed.
+    // Only the wheel tapped changes when it alone is typed.
     typeInto(QStringLiteral("45"));
     EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("13 : 45"));
     typeInto(QStringLiteral("9"), true);
     EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("09 : 30"));
-    // A step by the wheel ends the typing as one by an arrow key does: the digit typed next
-    // starts the hour again ("1", a step to 02, "5" made 15).
-    for (const bool byWheel : {true, false}) {
-        SCOPED_TRACE(byWheel ? "wheel" : "arrow key");
-        TimeField* box = editor->datePicker();
+    // A turn of the wheel, by the mouse wheel or a key, ends the typing: the digit typed next
+    // starts the hour again ("1", a turn to 02, "5" would make 15).
+    for (const bool byMouseWheel : {true, false}) {
+        SCOPED_TRACE(byMouseWheel ? "mouse wheel" : "arrow key");
         typeInto(QStringLiteral("1"), true);
-        if (byWheel) {
-            screentest::wheel(box, box->rect().center(), 1);
+        if (byMouseWheel) {
+            screentest::wheel(wheels, wheelAt(true), -1);
         } else {
-            screentest::key(box, Qt::Key_Up);
+            screentest::key(wheels, Qt::Key_Down);
         }
         ASSERT_EQ(editor->startTimeLabel()->text(), QStringLiteral("02 : 30"));
-        testsupport::typeText(box, QStringLiteral("5"));
+        testsupport::typeText(wheels, QStringLiteral("5"));
         EXPECT_EQ(editor->startTimeLabel()->text(), QStringLiteral("05 : 30"));
     }
     typeInto(QStringLiteral("19:00"));
+    // The end time by a drag of the minute wheel two rows up.
     editor->endTimeBtbClicked();
-    typeInto(QStringLiteral("6:30"));
+    editor->datePicker()->setTime(QTime(6, 28));
+    const int row = editor->datePicker()->wheels()->rowHeightForComponent(1);
+    screentest::drag(wheels, wheelAt(false), QPoint(0, -2 * row));
     EXPECT_EQ(editor->endTimeLabel()->text(), QStringLiteral("06 : 30"));
     editor->repeatSelector()->btnClicked(editor->repeatSelector()->buttons().at(4));
     server.clearRecords();

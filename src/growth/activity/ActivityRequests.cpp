@@ -60,9 +60,12 @@ template <class T> Result<T> failure(const Reply& reply)
 }
 
 void sendWrite(QObject* owner, const QVariantMap& request,
-               std::function<WriteResult(const Reply&)> judge, WriteBlock block)
+               std::function<WriteResult(const Reply&)> judge, WriteBlock block,
+               bool alertOnFailure = true)
 {
-    Request::send(owner, request, [judge = std::move(judge), block](const Reply& reply) {
+    RequestOptions options;
+    options.useErrorAlertView = alertOnFailure;
+    Request::send(owner, request, options, [judge = std::move(judge), block](const Reply& reply) {
         if (block) {
             block(judge(reply));
         }
@@ -294,7 +297,8 @@ QVariantMap ActivityRequests::changeContext(int mesId, const ActivityDraft& draf
     return context;
 }
 
-void ActivityRequests::publish(QObject* owner, const ActivityDraft& draft, WriteBlock block)
+void ActivityRequests::publish(QObject* owner, const ActivityDraft& draft, WriteBlock block,
+                               bool alertOnFailure)
 {
     sendWrite(
         owner, Request::make(9, 6, publishContext(draft)),
@@ -303,11 +307,11 @@ void ActivityRequests::publish(QObject* owner, const ActivityDraft& draft, Write
                 reply, [](qlonglong code) { return code != 0; }, QStringLiteral("发送成功"),
                 QStringLiteral("发送失败"));
         },
-        std::move(block));
+        std::move(block), alertOnFailure);
 }
 
 void ActivityRequests::change(QObject* owner, int mesId, const ActivityDraft& draft,
-                              WriteBlock block)
+                              WriteBlock block, bool alertOnFailure)
 {
     sendWrite(
         owner, Request::make(9, 7, changeContext(mesId, draft)),
@@ -316,7 +320,7 @@ void ActivityRequests::change(QObject* owner, int mesId, const ActivityDraft& dr
                 reply, [](qlonglong code) { return code != 0; }, QStringLiteral("修改成功"),
                 QStringLiteral("修改失败"));
         },
-        std::move(block));
+        std::move(block), alertOnFailure);
 }
 
 namespace

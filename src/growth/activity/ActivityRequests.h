@@ -58,8 +58,11 @@ public:
     static void like(QObject* owner, int mesId, bool on, WriteBlock block);
     // 9/8 with "par_id" 0.
     static void comment(QObject* owner, int mesId, const QString& text, WriteBlock block);
-    // 9/6; done with the new activity's id.
-    static void publish(QObject* owner, const ActivityDraft& draft, WriteBlock block);
+    // 9/6; done with the new activity's id. alertOnFailure false (publish and change): the
+    // request layer shows no alert of its own when the exchange fails, for a caller that tells
+    // every outcome itself.
+    static void publish(QObject* owner, const ActivityDraft& draft, WriteBlock block,
+                        bool alertOnFailure = true);
     // Whether the service holds the draft's activity: an own row of the list (9/1) with its
     // title, published since sentAt, whose detail (9/2) has its text and plan time. A publish
     // whose answer was lost may have been stored.
@@ -70,7 +73,8 @@ public:
     static void findComment(QObject* owner, int mesId, const QString& text, const QDateTime& sentAt,
                             std::function<void(WriteFlow::Found found)> answer);
     // 9/7 of activity mesId.
-    static void change(QObject* owner, int mesId, const ActivityDraft& draft, WriteBlock block);
+    static void change(QObject* owner, int mesId, const ActivityDraft& draft, WriteBlock block,
+                       bool alertOnFailure = true);
 
     // Whether class ids (each followed by ",") name exactly the teacher's classes, which a new
     // activity sends as "" (all).

@@ -11,7 +11,8 @@
 
 namespace
 {
-// The compose screen's activity mode sends through this feature's builder.
+// The compose screen's activity mode sends through this feature's builder, without the
+// request layer's failure alert: the compose screen tells every outcome itself.
 void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock done)
 {
     ActivityDraft activity;
@@ -27,12 +28,12 @@ void writeComposedActivity(QObject* owner, const ComposeDraft& draft, WriteBlock
     // Every class of the teacher goes out as none named, for a change as for a new one.
     activity.allClassesChosen = draft.allClassesChosen;
     if (draft.modify) {
-        ActivityRequests::change(owner, draft.id.toInt(), activity, std::move(done));
+        ActivityRequests::change(owner, draft.id.toInt(), activity, std::move(done), false);
         return;
     }
     // The compose screen tells the list once the activity is or may be there, whether the
     // answer said so or the look-up after a lost answer found it.
-    ActivityRequests::publish(owner, activity, std::move(done));
+    ActivityRequests::publish(owner, activity, std::move(done), false);
 }
 
 // The compose screen's edit of an activity starts from this feature's detail (9/2, as sent).

@@ -5,7 +5,7 @@
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
-#include "terminal/settings/TimeField.h"
+#include "terminal/settings/TimeWheel.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 
@@ -85,12 +85,10 @@ void PeriodEditorScreen::buildViews()
     m_alarmTimeView->hide();
     layout->addWidget(m_alarmTimeView);
 
-    // One time box for every kind: it takes the arrow keys and a typed time alike.
-    m_datePicker = new TimeField(this);
+    // One pair of hour and minute wheels for every kind; a time may also be typed into them.
+    m_datePicker = new TimeWheel(this);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
-    m_datePicker->setAlignment(Qt::AlignCenter);
-    m_datePicker->setMinimumHeight(44);
-    m_datePicker->setStyleSheet(QStringLiteral("font-size: 20px;"));
+    m_datePicker->setFixedHeight(200);
     layout->addWidget(m_datePicker);
 
     auto* repeatCaption = new QLabel(QStringLiteral("重复"), this);
@@ -111,7 +109,7 @@ void PeriodEditorScreen::viewDidLoad()
         label->setText(now);
     }
     m_datePicker->setTime(QTime::currentTime());
-    connect(m_datePicker, &QTimeEdit::timeChanged, this, &PeriodEditorScreen::timeChange);
+    connect(m_datePicker, &TimeWheel::timeChanged, this, &PeriodEditorScreen::timeChange);
 
     m_flow = form()->makeFlow();
     m_flow->check([this] { return validateData(); });

@@ -8,7 +8,7 @@
 
 class QLabel;
 class QPushButton;
-class TimeField;
+class TimeWheel;
 class RepeatSelector;
 
 class PeriodEditorScreen : public SettingsPage
@@ -33,7 +33,7 @@ public:
     QLabel* startTimeLabel() const { return m_startTimeLabel; }
     QLabel* endTimeLabel() const { return m_endTimeLabel; }
     QLabel* alarmTimeLbl() const { return m_alarmTimeLbl; }
-    TimeField* datePicker() const { return m_datePicker; }
+    TimeWheel* datePicker() const { return m_datePicker; }
     RepeatSelector* repeatSelector() const { return m_repeatSelector; }
     WriteFlow* saveFlow() const { return m_flow; }
 
@@ -75,7 +75,7 @@ private:
     QLabel* m_startTimeLabel = nullptr;
     QLabel* m_endTimeLabel = nullptr;
     QLabel* m_alarmTimeLbl = nullptr;
-    TimeField* m_datePicker = nullptr;
+    TimeWheel* m_datePicker = nullptr;
     RepeatSelector* m_repeatSelector = nullptr;
     WriteFlow* m_flow = nullptr;
 };
