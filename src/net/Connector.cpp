@@ -114,6 +114,8 @@ struct Request {
 struct Result {
     std::optional<QVariantMap> reply;
     std::optional<Error> error;
+    // The reply wait ran out and the connection was kept for a late answer.
+    bool kept = false;
     QString command;
     QString command2;
 };
@@ -197,9 +199,13 @@ void resultStep(const Request& request, Result& result, const ClientOperationPtr
     }
     const bool offline =
         result.command == QLatin1String("1") && result.command2 == QLatin1String("1");
+    // A write whose reply wait ran out, kept for its late answer, is told by its sender as of
+    // unknown outcome: the layer's alert on top would say the same twice.
+    const bool toldBySender =
+        result.kept && request.exchange && request.exchange->senderTellsLostAnswer();
     // The layer's alert comes first, so that what the caller then says about its own failure
     // ("保存失败"...) shows above it rather than closing unseen beneath it.
-    if (!offline && request.useErrorAlertView && result.error) {
+    if (!offline && request.useErrorAlertView && result.error && !toldBySender) {
         RequestPresenter::current()->showMessage(result.error->localizedDescription, kOkButton);
     }
     // The reply is the block's to keep: handed over, not copied.
@@ -233,6 +239,7 @@ void workerStep(Operation& self, const Request& request)
     if (request.exchange && !kept) {
         request.exchange->markEnded(!result.error);
     }
+    result.kept = kept;
 
     Client& client = Client::shareInstance();
     // Built only when the category is on (QT_LOGGING_RULES="lumapost.net.debug=true").

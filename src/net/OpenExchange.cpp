@@ -3,7 +3,8 @@
 #include "net/Client.h"
 #include "platform/Dispatch.h"
 
-OpenExchange::Scope::Scope()
+OpenExchange::Scope::Scope(bool senderTellsLostAnswer)
+    : m_senderTellsLostAnswer(senderTellsLostAnswer)
 {
     Client& client = Client::shareInstance();
     m_outer = client.writeScope();
@@ -25,6 +26,7 @@ std::shared_ptr<OpenExchange> OpenExchange::enlist()
         return nullptr;
     }
     auto exchange = std::make_shared<OpenExchange>();
+    exchange->m_senderTellsLostAnswer = scope->m_senderTellsLostAnswer;
     scope->m_exchanges.append(exchange);
     return exchange;
 }

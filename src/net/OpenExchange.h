@@ -26,7 +26,9 @@ public:
     class Scope
     {
     public:
-        Scope();
+        // senderTellsLostAnswer: the sender tells the user itself when the reply wait runs out
+        // (the outcome is unknown); the request layer's own alert would say it twice.
+        explicit Scope(bool senderTellsLostAnswer = false);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -36,6 +38,7 @@ public:
     private:
         friend class OpenExchange;
         Scope* m_outer = nullptr;
+        bool m_senderTellsLostAnswer = false;
         QList<std::shared_ptr<OpenExchange>> m_exchanges;
     };
 
@@ -48,6 +51,8 @@ public:
     bool isOpen() const { return m_state == State::Running || m_state == State::Kept; }
     // Whether the reply wait ran out before the exchange ended (it was kept for a late answer).
     bool wasKept() const { return m_wasKept; }
+    // Whether its sender tells a lost answer itself (see Scope); any thread.
+    bool senderTellsLostAnswer() const { return m_senderTellsLostAnswer; }
 
     // Runs ended once, on the main thread, when the exchange ends (later, also when it has ended
     // already); with a context, only while the context lives.
@@ -68,6 +73,7 @@ private:
     void end(bool answered);
     void tell();
 
+    bool m_senderTellsLostAnswer = false;
     State m_state = State::Running;
     bool m_wasKept = false;
     QList<Watcher> m_watchers;

@@ -6,11 +6,12 @@
 #include <QPointer>
 #include <algorithm>
 
-WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow)
+WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow,
+                                    bool senderTellsLostAnswer)
 {
     WriteExchanges write;
     {
-        OpenExchange::Scope scope;
+        OpenExchange::Scope scope(senderTellsLostAnswer);
         sendNow();
         write.m_exchanges = scope.exchanges();
     }

@@ -15,8 +15,10 @@ class QObject;
 class WriteExchanges
 {
 public:
-    // Runs sendNow, whose requests are the write's, and follows them.
-    static WriteExchanges send(const std::function<void()>& sendNow);
+    // Runs sendNow, whose requests are the write's, and follows them. senderTellsLostAnswer:
+    // the sender tells a lost answer itself, without the request layer's alert.
+    static WriteExchanges send(const std::function<void()>& sendNow,
+                               bool senderTellsLostAnswer = false);
 
     // Some exchange of the write may still be answered.
     bool isOpen() const;

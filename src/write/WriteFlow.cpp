@@ -403,7 +403,9 @@ void WriteFlow::send(const UploadedPictures& pictures)
             }
         },
         WriteResult::uncertain());
-    m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); });
+    // A record-making write tells a lost answer in its own alert (finish).
+    m_lastWrite =
+        WriteExchanges::send([&] { m_write(pictures, std::move(answer)); }, m_createsRecord);
 }
 
 void WriteFlow::abandon()

@@ -610,6 +610,26 @@ TEST_F(ConnectorTest, AWriteHeldPastItsReplyWaitIsAnsweredLateWithoutHoldingAWor
     Client::shareInstance().lateReplies().setKeepForTesting(0);
 }
 
+// A write whose sender tells a lost answer itself gets no alert of the layer's when its reply
+// wait runs out; any other request's time-out still shows one.
+TEST_F(ConnectorTest, ALostAnswerIsToldOnceWhereTheSenderTellsIt)
+{
+    GateTransport::setTimeoutsForTesting(5000, 800);
+    for (const bool senderTells : {true, false}) {
+        SCOPED_TRACE(senderTells ? "the sender tells it" : "the layer tells it");
+        presenter->removeAll();
+        server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
+        OutcomePtr outcome;
+        {
+            OpenExchange::Scope write(senderTells);
+            outcome = send(request(3, 2), false, true, true);
+        }
+        ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+        processEventsFor(50);
+        EXPECT_EQ(alertTexts().size(), senderTells ? 0 : 1);
+    }
+}
+
 // Back from a screen whose load hangs, and the screen opened again: the first load's end,
 // when its exchange finally stops, must not take the new load's overlay away.
 TEST_F(ConnectorTest, ACancelledRequestsEndLeavesALaterRequestsOverlay)
