@@ -691,6 +691,88 @@ TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
     EXPECT_TRUE(call(3, 2, {{"uid", 1001}}).toMap().value("img").toString().isEmpty());
 }
 
+// The school releases a homework to parents only once approved: one waiting for review or
+// refused stays in its teacher's list, and the parent's list and detail do not name it (the
+// parent's list held them, unread and counted).
+TEST_F(SeedHandlersTest, AParentSeesOnlyTheHomeworkTheSchoolHasReleased)
+{
+    const QString token = login("parent", kSeedDigest).value("token").toString();
+    const auto teacherRows = [this] {
+        return call(5, 2,
+                    {{"uid", "1001"},
+                     {"school_id", 1},
+                     {"user_type", 0},
+                     {"time_begin", ""},
+                     {"index", 1},
+                     {"size", 100000},
+                     {"class_ids", "101"},
+                     {"study_ids", ""}})
+            .toMap()
+            .value("homeworkTeacherGetEntityResult")
+            .toList();
+    };
+    const auto parentIds = [this] {
+        QList<qint64> ids;
+        for (const QVariant& row : call(5, 1,
+                                        {{"uid", "1002"},
+                                         {"uid_child", 2001},
+                                         {"user_type", 1},
+                                         {"school_id", 1},
+                                         {"get_date", ""},
+                                         {"pageindex", 0},
+                                         {"pagesize", 100000},
+                                         {"study_ids", ""}})
+                                       .toMap()
+                                       .value("homeworkParentGetEntityResult")
+                                       .toList()) {
+            ids.append(row.toMap().value("mes_get_id").toLongLong());
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const auto split = [&teacherRows] {
+        QList<qint64> approved, held;
+        for (const QVariant& row : teacherRows()) {
+            const qint64 id = row.toMap().value("id").toLongLong();
+            (row.toMap().value("status_name") == QStringLiteral("审核通过") ? approved : held)
+                .append(id);
+        }
+        std::sort(approved.begin(), approved.end());
+        return std::pair{approved, held};
+    };
+    const auto [approved, held] = split();
+    ASSERT_FALSE(approved.isEmpty());
+    ASSERT_FALSE(held.isEmpty());
+    EXPECT_EQ(parentIds(), approved);
+    const QVariantMap detail =
+        call(5, 7, {{"for_modify", 1}, {"school_id", 1}, {"mes_get_id", held.first()}}, token)
+            .toMap();
+    EXPECT_EQ(detail.value("res").toInt(), 0);
+
+    // A homework published now waits for review: its teacher lists it, the parent does not.
+    ASSERT_EQ(call(5, 5,
+                   {{"context", "新作业"},
+                    {"uid_send", "1001"},
+                    {"school_id", 1},
+                    {"class_ids", "101"},
+                    {"study_ids", "1"},
+                    {"mes", 0},
+                    {"plan_time", server.clock()->now().toString("yyyy-MM-dd HH:mm:ss")},
+                    {"pic_mes", 0},
+                    {"mes_pic", ""},
+                    {"source", 0},
+                    {"tempid", 0},
+                    {"audit_mes", 0},
+                    {"user_type", 0}})
+                  .toMap()
+                  .value("res")
+                  .toInt(),
+              1);
+    EXPECT_EQ(split().second.size(), held.size() + 1);
+    EXPECT_EQ(parentIds(), approved);
+    EXPECT_EQ(server.keyTypeFaults(), QStringList());
+}
+
 TEST_F(SeedHandlersTest, AFeaturesRecordsAreDatedByTheClockOfItsFirstRequest)
 {
     // A test pins the clock after the service has started; the notices, read on their first
