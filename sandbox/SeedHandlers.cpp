@@ -48,6 +48,8 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     // The conversation list names the terminals the terminal pairs hold.
     TerminalTables terminals = terminalTables(seed);
     HandlerRegistry registry;
+    // The conversation list dates a terminal's row by the voice chat's latest message.
+    VoiceTables voice = voiceTables(seed, terminals.bound, terminals.boundOf);
     registry.add(QStringLiteral("account"), accountHandlers(seed, std::move(avatars)));
     registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
@@ -55,7 +57,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("crashReports"), crashReportHandlers());
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("contacts"),
-                 contactHandlers(seed, conversations, unread, terminals.heldBy));
+                 contactHandlers(seed, conversations, unread, terminals.heldBy, voice.lastVoiceOf));
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("fences"), fenceHandlers(seed));
     registry.add(QStringLiteral("footprints"), footprintHandlers(seed));
@@ -70,7 +72,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed, unread));
-    registry.add(QStringLiteral("voice"), voiceHandlers(seed, terminals.bound, terminals.boundOf));
+    registry.add(QStringLiteral("voice"), std::move(voice.handlers));
     registry.add(QStringLiteral("terminals"), std::move(terminals.handlers));
     registry.add(QStringLiteral("terminalSettings"), terminalSettingsHandlers(seed));
     return registry;

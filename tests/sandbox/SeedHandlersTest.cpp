@@ -281,20 +281,24 @@ TEST_F(SeedHandlersTest, TheMessageBadgeCountsTheUnreadConversationsOfEveryIdent
 
 // A parent's terminal rows in the conversation list are dated by their voice chat's newest
 // message the clock has reached: recent, never ahead of the service's clock (they carried a
-// fixed date of an earlier year).
+// fixed date of an earlier year), and a message sent now moves the date to now (it stayed on
+// the seed's latest, yesterday's).
 TEST_F(SeedHandlersTest, TerminalRowsAreDatedByTheirNewestVoiceMessage)
 {
-    const QVariantList terminals = call(12, 1,
-                                        {{"uid", "1002"},
-                                         {"uid_child", 2001},
-                                         {"user_type", 1},
-                                         {"school_id", 1},
-                                         {"is_imei", 1},
-                                         {"pageindex", 0},
-                                         {"pagesize", 20}})
-                                       .toMap()
-                                       .value("voiceGetListEntity")
-                                       .toList();
+    const auto terminalRows = [this] {
+        return call(12, 1,
+                    {{"uid", "1002"},
+                     {"uid_child", 2001},
+                     {"user_type", 1},
+                     {"school_id", 1},
+                     {"is_imei", 1},
+                     {"pageindex", 0},
+                     {"pagesize", 20}})
+            .toMap()
+            .value("voiceGetListEntity")
+            .toList();
+    };
+    const QVariantList terminals = terminalRows();
     ASSERT_FALSE(terminals.isEmpty());
     const QDateTime now = server.clock()->now();
     for (const QVariant& row : terminals) {
@@ -304,6 +308,22 @@ TEST_F(SeedHandlersTest, TerminalRowsAreDatedByTheirNewestVoiceMessage)
             << row.toMap().value("last_voice_date").toString().toStdString();
         EXPECT_LE(last, now);
         EXPECT_GE(last, now.addDays(-2));
+    }
+
+    QDateTime sentAt = QDateTime::currentDateTime();
+    sentAt.setTime(QTime(sentAt.time().hour(), sentAt.time().minute(), sentAt.time().second()));
+    server.clock()->pin(sentAt);
+    const QString imei = terminals.first().toMap().value("imei").toString();
+    ASSERT_EQ(call(19, 1, {{"imei", imei}, {"url", "http://h/files/voice/1.amr"}, {"uid", "1002"}})
+                  .toMap()
+                  .value("res")
+                  .toInt(),
+              1);
+    for (const QVariant& row : terminalRows()) {
+        if (row.toMap().value("imei") == imei) {
+            EXPECT_EQ(row.toMap().value("last_voice_date").toString(),
+                      sentAt.toString("yyyy-MM-ddTHH:mm:ss"));
+        }
     }
 }
 
