@@ -50,7 +50,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     HandlerRegistry registry;
     // The conversation list dates a terminal's row by the voice chat's latest message.
     VoiceTables voice = voiceTables(seed, terminals.bound, terminals.boundOf);
-    registry.add(QStringLiteral("account"), accountHandlers(seed, std::move(avatars)));
+    registry.add(QStringLiteral("account"), accountHandlers(seed, avatars));
     registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
@@ -61,7 +61,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("fences"), fenceHandlers(seed));
     registry.add(QStringLiteral("footprints"), footprintHandlers(seed));
-    registry.add(QStringLiteral("growth"), growthHandlers(seed, unread));
+    registry.add(QStringLiteral("growth"), growthHandlers(seed, unread, avatars));
     registry.add(QStringLiteral("home"), homeHandlers(seed, unread));
     registry.add(QStringLiteral("homework"), homeworkHandlers(seed, unread));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));

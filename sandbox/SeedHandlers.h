@@ -3,9 +3,8 @@
 // feature (sandbox/handlers/<Feature>Handlers), collected by a HandlerRegistry. A feature that
 // adds command pairs adds its table file and one line below; its records go into
 // sandbox/seed/<feature>.json.
-#include <QByteArray>
+#include "sandbox/handlers/UploadedAvatar.h"
 
-#include <functional>
 #include <memory>
 
 namespace sandbox
@@ -14,9 +13,6 @@ namespace sandbox
 class HandlerRegistry;
 class SandboxClock;
 class SandboxServer;
-
-// Where a user's uploaded avatar lies on the HTTP side; empty for none.
-using AvatarLookup = std::function<QByteArray(qint64 uid)>;
 
 // Every feature's table, over one new seed dated by the clock (a clock of its own if none);
 // the accounts' avatars are those the lookup finds (none without one).

@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UploadedAvatar.h"
 
 #include <QRegularExpression>
 
@@ -108,22 +109,17 @@ QVariantMap registerAccount(SeedData& seed, const QVariantMap& request)
     return code(0, QStringLiteral("注册成功"));
 }
 
-// 3/2: the account's profile, with the avatar it uploaded last. The client names an upload
-// under "/images/Avatar/<uid>/", the thumbnail with "_100x100.jpg" after it; the service
-// answers the same addresses from then on.
-QVariantMap baseInfo(const SeedData& seed, const std::function<QByteArray(qint64)>& avatars,
-                     const QVariantMap& request)
+// 3/2: the account's profile, with the avatar it uploaded last.
+QVariantMap baseInfo(const SeedData& seed, const AvatarLookup& avatars, const QVariantMap& request)
 {
     const qint64 uid = uidOf(request);
     QVariantMap info = seed.baseInfo(uid);
-    const QByteArray path = avatars && !info.isEmpty() ? avatars(uid) : QByteArray();
-    if (!path.isEmpty()) {
-        const QString img = QStringLiteral("%1/images/Avatar/%2/%3")
-                                .arg(webBaseOf(request))
-                                .arg(uid)
-                                .arg(QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1)));
-        info.insert(QStringLiteral("img"), img);
-        info.insert(QStringLiteral("img_thumbnail"), img + QStringLiteral("_100x100.jpg"));
+    if (info.isEmpty()) {
+        return info;
+    }
+    if (const auto avatar = UploadedAvatar::of(avatars, webBaseOf(request), uid)) {
+        info.insert(QStringLiteral("img"), avatar->img);
+        info.insert(QStringLiteral("img_thumbnail"), avatar->thumbnail);
     }
     return info;
 }

@@ -681,9 +681,21 @@ TEST_F(SeedHandlersTest, AParentsGroupMessageListsItsReceiversFirst)
 }
 
 // An avatar uploaded from the Me tab is the account's from then on: the next login's base
-// information names it.
-TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
+// information names it, and so do the user's growth records (they showed the stock picture).
+TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLoginAndOnTheGrowthRecords)
 {
+    const auto ownRecords = [this] {
+        return call(18, 5,
+                    {{"uid", "1002"},
+                     {"uid_send", 1002},
+                     {"identity_type", 1},
+                     {"pageIndex", 0},
+                     {"pageSize", 10}})
+            .toMap()
+            .value("growUpSelResult")
+            .toList();
+    };
+    ASSERT_FALSE(ownRecords().isEmpty());
     EXPECT_TRUE(call(3, 2, {{"uid", 1002}}).toMap().value("img").toString().isEmpty());
     const QByteArray boundary = "----lumapost";
     const QByteArray body = "--" + boundary +
@@ -709,6 +721,11 @@ TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
     EXPECT_TRUE(img.endsWith("/images/Avatar/1002/" + name)) << img.toStdString();
     EXPECT_EQ(info.value("img_thumbnail").toString(), img + "_100x100.jpg");
     EXPECT_TRUE(call(3, 2, {{"uid", 1001}}).toMap().value("img").toString().isEmpty());
+    for (const QVariant& row : ownRecords()) {
+        EXPECT_EQ(row.toMap().value("img").toString(), img);
+        EXPECT_EQ(row.toMap().value("img_thumbnail").toString(), img + "_100x100.jpg");
+    }
+    EXPECT_EQ(server.keyTypeFaults(), QStringList());
 }
 
 // The school releases a homework to parents only once approved: one waiting for review or
