@@ -35,7 +35,8 @@
 namespace sandbox
 {
 
-HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarLookup avatars)
+HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarLookup avatars,
+                                    AuthorizationLookup authorized)
 {
     // One seed shared by every feature's handlers; it locks inside, since handlers run on the
     // server's threads and some of them change it (registration, password reset).
@@ -50,7 +51,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     HandlerRegistry registry;
     // The conversation list dates a terminal's row by the voice chat's latest message.
     VoiceTables voice = voiceTables(seed, terminals.bound, terminals.boundOf);
-    registry.add(QStringLiteral("account"), accountHandlers(seed, avatars));
+    registry.add(QStringLiteral("account"), accountHandlers(seed, avatars, std::move(authorized)));
     registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
@@ -81,8 +82,9 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
 bool registerSeedHandlers(SandboxServer& server)
 {
     // The handlers live in the server, so they may reach back into it.
-    return seedHandlerRegistry(server.clock(),
-                               [&server](qint64 uid) { return server.avatarPath(uid); })
+    return seedHandlerRegistry(
+               server.clock(), [&server](qint64 uid) { return server.avatarPath(uid); },
+               [&server](qint64 uid) { return server.isAuthorized(uid); })
         .installInto(server);
 }
 

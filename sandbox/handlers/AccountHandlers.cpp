@@ -28,14 +28,19 @@ constexpr int kCodeWrong = -9;
 
 constexpr int kTypeRegistration = 0;
 
+// The login's answer for an account that must pass the authorization page first.
+constexpr int kAuthorizationFirst = -203;
+
 bool isPhoneNumber(const QString& tel)
 {
     static const QRegularExpression re(QStringLiteral("^1\\d{10}$"));
     return re.match(tel).hasMatch();
 }
 
-// 3/1: "user" (name or phone number) and the "pwd" digest.
-QVariantMap login(const SeedData& seed, const QVariantMap& request)
+// 3/1: "user" (name or phone number) and the "pwd" digest. An account that asks for the
+// authorization is answered -203 with its page, until that page has granted it.
+QVariantMap login(const SeedData& seed, const AuthorizationLookup& authorized,
+                  const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const QString user = context.value(QStringLiteral("user")).toString();
@@ -46,6 +51,11 @@ QVariantMap login(const SeedData& seed, const QVariantMap& request)
     if (!account || context.value(QStringLiteral("pwd")).toString() != account->pwd) {
         return {{QStringLiteral("res"), -1},
                 {QStringLiteral("message"), QStringLiteral("用户名或密码错误")}};
+    }
+    if (account->asksAuthorization && !(authorized && authorized(account->userId))) {
+        return {{QStringLiteral("res"), kAuthorizationFirst},
+                {QStringLiteral("url"),
+                 QStringLiteral("%1/auth/%2/grant").arg(webBaseOf(request)).arg(account->userId)}};
     }
     return {{QStringLiteral("res"), account->userId},
             {QStringLiteral("token"), account->token},
@@ -126,11 +136,14 @@ QVariantMap baseInfo(const SeedData& seed, const AvatarLookup& avatars, const QV
 
 } // namespace
 
-HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed,
-                             std::function<QByteArray(qint64 uid)> avatars)
+HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed, AvatarLookup avatars,
+                             AuthorizationLookup authorized)
 {
     return {
-        {3, 1, [seed](const QVariantMap& r) { return login(*seed, r); }},
+        {3, 1,
+         [seed, authorized = std::move(authorized)](const QVariantMap& r) {
+             return login(*seed, authorized, r);
+         }},
         {3, 2,
          [seed, avatars = std::move(avatars)](const QVariantMap& r) {
              return baseInfo(*seed, avatars, r);

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -808,6 +809,45 @@ TEST_F(SeedHandlersTest, AParentSeesOnlyTheHomeworkTheSchoolHasReleased)
     EXPECT_EQ(split().second.size(), held.size() + 1);
     EXPECT_EQ(parentIds(), approved);
     EXPECT_EQ(server.keyTypeFaults(), QStringList());
+}
+
+// The account new to the service: its login answers -203 with the authorization page until
+// the user has agreed there; then it logs in as the parent of one child, without the
+// school-family section every other parent has, so that the client offers it the service
+// application.
+TEST_F(SeedHandlersTest, TheNewParentAuthorizesFirstAndLacksTheSchoolFamilySection)
+{
+    const auto get = [this](const QString& path) {
+        RawClient client(server.httpPort());
+        client.send("GET " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        return client.readUntilClosed();
+    };
+    const QVariantMap first = login("newparent", kSeedDigest);
+    ASSERT_EQ(first.value("res").toInt(), -203);
+    const QUrl page(first.value("url").toString());
+    EXPECT_EQ(page.port(), server.httpPort());
+    EXPECT_EQ(login("newparent", "wrong").value("res").toInt(), -1);
+
+    // Seeing the page is no agreement; reaching its blank.html, where its link leads, is.
+    const QByteArray grant = get(page.path());
+    ASSERT_TRUE(grant.startsWith("HTTP/1.1 200")) << grant.toStdString();
+    ASSERT_TRUE(grant.contains("href=\"blank.html\""));
+    EXPECT_EQ(login("newparent", kSeedDigest).value("res").toInt(), -203);
+    ASSERT_TRUE(get(page.resolved(QUrl("blank.html")).path()).startsWith("HTTP/1.1 200"));
+    const QVariantMap after = login("newparent", kSeedDigest);
+    EXPECT_EQ(after.value("res").toInt(), 1006);
+    EXPECT_EQ(login("parent", kSeedDigest).value("res").toInt(), 1002);
+
+    const QVariantList identities = call(3, 3, {{"uid", 1006}}).toList();
+    ASSERT_EQ(identities.size(), 1);
+    EXPECT_EQ(identities.first().toMap().value("user_type").toInt(), 1);
+    EXPECT_EQ(identities.first().toMap().value("uid_child").toLongLong(), 2005);
+    const auto rights = [this](const char* uid, qint64 child) {
+        return call(7, 44, {{"uid", uid}, {"uid_child", child}, {"school_id", 1}}).toList();
+    };
+    EXPECT_FALSE(rights("1006", 2005).contains(3));
+    EXPECT_FALSE(rights("1006", 2005).isEmpty());
+    EXPECT_TRUE(rights("1002", 2001).contains(3));
 }
 
 TEST_F(SeedHandlersTest, AFeaturesRecordsAreDatedByTheClockOfItsFirstRequest)
