@@ -214,6 +214,18 @@ QByteArray HttpState::avatar(qint64 uid) const
     return avatars_.value(uid);
 }
 
+void HttpState::grantAuthorization(qint64 uid)
+{
+    std::lock_guard lock(mutex_);
+    authorized_.insert(uid);
+}
+
+bool HttpState::isAuthorized(qint64 uid) const
+{
+    std::lock_guard lock(mutex_);
+    return authorized_.contains(uid);
+}
+
 void HttpState::setVersionReply(const QVariantMap& reply)
 {
     std::lock_guard lock(mutex_);
@@ -531,6 +543,22 @@ HttpServer::Response HttpServer::respond(const RecordedHttpRequest& request,
     if (isGet) {
         if (const auto answer = TownServices::respond(state_.town(), request.path, request.query)) {
             return json(answer->status, answer->body);
+        }
+    }
+    // The authorization page of an account whose login answered -203, "/auth/<uid>/grant": its
+    // agreement leads on to "/auth/<uid>/blank.html", which grants it (and where the client's
+    // page closes), so that the account's next login goes through.
+    if (isGet && request.path.startsWith("/auth/")) {
+        const QList<QByteArray> parts = request.path.split('/'); // "", "auth", uid, page
+        bool ok = false;
+        const qint64 uid = parts.value(2).toLongLong(&ok);
+        if (parts.size() == 4 && ok && uid > 0) {
+            if (parts.at(3) == "blank.html") {
+                state_.grantAuthorization(uid);
+            }
+            if (auto page = webPage("/auth/" + parts.at(3))) {
+                return *page;
+            }
         }
     }
     if (isGet) {

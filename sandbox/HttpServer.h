@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     std::optional<StoredFile> file(const QByteArray& path) const;
     void setAvatar(qint64 uid, const QByteArray& path);
     QByteArray avatar(qint64 uid) const; // empty when none
+    // The account authorizations granted on the authorization page.
+    void grantAuthorization(qint64 uid);
+    bool isAuthorized(qint64 uid) const;
 
     void setVersionReply(const QVariantMap& reply);
     QVariantMap versionReply() const; // empty: the default one
@@ -75,6 +79,7 @@ private:
     mutable std::mutex mutex_;
     QHash<QByteArray, StoredFile> files_;
     QHash<qint64, QByteArray> avatars_;
+    QSet<qint64> authorized_;
     QVariantMap versionReply_;
     CommandLookup commandLookup_;
     QList<RecordedHttpRequest> requests_;

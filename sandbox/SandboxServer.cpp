@@ -172,6 +172,11 @@ QByteArray SandboxServer::avatarPath(qint64 uid) const
     return d->httpState.avatar(uid);
 }
 
+bool SandboxServer::isAuthorized(qint64 uid) const
+{
+    return d->httpState.isAuthorized(uid);
+}
+
 QStringList SandboxServer::keyTypeFaults() const
 {
     return d->state.keyTypeFaults();

@@ -118,6 +118,8 @@ public:
     // Where the avatar uploaded last for the user lies on the HTTP side ("/files/avatar/..."),
     // empty when none was.
     QByteArray avatarPath(qint64 uid) const;
+    // Whether the user has granted the account authorization on the HTTP side's page.
+    bool isAuthorized(qint64 uid) const;
 
     // The version-check reply; an empty map restores the default ("version" "1.0.0.0").
     void setVersionReply(const QVariantMap& reply);

@@ -382,7 +382,8 @@ std::optional<qint64> SeedData::addAccount(const QString& tel, const QString& pw
                         QString(),
                         QString(),
                         tel,
-                        {SeedUserType::OrdinaryUser}});
+                        {SeedUserType::OrdinaryUser},
+                        false});
     return id;
 }
 

@@ -108,6 +108,8 @@ struct SeedAccount {
     QString realName;
     QString tel;
     QList<SeedUserType> roles; // one identity each, in this order
+    // Its login asks for the authorization page (-203) until the page has granted it.
+    bool asksAuthorization = false;
 };
 
 // Every row of the seed; the loaders fill it section by section.

@@ -35,7 +35,8 @@
 namespace sandbox
 {
 
-HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarLookup avatars)
+HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarLookup avatars,
+                                    AuthorizationLookup authorized)
 {
     // One seed shared by every feature's handlers; it locks inside, since handlers run on the
     // server's threads and some of them change it (registration, password reset).
@@ -48,18 +49,20 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     // The conversation list names the terminals the terminal pairs hold.
     TerminalTables terminals = terminalTables(seed);
     HandlerRegistry registry;
-    registry.add(QStringLiteral("account"), accountHandlers(seed, std::move(avatars)));
+    // The conversation list dates a terminal's row by the voice chat's latest message.
+    VoiceTables voice = voiceTables(seed, terminals.bound, terminals.boundOf);
+    registry.add(QStringLiteral("account"), accountHandlers(seed, avatars, std::move(authorized)));
     registry.add(QStringLiteral("activities"), activityHandlers(seed));
     registry.add(QStringLiteral("attendance"), attendanceHandlers(seed));
     registry.add(QStringLiteral("compose"), composeHandlers(seed));
     registry.add(QStringLiteral("crashReports"), crashReportHandlers());
     registry.add(QStringLiteral("attendanceQuery"), attendanceQueryHandlers(seed));
     registry.add(QStringLiteral("contacts"),
-                 contactHandlers(seed, conversations, unread, terminals.heldBy));
+                 contactHandlers(seed, conversations, unread, terminals.heldBy, voice.lastVoiceOf));
     registry.add(QStringLiteral("dormitory"), dormitoryHandlers(seed));
     registry.add(QStringLiteral("fences"), fenceHandlers(seed));
     registry.add(QStringLiteral("footprints"), footprintHandlers(seed));
-    registry.add(QStringLiteral("growth"), growthHandlers(seed, unread));
+    registry.add(QStringLiteral("growth"), growthHandlers(seed, unread, avatars));
     registry.add(QStringLiteral("home"), homeHandlers(seed, unread));
     registry.add(QStringLiteral("homework"), homeworkHandlers(seed, unread));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
@@ -70,7 +73,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("settings"), settingsHandlers(seed));
     registry.add(QStringLiteral("summary"), summaryHandlers(seed));
     registry.add(QStringLiteral("study"), studyHandlers(seed, unread));
-    registry.add(QStringLiteral("voice"), voiceHandlers(seed, terminals.bound, terminals.boundOf));
+    registry.add(QStringLiteral("voice"), std::move(voice.handlers));
     registry.add(QStringLiteral("terminals"), std::move(terminals.handlers));
     registry.add(QStringLiteral("terminalSettings"), terminalSettingsHandlers(seed));
     return registry;
@@ -79,8 +82,9 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
 bool registerSeedHandlers(SandboxServer& server)
 {
     // The handlers live in the server, so they may reach back into it.
-    return seedHandlerRegistry(server.clock(),
-                               [&server](qint64 uid) { return server.avatarPath(uid); })
+    return seedHandlerRegistry(
+               server.clock(), [&server](qint64 uid) { return server.avatarPath(uid); },
+               [&server](qint64 uid) { return server.isAuthorized(uid); })
         .installInto(server);
 }
 

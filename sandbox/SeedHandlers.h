@@ -3,9 +3,9 @@
 // feature (sandbox/handlers/<Feature>Handlers), collected by a HandlerRegistry. A feature that
 // adds command pairs adds its table file and one line below; its records go into
 // sandbox/seed/<feature>.json.
-#include <QByteArray>
+#include "sandbox/handlers/AccountHandlers.h"
+#include "sandbox/handlers/UploadedAvatar.h"
 
-#include <functional>
 #include <memory>
 
 namespace sandbox
@@ -15,17 +15,15 @@ class HandlerRegistry;
 class SandboxClock;
 class SandboxServer;
 
-// Where a user's uploaded avatar lies on the HTTP side; empty for none.
-using AvatarLookup = std::function<QByteArray(qint64 uid)>;
-
 // Every feature's table, over one new seed dated by the clock (a clock of its own if none);
-// the accounts' avatars are those the lookup finds (none without one).
+// the accounts' avatars are those the lookup finds (none without one), and the authorizations
+// they have granted those the other lookup finds (none without one).
 HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock = nullptr,
-                                    AvatarLookup avatars = {});
+                                    AvatarLookup avatars = {}, AuthorizationLookup authorized = {});
 
-// Installs seedHandlerRegistry(server.clock(), the server's avatars) into the server. When two
-// tables claim one pair, nothing is installed, the conflict is logged and the server refuses to
-// start; false then.
+// Installs seedHandlerRegistry(server.clock(), the server's avatars and authorizations) into
+// the server. When two tables claim one pair, nothing is installed, the conflict is logged and
+// the server refuses to start; false then.
 bool registerSeedHandlers(SandboxServer& server);
 
 } // namespace sandbox

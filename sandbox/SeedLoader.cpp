@@ -120,7 +120,8 @@ void SeedLoader::loadAccounts(const QJsonObject& file, SeedRecords& records)
         const QString user = textIn(row, "user");
         const qint64 id = idIn(row, "userId");
         records.accounts.append({user, password, id, tokenOf(id), urlOfAccounts(), mailOf(user),
-                                 textIn(row, "realName"), textIn(row, "tel"), roles});
+                                 textIn(row, "realName"), textIn(row, "tel"), roles,
+                                 row.value(QLatin1String("asksAuthorization")).toBool()});
     });
     records.nextUserId = idIn(file, "firstRegisteredUserId");
 }

@@ -106,7 +106,7 @@ public:
             // Parents log in with their phone number, which is also their user name.
             records_.accounts.append({tel, password, uid, SeedLoader::tokenOf(uid),
                                       SeedLoader::urlOfAccounts(), SeedLoader::mailOf(tel), name,
-                                      tel, QList<SeedUserType>{SeedUserType::Parent}});
+                                      tel, QList<SeedUserType>{SeedUserType::Parent}, false});
             ++uid;
         }
     }

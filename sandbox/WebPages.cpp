@@ -149,12 +149,13 @@ const QList<Page>& pages()
          {bridge("服务详情", {{"url", "/Mobile/Product/Detail?id=4"}, {"title", "服务详情"}}),
           link("网站首页", "/")}},
         {"/Mobile/Account/Unlogin", "未登录", "请重新登录（到达此页时页面会关闭）", {}},
-        // The account authorization a login answered with -203 names; the client's page
-        // closes on reaching blank.html.
+        // The account authorization a login answered with -203 names (also under
+        // "/auth/<uid>/", where reaching blank.html grants it); the client's page closes on
+        // reaching blank.html.
         {"/auth/grant",
          "账号授权",
          "允许本应用使用你的账号登录吗？",
-         {link("同意授权", "/auth/blank.html")}},
+         {link("同意授权", "blank.html")}},
         {"/auth/blank.html", "授权完成", "授权完成（到达此页时页面会关闭）", {}},
         // The payment provider's cashier.
         {"/cashier/pay",

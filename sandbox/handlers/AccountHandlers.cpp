@@ -2,6 +2,7 @@
 
 #include "sandbox/SeedData.h"
 #include "sandbox/handlers/RequestHelpers.h"
+#include "sandbox/handlers/UploadedAvatar.h"
 
 #include <QRegularExpression>
 
@@ -27,14 +28,19 @@ constexpr int kCodeWrong = -9;
 
 constexpr int kTypeRegistration = 0;
 
+// The login's answer for an account that must pass the authorization page first.
+constexpr int kAuthorizationFirst = -203;
+
 bool isPhoneNumber(const QString& tel)
 {
     static const QRegularExpression re(QStringLiteral("^1\\d{10}$"));
     return re.match(tel).hasMatch();
 }
 
-// 3/1: "user" (name or phone number) and the "pwd" digest.
-QVariantMap login(const SeedData& seed, const QVariantMap& request)
+// 3/1: "user" (name or phone number) and the "pwd" digest. An account that asks for the
+// authorization is answered -203 with its page, until that page has granted it.
+QVariantMap login(const SeedData& seed, const AuthorizationLookup& authorized,
+                  const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const QString user = context.value(QStringLiteral("user")).toString();
@@ -45,6 +51,11 @@ QVariantMap login(const SeedData& seed, const QVariantMap& request)
     if (!account || context.value(QStringLiteral("pwd")).toString() != account->pwd) {
         return {{QStringLiteral("res"), -1},
                 {QStringLiteral("message"), QStringLiteral("用户名或密码错误")}};
+    }
+    if (account->asksAuthorization && !(authorized && authorized(account->userId))) {
+        return {{QStringLiteral("res"), kAuthorizationFirst},
+                {QStringLiteral("url"),
+                 QStringLiteral("%1/auth/%2/grant").arg(webBaseOf(request)).arg(account->userId)}};
     }
     return {{QStringLiteral("res"), account->userId},
             {QStringLiteral("token"), account->token},
@@ -108,33 +119,31 @@ QVariantMap registerAccount(SeedData& seed, const QVariantMap& request)
     return code(0, QStringLiteral("注册成功"));
 }
 
-// 3/2: the account's profile, with the avatar it uploaded last. The client names an upload
-// under "/images/Avatar/<uid>/", the thumbnail with "_100x100.jpg" after it; the service
-// answers the same addresses from then on.
-QVariantMap baseInfo(const SeedData& seed, const std::function<QByteArray(qint64)>& avatars,
-                     const QVariantMap& request)
+// 3/2: the account's profile, with the avatar it uploaded last.
+QVariantMap baseInfo(const SeedData& seed, const AvatarLookup& avatars, const QVariantMap& request)
 {
     const qint64 uid = uidOf(request);
     QVariantMap info = seed.baseInfo(uid);
-    const QByteArray path = avatars && !info.isEmpty() ? avatars(uid) : QByteArray();
-    if (!path.isEmpty()) {
-        const QString img = QStringLiteral("%1/images/Avatar/%2/%3")
-                                .arg(webBaseOf(request))
-                                .arg(uid)
-                                .arg(QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1)));
-        info.insert(QStringLiteral("img"), img);
-        info.insert(QStringLiteral("img_thumbnail"), img + QStringLiteral("_100x100.jpg"));
+    if (info.isEmpty()) {
+        return info;
+    }
+    if (const auto avatar = UploadedAvatar::of(avatars, webBaseOf(request), uid)) {
+        info.insert(QStringLiteral("img"), avatar->img);
+        info.insert(QStringLiteral("img_thumbnail"), avatar->thumbnail);
     }
     return info;
 }
 
 } // namespace
 
-HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed,
-                             std::function<QByteArray(qint64 uid)> avatars)
+HandlerTable accountHandlers(const std::shared_ptr<SeedData>& seed, AvatarLookup avatars,
+                             AuthorizationLookup authorized)
 {
     return {
-        {3, 1, [seed](const QVariantMap& r) { return login(*seed, r); }},
+        {3, 1,
+         [seed, authorized = std::move(authorized)](const QVariantMap& r) {
+             return login(*seed, authorized, r);
+         }},
         {3, 2,
          [seed, avatars = std::move(avatars)](const QVariantMap& r) {
              return baseInfo(*seed, avatars, r);

@@ -211,7 +211,7 @@ QVariantList conversationRows(const SeedData& seed, const ContactSeed& contacts,
 // the ones the terminal list gives it (bound since or not yet handed over alike).
 QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
                           const ConversationLog& log, const HeldTerminals& held,
-                          const QVariantMap& request)
+                          const LastVoiceOf& lastVoice, const QVariantMap& request)
 {
     const QVariantMap context = contextOf(request);
     const qint64 uid = idOf(context, "uid");
@@ -225,11 +225,15 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
             // The voice list's number is one number; a terminal with none or several has 0.
             bool single = false;
             const qint64 tel = t.value(QStringLiteral("tel")).toString().toLongLong(&single);
+            // The terminal's latest message, one sent today included.
+            const QString imei = t.value(QStringLiteral("imei")).toString();
+            const std::optional<QDateTime> last = lastVoice ? lastVoice(imei) : std::nullopt;
             terminals.append(QVariantMap{
                 {QStringLiteral("imei"), t.value(QStringLiteral("imei"))},
                 {QStringLiteral("terminal_name"), t.value(QStringLiteral("terminal_name"))},
                 {QStringLiteral("bind_child_name"), t.value(QStringLiteral("bind_child_name"))},
-                {QStringLiteral("last_voice_date"), voiceTime(seed)},
+                {QStringLiteral("last_voice_date"),
+                 last ? last->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : voiceTime(seed)},
                 {QStringLiteral("type"), t.value(QStringLiteral("type"))},
                 {QStringLiteral("tel"), single ? tel : 0},
                 {QStringLiteral("bind_child_uid"), t.value(QStringLiteral("bind_child_uid"))},
@@ -246,7 +250,8 @@ QVariantMap conversations(const SeedData& seed, const ContactSeed& contacts,
 
 HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
                              const std::shared_ptr<ConversationLog>& log,
-                             const std::shared_ptr<UnreadCounts>& unread, HeldTerminals terminals)
+                             const std::shared_ptr<UnreadCounts>& unread, HeldTerminals terminals,
+                             LastVoiceOf lastVoice)
 {
     const LazyStore<ContactSeed> contacts([] { return loadContactSeed(); });
     if (unread) {
@@ -271,8 +276,8 @@ HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
         {11, 3,
          [seed, contacts](const QVariantMap& r) { return schoolTeachers(*seed, *contacts, r); }},
         {12, 1,
-         [seed, contacts, log, terminals](const QVariantMap& r) {
-             return conversations(*seed, *contacts, *log, terminals, r);
+         [seed, contacts, log, terminals, lastVoice](const QVariantMap& r) {
+             return conversations(*seed, *contacts, *log, terminals, lastVoice, r);
          }},
     };
 }

@@ -7,6 +7,7 @@
 // latest message first.
 #include "sandbox/HandlerEntry.h"
 #include "sandbox/handlers/TerminalHandlers.h"
+#include "sandbox/handlers/VoiceHandlers.h"
 
 #include <memory>
 
@@ -19,10 +20,11 @@ class UnreadCounts;
 
 // unread: where the home screen's message count (type 1) is read from the conversations;
 // terminals: the terminals a parent holds, whose voice chats the conversation list names (none
-// without it).
+// without it); lastVoice: when each chat last had a message (without it, or for a terminal with
+// no history, the seed's latest).
 HandlerTable contactHandlers(const std::shared_ptr<SeedData>& seed,
                              const std::shared_ptr<ConversationLog>& log,
                              const std::shared_ptr<UnreadCounts>& unread = nullptr,
-                             HeldTerminals terminals = {});
+                             HeldTerminals terminals = {}, LastVoiceOf lastVoice = {});
 
 } // namespace sandbox

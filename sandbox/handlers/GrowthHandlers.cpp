@@ -5,6 +5,7 @@
 #include "sandbox/SeedRandom.h"
 #include "sandbox/handlers/RequestHelpers.h"
 #include "sandbox/handlers/UnreadCounts.h"
+#include "sandbox/handlers/UploadedAvatar.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -68,7 +69,10 @@ QStringList stringsOf(const QJsonObject& file, const char* key)
 class GrowthStore
 {
 public:
-    explicit GrowthStore(std::shared_ptr<SeedData> seed) : seed_(std::move(seed)) {}
+    GrowthStore(std::shared_ptr<SeedData> seed, AvatarLookup avatars)
+        : seed_(std::move(seed)), avatars_(std::move(avatars))
+    {
+    }
 
     QVariantMap list(const QVariantMap& request)
     {
@@ -127,8 +131,8 @@ public:
                                         {"comment", comment.text},
                                         {"comment_uid", comment.uid},
                                         {"comment_name", comment.name},
-                                        {"img_thumbnail", avatar(base, true)},
-                                        {"img", avatar(base, false)}});
+                                        {"img_thumbnail", avatar(base, comment.uid, true)},
+                                        {"img", avatar(base, comment.uid, false)}});
             }
         }
         return listContext(rows);
@@ -244,7 +248,7 @@ public:
         }
         QVariantMap reply{{"no_read", count}};
         if (latest) {
-            reply.insert("img_thumbnail", avatar(webBaseOf(request), true));
+            reply.insert("img_thumbnail", avatar(webBaseOf(request), latest->byUid, true));
             reply.insert("real_name", latest->byName);
         }
         return reply;
@@ -289,8 +293,8 @@ public:
                                     {"message_type_id", u.type},
                                     {"mes_push_context", u.type == 0 ? QString() : u.text},
                                     {"real_name", u.byName},
-                                    {"img_thumbnail", avatar(base, true)},
-                                    {"img", avatar(base, false)},
+                                    {"img_thumbnail", avatar(base, u.byUid, true)},
+                                    {"img", avatar(base, u.byUid, false)},
                                     {"do_time", u.time},
                                     {"uid", u.ownerUid},
                                     {"uid_send", u.byUid},
@@ -314,8 +318,12 @@ public:
     }
 
 private:
-    static QString avatar(const QString& base, bool thumbnail)
+    // The user's own avatar once uploaded, else the stock picture.
+    QString avatar(const QString& base, qint64 uid, bool thumbnail) const
     {
+        if (const auto own = UploadedAvatar::of(avatars_, base, uid)) {
+            return thumbnail ? own->thumbnail : own->img;
+        }
         return base + (thumbnail ? QStringLiteral("/images/Avatar/user_thum_img_thumbnail")
                                  : QStringLiteral("/images/Avatar/user_thum_img"));
     }
@@ -340,8 +348,8 @@ private:
         QString names, thumbs, images;
         for (qint64 liker : r.likers) {
             names += nameOf(liker) + QLatin1Char(',');
-            thumbs += avatar(base, true) + QLatin1Char(',');
-            images += avatar(base, false) + QLatin1Char(',');
+            thumbs += avatar(base, liker, true) + QLatin1Char(',');
+            images += avatar(base, liker, false) + QLatin1Char(',');
         }
         return {{"id", r.id},
                 {"view_count", r.pictures},
@@ -355,8 +363,8 @@ private:
                 {"pic_url", pictures(r, base, false).join(QLatin1Char(','))},
                 {"is_amaze", r.likers.contains(viewer) ? 1 : 0},
                 {"pic_thumbnail", pictures(r, base, true).join(QLatin1Char(','))},
-                {"img_thumbnail", avatar(base, true)},
-                {"img", avatar(base, false)},
+                {"img_thumbnail", avatar(base, r.senderUid, true)},
+                {"img", avatar(base, r.senderUid, false)},
                 {"amazing_img", images},
                 {"amazing_img_thumbnail", thumbs},
                 {"amzing_name", names}};
@@ -568,6 +576,7 @@ private:
     }
 
     std::shared_ptr<SeedData> seed_;
+    AvatarLookup avatars_;
     QMutex mutex_;
     bool made_ = false;
     std::map<qint64, Record> records_;
@@ -586,9 +595,9 @@ void setGrowthRecordCountForTesting(int recordsAboutParentChild)
 }
 
 HandlerTable growthHandlers(const std::shared_ptr<SeedData>& seed,
-                            const std::shared_ptr<UnreadCounts>& unread)
+                            const std::shared_ptr<UnreadCounts>& unread, AvatarLookup avatars)
 {
-    const auto store = std::make_shared<GrowthStore>(seed);
+    const auto store = std::make_shared<GrowthStore>(seed, std::move(avatars));
     if (unread) {
         // The home screen's growth-record counts: unread likes (type 14) and comments (16) on
         // the user's own records, which the unread list (18/12, 18/13) reads away.

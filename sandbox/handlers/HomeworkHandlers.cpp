@@ -69,7 +69,7 @@ public:
         generate(file);
     }
 
-    // 5/1: the child's homework, newest first, 0-based pages.
+    // 5/1: the child's released homework, newest first, 0-based pages.
     QVariantMap parentList(const QVariantMap& request)
     {
         const QVariantMap c = contextOf(request);
@@ -79,8 +79,8 @@ public:
             return {};
         }
         const QList<const Homework*> rows =
-            matching({child->classId}, c.value(QStringLiteral("get_date")).toString(),
-                     idsIn(c.value(QStringLiteral("study_ids")).toString()));
+            released(matching({child->classId}, c.value(QStringLiteral("get_date")).toString(),
+                              idsIn(c.value(QStringLiteral("study_ids")).toString())));
         const int size = qMax(1, c.value(QStringLiteral("pagesize")).toInt());
         const int first = qMax(0, c.value(QStringLiteral("pageindex")).toInt()) * size;
         const qint64 reader = idOf(c, "uid");
@@ -200,11 +200,13 @@ public:
             }
         }
         const QList<qint64> subjects = idsIn(c.value(QStringLiteral("study_ids")).toString());
+        // A parent's calendar marks only the days of homework released to parents.
+        const bool parent = c.value(QStringLiteral("user_type")).toInt() == 1;
         QSet<int> days;
         for (const auto& [id, h] : rows_) {
             const QDate d = h.planTime.date();
             if (d.year() == month.year() && d.month() == month.month() && shares(h, classes) &&
-                (subjects.isEmpty() || sharesSubject(h, subjects))) {
+                (subjects.isEmpty() || sharesSubject(h, subjects)) && (!parent || isReleased(h))) {
                 days.insert(d.day());
             }
         }
@@ -230,7 +232,8 @@ public:
         const qint64 sendId = idOf(c, "mes_send_id");
         const qint64 id = getId ? getId : sendId ? sendId : idOf(c, "id");
         const auto it = rows_.find(id);
-        if (it == rows_.end()) {
+        // A parent's copy exists only once the homework is released.
+        if (it == rows_.end() || (getId && !isReleased(it->second))) {
             return {{QStringLiteral("res"), 0},
                     {QStringLiteral("msg"), QStringLiteral("作业不存在")}};
         }
@@ -261,7 +264,7 @@ public:
                 {QStringLiteral("for_modify"), c.value(QStringLiteral("for_modify"))}};
     }
 
-    // The homework of the child's class that the parent has not opened.
+    // The released homework of the child's class that the parent has not opened.
     std::optional<int> unreadCount(const UnreadCounts::Identity& who)
     {
         if (who.type != 1) {
@@ -273,7 +276,7 @@ public:
             return 0;
         }
         int count = 0;
-        for (const Homework* h : matching({child->classId}, QString(), {})) {
+        for (const Homework* h : released(matching({child->classId}, QString(), {}))) {
             count += isUnread(who.uid, *h) ? 1 : 0;
         }
         return count;
@@ -369,6 +372,16 @@ private:
                 }
             }
         }
+    }
+
+    // Parents see a homework only once the school has approved it; until then (and when it is
+    // refused) only its teacher lists it.
+    static bool isReleased(const Homework& h) { return h.status == QStringLiteral("审核通过"); }
+
+    static QList<const Homework*> released(QList<const Homework*> rows)
+    {
+        rows.removeIf([](const Homework* h) { return !isReleased(*h); });
+        return rows;
     }
 
     // With mutex_ held. Homework of earlier days counts as seen; the day's own stays unread

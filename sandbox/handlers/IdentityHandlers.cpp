@@ -23,21 +23,28 @@ QList<int> numbersIn(const QJsonValue& value)
     return numbers;
 }
 
-// The items each identity may use: teachers the default list unless their uid has its own.
+// The items each identity may use: the default list of its kind unless its uid has its own.
 struct Rights {
     explicit Rights(const QJsonObject& file)
         : teacher(numbersIn(file.value(QLatin1String("teacherRights")))),
           parent(numbersIn(file.value(QLatin1String("parentRights"))))
     {
-        const QJsonObject byUid = file.value(QLatin1String("teacherRightsByUid")).toObject();
-        for (auto it = byUid.begin(); it != byUid.end(); ++it) {
-            teacherByUid.insert(it.key().toLongLong(), numbersIn(it.value()));
-        }
+        const auto byUid = [&file](const char* key) {
+            QHash<qint64, QList<int>> lists;
+            const QJsonObject object = file.value(QLatin1String(key)).toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                lists.insert(it.key().toLongLong(), numbersIn(it.value()));
+            }
+            return lists;
+        };
+        teacherByUid = byUid("teacherRightsByUid");
+        parentByUid = byUid("parentRightsByUid");
     }
 
     QList<int> teacher;
     QHash<qint64, QList<int>> teacherByUid;
     QList<int> parent;
+    QHash<qint64, QList<int>> parentByUid;
 };
 
 // 7/3: the items a teacher identity may use.
@@ -53,7 +60,9 @@ QVariantMap teacherRights(const SeedData& seed, const Rights& rights, const QVar
 // 7/44: the items a parent identity may use.
 QVariantMap parentRights(const SeedData& seed, const Rights& rights, const QVariantMap& request)
 {
-    return listContext(seed.parent(uidOf(request)) ? numberList(rights.parent) : QVariantList());
+    const qint64 uid = uidOf(request);
+    return listContext(seed.parent(uid) ? numberList(rights.parentByUid.value(uid, rights.parent))
+                                        : QVariantList());
 }
 
 QVariantMap classRow(const SeedData& seed, const SeedClass& schoolClass)

@@ -133,6 +133,20 @@ public:
         return res(1);
     }
 
+    std::optional<QDateTime> lastVoiceOf(const QString& imei)
+    {
+        const QDateTime now = m_clock->now();
+        QMutexLocker lock(&m_mutex);
+        knowIfBound(imei);
+        std::optional<QDateTime> latest;
+        for (const VoiceMessage& m : m_messages) {
+            if (m.imei == imei && m.date <= now && (!latest || m.date > *latest)) {
+                latest = m.date;
+            }
+        }
+        return latest;
+    }
+
 private:
     // A terminal bound since the store was made gets its history on first use.
     void knowIfBound(const QString& imei)
@@ -193,14 +207,16 @@ private:
 
 } // namespace
 
-HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed, BoundTerminals bound,
-                           BoundTerminalOf boundOf)
+VoiceTables voiceTables(const std::shared_ptr<SeedData>& seed, BoundTerminals bound,
+                        BoundTerminalOf boundOf)
 {
     const LazyStore<VoiceStore> store([seed, bound, boundOf] {
         return std::make_shared<VoiceStore>(seed, SeedFiles::load(QStringLiteral("voice")), boundOf,
                                             bound ? bound() : QList<BoundTerminal>());
     });
-    return {
+    VoiceTables tables;
+    tables.lastVoiceOf = [store](const QString& imei) { return store->lastVoiceOf(imei); };
+    tables.handlers = {
         {12, 7, [store](const QVariantMap& r) { return store->history(r); }},
         {19, 2, [store](const QVariantMap& r) { return store->messageTerminal(r); }},
         {19, 1, [store](const QVariantMap& r) { return store->send(r); }},
@@ -209,6 +225,7 @@ HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed, BoundTerminals
              return QVariantMap{{QStringLiteral("sever_time"), seed->now().toString(kDateFormat)}};
          }},
     };
+    return tables;
 }
 
 } // namespace sandbox

@@ -7,15 +7,29 @@
 #include "sandbox/HandlerEntry.h"
 #include "sandbox/handlers/TerminalHandlers.h"
 
+#include <QDateTime>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace sandbox
 {
 
 class SeedData;
 
+// When a terminal's voice chat last had a message the clock has reached; none for a terminal
+// without a voice history.
+using LastVoiceOf = std::function<std::optional<QDateTime>(const QString& imei)>;
+
+struct VoiceTables {
+    HandlerTable handlers;
+    // Reads the histories the handlers keep, so that the conversation list dates a terminal's
+    // row by its latest message, one sent a moment ago included.
+    LastVoiceOf lastVoiceOf;
+};
+
 // bound and boundOf read the terminal pairs' records (empty: the students' terminals only).
-HandlerTable voiceHandlers(const std::shared_ptr<SeedData>& seed, BoundTerminals bound = {},
-                           BoundTerminalOf boundOf = {});
+VoiceTables voiceTables(const std::shared_ptr<SeedData>& seed, BoundTerminals bound = {},
+                        BoundTerminalOf boundOf = {});
 
 } // namespace sandbox

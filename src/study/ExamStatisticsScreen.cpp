@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 ExamStatisticsScreen::ExamStatisticsScreen(QWidget* parent) : BaseScreen(parent)
 {
@@ -62,6 +63,8 @@ QStringList ExamStatisticsScreen::statisticsTexts(const QList<TeacherGradeStatis
     const float failRate = real == 0 ? 0.0f : float(fail) / float(real);
     auto count = [](qint64 n) { return QStringLiteral("%1  ").arg(n); };
     auto rate = [](float r) { return QString::asprintf("%.2f%%  ", double(r) * 100); };
+    // Scores keep their tenth, as the ranking shows them: a highest score of 97.5 is not 97.
+    auto score = [](double s) { return QString::asprintf("%.1f  ", std::isfinite(s) ? s : 0.0); };
     return {count(total),
             count(passed),
             count(real),
@@ -71,9 +74,9 @@ QStringList ExamStatisticsScreen::statisticsTexts(const QList<TeacherGradeStatis
             count(full),
             rate(failRate),
             count(zero),
-            QString::asprintf("%.1f  ", double(average)),
-            count(SaturatingCount::wholeOf(max.value_or(0))),
-            count(SaturatingCount::wholeOf(min.value_or(0)))};
+            score(double(average)),
+            score(max.value_or(0)),
+            score(min.value_or(0))};
 }
 
 void ExamStatisticsScreen::viewDidLoad()

@@ -501,12 +501,12 @@ TEST_F(HomeTest, TheHeaderIsWrittenAnewForEveryIdentityTypeOnReturn)
 
 TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
 {
-    // The parent: tile 3 sums eight types (21, a dot: notices 4, homework 2, exams 1,
+    // The parent: tile 3 sums eight types (20, a dot: notices 4, homework 1, exams 1,
     // leave 1, dormitory 1, attendance 11, activities 1), tile 4 the growth types (2 likes +
     // 2 comments), and the one conversation with news the messages badge.
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
     HomeScreen* home = showHome();
-    EXPECT_EQ(home->familySchoolUnreadCount, 21);
+    EXPECT_EQ(home->familySchoolUnreadCount, 20);
     EXPECT_EQ(home->groupTrackUnreadCount, 4);
     EXPECT_TRUE(home->cellForItem(3)->badgeLbl()->isVisible());
     EXPECT_TRUE(home->cellForItem(3)->isBadgeHalfScale());
@@ -515,15 +515,16 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
     EXPECT_EQ(home->messageBadgeLbl()->text(), QStringLiteral("1"));
 
-    // The parent's grid: attendance 11 (a dot), dormitory 1, homework 2, leave 0 + 1.
+    // The parent's grid: attendance 11 (a dot), dormitory 1, homework 1 (the day's other one
+    // was refused, so parents do not see it), leave 0 + 1.
     screentest::click(home->cellForItem(3));
     ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
     auto* grid = qobject_cast<ParentSchoolFamilyScreen*>(nav->topViewController());
-    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->homework == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->homework == 1; }));
     FunctionGridView* tiles = grid->collectionView();
     EXPECT_TRUE(tiles->cellForItem(0)->isBadgeHalfScale());
     EXPECT_EQ(tiles->cellForItem(1)->badgeLbl()->text(), QStringLiteral("1"));
-    EXPECT_EQ(tiles->cellForItem(2)->badgeLbl()->text(), QStringLiteral("2"));
+    EXPECT_EQ(tiles->cellForItem(2)->badgeLbl()->text(), QStringLiteral("1"));
     EXPECT_EQ(tiles->cellForItem(6)->badgeLbl()->text(), QStringLiteral("1"));
     EXPECT_FALSE(tiles->cellForItem(5)->badgeLbl()->isVisible());
     EXPECT_EQ(grid->IDNameLbl()->text(), QStringLiteral("家长  张伟"));

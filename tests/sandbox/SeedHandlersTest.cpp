@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -281,20 +282,24 @@ TEST_F(SeedHandlersTest, TheMessageBadgeCountsTheUnreadConversationsOfEveryIdent
 
 // A parent's terminal rows in the conversation list are dated by their voice chat's newest
 // message the clock has reached: recent, never ahead of the service's clock (they carried a
-// fixed date of an earlier year).
+// fixed date of an earlier year), and a message sent now moves the date to now (it stayed on
+// the seed's latest, yesterday's).
 TEST_F(SeedHandlersTest, TerminalRowsAreDatedByTheirNewestVoiceMessage)
 {
-    const QVariantList terminals = call(12, 1,
-                                        {{"uid", "1002"},
-                                         {"uid_child", 2001},
-                                         {"user_type", 1},
-                                         {"school_id", 1},
-                                         {"is_imei", 1},
-                                         {"pageindex", 0},
-                                         {"pagesize", 20}})
-                                       .toMap()
-                                       .value("voiceGetListEntity")
-                                       .toList();
+    const auto terminalRows = [this] {
+        return call(12, 1,
+                    {{"uid", "1002"},
+                     {"uid_child", 2001},
+                     {"user_type", 1},
+                     {"school_id", 1},
+                     {"is_imei", 1},
+                     {"pageindex", 0},
+                     {"pagesize", 20}})
+            .toMap()
+            .value("voiceGetListEntity")
+            .toList();
+    };
+    const QVariantList terminals = terminalRows();
     ASSERT_FALSE(terminals.isEmpty());
     const QDateTime now = server.clock()->now();
     for (const QVariant& row : terminals) {
@@ -304,6 +309,22 @@ TEST_F(SeedHandlersTest, TerminalRowsAreDatedByTheirNewestVoiceMessage)
             << row.toMap().value("last_voice_date").toString().toStdString();
         EXPECT_LE(last, now);
         EXPECT_GE(last, now.addDays(-2));
+    }
+
+    QDateTime sentAt = QDateTime::currentDateTime();
+    sentAt.setTime(QTime(sentAt.time().hour(), sentAt.time().minute(), sentAt.time().second()));
+    server.clock()->pin(sentAt);
+    const QString imei = terminals.first().toMap().value("imei").toString();
+    ASSERT_EQ(call(19, 1, {{"imei", imei}, {"url", "http://h/files/voice/1.amr"}, {"uid", "1002"}})
+                  .toMap()
+                  .value("res")
+                  .toInt(),
+              1);
+    for (const QVariant& row : terminalRows()) {
+        if (row.toMap().value("imei") == imei) {
+            EXPECT_EQ(row.toMap().value("last_voice_date").toString(),
+                      sentAt.toString("yyyy-MM-ddTHH:mm:ss"));
+        }
     }
 }
 
@@ -661,9 +682,21 @@ TEST_F(SeedHandlersTest, AParentsGroupMessageListsItsReceiversFirst)
 }
 
 // An avatar uploaded from the Me tab is the account's from then on: the next login's base
-// information names it.
-TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
+// information names it, and so do the user's growth records (they showed the stock picture).
+TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLoginAndOnTheGrowthRecords)
 {
+    const auto ownRecords = [this] {
+        return call(18, 5,
+                    {{"uid", "1002"},
+                     {"uid_send", 1002},
+                     {"identity_type", 1},
+                     {"pageIndex", 0},
+                     {"pageSize", 10}})
+            .toMap()
+            .value("growUpSelResult")
+            .toList();
+    };
+    ASSERT_FALSE(ownRecords().isEmpty());
     EXPECT_TRUE(call(3, 2, {{"uid", 1002}}).toMap().value("img").toString().isEmpty());
     const QByteArray boundary = "----lumapost";
     const QByteArray body = "--" + boundary +
@@ -689,6 +722,132 @@ TEST_F(SeedHandlersTest, AnUploadedAvatarIsNamedAtTheNextLogin)
     EXPECT_TRUE(img.endsWith("/images/Avatar/1002/" + name)) << img.toStdString();
     EXPECT_EQ(info.value("img_thumbnail").toString(), img + "_100x100.jpg");
     EXPECT_TRUE(call(3, 2, {{"uid", 1001}}).toMap().value("img").toString().isEmpty());
+    for (const QVariant& row : ownRecords()) {
+        EXPECT_EQ(row.toMap().value("img").toString(), img);
+        EXPECT_EQ(row.toMap().value("img_thumbnail").toString(), img + "_100x100.jpg");
+    }
+    EXPECT_EQ(server.keyTypeFaults(), QStringList());
+}
+
+// The school releases a homework to parents only once approved: one waiting for review or
+// refused stays in its teacher's list, and the parent's list and detail do not name it (the
+// parent's list held them, unread and counted).
+TEST_F(SeedHandlersTest, AParentSeesOnlyTheHomeworkTheSchoolHasReleased)
+{
+    const QString token = login("parent", kSeedDigest).value("token").toString();
+    const auto teacherRows = [this] {
+        return call(5, 2,
+                    {{"uid", "1001"},
+                     {"school_id", 1},
+                     {"user_type", 0},
+                     {"time_begin", ""},
+                     {"index", 1},
+                     {"size", 100000},
+                     {"class_ids", "101"},
+                     {"study_ids", ""}})
+            .toMap()
+            .value("homeworkTeacherGetEntityResult")
+            .toList();
+    };
+    const auto parentIds = [this] {
+        QList<qint64> ids;
+        for (const QVariant& row : call(5, 1,
+                                        {{"uid", "1002"},
+                                         {"uid_child", 2001},
+                                         {"user_type", 1},
+                                         {"school_id", 1},
+                                         {"get_date", ""},
+                                         {"pageindex", 0},
+                                         {"pagesize", 100000},
+                                         {"study_ids", ""}})
+                                       .toMap()
+                                       .value("homeworkParentGetEntityResult")
+                                       .toList()) {
+            ids.append(row.toMap().value("mes_get_id").toLongLong());
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const auto split = [&teacherRows] {
+        QList<qint64> approved, held;
+        for (const QVariant& row : teacherRows()) {
+            const qint64 id = row.toMap().value("id").toLongLong();
+            (row.toMap().value("status_name") == QStringLiteral("审核通过") ? approved : held)
+                .append(id);
+        }
+        std::sort(approved.begin(), approved.end());
+        return std::pair{approved, held};
+    };
+    const auto [approved, held] = split();
+    ASSERT_FALSE(approved.isEmpty());
+    ASSERT_FALSE(held.isEmpty());
+    EXPECT_EQ(parentIds(), approved);
+    const QVariantMap detail =
+        call(5, 7, {{"for_modify", 1}, {"school_id", 1}, {"mes_get_id", held.first()}}, token)
+            .toMap();
+    EXPECT_EQ(detail.value("res").toInt(), 0);
+
+    // A homework published now waits for review: its teacher lists it, the parent does not.
+    ASSERT_EQ(call(5, 5,
+                   {{"context", "新作业"},
+                    {"uid_send", "1001"},
+                    {"school_id", 1},
+                    {"class_ids", "101"},
+                    {"study_ids", "1"},
+                    {"mes", 0},
+                    {"plan_time", server.clock()->now().toString("yyyy-MM-dd HH:mm:ss")},
+                    {"pic_mes", 0},
+                    {"mes_pic", ""},
+                    {"source", 0},
+                    {"tempid", 0},
+                    {"audit_mes", 0},
+                    {"user_type", 0}})
+                  .toMap()
+                  .value("res")
+                  .toInt(),
+              1);
+    EXPECT_EQ(split().second.size(), held.size() + 1);
+    EXPECT_EQ(parentIds(), approved);
+    EXPECT_EQ(server.keyTypeFaults(), QStringList());
+}
+
+// The account new to the service: its login answers -203 with the authorization page until
+// the user has agreed there; then it logs in as the parent of one child, without the
+// school-family section every other parent has, so that the client offers it the service
+// application.
+TEST_F(SeedHandlersTest, TheNewParentAuthorizesFirstAndLacksTheSchoolFamilySection)
+{
+    const auto get = [this](const QString& path) {
+        RawClient client(server.httpPort());
+        client.send("GET " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        return client.readUntilClosed();
+    };
+    const QVariantMap first = login("newparent", kSeedDigest);
+    ASSERT_EQ(first.value("res").toInt(), -203);
+    const QUrl page(first.value("url").toString());
+    EXPECT_EQ(page.port(), server.httpPort());
+    EXPECT_EQ(login("newparent", "wrong").value("res").toInt(), -1);
+
+    // Seeing the page is no agreement; reaching its blank.html, where its link leads, is.
+    const QByteArray grant = get(page.path());
+    ASSERT_TRUE(grant.startsWith("HTTP/1.1 200")) << grant.toStdString();
+    ASSERT_TRUE(grant.contains("href=\"blank.html\""));
+    EXPECT_EQ(login("newparent", kSeedDigest).value("res").toInt(), -203);
+    ASSERT_TRUE(get(page.resolved(QUrl("blank.html")).path()).startsWith("HTTP/1.1 200"));
+    const QVariantMap after = login("newparent", kSeedDigest);
+    EXPECT_EQ(after.value("res").toInt(), 1006);
+    EXPECT_EQ(login("parent", kSeedDigest).value("res").toInt(), 1002);
+
+    const QVariantList identities = call(3, 3, {{"uid", 1006}}).toList();
+    ASSERT_EQ(identities.size(), 1);
+    EXPECT_EQ(identities.first().toMap().value("user_type").toInt(), 1);
+    EXPECT_EQ(identities.first().toMap().value("uid_child").toLongLong(), 2005);
+    const auto rights = [this](const char* uid, qint64 child) {
+        return call(7, 44, {{"uid", uid}, {"uid_child", child}, {"school_id", 1}}).toList();
+    };
+    EXPECT_FALSE(rights("1006", 2005).contains(3));
+    EXPECT_FALSE(rights("1006", 2005).isEmpty());
+    EXPECT_TRUE(rights("1002", 2001).contains(3));
 }
 
 TEST_F(SeedHandlersTest, AFeaturesRecordsAreDatedByTheClockOfItsFirstRequest)

@@ -163,7 +163,7 @@ TEST(GradeStatistics, FiguresSumTheClassesAndWeighTheAverage)
     const QStringList figures = ExamStatisticsScreen::statisticsTexts(
         {cls(42, 40, 3, 80, 97.5, 41), cls(12, 10, 1, 60, 90, 30.5)});
     EXPECT_EQ(figures, (QStringList{"54  ", "46  ", "50  ", "92.00%  ", "4  ", "4  ", "2  ",
-                                    "8.00%  ", "0  ", "76.0  ", "97  ", "30  "}));
+                                    "8.00%  ", "0  ", "76.0  ", "97.5  ", "30.5  "}));
 
     // Nobody sat it: rates and the average are 0, not a division by zero.
     const QStringList none = ExamStatisticsScreen::statisticsTexts({cls(30, 0, 0, 0, 0, 0)});

@@ -105,7 +105,12 @@ PushRouter::Route PushRouter::routeForMessage(qint64 msgType, qint64 getType, qi
         return {QStringLiteral("GGHomework"), QStringLiteral("CGHomeworkViewController"),
                 QStringLiteral("Homework"), QStringLiteral("HomeworkDetailsVC")};
     case 4:
-        return {main, QStringLiteral("ExamResultsViewController"), main,
+        // The teacher's exam list asks as a teacher and finds nothing for a parent: a parent
+        // comes back from the result to the child's own exam list.
+        return {main,
+                parent ? QStringLiteral("ParentGetStudentExamListViewController")
+                       : QStringLiteral("ExamResultsViewController"),
+                main,
                 parent ? QStringLiteral("gradeDetailVC")
                        : QStringLiteral("TeacherGradeStatisticsViewController")};
     case 6: {
