@@ -341,6 +341,8 @@ void NotificationListView::confirmDelete(const NotificationListModel& model, boo
 void NotificationListView::deleteNotice(const QString& notiID, bool own)
 {
     if (!m_deletion) {
+        // Back leaves during a delete (the screen, or the search over it): the delete still
+        // ends once, and the lists shown then load again.
         m_deletion = new RowDeletion(
             this, qobject_cast<BaseScreen*>(ViewDecorations::findViewController(this)),
             [this](const QString& id, WriteBlock done) {
@@ -351,7 +353,8 @@ void NotificationListView::deleteNotice(const QString& notiID, bool own)
                 if (m_delegate) {
                     m_delegate->notificationListView_Dele(this);
                 }
-            });
+            },
+            WriteFlowBinding::Back::Leaves);
     }
     if (!m_deletion->flow().isInFlight()) {
         m_deletingOwn = own;
