@@ -138,6 +138,10 @@ void ActivityDetailScreen::viewDidLoad()
         }
     });
     m_barView->hide();
+    // The closed input shows in the fixed bar what it holds: a draft kept after a send whose
+    // answer was lost reads there, not "写评论...".
+    connect(m_barView->textView(), &QTextEdit::textChanged, m_fixBarView,
+            [this] { m_fixBarView->setDraft(m_barView->textView()->text()); });
 
     // A like is a write: refused for a parent on the demo account and for a teacher's own
     // activity under review; taps while one is on its way are ignored.
