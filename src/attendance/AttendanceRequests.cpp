@@ -54,10 +54,14 @@ void fail(const AttendanceRequests::FailureBlock& failure, int code, const QStri
 }
 
 // Sends the pair; a missing reply goes to failure, a reply to handle.
+// Quietly: without the progress overlay, for a page the list shows under its own header.
 void sendOrFail(int command, int command2, const QVariantMap& context,
-                AttendanceRequests::FailureBlock failure, std::function<void(const Reply&)> handle)
+                AttendanceRequests::FailureBlock failure, std::function<void(const Reply&)> handle,
+                bool quietly = false)
 {
-    Request::send(nullptr, Request::make(command, command2, context),
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    Request::send(nullptr, Request::make(command, command2, context), options,
                   [failure = std::move(failure), handle = std::move(handle)](const Reply& reply) {
                       if (!reply.reply) {
                           if (failure) {
@@ -426,7 +430,7 @@ void AttendanceRequests::requestStudenName(const QString& name, ListBlock succes
 
 void AttendanceRequests::requestAskForLeaveStatus(qint64 status, const QVariantMap& notiDic,
                                                   qint64 indexPage, LeaveBlock success,
-                                                  FailureBlock failure)
+                                                  FailureBlock failure, bool quietly)
 {
     Q_UNUSED(notiDic)
     QVariantMap context = identityFields();
@@ -437,17 +441,23 @@ void AttendanceRequests::requestAskForLeaveStatus(qint64 status, const QVariantM
     context.insert(QStringLiteral("index"), indexPage);
     context.insert(QStringLiteral("size"), 20);
     context.insert(QStringLiteral("flag"), 1);
-    sendOrFail(16, 1, context, std::move(failure), [success = std::move(success)](const Reply& r) {
-        LeaveList notes;
-        const QVariantList rows =
-            r.context().toMap().value(QStringLiteral("getAskLeaveListEntityResultReturn")).toList();
-        for (const QVariant& row : rows) {
-            notes.append(LeaveNoteModel::fromDictionary(row.toMap()));
-        }
-        if (success) {
-            success(notes);
-        }
-    });
+    sendOrFail(
+        16, 1, context, std::move(failure),
+        [success = std::move(success)](const Reply& r) {
+            LeaveList notes;
+            const QVariantList rows =
+                r.context()
+                    .toMap()
+                    .value(QStringLiteral("getAskLeaveListEntityResultReturn"))
+                    .toList();
+            for (const QVariant& row : rows) {
+                notes.append(LeaveNoteModel::fromDictionary(row.toMap()));
+            }
+            if (success) {
+                success(notes);
+            }
+        },
+        quietly);
 }
 
 void AttendanceRequests::requestParentMonth(QObject* owner, qint64 type, const QString& date,

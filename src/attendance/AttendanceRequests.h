@@ -86,10 +86,11 @@ public:
                                    FailureBlock failure);
     // 4/4 then 4/14: the students of that name who have a room, and their rooms' texts.
     static void requestStudenName(const QString& name, ListBlock success, FailureBlock failure);
-    // 16/1: a page of 20 leave notes of the status (0 waiting, 3 handled, -1 the child's).
+    // 16/1: a page of 20 leave notes of the status (0 waiting, 3 handled, -1 the child's);
+    // quietly without the progress overlay (a page the list shows under its own header).
     static void requestAskForLeaveStatus(qint64 status, const QVariantMap& notiDic,
-                                         qint64 indexPage, LeaveBlock success,
-                                         FailureBlock failure);
+                                         qint64 indexPage, LeaveBlock success, FailureBlock failure,
+                                         bool quietly = false);
 
     // The pairs whose answers a screen takes as they are; the block runs while owner lives,
     // with no value when no reply arrived.

@@ -177,7 +177,7 @@ std::optional<QVariantMap> NoticeRequests::listRequest(int type, int endNotiID,
 
 bool NoticeRequests::requestList(QObject* owner, int type, int endNotiID,
                                  const QString& searchString,
-                                 ResultBlock<QList<NotificationListModel>> block)
+                                 ResultBlock<QList<NotificationListModel>> block, bool quietly)
 {
     const std::optional<QVariantMap> request = listRequest(type, endNotiID, searchString);
     if (!request) {
@@ -186,7 +186,7 @@ bool NoticeRequests::requestList(QObject* owner, int type, int endNotiID,
     // A list page waits under its pull-to-refresh header; a search has none and waits under the
     // overlay.
     RequestOptions options;
-    options.useIndicator = type > 4;
+    options.useIndicator = type > 4 && !quietly;
     Request::send(owner, *request, options, [type, block = std::move(block)](const Reply& reply) {
         if (!block) {
             return;

@@ -55,9 +55,10 @@ public:
     // 6: search among received or own notices). The list types' rows come only when the reply
     // is a list; a search's rows are its reply's "list", read with the list's keys. False,
     // and nothing sent, for a search without text. A list page loads without overlay: it waits
-    // under its pull-to-refresh header, and the screen's tabs and "•••" take taps meanwhile.
+    // under its pull-to-refresh header, and the screen's tabs and "•••" take taps meanwhile. A
+    // search waits under the overlay, unless it runs quietly (one the user did not ask for).
     static bool requestList(QObject* owner, int type, int endNotiID, const QString& searchString,
-                            ResultBlock<QList<NotificationListModel>> block);
+                            ResultBlock<QList<NotificationListModel>> block, bool quietly = false);
     // Whether the notices sent by me (10/9, newest first) hold one with this title and publish
     // time: a publish whose answer was lost may have been stored.
     static void findOwnNotice(QObject* owner, const QString& title, const QString& planTime,

@@ -49,9 +49,15 @@ NotificationListView::NotificationListView(const QRect& frame, int type, QWidget
     connect(table, &TableView::didScroll, this, &NotificationListView::scrolled);
     m_kit->setLoadFirstPage([this] { reloadData(); });
     m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
-        // A search page shows what its text finds and loads only when the text changes.
         if (m_type <= Mine) {
             m_kit->reloadFirstPage();
+            return;
+        }
+        // What a search found may have changed too (a found notice deleted): the same search
+        // runs again, quietly, in place of one still on its way.
+        if (!m_searchString.isEmpty()) {
+            ++m_generation;
+            network(true);
         }
     });
     if (m_type <= Mine) {
@@ -112,14 +118,14 @@ void NotificationListView::beginReload()
     m_kit->beginRefreshing();
 }
 
-void NotificationListView::network()
+void NotificationListView::network(bool quietly)
 {
     tableView()->setRowHeight(isOwnType() ? 100 : 70);
     const quint64 generation = m_generation;
     const bool loadMore = !m_isClear && m_type <= Mine;
     const bool sent = NoticeRequests::requestList(
         this, m_type, m_endNotiID, m_searchString,
-        [this, generation, loadMore](const Result<QList<NotificationListModel>>& page) {
+        [this, generation, loadMore, quietly](const Result<QList<NotificationListModel>>& page) {
             if (generation != m_generation) {
                 // Asked for before the latest reload or search: its rows belong to the old list.
                 LPLOG(lcMessages) << "通知列表：丢弃过期的回复";
@@ -131,7 +137,7 @@ void NotificationListView::network()
                 return;
             }
             // An answer read before a write of unknown outcome landed: a newer load replaces it.
-            if (m_type <= Mine && m_reloadAfterWrites->answered(page.value.has_value())) {
+            if (m_reloadAfterWrites->answered(page.value.has_value())) {
                 return;
             }
             if (m_type <= Mine && page.value) {
@@ -146,13 +152,15 @@ void NotificationListView::network()
                         footer->endRefreshing();
                     }
                 }
-                if (m_type > Mine) {
-                    // A failed search shows nothing found.
+                // A failed search shows nothing found; a failed search again that nobody asked
+                // for keeps what was found.
+                if (m_type > Mine && (page.value || !quietly)) {
                     applySearchPage(page.value.value_or(QList<NotificationListModel>()));
                 }
             }
             m_kit->showEmpty(m_listData.isEmpty());
-        });
+        },
+        quietly);
     if (!sent) {
         // A search page asks nothing until it has a text.
         if (RefreshControl* header = tableView()->refreshHeader()) {
@@ -341,6 +349,8 @@ void NotificationListView::confirmDelete(const NotificationListModel& model, boo
 void NotificationListView::deleteNotice(const QString& notiID, bool own)
 {
     if (!m_deletion) {
+        // Back leaves during a delete (the screen, or the search over it): the delete still
+        // ends once, and the lists shown then load again.
         m_deletion = new RowDeletion(
             this, qobject_cast<BaseScreen*>(ViewDecorations::findViewController(this)),
             [this](const QString& id, WriteBlock done) {
@@ -351,7 +361,8 @@ void NotificationListView::deleteNotice(const QString& notiID, bool own)
                 if (m_delegate) {
                     m_delegate->notificationListView_Dele(this);
                 }
-            });
+            },
+            WriteFlowBinding::Back::Leaves);
     }
     if (!m_deletion->flow().isInFlight()) {
         m_deletingOwn = own;

@@ -74,7 +74,8 @@ public:
     // Removes all rows without a request.
     void reloadListData();
     void networkWithSearchString(const QString& searchString);
-    void network();
+    // Quietly: a search without the overlay (a list page never has one).
+    void network(bool quietly = false);
     // Starts the footer as if pulled up (the detail asks for more rows this way).
     void beginLoadMore();
     // Starts the header as if pulled down.

@@ -1,6 +1,7 @@
 #include "platform/AppWindow.h"
 
 #include "platform/Application.h"
+#include "platform/StaleClickFilter.h"
 
 #include <QShowEvent>
 
@@ -8,6 +9,8 @@ AppWindow::AppWindow(QWidget* parent) : QWidget(parent)
 {
     resize(kPhoneWidth, kPhoneHeight);
     setWindowTitle(QStringLiteral("lumapost"));
+    // A screen that has just shown takes no click meant for the one before it.
+    new StaleClickFilter(this);
 }
 
 void AppWindow::setRootViewController(ViewController* vc)

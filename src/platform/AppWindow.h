@@ -1,7 +1,8 @@
 #pragma once
 // The program's window: a phone screen (375 x 667 by default) showing one root screen, over
 // which presented screens, sheets and overlays lie. Its showing and hiding drive the root
-// screen's appearance calls.
+// screen's appearance calls. A click meant for a screen that has just gone does not land on the
+// one that came up in its place (StaleClickFilter).
 #include "platform/ViewController.h"
 
 #include <QPointer>

@@ -81,8 +81,10 @@ void HomeworkDayScreen::viewDidLoad()
     }
     m_swipe.attach(tableView());
     m_kit->setLoadFirstPage([this] { reloadHomeList(); });
+    // That reload runs under the list's own header only: the list stays usable while a silent
+    // service keeps it waiting.
     m_reloadAfterWrites =
-        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
 
     m_topBackgroundView = new QWidget(this);
     m_topBackgroundView->setObjectName(QStringLiteral("topBackgroundView"));
@@ -171,7 +173,8 @@ void HomeworkDayScreen::netWorkWithDate_Day(const QDate& date, bool first)
     // may fill the rows under the date shown.
     const RequestSerial::Ticket ticket = m_daySerial.next();
     HomeworkRequests::requestHomeworkList(
-        this, type, context, [this, first, ticket](const Result<QList<HomeworkModel>>& homework) {
+        this, type, context,
+        [this, first, ticket](const Result<QList<HomeworkModel>>& homework) {
             if (!m_daySerial.isCurrent(ticket)) {
                 return;
             }
@@ -190,7 +193,8 @@ void HomeworkDayScreen::netWorkWithDate_Day(const QDate& date, bool first)
                 m_kit->reloadData();
             }
             m_kit->showEmpty(m_homeworkModel_array.isEmpty());
-        });
+        },
+        m_kit->isQuietLoad());
 }
 
 void HomeworkDayScreen::netWorkWithDate_Month(const QDate& date)

@@ -96,8 +96,10 @@ void HomeworkListScreen::viewDidLoad()
     });
     m_kit->setLoadFirstPage([this] { networkReload(); });
     m_kit->setLoadNextPage([this] { networkAdd(); });
+    // That reload runs under the list's own header only: the list stays usable while a silent
+    // service keeps it waiting.
     m_reloadAfterWrites =
-        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
     m_kit->showEmpty(true);
     m_kit->beginRefreshing();
 }
@@ -169,7 +171,8 @@ void HomeworkListScreen::networkWithList(bool reload)
             self->m_kit->reloadData();
             self->m_kit->endLoading(more);
             self->m_kit->showEmpty(self->m_dataSource.isEmpty());
-        });
+        },
+        reload && m_kit->isQuietLoad());
 }
 
 int HomeworkListScreen::numberOfRows(TableView*, int)

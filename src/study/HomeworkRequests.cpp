@@ -129,7 +129,7 @@ void HomeworkRequests::homework_network_listWithPageindex(QObject* owner, int pa
                                                           const QString& classIds,
                                                           const QString& date,
                                                           const QString& studyIds,
-                                                          ModelsBlock block)
+                                                          ModelsBlock block, bool quietly)
 {
     block = Request::tie(owner, std::move(block));
     const int type = userType();
@@ -140,10 +140,12 @@ void HomeworkRequests::homework_network_listWithPageindex(QObject* owner, int pa
         }
         return;
     }
+    RequestOptions options;
+    options.useIndicator = !quietly;
     Request::send(
         owner,
         Request::make(5, type == 1 ? 1 : 2, listContext(type, page, classIds, date, studyIds)),
-        [block, type](const Reply& reply) {
+        options, [block, type](const Reply& reply) {
             if (!block) {
                 return;
             }
@@ -617,10 +619,12 @@ void HomeworkRequests::requestDetail(QObject* owner, int id, bool teacher,
 }
 
 void HomeworkRequests::requestHomeworkList(QObject* owner, int type, const QVariantMap& context,
-                                           ResultBlock<QList<HomeworkModel>> block)
+                                           ResultBlock<QList<HomeworkModel>> block, bool quietly)
 {
+    RequestOptions options;
+    options.useIndicator = !quietly;
     Request::send(
-        owner, Request::make(5, type == 1 ? 1 : 2, context),
+        owner, Request::make(5, type == 1 ? 1 : 2, context), options,
         [type, block = std::move(block)](const Reply& reply) {
             if (!block) {
                 return;

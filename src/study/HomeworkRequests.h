@@ -30,9 +30,11 @@ public:
     static constexpr int kPageSize = 10;
 
     // 5/1 (parent) or 5/2 (teacher); page counts from 1. Any other identity gets ok false.
+    // Quietly: without the progress overlay (a load the list shows under its own header).
     static void homework_network_listWithPageindex(QObject* owner, int page,
                                                    const QString& classIds, const QString& date,
-                                                   const QString& studyIds, ModelsBlock block);
+                                                   const QString& studyIds, ModelsBlock block,
+                                                   bool quietly = false);
     // The subjects the user may use: a parent's child's subjects (6/12), or the subjects of the
     // teacher's classes (5/8) named from the school's (3/18); kept in quanxia_subject.
     static void homework_network_subjectWithblock(QObject* owner, ModelsBlock block);
@@ -92,7 +94,7 @@ public:
     // teacher's), no value when the reply lists none; and the month's marked days
     // ("yyyy-MM-dd", 5/6), no value when the reply has no month.
     static void requestHomeworkList(QObject* owner, int type, const QVariantMap& context,
-                                    ResultBlock<QList<HomeworkModel>> block);
+                                    ResultBlock<QList<HomeworkModel>> block, bool quietly = false);
     static void requestHomeworkMonth(QObject* owner, const QVariantMap& context,
                                      ResultBlock<QStringList> block);
     // 5/3 deletes one homework: "res" 1 done "删除成功", another code refused "删除失败", no

@@ -11,6 +11,9 @@ namespace
 {
 constexpr int kBarWidth = 375;
 constexpr int kBarHeight = 50;
+const QString kPrompt = QStringLiteral("写评论...");
+const QString kPromptStyle = QStringLiteral("color: rgb(153, 153, 153); font-size: 14px;");
+const QString kDraftStyle = QStringLiteral("color: rgb(86, 86, 86); font-size: 14px;");
 
 QPainterPath heartPath(const QRectF& r)
 {
@@ -53,8 +56,10 @@ FixInputBarView::FixInputBarView(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 
     m_textLabel->setObjectName(QStringLiteral("textLabel"));
-    m_textLabel->setText(QStringLiteral("写评论..."));
-    m_textLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); font-size: 14px;"));
+    // A draft is the user's own text: never read as markup.
+    m_textLabel->setTextFormat(Qt::PlainText);
+    m_textLabel->setText(kPrompt);
+    m_textLabel->setStyleSheet(kPromptStyle);
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_textLabel->setGeometry(25, 10, kBarWidth - 25 - 60, kBarHeight - 20);
 
@@ -82,6 +87,31 @@ FixInputBarView* FixInputBarView::initWithFrame(const QRect& frame, QWidget* par
 void FixInputBarView::awakeFromNib()
 {
     // The whole bar answers taps through mouseReleaseEvent; nothing to attach here.
+}
+
+void FixInputBarView::setDraft(const QString& draft)
+{
+    if (draft == m_draft) {
+        return;
+    }
+    m_draft = draft;
+    showDraft();
+}
+
+void FixInputBarView::showDraft()
+{
+    // A text of blanks alone sends nothing either: the prompt stands for it.
+    if (m_draft.trimmed().isEmpty()) {
+        m_textLabel->setStyleSheet(kPromptStyle);
+        m_textLabel->setText(kPrompt);
+        return;
+    }
+    m_textLabel->setStyleSheet(kDraftStyle);
+    m_textLabel->ensurePolished();
+    // One line: its start, cut with an ellipsis where the field ends.
+    const QString line = m_draft.simplified();
+    m_textLabel->setText(
+        m_textLabel->fontMetrics().elidedText(line, Qt::ElideRight, m_textLabel->width()));
 }
 
 void FixInputBarView::didClickTL()

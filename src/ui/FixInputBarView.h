@@ -1,6 +1,8 @@
 #pragma once
 // The fixed bar at the bottom of a detail screen that invites a comment and carries a like
-// button. It edits nothing: a tap on the bar or on the button is handed to the screen.
+// button. It edits nothing: a tap on the bar or on the button is handed to the screen. While
+// the comment input is closed it shows the input's draft in place of its prompt, so a text
+// kept there (one whose sending went unanswered) is never hidden behind "写评论...".
 #include "platform/Button.h"
 
 #include <QLabel>
@@ -28,6 +30,9 @@ public:
     ButtonBlock buttonBlock() const { return m_buttonBlock; }
     void setButtonBlock(ButtonBlock block) { m_buttonBlock = std::move(block); }
     QLabel* textLabel() const { return m_textLabel; }
+    // The comment input's text; empty shows the prompt.
+    void setDraft(const QString& draft);
+    QString draft() const { return m_draft; }
     Button* loveButton() const { return m_loveButton; }
 
     void awakeFromNib();
@@ -44,7 +49,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showDraft();
+
     qint32 m_mes_id = 0;
+    QString m_draft;
     PopBlock m_popBlock;
     ButtonBlock m_buttonBlock;
     QLabel* m_textLabel;

@@ -7,6 +7,7 @@
 #include "uicore/ProgressOverlay.h"
 
 #include <QGridLayout>
+#include <utility>
 
 namespace
 {
@@ -98,6 +99,14 @@ void ListScreenKit::reloadFirstPage()
     placeEmpty();
     auto load = m_loadFirstPage;
     load();
+}
+
+void ListScreenKit::reloadFirstPageQuietly()
+{
+    // The hook sends while it runs: the flag holds for that one load.
+    const bool wasQuiet = std::exchange(m_quietLoad, true);
+    reloadFirstPage();
+    m_quietLoad = wasQuiet;
 }
 
 bool ListScreenKit::isLoading() const

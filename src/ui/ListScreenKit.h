@@ -36,6 +36,11 @@ public:
     // Loads the first page now even while a load is on its way: the screen drops the answer of
     // the load this one replaces.
     void reloadFirstPage();
+    // The same, quietly: a load the user did not ask for waits under the list's own header
+    // only, not under an overlay that would hold the screen. The first-page hook asks
+    // isQuietLoad() while it sends.
+    void reloadFirstPageQuietly();
+    bool isQuietLoad() const { return m_quietLoad; }
     bool isLoading() const;
     // The load in progress is over: header and footer stop; without more pages the footer says
     // so and loads nothing until the next first page says there are more.
@@ -61,4 +66,5 @@ private:
     std::function<void()> m_loadFirstPage;
     std::function<void()> m_loadNextPage;
     bool m_empty = false;
+    bool m_quietLoad = false;
 };

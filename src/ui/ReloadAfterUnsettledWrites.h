@@ -18,7 +18,9 @@ class ReloadAfterUnsettledWrites : public QObject
 public:
     // view: the list (or its screen); the screen around it decides whether it shows. reload
     // sends a fresh load of the list in place of one still on its way (whose answer is then
-    // dropped). The object is a child of view.
+    // dropped), quietly: under the list's own header, with no overlay that would hold the
+    // screen while a service back from a silence, or still silent, keeps it waiting. The
+    // object is a child of view.
     ReloadAfterUnsettledWrites(QWidget* view, std::function<void()> reload);
 
     // The list's load was answered; loaded: the service sent the list. True when that answer
@@ -27,6 +29,9 @@ public:
     bool answered(bool loaded);
     // A load is owed once more: no load has been answered since a write ended.
     bool owesOneMore() const { return m_onceMore; }
+    // A write ended while the screen was covered: the list loads as the screen shows (after its
+    // viewWillAppear), so a screen that loads on every appearance may leave that load to it.
+    bool reloadsWhenShown() const { return m_whenShown; }
 
 private:
     void writeEnded();

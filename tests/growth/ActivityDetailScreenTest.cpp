@@ -25,8 +25,10 @@
 #include "uicore/WindowRequestPresenter.h"
 #include "write/WriteFlow.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -228,10 +230,45 @@ TEST_F(ActivityDetailScreenTest, TheInputBarGoesWheneverTheEditingEnds)
         EXPECT_TRUE(waitUntil([vc] { return !vc->barView()->isVisible(); })) << way.name;
         EXPECT_TRUE(fixBar->isVisible()) << way.name;
         testsupport::saveGrab(vc, QStringLiteral("activity-bar-after-%1").arg(&way - &ways[0]));
-        // The draft waits for the next time the input opens.
+        // The draft waits for the next time the input opens, and the fixed bar shows it.
         EXPECT_EQ(vc->barView()->textView()->text(), QStringLiteral("草稿")) << way.name;
+        EXPECT_EQ(fixLabel->text(), QStringLiteral("草稿")) << way.name;
     }
     EXPECT_TRUE(sent(9, 8).isEmpty());
+}
+
+// A comment whose answer was lost keeps its text for another try: the closed box shows it in
+// the fixed bar in place of "写评论...", and a key that reaches the closed box changes nothing
+// there unseen. A comment that goes through empties both.
+TEST_F(ActivityDetailScreenTest, TheClosedBoxShowsTheDraftALostCommentKept)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 2);
+    ASSERT_TRUE(vc);
+    auto* fixLabel = testsupport::child<QLabel*>(vc->fixBarView(), QStringLiteral("textLabel"));
+    EXPECT_EQ(fixLabel->text(), QStringLiteral("写评论..."));
+    const auto store = server.handler(9, 8);
+    server.setHandler(9, 8, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    const QString draft = QStringLiteral("没有回音的评论");
+    comment(vc, draft);
+    ASSERT_TRUE(alertShown(WriteFlow::unknownOutcomeText()));
+    ASSERT_FALSE(vc->barView()->isVisible());
+    EXPECT_EQ(fixLabel->text(), draft);
+    // A key that reaches the closed box, as one given the focus behind the user's back would.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(vc->barView()->textView(), &key);
+    EXPECT_EQ(vc->barView()->textView()->text(), draft) << "no key goes into the closed box";
+
+    server.setHandler(9, 8, store);
+    presenter->removeAll();
+    vc->openCommentInput();
+    ASSERT_TRUE(vc->barView()->isVisible());
+    EXPECT_EQ(vc->barView()->textView()->text(), draft) << "kept for another try";
+    vc->barView()->sendButtonText();
+    settle();
+    ASSERT_TRUE(waitUntil([vc] { return !vc->commentFlow()->isInFlight(); }));
+    EXPECT_EQ(vc->barView()->textView()->text(), QString());
+    EXPECT_EQ(fixLabel->text(), QStringLiteral("写评论..."));
 }
 
 // The comment box holds its text whole, the placeholder on opening and a typed line with

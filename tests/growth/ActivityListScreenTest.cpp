@@ -20,10 +20,13 @@
 #include "support/Lookup.h"
 #include "support/OpenRowChecks.h"
 #include "ui/ListScreenKit.h"
+#include "write/UnsettledWrites.h"
 #include "write/WriteFlow.h"
 
 #include <QLabel>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::waitUntil;
 
@@ -385,6 +388,40 @@ TEST_F(ActivityListScreenTest, DemoAccountCannotDelete)
     settle();
     EXPECT_TRUE(alertShown(QStringLiteral("体验账号不支持删除活动")));
     EXPECT_TRUE(sent(9, 4).isEmpty());
+}
+
+// Back from an activity whose comment went unanswered, on a service still silent: the list loads
+// again by the write rule under its own header, and no overlay holds it meanwhile (a tap on an
+// activity opens it).
+TEST_F(ActivityListScreenTest, TheLoadAfterAWriteOfUnknownOutcomeWaitsUnderTheListsHeaderOnly)
+{
+    ActivityListScreen* vc = openList(QStringLiteral("teacher"), 0);
+    ASSERT_TRUE(vc);
+    vc->openRow(0);
+    ASSERT_NE(nav->topViewController(), vc);
+    settle();
+    const auto read = server.handler(9, 1);
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    auto held = std::make_shared<std::atomic<int>>(0);
+    server.setHandler(9, 1, [read, answer, held](const QVariantMap& request) {
+        ++*held;
+        testsupport::holdUntil(*answer);
+        return read(request);
+    });
+    UnsettledWrites::ended(); // the comment's answer was lost
+    nav->popViewController(false);
+    ASSERT_EQ(nav->topViewController(), vc);
+    ASSERT_TRUE(waitUntil([held] { return *held == 1; }));
+    EXPECT_EQ(presenter->indicatorCount(), 0) << "no overlay holds the list";
+    EXPECT_TRUE(vc->tableView()->refreshHeader()->isRefreshing());
+
+    answer->store(true);
+    // Its first answer may be older than the write: the list loads once more, quietly too.
+    ASSERT_TRUE(waitUntil([held] { return *held == 2; }));
+    EXPECT_EQ(presenter->indicatorCount(), 0);
+    settle();
+    EXPECT_FALSE(vc->tableView()->refreshHeader()->isRefreshing());
+    server.setHandler(9, 1, read);
 }
 
 TEST_F(ActivityListScreenTest, LatePageAfterARefreshIsDropped)

@@ -1,14 +1,18 @@
 // The unread likes and comments against the in-process sandbox: the entries listed, a
 // record's first picture loaded rather than the whole list, and a tap that opens the record,
-// marks the entry read and lowers the badge by that record's entries.
+// marks the entry read and lowers the badge by that record's entries; back from a record whose
+// write went unanswered, the list loads under its own header only.
 #include "growth/record/GrowthUnreadScreen.h"
 #include "GrowthSession.h"
 #include "growth/record/GrowthRecordScreen.h"
 #include "growth/record/GrowthUnreadCell.h"
 #include "platform/ImageView.h"
+#include "platform/RefreshControl.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "platform/WebImageLoading.h"
+#include "uicore/ProgressOverlay.h"
+#include "write/UnsettledWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,34 @@ TEST_F(GrowthUnreadScreenTest, ListsEntriesAndOpensTheirRecord)
         [] { return Application::sharedApplication().applicationIconBadgeNumber() < 10; }));
     EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 10 - sameRecord);
     EXPECT_EQ(sent(18, 13).last().value("id").toString(), entries.first().noRead_id());
+}
+
+// The service may still be silent when the user comes back from a record whose comment went
+// unanswered: the list's load then holds nothing but its own header, and the list takes taps.
+TEST_F(GrowthUnreadScreenTest, BackFromARecordWhoseWriteWentUnansweredLoadsUnderTheHeaderOnly)
+{
+    logIn(QStringLiteral("parent"), 1);
+    auto* vc = qobject_cast<GrowthUnreadScreen*>(Storyboard::instantiate(
+        QStringLiteral("GrowthProcess"), QStringLiteral("CGProcess_noReadViewController")));
+    ASSERT_TRUE(vc);
+    nav->pushViewController(vc, false);
+    ASSERT_TRUE(waitUntil([vc] { return !vc->dataSource().isEmpty() && requestsIdle(); }));
+    vc->didSelectRow(vc->tableView(), IndexPath{0, 0});
+    ASSERT_NE(nav->topViewController(), vc);
+    ASSERT_TRUE(waitUntil([] { return requestsIdle() && ProgressOverlay::visibleCount() == 0; }));
+
+    growthsession::ReplyGate gate;
+    hold(18, 12, &gate);
+    const auto loads = sent(18, 12).size();
+    UnsettledWrites::ended(); // the record's comment went unanswered
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return sent(18, 12).size() == loads + 1; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0) << "no overlay holds the list";
+    EXPECT_TRUE(vc->tableView()->refreshHeader()->isRefreshing());
+    gate.open();
+    EXPECT_TRUE(waitUntil(
+        [vc] { return requestsIdle() && !vc->tableView()->refreshHeader()->isRefreshing(); }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "session/FeatureRightsModel.h"
 #include "support/Lookup.h"
 #include "support/OpenRowChecks.h"
+#include "support/ScreenTestEvents.h"
 #include "terminal/TerminalTestSupport.h"
 #include "ui/CheckMarkRowCell.h"
 #include "ui/CustomSwitch.h"
@@ -24,6 +25,8 @@
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <atomic>
+#include <memory>
 
 using testsupport::waitUntil;
 
@@ -130,6 +133,46 @@ TEST_F(FenceListsTest, ADeleteSendsTheRowsFenceAndTheListShowsWhatTheServiceKept
     ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 30).size() == 2; }));
     waitForRequests();
     EXPECT_EQ(list->dataSource().size(), 2);
+}
+
+// Back leaves the list while a delete waits for its answer. The delete still ends, once and
+// unheard, and the list opened again meanwhile loads when it ends: the fence is gone.
+TEST_F(FenceListsTest, BackLeavesTheListDuringADeleteAndTheListShownNextLoadsWhenItEnds)
+{
+    logInWithRights("parent", 1);
+    FenceListScreen* list = openAll();
+    ASSERT_TRUE(waitUntil(
+        [&] { return list->fencesOf(kFirst).value_or(QList<FenceModel>()).size() == 3; }));
+    const FenceModel home = list->fencesOf(kFirst)->at(1);
+    const auto save = server.handler(7, 30);
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(7, 30, [save, answer](const QVariantMap& request) {
+        testsupport::holdUntil(*answer);
+        return save(request);
+    });
+    list->actions()->remove(kFirst, home);
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 30).size() == 1; }));
+
+    Button* back = testsupport::found(list->backBtnItem(), "the list's back button");
+    EXPECT_TRUE(back->isEnabled()) << "back is free during the delete";
+    screentest::click(back);
+    ASSERT_NE(nav->topViewController(), list) << "back left at once";
+
+    FenceListScreen* again = openAll();
+    auto listed = [&] {
+        for (const FenceModel& fence : again->fencesOf(kFirst).value_or(QList<FenceModel>())) {
+            if (fence.identity == home.identity) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(listed()) << "the delete has not landed yet";
+    answer->store(true);
+    EXPECT_TRUE(waitUntil([&] { return !listed(); })) << "the list shown loads when it ends";
+    waitForRequests();
+    EXPECT_EQ(contextsOf(7, 30).size(), 1) << "sent once";
+    server.setHandler(7, 30, save);
 }
 
 TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -51,6 +52,41 @@ private:
     QString m_name;
     QStringList* m_log;
 };
+
+// A screen with one button where the pointer lies, counting its clicks.
+class ButtonScreen : public ViewController
+{
+public:
+    ButtonScreen()
+    {
+        m_button = new QPushButton(QStringLiteral("按钮"), this);
+        m_button->setGeometry(100, 300, 120, 40);
+        connect(m_button, &QPushButton::clicked, this, [this] {
+            ++clicks;
+            if (onClick) {
+                onClick();
+            }
+        });
+    }
+    QPoint buttonCentre() const { return m_button->geometry().center(); }
+    int clicks = 0;
+    std::function<void()> onClick;
+
+private:
+    QPushButton* m_button;
+};
+
+// A click as the window system delivers it: to the platform window, pressed at the given time
+// of its clock and released a moment later.
+void windowClick(QWindow* window, QPoint at, int time)
+{
+    const QPointF global = window->mapToGlobal(QPointF(at));
+    qt_handleMouseEvent(window, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, time);
+    qt_handleMouseEvent(window, QPointF(at), global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, time + 30);
+    QCoreApplication::processEvents();
+}
 
 void flushDeletes()
 {
@@ -427,6 +463,39 @@ TEST_F(ScreenNavigationTest, TabsSwitchAppearanceAndShowBadges)
     EXPECT_FALSE(tabs->tabBar()->isVisible());
     stack->popViewController(false);
     EXPECT_TRUE(tabs->tabBar()->isVisible());
+}
+
+TEST_F(ScreenNavigationTest, TheSecondClickOfADoubleClickThatOpenedAScreenDoesNotLandOnIt)
+{
+    auto* first = new ButtonScreen;
+    auto* nav = new NavigationController(first);
+    auto* second = new ButtonScreen;
+    // The first screen's button opens a screen whose button lies where it was.
+    first->onClick = [nav, second] { nav->pushViewController(second, false); };
+    m_window.setRootViewController(nav);
+    m_window.show();
+    ASSERT_TRUE(
+        waitUntil([&] { return m_window.windowHandle() && m_window.windowHandle()->isExposed(); }));
+    QWindow* window = m_window.windowHandle();
+    const QPoint at = m_window.mapFromGlobal(first->mapToGlobal(first->buttonCentre()));
+    // Beyond the clock of every earlier test's input.
+    int time = QTest::lastMouseTimestamp + 10000;
+
+    windowClick(window, at, time);
+    ASSERT_EQ(first->clicks, 1);
+    ASSERT_EQ(nav->topViewController(), second);
+    windowClick(window, at, time += 150);
+    EXPECT_EQ(second->clicks, 0) << "the double click's second click reached the new screen";
+    // A triple click is one gesture too.
+    windowClick(window, at, time += 150);
+    EXPECT_EQ(second->clicks, 0);
+
+    // The user's own click on the screen, and a double click on it, count.
+    windowClick(window, at, time += 1000);
+    EXPECT_EQ(second->clicks, 1);
+    windowClick(window, at, time += 150);
+    EXPECT_EQ(second->clicks, 2);
+    QTest::lastMouseTimestamp = time + 1000;
 }
 
 TEST_F(ScreenNavigationTest, ActionSheetReportsButtonIndexOnce)

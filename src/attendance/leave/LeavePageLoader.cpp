@@ -9,7 +9,8 @@
 
 LeavePageLoader::LeavePageLoader(ListScreenKit* kit, int status, QWidget* owner)
     : QObject(owner), m_kit(kit), m_status(status), m_owner(owner),
-      m_reloadAfterWrites(new ReloadAfterUnsettledWrites(owner, [kit] { kit->reloadFirstPage(); }))
+      m_reloadAfterWrites(
+          new ReloadAfterUnsettledWrites(owner, [kit] { kit->reloadFirstPageQuietly(); }))
 {
     m_kit->setLoadFirstPage([this] { load(FromTop); });
     m_kit->setLoadNextPage([this] { load(More); });
@@ -20,6 +21,7 @@ void LeavePageLoader::load(RefreshType type)
     m_refreshType = type;
     const RequestSerial::Ticket ticket = m_serial.next();
     const int index = type == FromTop ? 0 : m_indexPage;
+    const bool quietly = type == FromTop && m_kit->isQuietLoad();
     QPointer<LeavePageLoader> self(this);
     // Only the latest load may touch the list; an older one's answer is dropped.
     const auto current = [self, ticket] { return self && self->m_serial.isCurrent(ticket); };
@@ -43,7 +45,13 @@ void LeavePageLoader::load(RefreshType type)
                              LPLOG(lcLeave) << "16/1 failed; rows and page index kept";
                              self->finish(self->m_hasMore);
                          }
-                     })));
+                     })),
+        quietly);
+}
+
+bool LeavePageLoader::reloadsWhenShown() const
+{
+    return m_reloadAfterWrites->reloadsWhenShown();
 }
 
 void LeavePageLoader::finish(bool hasMore)

@@ -37,6 +37,9 @@ public:
 
     // Stops the spinners; without more pages the pull-up says so.
     void finish(bool hasMore);
+    // A write ended while the list was covered: it loads, quietly, as its screen shows, and a
+    // screen that loads on every appearance leaves that load to it.
+    bool reloadsWhenShown() const;
 
 private:
     void load(RefreshType type);

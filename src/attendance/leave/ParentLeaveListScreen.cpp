@@ -62,7 +62,9 @@ void ParentLeaveListScreen::viewDidLoad()
 void ParentLeaveListScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
-    m_kit->beginRefreshing();
+    if (!m_loader->reloadsWhenShown()) {
+        m_kit->beginRefreshing();
+    }
 }
 
 void ParentLeaveListScreen::pageArrived(LeavePageLoader::RefreshType type,
@@ -131,7 +133,10 @@ void ParentLeaveListScreen::deleteNote(const std::shared_ptr<LeaveNoteModel>& no
             [this](const QString& id, WriteBlock done) {
                 LeaveWriteRequests::deleteNote(this, id.toLongLong(), std::move(done));
             },
-            [this](const QString& id) { removeNote(id.toLongLong()); });
+            [this](const QString& id) { removeNote(id.toLongLong()); },
+            // Back leaves during a delete: the delete still ends once, and the list shown then
+            // loads again.
+            WriteFlowBinding::Back::Leaves);
         m_deletion->flow().refuseDemo(QStringLiteral("体验账号不支持删除假条"));
     }
     m_deletion->remove(QString::number(note->id));

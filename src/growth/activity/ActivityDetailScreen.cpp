@@ -138,6 +138,10 @@ void ActivityDetailScreen::viewDidLoad()
         }
     });
     m_barView->hide();
+    // The closed input shows in the fixed bar what it holds: a draft kept after a send whose
+    // answer was lost reads there, not "写评论...".
+    connect(m_barView->textView(), &QTextEdit::textChanged, m_fixBarView,
+            [this] { m_fixBarView->setDraft(m_barView->textView()->text()); });
 
     // A like is a write: refused for a parent on the demo account and for a teacher's own
     // activity under review; taps while one is on its way are ignored.
@@ -193,10 +197,11 @@ void ActivityDetailScreen::viewDidLoad()
             QStringLiteral("评论成功"));
     WriteFlowBinding::bind(m_commentFlow, this, {m_barView->buttonView()});
     // A like or a comment of unknown outcome may have been taken: the comments and the likes
-    // show what the service has (the typed text stays in the bar).
+    // show what the service has (the typed text stays in the bar). These loads run quietly, so
+    // the screen can be used, and left, while a silent service keeps them waiting.
     m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
-        getNewData();
-        refreshLikes();
+        getNewData(true);
+        refreshLikesQuietly();
     });
 
     placeBars();
@@ -408,13 +413,14 @@ void ActivityDetailScreen::commentPageIndex(int index)
         });
 }
 
-void ActivityDetailScreen::getNewData()
+void ActivityDetailScreen::getNewData(bool quietly)
 {
     // Supersedes a page still loading: its rows would land on the reloaded list.
     const RequestSerial::Ticket ticket = m_commentSerial.next();
     QPointer<ActivityDetailScreen> self(this);
     ActivityRequests::requestComments(
-        this, m_mes_id, 0, [self, ticket](const Result<ActivityCommentPage>& result) {
+        this, m_mes_id, 0,
+        [self, ticket](const Result<ActivityCommentPage>& result) {
             if (!self || !self->m_commentSerial.isCurrent(ticket)) {
                 return;
             }
@@ -435,28 +441,36 @@ void ActivityDetailScreen::getNewData()
                 self->m_kit->endLoading(self->m_commentsHaveMore);
                 self->reloadHeader();
             }
-        });
+        },
+        quietly);
 }
 
-void ActivityDetailScreen::refreshLikes()
+void ActivityDetailScreen::refreshLikesQuietly()
 {
     QPointer<ActivityDetailScreen> self(this);
-    ActivityRequests::requestLikeCount(this, m_mes_id, [self](const Result<int>& result) {
-        if (self && result.value) {
-            self->m_loveNum = *result.value;
-            if (self->m_headerBarView) {
-                self->m_headerBarView->setLove(self->m_loveNum);
+    constexpr bool kQuietly = true;
+    ActivityRequests::requestLikeCount(
+        this, m_mes_id,
+        [self](const Result<int>& result) {
+            if (self && result.value) {
+                self->m_loveNum = *result.value;
+                if (self->m_headerBarView) {
+                    self->m_headerBarView->setLove(self->m_loveNum);
+                }
             }
-        }
-    });
-    ActivityRequests::requestLiked(this, m_mes_id, [self](const Result<bool>& result) {
-        if (self && result.value) {
-            self->m_loveButton = *result.value;
-            if (self->m_headerBarView) {
-                self->m_headerBarView->setLoveButtonState(self->m_loveButton);
+        },
+        kQuietly);
+    ActivityRequests::requestLiked(
+        this, m_mes_id,
+        [self](const Result<bool>& result) {
+            if (self && result.value) {
+                self->m_loveButton = *result.value;
+                if (self->m_headerBarView) {
+                    self->m_headerBarView->setLoveButtonState(self->m_loveButton);
+                }
             }
-        }
-    });
+        },
+        kQuietly);
 }
 
 void ActivityDetailScreen::didClickLoveButton()

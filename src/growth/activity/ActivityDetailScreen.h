@@ -67,8 +67,9 @@ public:
     void sendComment(const QString& text);
     // Loads the comment page after those shown.
     void commentPageIndex(int index);
-    // Reloads the comments from page 0 (after a comment was sent).
-    void getNewData();
+    // Reloads the comments from page 0 (after a comment was sent); quietly without the
+    // overlay, for a reload the user did not ask for.
+    void getNewData(bool quietly = false);
     // The share sheet: its targets; choosing one copies the share text.
     ActionSheet* didClickShareButton();
 
@@ -92,7 +93,8 @@ private:
     void refreshView();
     void reloadHeader();
     QWidget* buildHeader();
-    void refreshLikes();
+    // Loads the like count and the user's like again, without the overlay.
+    void refreshLikesQuietly();
     void placeBars();
     void showInputBar(bool shown);
     QList<std::shared_ptr<CommentActivityCellFrame>>

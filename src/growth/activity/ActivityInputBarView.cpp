@@ -88,6 +88,15 @@ void ActivityInputBarView::sendButtonText()
 bool ActivityInputBarView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_textView) {
+        // The closed bar takes neither the focus nor a key: it holds nothing it does not show.
+        if (!isVisible()) {
+            if (event->type() == QEvent::FocusIn) {
+                m_textView->clearFocus();
+            }
+            if (event->type() == QEvent::KeyPress) {
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

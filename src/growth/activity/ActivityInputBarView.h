@@ -2,7 +2,8 @@
 // The comment input of an activity's detail: a text view that grows with its text up to
 // about three lines and a send button. Emoji input is refused; the Return key sends instead of
 // breaking the line, Escape ends the editing. The bar sends nothing itself: it hands the text to
-// its owner, and tells it when the editing has ended.
+// its owner, and tells it when the editing has ended. Hidden, it takes neither the focus nor a
+// key: nothing goes into it that the user cannot see.
 #include <QWidget>
 #include <functional>
 

@@ -86,7 +86,10 @@ void ActivityListScreen::viewDidLoad()
     // Back leaves during a delete: the delete still ends once, and the list shown then loads
     // again.
     WriteFlowBinding::bindLeaving(m_deleteFlow, this);
-    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] { refreshActivityList(); });
+    // The reload the write flow's rule asks for runs under the list's own header, so the list
+    // can be used while a silent service keeps it waiting.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
 
     UnreadClearRequests::requestRemoveNotiTipsNumber(this, 8);
     m_kit->setLoadFirstPage([this] { initializeDataSource(Refresh); });
@@ -122,7 +125,8 @@ void ActivityListScreen::initializeDataSource(ListType type)
     m_refreshing = type == Refresh;
     QPointer<ActivityListScreen> self(this);
     ActivityRequests::requestList(
-        this, sortid, [self, ticket, type, sortid](const Result<QList<ActivityListModel>>& result) {
+        this, sortid,
+        [self, ticket, type, sortid](const Result<QList<ActivityListModel>>& result) {
             if (!self || !self->m_serial.isCurrent(ticket)) {
                 return;
             }
@@ -136,7 +140,8 @@ void ActivityListScreen::initializeDataSource(ListType type)
                 return;
             }
             self->pageArrived(type, sortid, *result.value);
-        });
+        },
+        type == Refresh && m_kit->isQuietLoad());
 }
 
 void ActivityListScreen::pageArrived(ListType type, int sortid,

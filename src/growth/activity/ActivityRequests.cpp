@@ -54,6 +54,13 @@ std::optional<QVariantMap> contextMap(const Reply& reply)
     return context.toMap();
 }
 
+RequestOptions loadOptions(bool quietly)
+{
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    return options;
+}
+
 template <class T> Result<T> failure(const Reply& reply)
 {
     return {std::nullopt, reply.error};
@@ -82,24 +89,26 @@ QVariantMap ActivityRequests::listContext(int sortid)
 }
 
 void ActivityRequests::requestList(QObject* owner, int sortid,
-                                   ResultBlock<QList<ActivityListModel>> block)
+                                   ResultBlock<QList<ActivityListModel>> block, bool quietly)
 {
-    Request::send(owner, Request::make(9, 1, listContext(sortid)), [block](const Reply& reply) {
-        if (!block) {
-            return;
-        }
-        const QVariant context = reply.context();
-        if (reply.failed() || !reply.reply || context.typeId() != QMetaType::QVariantList) {
-            // A reply without a list says nothing about the rows: not an empty page.
-            block(failure<QList<ActivityListModel>>(reply));
-            return;
-        }
-        QList<ActivityListModel> rows;
-        for (const QVariant& entry : context.toList()) {
-            rows.append(ActivityListModel::fromDictionary(entry.toMap()));
-        }
-        block({rows, std::nullopt});
-    });
+    Request::send(owner, Request::make(9, 1, listContext(sortid)), loadOptions(quietly),
+                  [block](const Reply& reply) {
+                      if (!block) {
+                          return;
+                      }
+                      const QVariant context = reply.context();
+                      if (reply.failed() || !reply.reply ||
+                          context.typeId() != QMetaType::QVariantList) {
+                          // A reply without a list says nothing about the rows: not an empty page.
+                          block(failure<QList<ActivityListModel>>(reply));
+                          return;
+                      }
+                      QList<ActivityListModel> rows;
+                      for (const QVariant& entry : context.toList()) {
+                          rows.append(ActivityListModel::fromDictionary(entry.toMap()));
+                      }
+                      block({rows, std::nullopt});
+                  });
 }
 
 void ActivityRequests::requestDetail(QObject* owner, int mesId, int isSend,
@@ -122,33 +131,35 @@ void ActivityRequests::requestDetail(QObject* owner, int mesId, int isSend,
 }
 
 void ActivityRequests::requestComments(QObject* owner, int mesId, int pageIndex,
-                                       ResultBlock<ActivityCommentPage> block)
+                                       ResultBlock<ActivityCommentPage> block, bool quietly)
 {
     const QVariantMap context{{QStringLiteral("mes_send_id"), mesId},
                               {QStringLiteral("page_size"), kCommentPageSize},
                               {QStringLiteral("page_index"), pageIndex}};
-    Request::send(owner, Request::make(9, 9, context), [block](const Reply& reply) {
-        if (!block) {
-            return;
-        }
-        const auto map = contextMap(reply);
-        if (!map) {
-            block(failure<ActivityCommentPage>(reply));
-            return;
-        }
-        ActivityCommentPage page;
-        page.count = ReplyValue::int32From(map->value(QStringLiteral("count")));
-        for (const QVariant& entry : map->value(QStringLiteral("commentsSelResult")).toList()) {
-            page.comments.append(ActivityCommentModel::fromDictionary(entry.toMap()));
-        }
-        block({page, std::nullopt});
-    });
+    Request::send(
+        owner, Request::make(9, 9, context), loadOptions(quietly), [block](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            const auto map = contextMap(reply);
+            if (!map) {
+                block(failure<ActivityCommentPage>(reply));
+                return;
+            }
+            ActivityCommentPage page;
+            page.count = ReplyValue::int32From(map->value(QStringLiteral("count")));
+            for (const QVariant& entry : map->value(QStringLiteral("commentsSelResult")).toList()) {
+                page.comments.append(ActivityCommentModel::fromDictionary(entry.toMap()));
+            }
+            block({page, std::nullopt});
+        });
 }
 
-void ActivityRequests::requestLikeCount(QObject* owner, int mesId, ResultBlock<int> block)
+void ActivityRequests::requestLikeCount(QObject* owner, int mesId, ResultBlock<int> block,
+                                        bool quietly)
 {
     Request::send(
-        owner, Request::make(9, 11, {{QStringLiteral("mes_send_id"), mesId}}),
+        owner, Request::make(9, 11, {{QStringLiteral("mes_send_id"), mesId}}), loadOptions(quietly),
         [block](const Reply& reply) {
             if (!block) {
                 return;
@@ -162,23 +173,26 @@ void ActivityRequests::requestLikeCount(QObject* owner, int mesId, ResultBlock<i
         });
 }
 
-void ActivityRequests::requestLiked(QObject* owner, int mesId, ResultBlock<bool> block)
+void ActivityRequests::requestLiked(QObject* owner, int mesId, ResultBlock<bool> block,
+                                    bool quietly)
 {
     const QVariantMap context{{QStringLiteral("mes_send_id"), mesId},
                               {QStringLiteral("uid"), uid()}};
-    Request::send(owner, Request::make(9, 12, context), [block](const Reply& reply) {
-        if (!block) {
-            return;
-        }
-        const QVariant context = reply.context();
-        if (reply.failed() || !reply.reply) {
-            block(failure<bool>(reply));
-            return;
-        }
-        // A bare number; anything else (a dictionary from a JSON null) is not a like.
-        const bool isText = context.typeId() == QMetaType::QString || ReplyValue::isNumber(context);
-        block({isText && ReplyValue::numberFrom(context).toLongLong() == 1, std::nullopt});
-    });
+    Request::send(
+        owner, Request::make(9, 12, context), loadOptions(quietly), [block](const Reply& reply) {
+            if (!block) {
+                return;
+            }
+            const QVariant context = reply.context();
+            if (reply.failed() || !reply.reply) {
+                block(failure<bool>(reply));
+                return;
+            }
+            // A bare number; anything else (a dictionary from a JSON null) is not a like.
+            const bool isText =
+                context.typeId() == QMetaType::QString || ReplyValue::isNumber(context);
+            block({isText && ReplyValue::numberFrom(context).toLongLong() == 1, std::nullopt});
+        });
 }
 
 WriteResult ActivityRequests::judgeNumber(const Reply& reply,

@@ -38,19 +38,24 @@ public:
 
     ActivityRequests() = delete;
 
+    // The loads below wait under the progress overlay, or, quietly, under no sign of the request
+    // layer's (a load the user did not ask for, shown by the list's own header).
+
     // 9/1: the rows after sortid (0: the first page) for the current identity.
-    static void requestList(QObject* owner, int sortid,
-                            ResultBlock<QList<ActivityListModel>> block);
+    static void requestList(QObject* owner, int sortid, ResultBlock<QList<ActivityListModel>> block,
+                            bool quietly = false);
     // 9/2 with "is_send"; no value when the reply holds no activity.
     static void requestDetail(QObject* owner, int mesId, int isSend,
                               ResultBlock<ActivityDetail> block);
     // 9/9: one page of 100 comments with the total.
     static void requestComments(QObject* owner, int mesId, int pageIndex,
-                                ResultBlock<ActivityCommentPage> block);
+                                ResultBlock<ActivityCommentPage> block, bool quietly = false);
     // 9/11: the number of likes.
-    static void requestLikeCount(QObject* owner, int mesId, ResultBlock<int> block);
+    static void requestLikeCount(QObject* owner, int mesId, ResultBlock<int> block,
+                                 bool quietly = false);
     // 9/12: whether the user likes the activity.
-    static void requestLiked(QObject* owner, int mesId, ResultBlock<bool> block);
+    static void requestLiked(QObject* owner, int mesId, ResultBlock<bool> block,
+                             bool quietly = false);
 
     // 9/3 for a teacher's own row (its mes_send_id), 9/4 for a received one (its id).
     static void deleteRow(QObject* owner, const ActivityListModel& row, WriteBlock block);

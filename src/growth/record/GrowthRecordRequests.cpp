@@ -43,9 +43,11 @@ void sendWrite(int command2, const QVariantMap& context,
                   [answer, judge = std::move(judge)](const Reply& reply) { answer(judge(reply)); });
 }
 
+// Quietly: without the progress overlay, for a load the screen shows under its own sign.
 template <class T>
 void sendRead(QObject* owner, int command, int command2, const QVariantMap& context,
-              std::function<std::optional<T>(const QVariant& context)> parse, ResultBlock<T> block)
+              std::function<std::optional<T>(const QVariant& context)> parse, ResultBlock<T> block,
+              bool quietly = false)
 {
     // Answered once while the owner lives: by the reply, or with a "cancelled" error when the
     // request layer drops the reply block unrun, so a screen waiting on it (a refresh control,
@@ -54,7 +56,9 @@ void sendRead(QObject* owner, int command, int command2, const QVariantMap& cont
     cancelled.error =
         Error{QStringLiteral("com.growth.cancelled"), -999, QStringLiteral("cancelled"), QString()};
     auto answer = answerOnce<Result<T>>(Request::tie(owner, std::move(block)), cancelled);
-    Request::send(nullptr, Request::make(command, command2, context),
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    Request::send(nullptr, Request::make(command, command2, context), options,
                   [parse = std::move(parse), answer](const Reply& reply) {
                       Result<T> result;
                       result.error = reply.error;
@@ -78,7 +82,7 @@ const QString kNetworkError = QStringLiteral("网络错误");
 } // namespace
 
 void GrowthRecordRequests::list(QObject* owner, const ListQuery& query,
-                                ResultBlock<QList<GrowthRecordModel>> block)
+                                ResultBlock<QList<GrowthRecordModel>> block, bool quietly)
 {
     const QString uid = uidText();
     const QString child = field(&UserIdentity::uid_child).toString();
@@ -114,10 +118,11 @@ void GrowthRecordRequests::list(QObject* owner, const ListQuery& query,
             }
             return records;
         },
-        std::move(block));
+        std::move(block), quietly);
 }
 
-void GrowthRecordRequests::unreadCount(QObject* owner, ResultBlock<GrowthUnreadModel> block)
+void GrowthRecordRequests::unreadCount(QObject* owner, ResultBlock<GrowthUnreadModel> block,
+                                       bool quietly)
 {
     sendRead<GrowthUnreadModel>(
         owner, 18, 11, {{"uid", uidText()}},
@@ -127,11 +132,11 @@ void GrowthRecordRequests::unreadCount(QObject* owner, ResultBlock<GrowthUnreadM
             }
             return GrowthUnreadModel::fromDictionary(c.toMap());
         },
-        std::move(block));
+        std::move(block), quietly);
 }
 
 void GrowthRecordRequests::record(QObject* owner, const QString& id,
-                                  ResultBlock<GrowthRecordModel> block)
+                                  ResultBlock<GrowthRecordModel> block, bool quietly)
 {
     sendRead<GrowthRecordModel>(
         owner, 18, 10, {{"id", id.toLongLong()}, {"uid", uidText()}},
@@ -142,11 +147,11 @@ void GrowthRecordRequests::record(QObject* owner, const QString& id,
             }
             return GrowthRecordModel::fromReply(map);
         },
-        std::move(block));
+        std::move(block), quietly);
 }
 
 void GrowthRecordRequests::comments(QObject* owner, const QString& id,
-                                    ResultBlock<QList<GrowthCommentModel>> block)
+                                    ResultBlock<QList<GrowthCommentModel>> block, bool quietly)
 {
     sendRead<QList<GrowthCommentModel>>(
         owner, 18, 2, {{"id", id}},
@@ -160,10 +165,11 @@ void GrowthRecordRequests::comments(QObject* owner, const QString& id,
             }
             return list;
         },
-        std::move(block));
+        std::move(block), quietly);
 }
 
-void GrowthRecordRequests::unreadList(QObject* owner, ResultBlock<QList<GrowthUnreadModel>> block)
+void GrowthRecordRequests::unreadList(QObject* owner, ResultBlock<QList<GrowthUnreadModel>> block,
+                                      bool quietly)
 {
     sendRead<QList<GrowthUnreadModel>>(
         owner, 18, 12, {{"uid", uidText()}, {"read_type", 1}, {"index", 0}, {"page_count", 1000}},
@@ -178,7 +184,7 @@ void GrowthRecordRequests::unreadList(QObject* owner, ResultBlock<QList<GrowthUn
             }
             return list;
         },
-        std::move(block));
+        std::move(block), quietly);
 }
 
 void GrowthRecordRequests::markRead(QObject* owner, const QString& noReadId,

@@ -26,14 +26,19 @@ public:
         int pageSize = 10;
         QString teacherChildIDs; // list 0: the teacher's student filter
     };
+    // Reads wait under the progress overlay, or, quietly, under no sign of the request layer's
+    // (a load the screen shows under its own header, or one the user did not ask for).
     // The rows when the reply holds "growUpSelResult"; no value otherwise.
     static void list(QObject* owner, const ListQuery& query,
-                     ResultBlock<QList<GrowthRecordModel>> block);
-    static void unreadCount(QObject* owner, ResultBlock<GrowthUnreadModel> block);
-    static void record(QObject* owner, const QString& id, ResultBlock<GrowthRecordModel> block);
+                     ResultBlock<QList<GrowthRecordModel>> block, bool quietly = false);
+    static void unreadCount(QObject* owner, ResultBlock<GrowthUnreadModel> block,
+                            bool quietly = false);
+    static void record(QObject* owner, const QString& id, ResultBlock<GrowthRecordModel> block,
+                       bool quietly = false);
     static void comments(QObject* owner, const QString& id,
-                         ResultBlock<QList<GrowthCommentModel>> block);
-    static void unreadList(QObject* owner, ResultBlock<QList<GrowthUnreadModel>> block);
+                         ResultBlock<QList<GrowthCommentModel>> block, bool quietly = false);
+    static void unreadList(QObject* owner, ResultBlock<QList<GrowthUnreadModel>> block,
+                           bool quietly = false);
     // True when the service marked the entry read.
     static void markRead(QObject* owner, const QString& noReadId, ResultBlock<bool> block);
     static void students(QObject* owner, const QString& classId,

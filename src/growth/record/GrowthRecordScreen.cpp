@@ -152,12 +152,16 @@ void GrowthRecordScreen::viewDidLoad()
     setKeyboardType(2);
     setFormPlaceholder(kPlaceHolder);
     WriteFlowBinding::bind(m_likeFlow, this);
-    WriteFlowBinding::bind(m_deleteFlow, this);
+    // Back leaves during a comment's delete: the delete still ends once, and the record shown
+    // then loads again.
+    WriteFlowBinding::bindLeaving(m_deleteFlow, this);
     // A like, a comment or a deleted comment of unknown outcome may land after a load: the record
-    // and its comments load again by the write flow's rule (a typed comment stays in its bar).
+    // and its comments load again by the write flow's rule (a typed comment stays in its bar),
+    // quietly: the record can be read, and left, while a silent service keeps them waiting.
     m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
-        networkWithDetailsID(false);
-        netWorkingWithComment();
+        constexpr bool kQuietly = true;
+        networkWithDetailsID(false, kQuietly);
+        netWorkingWithComment(kQuietly);
     });
     const QVariantMap info = userinfo();
     if (m_growth_id.isEmpty() && info.contains(QStringLiteral("original_id"))) {
@@ -203,33 +207,36 @@ void GrowthRecordScreen::setDetailsMode(const GrowthRecordModel& model)
     setTitle(model.real_name());
 }
 
-void GrowthRecordScreen::networkWithDetailsID(bool withComments)
+void GrowthRecordScreen::networkWithDetailsID(bool withComments, bool quietly)
 {
-    GrowthRecordRequests::record(this, recordId(),
-                                 [this, withComments](const Result<GrowthRecordModel>& result) {
-                                     if (!result.value) {
-                                         return;
-                                     }
-                                     setDetailsMode(*result.value);
-                                     if (withComments) {
-                                         addTableViewHeader();
-                                         netWorkingWithComment();
-                                     } else {
-                                         if (m_detailsView) {
-                                             m_detailsView->setDataSourceModel(*m_detailsMode);
-                                         }
-                                         m_tableView->reloadData();
-                                         addLayer();
-                                     }
-                                 });
+    GrowthRecordRequests::record(
+        this, recordId(),
+        [this, withComments, quietly](const Result<GrowthRecordModel>& result) {
+            if (!result.value) {
+                return;
+            }
+            setDetailsMode(*result.value);
+            if (withComments) {
+                addTableViewHeader();
+                netWorkingWithComment(quietly);
+            } else {
+                if (m_detailsView) {
+                    m_detailsView->setDataSourceModel(*m_detailsMode);
+                }
+                m_tableView->reloadData();
+                addLayer();
+            }
+        },
+        quietly);
 }
 
-void GrowthRecordScreen::netWorkingWithComment()
+void GrowthRecordScreen::netWorkingWithComment(bool quietly)
 {
     // Only the latest load shows: one asked again in place of another replaces it.
     const RequestSerial::Ticket ticket = m_commentSerial.next();
     GrowthRecordRequests::comments(
-        this, recordId(), [this, ticket](const Result<QList<GrowthCommentModel>>& result) {
+        this, recordId(),
+        [this, ticket](const Result<QList<GrowthCommentModel>>& result) {
             if (!m_commentSerial.isCurrent(ticket) ||
                 m_reloadAfterWrites->answered(!result.failed())) {
                 return;
@@ -246,7 +253,8 @@ void GrowthRecordScreen::netWorkingWithComment()
             m_swipe.forgetOpenRow();
             m_tableView->reloadData();
             addLayer();
-        });
+        },
+        quietly);
 }
 
 void GrowthRecordScreen::addLayer()

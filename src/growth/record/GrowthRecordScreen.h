@@ -70,8 +70,9 @@ protected:
 
 private:
     QString recordId() const;
-    void networkWithDetailsID(bool withComments);
-    void netWorkingWithComment();
+    // Quietly: without the overlay, for a load the user did not ask for.
+    void networkWithDetailsID(bool withComments, bool quietly = false);
+    void netWorkingWithComment(bool quietly = false);
     void addTableViewHeader();
     void refreshTimelines();
     void leaveCommenting();

@@ -118,9 +118,9 @@ void GrowthTimelineScreen::initUserInterface()
     m_kit->setLoadFirstPage([this] { reloadDataSource(); });
     m_kit->setLoadNextPage([this] { addDatasource(); });
     // A record, a comment or a like of unknown outcome may land after a load: the list loads
-    // again by the write flow's rule.
+    // again by the write flow's rule, under its own header only.
     m_reloadAfterWrites =
-        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
     addHeaderButtons();
     // Every opening starts empty and loads page 0.
     m_kit->showEmpty(true);
@@ -168,8 +168,10 @@ void GrowthTimelineScreen::addHeaderButtons()
 void GrowthTimelineScreen::viewWillAppear(bool animated)
 {
     FormScreen::viewWillAppear(animated);
+    // Back from a record whose write went unanswered, the service may still be silent: the
+    // count then loads quietly, as the list does.
     if (m_type == 0) {
-        networkWithMessage();
+        networkWithMessage(m_reloadAfterWrites->reloadsWhenShown());
     }
     if (TableView* table = tableView()) {
         table->reloadRows(table->indexPathsForVisibleRows());
@@ -215,7 +217,8 @@ void GrowthTimelineScreen::networkWithGrowUpSelResult(bool refetch)
     // its way would otherwise land twice.
     const RequestSerial::Ticket ticket = refetch ? 0 : m_pageSerial.next();
     GrowthRecordRequests::list(
-        this, query, [this, refetch, ticket](const Result<QList<GrowthRecordModel>>& result) {
+        this, query,
+        [this, refetch, ticket](const Result<QList<GrowthRecordModel>>& result) {
             if (refetch) {
                 if (result.value) {
                     m_processData = *result.value;
@@ -233,7 +236,8 @@ void GrowthTimelineScreen::networkWithGrowUpSelResult(bool refetch)
                 return;
             }
             applyPage(*result.value);
-        });
+        },
+        !refetch && m_kit->isQuietLoad());
 }
 
 void GrowthTimelineScreen::applyPage(const QList<GrowthRecordModel>& rows)
@@ -254,13 +258,16 @@ void GrowthTimelineScreen::applyPage(const QList<GrowthRecordModel>& rows)
     m_kit->showEmpty(m_processData.isEmpty());
 }
 
-void GrowthTimelineScreen::networkWithMessage()
+void GrowthTimelineScreen::networkWithMessage(bool quietly)
 {
-    GrowthRecordRequests::unreadCount(this, [this](const Result<GrowthUnreadModel>& result) {
-        if (result.value) {
-            drawNoReadViewWithData(*result.value);
-        }
-    });
+    GrowthRecordRequests::unreadCount(
+        this,
+        [this](const Result<GrowthUnreadModel>& result) {
+            if (result.value) {
+                drawNoReadViewWithData(*result.value);
+            }
+        },
+        quietly);
 }
 
 void GrowthTimelineScreen::drawNoReadViewWithData(const GrowthUnreadModel& data)

@@ -55,7 +55,8 @@ public:
     void addDatasource();
     // The rows held, fetched again at once (after a change made on another screen).
     void reloadDataSource_row();
-    void networkWithMessage();
+    // Quietly: without the overlay, for a load that follows a write of unknown outcome.
+    void networkWithMessage(bool quietly = false);
     // The teacher's student filter answered: ids each followed by ",", or "" for none.
     void setTeacherFilter(const QString& studentIDs);
 

@@ -7,6 +7,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 
 GrowthUnreadScreen::GrowthUnreadScreen(QWidget* parent) : FormScreen(parent)
 {
@@ -32,6 +33,10 @@ void GrowthUnreadScreen::viewDidLoad()
         table->registerCell(identifier, [identifier] { return new GrowthUnreadCell(identifier); });
     }
     m_kit->setLoadFirstPage([this] { networkWork_reload(); });
+    // Back from a record whose like or comment went unanswered, the service may be silent: that
+    // load runs under the list's own header only, so the list can be used meanwhile.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
 }
 
 void GrowthUnreadScreen::viewWillAppear(bool animated)
@@ -39,22 +44,27 @@ void GrowthUnreadScreen::viewWillAppear(bool animated)
     FormScreen::viewWillAppear(animated);
     // Entries read on the detail screen disappear when the user comes back.
     m_isReload = true;
-    m_kit->beginRefreshing();
+    if (!m_reloadAfterWrites->reloadsWhenShown()) {
+        m_kit->beginRefreshing();
+    }
 }
 
 void GrowthUnreadScreen::networkWork_reload()
 {
     m_isReload = true;
-    GrowthRecordRequests::unreadList(this, [this](const Result<QList<GrowthUnreadModel>>& result) {
-        m_kit->endLoading(false);
-        if (!result.value) {
-            return;
-        }
-        m_isReload = false;
-        m_dataSource = *result.value;
-        m_kit->reloadData();
-        m_kit->showEmpty(m_dataSource.isEmpty());
-    });
+    GrowthRecordRequests::unreadList(
+        this,
+        [this](const Result<QList<GrowthUnreadModel>>& result) {
+            m_kit->endLoading(false);
+            if (m_reloadAfterWrites->answered(result.value.has_value()) || !result.value) {
+                return;
+            }
+            m_isReload = false;
+            m_dataSource = *result.value;
+            m_kit->reloadData();
+            m_kit->showEmpty(m_dataSource.isEmpty());
+        },
+        m_kit->isQuietLoad());
 }
 
 int GrowthUnreadScreen::numberOfRows(TableView*, int)

@@ -7,6 +7,7 @@
 #include "ui/FormScreen.h"
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 class TableView;
 
 class GrowthUnreadScreen : public FormScreen, public TableViewDataSource, public TableViewDelegate
@@ -36,5 +37,6 @@ private:
 
     QList<GrowthUnreadModel> m_dataSource;
     ListScreenKit* m_kit = nullptr;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     bool m_isReload = true;
 };

@@ -36,21 +36,16 @@ void FenceListScreen::viewDidLoad()
     TableView* table = m_kit->tableView();
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->registerCell(QStringLiteral("mainFenceCell"), [] { return new FenceRowCell; });
-    m_kit->setLoadFirstPage([this] { requestData(); });
+    m_kit->setLoadFirstPage([this] { requestData(m_kit->isQuietLoad()); });
     m_swipe.attach(table);
     m_swipe.closeWhenListMoves();
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
                                     [this] { m_kit->beginRefreshing(); });
     // The load on return from an editor left during its save may have been answered before the
     // save landed: the lists load again by the write flow's rule, and once more when the
-    // terminals of that load are in.
-    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
-        if (m_kit->isLoading()) {
-            requestData();
-        } else {
-            m_kit->beginRefreshing();
-        }
-    });
+    // terminals of that load are in; under the list's own header only.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
     // A teacher sees one class at a time; the grades lead to another.
     if (isTeacher()) {
         setRightItemTitle(QStringLiteral("切换班级"));
@@ -71,7 +66,10 @@ void FenceListScreen::navBarButtonItemAction(QObject* sender)
 void FenceListScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
-    m_kit->beginRefreshing();
+    // A write that ended while the list was covered has it load quietly as it shows.
+    if (!m_reloadAfterWrites->reloadsWhenShown()) {
+        m_kit->beginRefreshing();
+    }
 }
 
 bool FenceListScreen::isTeacher() const
@@ -79,24 +77,25 @@ bool FenceListScreen::isTeacher() const
     return m_userType == 0;
 }
 
-void FenceListScreen::requestData()
+void FenceListScreen::requestData(bool quietly)
 {
     const int load = ++m_load;
-    auto arrived = [this, load](const Result<ChildTerminalsModel>& result) {
-        terminalsArrived(result, load);
+    auto arrived = [this, load, quietly](const Result<ChildTerminalsModel>& result) {
+        terminalsArrived(result, load, quietly);
     };
     if (m_userType == 1) {
-        TerminalSettingsRequests::parentGetChildImeiWithBlock(this, arrived);
+        TerminalSettingsRequests::parentGetChildImeiWithBlock(this, arrived, quietly);
     } else if (m_userType == 0) {
         const auto identity = BaseUser::shareInstance().userIdentity();
         TerminalSettingsRequests::teacherGetIMEIListWithSchoolID(
-            this, identity ? identity->school_id() : QVariant(), m_classID, arrived);
+            this, identity ? identity->school_id() : QVariant(), m_classID, arrived, quietly);
     } else {
         m_kit->endLoading(false);
     }
 }
 
-void FenceListScreen::terminalsArrived(const Result<ChildTerminalsModel>& result, int load)
+void FenceListScreen::terminalsArrived(const Result<ChildTerminalsModel>& result, int load,
+                                       bool quietly)
 {
     if (load != m_load) {
         return;
@@ -149,7 +148,8 @@ void FenceListScreen::terminalsArrived(const Result<ChildTerminalsModel>& result
                 slot = Slot{answer, load};
                 m_swipe.forgetOpenRow();
                 showTable();
-            });
+            },
+            quietly);
     }
     if (!isTeacher()) {
         m_kit->endLoading(false);

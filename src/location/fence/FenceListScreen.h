@@ -34,7 +34,8 @@ public:
     TableView* tableView() const;
     FenceRowActions* actions() const { return m_actions; }
 
-    void requestData();
+    // Loads the terminals and then each one's fences; quietly without the overlay.
+    void requestData(bool quietly = false);
     void showOrHideSection(int section);
     void addFence(int section);
     // The fence list of one terminal, where its fences are edited one by one.
@@ -62,7 +63,7 @@ private:
     };
 
     bool isTeacher() const;
-    void terminalsArrived(const Result<ChildTerminalsModel>& result, int load);
+    void terminalsArrived(const Result<ChildTerminalsModel>& result, int load, bool quietly);
     std::optional<FenceModel> fenceAt(const IndexPath& path) const;
     void showTable();
 

@@ -35,7 +35,9 @@ FenceRowActions::FenceRowActions(BaseScreen* screen, Rights rights, std::functio
     m_deleteFlow->onDone(again);
     m_deleteFlow->onRefused(again);
     m_deleteFlow->onUncertain(again);
-    WriteFlowBinding::bind(m_deleteFlow, screen);
+    // Back leaves during a delete: the delete still ends once, and the lists shown then load
+    // again by the write flow's rule.
+    WriteFlowBinding::bindLeaving(m_deleteFlow, screen);
 }
 
 bool FenceRowActions::rightsAllow()

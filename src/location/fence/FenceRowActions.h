@@ -1,8 +1,8 @@
 #pragma once
 // What both fence lists do with a fence row: open the editor for a new or an existing fence of
 // one terminal, and delete a fence through the write flow, after which the list reloads
-// whatever the answer. The demo account is refused edits and deletes; the one-terminal list
-// also checks the identity's rights.
+// whatever the answer; back leaves the list during a delete. The demo account is refused edits and
+// deletes; the one-terminal list also checks the identity's rights.
 #include "terminal/model/FenceModels.h"
 
 #include <QObject>

@@ -27,7 +27,7 @@ void TerminalFenceListScreen::viewDidLoad()
     TableView* table = m_kit->tableView();
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->registerCell(QStringLiteral("FenceEditCell"), [] { return new FenceEditCell; });
-    m_kit->setLoadFirstPage([this] { refresh(); });
+    m_kit->setLoadFirstPage([this] { requestData(m_kit->isQuietLoad()); });
     m_swipe.attach(table);
     m_swipe.closeWhenListMoves();
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::Checked,
@@ -35,19 +35,17 @@ void TerminalFenceListScreen::viewDidLoad()
     setRightItemTitle(QStringLiteral("新增"));
     // The load on return from an editor left during its save may have been answered before the
     // save landed: the list loads again by the write flow's rule.
-    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
-        if (m_kit->isLoading()) {
-            requestData();
-        } else {
-            m_kit->beginRefreshing();
-        }
-    });
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
 }
 
 void TerminalFenceListScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
-    m_kit->beginRefreshing();
+    // A write that ended while the list was covered has it load quietly as it shows.
+    if (!m_reloadAfterWrites->reloadsWhenShown()) {
+        m_kit->beginRefreshing();
+    }
     setupUI();
 }
 
@@ -60,17 +58,13 @@ void TerminalFenceListScreen::setupUI()
     }
 }
 
-void TerminalFenceListScreen::refresh()
-{
-    requestData();
-}
-
-void TerminalFenceListScreen::requestData()
+void TerminalFenceListScreen::requestData(bool quietly)
 {
     // Only the newest load's reply fills the list.
     const int generation = ++m_generation;
     TerminalSettingsRequests::requestFenceConfigInfoWithImei(
-        this, m_imei, [this, generation](const Result<FenceSettingResultModel>& result) {
+        this, m_imei,
+        [this, generation](const Result<FenceSettingResultModel>& result) {
             if (generation != m_generation) {
                 return;
             }
@@ -81,7 +75,8 @@ void TerminalFenceListScreen::requestData()
             m_kit->reloadData();
             // A save given up on a silent service may land only after this answer.
             m_reloadAfterWrites->answered(!result.failed());
-        });
+        },
+        quietly);
 }
 
 void TerminalFenceListScreen::navBarButtonItemAction(QObject* sender)

@@ -28,8 +28,8 @@ public:
     FenceRowActions* actions() const { return m_actions; }
     SwipeRowController& swipe() { return m_swipe; }
 
-    void requestData();
-    void refresh();
+    // Quietly: without the overlay, under the list's own header.
+    void requestData(bool quietly = false);
     void goAddNewFenceVC();
     void fenceEditCellEditBtnClicked(int row);
     void fenceEditCellDeleteBtnClicked(int row);

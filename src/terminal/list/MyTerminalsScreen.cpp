@@ -93,8 +93,10 @@ void MyTerminalsScreen::viewDidLoad()
         QStringLiteral("绑定成功"));
     WriteFlowBinding::bindLeaving(m_bindFlow, this);
     // A write of unknown outcome (a missing reply is told "绑定失败" by the builder; a context
-    // that is no code, nothing) may land later: the list loads again by the write flow's rule.
-    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] { reloadAfterWrite(); });
+    // that is no code, nothing) may land later: the list loads again by the write flow's rule,
+    // under its own header only.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
 
     showTable();
     m_kit->beginRefreshing();
@@ -125,7 +127,8 @@ void MyTerminalsScreen::networkWithTerminalList()
     showTable();
     const int generation = ++m_listGeneration;
     TerminalRequests::terminalList(
-        this, m_classID, [this, generation](const Result<QList<MyTerminalModel>>& result) {
+        this, m_classID,
+        [this, generation](const Result<QList<MyTerminalModel>>& result) {
             if (generation != m_listGeneration) {
                 return;
             }
@@ -138,7 +141,8 @@ void MyTerminalsScreen::networkWithTerminalList()
                 m_dataSource = *result.value;
             }
             showTable();
-        });
+        },
+        m_kit->isQuietLoad());
 }
 
 int MyTerminalsScreen::numberOfSections(TableView*)

@@ -26,9 +26,13 @@ QVariant uid()
     return current ? QVariant(current->uid()) : QVariant();
 }
 
-void send(QObject* owner, int group, int operation, const QVariantMap& context, ReplyBlock block)
+// Quietly: without the progress overlay, for a load the list shows under its own header.
+void send(QObject* owner, int group, int operation, const QVariantMap& context, ReplyBlock block,
+          bool quietly = false)
 {
-    Request::send(owner, Request::make(group, operation, context), std::move(block));
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    Request::send(owner, Request::make(group, operation, context), options, std::move(block));
 }
 
 void write(QObject* owner, int group, int operation, const QVariantMap& context, WriteBlock block,
@@ -95,7 +99,7 @@ bool TerminalRequests::currentIsParent()
 }
 
 void TerminalRequests::terminalList(QObject* owner, const QString& classID,
-                                    ResultBlock<QList<MyTerminalModel>> block)
+                                    ResultBlock<QList<MyTerminalModel>> block, bool quietly)
 {
     const auto current = identity();
     QVariantMap context;
@@ -107,7 +111,8 @@ void TerminalRequests::terminalList(QObject* owner, const QString& classID,
     context.insert(QStringLiteral("class_id"),
                    currentIsTeacher() ? QVariant(classID) : QVariant(0));
     send(owner, 7, 45, context,
-         listUnder<MyTerminalModel>(std::move(block), QStringLiteral("allTerminalSelResult")));
+         listUnder<MyTerminalModel>(std::move(block), QStringLiteral("allTerminalSelResult")),
+         quietly);
 }
 
 void TerminalRequests::bindListedTerminal(QObject* owner, const QString& imei,
@@ -143,7 +148,7 @@ void TerminalRequests::deleteTerminal(QObject* owner, const QString& imei, Write
 }
 
 void TerminalRequests::caredChildren(QObject* owner, const QString& classID,
-                                     ResultBlock<QList<CaredChildModel>> block)
+                                     ResultBlock<QList<CaredChildModel>> block, bool quietly)
 {
     const auto current = identity();
     QVariantMap context;
@@ -156,7 +161,7 @@ void TerminalRequests::caredChildren(QObject* owner, const QString& classID,
     const int type = currentIsParent() ? 1 : (classID.isEmpty() ? 1 : 0);
     context.insert(QStringLiteral("user_type"), type);
     send(owner, 7, 43, context,
-         listUnder<CaredChildModel>(std::move(block), QStringLiteral("careSelResult")));
+         listUnder<CaredChildModel>(std::move(block), QStringLiteral("careSelResult")), quietly);
 }
 
 void TerminalRequests::deleteCaredChild(QObject* owner, const QString& uidChild, WriteBlock block)

@@ -15,8 +15,10 @@ public:
     TerminalRequests() = delete;
 
     // 7/45 for the current identity: a teacher's with classID, any other identity's with 0.
+    // The two lists wait under the progress overlay, or, quietly, under no sign of the
+    // request layer's (a load the list shows under its own header).
     static void terminalList(QObject* owner, const QString& classID,
-                             ResultBlock<QList<MyTerminalModel>> block);
+                             ResultBlock<QList<MyTerminalModel>> block, bool quietly = false);
     // 7/40: binds a listed terminal to a child.
     static void bindListedTerminal(QObject* owner, const QString& imei, const QString& uidChild,
                                    WriteBlock block);
@@ -27,7 +29,7 @@ public:
 
     // 7/43: the children the identity cares for, or a class's pupils.
     static void caredChildren(QObject* owner, const QString& classID,
-                              ResultBlock<QList<CaredChildModel>> block);
+                              ResultBlock<QList<CaredChildModel>> block, bool quietly = false);
     // 7/46.
     static void deleteCaredChild(QObject* owner, const QString& uidChild, WriteBlock block);
     // 7/39: binds the scanned or typed terminal to a child.

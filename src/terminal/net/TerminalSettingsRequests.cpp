@@ -276,15 +276,15 @@ void TerminalSettingsRequests::savaFreeHandStatus(QObject* owner,
 }
 
 void TerminalSettingsRequests::getFamilyCommunicateInfoCountWith(
-    QObject* owner, const QString& imei, ResultBlock<PhoneListSettingModel> block)
+    QObject* owner, const QString& imei, ResultBlock<PhoneListSettingModel> block, bool quietly)
 {
-    send(owner, 7, 49, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+    send(owner, 7, 49, imeiContext(imei), !quietly, modelKind(std::move(block)));
 }
 
 void TerminalSettingsRequests::requestSilenceConfigInfoWithImei(
-    QObject* owner, const QString& imei, ResultBlock<SilentSettingResultModel> block)
+    QObject* owner, const QString& imei, ResultBlock<SilentSettingResultModel> block, bool quietly)
 {
-    send(owner, 7, 25, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+    send(owner, 7, 25, imeiContext(imei), !quietly, modelKind(std::move(block)));
 }
 
 void TerminalSettingsRequests::addImeiSilenceWithSilenceModel(
@@ -295,9 +295,9 @@ void TerminalSettingsRequests::addImeiSilenceWithSilenceModel(
 }
 
 void TerminalSettingsRequests::requestAlarmConfigInfoWithImei(
-    QObject* owner, const QString& imei, ResultBlock<AlarmSettingResultModel> block)
+    QObject* owner, const QString& imei, ResultBlock<AlarmSettingResultModel> block, bool quietly)
 {
-    send(owner, 7, 21, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+    send(owner, 7, 21, imeiContext(imei), !quietly, modelKind(std::move(block)));
 }
 
 void TerminalSettingsRequests::addImeiAlarmWithSilenceModel(QObject* owner,
@@ -314,9 +314,10 @@ void TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(
 }
 
 void TerminalSettingsRequests::requestDropConfigInfoWithImei(
-    QObject* owner, const QString& imei, ResultBlock<QList<DropAlertPeriodModel>> block)
+    QObject* owner, const QString& imei, ResultBlock<QList<DropAlertPeriodModel>> block,
+    bool quietly)
 {
-    send(owner, 7, 55, imeiContext(imei), kIndicatorOn,
+    send(owner, 7, 55, imeiContext(imei), !quietly,
          listKind<DropAlertPeriodModel>(std::move(block), QStringLiteral("detachs")));
 }
 
@@ -347,15 +348,16 @@ void TerminalSettingsRequests::deleteDropDetachWithImei(QObject* owner, const QS
 }
 
 void TerminalSettingsRequests::requestFenceConfigInfoWithImei(
-    QObject* owner, const QString& imei, ResultBlock<FenceSettingResultModel> block)
+    QObject* owner, const QString& imei, ResultBlock<FenceSettingResultModel> block, bool quietly)
 {
-    send(owner, 7, 29, imeiContext(imei), kIndicatorOn, modelKind(std::move(block)));
+    send(owner, 7, 29, imeiContext(imei), !quietly, modelKind(std::move(block)));
 }
 
 void TerminalSettingsRequests::requestFenceConfigInfoWithImei(QObject* owner, const QString& imei,
-                                                              int index, FenceIndexBlock block)
+                                                              int index, FenceIndexBlock block,
+                                                              bool quietly)
 {
-    send(owner, 7, 29, imeiContext(imei), kIndicatorOn,
+    send(owner, 7, 29, imeiContext(imei), !quietly,
          [block = std::move(block), index](const Reply& reply) {
              block(
                  Result<FenceSettingResultModel>{
@@ -404,7 +406,8 @@ void TerminalSettingsRequests::findFence(QObject* owner, const FenceModel& fence
 }
 
 void TerminalSettingsRequests::parentGetChildImeiWithBlock(QObject* owner,
-                                                           ResultBlock<ChildTerminalsModel> block)
+                                                           ResultBlock<ChildTerminalsModel> block,
+                                                           bool quietly)
 {
     const auto identity = BaseUser::shareInstance().userIdentity();
     QVariantMap context{{QStringLiteral("class_id"), 0}};
@@ -413,16 +416,16 @@ void TerminalSettingsRequests::parentGetChildImeiWithBlock(QObject* owner,
         context.insert(QStringLiteral("school_id"), identity->school_id());
         context.insert(QStringLiteral("user_type"), identity->user_type());
     }
-    send(owner, 7, 45, context, kIndicatorOn, modelKind(std::move(block)));
+    send(owner, 7, 45, context, !quietly, modelKind(std::move(block)));
 }
 
 void TerminalSettingsRequests::teacherGetIMEIListWithSchoolID(
     QObject* owner, const QVariant& schoolID, const QVariant& classID,
-    ResultBlock<ChildTerminalsModel> block)
+    ResultBlock<ChildTerminalsModel> block, bool quietly)
 {
     send(owner, 7, 37,
-         {{QStringLiteral("school_id"), schoolID}, {QStringLiteral("class_id"), classID}},
-         kIndicatorOn, modelKind(std::move(block)));
+         {{QStringLiteral("school_id"), schoolID}, {QStringLiteral("class_id"), classID}}, !quietly,
+         modelKind(std::move(block)));
 }
 
 void TerminalSettingsRequests::getFriendsTelWithIMEI(QObject* owner, const QString& imei,

@@ -4,7 +4,8 @@
 // over models, lists or a value; writes answer WriteResult, judged here, with the reply's
 // context as its value. A list is none when the reply holds no array; a model is always given
 // (initial values only when the reply gave none); a phone list is always given (empty when the
-// reply gave none).
+// reply gave none). A read given quietly waits under no progress overlay: a load the screen
+// shows under its own header, which a silent service must not let hold the screen.
 #include "net/Reply.h"
 #include "terminal/model/FenceModels.h"
 #include "terminal/model/PeriodModels.h"
@@ -46,16 +47,19 @@ public:
     static void savaFreeHandStatus(QObject* owner, const PhoneSettingStatusHandsFree& model,
                                    WriteBlock block);
     static void getFamilyCommunicateInfoCountWith(QObject* owner, const QString& imei,
-                                                  ResultBlock<PhoneListSettingModel> block);
+                                                  ResultBlock<PhoneListSettingModel> block,
+                                                  bool quietly = false);
 
     // Silent periods and alarms. 7/26 answers the terminal's periods after the change.
     static void requestSilenceConfigInfoWithImei(QObject* owner, const QString& imei,
-                                                 ResultBlock<SilentSettingResultModel> block);
+                                                 ResultBlock<SilentSettingResultModel> block,
+                                                 bool quietly = false);
     static void addImeiSilenceWithSilenceModel(QObject* owner,
                                                const SilentSettingUploadModel& model,
                                                ResultBlock<SilentSettingResultModel> block);
     static void requestAlarmConfigInfoWithImei(QObject* owner, const QString& imei,
-                                               ResultBlock<AlarmSettingResultModel> block);
+                                               ResultBlock<AlarmSettingResultModel> block,
+                                               bool quietly = false);
     static void addImeiAlarmWithSilenceModel(QObject* owner, const AddAlarmParamModel& model,
                                              WriteBlock block);
     static void changeImeiAlarmOrSilenceWithParam(QObject* owner,
@@ -64,7 +68,8 @@ public:
 
     // Drop-alert periods.
     static void requestDropConfigInfoWithImei(QObject* owner, const QString& imei,
-                                              ResultBlock<QList<DropAlertPeriodModel>> block);
+                                              ResultBlock<QList<DropAlertPeriodModel>> block,
+                                              bool quietly = false);
     static void addDropSettingWithDetachModel(QObject* owner, const DropAlertPeriodModel& model,
                                               WriteBlock block);
     static void updateDropSettingWithDetachModel(QObject* owner, const DropAlertPeriodModel& model,
@@ -74,9 +79,10 @@ public:
 
     // Geofences. The index variant hands back the index it was given beside its own reply.
     static void requestFenceConfigInfoWithImei(QObject* owner, const QString& imei,
-                                               ResultBlock<FenceSettingResultModel> block);
+                                               ResultBlock<FenceSettingResultModel> block,
+                                               bool quietly = false);
     static void requestFenceConfigInfoWithImei(QObject* owner, const QString& imei, int index,
-                                               FenceIndexBlock block);
+                                               FenceIndexBlock block, bool quietly = false);
     static void addImeiFenceWithSilenceModel(QObject* owner, const FenceSettingParamModel& model,
                                              WriteBlock block);
     // Whether the terminal's fences (7/29) hold one with this fence's name, centre, radius and
@@ -85,10 +91,12 @@ public:
                           std::function<void(WriteFlow::Found found)> answer);
 
     // The terminals of the current identity's children ("class_id" always 0), or of a class.
-    static void parentGetChildImeiWithBlock(QObject* owner, ResultBlock<ChildTerminalsModel> block);
+    static void parentGetChildImeiWithBlock(QObject* owner, ResultBlock<ChildTerminalsModel> block,
+                                            bool quietly = false);
     static void teacherGetIMEIListWithSchoolID(QObject* owner, const QVariant& schoolID,
                                                const QVariant& classID,
-                                               ResultBlock<ChildTerminalsModel> block);
+                                               ResultBlock<ChildTerminalsModel> block,
+                                               bool quietly = false);
 
     // Watch partners: a list only when the reply's top-level "res" is 0 or absent.
     static void getFriendsTelWithIMEI(QObject* owner, const QString& imei,

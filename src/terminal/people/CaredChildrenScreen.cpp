@@ -97,19 +97,20 @@ void CaredChildrenScreen::viewDidLoad()
     WriteFlowBinding::bind(m_bindFlow, this);
 
     // The row goes once the service has deleted the child; an answer that leaves it unknown
-    // asks the list again, by the write flow's rule below.
+    // asks the list again, by the write flow's rule below. Back leaves during a delete: the
+    // delete still ends once, and the list shown then loads again.
     m_deletion = new RowDeletion(
         this, this,
         [this](const QString& uidChild, WriteBlock done) {
             TerminalRequests::deleteCaredChild(this, uidChild, std::move(done));
         },
-        [this](const QString& uidChild) { removeChild(uidChild); });
+        [this](const QString& uidChild) { removeChild(uidChild); }, WriteFlowBinding::Back::Leaves);
     m_deletion->flow().checkNotice(WriteFlow::Notice::DismissItself);
     m_deletion->flow().resultNotice(WriteFlow::Notice::DismissItself);
     // A child added, bound or deleted with an unknown outcome may land after a load: the list
-    // loads again by the write flow's rule.
+    // loads again by the write flow's rule, under its own header only.
     m_reloadAfterWrites =
-        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPage(); });
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
 
     m_kit->beginRefreshing();
 }
@@ -126,7 +127,8 @@ void CaredChildrenScreen::networkWithAttentionList()
     // Only the latest load fills the list: one asked again in place of another replaces it.
     const RequestSerial::Ticket ticket = m_listSerial.next();
     TerminalRequests::caredChildren(
-        this, m_classID, [this, ticket](const Result<QList<CaredChildModel>>& result) {
+        this, m_classID,
+        [this, ticket](const Result<QList<CaredChildModel>>& result) {
             if (!m_listSerial.isCurrent(ticket) ||
                 m_reloadAfterWrites->answered(!result.failed() && result.value)) {
                 return;
@@ -141,7 +143,8 @@ void CaredChildrenScreen::networkWithAttentionList()
                 m_kit->tableView()->reloadData();
             }
             hideUnDataView();
-        });
+        },
+        m_kit->isQuietLoad());
 }
 
 void CaredChildrenScreen::hideUnDataView()

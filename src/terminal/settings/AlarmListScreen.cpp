@@ -21,12 +21,14 @@ AlarmListScreen::AlarmListScreen(QWidget* parent) : PeriodListPage(parent)
     form()->setLoad([this](std::function<void(bool)> done) {
         QPointer<AlarmListScreen> self(this);
         TerminalSettingsRequests::requestAlarmConfigInfoWithImei(
-            this, imei(), [self, done](const Result<AlarmSettingResultModel>& result) {
+            this, imei(),
+            [self, done](const Result<AlarmSettingResultModel>& result) {
                 if (self) {
                     self->m_resultModel = result.value.value_or(AlarmSettingResultModel());
                 }
                 done(!result.failed());
-            });
+            },
+            form()->isQuietLoad());
     });
     reloadAfterUnsettledWrites();
 }

@@ -18,12 +18,14 @@ DropAlertListScreen::DropAlertListScreen(QWidget* parent) : PeriodListPage(paren
     form()->setLoad([this](std::function<void(bool)> done) {
         QPointer<DropAlertListScreen> self(this);
         TerminalSettingsRequests::requestDropConfigInfoWithImei(
-            this, imei(), [self, done](const Result<QList<DropAlertPeriodModel>>& result) {
+            this, imei(),
+            [self, done](const Result<QList<DropAlertPeriodModel>>& result) {
                 if (self) {
                     self->m_dataSource = result.value.value_or(QList<DropAlertPeriodModel>());
                 }
                 done(!result.failed());
-            });
+            },
+            form()->isQuietLoad());
     });
     reloadAfterUnsettledWrites();
 }

@@ -61,14 +61,16 @@ PhoneListsScreen::PhoneListsScreen(QWidget* parent) : SettingsPage(parent)
     form()->setLoad([this](std::function<void(bool)> done) {
         QPointer<PhoneListsScreen> self(this);
         TerminalSettingsRequests::getFamilyCommunicateInfoCountWith(
-            this, imei(), [self, done](const Result<PhoneListSettingModel>& result) {
+            this, imei(),
+            [self, done](const Result<PhoneListSettingModel>& result) {
                 if (self) {
                     self->m_settingModel = result.value;
                     self->m_countsFailed = result.failed();
                     self->m_kit->reloadData();
                 }
                 done(!result.failed());
-            });
+            },
+            form()->isQuietLoad());
     });
     reloadAfterUnsettledWrites();
 }

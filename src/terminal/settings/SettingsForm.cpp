@@ -7,6 +7,7 @@
 #include "uicore/AlertPresenter.h"
 
 #include <QPointer>
+#include <utility>
 
 SettingsForm::SettingsForm(QObject* screen) : QObject(screen) {}
 
@@ -38,6 +39,14 @@ void SettingsForm::reload()
         self->m_loaded = loaded;
         emit self->loadFinished(loaded);
     });
+}
+
+void SettingsForm::reloadQuietly()
+{
+    // The load sends while it runs: the flag holds for that one load.
+    const bool wasQuiet = std::exchange(m_quietLoad, true);
+    reload();
+    m_quietLoad = wasQuiet;
 }
 
 bool SettingsForm::isDemo()

@@ -32,6 +32,10 @@ public:
     void appeared();
     // Loads again; the answer of a load that a newer one superseded is dropped.
     void reload();
+    // The same, quietly: a load the user did not ask for waits under no overlay that would
+    // hold the screen. The screen's load asks isQuietLoad() while it sends.
+    void reloadQuietly();
+    bool isQuietLoad() const { return m_quietLoad; }
     bool isLoading() const { return m_loading; }
     bool isLoaded() const { return m_loaded; }
 
@@ -61,4 +65,5 @@ private:
     bool m_loaded = false;
     bool m_saveNeedsLoad = false;
     bool m_loadOnce = false;
+    bool m_quietLoad = false;
 };

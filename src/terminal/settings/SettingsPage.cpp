@@ -69,12 +69,15 @@ void SettingsPage::navBarButtonItemAction(QObject* sender)
 void SettingsPage::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
-    m_form->appeared();
+    // A save that ended while the page was covered has it load quietly as it shows.
+    if (!m_reloadAfterWrites || !m_reloadAfterWrites->reloadsWhenShown()) {
+        m_form->appeared();
+    }
 }
 
 void SettingsPage::reloadAfterUnsettledWrites()
 {
-    auto* reload = new ReloadAfterUnsettledWrites(this, [this] { m_form->reload(); });
-    connect(m_form, &SettingsForm::loadFinished, reload,
-            [reload](bool loaded) { reload->answered(loaded); });
+    m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] { m_form->reloadQuietly(); });
+    connect(m_form, &SettingsForm::loadFinished, m_reloadAfterWrites,
+            [reload = m_reloadAfterWrites](bool loaded) { reload->answered(loaded); });
 }

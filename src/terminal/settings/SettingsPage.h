@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class ReloadAfterUnsettledWrites;
+
 class SettingsPage : public BaseScreen
 {
     Q_OBJECT
@@ -33,11 +35,12 @@ protected:
     void viewWillAppear(bool animated) override;
     // The page lists what editors save: it loads again when a save of unknown outcome ends, or
     // one that no editor heard (back left it), and once more when that load is answered (the
-    // write flow's rule for lists).
+    // write flow's rule for lists). Those loads run quietly, without the overlay.
     void reloadAfterUnsettledWrites();
 
 private:
     QString m_imei;
     SettingsForm* m_form;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     std::function<void()> m_rightAction;
 };

@@ -28,12 +28,14 @@ SilentPeriodsScreen::SilentPeriodsScreen(QWidget* parent) : PeriodListPage(paren
     form()->setLoad([this](std::function<void(bool)> done) {
         QPointer<SilentPeriodsScreen> self(this);
         TerminalSettingsRequests::requestSilenceConfigInfoWithImei(
-            this, imei(), [self, done](const Result<SilentSettingResultModel>& result) {
+            this, imei(),
+            [self, done](const Result<SilentSettingResultModel>& result) {
                 if (self) {
                     self->m_resultModel = result.value.value_or(SilentSettingResultModel());
                 }
                 done(!result.failed());
-            });
+            },
+            form()->isQuietLoad());
     });
     reloadAfterUnsettledWrites();
 }
