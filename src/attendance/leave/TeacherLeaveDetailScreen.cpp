@@ -172,7 +172,7 @@ void TeacherLeaveDetailScreen::viewDidLoad()
     WriteFlowBinding::bind(m_flow, this, {m_agreeButton, m_noAgreeButton});
     m_reloadAfterWrites = new ReloadAfterUnsettledWrites(this, [this] {
         if (m_modelStatus && m_modelStatus->id > 0) {
-            reloadNote();
+            reloadNote(true);
         }
     });
     connect(m_agreeButton, &Button::clicked, this, [this] { agreeButton(); });
@@ -314,7 +314,7 @@ void TeacherLeaveDetailScreen::setDecisionButtonsEnabled(bool enabled)
     m_noAgreeButton->setEnabled(enabled);
 }
 
-void TeacherLeaveDetailScreen::reloadNote()
+void TeacherLeaveDetailScreen::reloadNote(bool quietly)
 {
     if (!m_modelStatus) {
         return;
@@ -322,7 +322,7 @@ void TeacherLeaveDetailScreen::reloadNote()
     m_noteRetry->stop();
     m_reloading = true;
     setDecisionButtonsEnabled(false);
-    requestNote(false);
+    requestNote(quietly, false);
 }
 
 void TeacherLeaveDetailScreen::loadNoteQuietly()
@@ -331,19 +331,19 @@ void TeacherLeaveDetailScreen::loadNoteQuietly()
     if (!m_modelStatus || !m_lostDecision || m_reloading || m_flow->isInFlight()) {
         return;
     }
-    requestNote(true);
+    requestNote(true, true);
 }
 
-void TeacherLeaveDetailScreen::requestNote(bool quietly)
+void TeacherLeaveDetailScreen::requestNote(bool quietly, bool givesWay)
 {
     // A load on its way may have been read before a decision landed: a newer one replaces it.
     const RequestSerial::Ticket ticket = m_noteSerial.next();
     const qint64 id = m_modelStatus->id;
     AttendanceRequests::requestLeaveDetail(
         this, id,
-        [this, id, ticket, quietly](const Result<LeaveNoteModel>& result) {
-            // A quiet load gives way to a decision sent since.
-            if (m_noteSerial.isCurrent(ticket) && !(quietly && m_flow->isInFlight())) {
+        [this, id, ticket, givesWay](const Result<LeaveNoteModel>& result) {
+            // A load of its own accord gives way to a decision sent since.
+            if (m_noteSerial.isCurrent(ticket) && !(givesWay && m_flow->isInFlight())) {
                 noteLoaded(id, result);
             }
         },

@@ -61,15 +61,18 @@ private:
     void decide(int status);
     void decided(const WriteResult& result);
     // Loads the note as the service holds it now; a press made while it was unsure goes once the
-    // note shows it still waits.
-    void reloadNote();
+    // note shows it still waits. quietly: under no waiting sign and no error alert (the loads
+    // after a write of unknown outcome, which a silent service must not hold under an overlay);
+    // the decision buttons wait for it either way.
+    void reloadNote(bool quietly = false);
     // While a decision's outcome is unknown and the service has not answered a load of the note
     // since, the note loads again by itself after a pause, without the waiting sign or the error
     // alert, until a load is answered: a decision the service takes once it is back shows
     // without a press.
     void loadNoteQuietly();
-    // Asks for the note; quietly without the waiting sign and the error alert.
-    void requestNote(bool quietly);
+    // Asks for the note; quietly without the waiting sign and the error alert. A load that gives
+    // way is dropped when a decision has been sent since.
+    void requestNote(bool quietly, bool givesWay);
     void noteLoaded(qint64 id, const Result<LeaveNoteModel>& result);
     void noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed);
     void setDecisionButtonsEnabled(bool enabled);
