@@ -103,8 +103,13 @@ protected:
                 seenChanges = m_shared->systemChanges;
             }
             const bool probeOnly = g_probeOnly.load();
-            const std::optional<quint32> known =
-                probeOnly ? std::nullopt : flagsWithoutTraffic(m_ref);
+            std::optional<quint32> known = probeOnly ? std::nullopt : flagsWithoutTraffic(m_ref);
+            if (known && *known == 0) {
+                // A system that says the host cannot be reached is checked by probes now and
+                // then: some backends never report the network's return, and a program started
+                // offline would refuse every request until it is restarted.
+                known.reset();
+            }
             const quint32 flags = known ? *known : probeFlags(m_ref);
             m_shared->status.store(reachableWithFlags(flags));
             const bool changed = !reported || flags != lastFlags;
