@@ -7,6 +7,7 @@
 #include "platform/AppWindow.h"
 #include "platform/ImageNamed.h"
 #include "platform/Log.h"
+#include "platform/LogForm.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
@@ -612,7 +613,7 @@ void NoticePublishScreen::setUpWriteFlow()
             context.insert(QStringLiteral("string_sender"), recipientKinds());
             context.insert(QStringLiteral("pic_mes"), int(m_images.size()));
             setUseBackItem(true);
-            LPLOG(lcCompose) << "发布通知 " << context;
+            LPLOG(lcCompose) << "发布通知 " << platform::logForm(context);
             NoticeRequests::publishContextWith(this, edit, edit, context, std::move(done));
         })
         .onDone([this](const WriteResult&) {

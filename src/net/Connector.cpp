@@ -11,6 +11,7 @@
 #include "net/RequestSession.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
+#include "platform/LogForm.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -243,7 +244,7 @@ void workerStep(Operation& self, const Request& request)
 
     Client& client = Client::shareInstance();
     // Built only when the category is on (QT_LOGGING_RULES="lumapost.net.debug=true").
-    LPLOG(lcNet) << "结果数据:" << (result.reply ? *result.reply : QVariantMap())
+    LPLOG(lcNet) << "结果数据:" << platform::logForm(result.reply.value_or(QVariantMap()))
                  << " --- 错误:" << describe(result.error)
                  << " ------ count:" << client.operationQueue().operationCount()
                  << " -- cancel:" << int(op->isCancelled());
@@ -338,7 +339,7 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
     if (const std::optional<QVariant> schoolId = session->schoolId()) {
         dict.insert(QStringLiteral("school_id"), *schoolId);
     }
-    LPLOG(lcNet) << "发送参数:" << dict;
+    LPLOG(lcNet) << "发送参数:" << platform::logForm(dict);
     Request request;
     if (useIndicator) {
         request.wait = startActivityIndicatorWithTitle(QString(), owner);

@@ -5,6 +5,7 @@
 #include "net/NetLog.h"
 #include "net/RequestPresenter.h"
 #include "net/URLRequest.h"
+#include "platform/LogForm.h"
 #include "platform/UserDefaults.h"
 #include "platform/WebSystemOpener.h"
 
@@ -50,7 +51,7 @@ void handleVersionReply(const QVariantMap& reply, const Connector::VersionBlock&
     const QVariant versionValue = reply.value(QStringLiteral("version"));
     if (versionValue.typeId() != QMetaType::QString) {
         // Not a version reply (an error page's JSON, say): nothing to compare, nothing to offer.
-        LPLOG(lcNet) << "版本信息无效:" << reply;
+        LPLOG(lcNet) << "版本信息无效:" << platform::logForm(reply);
         return;
     }
     const QString latest = versionValue.toString();

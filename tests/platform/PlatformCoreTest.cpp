@@ -2,6 +2,7 @@
 #include "platform/Archive.h"
 #include "platform/Dispatch.h"
 #include "platform/DurableFile.h"
+#include "platform/LogForm.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
@@ -209,4 +210,17 @@ TEST(DurableFile, ReplacesWholeOrNotAtAllAndLeavesNoTemporaryFile)
     EXPECT_FALSE(DurableFile::write(QString(), "x"));
     EXPECT_FALSE(DurableFile::syncFolderOf(dir.filePath("missing/session.dat")));
     EXPECT_EQ(read(path), "second");
+}
+
+// Lists and dictionaries are logged in their own form, Chinese text as characters, nested ones
+// in the same form.
+TEST(LogForm, ListsAndDictionariesPrintOneEntryALine)
+{
+    EXPECT_EQ(platform::logForm(QVariantList{QStringLiteral("张小明"), 3}),
+              QStringLiteral("2 (\n\t张小明, \n\t3, \n)"));
+    EXPECT_EQ(platform::logForm(QVariantMap{{"name", QStringLiteral("王丽")}, {"res", 1}}),
+              QStringLiteral("{\t\n \t \"name\" = 王丽,\n\t \"res\" = 1,\n}"));
+    EXPECT_EQ(platform::logForm(QVariant(QVariantMap{{"list", QVariantList{}}})),
+              QStringLiteral("{\t\n \t \"list\" = 0 (\n),\n}"));
+    EXPECT_EQ(platform::logForm(QVariantList{}), QStringLiteral("0 (\n)"));
 }

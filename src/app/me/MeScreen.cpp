@@ -11,6 +11,7 @@
 #include "net/Connector.h"
 #include "platform/ActionSheet.h"
 #include "platform/CameraPicker.h"
+#include "platform/LogForm.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/WebImageManager.h"
@@ -399,7 +400,7 @@ bool MeScreen::storeAvatarReply(const QImage& edited, const QVariantMap& reply)
     const QStringList names = reply.value(QStringLiteral("Message")).toString().split(u',');
     if (names.first().trimmed().isEmpty() || names.last().trimmed().isEmpty()) {
         // Addresses made of no file name would point at the folder, not at a picture.
-        LPLOG(lcApp) << "avatar reply without a file name: " << reply;
+        LPLOG(lcApp) << "avatar reply without a file name: " << platform::logForm(reply);
         return false;
     }
     BaseUser& session = BaseUser::shareInstance();
