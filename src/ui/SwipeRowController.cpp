@@ -171,6 +171,7 @@ bool SwipeRowController::mouse(QEvent::Type type, const QMouseEvent& event, QWid
             }
             startSwipe();
         }
+        m_dragLeft = delta.x() < 0;
         if (SwipeActionCell* cell = cellAt(m_press)) {
             cell->setOffset(m_pressOffset - delta.x());
         }
@@ -230,8 +231,9 @@ void SwipeRowController::finishSwipe()
     m_swiping = false;
     releaseGrab();
     if (SwipeActionCell* cell = cellAt(m_press)) {
-        // Dragged further left than where the drag began: open; anything else closes.
-        if (cell->offset() > m_pressOffset) {
+        // Dragged left of where it began: open (a row already open all the way stays open,
+        // its offset cannot grow); anything else closes.
+        if (cell->offset() > m_pressOffset || (m_dragLeft && cell->offset() > 0)) {
             openRow(m_press);
         } else {
             cell->setOffset(0, true);

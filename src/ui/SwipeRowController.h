@@ -89,6 +89,8 @@ private:
     QPoint m_pressPos;
     IndexPath m_press = kNone;
     int m_pressOffset = 0;
+    // The swipe's drag ends left of where it began.
+    bool m_dragLeft = false;
     // A slider keeps its sideways drags.
     bool m_pressOnSlider = false;
     // The widget the press gave the focus to; a swipe takes it back.

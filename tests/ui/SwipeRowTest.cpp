@@ -330,6 +330,7 @@ TEST(SwipeRowTest, ARowSlidesFromItsButtonsAndPicturesAndATapStillActs)
         {"a drag from the button", -1, 0, "detailButton", true, 0, nullptr},
         {"a drag from a picture", 0, 1, "slot_1", true, 1, nullptr},
         {"a drag from the text", 1, 0, "textLabel", true, 0, nullptr},
+        {"a drag further left on the open row", 0, 0, "textLabel", true, 0, nullptr},
         {"a drag on a row with nothing under it", 0, 2, "detailButton", true, -1, nullptr},
         {"a drag on the picture of such a row", 1, 2, "slot_0", true, -1, nullptr},
         {"a tap on the button", -1, 0, "detailButton", false, -1, "detail 0"},
