@@ -204,17 +204,25 @@ void ChatOutbox::start(Entry& e)
     e.sentAt = QDateTime::currentDateTime();
     // A copy: the answer may remove the entry while the send is still on the stack.
     const Send send = e.send;
-    const WriteExchanges write = WriteExchanges::send([&] {
-        send(this, [this, localId](const WriteResult& result) {
-            Entry* sent = entry(localId);
-            if (!sent) {
-                return;
-            }
-            sent->unsettled = result.outcome == WriteOutcome::Uncertain;
-            sent->confirmMiss = sent->write.endedUnanswered();
-            finish(localId, result);
-        });
-    });
+    // The answer may come twice: the time-out's, then the service's late one, which settles a
+    // row still marked (a group send has no look-up to settle it otherwise).
+    const WriteExchanges write = WriteExchanges::send(
+        [&] {
+            send(this, [this, localId](const WriteResult& result) {
+                Entry* sent = entry(localId);
+                if (!sent) {
+                    return;
+                }
+                if (sent->state == Failed &&
+                    (!sent->unsettled || result.outcome == WriteOutcome::Uncertain)) {
+                    return; // a late answer says something only of a row left unsettled
+                }
+                sent->unsettled = result.outcome == WriteOutcome::Uncertain;
+                sent->confirmMiss = sent->write.endedUnanswered();
+                finish(localId, result);
+            });
+        },
+        {false, true});
     if (Entry* sent = entry(localId)) {
         sent->write = write;
         QPointer<ChatOutbox> self(this);

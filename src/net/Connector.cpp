@@ -226,13 +226,29 @@ void workerStep(Operation& self, const Request& request)
     bool kept = false;
     if (const std::shared_ptr<OpenExchange> exchange = request.exchange) {
         // The worker goes back to the queue; the connection waits on with the one listener.
-        keep = [exchange, &kept](int socket, QByteArray received) {
+        keep = [exchange, &kept, &request, op](int socket, QByteArray received) {
             kept = true;
             exchange->markKept();
-            Client::shareInstance().lateReplies().keep(socket, std::move(received),
-                                                       [exchange](std::optional<QByteArray> text) {
-                                                           exchange->markEnded(text.has_value());
-                                                       });
+            // Handed to a sender that expects it; the answer comes before the exchange's end,
+            // so that what waits for the end finds the write settled.
+            Connector::ResponseBlock late;
+            if (exchange->deliversLateAnswer()) {
+                late = request.block;
+            }
+            Client::shareInstance().lateReplies().keep(
+                socket, std::move(received),
+                [exchange, late, readContext = request.readContext,
+                 op](std::optional<QByteArray> text) {
+                    if (late && text && !op->isCancelled()) {
+                        Result answer = interpretReply(*text, readContext);
+                        if (answer.reply) {
+                            dispatchMain([late, reply = std::move(answer.reply)]() mutable {
+                                late(std::move(reply), std::nullopt);
+                            });
+                        }
+                    }
+                    exchange->markEnded(text.has_value());
+                });
         };
     }
     Result result = interpretReply(GateTransport::connectorSendPacketData(request.json, keep),

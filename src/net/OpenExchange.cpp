@@ -3,8 +3,8 @@
 #include "net/Client.h"
 #include "platform/Dispatch.h"
 
-OpenExchange::Scope::Scope(bool senderTellsLostAnswer)
-    : m_senderTellsLostAnswer(senderTellsLostAnswer)
+OpenExchange::Scope::Scope(bool senderTellsLostAnswer, bool deliversLateAnswer)
+    : m_senderTellsLostAnswer(senderTellsLostAnswer), m_deliversLateAnswer(deliversLateAnswer)
 {
     Client& client = Client::shareInstance();
     m_outer = client.writeScope();
@@ -27,6 +27,7 @@ std::shared_ptr<OpenExchange> OpenExchange::enlist()
     }
     auto exchange = std::make_shared<OpenExchange>();
     exchange->m_senderTellsLostAnswer = scope->m_senderTellsLostAnswer;
+    exchange->m_deliversLateAnswer = scope->m_deliversLateAnswer;
     scope->m_exchanges.append(exchange);
     return exchange;
 }

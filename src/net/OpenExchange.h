@@ -28,7 +28,9 @@ public:
     public:
         // senderTellsLostAnswer: the sender tells the user itself when the reply wait runs out
         // (the outcome is unknown); the request layer's own alert would say it twice.
-        explicit Scope(bool senderTellsLostAnswer = false);
+        // deliversLateAnswer: a late answer reaches the request's reply block as a second call,
+        // after the time-out's; only for senders whose blocks expect it.
+        explicit Scope(bool senderTellsLostAnswer = false, bool deliversLateAnswer = false);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -39,6 +41,7 @@ public:
         friend class OpenExchange;
         Scope* m_outer = nullptr;
         bool m_senderTellsLostAnswer = false;
+        bool m_deliversLateAnswer = false;
         QList<std::shared_ptr<OpenExchange>> m_exchanges;
     };
 
@@ -53,6 +56,8 @@ public:
     bool wasKept() const { return m_wasKept; }
     // Whether its sender tells a lost answer itself (see Scope); any thread.
     bool senderTellsLostAnswer() const { return m_senderTellsLostAnswer; }
+    // Whether its late answer is handed to the reply block (see Scope); any thread.
+    bool deliversLateAnswer() const { return m_deliversLateAnswer; }
 
     // Runs ended once, on the main thread, when the exchange ends (later, also when it has ended
     // already); with a context, only while the context lives.
@@ -74,6 +79,7 @@ private:
     void tell();
 
     bool m_senderTellsLostAnswer = false;
+    bool m_deliversLateAnswer = false;
     State m_state = State::Running;
     bool m_wasKept = false;
     QList<Watcher> m_watchers;

@@ -6,12 +6,11 @@
 #include <QPointer>
 #include <algorithm>
 
-WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow,
-                                    bool senderTellsLostAnswer)
+WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Options options)
 {
     WriteExchanges write;
     {
-        OpenExchange::Scope scope(senderTellsLostAnswer);
+        OpenExchange::Scope scope(options.tellsLostAnswer, options.takesLateAnswer);
         sendNow();
         write.m_exchanges = scope.exchanges();
     }
@@ -25,6 +24,11 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow,
         });
     }
     return write;
+}
+
+WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow)
+{
+    return send(sendNow, Options{});
 }
 
 bool WriteExchanges::isOpen() const

@@ -15,10 +15,16 @@ class QObject;
 class WriteExchanges
 {
 public:
-    // Runs sendNow, whose requests are the write's, and follows them. senderTellsLostAnswer:
-    // the sender tells a lost answer itself, without the request layer's alert.
-    static WriteExchanges send(const std::function<void()>& sendNow,
-                               bool senderTellsLostAnswer = false);
+    // How the sender takes a lost answer.
+    struct Options {
+        // It tells a lost answer itself, without the request layer's alert.
+        bool tellsLostAnswer = false;
+        // Its blocks take a late answer as a second call after the time-out's.
+        bool takesLateAnswer = false;
+    };
+    // Runs sendNow, whose requests are the write's, and follows them.
+    static WriteExchanges send(const std::function<void()>& sendNow, Options options);
+    static WriteExchanges send(const std::function<void()>& sendNow);
 
     // Some exchange of the write may still be answered.
     bool isOpen() const;

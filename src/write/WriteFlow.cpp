@@ -94,6 +94,12 @@ WriteFlow& WriteFlow::createsRecord(LookUp lookUp, QString foundMessage)
     return *this;
 }
 
+WriteFlow& WriteFlow::tellsUnknownOutcome()
+{
+    m_tellsUnknownOutcome = true;
+    return *this;
+}
+
 WriteFlow& WriteFlow::checkNotice(Notice notice)
 {
     m_checkNotice = notice;
@@ -404,8 +410,8 @@ void WriteFlow::send(const UploadedPictures& pictures)
         },
         WriteResult::uncertain());
     // A record-making write tells a lost answer in its own alert (finish).
-    m_lastWrite =
-        WriteExchanges::send([&] { m_write(pictures, std::move(answer)); }, m_createsRecord);
+    m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); },
+                                       {tellsLostAnswer(), false});
 }
 
 void WriteFlow::abandon()
@@ -427,7 +433,7 @@ void WriteFlow::finish(const WriteResult& result)
     if (m_createsRecord) {
         m_unsettled = leftOpen;
     }
-    if (leftOpen && m_createsRecord) {
+    if (leftOpen && tellsLostAnswer()) {
         // Not the builder's failure words, which would tell a record that may be there as not
         // made; and an alert that waits for "确定": the request layer's own alert comes up
         // over it, and a notice that closed by itself underneath would never be read.

@@ -92,6 +92,10 @@ public:
     // second look-up before the write goes. Without a lookUp the user is asked whether to send
     // again.
     WriteFlow& createsRecord(LookUp lookUp = {}, QString foundMessage = {});
+    // A write that makes no record but whose lost answer matters all the same (a password
+    // changed, or not): it is told as of unknown outcome in an alert that waits for "确定", as a
+    // record-making write's is, never as the builder's failure words.
+    WriteFlow& tellsUnknownOutcome();
 
     // Loads the record for an edit; submit() refuses until it has loaded.
     void load(Load load);
@@ -181,6 +185,9 @@ private:
     bool m_inFlight = false;
     bool m_loaded = true;
     bool m_createsRecord = false;
+    bool m_tellsUnknownOutcome = false;
+    // The flow tells a lost answer itself (and the request layer's alert stays away).
+    bool tellsLostAnswer() const { return m_createsRecord || m_tellsUnknownOutcome; }
     bool m_unsettled = false;
     bool m_abandoned = false;
     LookUp m_lookUp;

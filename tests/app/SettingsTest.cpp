@@ -296,6 +296,47 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
     }
 }
 
+// A change the service takes only after its reply wait, while a settings screen opened since has
+// read the setting before the change landed: that screen shows the change once it lands, and
+// the account keeps it.
+TEST_F(SettingsTest, AChangeThatLandsAfterALaterReadShowsOnTheScreenOpenedSince)
+{
+    SettingsScreen* settings = openSettings();
+    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_PhoneNumber_1001").toBool(); }));
+    waitUntil(seedsession::requestsIdle);
+    const auto set = server.handler(3, 13);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto arrived = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(3, 13, [set, release, arrived](const QVariantMap& request) {
+        arrived->store(true);
+        testsupport::holdUntil(*release, 60000);
+        return set(request);
+    });
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    screentest::click(settings->switchWithTag(SettingsScreen::kPhoneNumberTag));
+    ASSERT_TRUE(waitUntil([&] { return arrived->load() && seedsession::requestsIdle(); }));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    // Opened again while the service still holds the change: its read answers the old state.
+    settings = openSettings();
+    ASSERT_TRUE(waitUntil([&] {
+        return contextsOf(15).size() >= 2 &&
+               settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn();
+    }));
+    waitUntil(seedsession::requestsIdle);
+    release->store(true);
+    EXPECT_TRUE(waitUntil([&] {
+        return !settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn() &&
+               seedsession::requestsIdle();
+    }));
+    EXPECT_FALSE(stored("Is_Open_PhoneNumber_1001").toBool());
+    EXPECT_EQ(contextsOf(13).size(), 1);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    server.setHandler(3, 13, set);
+    AlertPresenter::shareInstance().removeAllObject();
+}
+
 TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)
 {
     const QString version = QCoreApplication::applicationVersion();

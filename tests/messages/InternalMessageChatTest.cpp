@@ -502,16 +502,36 @@ TEST_F(InternalMessageChatTest, RefusedTextLeavesTheInputAndIsSentAgainOnlyByIts
 // A message the service holds past the reply wait and stores only later: its row gets its mark
 // as before, but a tap on the mark asks nothing until the held send's own answer comes (a page
 // read before it landed would miss it, and the message would go twice), and untapped, the late
-// answer clears the mark by itself. Sent once either way.
+// answer clears the mark by itself, also for a group send, which has no conversation to look in.
+// Sent once either way.
 TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer)
 {
     logIn("teacher");
     const auto store = server.handler(12, 5);
-    for (const bool tapsMark : {true, false}) {
-        SCOPED_TRACE(tapsMark ? "the mark tapped while held" : "left alone");
-        auto* chat = openConversation(teacherToParent());
-        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
-        const QString draft = QStringLiteral("明天带水彩笔（%1）").arg(tapsMark ? 1 : 2);
+    const QVariantList parents{QVariantMap{{"gen_id", 50001}, {"genearch_name", "甲"}},
+                               QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}}};
+    struct Case {
+        const char* name;
+        bool group;
+        bool tapsMark;
+    };
+    const Case cases[] = {{"the mark tapped while held", false, true},
+                          {"left alone", false, false},
+                          {"a group send left alone", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool tapsMark = c.tapsMark;
+        ChatScreen* chat = nullptr;
+        if (c.group) {
+            chat = open([&](ChatScreen* g) {
+                g->setChatType(1);
+                g->setParentContactsArr(parents);
+            });
+        } else {
+            chat = openConversation(teacherToParent());
+            ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        }
+        const QString draft = QStringLiteral("明天带水彩笔（%1）").arg(c.name);
         auto release = std::make_shared<std::atomic<bool>>(false);
         server.setHandler(12, 5, [store, release](const QVariantMap& r) {
             testsupport::holdUntil(*release, 60000);
@@ -527,7 +547,14 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
             EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way while it waits";
         }
         release->store(true);
-        ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, draft) && requestsIdle(); }));
+        if (c.group) {
+            // No conversation to reload: the row itself turns sent, and the text goes.
+            ASSERT_TRUE(
+                waitUntil([&] { return rowsOf(chat, draft, true) == 0 && requestsIdle(); }));
+            EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, draft) && requestsIdle(); }));
+        }
         EXPECT_TRUE(waitUntil([&] { return rowsOf(chat, draft) == 1; }));
         EXPECT_EQ(rowsOf(chat, draft, true), 0);
         int sends = 0;

@@ -212,10 +212,7 @@ void NewPasswordScreen::makeConfirmFlow()
         m_confirmFlow->createsRecord();
     } else {
         // Setting the same password again does no harm: the next press simply sends it.
-        m_confirmFlow->onUncertain([](const WriteResult&) {
-            AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText(),
-                                                        QStringLiteral("确定"));
-        });
+        m_confirmFlow->tellsUnknownOutcome();
     }
     // The screen's back is its own bar button; it follows the flow with the fields.
     WriteFlowBinding::bind(m_confirmFlow, nullptr,

@@ -252,12 +252,8 @@ void SetPasswordScreen::makeFinishFlow()
         })
         // The builder's refusal says "修改失败！". An unanswered change may well have been made
         // (the old password would then be refused at the next login), so it is told as of
-        // unknown outcome, in an alert that waits for "确定" above the request layer's own.
-        // Either way the typed password stays for another try.
-        .onUncertain([](const WriteResult&) {
-            AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText(),
-                                                        QStringLiteral("确定"));
-        });
+        // unknown outcome. Either way the typed password stays for another try.
+        .tellsUnknownOutcome();
     WriteFlowBinding::bind(m_finishFlow, this,
                            {findChild<Button*>(QStringLiteral("finishButton"))});
 }

@@ -17,8 +17,10 @@
 #include "session/HomeworkListsHolder.h"
 #include "session/SubjectCache.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/Theme.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteExchanges.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -33,6 +35,8 @@ const QString kPushKey = QStringLiteral("Is_Open_Push");
 const QString kSoundKey = QStringLiteral("Is_Open_Sound");
 const QString kShakeKey = QStringLiteral("Is_Open_Shake");
 const QString kPhoneNumberKey = QStringLiteral("Is_Open_PhoneNumber");
+// Posted when a change of the push or phone-number setting has ended.
+const QString kSettingChanged = QStringLiteral("lumapost.serviceSettingChanged");
 
 const QString kSwitchCell = QStringLiteral("Setting_Cell_Switch");
 const QString kNextCell = QStringLiteral("Setting_Cell_Next");
@@ -135,6 +139,23 @@ void SettingsScreen::initUserInterface()
     // while the switches show what this account last knew.
     netWorking();
     m_tableView->reloadData();
+    // A change the service took only after a silence (its answer came late, or never) may
+    // land after a read that this screen, or one opened since, sent: read again then.
+    m_readAfterChanges = new ReloadAfterUnsettledWrites(m_tableView, [this] { netWorking(); });
+    NotificationCenter::defaultCenter().addObserver(
+        kSettingChanged, this, [this](const Notification& note) {
+            const QVariantMap info = note.userInfo;
+            settingChanged(info.value(QStringLiteral("push")).toBool(),
+                           info.value(QStringLiteral("isOn")).toBool());
+        });
+}
+
+void SettingsScreen::settingChanged(bool push, bool isOn)
+{
+    serialOf(push).next();
+    if (PictureSwitch* toggle = switchWithTag(push ? kPushTag : kPhoneNumberTag)) {
+        toggle->setIsON(isOn);
+    }
 }
 
 void SettingsScreen::netWorking()
@@ -171,6 +192,9 @@ void SettingsScreen::readServiceSetting(int command2)
             if (PictureSwitch* toggle = self ? self->switchWithTag(tag) : nullptr) {
                 toggle->setIsON(*isOn.value);
             }
+            if (self && self->m_readAfterChanges) {
+                self->m_readAfterChanges->answered(true);
+            }
         });
 }
 
@@ -195,10 +219,19 @@ void SettingsScreen::netWork_set(int operation, bool isOn)
     // The switch has already moved; the device keeps what the user chose even when the
     // request fails (the request layer shows that error). The session's request: a back on a
     // screen that did not send it leaves it to land.
-    SettingsRequests::setServiceSetting(BaseUser::shareInstance().requestOwner(), operation, uid,
-                                        field, isOn, [key, isOn](const WriteResult&) {
-                                            UserDefaults::standardUserDefaults().setBool(isOn, key);
-                                        });
+    // Followed past its reply wait: a change the service takes late makes the open screens
+    // read again.
+    WriteExchanges::send([&] {
+        SettingsRequests::setServiceSetting(
+            BaseUser::shareInstance().requestOwner(), operation, uid, field, isOn,
+            [key, isOn, isPush](const WriteResult&) {
+                UserDefaults::standardUserDefaults().setBool(isOn, key);
+                // A screen opened meanwhile may have read the state before the change.
+                NotificationCenter::defaultCenter().postNotification(
+                    kSettingChanged, QVariant(),
+                    {{QStringLiteral("push"), isPush}, {QStringLiteral("isOn"), isOn}});
+            });
+    });
 }
 
 void SettingsScreen::pictureSwitchState(PictureSwitch* ggSwitch, bool state)

@@ -73,6 +73,9 @@ protected:
 private:
     // Reads one service setting: 15 the phone number's, 14 push.
     void readServiceSetting(int command2);
+    // A change of a service setting was answered (or given up): the switch shows it, and a
+    // read sent before it, which may have been read before the change landed, is dropped.
+    void settingChanged(bool push, bool isOn);
     // The reads of the push switch (true) or of the phone-number switch.
     RequestSerial& serialOf(bool push);
     void checkVersion();
@@ -85,4 +88,5 @@ private:
     // Each switch's reads, superseded by a newer read or by the user's own change.
     RequestSerial m_pushSerial;
     RequestSerial m_phoneNumberSerial;
+    class ReloadAfterUnsettledWrites* m_readAfterChanges = nullptr;
 };
