@@ -473,6 +473,29 @@ TEST_F(PushRoutingTest, MessageForAnotherIdentityAsksBeforeTheLightSwitch)
     EXPECT_TRUE(screensAboveHome().isEmpty());
 }
 
+// A message type without screens still returns the stack to the home screen, and one for
+// another identity still asks, although no screen follows.
+TEST_F(PushRoutingTest, ATypeWithoutScreensReturnsHomeAndStillAsks)
+{
+    logIn(QStringLiteral("multi"), 0);
+    for (const int type : {5, 11, 18}) {
+        SCOPED_TRACE(type);
+        showHome();
+        nav->pushViewController(Storyboard::instantiate("Main", "ExamResultsViewController"),
+                                false);
+        receive(sandbox::pushNotification(message(type, 0, 0)));
+        EXPECT_TRUE(waitUntil([&] { return screensAboveHome().isEmpty(); }));
+        settle();
+        EXPECT_EQ(question(), nullptr) << "meant for this teacher";
+
+        receive(sandbox::pushNotification(message(type, 1, 2003)));
+        ASSERT_TRUE(waitUntil([] { return question() != nullptr; }));
+        answer(question(), "cancelButton");
+        settle();
+        EXPECT_TRUE(screensAboveHome().isEmpty());
+    }
+}
+
 TEST_F(PushRoutingTest, TeacherMessageSwitchesToTheTeacherOfThatSchool)
 {
     logIn(QStringLiteral("multi"), 1); // the parent identity

@@ -176,8 +176,10 @@ bool PushRouter::isRoutable(const QVariantMap& payload)
         }
         return ok;
     };
+    // A type without screens (5, 11, any outside 1 to 17) is routed all the same: the stack
+    // returns to the home screen, and a message for another identity still asks.
     qint64 msgType = 0;
-    if (!whole(kMsgType, &msgType) || routeForMessage(msgType, 0, 0).step1Identifier.isEmpty()) {
+    if (!whole(kMsgType, &msgType)) {
         return false;
     }
     if (!checksIdentity(msgType)) {
