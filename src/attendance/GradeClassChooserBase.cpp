@@ -149,7 +149,9 @@ void GradeClassChooserBase::gradeSeletorHeadView(GradeAndClassSelectorHeadView*,
             }
         }
     }
+    m_turningSection = section;
     m_tableView->reloadData();
+    m_turningSection = -1;
 }
 
 void GradeClassChooserBase::gradeSeletorHeadView(GradeAndClassSelectorHeadView*, qint32 section,
@@ -204,6 +206,7 @@ QWidget* GradeClassChooserBase::viewForHeader(TableView* tableView, int section)
     header->setStatus(m_backupArrays.at(section));
     header->setDelegate(this);
     header->setSection(section);
+    header->setTurning(section == m_turningSection);
     return header;
 }
 

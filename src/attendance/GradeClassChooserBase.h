@@ -63,4 +63,7 @@ private:
     TeacherSharedSelections::GradeList m_saveComeInbackupArrays;
     TeacherSharedSelections::ClassList m_userChooseArrays;
     ChooseBlock m_block;
+    // The grade whose header was just tapped: the reload makes its header again, and the new
+    // one shows the arrow's turn.
+    int m_turningSection = -1;
 };

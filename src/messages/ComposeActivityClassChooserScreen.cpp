@@ -223,6 +223,7 @@ QWidget* ComposeActivityClassChooserScreen::viewForHeader(TableView* tableView, 
     header->setStatus(m_backupArrays.value(section));
     header->setSection(section);
     header->setDelegate(this);
+    header->setTurning(section == m_turningSection);
     return header;
 }
 
@@ -267,7 +268,9 @@ void ComposeActivityClassChooserScreen::toggleGroup(int section)
             }
         }
     }
+    m_turningSection = section;
     m_tableView->reloadData();
+    m_turningSection = -1;
 }
 
 void ComposeActivityClassChooserScreen::checkGroup(int section)

@@ -82,4 +82,7 @@ private:
     TeacherSharedSelections::GradeList m_saveComeInorigionsArrays;
     TeacherSharedSelections::GradeList m_saveComeInbackupArrays;
     bool m_loaded = false;
+    // The grade whose header was just tapped: the reload makes its header again, and the new
+    // one shows the arrow's turn.
+    int m_turningSection = -1;
 };

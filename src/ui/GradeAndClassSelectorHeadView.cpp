@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QTransform>
+#include <utility>
 
 namespace
 {
@@ -130,6 +131,11 @@ void GradeAndClassSelectorHeadView::didMoveToSuperview()
     const bool open = m_status && m_status->isOpen();
     m_checkBoxButton->setSelected(check);
     m_arrowAnimation.stop();
+    if (std::exchange(m_turning, false)) {
+        setArrowRotation(open ? 0 : kOpenDegrees);
+        turnArrowToStatus();
+        return;
+    }
     setArrowRotation(open ? kOpenDegrees : 0);
 }
 
@@ -150,10 +156,16 @@ void GradeAndClassSelectorHeadView::openGradeGroup(QObject* sender)
     }
     QPointer<GradeAndClassSelectorHeadView> self(this);
     target->gradeSeletorHeadView(this, m_section);
-    // The delegate may have reloaded the table and thrown this header away.
+    // The delegate may have reloaded the table and thrown this header away; the header the
+    // table shows in its place turns its own arrow when the delegate marked it as turning.
     if (!self) {
         return;
     }
+    turnArrowToStatus();
+}
+
+void GradeAndClassSelectorHeadView::turnArrowToStatus()
+{
     const bool open = m_status && m_status->isOpen();
     m_arrowAnimation.stop();
     m_arrowAnimation.setStartValue(m_arrowRotation);

@@ -64,6 +64,10 @@ public:
     // The arrow's turn in degrees: 0 closed, 90 open (in between while animating).
     qreal arrowRotation() const { return m_arrowRotation; }
     bool isArrowAnimating() const;
+    // With turning, the next time the header is put into a view its arrow comes from the other
+    // side in the turn a tap gives, instead of taking the model's angle at once: a chooser that
+    // makes its header again for the reload a tap starts shows the turn on the new one.
+    void setTurning(bool turning) { m_turning = turning; }
 
     void didMoveToSuperview();
     void didCheckBox(Button* button);
@@ -77,6 +81,8 @@ protected:
 
 private:
     void setArrowRotation(qreal degrees);
+    // Turns the drawn arrow from where it is now to the model's angle, over the tap's time.
+    void turnArrowToStatus();
 
     std::shared_ptr<GradeGroupModel> m_status;
     qint32 m_section = 0;
@@ -89,5 +95,6 @@ private:
     QLabel* m_gradeNameLabel;
     QPixmap m_arrow;
     qreal m_arrowRotation = 0;
+    bool m_turning = false;
     QVariantAnimation m_arrowAnimation;
 };

@@ -21,6 +21,7 @@
 #include "sandbox/SeedDormitory.h"
 #include "sandbox/SeedFiles.h"
 #include "session/SelectionMarks.h"
+#include "support/GradeHeaderTurn.h"
 
 #include <QSet>
 
@@ -132,6 +133,8 @@ TEST_F(AttendanceQueryTest, ClassChooserEditsTheSharedListsBackRestoresDoneAnswe
     ASSERT_TRUE(waitUntil([&] { return chooser->tableView()->numberOfSections() == 3; }));
     TeacherSharedSelections::ClassList answer;
     chooser->returnChooseGrades([&](const auto& classes) { answer = classes; });
+    // The chooser reloads on a grade's tap: the header made again shows the arrow's turn.
+    testsupport::expectGradeArrowTurnsOnTaps(chooser->tableView(), 1);
 
     chooser->gradeSeletorHeadView(nullptr, 0, nullptr); // the all-grades box
     chooser->navBarButtonItemAction(chooser->rightBtnItem());

@@ -27,6 +27,7 @@
 #include "session/SelectionMarks.h"
 #include "session/TeacherSharedSelections.h"
 #include "support/AlertTexts.h"
+#include "support/GradeHeaderTurn.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
 #include "support/SandboxScreenFixture.h"
@@ -573,6 +574,8 @@ TEST_F(ComposeScreenTest, ActivityModeChoosesClassesAndSendsTheTeachersWholeList
     auto* chooser = qobject_cast<ComposeActivityClassChooserScreen*>(top());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(waitUntil([&] { return chooser->backupArrays().size() == 3; }));
+    // The chooser reloads on a grade's tap: the header made again shows the arrow's turn.
+    testsupport::expectGradeArrowTurnsOnTaps(chooser->tableView(), 1);
     chooser->checkGroup(0); // 全部年级
     chooser->navBarButtonItemAction(chooser->rightBtnItem());
     ASSERT_EQ(top(), vc);
