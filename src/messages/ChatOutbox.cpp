@@ -222,7 +222,8 @@ void ChatOutbox::start(Entry& e)
                 finish(localId, result);
             });
         },
-        {false, true});
+        // The screen tells a failed send ("发送失败"): no alert of the request layer's besides.
+        {true, true});
     if (Entry* sent = entry(localId)) {
         sent->write = write;
         QPointer<ChatOutbox> self(this);

@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -110,6 +111,8 @@ struct Request {
     // A write's exchange, kept past the reply wait for a late answer; none for other requests.
     std::shared_ptr<OpenExchange> exchange;
     std::shared_ptr<void> dropped;
+    // Set once the block has been called (not cancelled): a late answer may follow.
+    std::shared_ptr<std::atomic<bool>> delivered = std::make_shared<std::atomic<bool>>(false);
 };
 
 struct Result {
@@ -209,6 +212,7 @@ void resultStep(const Request& request, Result& result, const ClientOperationPtr
     if (!offline && request.useErrorAlertView && result.error && !toldBySender) {
         RequestPresenter::current()->showMessage(result.error->localizedDescription, kOkButton);
     }
+    request.delivered->store(true);
     // The reply is the block's to keep: handed over, not copied.
     request.block(std::move(result.reply), result.error);
     if (offline) {
@@ -226,11 +230,13 @@ void workerStep(Operation& self, const Request& request)
     bool kept = false;
     if (const std::shared_ptr<OpenExchange> exchange = request.exchange) {
         // The worker goes back to the queue; the connection waits on with the one listener.
-        keep = [exchange, &kept, &request, op](int socket, QByteArray received) {
+        keep = [exchange, &kept, &request](int socket, QByteArray received) {
             kept = true;
             exchange->markKept();
-            // Handed to a sender that expects it; the answer comes before the exchange's end,
-            // so that what waits for the end finds the write settled.
+            // Handed to a sender that expects it, and only when its time-out reached it (a
+            // cancelled request answers nothing); the answer comes before the exchange's end, so
+            // that what waits for the end finds the write settled. Nothing else of the request
+            // is held meanwhile: a block that goes unrun has to go, for what it drops to tell.
             Connector::ResponseBlock late;
             if (exchange->deliversLateAnswer()) {
                 late = request.block;
@@ -238,13 +244,16 @@ void workerStep(Operation& self, const Request& request)
             Client::shareInstance().lateReplies().keep(
                 socket, std::move(received),
                 [exchange, late, readContext = request.readContext,
-                 op](std::optional<QByteArray> text) {
-                    if (late && text && !op->isCancelled()) {
+                 delivered = request.delivered](std::optional<QByteArray> text) {
+                    if (late && text) {
                         Result answer = interpretReply(*text, readContext);
                         if (answer.reply) {
-                            dispatchMain([late, reply = std::move(answer.reply)]() mutable {
-                                late(std::move(reply), std::nullopt);
-                            });
+                            dispatchMain(
+                                [late, delivered, reply = std::move(answer.reply)]() mutable {
+                                    if (delivered->load()) {
+                                        late(std::move(reply), std::nullopt);
+                                    }
+                                });
                         }
                     }
                     exchange->markEnded(text.has_value());

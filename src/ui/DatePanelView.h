@@ -40,6 +40,9 @@ public:
 
     // Fades in (from transparent) or out over 0.2 s; a transparent panel takes no touches.
     void display(bool show);
+    // Whether the panel is hidden or fading out (by a button, a touch outside the picker or
+    // display(false)): a screen's one panel at a time may be made again.
+    bool isDismissed() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
     // The opacity the panel is drawn with now.
     double opacity() const;
     void buttonAction(QObject* sender);

@@ -377,6 +377,27 @@ TEST_F(LeaveScreensTest, ReasonRowHoldsAtMostOneHundredCharacters)
     expectAlerts(QStringList{"请假原因不能超过100个字"});
 }
 
+// The time panel closed by a touch outside its picker tells nobody: the next tap on a time row
+// opens a panel all the same.
+TEST_F(LeaveScreensTest, ATimePanelClosedByATouchOutsideLetsTheNextOneOpen)
+{
+    logIn("parent");
+    auto* form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+    form->chooseRow(1);
+    QPointer<DatePanelView> first = form->datePanel();
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(first->width() / 2, 5));
+    ASSERT_TRUE(first->isDismissed());
+    form->chooseRow(2);
+    ASSERT_TRUE(form->datePanel());
+    EXPECT_NE(form->datePanel(), first.data());
+    EXPECT_FALSE(form->datePanel()->isDismissed());
+    const QDateTime when(QDate(2030, 5, 6), QTime(8, 0));
+    form->datePanel()->datePicker()->setDate(when, false);
+    form->datePanel()->confirmBtn()->click();
+    EXPECT_TRUE(waitUntil([form] { return !form->datePanel(); }));
+}
+
 TEST_F(LeaveScreensTest, EveryAnswerToAWriteOrChangeSaysSoAndClosesOnlyWhenSettled)
 {
     logIn("parent");

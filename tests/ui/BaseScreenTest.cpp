@@ -5,13 +5,16 @@
 #include "net/Connector.h"
 #include "net/GateTransport.h"
 #include "net/Request.h"
+#include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
+#include "platform/PhoneDialer.h"
 #include "platform/UserDefaults.h"
 #include "sandbox/SandboxServer.h"
 #include "session/BaseUser.h"
 #include "support/TestSupport.h"
 #include "ui/AppNavigationController.h"
+#include "ui/PhoneNumberCall.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
 
@@ -404,3 +407,30 @@ TEST_F(BaseScreenTest, ARequestOfAScreenCoveredInTheSameTurnWaitsOutOfSight)
 }
 
 } // namespace
+
+// A number text of the service may hold several numbers: one is dialled at once, several are
+// offered to choose from, none is left to the caller to tell.
+TEST(PhoneNumberCallTest, OneNumberIsDialledAndSeveralAreOffered)
+{
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+
+    EXPECT_FALSE(PhoneNumberCall::call(&window, QStringLiteral(" , ")));
+    EXPECT_TRUE(PhoneNumberCall::call(&window, QStringLiteral("13900002002")));
+    EXPECT_EQ(dialled, QStringList{"13900002002"});
+
+    dialled.clear();
+    EXPECT_TRUE(PhoneNumberCall::call(&window, QStringLiteral("13900002002,13900002012")));
+    EXPECT_TRUE(dialled.isEmpty()) << "nothing dialled before a choice";
+    auto* sheet = window.findChild<ActionSheet*>(QStringLiteral("telSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), QStringLiteral("13900002002"));
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), QStringLiteral("13900002012"));
+    EXPECT_EQ(sheet->buttonTitleAtIndex(sheet->cancelButtonIndex()), QStringLiteral("取消"));
+    sheet->dismissWithClickedButtonIndex(1, false);
+    EXPECT_EQ(dialled, QStringList{"13900002012"});
+    PhoneDialer::setRecorderForTesting({});
+}

@@ -111,8 +111,13 @@ void LeaveFormScreen::chooseRow(int row)
 
 void LeaveFormScreen::showDatePanel(int row)
 {
-    if (m_datePanel) {
+    if (m_datePanel && !m_datePanel->isDismissed()) {
         return; // one panel at a time
+    }
+    if (m_datePanel) {
+        // Closed by a touch outside its picker, which tells no one: it goes now.
+        m_datePanel->deleteLater();
+        m_datePanel = nullptr;
     }
     auto* panel =
         new DatePanelView(rect(), QSize(width(), kPanelPickerHeight), kDateAndTimeMode, this);

@@ -11,10 +11,10 @@
 #include "location/search/MapRouteSearch.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
-#include "platform/PhoneDialer.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "terminal/TerminalNavigation.h"
+#include "ui/PhoneNumberCall.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QPointer>
@@ -499,7 +499,7 @@ void FootprintsScreen::toolbarAction(int action)
             AlertPresenter::shareInstance().showMessage(QStringLiteral("没有电话号码信息！"),
                                                         QStringLiteral("确定"));
         } else {
-            PhoneDialer::dial(phone, this);
+            PhoneNumberCall::call(this, phone);
         }
         return;
     case Voice:

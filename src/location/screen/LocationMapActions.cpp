@@ -12,10 +12,10 @@
 #include "location/screen/MapToolbarView.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
-#include "platform/PhoneDialer.h"
 #include "platform/Storyboard.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "ui/PhoneNumberCall.h"
 #include "uicore/AlertPresenter.h"
 
 namespace
@@ -136,7 +136,7 @@ void LocationMapScreen::callAction()
         LocationMapShared::alert(QStringLiteral("没有电话号码信息！"));
         return;
     }
-    PhoneDialer::dial(m_cur->telphoneText, window());
+    PhoneNumberCall::call(window(), m_cur->telphoneText);
 }
 
 void LocationMapScreen::locationActionForTeacherList(bool onlyShow)
@@ -256,7 +256,7 @@ void LocationMapScreen::listenAction()
                                                   // A terminal without a number has nothing
                                                   // to dial.
                                                   if (self && !tel.isEmpty()) {
-                                                      PhoneDialer::dial(tel, self->window());
+                                                      PhoneNumberCall::call(self->window(), tel);
                                                   }
                                               });
                 return;

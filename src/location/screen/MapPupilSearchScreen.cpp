@@ -3,8 +3,8 @@
 #include "location/net/MapLocationRequests.h"
 #include "location/screen/MapLocationUserCell.h"
 #include "platform/NavigationController.h"
-#include "platform/PhoneDialer.h"
 #include "ui/ListScreenKit.h"
+#include "ui/PhoneNumberCall.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QEvent>
@@ -132,7 +132,7 @@ void MapPupilSearchScreen::functionBtnActionWithType(int type, const ChildrenMod
     }
     if (type == 1) {
         if (!model->telphoneText.isEmpty()) {
-            PhoneDialer::dial(model->telphoneText, window());
+            PhoneNumberCall::call(window(), model->telphoneText);
         }
     } else if (type == 2 && m_block) {
         const SearchResultBlock block = m_block;

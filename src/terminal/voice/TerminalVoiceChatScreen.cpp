@@ -14,6 +14,7 @@
 #include "terminal/TerminalLog.h"
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "terminal/voice/TalkPress.h"
+#include "terminal/voice/UnsentVoiceLedger.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
 #include "terminal/voice/VoiceOutbox.h"
@@ -387,7 +388,12 @@ void TerminalVoiceChatScreen::handleSendEnded(const QString& stamp, bool sent)
         m_tableView->refreshHeader()->beginRefreshing();
         return;
     }
-    m_rows.setUnsentState(id, TerminalVoiceMessageModel::Failed);
+    // Not sent, or on its way again: a tap on the mark of a send the service still holds waits
+    // for that send, under the row's sending sign.
+    const std::optional<UnsentVoice> listed = UnsentVoiceLedger::find(m_imei, stamp);
+    m_rows.setUnsentState(id, listed && UnsentVoiceLedger::isBeingSent(*listed)
+                                  ? TerminalVoiceMessageModel::Sending
+                                  : TerminalVoiceMessageModel::Failed);
     m_tableView->reloadData();
 }
 
