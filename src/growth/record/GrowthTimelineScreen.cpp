@@ -204,7 +204,13 @@ void GrowthTimelineScreen::setTeacherFilter(const QString& studentIDs)
 
 void GrowthTimelineScreen::networkWithGrowUpSelResult(bool refetch)
 {
-    closeCommentBar();
+    const bool quietly = !refetch && m_kit->isQuietLoad();
+    // A load the user did not ask for (after a write of unknown outcome, a lost comment's among
+    // them) leaves an open comment bar and its text as they are: the comment is sent again from
+    // there. The bar follows its record by id, wherever the new rows put it.
+    if (!quietly) {
+        closeCommentBar();
+    }
     GrowthRecordRequests::ListQuery query;
     query.type = m_type;
     query.pageIndex = refetch ? 0 : m_pageIndex;
@@ -237,7 +243,7 @@ void GrowthTimelineScreen::networkWithGrowUpSelResult(bool refetch)
             }
             applyPage(*result.value);
         },
-        !refetch && m_kit->isQuietLoad());
+        quietly);
 }
 
 void GrowthTimelineScreen::applyPage(const QList<GrowthRecordModel>& rows)
@@ -628,6 +634,11 @@ void GrowthTimelineScreen::refreshOtherTimelines(bool fromFirstPage)
 
 void GrowthTimelineScreen::scrolled()
 {
+    // The list moving itself to show a quiet load under its header is no scroll of the user's:
+    // the comment being written stays open.
+    if (m_kit->isQuietLoad()) {
+        return;
+    }
     downTextView();
     const int offset = tableView()->contentOffset();
     if (offset <= 0) {
