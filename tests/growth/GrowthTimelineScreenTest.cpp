@@ -2,8 +2,8 @@
 // applied to the record they were sent for even when the list moved meanwhile, like taps
 // ignored while one is on its way, likes that outlive a closed screen or a cancelled request,
 // comments from the list (one whose answer is lost told once, its text kept in the open bar),
-// deleting with a second timeline below, and the header buttons that go while the list is
-// wheeled down and come back when it is wheeled up.
+// deleting with a second timeline below, and the header buttons that fade out while the list is
+// wheeled down and back in when it is wheeled up.
 #include "growth/record/GrowthTimelineScreen.h"
 #include "GrowthSession.h"
 #include "growth/record/GrowthRecordCardView.h"
@@ -17,6 +17,7 @@
 #include "platform/Button.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "platform/ViewController.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "support/Lookup.h"
@@ -24,6 +25,7 @@
 #include "support/UserTyping.h"
 #include "ui/CommentBarView.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ViewFade.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
@@ -255,6 +257,18 @@ TEST_F(GrowthTimelineScreenTest, WheelingDownHidesTheHeaderButtonsAndUpShowsThem
     screentest::wheel(table->viewport(), middle, 1);
     ASSERT_TRUE(waitUntil([&] { return table->contentOffset() == 200; }));
     EXPECT_TRUE(first->isVisible());
+
+    // Where screens animate, the buttons fade out and in; taps pass through one on its way out.
+    ViewController::setAnimationsEnabled(true);
+    table->setContentOffset(400);
+    EXPECT_TRUE(first->isVisible()) << "still fading";
+    EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(waitUntil([&] { return !first->isVisible(); }));
+    table->setContentOffset(300);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_LT(ViewFade::opacityOf(first), 1.0) << "fading in from transparent";
+    EXPECT_TRUE(waitUntil([&] { return ViewFade::opacityOf(first) == 1.0; }));
 }
 
 TEST_F(GrowthTimelineScreenTest, RowsFarFromViewGetTheirExactHeightsSoonAfter)

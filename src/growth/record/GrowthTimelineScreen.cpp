@@ -17,6 +17,7 @@
 #include "session/UserIdentity.h"
 #include "ui/ListScreenKit.h"
 #include "ui/ReloadAfterUnsettledWrites.h"
+#include "ui/ViewFade.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
@@ -331,6 +332,9 @@ void GrowthTimelineScreen::drawNoReadViewWithData(const GrowthUnreadModel& data)
     auto* head = m_noReadView->findChild<ImageView*>(QStringLiteral("noReadHead"));
     WebImageLoading::setImageWithURL(head, QUrl(data.img_thumbnail()),
                                      GrowthPictures::defaultHead(24));
+    // Whole and tappable, also while the header buttons are away.
+    ViewFade::fadeTo(m_noReadView, 1, 0);
+    m_noReadView->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_noReadView->show();
     m_noReadView->raise();
 }
@@ -658,13 +662,38 @@ void GrowthTimelineScreen::scrolled()
 
 void GrowthTimelineScreen::setHeaderShown(bool shown)
 {
+    // The state changes now; the drawing follows over half a second. A view on its way out
+    // takes no taps.
+    constexpr int kFadeMs = 500;
+    const auto fade = [](QWidget* view, bool in) {
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, !in);
+        if (in) {
+            if (view->isHidden()) {
+                ViewFade::fadeTo(view, 0, 0);
+                view->show();
+            }
+            ViewFade::fadeTo(view, 1, kFadeMs);
+            return;
+        }
+        QPointer<QWidget> guard(view);
+        ViewFade::fadeTo(view, 0, kFadeMs, [guard] {
+            if (guard) {
+                guard->hide();
+            }
+        });
+    };
     for (const QPointer<Button>& button : m_headerButtons) {
         if (button) {
-            button->setVisible(shown);
+            fade(button, shown);
         }
     }
     if (m_noReadView) {
         const bool unread = m_noReadData && m_noReadData->no_read().trimmed().toInt() != 0;
-        m_noReadView->setVisible(shown && unread);
+        if (!shown || unread) {
+            fade(m_noReadView, shown);
+        } else {
+            ViewFade::fadeTo(m_noReadView, 0, 0);
+            m_noReadView->hide();
+        }
     }
 }
