@@ -26,9 +26,16 @@ std::shared_ptr<OpenExchange> OpenExchange::enlist()
         return nullptr;
     }
     auto exchange = std::make_shared<OpenExchange>();
-    exchange->m_senderTellsLostAnswer = scope->m_senderTellsLostAnswer;
+    // The reply block is the innermost sender's: only it says whether it takes a late answer.
     exchange->m_deliversLateAnswer = scope->m_deliversLateAnswer;
-    scope->m_exchanges.append(exchange);
+    // A write sent while another's scope stands is part of that write too (a comment sent by an
+    // operation of its own under the screen's flow): each sender follows the exchange, and a
+    // lost answer that any of them tells is told by nobody else.
+    for (Scope* s = scope; s; s = s->m_outer) {
+        exchange->m_senderTellsLostAnswer =
+            exchange->m_senderTellsLostAnswer || s->m_senderTellsLostAnswer;
+        s->m_exchanges.append(exchange);
+    }
     return exchange;
 }
 

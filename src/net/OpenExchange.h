@@ -22,7 +22,9 @@ public:
     };
 
     // Stands on the main thread around the sending of a write: every request sent meanwhile is
-    // listed, and its exchange is kept past the reply wait.
+    // listed, and its exchange is kept past the reply wait. Scopes nest: a request sent under an
+    // inner scope is listed in every scope standing, and its sender tells a lost answer when
+    // any of theirs does.
     class Scope
     {
     public:
@@ -45,7 +47,7 @@ public:
         QList<std::shared_ptr<OpenExchange>> m_exchanges;
     };
 
-    // A new exchange listed in the innermost scope; none when no scope stands or off the main
+    // A new exchange listed in the scopes standing; none when no scope stands or off the main
     // thread (a request sent from a worker is no write of a screen's).
     static std::shared_ptr<OpenExchange> enlist();
 

@@ -3,7 +3,7 @@
 // publish however often "完成" is pressed; a stopped upload leaves nothing for the next one;
 // "all classes" only for the very same classes; an edit keeps its planned time and the
 // addresses of pictures it has not loaded; an edit whose activity did not load offers to load
-// it again; the compose screen's write keeps its groups.
+// it again; the compose screen's write keeps its groups; the class row after a choice.
 #include "ActivityScreenFixture.h"
 
 #include "growth/activity/ActivityFormClassChooserScreen.h"
@@ -15,6 +15,7 @@
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
+#include "session/ClassLabel.h"
 #include "session/TeacherSelectionRequests.h"
 #include "support/Lookup.h"
 #include "support/UserTyping.h"
@@ -423,6 +424,35 @@ TEST_F(ActivityFormScreenTest, AllClassesOnlyForTheSameClasses)
     EXPECT_FALSE(vc->draft({}).allClassesChosen);
     EXPECT_TRUE(
         ActivityRequests::publishContext(vc->draft({})).value("ids").toString().contains("99999"));
+}
+
+// The class row after a choice: the publish screen joins the names with ",", the edit screen
+// follows every name with ",", the last one too.
+TEST_F(ActivityFormScreenTest, TheClassRowAfterAChoice)
+{
+    const auto classes = teacherClasses().mid(0, 2);
+    ASSERT_EQ(classes.size(), 2);
+    QString names;
+    QString ids;
+    for (const auto& c : classes) {
+        names += ClassLabel::of(c->grade_name(), c->class_name()) + QLatin1Char(',');
+        ids += c->class_id() + QLatin1Char(',');
+    }
+    auto* publish = open<PublishActivityScreen>(QStringLiteral("PublishActivityViewController"));
+    ASSERT_TRUE(publish);
+    publish->classesChosen(classes);
+    testsupport::saveGrab(publish, QStringLiteral("activity-publish-class-row"));
+    EXPECT_EQ(publish->chooseClassStr(), names.chopped(1));
+    EXPECT_EQ(publish->chooseClassIds(), ids);
+
+    EditActivityScreen* edit = openEdit(ownActivityUnderReview());
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(waitUntil([edit] { return edit->flow()->isLoaded(); }));
+    settle();
+    edit->classesChosen(classes);
+    testsupport::saveGrab(edit, QStringLiteral("activity-edit-class-row"));
+    EXPECT_EQ(edit->chooseClassStr(), names);
+    EXPECT_EQ(edit->chooseClassIds(), ids);
 }
 
 TEST_F(ActivityFormScreenTest, ChooserClosedBeforeTheClassesArriveChangesNothing)

@@ -1,8 +1,9 @@
 // The growth timeline against the in-process sandbox: its first request and paging, likes
 // applied to the record they were sent for even when the list moved meanwhile, like taps
 // ignored while one is on its way, likes that outlive a closed screen or a cancelled request,
-// comments from the list, deleting with a second timeline below, and the header buttons that
-// go while the list is wheeled down and come back when it is wheeled up.
+// comments from the list (one whose answer is lost told once, its text kept in the open bar),
+// deleting with a second timeline below, and the header buttons that fade out while the list is
+// wheeled down and back in when it is wheeled up.
 #include "growth/record/GrowthTimelineScreen.h"
 #include "GrowthSession.h"
 #include "growth/record/GrowthRecordCardView.h"
@@ -11,14 +12,22 @@
 #include "growth/record/GrowthRecordScreen.h"
 #include "growth/record/GrowthTimelineCell.h"
 #include "net/Connector.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "platform/ViewController.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
+#include "support/UserTyping.h"
+#include "ui/CommentBarView.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ViewFade.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +171,43 @@ TEST_F(GrowthTimelineScreenTest, CommentFromTheListCountsAndOpensTheRecord)
               target.commentCount().toInt() + 1);
 }
 
+// A comment whose answer does not come in time is told once, as of unknown outcome (the request
+// layer's own alert stays away), and what was typed stays in the open bar while the list loads
+// again behind it: the user sends it from there.
+TEST_F(GrowthTimelineScreenTest, ALostCommentIsToldOnceAndItsTextStaysInTheOpenBar)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthTimelineScreen* vc = open();
+    // Down the list a little: the load moves it back up under its header.
+    vc->tableView()->setContentOffset(60);
+    vc->openComment(vc->processData().at(1));
+    CommentBarView* bar =
+        testsupport::found(vc->textView_keyboard(), QStringLiteral("the comment bar"));
+    const QString text = QStringLiteral("等不到回音的评论");
+    testsupport::tapAndType(bar->textView(), text);
+    AlertPresenter::shareInstance().removeAllObject();
+    const int loads = int(sent(18, 5).size());
+
+    growthsession::ReplyGate gate;
+    hold(18, 1, &gate);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    testsupport::tap(bar->sendButton());
+    ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+    // The lists load again by the write flow's rule, quietly.
+    ASSERT_TRUE(waitUntil([&] { return int(sent(18, 5).size()) > loads && requestsIdle(); }));
+    EXPECT_FALSE(alertShows(QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!")));
+    EXPECT_EQ(vc->textView_keyboard(), bar);
+    EXPECT_TRUE(bar->isVisible() && !bar->isPutAway());
+    EXPECT_EQ(bar->textView()->toPlainText(), text);
+
+    gate.open();
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    hold(18, 1, nullptr);
+    waitUntil([vc] { return !vc->commentFlow()->isInFlight() && requestsIdle(); });
+    AlertPresenter::shareInstance().removeAllObject();
+}
+
 TEST_F(GrowthTimelineScreenTest, DeletingReloadsTheTimelineBelow)
 {
     logIn(QStringLiteral("parent"), 1);
@@ -211,6 +257,18 @@ TEST_F(GrowthTimelineScreenTest, WheelingDownHidesTheHeaderButtonsAndUpShowsThem
     screentest::wheel(table->viewport(), middle, 1);
     ASSERT_TRUE(waitUntil([&] { return table->contentOffset() == 200; }));
     EXPECT_TRUE(first->isVisible());
+
+    // Where screens animate, the buttons fade out and in; taps pass through one on its way out.
+    ViewController::setAnimationsEnabled(true);
+    table->setContentOffset(400);
+    EXPECT_TRUE(first->isVisible()) << "still fading";
+    EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(waitUntil([&] { return !first->isVisible(); }));
+    table->setContentOffset(300);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_LT(ViewFade::opacityOf(first), 1.0) << "fading in from transparent";
+    EXPECT_TRUE(waitUntil([&] { return ViewFade::opacityOf(first) == 1.0; }));
 }
 
 TEST_F(GrowthTimelineScreenTest, RowsFarFromViewGetTheirExactHeightsSoonAfter)

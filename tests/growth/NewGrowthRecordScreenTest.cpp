@@ -97,6 +97,9 @@ TEST_F(NewGrowthRecordScreenTest, TeacherPublishesForStudentsOfTwoClasses)
 {
     logIn(QStringLiteral("teacher"), 0);
     NewGrowthRecordScreen* vc = openPublish();
+    // The target row is a white bar, as the blocks around it.
+    const QImage row = vc->byTeacher()->grab().toImage();
+    EXPECT_EQ(row.pixelColor(row.width() / 2, 2), QColor(Qt::white));
     testsupport::tapAndType(vc->textView(), QStringLiteral("班级活动"));
     vc->pressPublish();
     EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("请至少选择一个发布对象!")); }));

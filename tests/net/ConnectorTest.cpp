@@ -26,6 +26,7 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <optional>
 
 // A context as a builder's own reader keeps it.
 struct OwnReading {
@@ -611,22 +612,43 @@ TEST_F(ConnectorTest, AWriteHeldPastItsReplyWaitIsAnsweredLateWithoutHoldingAWor
 }
 
 // A write whose sender tells a lost answer itself gets no alert of the layer's when its reply
-// wait runs out; any other request's time-out still shows one.
+// wait runs out; any other request's time-out still shows one. A write sent as part of another
+// (under the other's scope) is followed by both senders, and told by the one that tells it.
 TEST_F(ConnectorTest, ALostAnswerIsToldOnceWhereTheSenderTellsIt)
 {
+    struct Case {
+        const char* name;
+        std::optional<bool> outerTells; // a write this one is part of
+        bool senderTells;
+        int layerAlerts;
+    };
+    const Case cases[] = {
+        {"the sender tells it", std::nullopt, true, 0},
+        {"the layer tells it", std::nullopt, false, 1},
+        {"the write it is part of tells it", true, false, 0},
+    };
     GateTransport::setTimeoutsForTesting(5000, 800);
-    for (const bool senderTells : {true, false}) {
-        SCOPED_TRACE(senderTells ? "the sender tells it" : "the layer tells it");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         presenter->removeAll();
         server.queueMisbehaviour(sandbox::Misbehaviour::Stall);
         OutcomePtr outcome;
-        {
-            OpenExchange::Scope write(senderTells);
-            outcome = send(request(3, 2), false, true, true);
+        std::optional<OpenExchange::Scope> outer;
+        if (c.outerTells) {
+            outer.emplace(*c.outerTells);
         }
+        {
+            OpenExchange::Scope write(c.senderTells);
+            outcome = send(request(3, 2), false, true, true);
+            ASSERT_EQ(write.exchanges().size(), 1);
+            if (outer) {
+                EXPECT_EQ(outer->exchanges(), write.exchanges());
+            }
+        }
+        outer.reset();
         ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
         processEventsFor(50);
-        EXPECT_EQ(alertTexts().size(), senderTells ? 0 : 1);
+        EXPECT_EQ(alertTexts().size(), c.layerAlerts);
     }
 }
 

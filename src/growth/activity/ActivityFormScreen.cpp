@@ -218,13 +218,16 @@ void ActivityFormScreen::classesChosen(const TeacherSharedSelections::ClassList&
         m_chooseClassStr = QStringLiteral("请选择班级");
         m_chooseClassIds.clear();
     } else {
-        QStringList names;
+        QString names;
         QString ids;
         for (const auto& c : classes) {
-            names.append(ClassLabel::of(c->grade_name(), c->class_name()));
+            names += ClassLabel::of(c->grade_name(), c->class_name()) + QLatin1Char(',');
             ids += c->class_id() + QLatin1Char(',');
         }
-        m_chooseClassStr = names.join(QLatin1Char(','));
+        if (!keepsLastCommaOfClassNames()) {
+            names.chop(1);
+        }
+        m_chooseClassStr = names;
         m_chooseClassIds = ids;
     }
     reload();

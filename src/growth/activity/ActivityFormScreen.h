@@ -94,6 +94,9 @@ protected:
     virtual void afterDone() = 0;
     // Whether "ids" says "all of the teacher's classes" when exactly those are chosen.
     virtual bool sendsAllAsEmpty() const = 0;
+    // Whether the class row, after a choice, shows every name followed by "," (the last one's
+    // too) rather than the names joined by ",".
+    virtual bool keepsLastCommaOfClassNames() const { return false; }
     // Whether "完成" may start the write now; a screen that may not says why itself.
     virtual bool readyToWrite() { return true; }
 

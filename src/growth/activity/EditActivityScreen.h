@@ -27,6 +27,7 @@ protected:
     void sendWrite(const ActivityDraft& draft, WriteBlock done) override;
     void afterDone() override;
     bool sendsAllAsEmpty() const override { return false; }
+    bool keepsLastCommaOfClassNames() const override { return true; }
     bool readyToWrite() override;
 
 private:

@@ -17,6 +17,7 @@
 #include "session/UserIdentity.h"
 #include "ui/ListScreenKit.h"
 #include "ui/ReloadAfterUnsettledWrites.h"
+#include "ui/ViewFade.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
@@ -204,7 +205,13 @@ void GrowthTimelineScreen::setTeacherFilter(const QString& studentIDs)
 
 void GrowthTimelineScreen::networkWithGrowUpSelResult(bool refetch)
 {
-    closeCommentBar();
+    const bool quietly = !refetch && m_kit->isQuietLoad();
+    // A load the user did not ask for (after a write of unknown outcome, a lost comment's among
+    // them) leaves an open comment bar and its text as they are: the comment is sent again from
+    // there. The bar follows its record by id, wherever the new rows put it.
+    if (!quietly) {
+        closeCommentBar();
+    }
     GrowthRecordRequests::ListQuery query;
     query.type = m_type;
     query.pageIndex = refetch ? 0 : m_pageIndex;
@@ -237,7 +244,7 @@ void GrowthTimelineScreen::networkWithGrowUpSelResult(bool refetch)
             }
             applyPage(*result.value);
         },
-        !refetch && m_kit->isQuietLoad());
+        quietly);
 }
 
 void GrowthTimelineScreen::applyPage(const QList<GrowthRecordModel>& rows)
@@ -325,6 +332,9 @@ void GrowthTimelineScreen::drawNoReadViewWithData(const GrowthUnreadModel& data)
     auto* head = m_noReadView->findChild<ImageView*>(QStringLiteral("noReadHead"));
     WebImageLoading::setImageWithURL(head, QUrl(data.img_thumbnail()),
                                      GrowthPictures::defaultHead(24));
+    // Whole and tappable, also while the header buttons are away.
+    ViewFade::fadeTo(m_noReadView, 1, 0);
+    m_noReadView->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_noReadView->show();
     m_noReadView->raise();
 }
@@ -628,6 +638,11 @@ void GrowthTimelineScreen::refreshOtherTimelines(bool fromFirstPage)
 
 void GrowthTimelineScreen::scrolled()
 {
+    // The list moving itself to show a quiet load under its header is no scroll of the user's:
+    // the comment being written stays open.
+    if (m_kit->isQuietLoad()) {
+        return;
+    }
     downTextView();
     const int offset = tableView()->contentOffset();
     if (offset <= 0) {
@@ -647,13 +662,38 @@ void GrowthTimelineScreen::scrolled()
 
 void GrowthTimelineScreen::setHeaderShown(bool shown)
 {
+    // The state changes now; the drawing follows over half a second. A view on its way out
+    // takes no taps.
+    constexpr int kFadeMs = 500;
+    const auto fade = [](QWidget* view, bool in) {
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, !in);
+        if (in) {
+            if (view->isHidden()) {
+                ViewFade::fadeTo(view, 0, 0);
+                view->show();
+            }
+            ViewFade::fadeTo(view, 1, kFadeMs);
+            return;
+        }
+        QPointer<QWidget> guard(view);
+        ViewFade::fadeTo(view, 0, kFadeMs, [guard] {
+            if (guard) {
+                guard->hide();
+            }
+        });
+    };
     for (const QPointer<Button>& button : m_headerButtons) {
         if (button) {
-            button->setVisible(shown);
+            fade(button, shown);
         }
     }
     if (m_noReadView) {
         const bool unread = m_noReadData && m_noReadData->no_read().trimmed().toInt() != 0;
-        m_noReadView->setVisible(shown && unread);
+        if (!shown || unread) {
+            fade(m_noReadView, shown);
+        } else {
+            ViewFade::fadeTo(m_noReadView, 0, 0);
+            m_noReadView->hide();
+        }
     }
 }

@@ -48,6 +48,7 @@ public:
     QWidget* noReadView() const { return m_noReadView; }
     Button* headerButton(int index) const;
     bool isLikePending(const QString& recordId) const { return m_pendingLikes.contains(recordId); }
+    WriteFlow* commentFlow() const { return m_commentFlow; }
 
     // Page 0 again; the reply replaces the list (pull-down, the publish screen after success).
     void reloadDataSource();

@@ -40,6 +40,8 @@ void paintWhite(QWidget* widget)
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::white);
+    // A button fills its background with its own role's colour, the style's grey.
+    palette.setColor(widget->backgroundRole(), Qt::white);
     widget->setPalette(palette);
 }
 } // namespace
