@@ -206,6 +206,9 @@ void TableView::wheelEvent(QWheelEvent* event)
         delta = event->angleDelta().y() * kWheelStep / 120;
     }
     if (delta == 0) {
+        // A list scrolls only upright: a sideways wheel is for what holds it (pages side by
+        // side).
+        event->ignore();
         return;
     }
     event->accept();
@@ -268,6 +271,11 @@ void TableView::keyPressEvent(QKeyEvent* event)
             selectAndNotify(*m_selected);
         }
         event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Nothing to scroll sideways: the keys are for what holds the list.
+        event->ignore();
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);

@@ -6,8 +6,13 @@
 #include "attendance/DailyResultsScreen.h"
 #include "attendance/UnitStudentCell.h"
 #include "platform/ActionSheet.h"
+#include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
+#include "uicore/ProgressOverlay.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
 #include <QThread>
 
@@ -34,6 +39,59 @@ QList<int> seedCounts(const sandbox::SeedData& seed, const QList<qint64>& classI
         }
     }
     return counts;
+}
+
+// Input as the window system delivers it, to whatever is under the pointer or holds the press:
+// each press well after the last one, so that none makes a double click.
+class WindowInput
+{
+public:
+    explicit WindowInput(QWidget* window) : m_window(window->windowHandle()) {}
+
+    // Pressed at from over widget, moved by `by` in four steps, and released unless held.
+    void drag(QWidget* over, QPoint from, QPoint by, bool release = true)
+    {
+        const QPoint start = over->mapTo(over->window(), from);
+        m_time += 2000;
+        send(start, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (int step = 1; step <= 4; ++step) {
+            m_time += 16;
+            send(start + by * step / 4, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        }
+        m_held = start + by;
+        if (release) {
+            this->release();
+        }
+    }
+    void release()
+    {
+        m_time += 16;
+        send(m_held, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    }
+    void click(QWidget* over, QPoint at) { drag(over, at, QPoint()); }
+
+private:
+    void send(QPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type)
+    {
+        qt_handleMouseEvent(m_window, QPointF(at), m_window->mapToGlobal(QPointF(at)), buttons,
+                            button, type, Qt::NoModifier, m_time);
+        QCoreApplication::processEvents();
+    }
+
+    QWindow* m_window;
+    int m_time = 0;
+    QPoint m_held;
+};
+
+// A turn of a sideways wheel over widget at (notches > 0: toward the left), delivered as the
+// window system's are: what the widget does not take goes on to what holds it.
+void sidewaysWheel(QWidget* widget, QPoint at, int notches)
+{
+    QWheelEvent event(QPointF(at), widget->mapToGlobal(QPointF(at)), QPoint(),
+                      QPoint(120 * notches, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event); // sendEvent would make it synthetic
 }
 
 QList<int> shownCounts(DailyResultsScreen* screen)
@@ -138,6 +196,91 @@ TEST_F(DailyResultsTest, SeveralClassesShowTheSeedCountsPagesGroupsAndDrillDown)
     EXPECT_EQ(list->property("lookType").toInt(), 2);
     EXPECT_EQ(list->property("state").toInt(), 0); // normal's result code
     EXPECT_EQ(list->property("currentDate").toString(), today.toString("yyyy-MM-dd"));
+}
+
+// Over a page, a sideways drag carries the pages and lets them settle on a whole page, the
+// sideways wheel and the arrow keys turn them, and the page reached selects its button; an
+// upright drag still scrolls the page's list and a tap still opens its row.
+TEST_F(DailyResultsTest, PagesTurnByDragWheelAndKeysOverAPage)
+{
+    logIn("teacher");
+    stubScene("AttendanceSB", "DetailListingViewController");
+    stubScene("AttendanceSB", "SigleTimeIvGradeListingViewController");
+    auto* screen = openResults();
+    ASSERT_TRUE(waitUntil([&] { return screen->statePage(4) != nullptr; }));
+    waitForRequests();
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }))
+        << "the pointer reaches the pages";
+    AttendancePagingView* pages = screen->scrollView();
+    const int w = pages->width();
+    ASSERT_GT(w, 0);
+    const auto expectOnPage = [&](int page) {
+        EXPECT_EQ(pages->contentOffset(), page * w);
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(screen->stateButton(k)->isSelected(), k == page) << k;
+        }
+    };
+    const auto viewportOf = [&](int page) {
+        return screen->statePage(page)->tableView()->viewport();
+    };
+    WindowInput input(screen->window());
+
+    // A drag carries the pages while it lasts and goes on to the next page once let go far
+    // enough from where it started; a short one goes back.
+    const struct {
+        int from;
+        QPoint by;
+        int to;
+    } drags[] = {
+        {0, {-150, 8}, 1}, {1, {-40, 0}, 1}, {2, {150, -10}, 1}, {4, {-150, 0}, 4}, {0, {80, 0}, 0},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.from);
+        screentest::click(screen->stateButton(d.from));
+        input.drag(viewportOf(d.from), QPoint(w / 2, 100), d.by, false);
+        EXPECT_TRUE(pages->isDragging());
+        EXPECT_EQ(pages->contentOffset(), std::clamp(d.from * w - d.by.x(), 0, 4 * w));
+        input.release();
+        EXPECT_FALSE(pages->isDragging());
+        expectOnPage(d.to);
+    }
+
+    // A drag that starts on a group's header turns the page and does not open the group.
+    screentest::click(screen->stateButton(4));
+    DailyStatePageView* normal = screen->statePage(4);
+    auto* header =
+        testsupport::child<QPushButton*>(normal->tableView()->viewport(), "changeselectBtn");
+    input.drag(header, header->rect().center(), QPoint(150, 0));
+    expectOnPage(3);
+    EXPECT_EQ(normal->tableView()->numberOfRows(normal->allClass()), 0) << "the group stays shut";
+
+    // An upright drag is the list's (upward: a pull down would load the pages again).
+    QSignalSpy listDrags(screen->statePage(3)->tableView(), &TableView::willBeginDragging);
+    input.drag(viewportOf(3), QPoint(w / 2, 200), QPoint(10, -60));
+    EXPECT_EQ(listDrags.size(), 1);
+    expectOnPage(3);
+
+    // The sideways wheel and the arrow keys over a page's list.
+    sidewaysWheel(viewportOf(3), QPoint(w / 2, 100), -1);
+    expectOnPage(4);
+    sidewaysWheel(viewportOf(4), QPoint(w / 2, 100), 1);
+    expectOnPage(3);
+    TableView* list = screen->statePage(3)->tableView();
+    screentest::key(list, Qt::Key_Left);
+    expectOnPage(2);
+    screentest::key(list, Qt::Key_Right);
+    screentest::key(list, Qt::Key_Right);
+    expectOnPage(4);
+
+    // A tap on a class row still opens its students.
+    normal->toggleGroup(0);
+    QCoreApplication::processEvents();
+    const QRect row = normal->tableView()->rectForRow(IndexPath{normal->allClass(), 0});
+    ASSERT_FALSE(row.isNull());
+    input.click(normal->tableView()->viewport(),
+                QPoint(60, row.center().y() - normal->tableView()->contentOffset()));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }));
+    EXPECT_EQ(nav->topViewController()->property("lookType").toInt(), 2);
 }
 
 TEST_F(DailyResultsTest, OneClassListsItsStudentsWithCallAndLocate)

@@ -1,7 +1,10 @@
 // A leave note's reason measured the quick way must take the lines a full layout gives it, and
 // at least its width, or the reason would be cut in its note.
 #include "attendance/leave/LeaveReasonMeasure.h"
+#include "attendance/leave/LeaveNoteHeaderView.h"
+#include "attendance/leave/ParentLeaveRowFrame.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +115,40 @@ TEST(LeaveReasonMeasure, MatchesAFullLayoutForRandomReasons)
                 reason.append(pool.at(pick(random)));
             }
             expectAsLaidOut(measure, reason, width);
+        }
+    }
+}
+
+// A word wider than the line is broken inside: the reason keeps to its column, left of the
+// status, in as many lines as its note is tall, and the header draws it in those lines.
+TEST(LeaveReasonMeasure, BreaksAWordWiderThanTheLine)
+{
+    const QString reasons[] = {
+        QStringLiteral("ABC") + QString(97, QLatin1Char('x')),
+        QStringLiteral(
+            "病历见 https://hospital.example/records/2024/0001234567890abcdefghijklmnop"),
+        QStringLiteral("请假Pneumonoultramicroscopicsilicovolcanoconiosis两天"),
+    };
+    for (const int screenWidth : {320, 375}) {
+        LeaveReasonMeasure measure(ParentLeaveRowFrame::reasonFontPixels(), screenWidth - 85);
+        for (const QString& reason : reasons) {
+            SCOPED_TRACE(screenWidth);
+            SCOPED_TRACE(reason.toStdString());
+            LeaveNoteModel note;
+            note.remark = reason;
+            const ParentLeaveRowFrame row(std::make_shared<LeaveNoteModel>(note), screenWidth,
+                                          measure);
+            EXPECT_LE(row.contextF().right(), screenWidth - 85 + 15 - 1);
+            EXPECT_LT(row.contextF().right(), row.stateF().left());
+            EXPECT_GE(row.contextF().height(), 2 * 18) << "on more than one line";
+
+            LeaveNoteHeaderView header;
+            header.resize(screenWidth, row.viewHeight());
+            header.setStatusFrame(row);
+            QLabel* drawn = header.contextDetailLabel();
+            EXPECT_EQ(drawn->geometry(), row.contextF());
+            EXPECT_LE(drawn->heightForWidth(drawn->width()), row.contextF().height())
+                << "drawn in the lines measured";
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "attendance/leave/LeaveNoteHeaderView.h"
 
 #include "attendance/leave/LeaveNoteText.h"
+#include "uicore/WrappingLabel.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,9 +9,8 @@
 namespace
 {
 
-QLabel* label(QWidget* parent, const char* name, int pixels, const QColor& colour)
+QLabel* label(QLabel* l, const char* name, int pixels, const QColor& colour)
 {
-    auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     QFont font = l->font();
     font.setPixelSize(pixels);
@@ -42,12 +42,14 @@ LeaveNoteHeaderView::LeaveNoteHeaderView(QWidget* parent) : QWidget(parent)
     QPalette line = m_bgImageView->palette();
     line.setColor(QPalette::Window, QColor(204, 204, 204));
     m_bgImageView->setPalette(line);
-    m_showDetailTimeLabel = label(this, "showDetailTimeLabel", 14, QColor(105, 105, 105));
-    m_contextDetailLabel = label(this, "contextDetailLabel",
+    m_showDetailTimeLabel =
+        label(new QLabel(this), "showDetailTimeLabel", 14, QColor(105, 105, 105));
+    // Wrapped as the row's frame measured it: a word wider than the line breaks inside.
+    m_contextDetailLabel = label(new WrappingLabel(this), "contextDetailLabel",
                                  ParentLeaveRowFrame::reasonFontPixels(), QColor(56, 56, 56));
     m_contextDetailLabel->setWordWrap(true);
     m_contextDetailLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_stateLabel = label(this, "stateLabel", 16, QColor(0, 209, 126));
+    m_stateLabel = label(new QLabel(this), "stateLabel", 16, QColor(0, 209, 126));
     m_stateLabel->setAlignment(Qt::AlignCenter);
 }
 

@@ -70,9 +70,41 @@ LeaveReasonMeasure::LeaveReasonMeasure(int pixelSize, int width)
 
 QSize LeaveReasonMeasure::laidOut(const QString& reason) const
 {
-    return QFontMetrics(m_font)
-        .boundingRect(QRect(0, 0, m_width, INT_MAX), Qt::TextWordWrap, reason)
-        .size();
+    const QRect box(0, 0, m_width, INT_MAX);
+    const QSize size = QFontMetrics(m_font).boundingRect(box, Qt::TextWordWrap, reason).size();
+    if (size.width() <= m_width) {
+        return size;
+    }
+    // Wider than the line: a word does not fit on one (a long run of letters, an address), or a
+    // line's last glyph reaches past it. A word is broken inside, as the label draws it, rather
+    // than left to run past the status beside it; its lines are set as above.
+    QString text = reason;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const qreal leading = QFontMetricsF(m_font).leading();
+    const auto layOut = [&](QTextOption::WrapMode mode, qreal* height) {
+        QTextLayout layout(text, m_font);
+        QTextOption option;
+        option.setWrapMode(mode);
+        layout.setTextOption(option);
+        QList<int> starts;
+        *height = -leading;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(m_width);
+            starts.append(line.textStart());
+            *height = std::ceil(*height + leading) + line.height();
+        }
+        layout.endLayout();
+        return starts;
+    };
+    qreal height = 0;
+    const QList<int> starts = layOut(QTextOption::WrapAtWordBoundaryOrAnywhere, &height);
+    qreal wordsHeight = 0;
+    if (starts == layOut(QTextOption::WordWrap, &wordsHeight)) {
+        return size; // every word fits
+    }
+    // The label wraps at the whole width, as here.
+    return {m_width, int(std::ceil(height))};
 }
 
 LeaveReasonMeasure::Glyph& LeaveReasonMeasure::shape(int context, QChar ch)

@@ -21,7 +21,8 @@ public:
     // The size of reason wrapped at the width: the lines a full layout gives it, each at
     // least as wide as there.
     QSize size(const QString& reason);
-    // The full layout, always.
+    // The full layout, always. Lines break at word boundaries, and inside a word only where it
+    // is wider than a line, as the reason is drawn.
     QSize laidOut(const QString& reason) const;
 
 private:

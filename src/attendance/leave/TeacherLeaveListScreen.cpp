@@ -8,10 +8,7 @@
 #include "ui/Theme.h"
 #include "ui/UiPictures.h"
 
-#include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace
 {
@@ -19,8 +16,6 @@ constexpr int kSegmentTop = 10;
 constexpr int kSegmentHeight = 30;
 constexpr int kSegmentWidth = 200;
 constexpr int kPagesGap = 10;
-// A horizontal drag this long turns the page.
-constexpr int kSwipeDistance = 60;
 } // namespace
 
 TeacherLeaveListScreen::TeacherLeaveListScreen(QWidget* parent) : BaseScreen(parent)
@@ -48,15 +43,12 @@ void TeacherLeaveListScreen::viewDidLoad()
         connect(segment, &Button::clicked, this, [this, i] { segmentSwitchChange(i); });
         m_segments[i] = segment;
     }
-    m_scrollView = new QScrollArea(this);
+    m_scrollView = new AttendancePagingView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pages = new QWidget;
-    m_prepareView = new WaitingLeavePageView(m_pages);
-    m_passView = new DecidedLeavePageView(m_pages);
-    m_scrollView->setWidget(m_pages);
+    m_scrollView->setPageCount(2);
+    m_scrollView->setDidEndDecelerating([this] { scrollViewDidEndDecelerating(); });
+    m_prepareView = new WaitingLeavePageView(m_scrollView->contentView());
+    m_passView = new DecidedLeavePageView(m_scrollView->contentView());
     QPointer<TeacherLeaveListScreen> self(this);
     for (LeavePageView* page :
          {static_cast<LeavePageView*>(m_prepareView), static_cast<LeavePageView*>(m_passView)}) {
@@ -66,7 +58,6 @@ void TeacherLeaveListScreen::viewDidLoad()
                 self->performSegue(QStringLiteral("goAskForLeaveDetail"));
             }
         });
-        page->tableView()->viewport()->installEventFilter(this);
     }
     setRightItemTitle(QStringLiteral("写假条"));
     setTitle(QStringLiteral("请假条"));
@@ -113,10 +104,9 @@ void TeacherLeaveListScreen::layoutPages()
     const int top = kSegmentTop + kSegmentHeight + kPagesGap;
     const int h = std::max(0, height() - top);
     m_scrollView->setGeometry(0, top, w, h);
-    m_pages->resize(2 * w, h);
     m_prepareView->setGeometry(0, 0, w, h);
     m_passView->setGeometry(w, 0, w, h);
-    m_scrollView->horizontalScrollBar()->setValue(m_selectedSegmentIndex * w);
+    m_scrollView->showPage(m_selectedSegmentIndex);
 }
 
 void TeacherLeaveListScreen::showSegment(int index)
@@ -134,29 +124,13 @@ void TeacherLeaveListScreen::showSegment(int index)
 void TeacherLeaveListScreen::segmentSwitchChange(int index)
 {
     showSegment(index);
-    m_scrollView->horizontalScrollBar()->setValue(index * width());
+    m_scrollView->showPage(index);
 }
 
 void TeacherLeaveListScreen::scrollViewDidEndDecelerating()
 {
-    const int w = std::max(1, width());
-    showSegment(std::clamp(m_scrollView->horizontalScrollBar()->value() / w, 0, 1));
-}
-
-bool TeacherLeaveListScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_pressAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        const QPoint delta =
-            static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressAt;
-        if (std::abs(delta.x()) > kSwipeDistance && std::abs(delta.x()) > std::abs(delta.y())) {
-            const int page = delta.x() < 0 ? 1 : 0;
-            m_scrollView->horizontalScrollBar()->setValue(page * width());
-            scrollViewDidEndDecelerating();
-        }
-    }
-    return BaseScreen::eventFilter(watched, event);
+    const int w = std::max(1, m_scrollView->width());
+    showSegment(std::clamp(m_scrollView->contentOffset() / w, 0, 1));
 }
 
 void TeacherLeaveListScreen::navBarButtonItemAction(QObject* sender)

@@ -1,7 +1,8 @@
 #pragma once
 // The teacher's leave notes: a two-part switch over two pages side by side, the notes waiting
-// for this teacher and those already handled. A row opens the note's detail; "写假条" opens the
-// teacher's own form.
+// for this teacher and those already handled; the pages turn as the results pages do. A row
+// opens the note's detail; "写假条" opens the teacher's own form.
+#include "attendance/AttendancePagingView.h"
 #include "attendance/LeaveNoteModel.h"
 #include "ui/BaseScreen.h"
 
@@ -10,7 +11,6 @@
 class Button;
 class DecidedLeavePageView;
 class WaitingLeavePageView;
-class QScrollArea;
 
 class TeacherLeaveListScreen : public BaseScreen
 {
@@ -20,7 +20,7 @@ public:
 
     WaitingLeavePageView* prepareView() const { return m_prepareView; }
     DecidedLeavePageView* passView() const { return m_passView; }
-    QScrollArea* scrollView() const { return m_scrollView; }
+    AttendancePagingView* scrollView() const { return m_scrollView; }
     int selectedSegmentIndex() const { return m_selectedSegmentIndex; }
 
     // A tap on segment index: the pages scroll to it.
@@ -34,7 +34,6 @@ protected:
     void viewWillAppear(bool animated) override;
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutPages();
@@ -42,11 +41,9 @@ private:
 
     Button* m_segments[2] = {nullptr, nullptr};
     int m_selectedSegmentIndex = 0;
-    QScrollArea* m_scrollView = nullptr;
-    QWidget* m_pages = nullptr;
+    AttendancePagingView* m_scrollView = nullptr;
     WaitingLeavePageView* m_prepareView = nullptr;
     DecidedLeavePageView* m_passView = nullptr;
     std::shared_ptr<LeaveNoteModel> m_modelStatus;
-    QPoint m_pressAt;
     bool m_firstAppearance = true;
 };
