@@ -227,11 +227,15 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
              },
              [&] { topAs<GrowthRecordScreen>()->sendComment(growthComment); },
              [&] {
+                 // Listed, and counted once: the record's count is the comments it lists.
                  return record &&
                         std::any_of(record->commentArray().cbegin(), record->commentArray().cend(),
                                     [&](const GrowthCommentModel& c) {
                                         return c.comment() == growthComment;
-                                    });
+                                    }) &&
+                        record->detailsMode() &&
+                        record->detailsMode()->commentCount().toInt() ==
+                            int(record->commentArray().size());
              }},
         },
         fixture());

@@ -125,7 +125,9 @@ GrowthRecordScreen::GrowthRecordScreen(QWidget* parent) : FormScreen(parent)
         }
         refreshTimelines();
         leaveCommenting();
-        netWorkingWithComment();
+        // The record too: a comment found after a lost answer may have been counted already by
+        // a load that followed it, and the service's count is the one to show.
+        networkWithDetailsID(true, true);
     });
     m_commentFlow->onRefused([this](const WriteResult&) { leaveCommenting(); });
 
