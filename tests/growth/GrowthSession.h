@@ -17,34 +17,66 @@
 #include <QApplication>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace growthsession
 {
 
-// Holds the replies of the pair it is installed on until open() (or its end).
+// Holds the replies of the pair it is installed on until open() (or its end). It outlives no
+// reply it holds: going, it leaves the pair it holds and waits for the handlers inside wait(),
+// which a reply kept open past the client's wait may still be.
 class ReplyGate
 {
 public:
-    ~ReplyGate() { open(); }
+    ~ReplyGate()
+    {
+        for (const auto& leave : m_leaves) {
+            leave();
+        }
+        std::unique_lock lock(mutex);
+        opened = true;
+        wake.notify_all();
+        left.wait(lock, [this] { return waiters == 0; });
+    }
     void open()
     {
         std::lock_guard lock(mutex);
         opened = true;
         wake.notify_all();
     }
-    void wait()
+    // Called where the gate was found, before the finder lets go of it.
+    void enter()
+    {
+        std::lock_guard lock(mutex);
+        ++waiters;
+    }
+    // After enter(): holds until open, then lets the gate go.
+    void waitEntered()
     {
         std::unique_lock lock(mutex);
         wake.wait_for(lock, std::chrono::seconds(20), [this] { return opened; });
+        --waiters;
+        left.notify_all();
     }
+    void wait()
+    {
+        enter();
+        waitEntered();
+    }
+    // How the gate leaves a pair it holds.
+    void addLeave(std::function<void()> leave) { m_leaves.push_back(std::move(leave)); }
 
 private:
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable left;
     bool opened = false;
+    int waiters = 0;
+    std::vector<std::function<void()>> m_leaves;
 };
 
 class GrowthScreenTest : public SandboxScreenFixture
@@ -103,9 +135,12 @@ protected:
                                       std::lock_guard lock(gatesMutex);
                                       const auto it = gates.find(pair);
                                       held = it == gates.end() ? nullptr : it->second;
+                                      if (held) {
+                                          held->enter();
+                                      }
                                   }
                                   if (held) {
-                                      held->wait();
+                                      held->waitEntered();
                                   }
                                   return handler(r);
                               });
@@ -114,8 +149,20 @@ protected:
 
     void hold(int command, int command2, ReplyGate* replyGate)
     {
+        const auto pair = std::make_pair(command, command2);
         std::lock_guard lock(gatesMutex);
-        gates[std::make_pair(command, command2)] = replyGate;
+        if (!replyGate) {
+            gates.erase(pair);
+            return;
+        }
+        gates[pair] = replyGate;
+        replyGate->addLeave([this, pair, replyGate] {
+            std::lock_guard lock(gatesMutex);
+            const auto it = gates.find(pair);
+            if (it != gates.end() && it->second == replyGate) {
+                gates.erase(it);
+            }
+        });
     }
 
     // Up now, or shown and closed by itself since the session began.
