@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QTextDocument>
 #include <QVariantAnimation>
+#include <utility>
 
 static_assert(std::is_nothrow_move_constructible_v<MessageFrame>,
               "rows are moved, not copied, when the list grows");
@@ -418,7 +419,8 @@ void ChatScreen::refresh()
             m_timeline.mergeNewer(std::move(rows));
             settleArrived(arrived);
             reloadAndScrollToBottom(true);
-        });
+        },
+        m_quietNewerPage);
 }
 
 void ChatScreen::settleArrived(const std::vector<MessageDetailModel>& arrived)
@@ -650,9 +652,10 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
         if (isText || m_chatType == 1) {
             AlertPresenter::shareInstance().showMessage(kSendFailed);
         }
-        // The send may have been stored even without an answer.
+        // The send may have been stored even without an answer. Without one, the service may
+        // still be silent: the page loads without holding the chat, whose row keeps its mark.
         if (m_chatType == 0) {
-            loadNewerPage();
+            loadNewerPage(result.outcome == WriteOutcome::Uncertain);
         }
         return;
     }
@@ -716,12 +719,15 @@ void ChatScreen::lookUpSent(const QString& bound, const QString& text, const QSt
         });
 }
 
-void ChatScreen::loadNewerPage()
+void ChatScreen::loadNewerPage(bool quietly)
 {
     if (RefreshControl* footer = m_tableView->refreshFooter()) {
+        // The footer sends while it begins: the flag holds for that one load.
+        const bool wasQuiet = std::exchange(m_quietNewerPage, quietly);
         footer->setVisible(true);
         footer->beginRefreshing();
         footer->setVisible(false);
+        m_quietNewerPage = wasQuiet;
     }
 }
 

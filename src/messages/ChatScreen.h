@@ -144,7 +144,9 @@ private:
     // Own messages a newer page brought that rows whose answer was lost were waiting for: each
     // such row ends as sent, and the service's copy takes its place.
     void settleArrived(const std::vector<MessageDetailModel>& arrived);
-    void loadNewerPage();
+    // quietly: with no overlay, as after a send whose answer was lost, when the service may be
+    // silent still; the row's own mark shows the send's state meanwhile.
+    void loadNewerPage(bool quietly = false);
     void reloadAndScrollToBottom(bool animated);
     // Scrolls so that the last row ends at the list's bottom edge; while the bars slide, once
     // they have come to rest, as the list's height changes under the slide.
@@ -169,6 +171,8 @@ private:
     std::map<quint64, Sent> m_sent;
     // Set while a page settles rows: it holds their copies already, so none is loaded again.
     bool m_settlingFromPage = false;
+    // Set while the newer page that loadNewerPage starts is sent.
+    bool m_quietNewerPage = false;
     // A scroll to the newest row waits for the function bar's slide to end.
     bool m_scrollAfterSlide = false;
     QUrl m_mutipleChatImgUrl;

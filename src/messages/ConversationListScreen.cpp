@@ -7,6 +7,7 @@
 #include "platform/RefreshControl.h"
 #include "session/BaseUser.h"
 #include "ui/ListScreenKit.h"
+#include "ui/ReloadAfterUnsettledWrites.h"
 
 namespace
 {
@@ -58,6 +59,9 @@ void ConversationListScreen::viewDidLoad()
     m_kit->tableView()->setTableFooterView(new QWidget);
     m_kit->tableView()->tableFooterView()->setFixedHeight(0);
     m_kit->setLoadFirstPage([this] { refresh(); });
+    // A message whose answer was lost may have been stored, later than a load read meanwhile.
+    m_reloadAfterWrites =
+        new ReloadAfterUnsettledWrites(this, [this] { m_kit->reloadFirstPageQuietly(); });
 }
 
 void ConversationListScreen::resizeEvent(QResizeEvent* event)
@@ -74,7 +78,15 @@ void ConversationListScreen::resizeEvent(QResizeEvent* event)
 void ConversationListScreen::viewWillAppear(bool animated)
 {
     BaseScreen::viewWillAppear(animated);
-    m_kit->beginRefreshing();
+    // A write that ended while the list was covered has it load quietly as it shows.
+    if (m_reloadAfterWrites->reloadsWhenShown() || m_kit->isLoading()) {
+        return;
+    }
+    if (m_listArrived) {
+        m_kit->reloadFirstPageQuietly();
+    } else {
+        m_kit->beginRefreshing();
+    }
 }
 
 void ConversationListScreen::segmentSelected(int index)
@@ -94,9 +106,19 @@ void ConversationListScreen::refresh()
     const auto identity = BaseUser::shareInstance().userIdentity();
     const bool parent = identity && identity->user_type().toLongLong() == 1;
     param.is_imei = parent ? 1 : 0;
+    const RequestSerial::Ticket ticket = m_loads.next();
     InternalMessageRequests::getInternalMessageListWithParam(
-        this, param, [this](const Result<ConversationListModel>& result) {
+        this, param,
+        [this, ticket](const Result<ConversationListModel>& result) {
+            if (!m_loads.isCurrent(ticket)) {
+                return;
+            }
+            if (m_reloadAfterWrites->answered(result.value.has_value())) {
+                // Perhaps read before the write landed: the load sent in its place tells.
+                return;
+            }
             if (result.value) {
+                m_listArrived = true;
                 QList<Row> rows;
                 ++m_page;
                 for (const ChatTerminalModel& terminal : result.value->voiceGetListEntity()) {
@@ -113,7 +135,8 @@ void ConversationListScreen::refresh()
             if (m_kit->tableView()->refreshFooter()) {
                 m_kit->tableView()->refreshFooter()->hide();
             }
-        });
+        },
+        m_kit->isQuietLoad());
 }
 
 int ConversationListScreen::numberOfRows(TableView*, int)

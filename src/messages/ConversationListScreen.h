@@ -1,16 +1,21 @@
 #pragma once
 // The user's conversations and, for a parent, the terminals of the children that exchange
 // voice messages. A row opens the chat or the terminal's voice chat; "发消息" opens the contact
-// picker of the user's role. The list is asked for again every time the screen comes into view.
+// picker of the user's role. The list is asked for again every time the screen comes into view:
+// the first time under the request layer's overlay, later under the list's own header only, so
+// that coming back from a chat while the service is slow or silent leaves the rows usable. A
+// send of unknown outcome has it load quietly too (once more after the first answer).
 #include "messages/ChatTerminalModel.h"
 #include "messages/InternalMessageModel.h"
 #include "messages/SegmentPages.h"
+#include "net/RequestSerial.h"
 #include "platform/TableView.h"
 #include "ui/BaseScreen.h"
 
 #include <variant>
 
 class ListScreenKit;
+class ReloadAfterUnsettledWrites;
 
 class ConversationListScreen : public BaseScreen,
                                public TableViewDataSource,
@@ -55,4 +60,9 @@ private:
     int m_page = 0;
     int m_listType = 0;
     SegmentPages m_pages;
+    ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
+    // The latest load; the answer of one it replaced is dropped.
+    RequestSerial m_loads;
+    // A list has arrived once: the screen is no longer opening.
+    bool m_listArrived = false;
 };

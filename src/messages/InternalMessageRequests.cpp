@@ -6,9 +6,12 @@ namespace
 {
 
 template <class T>
-void sendMapped(QObject* owner, int command2, const QVariantMap& context, ResultBlock<T> block)
+void sendMapped(QObject* owner, int command2, const QVariantMap& context, ResultBlock<T> block,
+                bool quietly = false)
 {
-    Request::send(owner, Request::make(12, command2, context),
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    Request::send(owner, Request::make(12, command2, context), std::move(options),
                   [block = std::move(block)](const Reply& reply) {
                       Result<T> result;
                       result.error = reply.error;
@@ -39,16 +42,17 @@ WriteResult judgeSend(const Reply& reply)
 
 void InternalMessageRequests::getInternalMessageListWithParam(
     QObject* owner, const ConversationListParamModel& param,
-    ResultBlock<ConversationListModel> block)
+    ResultBlock<ConversationListModel> block, bool quietly)
 {
-    sendMapped(owner, 1, param.toDictionary(), std::move(block));
+    sendMapped(owner, 1, param.toDictionary(), std::move(block), quietly);
 }
 
 void InternalMessageRequests::getMessageDetailWithParam(QObject* owner,
                                                         const ConversationPageParamModel& param,
-                                                        ResultBlock<ConversationPageModel> block)
+                                                        ResultBlock<ConversationPageModel> block,
+                                                        bool quietly)
 {
-    sendMapped(owner, 2, param.toDictionary(), std::move(block));
+    sendMapped(owner, 2, param.toDictionary(), std::move(block), quietly);
 }
 
 void InternalMessageRequests::sendMessageWithParam(QObject* owner,

@@ -1,7 +1,9 @@
 #pragma once
 // Requests of internal messages (group 12): the conversation list, a page of one
 // conversation, a send and one message by id. Overlay and error alert on; blocks run on the
-// main thread while owner lives, with no model when no reply arrived.
+// main thread while owner lives, with no model when no reply arrived. A load sent quietly shows
+// no overlay: one the user did not ask for, which the screen shows in its own way (a list's
+// header) so that a silent service does not hold the screen while it waits.
 #include "messages/ConversationListModel.h"
 #include "messages/ConversationListParamModel.h"
 #include "messages/ConversationPageModel.h"
@@ -20,9 +22,11 @@ public:
 
     static void getInternalMessageListWithParam(QObject* owner,
                                                 const ConversationListParamModel& param,
-                                                ResultBlock<ConversationListModel> block);
+                                                ResultBlock<ConversationListModel> block,
+                                                bool quietly = false);
     static void getMessageDetailWithParam(QObject* owner, const ConversationPageParamModel& param,
-                                          ResultBlock<ConversationPageModel> block);
+                                          ResultBlock<ConversationPageModel> block,
+                                          bool quietly = false);
     // Done when the service stored the message (a positive "res"), refused when it answered
     // otherwise or nothing left the device, uncertain when no answer came.
     static void sendMessageWithParam(QObject* owner, const SendMessageParamModel& param,

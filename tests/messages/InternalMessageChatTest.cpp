@@ -38,6 +38,7 @@
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 #include "ui/AlbumGridRowCell.h"
 #include "ui/AlbumGridScreen.h"
 #include "ui/AlbumListScreen.h"
@@ -46,6 +47,7 @@
 #include "ui/CopyButton.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/SendStateButton.h"
+#include "uicore/ProgressOverlay.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QDir>
@@ -57,6 +59,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -667,6 +670,109 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
     ASSERT_TRUE(waitUntil([&] { return group->inputTextView()->toPlainText().isEmpty(); }));
     ASSERT_EQ(group->rows().size(), 1u) << "the same row went again";
     EXPECT_EQ(group->rows()[0].sendState(), 0);
+}
+
+// The walk back from a send whose answer was lost, while the service is silent: the chat's
+// newer page and the conversation list's loads wait under no overlay, so the chat, and the
+// list's rows and segments, stay usable. The list opens under the overlay, comes back from a
+// chat under its own header only, and loads again, twice, once the send lands late.
+TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
+{
+    logIn("parent");
+    const auto listOf = server.handler(12, 1);
+    const auto pageOf = server.handler(12, 2);
+    const auto store = server.handler(12, 5);
+    auto listAnswers = std::make_shared<std::atomic<bool>>(false);
+    auto pageAnswers = std::make_shared<std::atomic<bool>>(false);
+    auto landed = std::make_shared<std::atomic<bool>>(false);
+    auto lists = std::make_shared<std::atomic<int>>(0);
+    auto pages = std::make_shared<std::atomic<int>>(0);
+    server.setHandler(12, 1, [listOf, listAnswers, lists](const QVariantMap& r) {
+        ++*lists;
+        testsupport::holdUntil(*listAnswers);
+        return listOf(r);
+    });
+    const auto overlays = [] {
+        testsupport::processEventsFor(100);
+        return ProgressOverlay::visibleCount();
+    };
+
+    delete window;
+    auto* list = qobject_cast<ConversationListScreen*>(Storyboard::instantiate(
+        ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
+    ASSERT_TRUE(list);
+    nav = new NavigationController(new ViewController);
+    nav->pushViewController(list, false);
+    window = new AppWindow;
+    window->setRootViewController(nav);
+    window->show();
+    Application::sharedApplication().setKeyWindow(window);
+    ASSERT_TRUE(waitUntil([&] { return *lists == 1; }));
+    EXPECT_EQ(overlays(), 1) << "the list's first load holds the screen";
+    listAnswers->store(true);
+    ASSERT_TRUE(waitUntil([&] { return list->page() == 1 && requestsIdle(); }));
+    int teacherRow = -1;
+    for (int i = 0; i < list->dataSource().size() && teacherRow < 0; ++i) {
+        const auto* m = std::get_if<InternalMessageModel>(&list->dataSource().at(i));
+        teacherRow = m && m->to_uid_name == QStringLiteral("王丽") ? i : -1;
+    }
+    ASSERT_GE(teacherRow, 0);
+    list->didSelectRow(list->tableView(), IndexPath{0, teacherRow});
+    auto* chat = qobject_cast<ChatScreen*>(nav->topViewController());
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+
+    // The send is held past its reply wait; the page after it waits too.
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    server.setHandler(12, 5, [store, landed](const QVariantMap& r) {
+        testsupport::holdUntil(*landed, 60000);
+        return store(r);
+    });
+    server.setHandler(12, 2, [pageOf, pageAnswers, pages](const QVariantMap& r) {
+        ++*pages;
+        testsupport::holdUntil(*pageAnswers);
+        return pageOf(r);
+    });
+    const QString text = QStringLiteral("明天几点到校？");
+    testsupport::tapAndRetype(chat->inputTextView(), text);
+    screentest::click(chat->sendBtn());
+    ASSERT_TRUE(waitUntil([&] { return *pages == 1; }));
+    EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
+    EXPECT_EQ(rowsOf(chat, text, true), 1);
+    EXPECT_EQ(overlays(), 0) << "the newer page holds the chat";
+    pageAnswers->store(true);
+    ASSERT_TRUE(waitUntil([&] { return !chat->tableView()->refreshFooter()->isRefreshing(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+
+    listAnswers->store(false);
+    screentest::click(chat->backBtnItem());
+    ASSERT_EQ(nav->topViewController(), list);
+    ASSERT_TRUE(waitUntil([&] { return *lists == 2; }));
+    EXPECT_EQ(overlays(), 0) << "the list's load holds the list";
+    EXPECT_TRUE(list->tableView()->refreshHeader()->isRefreshing());
+    // The send lands late: the list loads in place of the load on its way, and once more after
+    // the first answer, which may be older than the send.
+    landed->store(true);
+    ASSERT_TRUE(waitUntil([&] { return *lists == 3; }));
+    EXPECT_EQ(overlays(), 0);
+    listAnswers->store(true);
+    ASSERT_TRUE(waitUntil([&] { return *lists == 4 && requestsIdle(); }));
+    EXPECT_EQ(overlays(), 0);
+    EXPECT_FALSE(list->tableView()->refreshHeader()->isRefreshing());
+    EXPECT_EQ(list->page(), 1);
+    // What the list shows now holds the message that landed.
+    bool sentToday = false;
+    for (const ConversationListScreen::Row& row : list->dataSource()) {
+        const auto* m = std::get_if<InternalMessageModel>(&row);
+        sentToday = sentToday || (m && m->to_uid_name == QStringLiteral("王丽") &&
+                                  m->last_mes_time.startsWith(QDate::currentDate().toString(
+                                      QStringLiteral("yyyy-MM-dd"))));
+    }
+    EXPECT_TRUE(sentToday);
+    server.setHandler(12, 1, listOf);
+    server.setHandler(12, 2, pageOf);
+    server.setHandler(12, 5, store);
 }
 
 TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMessage)
