@@ -395,7 +395,8 @@ void ChatScreen::refresh()
         p.begintime = from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     InternalMessageRequests::getMessageDetailWithParam(
-        this, p, [this](const Result<ConversationPageModel>& result) {
+        this, p,
+        [this](const Result<ConversationPageModel>& result) {
             if (RefreshControl* footer = m_tableView->refreshFooter()) {
                 footer->endRefreshing();
             }

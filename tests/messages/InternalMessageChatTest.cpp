@@ -47,8 +47,8 @@
 #include "ui/CopyButton.h"
 #include "ui/PhotoBrowser.h"
 #include "ui/SendStateButton.h"
-#include "uicore/ProgressOverlay.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QDir>
 #include <QFile>
@@ -766,8 +766,8 @@ TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
     for (const ConversationListScreen::Row& row : list->dataSource()) {
         const auto* m = std::get_if<InternalMessageModel>(&row);
         sentToday = sentToday || (m && m->to_uid_name == QStringLiteral("王丽") &&
-                                  m->last_mes_time.startsWith(QDate::currentDate().toString(
-                                      QStringLiteral("yyyy-MM-dd"))));
+                                  m->last_mes_time.startsWith(
+                                      QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     }
     EXPECT_TRUE(sentToday);
     server.setHandler(12, 1, listOf);
