@@ -2,43 +2,11 @@
 
 #include "attendance/AttendanceLook.h"
 #include "ui/Theme.h"
+#include "ui/TurningArrowView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
-
-namespace
-{
-
-// The arrow, drawn turned by the header's angle.
-class ArrowView : public QWidget
-{
-public:
-    ArrowView(const StateGroupHeaderView* header, QWidget* parent)
-        : QWidget(parent), m_header(header)
-    {
-        setFixedSize(16, 16);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(width() / 2.0, height() / 2.0);
-        p.rotate(m_header->arrowAngle());
-        p.setPen(QPen(Theme::kTextTertiary, 2));
-        p.drawLine(QPointF(-3, -5), QPointF(3, 0));
-        p.drawLine(QPointF(3, 0), QPointF(-3, 5));
-    }
-
-private:
-    const StateGroupHeaderView* m_header;
-};
-
-} // namespace
 
 StateGroupHeaderView::StateGroupHeaderView(QWidget* parent)
     : QWidget(parent), m_classLable(new QLabel(this)), m_changeselectBtn(new QPushButton(this)),
@@ -49,7 +17,8 @@ StateGroupHeaderView::StateGroupHeaderView(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    m_nextImage = new ArrowView(this, this);
+    m_nextImage = new TurningArrowView(Theme::kTextTertiary, 5, this);
+    m_nextImage->setFixedSize(16, 16);
     m_nextImage->setObjectName(QStringLiteral("nextImage"));
     m_classLable->setObjectName(QStringLiteral("classLable"));
     m_changeselectBtn->setObjectName(QStringLiteral("changeselectBtn"));
@@ -81,28 +50,18 @@ void StateGroupHeaderView::showNameAndSum(const QString& name, int sum)
 {
     AttendanceLook::setColouredFromFirstSpace(m_classLable,
                                               QStringLiteral("%1 ( %2 )").arg(name).arg(sum));
-    m_angle = m_open ? 90 : 0;
-    m_nextImage->update();
+    m_nextImage->setAngle(m_open ? 90 : 0);
 }
 
 void StateGroupHeaderView::setOpen(bool open, bool animated)
 {
     m_open = open;
     const qreal target = open ? 90 : 0;
-    if (!animated) {
-        m_angle = target;
-        m_nextImage->update();
-        return;
+    if (animated) {
+        m_nextImage->turnTo(target, 500);
+    } else {
+        m_nextImage->setAngle(target);
     }
-    auto* turn = new QVariantAnimation(this);
-    turn->setDuration(500);
-    turn->setStartValue(m_angle);
-    turn->setEndValue(target);
-    connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_angle = v.toReal();
-        m_nextImage->update();
-    });
-    turn->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void StateGroupHeaderView::changeBtn()
@@ -126,4 +85,9 @@ void StateGroupHeaderView::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setPen(Theme::kSeparator);
     p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+qreal StateGroupHeaderView::arrowAngle() const
+{
+    return m_nextImage->angle();
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class StateGroupHeaderView;
+class TurningArrowView;
 
 class StateGroupHeaderViewDelegate
 {
@@ -57,7 +58,7 @@ public:
     QPushButton* changeselectBtn() const { return m_changeselectBtn; }
     QPushButton* lookListButton() const { return m_lookListButton; }
     // The arrow's turn in degrees: 90 open, 0 closed.
-    qreal arrowAngle() const { return m_angle; }
+    qreal arrowAngle() const;
 
     template <class Group> static int sumOf(const Group& group, int indentity)
     {
@@ -88,10 +89,9 @@ private:
     int m_indentity = 0;
     int m_section = 0;
     bool m_open = false;
-    qreal m_angle = 0;
     StateGroupHeaderViewDelegate* m_delegate = nullptr;
     QLabel* m_classLable;
-    QWidget* m_nextImage;
+    TurningArrowView* m_nextImage;
     QPushButton* m_changeselectBtn;
     QPushButton* m_lookListButton;
 };

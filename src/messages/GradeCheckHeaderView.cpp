@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "ui/CheckPicture.h"
 #include "ui/Theme.h"
+#include "ui/TurningArrowView.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -10,31 +11,6 @@
 namespace
 {
 constexpr qreal kDownDegrees = 90;
-
-// The fold arrow: a chevron pointing right, drawn turned by its header's angle.
-class FoldArrow : public QWidget
-{
-public:
-    FoldArrow(const GradeCheckHeaderView* header, QWidget* parent)
-        : QWidget(parent), m_header(header)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(width() / 2.0, height() / 2.0);
-        p.rotate(m_header->arrowAngle());
-        p.setPen(QPen(QColor(160, 160, 160), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(-3, -6), QPointF(3, 0), QPointF(-3, 6)}));
-    }
-
-private:
-    const GradeCheckHeaderView* m_header;
-};
 } // namespace
 
 GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& labelText,
@@ -59,18 +35,12 @@ GradeCheckHeaderView::GradeCheckHeaderView(const QRect& frame, const QString& la
     m_label->setPalette(pal);
     m_label->setGeometry(45, 0, frame.width() - 90, frame.height());
 
-    if (isRight) {
-        m_arrow = new FoldArrow(this, this);
-        m_arrow->setObjectName(QStringLiteral("next"));
-        m_arrow->setGeometry(frame.width() - 35, (frame.height() - 20) / 2, 20, 20);
-    }
-    m_turn.setDuration(kTurnMs);
-    connect(&m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& angle) {
-        m_arrowAngle = angle.toReal();
-        if (m_arrow) {
-            m_arrow->update();
-        }
-    });
+    // A header without an arrow still keeps where it would point, but turns at once.
+    m_arrow = new TurningArrowView(QColor(160, 160, 160), 6, this);
+    m_arrow->setObjectName(QStringLiteral("next"));
+    m_arrow->setGeometry(frame.width() - 35, (frame.height() - 20) / 2, 20, 20);
+    m_arrow->setVisible(isRight);
+    m_hasArrow = isRight;
 
     m_selectArea = new Button(this);
     m_selectArea->setObjectName(QStringLiteral("selectArea"));
@@ -134,34 +104,36 @@ bool GradeCheckHeaderView::isSelectAll() const
 void GradeCheckHeaderView::setIsOpen(bool open, bool turning)
 {
     if (turning) {
-        m_turn.stop();
         m_turned = open;
-        m_arrowAngle = open ? 0 : kDownDegrees;
+        m_arrow->setAngle(open ? 0 : kDownDegrees);
         turnArrow();
         return;
     }
     if (!open) {
         return;
     }
-    m_turn.stop();
     m_turned = true;
-    m_arrowAngle = kDownDegrees;
-    if (m_arrow) {
-        m_arrow->update();
-    }
+    m_arrow->setAngle(kDownDegrees);
+}
+
+qreal GradeCheckHeaderView::arrowAngle() const
+{
+    return m_arrow->angle();
+}
+
+bool GradeCheckHeaderView::isArrowTurning() const
+{
+    return m_arrow->isTurning();
 }
 
 void GradeCheckHeaderView::turnArrow()
 {
     const qreal target = m_turned ? kDownDegrees : 0;
-    m_turn.stop();
-    if (!m_arrow || qFuzzyCompare(m_arrowAngle + 1, target + 1)) {
-        m_arrowAngle = target;
-        return;
+    if (m_hasArrow) {
+        m_arrow->turnTo(target, kTurnMs);
+    } else {
+        m_arrow->setAngle(target);
     }
-    m_turn.setStartValue(m_arrowAngle);
-    m_turn.setEndValue(target);
-    m_turn.start();
 }
 
 void GradeCheckHeaderView::paintEvent(QPaintEvent*)

@@ -4,12 +4,12 @@
 // runs the select block and the rest turns the arrow and runs the open block; in type 0 the
 // whole strip opens.
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 
 class Button;
 class QLabel;
+class TurningArrowView;
 
 class GradeCheckHeaderView : public QWidget
 {
@@ -30,8 +30,8 @@ public:
     // Where the arrow points, as soon as a tap or setIsOpen has set it (the drawing follows).
     bool isArrowTurned() const { return m_turned; }
     // The drawn arrow's turn in degrees: 0 right, 90 down, in between while it turns.
-    qreal arrowAngle() const { return m_arrowAngle; }
-    bool isArrowTurning() const { return m_turn.state() == QAbstractAnimation::Running; }
+    qreal arrowAngle() const;
+    bool isArrowTurning() const;
     // How long a quarter turn takes.
     static constexpr int kTurnMs = 200;
 
@@ -51,13 +51,12 @@ private:
 
     Button* m_checkBox = nullptr;
     QLabel* m_label = nullptr;
-    QWidget* m_arrow = nullptr;
+    TurningArrowView* m_arrow = nullptr;
+    bool m_hasArrow = false;
     Button* m_selectArea = nullptr;
     Button* m_openArea = nullptr;
     int m_type = 0;
     bool m_turned = false;
-    qreal m_arrowAngle = 0;
-    QVariantAnimation m_turn;
     std::function<void()> m_allSelectBlock;
     std::function<void()> m_openBlock;
 };

@@ -21,16 +21,28 @@ using testsupport::waitUntil;
 namespace
 {
 
-using GrowthUnreadScreenTest = growthsession::GrowthScreenTest;
+class GrowthUnreadScreenTest : public growthsession::GrowthScreenTest
+{
+protected:
+    // The parent's unread list, shown and loaded; null when it did not open or stayed empty.
+    GrowthUnreadScreen* openLoadedList()
+    {
+        logIn(QStringLiteral("parent"), 1);
+        auto* vc = qobject_cast<GrowthUnreadScreen*>(Storyboard::instantiate(
+            QStringLiteral("GrowthProcess"), QStringLiteral("CGProcess_noReadViewController")));
+        if (!vc) {
+            return nullptr;
+        }
+        nav->pushViewController(vc, false);
+        return waitUntil([vc] { return !vc->dataSource().isEmpty() && requestsIdle(); }) ? vc
+                                                                                         : nullptr;
+    }
+};
 
 TEST_F(GrowthUnreadScreenTest, ListsEntriesAndOpensTheirRecord)
 {
-    logIn(QStringLiteral("parent"), 1);
-    auto* vc = qobject_cast<GrowthUnreadScreen*>(Storyboard::instantiate(
-        QStringLiteral("GrowthProcess"), QStringLiteral("CGProcess_noReadViewController")));
+    auto* vc = openLoadedList();
     ASSERT_TRUE(vc);
-    nav->pushViewController(vc, false);
-    ASSERT_TRUE(waitUntil([vc] { return !vc->dataSource().isEmpty() && requestsIdle(); }));
     const auto entries = vc->dataSource();
 
     int pictureRow = -1;
@@ -68,12 +80,8 @@ TEST_F(GrowthUnreadScreenTest, ListsEntriesAndOpensTheirRecord)
 // unanswered: the list's load then holds nothing but its own header, and the list takes taps.
 TEST_F(GrowthUnreadScreenTest, BackFromARecordWhoseWriteWentUnansweredLoadsUnderTheHeaderOnly)
 {
-    logIn(QStringLiteral("parent"), 1);
-    auto* vc = qobject_cast<GrowthUnreadScreen*>(Storyboard::instantiate(
-        QStringLiteral("GrowthProcess"), QStringLiteral("CGProcess_noReadViewController")));
+    auto* vc = openLoadedList();
     ASSERT_TRUE(vc);
-    nav->pushViewController(vc, false);
-    ASSERT_TRUE(waitUntil([vc] { return !vc->dataSource().isEmpty() && requestsIdle(); }));
     vc->didSelectRow(vc->tableView(), IndexPath{0, 0});
     ASSERT_NE(nav->topViewController(), vc);
     ASSERT_TRUE(waitUntil([] { return requestsIdle() && ProgressOverlay::visibleCount() == 0; }));

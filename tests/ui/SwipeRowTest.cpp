@@ -22,6 +22,17 @@ using testsupport::waitUntil;
 namespace
 {
 
+// The row at row once the shown table has laid it out at its full width; null if it never is.
+template <class Cell> Cell* shownRow(TableView* table, int row)
+{
+    Cell* cell = nullptr;
+    waitUntil([&] {
+        cell = dynamic_cast<Cell*>(table->cellForRow(IndexPath{0, row}));
+        return cell && cell->isVisible() && cell->width() == table->viewport()->width();
+    });
+    return cell;
+}
+
 // A period row as the settings lists draw it: its time and days at the left, a mark at the
 // right edge of the front. Where the mark makes room, it is hidden while the row is open, as a
 // fence row's radius gives way to the fence's name.
@@ -89,15 +100,7 @@ public:
     void didSelectRow(TableView*, const IndexPath& path) override { selected << path.row; }
 
     // The row shown at row, once the shown table has laid it out.
-    SwipeActionCell* shownCell(int row) const
-    {
-        SwipeActionCell* cell = nullptr;
-        waitUntil([&] {
-            cell = qobject_cast<SwipeActionCell*>(table->cellForRow(IndexPath{0, row}));
-            return cell && cell->isVisible() && cell->width() == table->viewport()->width();
-        });
-        return cell;
-    }
+    SwipeActionCell* shownCell(int row) const { return shownRow<SwipeActionCell>(table, row); }
 
     TableView* table = nullptr;
     QList<int> selected;
@@ -198,15 +201,7 @@ public:
     }
     void didSelectRow(TableView*, const IndexPath& path) override { selected << path.row; }
 
-    PictureRowCell* shownCell(int row) const
-    {
-        PictureRowCell* cell = nullptr;
-        waitUntil([&] {
-            cell = dynamic_cast<PictureRowCell*>(table->cellForRow(IndexPath{0, row}));
-            return cell && cell->isVisible() && cell->width() == table->viewport()->width();
-        });
-        return cell;
-    }
+    PictureRowCell* shownCell(int row) const { return shownRow<PictureRowCell>(table, row); }
 
     TableView* table = nullptr;
     QList<int> selected;
