@@ -10,6 +10,7 @@
 #include "net/HostReachability.h"
 #include "platform/AppWindow.h"
 #include "platform/Dispatch.h"
+#include "platform/LogForm.h"
 #include "platform/MapService.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -470,7 +471,7 @@ void AppDelegate::handleActionWithIdentifier(const QString& identifier,
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& notification)
 {
-    LPLOG(lcApp) << "remote notification: " << notification;
+    LPLOG(lcApp) << "remote notification: " << platform::logForm(notification);
     PushClient::handleReceiveNotification(notification);
     m_pushRouter->receiveRemoteNotification(notification);
 }

@@ -9,6 +9,7 @@
 #include "net/URLLoading.h"
 #include "net/URLRequest.h"
 #include "platform/Dispatch.h"
+#include "platform/LogForm.h"
 #include "platform/UserDefaults.h"
 
 #include <QBuffer>
@@ -136,7 +137,7 @@ void completePost(const QByteArray& bytes, std::optional<Error> error,
     }
     dispatchMain([reply = std::move(reply), error = std::move(error), wait, block] {
         if (block) {
-            LPLOG(lcNet) << "HTTP结果数据:" << (reply ? *reply : QVariantMap())
+            LPLOG(lcNet) << "HTTP结果数据:" << platform::logForm(reply ? *reply : QVariantMap())
                          << " -- err:" << describeHttpError(error);
             block(reply, error);
         }

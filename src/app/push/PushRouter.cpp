@@ -4,6 +4,7 @@
 #include "app/home/HomeScreen.h"
 #include "messages/ContactCacheCleaner.h"
 #include "platform/Application.h"
+#include "platform/LogForm.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PushClient.h"
@@ -202,7 +203,7 @@ PushRouter::PushRouter(NavigationProvider navigation, QObject* parent)
 void PushRouter::receiveRemoteNotification(const QVariantMap& notification)
 {
     const QVariantMap payload = payloadFromNotification(notification);
-    LPLOG(lcApp) << "push payload: " << payload;
+    LPLOG(lcApp) << "push payload: " << platform::logForm(payload);
     // An opened notification arrives while the program comes to the front, before it is active.
     const bool inFront =
         Application::sharedApplication().applicationState() == Application::State::Active &&
@@ -248,7 +249,8 @@ void PushRouter::receiveRemoteNotificationAndPushPages(const QVariantMap& payloa
         return;
     }
     if (!isRoutable(payload)) {
-        LPLOG(lcApp) << "push: dropped a message that cannot be read: " << payload;
+        LPLOG(lcApp) << "push: dropped a message that cannot be read: "
+                     << platform::logForm(payload);
         return;
     }
     const qint64 msgType = integerValue(payload.value(kMsgType));

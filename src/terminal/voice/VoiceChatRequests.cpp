@@ -3,6 +3,7 @@
 #include "common/TerminalVoiceFiles.h"
 #include "net/Connector.h"
 #include "net/Request.h"
+#include "platform/LogForm.h"
 #include "terminal/TerminalLog.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "write/AnswerOnce.h"
@@ -59,7 +60,8 @@ void VoiceChatRequests::uploadVoice(const QString& imei, const QByteArray& amr,
         const QString url = reply ? reply->value(QStringLiteral("Message2")).toString() : QString();
         const QString copyName = VoiceChatFiles::sentCopyName(message);
         if (error || copyName.isEmpty() || url.isEmpty()) {
-            LPLOG(lcTerminal) << "voice upload failed:" << (reply ? *reply : QVariantMap());
+            LPLOG(lcTerminal) << "voice upload failed:"
+                              << platform::logForm(reply ? *reply : QVariantMap());
             answer(std::nullopt);
             return;
         }
