@@ -1,5 +1,6 @@
 #include "ui/MapLocationEntry.h"
 
+#include "platform/LogForm.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/ViewController.h"
@@ -15,7 +16,7 @@ ViewController* pushMap(ViewController* from, const char* property, const QVaria
     const QString storyboard = QStringLiteral("Map");
     const QString identifier = QStringLiteral("MapLocationViewController");
     if (!from || !Storyboard::hasScene(storyboard, identifier)) {
-        LPLOG(lcUi) << "地图页面尚未提供:" << property << value;
+        LPLOG(lcUi) << "地图页面尚未提供:" << property << platform::logForm(value);
         return nullptr;
     }
     NavigationController* nav = from->navigationController();

@@ -100,6 +100,12 @@ WriteFlow& WriteFlow::tellsUnknownOutcome()
     return *this;
 }
 
+WriteFlow& WriteFlow::takesLateAnswer()
+{
+    m_takesLateAnswer = true;
+    return *this;
+}
+
 WriteFlow& WriteFlow::checkNotice(Notice notice)
 {
     m_checkNotice = notice;
@@ -411,7 +417,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
         WriteResult::uncertain());
     // A record-making write tells a lost answer in its own alert (finish).
     m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); },
-                                       {tellsLostAnswer(), false});
+                                       {tellsLostAnswer(), m_takesLateAnswer});
 }
 
 void WriteFlow::abandon()

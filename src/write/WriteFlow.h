@@ -96,6 +96,10 @@ public:
     // changed, or not): it is told as of unknown outcome in an alert that waits for "确定", as a
     // record-making write's is, never as the builder's failure words.
     WriteFlow& tellsUnknownOutcome();
+    // The write's blocks hear a late answer too, as a second call after the time-out's: the
+    // builder acts on a success that lands after the flow has ended as of unknown outcome (a
+    // changed password ends the session). The flow's own outcome stays the first answer.
+    WriteFlow& takesLateAnswer();
 
     // Loads the record for an edit; submit() refuses until it has loaded.
     void load(Load load);
@@ -186,6 +190,7 @@ private:
     bool m_loaded = true;
     bool m_createsRecord = false;
     bool m_tellsUnknownOutcome = false;
+    bool m_takesLateAnswer = false;
     // The flow tells a lost answer itself (and the request layer's alert stays away).
     bool tellsLostAnswer() const { return m_createsRecord || m_tellsUnknownOutcome; }
     bool m_unsettled = false;

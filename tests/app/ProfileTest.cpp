@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -384,6 +385,36 @@ TEST_F(ProfileTest, APasswordChangeWhoseAnswerIsLostIsNotToldAsFailed)
         EXPECT_TRUE(BaseUser::shareInstance().userIndentityArr().has_value());
         AlertPresenter::shareInstance().removeAllObject();
     }
+}
+
+// The own change lands after its answer was given up for lost: its late answer still ends the
+// session, as an answer in time does; the change is sent once.
+TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsTheSession)
+{
+    const auto change = server.handler(3, 7);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(3, 7, [change, release](const QVariantMap& request) {
+        testsupport::holdUntil(*release, 60000);
+        return change(request);
+    });
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    SetPasswordScreen* password = openPassword(1);
+    typeInto(password->passwordField(), QStringLiteral("newpass1"));
+    typeInto(password->repeatField(), QStringLiteral("newpass1"));
+    password->findChild<QAbstractButton*>("finishButton")->click();
+    ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    EXPECT_EQ(nav->topViewController(), password);
+    EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
+    AlertPresenter::shareInstance().removeAllObject();
+
+    release->store(true);
+    EXPECT_TRUE(alertShown(QStringLiteral("密码修改成功，请重新登录")));
+    EXPECT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+    EXPECT_EQ(contextsOf(7).size(), 1);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    server.setHandler(3, 7, change);
 }
 
 TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)

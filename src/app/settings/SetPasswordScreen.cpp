@@ -233,17 +233,20 @@ void SetPasswordScreen::makeFinishFlow()
                 return;
             }
             const auto identity = BaseUser::shareInstance().userIdentity();
+            const QString uid = identity ? identity->uid() : QString();
             // Not tied to the screen: a changed own password ends the session even when the
-            // screen has closed meanwhile.
+            // screen has closed meanwhile, and even when the change lands after its answer was
+            // given up for lost; but only the session it was made in.
             QPointer<NavigationController> nav = navigationController();
-            LoginRequests::changePassword(nullptr, identity ? identity->uid() : QString(), password,
-                                          kOwnPasswordType,
-                                          [nav, done = std::move(done)](const WriteResult& result) {
-                                              if (result.isDone()) {
-                                                  ownPasswordChanged(nav);
-                                              }
-                                              done(result);
-                                          });
+            LoginRequests::changePassword(
+                nullptr, uid, password, kOwnPasswordType,
+                [nav, uid, done = std::move(done)](const WriteResult& result) {
+                    const auto current = BaseUser::shareInstance().userIdentity();
+                    if (result.isDone() && current && current->uid() == uid) {
+                        ownPasswordChanged(nav);
+                    }
+                    done(result);
+                });
         })
         .onDone([this](const WriteResult&) {
             if (m_form != 1) {
@@ -253,7 +256,8 @@ void SetPasswordScreen::makeFinishFlow()
         // The builder's refusal says "修改失败！". An unanswered change may well have been made
         // (the old password would then be refused at the next login), so it is told as of
         // unknown outcome. Either way the typed password stays for another try.
-        .tellsUnknownOutcome();
+        .tellsUnknownOutcome()
+        .takesLateAnswer();
     WriteFlowBinding::bind(m_finishFlow, this,
                            {findChild<Button*>(QStringLiteral("finishButton"))});
 }
