@@ -316,7 +316,7 @@ void WriteFlow::lookUpThenSend()
             case Found::Yes:
                 self->m_unsettled = false;
                 self->endLookUpWait();
-                self->finish(WriteResult::done(self->m_foundMessage));
+                self->finish(WriteResult::foundAfterLostAnswer(self->m_foundMessage));
                 break;
             case Found::No:
                 if (std::exchange(self->m_confirmMiss, false)) {

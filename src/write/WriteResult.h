@@ -16,20 +16,27 @@ struct WriteResult {
     QString message;
     // The pair's answer when done (a new record's id, the reply context...).
     QVariant value;
+    // Done because a look-up found the record that a write of unknown outcome made: nothing was
+    // sent this time, and a list loaded since may already show it.
+    bool found = false;
 
     bool isDone() const { return outcome == WriteOutcome::Done; }
 
     static WriteResult done(QString message = {}, QVariant value = {})
     {
-        return {WriteOutcome::Done, std::move(message), std::move(value)};
+        return {WriteOutcome::Done, std::move(message), std::move(value), false};
+    }
+    static WriteResult foundAfterLostAnswer(QString message = {})
+    {
+        return {WriteOutcome::Done, std::move(message), {}, true};
     }
     static WriteResult refused(QString message = {})
     {
-        return {WriteOutcome::Refused, std::move(message), {}};
+        return {WriteOutcome::Refused, std::move(message), {}, false};
     }
     static WriteResult uncertain(QString message = {})
     {
-        return {WriteOutcome::Uncertain, std::move(message), {}};
+        return {WriteOutcome::Uncertain, std::move(message), {}, false};
     }
 
     // Whether a failed request surely never reached the service: no network at send time,

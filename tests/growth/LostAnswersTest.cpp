@@ -146,6 +146,9 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
     QPointer<ActivityDetailScreen> activity;
     QPointer<GrowthTimelineScreen> timeline;
     QPointer<GrowthRecordScreen> record;
+    QString timelineRecord;
+    QString timelineComment;
+    int timelineCount = 0;
     lostanswers::expectLookedUpBeforeSentAgain(
         server,
         {
@@ -236,6 +239,33 @@ TEST_F(LostAnswersTest, ARecordWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
                         record->detailsMode() &&
                         record->detailsMode()->commentCount().toInt() ==
                             int(record->commentArray().size());
+             }},
+            {"growth comment on the timeline", 18, 1, 18, 2,
+             [&]() -> WriteFlow* {
+                 timeline = openTimeline();
+                 const GrowthRecordModel first = timeline->processData().first();
+                 timelineRecord = first.details_id();
+                 timelineCount = first.commentCount().toInt();
+                 timelineComment = unique("好样的");
+                 timeline->openComment(first);
+                 return timeline->commentFlow();
+             },
+             [&] {
+                 nav->popToViewController(timeline, false);
+                 timeline->sendComment(timelineComment);
+             },
+             [&] {
+                 // The comment counted once, also when a look-up found it after a load that
+                 // followed its lost answer had counted it already.
+                 if (!timeline) {
+                     return false;
+                 }
+                 for (const auto& r : timeline->processData()) {
+                     if (r.details_id() == timelineRecord) {
+                         return r.commentCount().toInt() == timelineCount + 1;
+                     }
+                 }
+                 return false;
              }},
         },
         fixture());

@@ -53,9 +53,13 @@ GrowthTimelineScreen::GrowthTimelineScreen(QWidget* parent) : FormScreen(parent)
     setObjectName(QStringLiteral("GrowthProcessMainViewController"));
     m_commentFlow = GrowthRecordOperation::commentFlow(
         this, [this] { return m_commentText; }, [this] { return m_sayId; });
-    m_commentFlow->onDone([this](const WriteResult&) {
+    m_commentFlow->onDone([this](const WriteResult& result) {
         const QString id = m_sayId;
-        if (const auto row = rowOf(id)) {
+        if (result.found) {
+            // A comment found after its answer was lost: the list may have counted it in a
+            // load since, so the count comes from the service.
+            m_kit->reloadFirstPageQuietly();
+        } else if (const auto row = rowOf(id)) {
             replaceRecord(m_processData.at(*row).withCommentsChangedBy(1));
         }
         m_sayId.clear();
