@@ -123,6 +123,9 @@ public:
         header->setSection(section - shift());
         header->setIndentity(m_indentity);
         header->setStatus(m_backupA.at(section - shift()));
+        if (section - shift() == m_turningSection) {
+            header->setOpen(m_backupA.at(section - shift()).isOpen(), true);
+        }
         return header;
     }
 
@@ -144,9 +147,13 @@ public:
                              QPushButton* button) override
     {
         Q_UNUSED(button)
+        // The reload makes the group's header anew: the new one turns its arrow, as the tapped
+        // one would have.
         const QPointer<StateGroupHeaderView> guard(header);
+        m_turningSection = section;
         toggleGroup(section);
-        if (guard && section < m_backupA.size()) {
+        m_turningSection = -1;
+        if (guard && guard->isVisible() && section < m_backupA.size()) {
             guard->setOpen(m_backupA.at(section).isOpen(), true);
         }
     }
@@ -172,6 +179,8 @@ private:
     GroupList m_backupA;
     int m_allClass = 0;
     int m_indentity = 0;
+    // The group whose header a tap is reloading: its new header turns its arrow.
+    int m_turningSection = -1;
     std::function<void(int, const GroupList&)> m_lookAllStudentBlock;
     std::function<void(int, const Group&)> m_lookGradeBlock;
     std::function<void(int, const Group&, const Unit&)> m_lookClassBlock;

@@ -58,6 +58,8 @@ void StateGroupHeaderView::setOpen(bool open, bool animated)
     m_open = open;
     const qreal target = open ? 90 : 0;
     if (animated) {
+        // The quarter turn a tap gives, also on a header made anew for the reload it started.
+        m_nextImage->setAngle(open ? 0 : 90);
         m_nextImage->turnTo(target, 500);
     } else {
         m_nextImage->setAngle(target);
@@ -90,4 +92,9 @@ void StateGroupHeaderView::paintEvent(QPaintEvent* event)
 qreal StateGroupHeaderView::arrowAngle() const
 {
     return m_nextImage->angle();
+}
+
+bool StateGroupHeaderView::isArrowTurning() const
+{
+    return m_nextImage->isTurning();
 }

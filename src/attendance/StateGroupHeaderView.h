@@ -50,7 +50,8 @@ public:
     void setSection(int section) { m_section = section; }
     int section() const { return m_section; }
     void setDelegate(StateGroupHeaderViewDelegate* delegate) { m_delegate = delegate; }
-    // Called by the delegate after it opened or closed the group.
+    // Called by the delegate after it opened or closed the group; animated, the arrow makes the
+    // quarter turn from the other end.
     void setOpen(bool open, bool animated);
     bool isOpen() const { return m_open; }
 
@@ -59,6 +60,7 @@ public:
     QPushButton* lookListButton() const { return m_lookListButton; }
     // The arrow's turn in degrees: 90 open, 0 closed.
     qreal arrowAngle() const;
+    bool isArrowTurning() const;
 
     template <class Group> static int sumOf(const Group& group, int indentity)
     {

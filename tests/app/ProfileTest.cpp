@@ -388,30 +388,47 @@ TEST_F(ProfileTest, APasswordChangeWhoseAnswerIsLostIsNotToldAsFailed)
 }
 
 // The own change lands after its answer was given up for lost: its late answer still ends the
-// session, as an answer in time does; the change is sent once.
-TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsTheSession)
+// session it was made in, as an answer in time does, but not a later login of the same account.
+TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsOnlyItsOwnSession)
 {
     const auto change = server.handler(3, 7);
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    server.setHandler(3, 7, [change, release](const QVariantMap& request) {
-        testsupport::holdUntil(*release, 60000);
-        return change(request);
-    });
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
-    SetPasswordScreen* password = openPassword(1);
-    typeInto(password->passwordField(), QStringLiteral("newpass1"));
-    typeInto(password->repeatField(), QStringLiteral("newpass1"));
-    password->findChild<QAbstractButton*>("finishButton")->click();
-    ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
-    EXPECT_EQ(nav->topViewController(), password);
-    EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
-    AlertPresenter::shareInstance().removeAllObject();
+    for (const bool loggedInAgain : {false, true}) {
+        SCOPED_TRACE(loggedInAgain ? "logged in again meanwhile" : "same session");
+        logIn(QStringLiteral("teacher"));
+        server.clearRecords();
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler(3, 7, [change, release](const QVariantMap& request) {
+            testsupport::holdUntil(*release, 60000);
+            return change(request);
+        });
+        SetPasswordScreen* password = openPassword(1);
+        typeInto(password->passwordField(), QStringLiteral("newpass1"));
+        typeInto(password->repeatField(), QStringLiteral("newpass1"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        EXPECT_EQ(nav->topViewController(), password);
+        AlertPresenter::shareInstance().removeAllObject();
+        if (loggedInAgain) {
+            logIn(QStringLiteral("teacher"));
+        }
 
-    release->store(true);
-    EXPECT_TRUE(alertShown(QStringLiteral("密码修改成功，请重新登录")));
-    EXPECT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
-    EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
-    EXPECT_EQ(contextsOf(7).size(), 1);
+        release->store(true);
+        if (loggedInAgain) {
+            waitUntil([this] { return contextsOf(7).size() == 1 && seedsession::requestsIdle(); });
+            testsupport::processEventsFor(100);
+            EXPECT_FALSE(AlertPresenter::shareInstance().takeShownMessageForTesting(
+                QStringLiteral("密码修改成功，请重新登录")));
+            EXPECT_EQ(nav->topViewController(), password);
+            EXPECT_TRUE(BaseUser::shareInstance().userIdentity() != nullptr);
+        } else {
+            EXPECT_TRUE(alertShown(QStringLiteral("密码修改成功，请重新登录")));
+            EXPECT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+            EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+        }
+        EXPECT_EQ(contextsOf(7).size(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
     server.setHandler(3, 7, change);

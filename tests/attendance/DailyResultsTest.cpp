@@ -4,6 +4,7 @@
 #include "AttendanceScreenFixture.h"
 #include "attendance/ClassCountCell.h"
 #include "attendance/DailyResultsScreen.h"
+#include "attendance/StateGroupHeaderView.h"
 #include "attendance/UnitStudentCell.h"
 #include "platform/ActionSheet.h"
 #include "support/Lookup.h"
@@ -174,7 +175,27 @@ TEST_F(DailyResultsTest, SeveralClassesShowTheSeedCountsPagesGroupsAndDrillDown)
     EXPECT_FALSE(normal->isEmptyImageShown());
     const int closedRows = normal->tableView()->numberOfRows(normal->allClass());
     EXPECT_EQ(closedRows, 0);
-    normal->toggleGroup(0);
+    // A tap on the grade's header opens it; the header shown after the reload turns its arrow
+    // the quarter turn.
+    screen->scrollView()->showPage(4);
+    QCoreApplication::processEvents();
+    const auto shownHeader = [normal]() -> StateGroupHeaderView* {
+        for (auto* header :
+             normal->tableView()->viewport()->findChildren<StateGroupHeaderView*>()) {
+            if (header->isVisible() && header->section() == 0) {
+                return header;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(shownHeader(), nullptr);
+    screentest::click(shownHeader()->changeselectBtn());
+    ASSERT_NE(shownHeader(), nullptr);
+    EXPECT_TRUE(shownHeader()->isArrowTurning());
+    EXPECT_TRUE(waitUntil([&] {
+        StateGroupHeaderView* header = shownHeader();
+        return header && !header->isArrowTurning() && header->arrowAngle() == 90;
+    }));
     const int rows = normal->tableView()->numberOfRows(normal->allClass());
     EXPECT_EQ(rows, normal->originalA().at(0).group.size());
     normal->toggleGroup(0);

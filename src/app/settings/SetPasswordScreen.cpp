@@ -23,6 +23,7 @@
 
 namespace
 {
+
 const QString kCellIdentifier = QStringLiteral("ManageStudentMaterialCell");
 constexpr int kOwnPasswordType = 3;
 constexpr int kStudentPasswordType = 4;
@@ -34,6 +35,15 @@ QLabel* headerLabel(QWidget* parent, const QRect& frame, const QString& text, co
     label->setGeometry(frame);
     label->setStyleSheet(QStringLiteral("font-size: 17px; color: %1;").arg(color.name()));
     return label;
+}
+
+// Whether the identity is one of the session's still: logged in, and not since logged in anew.
+bool isCurrentSession(const std::shared_ptr<UserIdentity>& identity)
+{
+    const BaseUser& user = BaseUser::shareInstance();
+    const auto identities = user.userIndentityArr();
+    return identity && identities && identities->contains(identity) &&
+           user.selectedIndexPath().has_value();
 }
 } // namespace
 
@@ -233,16 +243,16 @@ void SetPasswordScreen::makeFinishFlow()
                 return;
             }
             const auto identity = BaseUser::shareInstance().userIdentity();
-            const QString uid = identity ? identity->uid() : QString();
             // Not tied to the screen: a changed own password ends the session even when the
             // screen has closed meanwhile, and even when the change lands after its answer was
-            // given up for lost; but only the session it was made in.
+            // given up for lost; but only the session it was made in, not a later login of the
+            // same account (each login brings identities of its own).
             QPointer<NavigationController> nav = navigationController();
             LoginRequests::changePassword(
-                nullptr, uid, password, kOwnPasswordType,
-                [nav, uid, done = std::move(done)](const WriteResult& result) {
-                    const auto current = BaseUser::shareInstance().userIdentity();
-                    if (result.isDone() && current && current->uid() == uid) {
+                nullptr, identity ? identity->uid() : QString(), password, kOwnPasswordType,
+                [nav, madeIn = std::weak_ptr<UserIdentity>(identity),
+                 done = std::move(done)](const WriteResult& result) {
+                    if (result.isDone() && isCurrentSession(madeIn.lock())) {
                         ownPasswordChanged(nav);
                     }
                     done(result);
