@@ -1,6 +1,7 @@
 #include "messages/ChatOutbox.h"
 
-#include <QCoreApplication>
+#include "write/AnswerOnce.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -74,11 +75,11 @@ bool ChatOutbox::resend(quint64 localId)
     if (e->write.isOpen()) {
         // Asked now, the service could answer before it takes the message it still holds:
         // the row waits for the held send's own end.
-        QPointer<ChatOutbox> self(this);
-        e->write.whenEnded(this, [self, localId] {
-            if (Entry* held = self ? self->entry(localId) : nullptr) {
+        // Run only while the outbox lives.
+        e->write.whenEnded(this, [this, localId] {
+            if (Entry* held = entry(localId)) {
                 held->confirmMiss = held->write.endedUnanswered();
-                self->lookUp(localId, true);
+                lookUp(localId, true);
             }
         });
         return true;
@@ -105,40 +106,15 @@ void ChatOutbox::lookUp(quint64 localId, bool sendIfMissing)
     }
     // A look-up whose request was dropped never answers: then it could not ask, and the row
     // gets its mark back.
-    struct Answer {
-        QPointer<ChatOutbox> outbox;
-        quint64 localId = 0;
-        bool sendIfMissing = false;
-        bool given = false;
-        ~Answer()
-        {
-            // It may go on a worker: the answer is posted to the main thread.
-            if (!given && QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [outbox = outbox, id = localId, send = sendIfMissing] {
-                        if (outbox) {
-                            outbox->settle(id, WriteFlow::Found::Unknown, send);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-    };
-    auto answer = std::make_shared<Answer>();
-    answer->outbox = self;
-    answer->localId = localId;
-    answer->sendIfMissing = sendIfMissing;
     const LookUp ask = e->lookUp;
-    ask(this, e->sentAt, [answer](WriteFlow::Found found) {
-        if (answer->given) {
-            return;
-        }
-        answer->given = true;
-        if (answer->outbox) {
-            answer->outbox->settle(answer->localId, found, answer->sendIfMissing);
-        }
-    });
+    ask(this, e->sentAt,
+        answerOnce<WriteFlow::Found>(
+            [self, localId, sendIfMissing](const WriteFlow::Found& found) {
+                if (self) {
+                    self->settle(localId, found, sendIfMissing);
+                }
+            },
+            WriteFlow::Found::Unknown));
 }
 
 void ChatOutbox::sendEnded(quint64 localId)
@@ -226,12 +202,7 @@ void ChatOutbox::start(Entry& e)
         {true, true});
     if (Entry* sent = entry(localId)) {
         sent->write = write;
-        QPointer<ChatOutbox> self(this);
-        write.whenEnded(this, [self, localId] {
-            if (self) {
-                self->sendEnded(localId);
-            }
-        });
+        write.whenEnded(this, [this, localId] { sendEnded(localId); });
     }
 }
 

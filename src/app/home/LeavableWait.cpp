@@ -4,8 +4,14 @@
 
 LeavableWait::~LeavableWait()
 {
+    stopWatchingOverlays();
+}
+
+void LeavableWait::stopWatchingOverlays()
+{
     if (m_overlayWatch != 0) {
         NotificationCenter::defaultCenter().removeObserver(m_overlayWatch);
+        m_overlayWatch = 0;
     }
 }
 
@@ -55,10 +61,7 @@ void LeavableWait::overlaysChanged()
 void LeavableWait::end()
 {
     // The watch goes first: taking the overlay away below tells of a change again.
-    if (m_overlayWatch != 0) {
-        NotificationCenter::defaultCenter().removeObserver(m_overlayWatch);
-        m_overlayWatch = 0;
-    }
+    stopWatchingOverlays();
     const bool was = isWaiting();
     ProgressOverlay::stop(m_wait);
     m_wait = 0;

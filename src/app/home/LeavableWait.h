@@ -62,6 +62,7 @@ protected:
 
 private:
     void end();
+    void stopWatchingOverlays();
     // An overlay came or went: a wait whose overlay has gone is left.
     void overlaysChanged();
 

@@ -8,7 +8,6 @@
 #include "platform/NavigationController.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
-#include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
 #include <QHBoxLayout>
