@@ -4,13 +4,12 @@
 #include "attendance/AttendanceLook.h"
 #include "common/TimeTexts.h"
 #include "common/Tools.h"
-#include "platform/ActionSheet.h"
 #include "platform/NavigationController.h"
-#include "platform/PhoneDialer.h"
 #include "session/SelectionMarks.h"
 #include "session/TeacherSelectionRequests.h"
 #include "session/UnreadClearRequests.h"
 #include "ui/MapLocationEntry.h"
+#include "ui/PhoneNumberCall.h"
 #include "ui/Theme.h"
 #include "uicore/AlertPresenter.h"
 
@@ -477,24 +476,9 @@ void AttendanceResultsBase::returnUnitStatePageCellDidButton(int kind,
     if (kind != 0) {
         return;
     }
-    m_telArray = student.tel.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (m_telArray.isEmpty()) {
+    if (!PhoneNumberCall::call(this, student.tel)) {
         AlertPresenter::shareInstance().showMessage(QStringLiteral("暂无该联系人的手机号!"));
-        return;
     }
-    if (m_telArray.size() == 1) {
-        PhoneDialer::dial(m_telArray.first(), this);
-        return;
-    }
-    const QPointer<AttendanceResultsBase> self(this);
-    auto* sheet = new ActionSheet(QStringLiteral("请选择需要拨打的电话"), QStringLiteral("取消"),
-                                  QString(), m_telArray, [self](ActionSheet*, int index) {
-                                      if (self && index >= 0 && index < self->m_telArray.size()) {
-                                          PhoneDialer::dial(self->m_telArray.at(index), self);
-                                      }
-                                  });
-    sheet->setObjectName(QStringLiteral("telActionSheet"));
-    sheet->showInView(this);
 }
 
 void AttendanceResultsBase::applyFilter(const QString& date,

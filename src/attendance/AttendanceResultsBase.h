@@ -143,7 +143,6 @@ private:
     QVariantList m_allStudentStateListDic;
     AttendanceRequests::StateList m_statusArrays;
     int m_isAllClasses = 0;
-    QStringList m_telArray;
     // Only the reply to the latest selection may replace the pages.
     RequestSerial m_serial;
 

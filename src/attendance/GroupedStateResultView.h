@@ -10,7 +10,6 @@
 #include "attendance/WholeSchoolStateHeaderView.h"
 #include "platform/Archive.h"
 
-#include <QPointer>
 #include <functional>
 
 template <class Unit, class Cell>
@@ -149,13 +148,10 @@ public:
         Q_UNUSED(button)
         // The reload makes the group's header anew: the new one turns its arrow, as the tapped
         // one would have.
-        const QPointer<StateGroupHeaderView> guard(header);
+        Q_UNUSED(header)
         m_turningSection = section;
         toggleGroup(section);
         m_turningSection = -1;
-        if (guard && guard->isVisible() && section < m_backupA.size()) {
-            guard->setOpen(m_backupA.at(section).isOpen(), true);
-        }
     }
 
     void didheadViewAllListing(QPushButton* button, int section) override

@@ -164,6 +164,6 @@ void StudentDayBase::runAction(int action, int row)
     if (action == 0) {
         StudentRowActions::locate(this, StudentSwipeCell::terminalImei(record));
     } else {
-        StudentRowActions::call(this, record.tel, &m_telArray);
+        StudentRowActions::call(this, record.tel);
     }
 }

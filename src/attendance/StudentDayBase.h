@@ -37,7 +37,6 @@ public:
     MonthGridView* calendar() const { return m_calendar; }
     bool isNoDataShown() const;
     QDateTime currentDate() const { return m_currentDate; }
-    QStringList telArray() const { return m_telArray; }
 
     // Opens the panel, or closes it when open.
     void toggleCalendar();
@@ -77,7 +76,6 @@ private:
     QString m_title;
     QDateTime m_currentDate;
     QList<StudentSwipeModel> m_listingNames;
-    QStringList m_telArray;
     QPointer<QWidget> m_calendarBackgroundView;
     QPointer<MonthGridView> m_calendar;
     RequestSerial m_daySerial;

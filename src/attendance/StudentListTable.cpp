@@ -95,6 +95,6 @@ void StudentListTable::runAction(int action, int section)
     if (action == 0) {
         StudentRowActions::locate(m_screen, record.IMEI);
     } else {
-        StudentRowActions::call(m_screen, record.tel, &m_telArray);
+        StudentRowActions::call(m_screen, record.tel);
     }
 }

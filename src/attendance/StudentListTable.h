@@ -25,7 +25,6 @@ public:
     // A further page: added behind, the open student stays open.
     void appendRecords(const QList<StudentSwipeModel>& records);
     int saveLastOpenSection() const { return m_saveLastOpenSection; }
-    QStringList telArray() const { return m_telArray; }
 
     // A tap on the header of section s: toggles s, or closes the open one and opens s.
     void didClickHeadView(int section);
@@ -44,5 +43,4 @@ private:
     QPointer<TableView> m_tableView;
     QList<StudentSwipeModel> m_dicStudentArray;
     int m_saveLastOpenSection = 0;
-    QStringList m_telArray;
 };

@@ -8,19 +8,8 @@
 
 #include <QPointer>
 
-QStringList StudentRowActions::telPieces(const QString& tel)
+void StudentRowActions::call(QWidget* screen, const QString& tel)
 {
-    if (tel.isEmpty()) {
-        return {};
-    }
-    return tel.split(QLatin1Char(','));
-}
-
-void StudentRowActions::call(QWidget* screen, const QString& tel, QStringList* telArray)
-{
-    if (telArray) {
-        *telArray = telPieces(tel);
-    }
     if (!PhoneNumberCall::call(screen, tel)) {
         AlertPresenter::shareInstance().showMessage(QStringLiteral("暂无该联系人的手机号!"));
     }

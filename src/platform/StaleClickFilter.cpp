@@ -63,7 +63,6 @@ bool StaleClickFilter::eventFilter(QObject* watched, QEvent* event)
             m_screenShownSincePress = false;
             m_lastPressDropped = stale;
             if (stale) {
-                ++m_dropped;
                 m_swallowing |= mouse->button();
                 return true;
             }

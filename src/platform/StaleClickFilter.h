@@ -19,9 +19,6 @@ public:
     explicit StaleClickFilter(QWidget* window);
     ~StaleClickFilter() override;
 
-    // How many presses it has dropped, for tests.
-    int droppedPresses() const { return m_dropped; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -36,5 +33,4 @@ private:
     bool m_screenShownSincePress = false;
     bool m_lastPressDropped = false;
     Qt::MouseButtons m_swallowing;
-    int m_dropped = 0;
 };

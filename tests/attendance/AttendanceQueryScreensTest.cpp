@@ -378,7 +378,7 @@ TEST_F(AttendanceQueryTest, StudentRowsOpenOneAtATimeAndDialOnlyValidNumbers)
     for (const auto& [tel, pick, number] : QList<std::tuple<QString, int, QString>>{
              {"13700000001,13700000002", 1, "13700000002"}, {",", 0, QString()}}) {
         dialled.clear();
-        StudentRowActions::call(screen, tel, nullptr);
+        StudentRowActions::call(screen, tel);
         auto* sheet = window.findChild<ActionSheet*>(QStringLiteral("telSheet"));
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->numberOfButtons(), 3);

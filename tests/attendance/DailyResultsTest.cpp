@@ -323,7 +323,7 @@ TEST_F(DailyResultsTest, OneClassListsItsStudentsWithCallAndLocate)
     // Two numbers: the sheet lists both, and the second one is dialled.
     student.tel = "13800000011,13800000012";
     screen->returnUnitStatePageCellDidButton(0, student);
-    auto* sheet = screen->window()->findChild<ActionSheet*>("telActionSheet");
+    auto* sheet = screen->window()->findChild<ActionSheet*>("telSheet");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->buttonTitleAtIndex(1), "13800000012");
     sheet->dismissWithClickedButtonIndex(1, false);

@@ -151,10 +151,6 @@ protected:
     {
         const auto pair = std::make_pair(command, command2);
         std::lock_guard lock(gatesMutex);
-        if (!replyGate) {
-            gates.erase(pair);
-            return;
-        }
         gates[pair] = replyGate;
         replyGate->addLeave([this, pair, replyGate] {
             std::lock_guard lock(gatesMutex);

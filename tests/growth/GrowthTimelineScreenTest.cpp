@@ -138,7 +138,6 @@ TEST_F(GrowthTimelineScreenTest, LikesOutliveTheirScreenAndACancel)
         gate.open();
         ASSERT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));
     }
-    hold(18, 7, nullptr);
 
     // A back tap elsewhere cancels every request; the service answers only afterwards, and
     // the request layer drops that answer: the operation still ends and the row is free.
@@ -203,7 +202,6 @@ TEST_F(GrowthTimelineScreenTest, ALostCommentIsToldOnceAndItsTextStaysInTheOpenB
     gate.open();
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
-    hold(18, 1, nullptr);
     waitUntil([vc] { return !vc->commentFlow()->isInFlight() && requestsIdle(); });
     AlertPresenter::shareInstance().removeAllObject();
 }

@@ -5,14 +5,13 @@
 #include "attendance/leave/LeaveNoteText.h"
 #include "attendance/leave/LeaveWriteRequests.h"
 #include "net/RequestPresenter.h"
-#include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
-#include "platform/PhoneDialer.h"
 #include "session/ClassLabel.h"
 #include "session/ClassListRequests.h"
 #include "session/ReplyValue.h"
 #include "session/TeacherSharedSelections.h"
+#include "ui/PhoneNumberCall.h"
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/Theme.h"
 #include "ui/UiPictures.h"
@@ -22,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -453,28 +451,7 @@ void TeacherLeaveDetailScreen::navBarButtonItemAction(QObject* sender)
 
 void TeacherLeaveDetailScreen::callPhoneNumber()
 {
-    const QString tel = m_modelStatus ? m_modelStatus->tel : QString();
-    m_telArray = tel.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (m_telArray.isEmpty()) {
+    if (!PhoneNumberCall::call(this, m_modelStatus ? m_modelStatus->tel : QString())) {
         AlertPresenter::shareInstance().showMessage(QStringLiteral("暂无该联系人的手机号!"));
-        return;
     }
-    if (m_telArray.size() == 1) {
-        dial(m_telArray.first());
-        return;
-    }
-    QPointer<TeacherLeaveDetailScreen> self(this);
-    auto* sheet = new ActionSheet(QStringLiteral("请选择需要拨打的电话"), QStringLiteral("取消"),
-                                  QString(), m_telArray, [self](ActionSheet*, int index) {
-                                      if (self && index >= 0 && index < self->m_telArray.size()) {
-                                          self->dial(self->m_telArray.at(index));
-                                      }
-                                  });
-    sheet->setObjectName(QStringLiteral("telSheet"));
-    sheet->showInView(this);
-}
-
-void TeacherLeaveDetailScreen::dial(const QString& number)
-{
-    PhoneDialer::dial(number, this);
 }

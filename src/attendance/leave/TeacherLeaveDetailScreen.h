@@ -76,7 +76,6 @@ private:
     void noteLoaded(qint64 id, const Result<LeaveNoteModel>& result);
     void noteReloaded(const LeaveNoteModel& note, std::optional<int> pressed);
     void setDecisionButtonsEnabled(bool enabled);
-    void dial(const QString& number);
 
     std::shared_ptr<LeaveNoteModel> m_modelStatus;
     int m_saveStateGoInView = 0;
@@ -93,7 +92,6 @@ private:
     RequestSerial m_noteSerial;
     QTimer* m_noteRetry = nullptr;
     NoteBlock m_block;
-    QStringList m_telArray;
 
     QLabel* m_nameLabel = nullptr;
     QLabel* m_classNameLabel = nullptr;
