@@ -108,10 +108,28 @@ void TerminalPictures::fill(Button* button, const QColor& colour, const QColor& 
     button->setTitleColor(titleColour);
 }
 
-void TerminalPictures::toggle(Button* button)
+namespace
 {
-    setPlateBackground(button, QColor(238, 238, 238));
-    setPlateBackground(button, TerminalConstants::accent(), Button::ControlState::Selected);
+const QColor kToggleOff(238, 238, 238);
+
+void toggleTitles(Button* button)
+{
     button->setTitleColor(QColor(60, 60, 60));
     button->setTitleColor(Qt::white, Button::ControlState::Selected);
+}
+} // namespace
+
+void TerminalPictures::toggle(Button* button)
+{
+    setPlateBackground(button, kToggleOff);
+    setPlateBackground(button, TerminalConstants::accent(), Button::ControlState::Selected);
+    toggleTitles(button);
+}
+
+void TerminalPictures::toggle(Button* button, const QColor& outline, qreal outlineWidth)
+{
+    setOutlinedPlateBackground(button, kToggleOff, outline, outlineWidth);
+    setOutlinedPlateBackground(button, TerminalConstants::accent(), outline, outlineWidth,
+                               Button::ControlState::Selected);
+    toggleTitles(button);
 }

@@ -19,4 +19,6 @@ QString batteryImageName(const QString& level);
 void fill(Button* button, const QColor& colour, const QColor& titleColour = Qt::white);
 // A two-state button: a light plate normally, the accent plate while selected.
 void toggle(Button* button);
+// The same plates edged with a line of outline's colour and width.
+void toggle(Button* button, const QColor& outline, qreal outlineWidth);
 } // namespace TerminalPictures

@@ -8,9 +8,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/StoryboardSegue.h"
 #include "terminal/TerminalPictures.h"
-#include "terminal/net/TerminalConstants.h"
 #include "ui/DatePanelView.h"
-#include "ui/UiPictures.h"
 #include "uicore/AlertPresenter.h"
 
 #include <QLineEdit>
@@ -43,12 +41,7 @@ void FootprintPeriodScreen::viewDidLoad()
     m_sinulationPathBtn->setObjectName(QStringLiteral("sinulationPathBtn"));
     m_sinulationPathBtn->setTitle(QStringLiteral("模拟路径"));
     // Off: a light plate; on: the accent plate; both edged as the period fields are.
-    TerminalPictures::toggle(m_sinulationPathBtn);
-    for (const auto& [state, colour] :
-         {std::pair{Button::ControlState::Normal, QColor(238, 238, 238)},
-          std::pair{Button::ControlState::Selected, TerminalConstants::accent()}}) {
-        setOutlinedPlateBackground(m_sinulationPathBtn, colour, PeriodField::outline(), 2, state);
-    }
+    TerminalPictures::toggle(m_sinulationPathBtn, PeriodField::outline(), 2);
     connect(m_sinulationPathBtn, &Button::clicked, this,
             [this] { buttonAction(m_sinulationPathBtn); });
 
