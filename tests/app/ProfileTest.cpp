@@ -20,6 +20,7 @@
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
 #include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
@@ -30,7 +31,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <atomic>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -391,17 +391,12 @@ TEST_F(ProfileTest, APasswordChangeWhoseAnswerIsLostIsNotToldAsFailed)
 // session it was made in, as an answer in time does, but not a later login of the same account.
 TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsOnlyItsOwnSession)
 {
-    const auto change = server.handler(3, 7);
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
     for (const bool loggedInAgain : {false, true}) {
         SCOPED_TRACE(loggedInAgain ? "logged in again meanwhile" : "same session");
         logIn(QStringLiteral("teacher"));
         server.clearRecords();
-        auto release = std::make_shared<std::atomic<bool>>(false);
-        server.setHandler(3, 7, [change, release](const QVariantMap& request) {
-            testsupport::holdUntil(*release, 60000);
-            return change(request);
-        });
+        testsupport::HeldReply change(server, 3, 7);
         SetPasswordScreen* password = openPassword(1);
         typeInto(password->passwordField(), QStringLiteral("newpass1"));
         typeInto(password->repeatField(), QStringLiteral("newpass1"));
@@ -413,7 +408,7 @@ TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsOnlyItsOwnSession
             logIn(QStringLiteral("teacher"));
         }
 
-        release->store(true);
+        change.release();
         if (loggedInAgain) {
             waitUntil([this] { return contextsOf(7).size() == 1 && seedsession::requestsIdle(); });
             testsupport::processEventsFor(100);
@@ -431,7 +426,6 @@ TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsOnlyItsOwnSession
     }
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
-    server.setHandler(3, 7, change);
 }
 
 TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)

@@ -25,6 +25,7 @@
 #include "session/SubjectCache.h"
 #include "session/TeacherSharedSelections.h"
 #include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -304,17 +305,10 @@ TEST_F(SettingsTest, AChangeThatLandsAfterALaterReadShowsOnTheScreenOpenedSince)
     SettingsScreen* settings = openSettings();
     ASSERT_TRUE(waitUntil([] { return stored("Is_Open_PhoneNumber_1001").toBool(); }));
     waitUntil(seedsession::requestsIdle);
-    const auto set = server.handler(3, 13);
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    auto arrived = std::make_shared<std::atomic<bool>>(false);
-    server.setHandler(3, 13, [set, release, arrived](const QVariantMap& request) {
-        arrived->store(true);
-        testsupport::holdUntil(*release, 60000);
-        return set(request);
-    });
+    testsupport::HeldReply set(server, 3, 13);
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
     screentest::click(settings->switchWithTag(SettingsScreen::kPhoneNumberTag));
-    ASSERT_TRUE(waitUntil([&] { return arrived->load() && seedsession::requestsIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return set.arrived() && seedsession::requestsIdle(); }));
     AlertPresenter::shareInstance().removeAllObject();
 
     // Opened again while the service still holds the change: its read answers the old state.
@@ -324,7 +318,7 @@ TEST_F(SettingsTest, AChangeThatLandsAfterALaterReadShowsOnTheScreenOpenedSince)
                settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn();
     }));
     waitUntil(seedsession::requestsIdle);
-    release->store(true);
+    set.release();
     EXPECT_TRUE(waitUntil([&] {
         return !settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn() &&
                seedsession::requestsIdle();
@@ -333,7 +327,6 @@ TEST_F(SettingsTest, AChangeThatLandsAfterALaterReadShowsOnTheScreenOpenedSince)
     EXPECT_EQ(contextsOf(13).size(), 1);
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
-    server.setHandler(3, 13, set);
     AlertPresenter::shareInstance().removeAllObject();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
 #include "platform/WebImageManager.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/OpenRowChecks.h"
 #include "ui/ListScreenKit.h"
@@ -24,7 +25,6 @@
 #include "write/WriteFlow.h"
 
 #include <QLabel>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -400,28 +400,20 @@ TEST_F(ActivityListScreenTest, TheLoadAfterAWriteOfUnknownOutcomeWaitsUnderTheLi
     vc->openRow(0);
     ASSERT_NE(nav->topViewController(), vc);
     settle();
-    const auto read = server.handler(9, 1);
-    auto answer = std::make_shared<std::atomic<bool>>(false);
-    auto held = std::make_shared<std::atomic<int>>(0);
-    server.setHandler(9, 1, [read, answer, held](const QVariantMap& request) {
-        ++*held;
-        testsupport::holdUntil(*answer);
-        return read(request);
-    });
+    testsupport::HeldReply read(server, 9, 1);
     UnsettledWrites::ended(); // the comment's answer was lost
     nav->popViewController(false);
     ASSERT_EQ(nav->topViewController(), vc);
-    ASSERT_TRUE(waitUntil([held] { return *held == 1; }));
+    ASSERT_TRUE(waitUntil([&read] { return read.count() == 1; }));
     EXPECT_EQ(presenter->indicatorCount(), 0) << "no overlay holds the list";
     EXPECT_TRUE(vc->tableView()->refreshHeader()->isRefreshing());
 
-    answer->store(true);
+    read.release();
     // Its first answer may be older than the write: the list loads once more, quietly too.
-    ASSERT_TRUE(waitUntil([held] { return *held == 2; }));
+    ASSERT_TRUE(waitUntil([&read] { return read.count() == 2; }));
     EXPECT_EQ(presenter->indicatorCount(), 0);
     settle();
     EXPECT_FALSE(vc->tableView()->refreshHeader()->isRefreshing());
-    server.setHandler(9, 1, read);
 }
 
 TEST_F(ActivityListScreenTest, LatePageAfterARefreshIsDropped)

@@ -13,6 +13,7 @@
 #include "location/fence/TerminalFenceListScreen.h"
 #include "platform/Button.h"
 #include "session/FeatureRightsModel.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/OpenRowChecks.h"
 #include "support/ScreenTestEvents.h"
@@ -25,8 +26,6 @@
 
 #include <QJsonDocument>
 #include <QLabel>
-#include <atomic>
-#include <memory>
 
 using testsupport::waitUntil;
 
@@ -144,12 +143,7 @@ TEST_F(FenceListsTest, BackLeavesTheListDuringADeleteAndTheListShownNextLoadsWhe
     ASSERT_TRUE(waitUntil(
         [&] { return list->fencesOf(kFirst).value_or(QList<FenceModel>()).size() == 3; }));
     const FenceModel home = list->fencesOf(kFirst)->at(1);
-    const auto save = server.handler(7, 30);
-    auto answer = std::make_shared<std::atomic<bool>>(false);
-    server.setHandler(7, 30, [save, answer](const QVariantMap& request) {
-        testsupport::holdUntil(*answer);
-        return save(request);
-    });
+    testsupport::HeldReply save(server, 7, 30);
     list->actions()->remove(kFirst, home);
     ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 30).size() == 1; }));
 
@@ -168,11 +162,10 @@ TEST_F(FenceListsTest, BackLeavesTheListDuringADeleteAndTheListShownNextLoadsWhe
         return false;
     };
     EXPECT_TRUE(listed()) << "the delete has not landed yet";
-    answer->store(true);
+    save.release();
     EXPECT_TRUE(waitUntil([&] { return !listed(); })) << "the list shown loads when it ends";
     waitForRequests();
     EXPECT_EQ(contextsOf(7, 30).size(), 1) << "sent once";
-    server.setHandler(7, 30, save);
 }
 
 TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)

@@ -28,6 +28,7 @@
 #include "session/TeacherSharedSelections.h"
 #include "support/AlertTexts.h"
 #include "support/GradeHeaderTurn.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
 #include "support/SandboxScreenFixture.h"
@@ -829,14 +830,7 @@ TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
     waitForRequests();
     server.clearRecords();
 
-    const auto store = server.handler(10, 4);
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    auto arrived = std::make_shared<std::atomic<bool>>(false);
-    server.setHandler(10, 4, [store, release, arrived](const QVariantMap& request) {
-        arrived->store(true);
-        testsupport::holdUntil(*release, 60000);
-        return store(request);
-    });
+    testsupport::HeldReply store(server, 10, 4);
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
     const auto press = [&] { vc->navBarButtonItemAction(vc->rightBtnItem()); };
     const auto count = [this](int command2) {
@@ -844,7 +838,7 @@ TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
     };
 
     press();
-    ASSERT_TRUE(waitUntil([&] { return arrived->load() && flow->isUnsettled(); }));
+    ASSERT_TRUE(waitUntil([&] { return store.arrived() && flow->isUnsettled(); }));
     ASSERT_TRUE(waitUntil([&] { return !flow->isInFlight(); }));
     EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText()));
     AlertPresenter::shareInstance().removeAllObject();
@@ -856,12 +850,11 @@ TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
     EXPECT_EQ(count(9), 0) << "nothing is asked while the notice may still land";
     EXPECT_EQ(count(4), 1);
 
-    release->store(true);
+    store.release();
     ASSERT_TRUE(waitUntil([&] { return top() == list; })) << "closed as found";
     waitForRequests();
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
-    server.setHandler(10, 4, store);
     EXPECT_EQ(count(4), 1) << "one notice";
     EXPECT_GE(count(9), 1) << "looked up once its answer came";
     NotificationListView* mine = list->page(3);

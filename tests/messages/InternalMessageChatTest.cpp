@@ -32,6 +32,7 @@
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
 #include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/HeldUploadReply.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
@@ -59,7 +60,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <atomic>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -147,6 +147,16 @@ protected:
             }
         }
         return contexts;
+    }
+
+    // Sends of `text` that reached the service.
+    int sends(const QString& text) const
+    {
+        int n = 0;
+        for (const QVariantMap& context : contextsOf(5)) {
+            n += context.value("context") == text;
+        }
+        return n;
     }
 
     static bool hasStoredText(ChatScreen* chat, const QString& text)
@@ -498,10 +508,6 @@ TEST_F(InternalMessageChatTest, RefusedTextLeavesTheInputAndIsSentAgainOnlyByIts
     EXPECT_EQ(contextsOf(5).back().value("context"), draft);
 }
 
-// A send whose answer was lost may have been stored: nothing sends it a second time unasked.
-// A single chat's text leaves the input for its marked row; the row goes once a page brings
-// the service's copy, and a tap on its mark or the same text typed and sent again looks it up
-// first. A group send keeps its text, and sending it again asks the user first.
 // A message the service holds past the reply wait and stores only later: its row gets its mark
 // as before, but a tap on the mark asks nothing until the held send's own answer comes (a page
 // read before it landed would miss it, and the message would go twice), and untapped, the late
@@ -510,7 +516,6 @@ TEST_F(InternalMessageChatTest, RefusedTextLeavesTheInputAndIsSentAgainOnlyByIts
 TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer)
 {
     logIn("teacher");
-    const auto store = server.handler(12, 5);
     const QVariantList parents{QVariantMap{{"gen_id", 50001}, {"genearch_name", "甲"}},
                                QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}}};
     struct Case {
@@ -523,7 +528,6 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
                           {"a group send left alone", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool tapsMark = c.tapsMark;
         ChatScreen* chat = nullptr;
         if (c.group) {
             chat = open([&](ChatScreen* g) {
@@ -535,21 +539,17 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
             ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
         }
         const QString draft = QStringLiteral("明天带水彩笔（%1）").arg(c.name);
-        auto release = std::make_shared<std::atomic<bool>>(false);
-        server.setHandler(12, 5, [store, release](const QVariantMap& r) {
-            testsupport::holdUntil(*release, 60000);
-            return store(r);
-        });
+        testsupport::HeldReply store(server, 12, 5);
         GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
         type(chat, draft);
         screentest::click(chat->sendBtn());
         ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft, true) == 1 && requestsIdle(); }));
-        if (tapsMark) {
+        if (c.tapsMark) {
             ASSERT_NO_FATAL_FAILURE(tapLastRowsMark(chat));
             testsupport::processEventsFor(300);
             EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way while it waits";
         }
-        release->store(true);
+        store.release();
         if (c.group) {
             // No conversation to reload: the row itself turns sent, and the text goes.
             ASSERT_TRUE(
@@ -560,29 +560,21 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
         }
         EXPECT_TRUE(waitUntil([&] { return rowsOf(chat, draft) == 1; }));
         EXPECT_EQ(rowsOf(chat, draft, true), 0);
-        int sends = 0;
-        for (const QVariantMap& c : contextsOf(5)) {
-            sends += c.value("context") == draft;
-        }
-        EXPECT_EQ(sends, 1);
+        EXPECT_EQ(sends(draft), 1);
         GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                              gateframes::kDefaultReplyTimeoutMs);
-        server.setHandler(12, 5, store);
     }
 }
 
+// A send whose answer was lost may have been stored: nothing sends it a second time unasked.
+// A single chat's text leaves the input for its marked row; the row goes once a page brings
+// the service's copy, and a tap on its mark or the same text typed and sent again looks it up
+// first. A group send keeps its text, and sending it again asks the user first.
 TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
 {
     logIn("teacher");
     const auto store = server.handler(12, 5);
     const auto page = server.handler(12, 2);
-    const auto sends = [this](const QString& text) {
-        int n = 0;
-        for (const QVariantMap& c : contextsOf(5)) {
-            n += c.value("context") == text;
-        }
-        return n;
-    };
     struct Case {
         const char* name;
         bool stored;
@@ -679,19 +671,7 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
 TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
 {
     logIn("parent");
-    const auto listOf = server.handler(12, 1);
-    const auto pageOf = server.handler(12, 2);
-    const auto store = server.handler(12, 5);
-    auto listAnswers = std::make_shared<std::atomic<bool>>(false);
-    auto pageAnswers = std::make_shared<std::atomic<bool>>(false);
-    auto landed = std::make_shared<std::atomic<bool>>(false);
-    auto lists = std::make_shared<std::atomic<int>>(0);
-    auto pages = std::make_shared<std::atomic<int>>(0);
-    server.setHandler(12, 1, [listOf, listAnswers, lists](const QVariantMap& r) {
-        ++*lists;
-        testsupport::holdUntil(*listAnswers);
-        return listOf(r);
-    });
+    testsupport::HeldReply lists(server, 12, 1);
     const auto overlays = [] {
         testsupport::processEventsFor(100);
         return ProgressOverlay::visibleCount();
@@ -707,9 +687,9 @@ TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
     window->setRootViewController(nav);
     window->show();
     Application::sharedApplication().setKeyWindow(window);
-    ASSERT_TRUE(waitUntil([&] { return *lists == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return lists.count() == 1; }));
     EXPECT_EQ(overlays(), 1) << "the list's first load holds the screen";
-    listAnswers->store(true);
+    lists.release();
     ASSERT_TRUE(waitUntil([&] { return list->page() == 1 && requestsIdle(); }));
     int teacherRow = -1;
     for (int i = 0; i < list->dataSource().size() && teacherRow < 0; ++i) {
@@ -724,40 +704,33 @@ TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
 
     // The send is held past its reply wait; the page after it waits too.
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
-    server.setHandler(12, 5, [store, landed](const QVariantMap& r) {
-        testsupport::holdUntil(*landed, 60000);
-        return store(r);
-    });
-    server.setHandler(12, 2, [pageOf, pageAnswers, pages](const QVariantMap& r) {
-        ++*pages;
-        testsupport::holdUntil(*pageAnswers);
-        return pageOf(r);
-    });
+    testsupport::HeldReply store(server, 12, 5);
+    testsupport::HeldReply pages(server, 12, 2);
     const QString text = QStringLiteral("明天几点到校？");
     testsupport::tapAndRetype(chat->inputTextView(), text);
     screentest::click(chat->sendBtn());
-    ASSERT_TRUE(waitUntil([&] { return *pages == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return pages.count() == 1; }));
     EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
     EXPECT_EQ(rowsOf(chat, text, true), 1);
     EXPECT_EQ(overlays(), 0) << "the newer page holds the chat";
-    pageAnswers->store(true);
+    pages.release();
     ASSERT_TRUE(waitUntil([&] { return !chat->tableView()->refreshFooter()->isRefreshing(); }));
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
 
-    listAnswers->store(false);
+    lists.hold();
     screentest::click(chat->backBtnItem());
     ASSERT_EQ(nav->topViewController(), list);
-    ASSERT_TRUE(waitUntil([&] { return *lists == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return lists.count() == 2; }));
     EXPECT_EQ(overlays(), 0) << "the list's load holds the list";
     EXPECT_TRUE(list->tableView()->refreshHeader()->isRefreshing());
     // The send lands late: the list loads in place of the load on its way, and once more after
     // the first answer, which may be older than the send.
-    landed->store(true);
-    ASSERT_TRUE(waitUntil([&] { return *lists == 3; }));
+    store.release();
+    ASSERT_TRUE(waitUntil([&] { return lists.count() == 3; }));
     EXPECT_EQ(overlays(), 0);
-    listAnswers->store(true);
-    ASSERT_TRUE(waitUntil([&] { return *lists == 4 && requestsIdle(); }));
+    lists.release();
+    ASSERT_TRUE(waitUntil([&] { return lists.count() == 4 && requestsIdle(); }));
     EXPECT_EQ(overlays(), 0);
     EXPECT_FALSE(list->tableView()->refreshHeader()->isRefreshing());
     EXPECT_EQ(list->page(), 1);
@@ -770,9 +743,6 @@ TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
                                       QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     }
     EXPECT_TRUE(sentToday);
-    server.setHandler(12, 1, listOf);
-    server.setHandler(12, 2, pageOf);
-    server.setHandler(12, 5, store);
 }
 
 TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMessage)
