@@ -199,7 +199,7 @@ void ChatOutbox::start(Entry& e)
             });
         },
         // The screen tells a failed send ("发送失败"): no alert of the request layer's besides.
-        {true, true});
+        {true, true, {}, false});
     if (Entry* sent = entry(localId)) {
         sent->write = write;
         write.whenEnded(this, [this, localId] { sendEnded(localId); });

@@ -4,6 +4,7 @@
 #include "net/ClientOperation.h"
 #include "net/LateReplyListener.h"
 #include "net/OpenExchange.h"
+#include "net/OpenWrites.h"
 #include "platform/OperationQueue.h"
 
 #include <QList>
@@ -40,6 +41,9 @@ public:
     OpenExchange::Scope* writeScope() const { return m_writeScope; }
     void setWriteScope(OpenExchange::Scope* scope) { m_writeScope = scope; }
 
+    // The writes still open, by what they write (main thread only; see OpenWrites).
+    OpenWrites& openWrites() { return m_openWrites; }
+
 private:
     Client();
     mutable std::recursive_mutex m_lock;
@@ -47,5 +51,6 @@ private:
     OperationQueue m_queue;
     LateReplyListener m_lateReplies;
     OpenExchange::Scope* m_writeScope = nullptr;
+    OpenWrites m_openWrites;
     QObject m_observerAnchor;
 };

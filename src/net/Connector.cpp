@@ -113,7 +113,16 @@ struct Request {
     std::shared_ptr<void> dropped;
     // Set once the block has been called (not cancelled): a late answer may follow.
     std::shared_ptr<std::atomic<bool>> delivered = std::make_shared<std::atomic<bool>>(false);
+    // The block a kept exchange hands its late answer to (main thread); let go when the request
+    // is cancelled, since a block that goes unrun has to go, for what it drops to tell.
+    std::shared_ptr<Connector::ResponseBlock> late = std::make_shared<Connector::ResponseBlock>();
 };
+
+// A cancelled request answers nothing, late or not.
+void dropLateBlock(const Request& request)
+{
+    dispatchMain([late = request.late] { *late = nullptr; });
+}
 
 struct Result {
     std::optional<QVariantMap> reply;
@@ -188,6 +197,7 @@ void resultStep(const Request& request, Result& result, const ClientOperationPtr
     Client& client = Client::shareInstance();
     if (op->isCancelled()) {
         // Cancelled while its answer was on the way here: the cancel took its overlay away.
+        *request.late = nullptr;
         std::lock_guard lock(client.layerLock());
         client.removeUsedOperation(op.get());
         return;
@@ -203,10 +213,12 @@ void resultStep(const Request& request, Result& result, const ClientOperationPtr
     }
     const bool offline =
         result.command == QLatin1String("1") && result.command2 == QLatin1String("1");
-    // A write whose reply wait ran out, kept for its late answer, is told by its sender as of
-    // unknown outcome: the layer's alert on top would say the same twice.
-    const bool toldBySender =
-        result.kept && request.exchange && request.exchange->senderTellsLostAnswer();
+    // A write that went out and got no answer (its reply wait ran out, or the connection broke
+    // after sending) is told by its sender as of unknown outcome: the layer's alert on top would
+    // say it twice, and in words that read as a failure.
+    const bool toldBySender = result.error && request.exchange &&
+                              request.exchange->senderTellsLostAnswer() &&
+                              !Connector::nothingSent(*result.error);
     // The layer's alert comes first, so that what the caller then says about its own failure
     // ("保存失败"...) shows above it rather than closing unseen beneath it.
     if (!offline && request.useErrorAlertView && result.error && !toldBySender) {
@@ -237,26 +249,29 @@ void workerStep(Operation& self, const Request& request)
             // cancelled request answers nothing); the answer comes before the exchange's end, so
             // that what waits for the end finds the write settled. Nothing else of the request
             // is held meanwhile: a block that goes unrun has to go, for what it drops to tell.
-            Connector::ResponseBlock late;
-            if (exchange->deliversLateAnswer()) {
-                late = request.block;
+            const bool deliver = exchange->deliversLateAnswer();
+            if (deliver) {
+                *request.late = request.block;
             }
             Client::shareInstance().lateReplies().keep(
                 socket, std::move(received),
-                [exchange, late, readContext = request.readContext,
+                [exchange, deliver, late = request.late, readContext = request.readContext,
                  delivered = request.delivered](std::optional<QByteArray> text) {
-                    if (late && text) {
+                    if (deliver && text) {
                         Result answer = interpretReply(*text, readContext);
                         if (answer.reply) {
                             dispatchMain(
                                 [late, delivered, reply = std::move(answer.reply)]() mutable {
-                                    if (delivered->load()) {
-                                        late(std::move(reply), std::nullopt);
+                                    if (delivered->load() && *late) {
+                                        (*late)(std::move(reply), std::nullopt);
                                     }
                                 });
                         }
                     }
+                    // Told after the answer, which is posted first: what waits for the end
+                    // finds the write settled.
                     exchange->markEnded(text.has_value());
+                    dispatchMain([late] { *late = nullptr; });
                 });
         };
     }
@@ -276,6 +291,7 @@ void workerStep(Operation& self, const Request& request)
 
     if (op->isCancelled()) {
         // The cancel already took every overlay away, this one's among them.
+        dropLateBlock(request);
         std::lock_guard lock(client.layerLock());
         client.removeUsedOperation(op.get());
         return;
@@ -291,6 +307,20 @@ void workerStep(Operation& self, const Request& request)
 }
 
 } // namespace
+
+bool Connector::nothingSent(const Error& error)
+{
+    // The exchange's codes for a connection that was never made: the gate (0), the work server
+    // (-1), a gate that named no free work server (-2). Later failures may follow a sent request.
+    static constexpr int kUnreachedCodes[] = {0, -1, -2};
+    if (error.domain == QLatin1String("com.connection") ||
+        error.domain == QLatin1String("com.request.parameters")) {
+        return true;
+    }
+    return error.domain == QLatin1String("com.network.error") &&
+           std::find(std::begin(kUnreachedCodes), std::end(kUnreachedCodes), error.code) !=
+               std::end(kUnreachedCodes);
+}
 
 void Connector::writeDataWithParameter(const QVariantMap& params, ResponseBlock block)
 {

@@ -74,6 +74,9 @@ public:
     static QVariantMap dealWithInternalContext(const QVariantMap& reply);
     // The "com.network.error" error for a reply that did not parse as a JSON object.
     static Error netErrorWithResponse(const QByteArray& response);
+    // Whether a failed request surely never reached the service: no network at send time,
+    // parameters that could not be sent, or a gate or work server that could not be reached.
+    static bool nothingSent(const Error& error);
     // The account was logged in elsewhere: notice, then end the session.
     static void accountOffline();
     // Starts watching reachability and keeps "com.isReachabilityKey" up to date.

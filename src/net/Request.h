@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 #include <utility>
 
 class Request
@@ -42,9 +43,14 @@ public:
         if (!owner) {
             return block;
         }
-        return [guard = QPointer<QObject>(owner), block = std::move(block)](Args... args) {
-            if (guard) {
-                block(std::forward<Args>(args)...);
+        // Once the owner has gone the block goes too, at its first unanswered call: a write's
+        // request may be kept for a late answer, and what the block drops unrun tells its end.
+        auto held = std::make_shared<std::function<void(Args...)>>(std::move(block));
+        return [guard = QPointer<QObject>(owner), held](Args... args) {
+            if (guard && *held) {
+                (*held)(std::forward<Args>(args)...);
+            } else {
+                *held = nullptr;
             }
         };
     }

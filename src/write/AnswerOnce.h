@@ -35,3 +35,40 @@ std::function<void(const T&)> answerOnce(std::function<void(const T&)> answer, T
         }
     };
 }
+
+// As answerOnce, for a write whose block may be called again with its late answer (after the
+// time-out's first call): the first call goes to answer, every later one to late; when the
+// wrapper goes without a call, dropped runs instead (on the main thread).
+template <class T>
+std::function<void(const T&)> answerThenLate(std::function<void(const T&)> answer,
+                                             std::function<void(const T&)> late,
+                                             std::function<void()> dropped)
+{
+    struct State {
+        std::function<void(const T&)> answer;
+        std::function<void(const T&)> late;
+        std::function<void()> dropped;
+        std::atomic<bool> answered{false};
+        ~State()
+        {
+            if (answered.load() || !dropped || !QCoreApplication::instance()) {
+                return;
+            }
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(dropped),
+                                      Qt::QueuedConnection);
+        }
+    };
+    auto state = std::make_shared<State>();
+    state->answer = std::move(answer);
+    state->late = std::move(late);
+    state->dropped = std::move(dropped);
+    return [state](const T& value) {
+        if (!state->answered.exchange(true)) {
+            if (state->answer) {
+                state->answer(value);
+            }
+        } else if (state->late) {
+            state->late(value);
+        }
+    };
+}

@@ -1,5 +1,6 @@
 #include "write/WriteExchanges.h"
 
+#include "net/Client.h"
 #include "platform/Dispatch.h"
 #include "write/UnsettledWrites.h"
 
@@ -14,6 +15,7 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Option
         sendNow();
         write.m_exchanges = scope.exchanges();
     }
+    Client::shareInstance().openWrites().add(options.subject, write.m_exchanges, options.removes);
     for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
         // Its sender was told the outcome is unknown when the reply wait ran out; what the
         // lists loaded since may have been read before the write landed.
@@ -31,6 +33,28 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow)
     return send(sendNow, Options{});
 }
 
+WriteExchanges WriteExchanges::openTo(const QString& subject)
+{
+    WriteExchanges write;
+    write.m_exchanges = Client::shareInstance().openWrites().open(subject);
+    return write;
+}
+
+bool WriteExchanges::removalOpen(const QString& subject)
+{
+    return Client::shareInstance().openWrites().isRemoving(subject);
+}
+
+WriteExchanges& WriteExchanges::join(const WriteExchanges& other)
+{
+    for (const std::shared_ptr<OpenExchange>& exchange : other.m_exchanges) {
+        if (!m_exchanges.contains(exchange)) {
+            m_exchanges.append(exchange);
+        }
+    }
+    return *this;
+}
+
 bool WriteExchanges::isOpen() const
 {
     return std::any_of(m_exchanges.cbegin(), m_exchanges.cend(),
@@ -41,6 +65,15 @@ bool WriteExchanges::wasKept() const
 {
     return std::any_of(m_exchanges.cbegin(), m_exchanges.cend(),
                        [](const std::shared_ptr<OpenExchange>& e) { return e->wasKept(); });
+}
+
+bool WriteExchanges::answered() const
+{
+    return !m_exchanges.isEmpty() &&
+           std::all_of(m_exchanges.cbegin(), m_exchanges.cend(),
+                       [](const std::shared_ptr<OpenExchange>& e) {
+                           return e->state() == OpenExchange::State::Answered;
+                       });
 }
 
 bool WriteExchanges::endedUnanswered() const

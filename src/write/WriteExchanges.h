@@ -3,7 +3,8 @@
 // still answer it (net/OpenExchange). Sent through send(), a write whose exchange is kept and
 // then ends, answered late or not, is announced (UnsettledWrites), whoever still listens: the
 // lists that show what it changes load again. A press that would send the record again waits
-// until it has ended (whenEnded).
+// until it has ended (whenEnded); so does any later write to the same thing (openTo), from
+// whichever screen it comes.
 #include "net/OpenExchange.h"
 
 #include <QList>
@@ -21,16 +22,31 @@ public:
         bool tellsLostAnswer = false;
         // Its blocks take a late answer as a second call after the time-out's.
         bool takesLateAnswer = false;
+        // What it writes (a record, a list, a setting), as openTo asks for it; none: nothing
+        // waits for it but its own sender.
+        QString subject;
+        // It deletes what it writes.
+        bool removes = false;
     };
     // Runs sendNow, whose requests are the write's, and follows them.
     static WriteExchanges send(const std::function<void()>& sendNow, Options options);
     static WriteExchanges send(const std::function<void()>& sendNow);
+
+    // The writes to subject still open, from any sender.
+    static WriteExchanges openTo(const QString& subject);
+    // Some write to subject still open deletes it.
+    static bool removalOpen(const QString& subject);
+
+    // These exchanges and other's, followed as one write.
+    WriteExchanges& join(const WriteExchanges& other);
 
     // Some exchange of the write may still be answered.
     bool isOpen() const;
     // Some exchange outlived its reply wait: its sender was told of a lost answer that may
     // still come.
     bool wasKept() const;
+    // Every exchange of the write ended with an answer (none: false).
+    bool answered() const;
     // Some exchange ended without any answer: the service may hold the write still, and a
     // look-up answered first after its silence may miss it.
     bool endedUnanswered() const;

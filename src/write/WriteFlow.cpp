@@ -94,15 +94,15 @@ WriteFlow& WriteFlow::createsRecord(LookUp lookUp, QString foundMessage)
     return *this;
 }
 
-WriteFlow& WriteFlow::tellsUnknownOutcome()
+WriteFlow& WriteFlow::writesTo(std::function<QString()> subject)
 {
-    m_tellsUnknownOutcome = true;
+    m_subject = std::move(subject);
     return *this;
 }
 
-WriteFlow& WriteFlow::takesLateAnswer()
+WriteFlow& WriteFlow::removes()
 {
-    m_takesLateAnswer = true;
+    m_removes = true;
     return *this;
 }
 
@@ -191,6 +191,29 @@ bool WriteFlow::asksAboutSensitiveWords()
     return false;
 }
 
+QString WriteFlow::subjectNow() const
+{
+    return m_subject ? m_subject() : QString();
+}
+
+QStringList WriteFlow::textsNow() const
+{
+    QStringList texts;
+    for (const SensitiveText& text : m_texts) {
+        texts << (text.get ? text.get() : QString());
+    }
+    return texts;
+}
+
+WriteExchanges WriteFlow::earlierWrites(const QString& subject) const
+{
+    WriteExchanges earlier = WriteExchanges::openTo(subject);
+    if (subject.isEmpty() || m_unsettled) {
+        earlier.join(m_lastWrite);
+    }
+    return earlier;
+}
+
 bool WriteFlow::submit()
 {
     if (m_inFlight || !m_loaded) {
@@ -201,19 +224,70 @@ bool WriteFlow::submit()
     }
     m_abandoned = false;
     setInFlight(true);
-    if (m_unsettled) {
-        waitForEarlierThenSend();
-        return true;
+    const QString subject = subjectNow();
+    const WriteExchanges earlier = earlierWrites(subject);
+    const bool removalWasOpen =
+        m_removes && (subject.isEmpty() ? earlier.isOpen() : WriteExchanges::removalOpen(subject));
+    // Sent now, the write could be taken before an earlier one to the same thing that the
+    // service still holds, and then be undone by it: it waits for that one's end.
+    if (!waitForEarlier(earlier, [this, subject, removalWasOpen, earlier] {
+            afterEarlier(subject, removalWasOpen, earlier);
+        })) {
+        afterEarlier(subject, false, earlier);
     }
-    uploadAndSend();
     return true;
 }
 
-void WriteFlow::waitForEarlierThenSend()
+void WriteFlow::proceed()
 {
-    if (!waitForEarlier([this] { decideThenSend(); })) {
+    if (m_unsettled) {
         decideThenSend();
+    } else {
+        // The send's own wait starts first, so the sign does not go in between.
+        uploadAndSend();
+        endLookUpWait();
     }
+}
+
+void WriteFlow::afterEarlier(const QString& subject, bool removalWasOpen,
+                             const WriteExchanges& earlier)
+{
+    const bool ownLast = subject.isEmpty() || subject == m_sentSubject;
+    std::optional<WriteResult> late;
+    if (ownLast) {
+        late = std::exchange(m_lateResult, std::nullopt);
+    }
+    if (removalWasOpen) {
+        // It is deleted, or refused, by the deletion still open when this press came: nothing
+        // more is sent, and that deletion's outcome is what the user is told.
+        endLookUpWait();
+        if (late) {
+            finish(*late);
+        } else if (earlier.endedUnanswered()) {
+            tell(unknownOutcomeText(), Notice::Alert);
+            finish(WriteResult::uncertain(), false);
+        } else {
+            // Answered to a screen that has gone: the lists load what the service holds
+            // (UnsettledWrites, announced when it ended).
+            setInFlight(false);
+        }
+        return;
+    }
+    if (m_unsettled && late) {
+        m_unsettled = false;
+        if (late->isDone()) {
+            // The record the late answer made: not made again.
+            endLookUpWait();
+            WriteResult found = *late;
+            found.found = true;
+            if (found.message.isEmpty()) {
+                found.message = m_foundMessage;
+            }
+            finish(found);
+            return;
+        }
+    }
+    proceed();
 }
 
 bool WriteFlow::afterEarlierWrite(std::function<void()> then)
@@ -221,13 +295,15 @@ bool WriteFlow::afterEarlierWrite(std::function<void()> then)
     if (m_inFlight || !then) {
         return false;
     }
-    if (!m_lastWrite.isOpen()) {
+    const WriteExchanges earlier = earlierWrites(subjectNow()).join(m_lastWrite);
+    if (!earlier.isOpen()) {
         then();
         return true;
     }
     m_abandoned = false;
     setInFlight(true);
-    waitForEarlier([this, then = std::move(then)] {
+    waitForEarlier(earlier, [this, then = std::move(then)] {
+        m_lateResult.reset();
         endLookUpWait();
         setInFlight(false);
         then();
@@ -235,18 +311,18 @@ bool WriteFlow::afterEarlierWrite(std::function<void()> then)
     return true;
 }
 
-bool WriteFlow::waitForEarlier(std::function<void()> next)
+bool WriteFlow::waitForEarlier(const WriteExchanges& earlier, std::function<void()> next)
 {
-    if (!m_lastWrite.isOpen()) {
+    if (!earlier.isOpen()) {
         return false;
     }
-    // Whatever is asked now could be answered before the service takes the write it still
-    // holds: the press waits for that write's own end.
+    // Whatever is asked or sent now could be answered before the service takes the write it
+    // still holds: the press waits for that write's own end.
     const quint64 attempt = ++m_attempt;
     beginLookUpWait();
     setWaitingForEarlier(true);
     QPointer<WriteFlow> self(this);
-    m_lastWrite.whenEnded(this, [self, attempt, next = std::move(next)] {
+    earlier.whenEnded(this, [self, attempt, next = std::move(next)] {
         if (!self || !self->m_inFlight || self->m_attempt != attempt ||
             !self->m_waitingForEarlier) {
             return;
@@ -391,33 +467,103 @@ void WriteFlow::send(const UploadedPictures& pictures)
         return;
     }
     const quint64 attempt = ++m_attempt;
+    const quint64 serial = ++m_sendSerial;
+    const QString subject = subjectNow();
+    const QStringList texts = textsNow();
+    m_sentSubject = subject;
+    m_lateResult.reset();
+    m_lastOutcomeUnknown = false;
     m_sentAt = QDateTime::currentDateTime();
     QPointer<WriteFlow> self(this);
+    // A late answer settles only a write whose first answer left it open.
+    auto leftOpen = std::make_shared<bool>(false);
+    auto first = [self, attempt, leftOpen](const WriteResult& result) {
+        *leftOpen = result.outcome == WriteOutcome::Uncertain;
+        const bool refused = result.outcome == WriteOutcome::Refused;
+        // One answer per write. Nobody hears it when the screen has gone or left the write:
+        // the write may have landed after the lists shown next were loaded.
+        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+            if (!refused) {
+                UnsettledWrites::ended();
+            }
+            return;
+        }
+        self->finish(result);
+        // The service may take a write whose answer was lost once it is back, after the
+        // lists that show it have loaded again.
+        if (result.outcome == WriteOutcome::Uncertain) {
+            UnsettledWrites::ended();
+        }
+    };
+    auto late = [self, serial, subject, texts, leftOpen](const WriteResult& result) {
+        if (self && std::exchange(*leftOpen, false)) {
+            self->settleLate(serial, subject, texts, result);
+        }
+    };
     // The request layer drops the block of a cancelled request without calling it. The write
     // then ends as uncertain (it may have reached the service), so that the button and back are
     // free again.
-    auto answer = answerOnce<WriteResult>(
-        [self, attempt](const WriteResult& result) {
-            const bool refused = result.outcome == WriteOutcome::Refused;
-            // One answer per write. Nobody hears it when the screen has gone or left the write:
-            // the write may have landed after the lists shown next were loaded.
-            if (!self || !self->m_inFlight || self->m_attempt != attempt) {
-                if (!refused) {
-                    UnsettledWrites::ended();
-                }
-                return;
-            }
-            self->finish(result);
-            // The service may take a write whose answer was lost once it is back, after the
-            // lists that show it have loaded again.
-            if (result.outcome == WriteOutcome::Uncertain) {
-                UnsettledWrites::ended();
-            }
-        },
-        WriteResult::uncertain());
-    // A record-making write tells a lost answer in its own alert (finish).
+    auto dropped = [self, attempt] {
+        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
+            UnsettledWrites::ended();
+            return;
+        }
+        self->finish(WriteResult::uncertain(), self->m_createsRecord);
+        UnsettledWrites::ended();
+    };
+    auto answer = answerThenLate<WriteResult>(std::move(first), std::move(late), std::move(dropped));
+    // The flow tells a lost answer in its own words (finish), and hears the late answer that
+    // may follow.
     m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); },
-                                       {tellsLostAnswer(), m_takesLateAnswer});
+                                       {true, true, subject, m_removes});
+}
+
+void WriteFlow::settleLate(quint64 serial, const QString& subject, const QStringList& texts,
+                           const WriteResult& result)
+{
+    if (result.outcome == WriteOutcome::Uncertain || m_abandoned) {
+        return;
+    }
+    const bool latest = serial == m_sendSerial;
+    if (!latest && (subject.isEmpty() || subject == m_sentSubject)) {
+        // A later write to the same thing went after it: that one's answer is what counts.
+        return;
+    }
+    if (latest) {
+        m_lastOutcomeUnknown = false;
+        if (m_inFlight) {
+            // A press waits for this write's end: it decides then, knowing this answer.
+            m_lateResult = result;
+            return;
+        }
+    }
+    // A screen's "visible" property; a parent that is no widget has none.
+    const QVariant visible = parent() ? parent()->property("visible") : QVariant();
+    const bool seen = !visible.isValid() || visible.toBool();
+    if (!seen) {
+        // A screen that another covers is not closed under it: the next press finds the
+        // answer (afterEarlier).
+        if (latest) {
+            m_lateResult = result;
+        }
+        return;
+    }
+    if (latest && m_createsRecord) {
+        m_unsettled = false;
+    }
+    const bool refused = result.outcome == WriteOutcome::Refused;
+    if (!result.message.isEmpty()) {
+        tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
+    }
+    // A form the user went on writing in after the answer was given up for lost is told that
+    // the earlier write went, and keeps what was written since.
+    if (!refused && latest && texts != textsNow()) {
+        return;
+    }
+    const Handler handler = refused ? m_onRefused : m_onDone;
+    if (handler) {
+        handler(result);
+    }
 }
 
 void WriteFlow::abandon()
@@ -429,7 +575,7 @@ void WriteFlow::abandon()
     setInFlight(false);
 }
 
-void WriteFlow::finish(const WriteResult& result)
+void WriteFlow::finish(const WriteResult& result, bool tellUnknown)
 {
     setInFlight(false);
     if (m_abandoned) {
@@ -439,11 +585,16 @@ void WriteFlow::finish(const WriteResult& result)
     if (m_createsRecord) {
         m_unsettled = leftOpen;
     }
-    if (leftOpen && tellsLostAnswer()) {
-        // Not the builder's failure words, which would tell a record that may be there as not
-        // made; and an alert that waits for "确定": the request layer's own alert comes up
-        // over it, and a notice that closed by itself underneath would never be read.
-        tell(unknownOutcomeText(), Notice::Alert);
+    m_lastOutcomeUnknown = leftOpen;
+    // An answer that came and says nothing readable is the builder's to word, where it has
+    // words for it; one that did not come is not a failure.
+    const bool answerLost = leftOpen && (!m_lastWrite.answered() || result.message.isEmpty());
+    if (answerLost) {
+        if (tellUnknown) {
+            // Not the builder's failure words, which would tell a write that may have been made
+            // as not made; and an alert that waits for "确定", so that it is read.
+            tell(unknownOutcomeText(), Notice::Alert);
+        }
     } else if (!result.message.isEmpty()) {
         const bool refused = result.outcome == WriteOutcome::Refused;
         tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);

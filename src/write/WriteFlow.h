@@ -3,12 +3,16 @@
 // ordered checks where the first failure's message wins, the demo account's refusal, the
 // sensitive-word question, picture upload with retry, exactly one write in flight, and the
 // builder's judged outcome: done (close), refused (keep everything for another try) or
-// uncertain (refresh). A write that makes a new record is never sent again while its last
-// outcome is unknown until the service has been asked what it holds. A write whose outcome is
-// unknown when it ends (its answer lost, or heard by nobody because its screen left) is
-// announced (UnsettledWrites): the lists that show what it changes load again. Windowless: it
-// speaks to the user through the request layer's presenter, so it runs in tests without a
-// window. A screen binds its button and back button to it (ui/WriteFlowBinding).
+// uncertain (refresh). Writes to one thing go in the order pressed: a write waits for the
+// still open exchange of an earlier write to the same thing (writesTo), whichever screen sent
+// it. A write whose answer did not come is told as of unknown outcome, never as failed, and its
+// late answer, when it comes, settles it on the screen that sent it. A write that makes a new
+// record is never sent again while its last outcome is unknown until the service has been asked
+// what it holds. A write whose outcome is unknown when it ends (its answer lost, or heard by
+// nobody because its screen left) is announced (UnsettledWrites): the lists that show what it
+// changes load again. Windowless: it speaks to the user through the request layer's presenter,
+// so it runs in tests without a window. A screen binds its button and back button to it
+// (ui/WriteFlowBinding).
 #include "write/PictureUpload.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteResult.h"
@@ -16,6 +20,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,14 +97,15 @@ public:
     // second look-up before the write goes. Without a lookUp the user is asked whether to send
     // again.
     WriteFlow& createsRecord(LookUp lookUp = {}, QString foundMessage = {});
-    // A write that makes no record but whose lost answer matters all the same (a password
-    // changed, or not): it is told as of unknown outcome in an alert that waits for "确定", as a
-    // record-making write's is, never as the builder's failure words.
-    WriteFlow& tellsUnknownOutcome();
-    // The write's blocks hear a late answer too, as a second call after the time-out's: the
-    // builder acts on a success that lands after the flow has ended as of unknown outcome (a
-    // changed password ends the session). The flow's own outcome stays the first answer.
-    WriteFlow& takesLateAnswer();
+    // What the write changes (a record's kind and id, a terminal's list, an account's
+    // password...), read at each press. While an exchange of an earlier write to the same thing
+    // is open (within its reply wait, or kept for a late answer), a press waits for it under the
+    // send's sign, and back leaves; then it goes. Sent at once, it could be taken first and then
+    // undone by the earlier one. Without it a press waits only for the flow's own last write.
+    WriteFlow& writesTo(std::function<QString()> subject);
+    // The write deletes what it writes to: pressed while a deletion of it is still open, it
+    // sends nothing more and tells that deletion's outcome when it ends.
+    WriteFlow& removes();
 
     // Loads the record for an edit; submit() refuses until it has loaded.
     void load(Load load);
@@ -120,6 +126,8 @@ public:
     bool afterEarlierWrite(std::function<void()> then);
     // A record-making write's last outcome is unknown (see createsRecord).
     bool isUnsettled() const { return m_unsettled; }
+    // The last write's answer did not come in its wait and has not come since.
+    bool isLastOutcomeUnknown() const { return m_lastOutcomeUnknown; }
     // The screen has left: answers still on their way are dropped, nothing more is told (the
     // write's end is still announced to the lists, UnsettledWrites).
     void abandon();
@@ -131,7 +139,7 @@ public:
     // nothing can be looked up; answers whether to send again.
     static void askToSendAgain(std::function<void(bool again)> answer);
 
-    // What the user is told when a record-making write's outcome is unknown.
+    // What the user is told when a write's answer did not come.
     static QString unknownOutcomeText();
 
     // The picture upload, for tests to give their own uploader.
@@ -153,18 +161,31 @@ private:
     bool asksAboutSensitiveWords();
     void setInFlight(bool inFlight);
     void uploadAndSend();
-    void waitForEarlierThenSend();
-    // Waits for the open exchanges of the last write under the send's sign, then runs next;
-    // false (and nothing runs) when none is open.
-    bool waitForEarlier(std::function<void()> next);
+    QString subjectNow() const;
+    QStringList textsNow() const;
+    // The open exchanges a press to subject waits for: the earlier writes to it, and the flow's
+    // own last write where no subject tells or its record may still be made.
+    WriteExchanges earlierWrites(const QString& subject) const;
+    // Waits for earlier's open exchanges under the send's sign, then runs next; false (and
+    // nothing runs) when none is open.
+    bool waitForEarlier(const WriteExchanges& earlier, std::function<void()> next);
     void setWaitingForEarlier(bool waiting);
+    // After the earlier writes ended: a deletion already made sends nothing, a record found
+    // made by the late answer is not made again, anything else goes.
+    void afterEarlier(const QString& subject, bool removalWasOpen, const WriteExchanges& earlier);
+    void proceed();
     void decideThenSend();
     void lookUpThenSend();
     void beginLookUpWait();
     void endLookUpWait();
     void askThenSend();
     void send(const UploadedPictures& pictures);
-    void finish(const WriteResult& result);
+    // The late answer of the write sent as serial to subject, with the texts it carried.
+    void settleLate(quint64 serial, const QString& subject, const QStringList& texts,
+                    const WriteResult& result);
+    // tellUnknown: an uncertain end is told as of unknown outcome (not for a request dropped
+    // unsent or unheard, of which nothing is known).
+    void finish(const WriteResult& result, bool tellUnknown = true);
     static void tell(const QString& message, Notice notice);
 
     struct Check {
@@ -189,11 +210,15 @@ private:
     bool m_inFlight = false;
     bool m_loaded = true;
     bool m_createsRecord = false;
-    bool m_tellsUnknownOutcome = false;
-    bool m_takesLateAnswer = false;
-    // The flow tells a lost answer itself (and the request layer's alert stays away).
-    bool tellsLostAnswer() const { return m_createsRecord || m_tellsUnknownOutcome; }
     bool m_unsettled = false;
+    bool m_lastOutcomeUnknown = false;
+    std::function<QString()> m_subject;
+    bool m_removes = false;
+    // The last write sent: its serial, what it wrote, and its late answer while a press waits
+    // for its end.
+    quint64 m_sendSerial = 0;
+    QString m_sentSubject;
+    std::optional<WriteResult> m_lateResult;
     bool m_abandoned = false;
     LookUp m_lookUp;
     QString m_foundMessage;

@@ -1,28 +1,10 @@
 #include "write/WriteResult.h"
 
-#include "net/Request.h"
-
-#include <algorithm>
-#include <iterator>
-
-namespace
-{
-const QString kNoNetworkDomain = QStringLiteral("com.connection");
-const QString kExchangeDomain = QStringLiteral("com.network.error");
-// The exchange's codes for a connection that was never made: the gate (0), the work server
-// (-1), a gate that named no free work server (-2). Later failures may follow a sent request.
-constexpr int kUnreachedCodes[] = {0, -1, -2};
-} // namespace
+#include "net/Connector.h"
 
 bool WriteResult::nothingSent(const Error& error)
 {
-    if (error.domain == kNoNetworkDomain ||
-        error.domain == Request::invalidParametersError().domain) {
-        return true;
-    }
-    return error.domain == kExchangeDomain &&
-           std::find(std::begin(kUnreachedCodes), std::end(kUnreachedCodes), error.code) !=
-               std::end(kUnreachedCodes);
+    return Connector::nothingSent(error);
 }
 
 WriteResult

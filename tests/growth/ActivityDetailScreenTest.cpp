@@ -182,8 +182,9 @@ TEST_F(ActivityDetailScreenTest, ACommentThatLandsAfterTheReloadShowsWithoutAPul
     ASSERT_FALSE(vc->commentFrameArrays().isEmpty());
     EXPECT_EQ(vc->commentFrameArrays().first()->GrowthCommentModel().comment,
               QStringLiteral("迟到的评论"));
-    // After the give-up, once more, and after the late answer (with its own once more).
-    EXPECT_LE(late.loads(), 4);
+    // After the give-up, once more, after the late answer's end (with its own once more), and
+    // the late answer's own reload of the comments it settled.
+    EXPECT_LE(late.loads(), 5);
     EXPECT_EQ(sent(9, 8).size(), 1) << "sent once";
 }
 

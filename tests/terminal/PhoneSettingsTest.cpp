@@ -361,7 +361,8 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
          "保存成功", true},
         {"empty imei", R"({"command":7,"command2":14,"imei":"","context":"{\"res\":2}"})",
          "保存失败", false},
-        {"no reply", "not json", "保存失败", false},
+        // An answer that did not come is told as of unknown outcome, not as a failure.
+        {"no reply", "not json", "未收到答复，无法确认是否已提交成功", false},
         {"no network", "", "保存失败", false},
     };
     for (const Case& c : cases) {
@@ -378,10 +379,11 @@ TEST_F(PhoneSettingsTest, TheOlderScreenShowsItsSectionsAndJudgesItsSaveByTheRep
         ASSERT_TRUE(waitUntil([&] { return !screen->saveFlow()->isInFlight() && requestsIdle(); }));
         UserDefaults::standardUserDefaults().setBool(true, "com.isReachabilityKey");
         EXPECT_TRUE(alertShows(QString::fromUtf8(c.told)));
-        const QString other = QString::fromUtf8(c.told) == QStringLiteral("保存成功")
-                                  ? QStringLiteral("保存失败")
-                                  : QStringLiteral("保存成功");
-        EXPECT_FALSE(testsupport::alertWasShown(other, 200));
+        for (const QString& other : {QStringLiteral("保存成功"), QStringLiteral("保存失败")}) {
+            if (other != QString::fromUtf8(c.told)) {
+                EXPECT_FALSE(testsupport::alertWasShown(other, 200)) << qPrintable(other);
+            }
+        }
         waitForRequests();
         EXPECT_EQ(!contextsOf(7, 5).isEmpty(), c.reloads);
         ASSERT_TRUE(waitUntil([&] { return !screen->form()->isLoading(); }));

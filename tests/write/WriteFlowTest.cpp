@@ -193,11 +193,14 @@ TEST_F(WriteFlowTest, OneWriteInFlightAndEachOutcomeDoesItsOwnThing)
     EXPECT_FALSE(flow->isInFlight());
     presenter->removeAll();
 
-    // Uncertain: the screen refreshes what shows the record.
+    // Uncertain: the answer did not come. The screen refreshes what shows the record, and the
+    // user is told the outcome is unknown, in an alert that waits, not in failure words.
     EXPECT_TRUE(flow->submit());
-    writes.answer(WriteResult::uncertain());
+    writes.answer(WriteResult::uncertain(QStringLiteral("保存失败")));
     EXPECT_EQ(outcomes.last(), "refresh");
-    EXPECT_TRUE(presenter->alertTexts().isEmpty());
+    EXPECT_EQ(presenter->alertTexts(), QStringList{WriteFlow::unknownOutcomeText()});
+    EXPECT_FALSE(presenter->alerts().first().autoDismiss);
+    presenter->removeAll();
 
     // Done: the message closes by itself while the screen closes.
     EXPECT_TRUE(flow->submit());

@@ -209,9 +209,6 @@ void NewPasswordScreen::makeConfirmFlow()
         // The account may exist by now, and a second registration would only be told that the
         // number is taken: the next press asks before it registers again.
         m_confirmFlow->createsRecord();
-    } else {
-        // Setting the same password again does no harm: the next press simply sends it.
-        m_confirmFlow->tellsUnknownOutcome();
     }
     // The screen's back is its own bar button; it follows the flow with the fields.
     WriteFlowBinding::bind(m_confirmFlow, nullptr,

@@ -258,16 +258,14 @@ void SetPasswordScreen::makeFinishFlow()
                     done(result);
                 });
         })
+        // The builder's refusal says "修改失败！"; an unanswered change may well have been made
+        // (the flow tells it as of unknown outcome). Either way the typed password stays for
+        // another try.
         .onDone([this](const WriteResult&) {
             if (m_form != 1) {
                 studentPasswordChanged();
             }
-        })
-        // The builder's refusal says "修改失败！". An unanswered change may well have been made
-        // (the old password would then be refused at the next login), so it is told as of
-        // unknown outcome. Either way the typed password stays for another try.
-        .tellsUnknownOutcome()
-        .takesLateAnswer();
+        });
     WriteFlowBinding::bind(m_finishFlow, this,
                            {findChild<Button*>(QStringLiteral("finishButton"))});
 }
