@@ -353,6 +353,7 @@ void NotificationListView::deleteNotice(const QString& notiID, bool own)
         // ends once, and the lists shown then load again.
         m_deletion = new RowDeletion(
             this, qobject_cast<BaseScreen*>(ViewDecorations::findViewController(this)),
+            QStringLiteral("notice"),
             [this](const QString& id, WriteBlock done) {
                 NoticeRequests::deleteNotice(this, m_deletingOwn, id, std::move(done));
             },

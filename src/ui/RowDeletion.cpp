@@ -1,17 +1,27 @@
 #include "ui/RowDeletion.h"
 
-RowDeletion::RowDeletion(QObject* parent, BaseScreen* screen, Send send,
+#include "write/WriteSubject.h"
+
+RowDeletion::RowDeletion(QObject* parent, BaseScreen* screen, QString kind, Send send,
                          std::function<void(const QString& id)> removed,
                          WriteFlowBinding::Back back)
-    : QObject(parent), m_flow(new WriteFlow(this))
+    : QObject(parent), m_flow(new WriteFlow(this)), m_kind(std::move(kind))
 {
     m_flow
         ->write([this, send = std::move(send)](const UploadedPictures&, WriteBlock done) {
-            send(m_id, std::move(done));
+            // The row's id rides with its answer: a late one may come after another row was
+            // pressed.
+            send(m_id, [done = std::move(done), id = m_id](const WriteResult& result) {
+                WriteResult answered = result;
+                answered.value = id;
+                done(answered);
+            });
         })
-        .onDone([this, removed = std::move(removed)](const WriteResult&) {
+        .writesTo([this] { return WriteSubject::of(m_kind, m_id); })
+        .removes()
+        .onDone([removed = std::move(removed)](const WriteResult& result) {
             if (removed) {
-                removed(m_id);
+                removed(result.value.toString());
             }
         });
     if (screen) {

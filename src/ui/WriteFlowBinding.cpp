@@ -11,8 +11,8 @@ void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWi
     if (!flow) {
         return;
     }
-    const bool backWaits = back == Back::Waits;
-    if (screen && screen->backBtnItem()) {
+    const bool backWaits = back != Back::Leaves;
+    if (screen && screen->backBtnItem() && back != Back::Asks) {
         // The back button's own action (cancel the requests, pop) runs first; whatever the
         // write still answers then belongs to a screen that has gone. A press that waits for an
         // earlier write's exchange to end has sent nothing: back leaves it on every screen.

@@ -14,7 +14,12 @@ class BarButtonItem;
 class WriteFlowBinding
 {
 public:
-    enum class Back { Waits, Leaves };
+    // Waits: back is off while a write is in flight (free while a press only waits for an
+    // earlier write, and leaving drops that press). Leaves: back is free, leaving drops the
+    // write's answer. Asks: as Waits, but back first asks the screen's own question, so a
+    // press that waits is dropped only when the screen really leaves (the screen calls
+    // WriteFlow::abandon then).
+    enum class Back { Waits, Leaves, Asks };
 
     // The screen's back button follows the flow (or, with Back::Leaves, leaves at any time),
     // and so do the given widgets and bar buttons.

@@ -101,6 +101,7 @@ void CaredChildrenScreen::viewDidLoad()
     // delete still ends once, and the list shown then loads again.
     m_deletion = new RowDeletion(
         this, this,
+        QStringLiteral("caredchild"),
         [this](const QString& uidChild, WriteBlock done) {
             TerminalRequests::deleteCaredChild(this, uidChild, std::move(done));
         },
