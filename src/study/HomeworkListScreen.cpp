@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "session/AllClassesText.h"
 #include "session/BaseUser.h"
 #include "session/FeatureRights.h"
 #include "session/SubjectCache.h"
@@ -312,6 +313,9 @@ void HomeworkListScreen::removeHomework(const QString& homeworkId)
 
 void HomeworkListScreen::pushPublish(int publishType, const QString& homeworkId)
 {
+    // "全部年级" goes out as the teacher's classes by id. Loaded now, they are at hand when the
+    // homework is sent, which then goes out at once, within the compose screen's write.
+    AllClassesText::explicitIds(QStringLiteral(" "), {}, {});
     auto* compose = new ComposeScreen;
     compose->setControllerType(1);
     compose->setPublishType(publishType);

@@ -18,8 +18,11 @@
 #include "study/ScoreTrendScreen.h"
 #include "study/TeacherExamListScreen.h"
 #include "study/TimetableScreen.h"
+#include "write/WriteExchanges.h"
+#include "write/WriteSubject.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace
 {
@@ -32,9 +35,16 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
     QPointer<QObject> guard(owner);
     const QString failed =
         d.modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
+    // A change is listed under its homework, as its delete and the day screen's publisher name
+    // it: a later write to the homework from any screen waits until the service has ended this
+    // one, which would otherwise land last and undo it.
+    const QString subject =
+        d.modify ? WriteSubject::of(QStringLiteral("homework"), d.id) : QString();
+    // Answered at once, within the compose screen's send, unless the classes had to load first.
+    auto withinSend = std::make_shared<bool>(true);
     AllClassesText::explicitIds(
         d.classIds,
-        [guard, d, done](const QString& ids) {
+        [guard, d, done, subject, withinSend](const QString& ids) {
             if (!guard) {
                 return;
             }
@@ -42,9 +52,18 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
             while (classIds.endsWith(QLatin1Char(','))) {
                 classIds.chop(1);
             }
-            HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-                guard, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
-                d.pictures.urlText(), done);
+            const auto send = [&] {
+                HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+                    guard, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
+                    d.pictures.urlText(), done);
+            };
+            if (*withinSend && subject.isEmpty()) {
+                send();
+                return;
+            }
+            // Followed as the screen's write flow follows its own sends (a lost answer told
+            // once by the flow, the late answer handed to it), also when sent after its send.
+            WriteExchanges::send(send, {true, true, subject, false});
         },
         [guard, done, failed](const Error&) {
             // Nothing was sent: the request layer has told why.
@@ -52,6 +71,7 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
                 done(WriteResult::refused(failed));
             }
         });
+    *withinSend = false;
 }
 
 // The compose screen sits below this feature; its homework kind loads and sends through the
