@@ -24,6 +24,7 @@
 #include "ui/RowActionButton.h"
 #include "ui/SwipeActionCell.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 #include <QSet>
 #include <utility>
@@ -323,10 +324,18 @@ void HomeworkListScreen::pushPublish(int publishType, const QString& homeworkId)
     if (publishType == 1) {
         compose->setMes_id(homeworkId.toInt());
     }
-    if (NavigationController* nav = navigationController()) {
-        nav->pushViewController(compose, true);
-    } else {
+    NavigationController* nav = navigationController();
+    if (!nav) {
         delete compose;
+        return;
+    }
+    nav->pushViewController(compose, true);
+    // A change names its homework as the day screen's publisher and the delete do: pressed
+    // again, or on this screen opened again, it waits until the service has ended an earlier
+    // write to the homework, which would otherwise land last and undo it.
+    if (publishType == 1 && compose->writeFlow()) {
+        const QString subject = WriteSubject::of(QStringLiteral("homework"), homeworkId);
+        compose->writeFlow()->writesTo([subject] { return subject; });
     }
 }
 

@@ -35,16 +35,11 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
     QPointer<QObject> guard(owner);
     const QString failed =
         d.modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
-    // A change is listed under its homework, as its delete and the day screen's publisher name
-    // it: a later write to the homework from any screen waits until the service has ended this
-    // one, which would otherwise land last and undo it.
-    const QString subject =
-        d.modify ? WriteSubject::of(QStringLiteral("homework"), d.id) : QString();
     // Answered at once, within the compose screen's send, unless the classes had to load first.
     auto withinSend = std::make_shared<bool>(true);
     AllClassesText::explicitIds(
         d.classIds,
-        [guard, d, done, subject, withinSend](const QString& ids) {
+        [guard, d, done, withinSend](const QString& ids) {
             if (!guard) {
                 return;
             }
@@ -57,13 +52,17 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
                     guard, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
                     d.pictures.urlText(), done);
             };
-            if (*withinSend && subject.isEmpty()) {
+            if (*withinSend) {
                 send();
                 return;
             }
-            // Followed as the screen's write flow follows its own sends (a lost answer told
-            // once by the flow, the late answer handed to it), also when sent after its send.
-            WriteExchanges::send(send, {true, true, subject, false});
+            // Sent after the screen's send, the request is followed here as the screen's write
+            // flow follows its own: its lost answer is told once, by the flow, its late answer
+            // is handed to it, and a later write to a changed homework waits for it.
+            WriteExchanges::send(
+                send, {true, true,
+                       d.modify ? WriteSubject::of(QStringLiteral("homework"), d.id) : QString(),
+                       false});
         },
         [guard, done, failed](const Error&) {
             // Nothing was sent: the request layer has told why.

@@ -1906,24 +1906,62 @@ TEST_F(HomeworkTest, SubjectsThatCouldNotBeLoadedAreNotCalledDisjointAndChoosing
 
 // A change whose answer was lost, pressed again with a newer text while the service still holds
 // the first: the newer one waits until the first has ended and then goes, so that the service
-// keeps the newer text, whether it is pressed on the same screen, on the publisher opened again,
-// or after a change from the homework list. The lost answer is told in one alert, and a back
+// keeps the newer text, whether it is pressed on the same screen, on the screen opened again, or
+// on the other screen that changes a homework. The lost answer is told in one alert, and a back
 // answered "取消" meanwhile does not drop the waiting press.
 TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
 {
     logInAs(QStringLiteral("teacher"), 0);
     const QString plan = QDate::currentDate().addDays(1).toString("yyyy-MM-dd") + " 09:30:00";
     const QString unanswered = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
-    enum First { Publisher, Compose };
+    // The day's publisher, or the homework list's change (the compose screen).
+    enum Screen { DayPublisher, ListChange };
+    struct Opened {
+        FormScreen* screen = nullptr;
+        WriteFlow* flow = nullptr;
+        std::function<void(const QString&)> write;
+    };
+    const auto open = [&](Screen kind, const QString& id, const QString& stored) {
+        Opened opened;
+        if (kind == DayPublisher) {
+            HomeworkPublishScreen* publisher = openPublisherOn(id);
+            EXPECT_TRUE(waitUntil([&] {
+                return publisher->textView()->toPlainText() == stored && requestsIdle();
+            }));
+            opened = {publisher, publisher->writeFlow(),
+                      [publisher](const QString& t) { publisher->textView()->setPlainText(t); }};
+        } else {
+            auto* list = qobject_cast<HomeworkListScreen*>(nav->topViewController());
+            if (!list) {
+                list = openList();
+            }
+            RowActionButton edit;
+            edit.type = 1;
+            edit.homework_id = id;
+            list->deleteOrEditHomeworkWithButton(&edit);
+            auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+            EXPECT_TRUE(compose);
+            if (!compose) {
+                return opened;
+            }
+            EXPECT_TRUE(waitUntil(
+                [&] { return compose->saveInputContext() == stored && requestsIdle(); }));
+            opened = {compose, compose->writeFlow(),
+                      [compose](const QString& t) { compose->setInputContext(t); }};
+        }
+        return opened;
+    };
     struct Case {
         const char* name;
-        First first;
+        Screen first;
+        Screen second;
         bool sameScreen;
     };
     const Case cases[] = {
-        {"pressed again on the day's publisher", Publisher, true},
-        {"on the day's publisher opened again", Publisher, false},
-        {"on the day's publisher after the list's change", Compose, false},
+        {"pressed again on the day's publisher", DayPublisher, DayPublisher, true},
+        {"on the day's publisher opened again", DayPublisher, DayPublisher, false},
+        {"on the list's change opened again", ListChange, ListChange, false},
+        {"on the day's publisher after the list's change", ListChange, DayPublisher, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -1938,68 +1976,42 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
 
         testsupport::HeldReply held(server, 5, 4);
         shortReplyWait();
-        FormScreen* first = nullptr;
-        WriteFlow* firstFlow = nullptr;
-        if (c.first == Publisher) {
-            HomeworkPublishScreen* publisher = openPublisherOn(id);
-            ASSERT_TRUE(waitUntil([&] {
-                return publisher->textView()->toPlainText() == base && requestsIdle();
-            }));
-            publisher->textView()->setPlainText(editC);
-            first = publisher;
-            firstFlow = publisher->writeFlow();
-        } else {
-            auto* compose = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
-                ComposeScreen::storyboardName(), ComposeScreen::identifier()));
-            compose->setControllerType(1);
-            compose->setPublishType(1);
-            compose->setMes_id(id.toInt());
-            nav->pushViewController(compose, false);
-            ASSERT_TRUE(waitUntil([&] {
-                return compose->saveInputContext() == base && requestsIdle();
-            }));
-            compose->setInputContext(editC);
-            first = compose;
-            firstFlow = compose->writeFlow();
-        }
-        first->navBarButtonItemAction(first->rightBtnItem());
-        ASSERT_TRUE(waitUntil([&] { return held.arrived() && !firstFlow->isInFlight(); }));
+        const Opened first = open(c.first, id, base);
+        ASSERT_TRUE(first.screen && first.flow);
+        first.write(editC);
+        first.screen->navBarButtonItemAction(first.screen->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return held.arrived() && !first.flow->isInFlight(); }));
         defaultReplyWait();
-        if (c.first == Publisher) {
-            testsupport::processEventsFor(50);
-            EXPECT_EQ(testsupport::alertTexts(), QStringList{WriteFlow::unknownOutcomeText()})
-                << "one alert for one lost answer";
-        }
+        testsupport::processEventsFor(50);
+        EXPECT_EQ(testsupport::alertTexts(), QStringList{WriteFlow::unknownOutcomeText()})
+            << "one alert for one lost answer";
         AlertPresenter::shareInstance().removeAllObject();
 
-        HomeworkPublishScreen* second = nullptr;
-        if (c.sameScreen) {
-            second = qobject_cast<HomeworkPublishScreen*>(first);
-        } else {
-            screentest::click(first->backBtnItem());
+        Opened second = first;
+        if (!c.sameScreen) {
+            screentest::click(first.screen->backBtnItem());
             ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
             tapAlertButton(unanswered, 1);
-            ASSERT_NE(nav->topViewController(), first);
-            second = openPublisherOn(id);
-            ASSERT_TRUE(waitUntil([&] {
-                return second->textView()->toPlainText() == base && requestsIdle();
-            }));
+            ASSERT_NE(nav->topViewController(), first.screen);
+            second = open(c.second, id, base);
+            ASSERT_TRUE(second.screen && second.flow);
         }
-        second->textView()->setPlainText(editD);
-        second->navBarButtonItemAction(second->rightBtnItem());
-        EXPECT_TRUE(second->writeFlow()->isWaitingForEarlierWrite());
+        second.write(editD);
+        second.screen->navBarButtonItemAction(second.screen->rightBtnItem());
+        EXPECT_TRUE(second.flow->isWaitingForEarlierWrite());
         EXPECT_EQ(held.count(), 1) << "nothing more is sent while the first is held";
         if (c.sameScreen) {
-            ASSERT_TRUE(second->backBtnItem()->isEnabled());
-            screentest::click(second->backBtnItem());
+            ASSERT_TRUE(second.screen->backBtnItem()->isEnabled());
+            screentest::click(second.screen->backBtnItem());
             ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
             tapAlertButton(unanswered, 0);
-            EXPECT_TRUE(second->writeFlow()->isWaitingForEarlierWrite());
+            EXPECT_TRUE(second.flow->isWaitingForEarlierWrite());
         }
 
         held.release();
         ASSERT_TRUE(waitUntil([&] {
-            return held.count() == 2 && nav->topViewController() != second && requestsIdle();
+            return held.count() == 2 && nav->topViewController() != second.screen &&
+                   requestsIdle();
         })) << "the newer change goes once the first has landed, and closes its screen";
         EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
         EXPECT_EQ(storedText(id), editD);
