@@ -266,17 +266,23 @@ protected:
         ASSERT_EQ(nav->topViewController(), under);
     }
 
-    // The reply wait runs out after a moment: a write the service holds is told as of unknown
-    // outcome and kept for its late answer.
-    static void shortReplyWait()
-    {
-        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
-    }
-    static void defaultReplyWait()
-    {
-        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                             gateframes::kDefaultReplyTimeoutMs);
-    }
+    // While it stands, the reply wait runs out after a moment: a write the service holds is told
+    // as of unknown outcome and kept for its late answer. A test that ends early leaves the
+    // default wait to the next.
+    struct ShortReplyWait {
+        ShortReplyWait()
+        {
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        }
+        ~ShortReplyWait() { end(); }
+        ShortReplyWait(const ShortReplyWait&) = delete;
+        ShortReplyWait& operator=(const ShortReplyWait&) = delete;
+        static void end()
+        {
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+        }
+    };
 
     // The stored text of the homework with this id.
     QString storedText(const QString& id)
@@ -1975,13 +1981,13 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
         const QString editD = base + "editD";
 
         testsupport::HeldReply held(server, 5, 4);
-        shortReplyWait();
+        ShortReplyWait shortWait;
         const Opened first = open(c.first, id, base);
         ASSERT_TRUE(first.screen && first.flow);
         first.write(editC);
         first.screen->navBarButtonItemAction(first.screen->rightBtnItem());
         ASSERT_TRUE(waitUntil([&] { return held.arrived() && !first.flow->isInFlight(); }));
-        defaultReplyWait();
+        shortWait.end();
         testsupport::processEventsFor(50);
         EXPECT_EQ(testsupport::alertTexts(), QStringList{WriteFlow::unknownOutcomeText()})
             << "one alert for one lost answer";
@@ -2072,12 +2078,12 @@ TEST_F(HomeworkTest, ADeletePressedAgainWhileTheFirstIsHeldTellsThatOnesOutcome)
         };
 
         testsupport::HeldReply held(server, 5, 3);
-        shortReplyWait();
+        ShortReplyWait shortWait;
         pressDelete();
         ASSERT_TRUE(waitUntil([&] {
             return held.arrived() && alertShows(WriteFlow::unknownOutcomeText());
         }));
-        defaultReplyWait();
+        shortWait.end();
         AlertPresenter::shareInstance().removeAllObject();
         waitForRequests();
         EXPECT_TRUE(listed()) << "the outcome is unknown: the row stays";
@@ -2142,12 +2148,12 @@ TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
         publisher->textView()->setPlainText(text);
 
         testsupport::HeldReply held(server, 5, c.change ? 4 : 5);
-        shortReplyWait();
+        ShortReplyWait shortWait;
         publisher->navBarButtonItemAction(publisher->rightBtnItem());
         ASSERT_TRUE(waitUntil(
             [&] { return held.arrived() && !publisher->writeFlow()->isInFlight(); }));
-        defaultReplyWait();
-        ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        shortWait.end();
+        ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
         AlertPresenter::shareInstance().removeAllObject();
         if (c.writtenOn) {
             publisher->textView()->setPlainText(text + QStringLiteral("，还有"));
