@@ -425,9 +425,8 @@ void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, Writ
             // Sent after the flow's send, the request is followed here as the flow follows its
             // own: its lost answer is told once, its late answer still settles it, and later
             // writes to the homework wait for it.
-            WriteExchanges::send(
-                [&] { self->writeHomeworkTo(chopCommas(ids), pictures, done); },
-                {true, true, self->subject(), false});
+            WriteExchanges::send([&] { self->writeHomeworkTo(chopCommas(ids), pictures, done); },
+                                 {true, true, self->subject(), false});
         },
         [self, done, failed](const Error&) {
             if (self) {

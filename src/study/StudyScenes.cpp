@@ -60,9 +60,9 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
             // flow follows its own: its lost answer is told once, by the flow, its late answer
             // is handed to it, and a later write to a changed homework waits for it.
             WriteExchanges::send(
-                send, {true, true,
-                       d.modify ? WriteSubject::of(QStringLiteral("homework"), d.id) : QString(),
-                       false});
+                send,
+                {true, true,
+                 d.modify ? WriteSubject::of(QStringLiteral("homework"), d.id) : QString(), false});
         },
         [guard, done, failed](const Error&) {
             // Nothing was sent: the request layer has told why.

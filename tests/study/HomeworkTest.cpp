@@ -288,11 +288,10 @@ protected:
     QString storedText(const QString& id)
     {
         std::optional<QString> text;
-        HomeworkRequests::homeworkForChange(nullptr, id,
-                                            [&](const Result<HomeworkDetailsModel>& result) {
-                                                text = result.value ? result.value->context
-                                                                    : QString();
-                                            });
+        HomeworkRequests::homeworkForChange(
+            nullptr, id, [&](const Result<HomeworkDetailsModel>& result) {
+                text = result.value ? result.value->context : QString();
+            });
         EXPECT_TRUE(waitUntil([&] { return text.has_value(); }));
         return text.value_or(QString());
     }
@@ -1931,9 +1930,8 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
         Opened opened;
         if (kind == DayPublisher) {
             HomeworkPublishScreen* publisher = openPublisherOn(id);
-            EXPECT_TRUE(waitUntil([&] {
-                return publisher->textView()->toPlainText() == stored && requestsIdle();
-            }));
+            EXPECT_TRUE(waitUntil(
+                [&] { return publisher->textView()->toPlainText() == stored && requestsIdle(); }));
             opened = {publisher, publisher->writeFlow(),
                       [publisher](const QString& t) { publisher->textView()->setPlainText(t); }};
         } else {
@@ -1950,8 +1948,8 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
             if (!compose) {
                 return opened;
             }
-            EXPECT_TRUE(waitUntil(
-                [&] { return compose->saveInputContext() == stored && requestsIdle(); }));
+            EXPECT_TRUE(
+                waitUntil([&] { return compose->saveInputContext() == stored && requestsIdle(); }));
             opened = {compose, compose->writeFlow(),
                       [compose](const QString& t) { compose->setInputContext(t); }};
         }
@@ -1973,8 +1971,8 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString base = QStringLiteral("修改两次的作业%1").arg(++n);
-        ASSERT_TRUE(
-            publish(false, {}, base, QStringLiteral("101"), QStringLiteral("1"), {}, plan).isDone());
+        ASSERT_TRUE(publish(false, {}, base, QStringLiteral("101"), QStringLiteral("1"), {}, plan)
+                        .isDone());
         const QString id = plannedId(base, plan);
         ASSERT_FALSE(id.isEmpty());
         const QString editC = base + "editC";
@@ -2016,8 +2014,7 @@ TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
 
         held.release();
         ASSERT_TRUE(waitUntil([&] {
-            return held.count() == 2 && nav->topViewController() != second.screen &&
-                   requestsIdle();
+            return held.count() == 2 && nav->topViewController() != second.screen && requestsIdle();
         })) << "the newer change goes once the first has landed, and closes its screen";
         EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
         EXPECT_EQ(storedText(id), editD);
@@ -2042,8 +2039,8 @@ TEST_F(HomeworkTest, ADeletePressedAgainWhileTheFirstIsHeldTellsThatOnesOutcome)
         SCOPED_TRACE(c.name);
         const QString text = QStringLiteral("要删除的作业%1").arg(++n);
         ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("1")).isDone());
-        const QString id = plannedId(text, Tools::formatDateToNSStringFromNSDate(
-                                               QDateTime::currentDateTime()));
+        const QString id =
+            plannedId(text, Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime()));
         ASSERT_FALSE(id.isEmpty());
         HomeworkListScreen* list = nullptr;
         HomeworkDayScreen* day = nullptr;
@@ -2080,9 +2077,8 @@ TEST_F(HomeworkTest, ADeletePressedAgainWhileTheFirstIsHeldTellsThatOnesOutcome)
         testsupport::HeldReply held(server, 5, 3);
         ShortReplyWait shortWait;
         pressDelete();
-        ASSERT_TRUE(waitUntil([&] {
-            return held.arrived() && alertShows(WriteFlow::unknownOutcomeText());
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
         shortWait.end();
         AlertPresenter::shareInstance().removeAllObject();
         waitForRequests();
@@ -2150,8 +2146,8 @@ TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
         testsupport::HeldReply held(server, 5, c.change ? 4 : 5);
         ShortReplyWait shortWait;
         publisher->navBarButtonItemAction(publisher->rightBtnItem());
-        ASSERT_TRUE(waitUntil(
-            [&] { return held.arrived() && !publisher->writeFlow()->isInFlight(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return held.arrived() && !publisher->writeFlow()->isInFlight(); }));
         shortWait.end();
         ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
         AlertPresenter::shareInstance().removeAllObject();
@@ -2176,7 +2172,8 @@ TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
             ASSERT_EQ(nav->topViewController(), publisher);
             AlertPresenter::shareInstance().removeAllObject();
             screentest::click(publisher->backBtnItem());
-            EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("尚未发布，确认退出？")); }));
+            EXPECT_TRUE(
+                waitUntil([] { return alertShows(QStringLiteral("尚未发布，确认退出？")); }));
             EXPECT_FALSE(
                 alertShows(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
         }
