@@ -392,6 +392,36 @@ TEST_F(FenceEditorTest, AChangePressedAgainWhileTheFirstIsKeptGoesAfterItAndIsTh
     }
 }
 
+// A change whose late answer comes while the editor shows it unchanged, its radius list open:
+// told as made, the editor closes onto the list, and the radius list goes with it rather than
+// staying over the list.
+TEST_F(FenceEditorTest, ALateAnswerClosesTheEditorAndTheRadiusListOverIt)
+{
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    testsupport::HeldReply held(server, 7, 30);
+    FenceEditorScreen* editor = openEditor({{"IMEI", kImei},
+                                            {"fenceId", 2},
+                                            {"fenceLatitude", 39.9087},
+                                            {"fenceLongitude", 116.3975},
+                                            {"fenceRadius", 300},
+                                            {"fenceName", "学校"},
+                                            {"isAlarm", true}});
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 4));
+    editor->navBarButtonItemAction(editor->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    ASSERT_TRUE(waitUntil([editor] { return !editor->saveFlow()->isInFlight(); }));
+    AlertPresenter::shareInstance().removeAllObject();
+    editor->fencePanelTaped(1, 1);
+    QPointer<FenceRadiusSheetView> sheet = editor->radiuList();
+    ASSERT_TRUE(sheet);
+
+    held.release();
+    EXPECT_TRUE(alertShows(QStringLiteral("编辑围栏成功！")));
+    ASSERT_TRUE(waitUntil([this, editor] { return nav->topViewController() != editor; }));
+    EXPECT_TRUE(waitUntil([&sheet] { return !sheet || !sheet->isVisible(); }));
+}
+
 TEST_F(FenceEditorTest, AnOutsideNameNamesTheTappedSpotWithoutMovingItOrSpillingOut)
 {
     // A place service that finds its road 300 m off the asked point, with a name of 300
