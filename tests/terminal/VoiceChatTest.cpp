@@ -798,7 +798,7 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsLookedUpTwiceBeforeItGoes
         ASSERT_NO_FATAL_FAILURE(leave(chat));
     }
     server.setHandler(12, 7, history);
-    VoiceOutbox::setRestartConfirmDelayForTesting(10000);
+    VoiceOutbox::setRestartConfirmDelayForTesting(0);
 }
 
 TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)

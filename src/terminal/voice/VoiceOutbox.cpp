@@ -1,6 +1,7 @@
 #include "terminal/voice/VoiceOutbox.h"
 
 #include "net/GateFrames.h"
+#include "net/RequestPresenter.h"
 #include "platform/NotificationCenter.h"
 #include "terminal/TerminalLog.h"
 #include "terminal/voice/VoiceChatFiles.h"
@@ -20,7 +21,8 @@ namespace
 // A look-up that missed a message whose 19/1 an earlier run sent unanswered is asked again this
 // much later: the service may take the request it held only once it is back, after answering
 // the first look-up.
-int g_restartConfirmMs = 10000;
+constexpr int kRestartConfirmMs = 15000;
+int g_restartConfirmMs = kRestartConfirmMs;
 
 QByteArray readFile(const QString& path)
 {
@@ -62,6 +64,8 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
             // Kept until a send goes again: a look-up that cannot answer leaves it held.
             m.heldBy = held;
         });
+        // The wait may take a while: the message shows on its way meanwhile.
+        ended(imei, stamp, false);
         lookUp(imei, stamp, confirmAfter, true, shownOn);
         return true;
     }
@@ -86,7 +90,7 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
 
 void VoiceOutbox::setRestartConfirmDelayForTesting(int ms)
 {
-    g_restartConfirmMs = ms;
+    g_restartConfirmMs = ms > 0 ? ms : kRestartConfirmMs;
 }
 
 int VoiceOutbox::restartConfirmDelay(const UnsentVoice& message)
@@ -205,32 +209,41 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
                 return;
             }
             auto write = std::make_shared<WriteExchanges>();
-            *write = WriteExchanges::send([&] {
-                VoiceChatRequests::deliverVoice(
-                    imei, *url, uid, !chat.isNull(),
-                    [imei, stamp, write](const WriteResult& result) {
-                        if (result.isDone()) {
-                            UnsentVoiceLedger::remove(imei, stamp);
-                            ended(imei, stamp, true);
-                            return;
-                        }
-                        const bool unsettled = result.outcome == WriteOutcome::Uncertain;
-                        const bool held = unsettled && write->isOpen();
-                        if (UnsentVoiceLedger::update(imei, stamp,
-                                                      [unsettled, held](UnsentVoice& m) {
-                                                          m.state = UnsentVoice::Failed;
-                                                          m.unsettled = unsettled;
-                                                          UnsentVoiceLedger::markHeld(m, held);
-                                                      })) {
-                            ended(imei, stamp, false);
-                        }
-                        if (held) {
-                            write->whenEnded(nullptr, [imei, stamp, write] {
-                                heldEnded(imei, stamp, write->endedUnanswered());
-                            });
-                        }
-                    });
-            });
+            // A 19/1 whose answer did not come is told here as of unknown outcome, where its
+            // chat still shows, rather than by the request layer as an unstable network.
+            const WriteExchanges::Options options{true, false, {}, false};
+            *write = WriteExchanges::send(
+                [&] {
+                    VoiceChatRequests::deliverVoice(
+                        imei, *url, uid, !chat.isNull(),
+                        [imei, stamp, write, chat](const WriteResult& result) {
+                            if (result.isDone()) {
+                                UnsentVoiceLedger::remove(imei, stamp);
+                                ended(imei, stamp, true);
+                                return;
+                            }
+                            const bool unsettled = result.outcome == WriteOutcome::Uncertain;
+                            const bool held = unsettled && write->isOpen();
+                            if (unsettled && chat) {
+                                RequestPresenter::current()->showMessage(
+                                    WriteFlow::unknownOutcomeText(), QStringLiteral("确定"));
+                            }
+                            if (UnsentVoiceLedger::update(imei, stamp,
+                                                          [unsettled, held](UnsentVoice& m) {
+                                                              m.state = UnsentVoice::Failed;
+                                                              m.unsettled = unsettled;
+                                                              UnsentVoiceLedger::markHeld(m, held);
+                                                          })) {
+                                ended(imei, stamp, false);
+                            }
+                            if (held) {
+                                write->whenEnded(nullptr, [imei, stamp, write] {
+                                    heldEnded(imei, stamp, write->endedUnanswered());
+                                });
+                            }
+                        });
+                },
+                options);
         });
 }
 

@@ -34,7 +34,7 @@ public:
     // last send may have reached the terminal. False when it is not listed or on its way.
     static bool resend(const QString& imei, const QString& stamp, QObject* shownOn);
     // How long after a look-up that missed a message whose 19/1 an earlier run of the program
-    // sent unanswered the miss is confirmed by a second one; for tests.
+    // sent unanswered the miss is confirmed by a second one; for tests (0 restores it).
     static void setRestartConfirmDelayForTesting(int ms);
     // The sender's listed messages to the terminal, in the order recorded.
     static QList<UnsentVoice> unsent(const QString& imei, const QString& uid);
