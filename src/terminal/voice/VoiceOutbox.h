@@ -6,7 +6,9 @@
 // message whose 19/1 got no answer may be on the terminal already: it goes again only once the
 // history has been asked and does not list it, and a history that lists it settles it. A 19/1
 // the service holds past its reply wait may still be answered: a tap meanwhile waits for that
-// answer (the message shows on its way), and when it comes the history is asked by itself.
+// answer (the message shows on its way), and when it comes the history is asked by itself. One
+// that a run of the program which has since ended sent unanswered may still be taken: after the
+// restart a tap's miss is asked once more some seconds later before the message goes again.
 // Writes are never retried by themselves.
 #include "messages/TerminalVoiceMessageModel.h"
 #include "terminal/voice/UnsentVoiceLedger.h"
