@@ -174,10 +174,15 @@ void LoginRequests::chooseIdentity(const UserIdentity& identity)
                                               {QStringLiteral("school_id"), identity.school_id()}});
     // The session's choice: no back, on the chooser or elsewhere, keeps it from the service. A
     // choice made while the one before is still open goes after it, so that the service keeps
-    // the identity chosen last.
-    LatestWrites::send(WriteSubject::of(QStringLiteral("identity"), identity.uid()),
-                       [params, options] {
-                           Request::send(BaseUser::shareInstance().requestOwner(), params, options,
-                                         [](const Reply&) {});
-                       });
+    // the identity chosen last. Its answer is not read, so one that does not come is no failure
+    // to tell: the layer's alert stays away for it (a request that could not go still says so).
+    WriteExchanges::Options quietly;
+    quietly.tellsLostAnswer = true;
+    LatestWrites::send(
+        WriteSubject::of(QStringLiteral("identity"), identity.uid()),
+        [params, options] {
+            Request::send(BaseUser::shareInstance().requestOwner(), params, options,
+                          [](const Reply&) {});
+        },
+        quietly);
 }
