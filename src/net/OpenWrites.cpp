@@ -51,9 +51,9 @@ QList<OpenWrites::Entry>& OpenWrites::prune(const QString& subject)
     // Other subjects' ended writes go too, a few at a time, so the table does not grow with
     // every record ever written.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it.key() != subject &&
-            std::none_of(it->cbegin(), it->cend(),
-                         [](const Entry& e) { return e.exchange->isOpen(); })) {
+        if (it.key() != subject && std::none_of(it->cbegin(), it->cend(), [](const Entry& e) {
+                return e.exchange->isOpen();
+            })) {
             it = m_entries.erase(it);
         } else {
             ++it;

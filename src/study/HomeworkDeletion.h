@@ -13,8 +13,7 @@ inline RowDeletion* make(BaseScreen* screen, std::function<void(const QString& h
                          WriteFlowBinding::Back back)
 {
     return new RowDeletion(
-        screen, screen,
-        QStringLiteral("homework"),
+        screen, screen, QStringLiteral("homework"),
         [screen](const QString& id, WriteBlock done) {
             HomeworkRequests::deleteHomework(screen, id, std::move(done));
         },

@@ -511,7 +511,8 @@ void WriteFlow::send(const UploadedPictures& pictures)
         self->finish(WriteResult::uncertain(), self->m_createsRecord);
         UnsettledWrites::ended();
     };
-    auto answer = answerThenLate<WriteResult>(std::move(first), std::move(late), std::move(dropped));
+    auto answer =
+        answerThenLate<WriteResult>(std::move(first), std::move(late), std::move(dropped));
     // The flow tells a lost answer in its own words (finish), and hears the late answer that
     // may follow.
     m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); },

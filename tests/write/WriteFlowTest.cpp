@@ -440,6 +440,177 @@ TEST_F(WriteFlowTest, WritesOfUnknownOutcomeOrUnheardAreAnnouncedWhenTheyEnd)
     EXPECT_TRUE(waitUntil([&announced] { return announced == 1; }));
 }
 
+// Writes whose requests are followed as the request layer follows them: each send enlists an
+// exchange, which the test keeps past its reply wait, answers late and ends.
+struct FollowedWrites {
+    struct Sent {
+        QString text;
+        WriteBlock done;
+        std::shared_ptr<OpenExchange> exchange;
+    };
+    QList<Sent> sent;
+
+    WriteFlow::Write write(const QString* text)
+    {
+        return [this, text](const UploadedPictures&, WriteBlock done) {
+            sent.append({*text, std::move(done), OpenExchange::enlist()});
+        };
+    }
+    // The reply wait of the last write ran out: it is told as of unknown outcome and kept.
+    void loseAnswer()
+    {
+        const Sent& last = sent.last();
+        last.exchange->markKept();
+        dispatchMain([done = last.done] { done(WriteResult::uncertain()); });
+        processEventsFor(10);
+    }
+    ~FollowedWrites()
+    {
+        for (const Sent& s : std::as_const(sent)) {
+            if (s.exchange) {
+                s.exchange->markEnded(false);
+            }
+        }
+    }
+};
+
+// A write to what an earlier write still open writes (its answer lost, its exchange kept for a
+// late answer) waits for that one's end under the send's sign, whether the earlier came from
+// this screen or from the same screen opened again; sent at once, the service could take it
+// first and then be undone by the earlier. A write to something else goes at once.
+TEST_F(WriteFlowTest, AChangePressedAgainGoesOnlyAfterTheEarlierWriteToItEnded)
+{
+    struct Case {
+        const char* name;
+        bool sameScreen;
+        QString secondSubject;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"pressed again on its screen", true, "homework:7", true},
+        {"from the screen opened again", false, "homework:7", true},
+        {"to another record", false, "homework:8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        processEventsFor(10); // the last case's writes have ended
+        FollowedWrites followed;
+        QString text = QStringLiteral("editC");
+        auto first = std::make_unique<QObject>();
+        auto* firstFlow = new WriteFlow(first.get());
+        firstFlow->write(followed.write(&text)).writesTo([] {
+            return QStringLiteral("homework:7");
+        });
+        ASSERT_TRUE(firstFlow->submit());
+        ASSERT_TRUE(followed.sent.first().exchange) << "the write's request is followed";
+        followed.loseAnswer();
+        EXPECT_EQ(presenter->alertTexts(), QStringList{WriteFlow::unknownOutcomeText()});
+        EXPECT_TRUE(firstFlow->isLastOutcomeUnknown());
+        presenter->removeAll();
+
+        std::unique_ptr<QObject> second;
+        WriteFlow* secondFlow = firstFlow;
+        if (!c.sameScreen) {
+            first.reset(); // the screen left; its write goes on
+            second = std::make_unique<QObject>();
+            secondFlow = new WriteFlow(second.get());
+            secondFlow->write(followed.write(&text));
+        }
+        secondFlow->writesTo([subject = c.secondSubject] { return subject; });
+        text = QStringLiteral("editD");
+        ASSERT_TRUE(secondFlow->submit());
+        processEventsFor(10);
+        EXPECT_EQ(followed.sent.size(), c.waits ? 1 : 2);
+        EXPECT_EQ(secondFlow->isWaitingForEarlierWrite(), c.waits);
+        if (c.waits) {
+            EXPECT_EQ(presenter->indicatorCount(), 1) << "it waits under the send's sign";
+            followed.sent.first().exchange->markEnded(false);
+            ASSERT_TRUE(waitUntil([&] { return followed.sent.size() == 2; }));
+            EXPECT_FALSE(secondFlow->isWaitingForEarlierWrite());
+        }
+        EXPECT_EQ(followed.sent.last().text, QStringLiteral("editD"));
+        EXPECT_EQ(presenter->indicatorCount(), 0);
+        dispatchMain([done = followed.sent.last().done] { done(WriteResult::done()); });
+        processEventsFor(10);
+        EXPECT_FALSE(secondFlow->isInFlight());
+    }
+}
+
+// The answer given up for lost comes after all: on the screen that sent it, it settles the
+// write as an answer in time would, unless the user wrote on meanwhile (told, the text kept) or
+// pressed a later write to the same thing (whose own answer is what counts).
+TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
+{
+    struct Case {
+        const char* name;
+        WriteResult late;
+        bool editedSince;
+        bool sentAgain;
+        QStringList outcomes;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"done",
+         WriteResult::done(QStringLiteral("作业修改成功")),
+         false,
+         false,
+         {"done:作业修改成功"},
+         {"作业修改成功"}},
+        {"done, written on since",
+         WriteResult::done(QStringLiteral("作业修改成功")),
+         true,
+         false,
+         {},
+         {"作业修改成功"}},
+        {"refused",
+         WriteResult::refused(QStringLiteral("请假条已被审核不能修改")),
+         false,
+         false,
+         {"refused:请假条已被审核不能修改"},
+         {"请假条已被审核不能修改"}},
+        {"a later write went since",
+         WriteResult::done(QStringLiteral("作业修改成功")),
+         false,
+         true,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        processEventsFor(10); // the last case's writes have ended
+        FollowedWrites followed;
+        QString text = QStringLiteral("editC");
+        auto* caseFlow = new WriteFlow(screen.get());
+        caseFlow->write(followed.write(&text))
+            .sensitiveText([&] { return text; }, [&](const QString& t) { text = t; })
+            .onDone([this](const WriteResult& r) { outcomes << "done:" + r.message; })
+            .onRefused([this](const WriteResult& r) { outcomes << "refused:" + r.message; });
+        ASSERT_TRUE(caseFlow->submit());
+        followed.loseAnswer();
+        presenter->removeAll();
+        outcomes.clear();
+        const WriteBlock firstDone = followed.sent.first().done;
+        if (c.editedSince) {
+            text = QStringLiteral("editD");
+        }
+        if (c.sentAgain) {
+            ASSERT_TRUE(caseFlow->submit());
+            followed.sent.first().exchange->markEnded(false);
+            ASSERT_TRUE(waitUntil([&] { return followed.sent.size() == 2; }));
+            dispatchMain([done = followed.sent.last().done] { done(WriteResult::uncertain()); });
+            processEventsFor(10);
+            presenter->removeAll();
+        }
+        dispatchMain([firstDone, late = c.late] { firstDone(late); });
+        processEventsFor(20);
+        EXPECT_EQ(outcomes, c.outcomes);
+        EXPECT_EQ(presenter->alertTexts(), c.told);
+        EXPECT_FALSE(caseFlow->isLastOutcomeUnknown() && !c.sentAgain);
+        presenter->removeAll();
+        delete caseFlow;
+    }
+}
+
 TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)
 {
     QList<QImage> images{flowPicture(10), flowPicture(20), flowPicture(30)};

@@ -129,8 +129,7 @@ void ParentLeaveListScreen::deleteNote(const std::shared_ptr<LeaveNoteModel>& no
 {
     if (!m_deletion) {
         m_deletion = new RowDeletion(
-            this, this,
-            QStringLiteral("leave"),
+            this, this, QStringLiteral("leave"),
             [this](const QString& id, WriteBlock done) {
                 LeaveWriteRequests::deleteNote(this, id.toLongLong(), std::move(done));
             },

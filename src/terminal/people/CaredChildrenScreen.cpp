@@ -100,8 +100,7 @@ void CaredChildrenScreen::viewDidLoad()
     // asks the list again, by the write flow's rule below. Back leaves during a delete: the
     // delete still ends once, and the list shown then loads again.
     m_deletion = new RowDeletion(
-        this, this,
-        QStringLiteral("caredchild"),
+        this, this, QStringLiteral("caredchild"),
         [this](const QString& uidChild, WriteBlock done) {
             TerminalRequests::deleteCaredChild(this, uidChild, std::move(done));
         },
