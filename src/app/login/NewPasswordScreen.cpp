@@ -188,6 +188,12 @@ void NewPasswordScreen::confirmBtnClicked()
     if (!m_confirmFlow) {
         makeConfirmFlow();
     }
+    if (m_inputPWDType == 0 && !m_confirmFlow->isInFlight()) {
+        // A registration of the number that is still open (from a form left meanwhile): this
+        // press waits for it, and what it answered tells whether the account is made.
+        m_pressedWhileRegistering =
+            WriteExchanges::openTo(WriteSubject::of(QStringLiteral("register"), m_telStr)).isOpen();
+    }
     m_confirmFlow->submit();
 }
 
@@ -240,8 +246,12 @@ void NewPasswordScreen::makeConfirmFlow()
             }
             const QString tel = m_telStr;
             const QString digest = Connector::MD5Encode(confirmed);
-            if (const auto made = registeredNumbers().constFind(tel);
-                made != registeredNumbers().cend() && made->digest == digest) {
+            const auto made = registeredNumbers().constFind(tel);
+            if (made != registeredNumbers().cend() &&
+                (!m_pressedWhileRegistering || made->digest != digest)) {
+                // Not the registration this press waited for, or not the account typed here.
+                registeredNumbers().erase(made);
+            } else if (made != registeredNumbers().cend()) {
                 // Made by an earlier registration this one waited for: not sent again, which
                 // would only be told that the number is taken; the user hears it once.
                 const QString message = made->told ? QString() : QStringLiteral("注册成功");
