@@ -17,6 +17,8 @@
 #include "attendance/leave/TeacherLeaveFormScreen.h"
 #include "attendance/leave/TeacherLeaveListScreen.h"
 #include "attendance/leave/WaitingLeavePageView.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -29,6 +31,7 @@
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/LateLanding.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
@@ -1131,6 +1134,83 @@ TEST_F(LeaveScreensTest, ANoteWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         copies += row.status() && row.status()->remark == QStringLiteral("看牙医") ? 1 : 0;
     }
     EXPECT_EQ(copies, 2);
+}
+
+// A change whose answer is held past its wait, pressed again once told unknown: the press waits
+// for the held change to end. Landed as it stands, the change is not sent again (sent again, it
+// could meet the note decided meanwhile and read "已被审核"): the form closes as the answer would
+// have closed it. Changed since (another end chosen), the later change goes and is the one the
+// service keeps.
+TEST_F(LeaveScreensTest, AChangeThatLandedLateIsNotSentAgainAndALaterOneIsKept)
+{
+    logIn("parent");
+    std::shared_ptr<LeaveNoteModel> note;
+    for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+        if (row.status() && row.status()->status == 0) {
+            note = row.status();
+            break;
+        }
+    }
+    ASSERT_TRUE(note) << "a note still waiting";
+    const auto endOfNote = [&] {
+        for (const ParentLeaveRowFrame& row : openParentList()->frameStatus()) {
+            if (row.status() && row.status()->id == note->id) {
+                return row.status()->end_time.left(16).replace('T', ' ');
+            }
+        }
+        return QString();
+    };
+    struct Case {
+        const char* name;
+        std::optional<QDateTime> endChosenSince;
+        int sends;
+    };
+    const QDateTime later = QDateTime::currentDateTime().addDays(30);
+    const Case cases[] = {
+        {"pressed again as it stands", std::nullopt, 1},
+        {"another end chosen before it landed", later, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->popToRootViewController(false);
+        server.clearRecords();
+        clearAlerts();
+        QPointer<ParentLeaveFormScreen> form = qobject_cast<ParentLeaveFormScreen*>(
+            Storyboard::instantiate("AskForLeaveBarSB", "WriteAskForLeaveBarController"));
+        ASSERT_TRUE(form);
+        form->setModelStatus(*note);
+        form->setAskForeLeaveType(1);
+        nav->pushViewController(form, false);
+        pickTime(form, 1, later.addDays(-1));
+        pickTime(form, 2, later.addDays(-1).addSecs(3600));
+        {
+            testsupport::HeldReply held(server, 16, 3);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            form->submit();
+            ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+            ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
+            EXPECT_EQ(top(), form.data()) << "the form stays while the outcome is unknown";
+            clearAlerts();
+            if (c.endChosenSince) {
+                pickTime(form, 2, *c.endChosenSince);
+            }
+            form->submit();
+            testsupport::processEventsFor(50);
+            EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+        }
+        waitForRequests();
+        EXPECT_TRUE(alertShown(QStringLiteral("修改成功")));
+        EXPECT_FALSE(alertShown(QStringLiteral("请假条已被审核不能修改")));
+        EXPECT_EQ(sent(16, 3).size(), c.sends);
+        EXPECT_EQ(endOfNote(),
+                  (c.endChosenSince ? *c.endChosenSince : later.addDays(-1).addSecs(3600))
+                      .toString("yyyy-MM-dd HH:mm"));
+    }
 }
 
 TEST_F(LeaveScreensTest, TeacherPagesStopPagingAfterAShortPage)

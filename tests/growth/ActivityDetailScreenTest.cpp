@@ -9,6 +9,8 @@
 #include "growth/activity/ActivityDetailScreen.h"
 #include "growth/activity/ActivityInputBarView.h"
 #include "growth/activity/ActivityPhotoView.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -402,6 +405,68 @@ TEST_F(ActivityDetailScreenTest, LikeAndUnlikeCountOncePerTap)
     EXPECT_EQ(sent(9, 13).first().value("mes_id").toInt(), 3);
     EXPECT_EQ(vc->loveNum(), before);
     EXPECT_FALSE(vc->headerBarView()->amazingButton()->isSelected());
+}
+
+// A like whose answer is held past its wait, pressed again once told unknown: the later press
+// waits for the held like to end, then asks the service, and the activity ends as that press
+// asked. Taken at once (the button shows liked again once the likes load), the press unlikes;
+// taken only as it lands (the button still shows no like), the press asked for the like already
+// made and sends nothing. No "失败" either way.
+TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLaterPress)
+{
+    struct Case {
+        const char* name;
+        bool takenAtOnce;
+        bool endsLiked;
+        int unlikes;
+    };
+    const Case cases[] = {
+        {"taken at once, its answer held", true, false, 1},
+        {"taken as it lands", false, true, 0},
+    };
+    logIn(QStringLiteral("teacher"), 0);
+    const auto own = server.handler(9, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivityDetailScreen* vc = openDetail({}, 3);
+        ASSERT_TRUE(vc);
+        ASSERT_FALSE(vc->loveButton());
+        server.clearRecords();
+        presenter->removeAll();
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        server.setHandler(9, 10, [own, release, taken = c.takenAtOnce](const QVariantMap& r) {
+            const QVariantMap reply = taken ? own(r) : QVariantMap();
+            testsupport::holdUntil(*release, 60000);
+            return taken ? reply : own(r);
+        });
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        vc->didClickLoveButton();
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        ASSERT_TRUE(waitUntil([&] { return !vc->likeFlow()->isInFlight(); }));
+        // The likes load again by the write flow's rule.
+        ASSERT_TRUE(waitUntil([&] { return vc->loveButton() == c.takenAtOnce; }));
+        testsupport::processEventsFor(200);
+        presenter->removeAll();
+
+        vc->didClickLoveButton();
+        testsupport::processEventsFor(50);
+        EXPECT_TRUE(vc->likeFlow()->isWaitingForEarlierWrite());
+        EXPECT_EQ(sent(9, 10).size() + sent(9, 13).size(), 1) << "nothing more while it is open";
+        release->store(true);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        ASSERT_TRUE(waitUntil([&] { return !vc->likeFlow()->isInFlight() && requestsIdle(); }));
+        settle();
+        EXPECT_EQ(sent(9, 10).size(), 1);
+        EXPECT_EQ(sent(9, 13).size(), c.unlikes);
+        EXPECT_EQ(vc->loveButton(), c.endsLiked);
+        EXPECT_EQ(vc->headerBarView()->amazingButton()->isSelected(), c.endsLiked);
+        EXPECT_FALSE(alertShown(QStringLiteral("点赞失败请重试")));
+        EXPECT_FALSE(alertShown(QStringLiteral("取消点赞失败请重试")));
+        server.setHandler(9, 10, own);
+        nav->popViewController(false);
+        settle();
+    }
 }
 
 TEST_F(ActivityDetailScreenTest, LikeReplyThatIsNoNumberIsNoSuccess)

@@ -172,14 +172,17 @@ TEST_F(GrowthTimelineScreenTest, CommentFromTheListCountsAndOpensTheRecord)
 
 // A comment whose answer does not come in time is told once, as of unknown outcome (the request
 // layer's own alert stays away), and what was typed stays in the open bar while the list loads
-// again behind it: the user sends it from there.
-TEST_F(GrowthTimelineScreenTest, ALostCommentIsToldOnceAndItsTextStaysInTheOpenBar)
+// again behind it: the user sends it from there. Its answer, when it comes late, settles it
+// where the user is: the bar goes, the row counts the comment once (its count loaded from the
+// service, which a load since may have counted already), and the list stays in front.
+TEST_F(GrowthTimelineScreenTest, ALostCommentIsToldOnceAndItsLateAnswerSettlesItOnTheList)
 {
     logIn(QStringLiteral("parent"), 1);
     GrowthTimelineScreen* vc = open();
     // Down the list a little: the load moves it back up under its header.
     vc->tableView()->setContentOffset(60);
-    vc->openComment(vc->processData().at(1));
+    const GrowthRecordModel target = vc->processData().at(1);
+    vc->openComment(target);
     CommentBarView* bar =
         testsupport::found(vc->textView_keyboard(), QStringLiteral("the comment bar"));
     const QString text = QStringLiteral("等不到回音的评论");
@@ -199,10 +202,21 @@ TEST_F(GrowthTimelineScreenTest, ALostCommentIsToldOnceAndItsTextStaysInTheOpenB
     EXPECT_TRUE(bar->isVisible() && !bar->isPutAway());
     EXPECT_EQ(bar->textView()->toPlainText(), text);
 
+    AlertPresenter::shareInstance().removeAllObject();
     gate.open();
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
-    waitUntil([vc] { return !vc->commentFlow()->isInFlight() && requestsIdle(); });
+    ASSERT_TRUE(waitUntil([&] { return !vc->textView_keyboard(); }))
+        << "the bar goes with the comment that went";
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsIdle() && recordOf(vc, target.details_id()).commentCount().toInt() ==
+                                     target.commentCount().toInt() + 1;
+    }));
+    testsupport::processEventsFor(100);
+    EXPECT_EQ(recordOf(vc, target.details_id()).commentCount().toInt(),
+              target.commentCount().toInt() + 1);
+    EXPECT_EQ(nav->topViewController(), vc) << "the list stays where the user is";
+    EXPECT_EQ(sent(18, 1).size(), 1);
     AlertPresenter::shareInstance().removeAllObject();
 }
 

@@ -27,6 +27,13 @@ constexpr int kPanelPickerHeight = 300;
 // difference while the keyboard is up.
 constexpr int kDesignedHeight = 718;
 constexpr int kDateAndTimeMode = 2;
+
+// A note as the form writes it, without the moment of sending that every press renews.
+QVariantMap noteAsWritten(QVariantMap context)
+{
+    context.remove(QStringLiteral("leave_date"));
+    return context;
+}
 } // namespace
 
 LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(new WriteFlow(this))
@@ -40,7 +47,8 @@ LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(n
                            m_tableView->reloadData();
                        })
         .write([this](const UploadedPictures&, WriteBlock done) { writeNote(std::move(done)); })
-        .onDone([this](const WriteResult&) { noteWritten(); });
+        .writesTo([this] { return noteSubject(); })
+        .onDone([this](const WriteResult& result) { written(result); });
     WriteFlowBinding::bind(m_flow, this);
 }
 
@@ -54,12 +62,15 @@ void LeaveFormScreen::viewDidLoad()
     BaseScreen::viewDidLoad();
     // A note sent twice is two notes: after a lost answer the list is asked first, and a note
     // found there was written, told as the answer would have told it (the kind of note is the
-    // form's own by now).
-    m_flow->createsRecord(
-        [this](std::function<void(WriteFlow::Found)> answer) {
-            LeaveWriteRequests::findNote(this, noteContext(), noteKind(), std::move(answer));
-        },
-        LeaveWriteRequests::writtenMessage(noteKind()));
+    // form's own by now). A change sent again makes nothing new: it goes once the earlier
+    // writes to its note have ended.
+    if (noteKind() != LeaveWriteRequests::Note::ParentChange) {
+        m_flow->createsRecord(
+            [this](std::function<void(WriteFlow::Found)> answer) {
+                LeaveWriteRequests::findNote(this, noteContext(), noteKind(), std::move(answer));
+            },
+            LeaveWriteRequests::writtenMessage(noteKind()));
+    }
     m_tableView = new TableView(this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setDataSource(this);
@@ -179,7 +190,41 @@ void LeaveFormScreen::submit()
 
 void LeaveFormScreen::writeNote(WriteBlock done)
 {
-    LeaveWriteRequests::writeNote(this, noteContext(), noteKind(), std::move(done));
+    const QVariantMap context = noteContext();
+    const QVariantMap note = noteAsWritten(context);
+    if (m_taken && m_taken->note == note) {
+        // The service has taken this very note, its answer having come after it was given up
+        // for lost: sent again, a new note would be made twice, and a change could meet the
+        // note decided meanwhile ("已被审核"). The press ends as that answer did.
+        WriteResult taken = m_taken->result;
+        taken.found = true;
+        done(taken);
+        return;
+    }
+    // Called once more with the late answer of a note whose first answer was lost.
+    QPointer<LeaveFormScreen> self(this);
+    LeaveWriteRequests::writeNote(this, context, noteKind(),
+                                  [self, note, done = std::move(done)](const WriteResult& result) {
+                                      WriteResult answered = result;
+                                      if (answered.isDone()) {
+                                          answered.value = note;
+                                          if (self) {
+                                              self->m_taken = Taken{note, answered};
+                                          }
+                                      }
+                                      done(answered);
+                                  });
+}
+
+void LeaveFormScreen::written(const WriteResult& result)
+{
+    // A change the user went on with (other times) after its answer was given up for lost is
+    // not what the service took: the form stays to send it, told that the earlier one went.
+    if (noteKind() == LeaveWriteRequests::Note::ParentChange &&
+        result.value.toMap() != noteAsWritten(noteContext())) {
+        return;
+    }
+    noteWritten();
 }
 
 QVariantMap LeaveFormScreen::noteContext() const

@@ -58,6 +58,9 @@ protected:
     virtual LeaveWriteRequests::Note noteKind() const = 0;
     // The service took the note.
     virtual void noteWritten() { closeForm(); }
+    // What the note writes to, for a change: every write to the note (its change and its
+    // delete) goes in the order pressed. Empty for a new note.
+    virtual QString noteSubject() const { return {}; }
     // Closes the form, unless the user has already left it.
     void closeForm();
 
@@ -74,6 +77,7 @@ private:
 
     QString timesAndReasonProblem() const;
     void writeNote(WriteBlock done);
+    void written(const WriteResult& result);
     // The 16/3 context of the note as the form shows it now.
     QVariantMap noteContext() const;
     void showDatePanel(int row);
@@ -88,4 +92,11 @@ private:
     QPointer<PlaceholderTextView> m_jdTextView;
     QPointer<DatePanelView> m_datePanel;
     WriteFlow* m_flow = nullptr;
+    // The note as the service last took it from this form (its answer may have come late),
+    // and what that answer said: the same note pressed again is not sent again.
+    struct Taken {
+        QVariantMap note;
+        WriteResult result;
+    };
+    std::optional<Taken> m_taken;
 };

@@ -5,6 +5,7 @@
 #include "common/Tools.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "write/WriteSubject.h"
 
 ParentLeaveFormScreen::ParentLeaveFormScreen(QWidget* parent) : LeaveFormScreen(parent)
 {
@@ -77,4 +78,12 @@ LeaveWriteRequests::Note ParentLeaveFormScreen::noteKind() const
 {
     return m_askForeLeaveType == 0 ? LeaveWriteRequests::Note::ParentNew
                                    : LeaveWriteRequests::Note::ParentChange;
+}
+
+QString ParentLeaveFormScreen::noteSubject() const
+{
+    // The note's change and its delete from the list write to one thing.
+    return m_askForeLeaveType == 0
+               ? QString()
+               : WriteSubject::of(QStringLiteral("leave"), QString::number(m_modelStatus.id));
 }

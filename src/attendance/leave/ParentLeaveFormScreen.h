@@ -27,6 +27,7 @@ protected:
     QString formProblem() const override;
     QVariantMap noteFields() const override;
     LeaveWriteRequests::Note noteKind() const override;
+    QString noteSubject() const override;
 
 private:
     LeaveNoteModel m_modelStatus;

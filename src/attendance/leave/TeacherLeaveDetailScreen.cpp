@@ -17,6 +17,7 @@
 #include "ui/UiPictures.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,6 +71,12 @@ TeacherLeaveDetailScreen::TeacherLeaveDetailScreen(QWidget* parent)
     m_flow
         ->write([this](const UploadedPictures&, WriteBlock done) {
             LeaveWriteRequests::decide(this, m_modelStatus->id, m_status, std::move(done));
+        })
+        // The decision writes the note's state, as a parent's change or delete of it does.
+        .writesTo([this] {
+            return m_modelStatus ? WriteSubject::of(QStringLiteral("leave"),
+                                                    QString::number(m_modelStatus->id))
+                                 : QString();
         })
         .onDone([this](const WriteResult& result) { decided(result); })
         .onRefused([this](const WriteResult& result) {

@@ -2,6 +2,7 @@
 
 #include "common/ShownText.h"
 #include "common/TimeTexts.h"
+#include "growth/LikeToggle.h"
 #include "growth/WrappedTextView.h"
 #include "growth/activity/ActivityArtwork.h"
 #include "growth/activity/ActivityDetailHeaderBarView.h"
@@ -22,6 +23,7 @@
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -144,11 +146,26 @@ void ActivityDetailScreen::viewDidLoad()
             [this] { m_fixBarView->setDraft(m_barView->textView()->text()); });
 
     // A like is a write: refused for a parent on the demo account and for a teacher's own
-    // activity under review; taps while one is on its way are ignored.
-    m_likeFlow = new WriteFlow(this);
+    // activity under review; taps while one is on its way are ignored. A like and an unlike of
+    // the activity go in the order pressed, from this screen or one opened again.
+    m_like = new LikeToggle(
+        this,
+        [this] {
+            return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id),
+                                    QStringLiteral("like"));
+        },
+        [this](bool on, WriteBlock done) {
+            ActivityRequests::like(this, m_mes_id, on, std::move(done));
+        },
+        [this](std::function<void(std::optional<bool>)> answer) {
+            ActivityRequests::requestLiked(
+                this, m_mes_id, [answer](const Result<bool>& result) { answer(result.value); });
+        },
+        [this](bool liked) { showLiked(liked); });
+    WriteFlow* likeFlow = &m_like->flow();
     // A refused like or comment is told in an alert the user closes.
-    m_likeFlow->resultNotice(WriteFlow::Notice::Alert);
-    m_likeFlow
+    likeFlow->resultNotice(WriteFlow::Notice::Alert);
+    likeFlow
         ->check([this] {
             return userType() != 0 && BaseUser::shareInstance().isFreeExperience()
                        ? QStringLiteral("体验账号不能进行点赞")
@@ -157,19 +174,8 @@ void ActivityDetailScreen::viewDidLoad()
         .check([this] {
             return userType() == 0 && m_state == 0 ? QStringLiteral("活动未通过审核不能进行点赞")
                                                    : QString();
-        })
-        .write([this](const UploadedPictures&, WriteBlock done) {
-            ActivityRequests::like(this, m_mes_id, !m_loveButton, std::move(done));
-        })
-        .onDone([this](const WriteResult&) {
-            m_loveButton = !m_loveButton;
-            m_loveNum = std::max(0, m_loveNum + (m_loveButton ? 1 : -1));
-            if (m_headerBarView) {
-                m_headerBarView->setLove(m_loveNum);
-                m_headerBarView->setLoveButtonState(m_loveButton);
-            }
         });
-    WriteFlowBinding::bind(m_likeFlow, this);
+    WriteFlowBinding::bind(likeFlow, this);
 
     m_commentFlow = new WriteFlow(this);
     m_commentFlow->resultNotice(WriteFlow::Notice::Alert);
@@ -180,11 +186,28 @@ void ActivityDetailScreen::viewDidLoad()
         })
         .write([this](const UploadedPictures&, WriteBlock done) {
             m_barView->registerShowResponsFirst();
-            ActivityRequests::comment(this, m_mes_id, m_pendingComment, std::move(done));
+            // The text rides with its answers: a late one may come while another is typed.
+            const QString text = m_pendingComment;
+            ActivityRequests::comment(this, m_mes_id, text,
+                                      [text, done = std::move(done)](const WriteResult& result) {
+                                          WriteResult answered = result;
+                                          if (answered.isDone()) {
+                                              answered.value = text;
+                                          }
+                                          done(answered);
+                                      });
         })
-        .onDone([this](const WriteResult&) {
-            m_barView->textView()->setText(QString());
-            showInputBar(false);
+        .writesTo([this] {
+            return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id),
+                                    QStringLiteral("comment"));
+        })
+        .onDone([this](const WriteResult& result) {
+            // The bar is emptied of the comment that went, not of one typed since.
+            const QString sent = result.value.toString();
+            if (sent.isEmpty() || m_barView->textView()->text() == sent) {
+                m_barView->textView()->setText(QString());
+                showInputBar(false);
+            }
             getNewData();
         })
         // A comment sent twice shows twice: after a lost answer the comments are asked first
@@ -475,7 +498,26 @@ void ActivityDetailScreen::refreshLikesQuietly()
 
 void ActivityDetailScreen::didClickLoveButton()
 {
-    m_likeFlow->submit();
+    m_like->press(m_loveButton);
+}
+
+WriteFlow* ActivityDetailScreen::likeFlow() const
+{
+    return &m_like->flow();
+}
+
+void ActivityDetailScreen::showLiked(bool liked)
+{
+    // The state the service holds: a like told twice (its late answer after a load that read
+    // it) is counted once.
+    if (m_loveButton != liked) {
+        m_loveButton = liked;
+        m_loveNum = std::max(0, m_loveNum + (liked ? 1 : -1));
+    }
+    if (m_headerBarView) {
+        m_headerBarView->setLove(m_loveNum);
+        m_headerBarView->setLoveButtonState(m_loveButton);
+    }
 }
 
 void ActivityDetailScreen::openCommentInput()

@@ -20,6 +20,7 @@ class ActivityInputBarView;
 class ActionSheet;
 class Button;
 class FixInputBarView;
+class LikeToggle;
 class ListScreenKit;
 class QLabel;
 class ReloadAfterUnsettledWrites;
@@ -55,7 +56,7 @@ public:
     ActivityPhotoView* photoView() const { return m_photoView; }
     ActivityInputBarView* barView() const { return m_barView; }
     FixInputBarView* fixBarView() const { return m_fixBarView; }
-    WriteFlow* likeFlow() const { return m_likeFlow; }
+    WriteFlow* likeFlow() const;
     WriteFlow* commentFlow() const { return m_commentFlow; }
     int headerViewHeight() const { return m_headerViewHeight; }
 
@@ -95,6 +96,8 @@ private:
     QWidget* buildHeader();
     // Loads the like count and the user's like again, without the overlay.
     void refreshLikesQuietly();
+    // Shows the user's like as the service holds it.
+    void showLiked(bool liked);
     void placeBars();
     void showInputBar(bool shown);
     QList<std::shared_ptr<CommentActivityCellFrame>>
@@ -124,7 +127,7 @@ private:
     ActivityInputBarView* m_barView = nullptr;
     int m_barHeight = 50;
     bool m_barShown = false;
-    WriteFlow* m_likeFlow = nullptr;
+    LikeToggle* m_like = nullptr;
     WriteFlow* m_commentFlow = nullptr;
     ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     QString m_pendingComment;

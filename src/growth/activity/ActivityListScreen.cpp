@@ -14,6 +14,7 @@
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -68,21 +69,34 @@ void ActivityListScreen::viewDidLoad()
                 done(WriteResult::refused());
                 return;
             }
-            ActivityRequests::deleteRow(this, *m_deleting, std::move(done));
+            // The row rides with its answers: a late one may come after another row was pressed.
+            const QVariantList row{m_deleting->mes_send_id, m_deleting->id};
+            ActivityRequests::deleteRow(this, *m_deleting,
+                                        [row, done = std::move(done)](const WriteResult& result) {
+                                            WriteResult answered = result;
+                                            answered.value = row;
+                                            done(answered);
+                                        });
         })
-        .onDone([this](const WriteResult&) {
+        // The activity's deletion and its change go in the order pressed; a row pressed again
+        // while its deletion is open waits for that one's outcome. A delete of unknown outcome:
+        // the list loads again by the write flow's rule.
+        .writesTo([this] {
+            return m_deleting ? WriteSubject::of(QStringLiteral("activity"),
+                                                 QString::number(m_deleting->mes_send_id))
+                              : QString();
+        })
+        .removes()
+        .onDone([this](const WriteResult& result) {
             // The rows may have changed while the request ran: find the row again.
-            if (m_deleting) {
-                if (const auto row = rowOf(m_deleting->mes_send_id, m_deleting->id)) {
-                    m_modelFrames.removeAt(*row);
+            const QVariantList row = result.value.toList();
+            if (row.size() == 2) {
+                if (const auto at = rowOf(row.at(0).toInt(), row.at(1).toInt())) {
+                    m_modelFrames.removeAt(*at);
                     m_kit->reloadData();
                 }
             }
-            m_deleting.reset();
-        })
-        .onRefused([this](const WriteResult&) { m_deleting.reset(); })
-        // The row may or may not be gone: the list loads again by the write flow's rule.
-        .onUncertain([this](const WriteResult&) { m_deleting.reset(); });
+        });
     // Back leaves during a delete: the delete still ends once, and the list shown then loads
     // again.
     WriteFlowBinding::bindLeaving(m_deleteFlow, this);
@@ -255,9 +269,7 @@ void ActivityListScreen::deleteDateRow(int row)
         return;
     }
     m_deleting = frame->state();
-    if (!m_deleteFlow->submit()) {
-        m_deleting.reset();
-    }
+    m_deleteFlow->submit();
 }
 
 void ActivityListScreen::didSelectRow(TableView* tableView, const IndexPath& indexPath)

@@ -7,6 +7,7 @@
 #include "session/AllClassesText.h"
 #include "session/SelectionMarks.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QPointer>
 
@@ -15,6 +16,11 @@ EditActivityScreen::EditActivityScreen(QWidget* parent) : ActivityFormScreen(par
 void EditActivityScreen::viewDidLoad()
 {
     ActivityFormScreen::viewDidLoad();
+    // A change goes after the earlier writes to the activity (a change, a delete) have ended,
+    // from this screen or one opened again: sent beside one the service still holds, it could
+    // be undone by it.
+    flow()->writesTo(
+        [this] { return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id)); });
     load();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A like, the withdrawal of a like, or a comment on one growth record, sent through the write
-// flow and owned by nothing but itself until the service answers (or the request layer drops
-// it): the screen that started it may close meanwhile, and the answer still shows its message
-// and ends the operation. The caller's block runs only while its owner lives.
+// A like or the withdrawal of a like of one growth record from a list, owned by nothing but
+// itself until the service has answered it, late or not (or the request layer drops it): the
+// screen that started it may close meanwhile, and the answer still shows its message. The
+// caller's block runs only while its owner lives. Also the comment flow the timeline and the
+// record's screen share, and the names of what these writes change.
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -11,31 +12,45 @@
 #include <functional>
 
 class FormScreen;
-class WriteFlow;
+class LikeToggle;
 
 class GrowthRecordOperation : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { Like, Unlike, Comment };
-
-    // Starts one operation. finish gets the judged result (its message already shown) while
-    // owner lives; owner nullptr: always.
-    static void start(Kind kind, const QString& recordId, const QString& comment, QObject* owner,
-                      WriteBlock finish);
+    // A press on the like button of a record that shows `shownLiked`: a like, or an unlike when
+    // it shows liked. finish gets the judged result while owner lives (owner nullptr: always),
+    // its message already shown; done carries in its value the state the service now holds
+    // (liked or not), also when the press found it so and sent nothing. A late answer comes as
+    // a second call. A press made while an earlier like of the record may still land waits for
+    // it and asks the service first (LikeToggle).
+    static void toggleLike(const QString& recordId, bool shownLiked, QObject* owner,
+                           WriteBlock finish);
     // A screen's comment flow: refuses an empty text, asks about sensitive words (the
-    // processed text goes into the screen's comment bar), then sends the comment as an
-    // operation of its own. The flow belongs to the screen; the operation does not.
+    // processed text goes into the screen's comment bar), then sends the comment. Done carries
+    // the comment's text in its value; a late answer comes to onDone as a late one would.
     static WriteFlow* commentFlow(FormScreen* screen, std::function<QString()> text,
                                   std::function<QString()> recordId);
     // The question growth texts ask when they hold listed words: "警告" with "取消"/"处理".
     static SensitiveWordQuestion sensitiveQuestion();
+    // What a record's writes change, named alike by every screen: the record itself (its
+    // delete), its like, its comments, one comment (its delete).
+    static QString recordSubject(const QString& recordId);
+    static QString likeSubject(const QString& recordId);
+    static QString commentsSubject(const QString& recordId);
+    static QString commentSubject(const QString& commentId);
     // How many operations are waiting for their answer (tests check none is left behind).
     static int liveCount();
 
     ~GrowthRecordOperation() override;
 
 private:
-    GrowthRecordOperation();
-    WriteFlow* m_flow = nullptr;
+    GrowthRecordOperation(const QString& recordId, WriteBlock finish);
+    void report(const WriteResult& result);
+    // Goes once nothing of it is on its way and no write to the like may answer it late.
+    void endWhenSettled();
+
+    QString m_recordId;
+    WriteBlock m_finish;
+    LikeToggle* m_toggle = nullptr;
 };

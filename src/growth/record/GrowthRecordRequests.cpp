@@ -14,8 +14,6 @@
 namespace
 {
 
-const QString kNoNetworkDomain = QStringLiteral("com.connection");
-
 std::shared_ptr<UserIdentity> identity()
 {
     return BaseUser::shareInstance().userIdentity();
@@ -37,8 +35,10 @@ void sendWrite(int command2, const QVariantMap& context,
                std::function<WriteResult(const Reply&)> judge, WriteBlock done)
 {
     // Answered as uncertain when the request layer drops the reply block unrun (a back button
-    // cancels every queued request).
-    auto answer = answerOnce<WriteResult>(std::move(done), WriteResult::uncertain());
+    // cancels every queued request); a write whose answer came after its reply wait is
+    // answered again with it.
+    auto answer =
+        answerThenLate<WriteResult>(done, done, [done] { done(WriteResult::uncertain()); });
     Request::send(nullptr, Request::make(18, command2, context),
                   [answer, judge = std::move(judge)](const Reply& reply) { answer(judge(reply)); });
 }
@@ -279,8 +279,9 @@ WriteResult GrowthRecordRequests::judgeNumberText(const Reply& reply, const QStr
                                                   const QString& nullMessage)
 {
     if (reply.error) {
-        return reply.error->domain == kNoNetworkDomain ? WriteResult::refused()
-                                                       : WriteResult::uncertain();
+        // Surely not sent: nothing changed. Otherwise it went out and no answer came.
+        return WriteResult::nothingSent(*reply.error) ? WriteResult::refused()
+                                                      : WriteResult::uncertain();
     }
     const QVariant context = reply.context();
     if (context.typeId() == QMetaType::QString) {

@@ -54,8 +54,9 @@ public:
                             std::function<void(WriteFlow::Found found)> answer);
 
     // Writes: no owner, so that a reply is judged even after the screen that asked went; the
-    // block gets exactly one answer, also when the request is cancelled before its reply
-    // (uncertain), so nothing waits on it for ever.
+    // block gets one answer, also when the request is cancelled before its reply (uncertain),
+    // so nothing waits on it for ever, and a second one when the answer came only after the
+    // reply wait had run out (the late answer).
     static void like(const QString& recordId, WriteBlock done);
     static void unlike(const QString& recordId, WriteBlock done);
     static void comment(const QString& recordId, const QString& text, WriteBlock done);

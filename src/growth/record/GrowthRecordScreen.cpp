@@ -1,5 +1,6 @@
 #include "growth/record/GrowthRecordScreen.h"
 
+#include "growth/LikeToggle.h"
 #include "growth/record/GrowthCommentCell.h"
 #include "growth/record/GrowthLikersScreen.h"
 #include "growth/record/GrowthLikersView.h"
@@ -91,33 +92,38 @@ QString myUid()
 GrowthRecordScreen::GrowthRecordScreen(QWidget* parent) : FormScreen(parent)
 {
     setObjectName(QStringLiteral("ProcessDetailsVC"));
-    m_likeFlow = new WriteFlow(this);
-    m_likeFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        GrowthRecordOperation::start(m_likeWanted ? GrowthRecordOperation::Kind::Like
-                                                  : GrowthRecordOperation::Kind::Unlike,
-                                     recordId(), {}, this, std::move(done));
-    });
-    m_likeFlow->onDone([this](const WriteResult&) {
-        const bool liked = m_likeWanted;
-        if (m_detailsMode) {
-            setDetailsMode(m_detailsMode->liked(liked));
-            if (m_detailsView) {
-                m_detailsView->setDataSourceModel(*m_detailsMode);
+    // A like and its withdrawal go in the order pressed, from here or from a timeline.
+    m_like = new LikeToggle(
+        this, [this] { return GrowthRecordOperation::likeSubject(recordId()); },
+        [this](bool on, WriteBlock done) {
+            if (on) {
+                GrowthRecordRequests::like(recordId(), std::move(done));
+            } else {
+                GrowthRecordRequests::unlike(recordId(), std::move(done));
             }
-        }
-        if (liked) {
-            refreshTimelines();
-        } else if (m_onUnliked) {
-            m_onUnliked();
-        }
-        networkWithDetailsID(false);
-    });
+        },
+        [this](std::function<void(std::optional<bool>)> answer) {
+            GrowthRecordRequests::record(
+                this, recordId(), [answer](const Result<GrowthRecordModel>& record) {
+                    answer(record.value ? std::optional<bool>(record.value->isLiked())
+                                        : std::nullopt);
+                });
+        },
+        [this](bool liked) { showLiked(liked); });
 
     m_commentFlow = GrowthRecordOperation::commentFlow(
         this, [this] { return m_commentText; }, [this] { return recordId(); });
-    m_commentFlow->onDone([this](const WriteResult&) {
-        removeTextView();
-        if (m_detailsMode) {
+    m_commentFlow->onDone([this](const WriteResult& result) {
+        const bool pressed = std::exchange(m_commentPressed, false);
+        // The bar goes with the comment that went, not with one typed since a late answer.
+        const CommentBarView* bar = textView_keyboard();
+        if (pressed || !bar ||
+            withoutReplyMarker(bar->textView()->toPlainText()) == result.value.toString()) {
+            removeTextView();
+        }
+        // A comment answered late, or found after a lost answer, may have been counted by a
+        // load since: the service's count is the one to show (loaded below).
+        if (pressed && !result.found && m_detailsMode) {
             setDetailsMode(m_detailsMode->withCommentsChangedBy(1));
             if (m_detailsView) {
                 m_detailsView->setDataSourceModel(*m_detailsMode);
@@ -125,27 +131,59 @@ GrowthRecordScreen::GrowthRecordScreen(QWidget* parent) : FormScreen(parent)
         }
         refreshTimelines();
         leaveCommenting();
-        // The record too: a comment found after a lost answer may have been counted already by
-        // a load that followed it, and the service's count is the one to show.
         networkWithDetailsID(true, true);
     });
-    m_commentFlow->onRefused([this](const WriteResult&) { leaveCommenting(); });
+    m_commentFlow->onRefused([this](const WriteResult&) {
+        m_commentPressed = false;
+        leaveCommenting();
+    });
+    m_commentFlow->onUncertain([this](const WriteResult&) { m_commentPressed = false; });
 
     m_deleteFlow = new WriteFlow(this);
-    m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        removeTextView();
-        GrowthRecordRequests::deleteComment(m_deleteId, std::move(done));
-    });
-    m_deleteFlow->onDone([this](const WriteResult&) {
-        netWorkingWithComment();
-        if (m_detailsMode) {
-            setDetailsMode(m_detailsMode->withCommentsChangedBy(-1));
-            if (m_detailsView) {
-                m_detailsView->setDataSourceModel(*m_detailsMode);
+    m_deleteFlow
+        ->write([this](const UploadedPictures&, WriteBlock done) {
+            removeTextView();
+            GrowthRecordRequests::deleteComment(m_deleteId, std::move(done));
+        })
+        // Pressed again while its delete is open, a comment waits for that one's outcome.
+        .writesTo([this] { return GrowthRecordOperation::commentSubject(m_deleteId); })
+        .removes()
+        .onDone([this](const WriteResult&) {
+            const bool pressed = std::exchange(m_deletePressed, false);
+            netWorkingWithComment();
+            // Answered late, the delete may have been counted by a load since: the record
+            // loads its count instead.
+            if (!pressed) {
+                networkWithDetailsID(false, true);
+            } else if (m_detailsMode) {
+                setDetailsMode(m_detailsMode->withCommentsChangedBy(-1));
+                if (m_detailsView) {
+                    m_detailsView->setDataSourceModel(*m_detailsMode);
+                }
             }
-        }
+            refreshTimelines();
+        })
+        .onRefused([this](const WriteResult&) { m_deletePressed = false; })
+        .onUncertain([this](const WriteResult&) { m_deletePressed = false; });
+}
+
+void GrowthRecordScreen::showLiked(bool liked)
+{
+    // The state the service holds: a like told twice (its late answer after a load that read
+    // it) is counted once, and what shows it already is left as it is.
+    if (!m_detailsMode || m_detailsMode->isLiked() == liked) {
+        return;
+    }
+    setDetailsMode(m_detailsMode->liked(liked));
+    if (m_detailsView) {
+        m_detailsView->setDataSourceModel(*m_detailsMode);
+    }
+    if (liked) {
         refreshTimelines();
-    });
+    } else if (m_onUnliked) {
+        m_onUnliked();
+    }
+    networkWithDetailsID(false);
 }
 
 void GrowthRecordScreen::viewDidLoad()
@@ -153,7 +191,7 @@ void GrowthRecordScreen::viewDidLoad()
     FormScreen::viewDidLoad();
     setKeyboardType(2);
     setFormPlaceholder(kPlaceHolder);
-    WriteFlowBinding::bind(m_likeFlow, this);
+    WriteFlowBinding::bind(&m_like->flow(), this);
     // Back leaves during a comment's delete: the delete still ends once, and the record shown
     // then loads again.
     WriteFlowBinding::bindLeaving(m_deleteFlow, this);
@@ -316,11 +354,10 @@ void GrowthRecordScreen::growthRecordCardPressComment(GrowthRecordCardView*,
 
 void GrowthRecordScreen::pressLike(bool liked)
 {
-    if (m_likeFlow->isInFlight() || !m_detailsMode) {
+    if (!m_detailsMode) {
         return;
     }
-    m_likeWanted = !liked;
-    m_likeFlow->submit();
+    m_like->press(liked);
 }
 
 void GrowthRecordScreen::openCommentBar()
@@ -380,7 +417,7 @@ void GrowthRecordScreen::sendComment(const QString& text)
         // Only the marker the bar put in front of a reply goes; digits the user typed stay.
         m_commentText = withoutReplyMarker(text);
     }
-    m_commentFlow->submit();
+    m_commentPressed = m_commentFlow->submit();
 }
 
 void GrowthRecordScreen::leaveCommenting()
@@ -409,7 +446,7 @@ void GrowthRecordScreen::deleteComment(const GrowthCommentModel& comment)
         return;
     }
     m_deleteId = comment.comment_id();
-    m_deleteFlow->submit();
+    m_deletePressed = m_deleteFlow->submit();
 }
 
 void GrowthRecordScreen::openLikers()

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <optional>
 
+class LikeToggle;
 class ReloadAfterUnsettledWrites;
 class TableView;
 class WriteFlow;
@@ -75,6 +76,8 @@ private:
     void netWorkingWithComment(bool quietly = false);
     void addTableViewHeader();
     void refreshTimelines();
+    // Shows the user's like as the service holds it, and tells the timelines.
+    void showLiked(bool liked);
     void leaveCommenting();
     void scrolled();
     void addLayer();
@@ -86,12 +89,15 @@ private:
     TableView* m_tableView = nullptr;
     QPointer<GrowthRecordCardView> m_detailsView;
     QPointer<QWidget> m_footer;
-    WriteFlow* m_likeFlow = nullptr;
+    LikeToggle* m_like = nullptr;
     WriteFlow* m_commentFlow = nullptr;
     WriteFlow* m_deleteFlow = nullptr;
     ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     RequestSerial m_commentSerial;
-    bool m_likeWanted = false;
+    // A press waits for the comment's (or the delete's) answer; an answer that comes without
+    // one is a late one.
+    bool m_commentPressed = false;
+    bool m_deletePressed = false;
     QString m_commentText;
     QString m_deleteId;
     int m_scrollMark = 0;

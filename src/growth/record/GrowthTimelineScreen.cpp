@@ -54,33 +54,57 @@ GrowthTimelineScreen::GrowthTimelineScreen(QWidget* parent) : FormScreen(parent)
     m_commentFlow = GrowthRecordOperation::commentFlow(
         this, [this] { return m_commentText; }, [this] { return m_sayId; });
     m_commentFlow->onDone([this](const WriteResult& result) {
+        const bool pressed = std::exchange(m_commentPressed, false);
         const QString id = m_sayId;
-        if (result.found) {
-            // A comment found after its answer was lost: the list may have counted it in a
-            // load since, so the count comes from the service.
+        if (result.found || !pressed) {
+            // A comment found after its answer was lost, or answered late: the list may have
+            // counted it in a load since, so the count comes from the service.
             m_kit->reloadFirstPageQuietly();
         } else if (const auto row = rowOf(id)) {
             replaceRecord(m_processData.at(*row).withCommentsChangedBy(1));
         }
+        didChangeData();
+        if (!pressed) {
+            // Landed late while the list shows: the bar goes with the comment that went, and
+            // the list stays where the user is.
+            const CommentBarView* bar = textView_keyboard();
+            if (bar && bar->textView()->toPlainText() == result.value.toString()) {
+                m_sayId.clear();
+                removeTextView();
+            }
+            return;
+        }
         m_sayId.clear();
         removeTextView();
-        didChangeData();
         openDetails(id);
     });
+    m_commentFlow->onRefused([this](const WriteResult&) { m_commentPressed = false; });
+    m_commentFlow->onUncertain([this](const WriteResult&) { m_commentPressed = false; });
 
     m_deleteFlow = new WriteFlow(this);
-    m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        GrowthRecordRequests::deleteRecord(m_deleteId, std::move(done));
-    });
-    m_deleteFlow->onDone([this](const WriteResult&) {
-        // The row is found by id when the answer comes: pages may have arrived meanwhile.
-        if (const auto row = rowOf(m_deleteId)) {
-            m_processData.removeAt(*row);
-            m_kit->reloadData();
-        }
-        m_kit->showEmpty(m_processData.isEmpty());
-        didChangeData_del();
-    });
+    m_deleteFlow
+        ->write([this](const UploadedPictures&, WriteBlock done) {
+            // The record rides with its answers: a late one may come after another was pressed.
+            const QString id = m_deleteId;
+            GrowthRecordRequests::deleteRecord(
+                id, [id, done = std::move(done)](const WriteResult& result) {
+                    WriteResult answered = result;
+                    answered.value = id;
+                    done(answered);
+                });
+        })
+        // Pressed again while its delete is open, a record waits for that one's outcome.
+        .writesTo([this] { return GrowthRecordOperation::recordSubject(m_deleteId); })
+        .removes()
+        .onDone([this](const WriteResult& result) {
+            // The row is found by id when the answer comes: pages may have arrived meanwhile.
+            if (const auto row = rowOf(result.value.toString())) {
+                m_processData.removeAt(*row);
+                m_kit->reloadData();
+            }
+            m_kit->showEmpty(m_processData.isEmpty());
+            didChangeData_del();
+        });
 }
 
 GrowthTimelineScreen::~GrowthTimelineScreen() = default;
@@ -536,19 +560,20 @@ void GrowthTimelineScreen::pressAmazing(const GrowthRecordModel& record, bool li
         return;
     }
     m_pendingLikes.insert(id);
-    const bool nowLiked = !liked;
-    GrowthRecordOperation::start(liked ? GrowthRecordOperation::Kind::Unlike
-                                       : GrowthRecordOperation::Kind::Like,
-                                 id, {}, this, [this, id, nowLiked](const WriteResult& result) {
-                                     m_pendingLikes.remove(id);
-                                     if (!(result.outcome == WriteOutcome::Done)) {
-                                         return;
-                                     }
-                                     if (const auto row = rowOf(id)) {
-                                         replaceRecord(m_processData.at(*row).liked(nowLiked));
-                                     }
-                                     didChangeData();
-                                 });
+    // The block hears every answer: the first, a late one, and the state found without sending.
+    GrowthRecordOperation::toggleLike(id, liked, this, [this, id](const WriteResult& result) {
+        m_pendingLikes.remove(id);
+        if (!result.isDone()) {
+            return;
+        }
+        // The state the service holds: told twice (a late answer after a load that read it),
+        // the row counts the like once.
+        const auto row = rowOf(id);
+        if (row && m_processData.at(*row).isLiked() != result.value.toBool()) {
+            replaceRecord(m_processData.at(*row).liked(result.value.toBool()));
+        }
+        didChangeData();
+    });
 }
 
 void GrowthTimelineScreen::pressDelete(const GrowthRecordModel& record)
@@ -599,7 +624,7 @@ void GrowthTimelineScreen::sendComment(const QString& text)
         return;
     }
     m_commentText = text;
-    m_commentFlow->submit();
+    m_commentPressed = m_commentFlow->submit();
 }
 
 void GrowthTimelineScreen::closeCommentBar()

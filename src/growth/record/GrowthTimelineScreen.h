@@ -126,6 +126,8 @@ private:
     QString m_commentText;
     QSet<QString> m_pendingLikes;
     WriteFlow* m_commentFlow = nullptr;
+    // A press waits for the comment's answer; one that comes without a press is a late one.
+    bool m_commentPressed = false;
     WriteFlow* m_deleteFlow = nullptr;
     QString m_deleteId;
 };
