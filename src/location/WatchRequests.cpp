@@ -1,33 +1,43 @@
 #include "location/WatchRequests.h"
 
-#include "uicore/AlertPresenter.h"
+#include "terminal/net/TerminalSettingsRequests.h"
 
-#include <QPointer>
-
-void WatchRequests::watchBeListenWithIMEI(QObject* owner, const QString& imei,
-                                          std::function<void(ListenOutcome)> block)
+QString WatchRequests::listenRefusedText()
 {
-    AlertPresenter::shareInstance().showMessageAutoDismiss(
-        QStringLiteral("正在启用监护功能，请稍后……"), {});
+    return QStringLiteral("监护功能启用失败！");
+}
+
+QString WatchRequests::watchOffText()
+{
+    return QStringLiteral("监护功能启用失败，请确保设备处于开机状态。");
+}
+
+void WatchRequests::listen(QObject* owner, const QString& imei, WriteBlock done)
+{
+    using Outcome = TerminalSettingsRequests::ListenOutcome;
     TerminalSettingsRequests::watchBeListenWithIMEI(
-        owner, imei, [block = std::move(block)](const Result<ListenOutcome>& result) {
-            if (result.value && block) {
-                block(*result.value);
+        owner, imei, [done = std::move(done)](const Result<Outcome>& result) {
+            if (!result.value) {
+                // No answer is no refusal: the watch may be listening.
+                const bool nothingSent = result.error && WriteResult::nothingSent(*result.error);
+                done(nothingSent ? WriteResult::refused() : WriteResult::uncertain());
+                return;
+            }
+            switch (*result.value) {
+            case Outcome::Enabled:
+                done(WriteResult::done());
+                return;
+            case Outcome::Refused:
+                done(WriteResult::refused(listenRefusedText()));
+                return;
+            case Outcome::NoAnswer:
+                done(WriteResult::refused(watchOffText()));
+                return;
             }
         });
 }
 
-void WatchRequests::searchWatchWithIMEI(QObject* owner, const QString& imei)
+void WatchRequests::ring(QObject* owner, const QString& imei, WriteBlock done)
 {
-    QPointer<QObject> guard(owner);
-    const bool owned = owner != nullptr;
-    AlertPresenter::shareInstance().showTitle(
-        QStringLiteral("提示"), QStringLiteral("手表将响铃1分钟，按手表上的任意键静音。"),
-        QStringLiteral("取消"), QStringLiteral("寻找手表"),
-        [guard, owned, imei](AlertView*, int index) {
-            if (index != 1 || (owned && !guard)) {
-                return;
-            }
-            TerminalSettingsRequests::searchWatchWithIMEI(guard, imei, [](const WriteResult&) {});
-        });
+    TerminalSettingsRequests::searchWatchWithIMEI(owner, imei, std::move(done));
 }

@@ -1,24 +1,25 @@
 #pragma once
-// The watch actions the map screens offer for one terminal: switching listening on (7/51) and
-// making the watch ring (7/52, once the user has confirmed). The requests and the reading of
-// their answers are TerminalSettingsRequests's; this adds what the user is told before they go.
-#include "terminal/net/TerminalSettingsRequests.h"
+// The watch actions the map screens offer for one terminal, judged as writes: switching
+// listening on (7/51) and making the watch ring (7/52). The requests and the reading of their
+// answers are TerminalSettingsRequests's; this judges them for the write flow (WatchCommands).
+#include "write/WriteResult.h"
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class WatchRequests
 {
 public:
     WatchRequests() = delete;
 
-    using ListenOutcome = TerminalSettingsRequests::ListenOutcome;
+    // 7/51 without the progress overlay: listening on is done; a refusal, and a watch the
+    // service could not reach, are refused in their words; an answer that did not come leaves
+    // it uncertain, and a request that surely went nowhere is refused (the request layer told
+    // why). The block may run a second time with a late answer.
+    static void listen(QObject* owner, const QString& imei, WriteBlock done);
+    // 7/52: the watch rings for a minute; its answer is not shown.
+    static void ring(QObject* owner, const QString& imei, WriteBlock done);
 
-    // Tells the user it is starting, then sends 7/51 without the progress overlay; the block
-    // runs only when a reply came (request failures are told by the request layer).
-    static void watchBeListenWithIMEI(QObject* owner, const QString& imei,
-                                      std::function<void(ListenOutcome outcome)> block);
-    // Asks first; only "寻找手表" sends 7/52, whose answer is not shown.
-    static void searchWatchWithIMEI(QObject* owner, const QString& imei);
+    static QString listenRefusedText();
+    static QString watchOffText();
 };

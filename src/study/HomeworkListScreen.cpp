@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "session/AllClassesText.h"
 #include "session/BaseUser.h"
 #include "session/FeatureRights.h"
 #include "session/SubjectCache.h"
@@ -23,6 +24,7 @@
 #include "ui/RowActionButton.h"
 #include "ui/SwipeActionCell.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 #include <QSet>
 #include <utility>
@@ -312,6 +314,9 @@ void HomeworkListScreen::removeHomework(const QString& homeworkId)
 
 void HomeworkListScreen::pushPublish(int publishType, const QString& homeworkId)
 {
+    // "全部年级" goes out as the teacher's classes by id. Loaded now, they are at hand when the
+    // homework is sent, which then goes out at once, within the compose screen's write.
+    AllClassesText::explicitIds(QStringLiteral(" "), {}, {});
     auto* compose = new ComposeScreen;
     compose->setControllerType(1);
     compose->setPublishType(publishType);
@@ -319,10 +324,18 @@ void HomeworkListScreen::pushPublish(int publishType, const QString& homeworkId)
     if (publishType == 1) {
         compose->setMes_id(homeworkId.toInt());
     }
-    if (NavigationController* nav = navigationController()) {
-        nav->pushViewController(compose, true);
-    } else {
+    NavigationController* nav = navigationController();
+    if (!nav) {
         delete compose;
+        return;
+    }
+    nav->pushViewController(compose, true);
+    // A change names its homework as the day screen's publisher and the delete do: pressed
+    // again, or on this screen opened again, it waits until the service has ended an earlier
+    // write to the homework, which would otherwise land last and undo it.
+    if (publishType == 1 && compose->writeFlow()) {
+        const QString subject = WriteSubject::of(QStringLiteral("homework"), homeworkId);
+        compose->writeFlow()->writesTo([subject] { return subject; });
     }
 }
 

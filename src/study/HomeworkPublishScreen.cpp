@@ -12,6 +12,8 @@
 #include "ui/PublishLeaveQuestion.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteExchanges.h"
+#include "write/WriteSubject.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace
 {
@@ -229,6 +232,11 @@ void HomeworkPublishScreen::publishHomeworkSelectClass(ComposeClassChooserScreen
     // classes chosen again keep them however the opener wrote their names.
     const bool sameClasses = ClassIdText::sameIds(m_classids, classIDs);
     m_classids = classIDs;
+    if (classIDs == QStringLiteral(" ")) {
+        // "全部年级" goes out as the teacher's classes by id: loaded now, they are at hand when
+        // the homework is sent.
+        AllClassesText::explicitIds(classIDs, {}, {});
+    }
     if (!sameClasses) {
         m_subjectIDs = QString(QLatin1String(""));
         m_subjectNames = QStringLiteral("请选择科目");
@@ -330,16 +338,19 @@ void HomeworkPublishScreen::setUpWriteFlow()
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             writeHomework(pictures, std::move(done));
         })
+        // A change names its homework as its delete and the homework list's change do: pressed
+        // again, or on this screen opened again, it waits until the service has ended the
+        // earlier one, which would otherwise land last and undo it.
+        .writesTo([this] { return subject(); })
         .onDone([this](const WriteResult&) {
             if (m_delegate && m_delegateObject) {
                 m_delegate->PublishHomeworkDidFinish(this, m_isModifyHomework ? 0 : 1, m_date);
             }
             dismiss();
-        })
-        // A change whose answer was lost may have been made; a new homework's outcome is the
-        // flow's own to keep.
-        .onUncertain([this](const WriteResult&) { m_changeUnanswered = m_isModifyHomework; });
-    WriteFlowBinding::bind(m_flow, this);
+        });
+    // Back asks first: a press waiting for an earlier write is dropped only when the teacher
+    // really leaves.
+    WriteFlowBinding::bind(m_flow, this, {}, {}, WriteFlowBinding::Back::Asks);
 }
 
 QList<QImage> HomeworkPublishScreen::takePictures()
@@ -380,6 +391,18 @@ void HomeworkPublishScreen::pressProcess()
     m_flow->submit();
 }
 
+QString HomeworkPublishScreen::subject() const
+{
+    return m_isModifyHomework ? WriteSubject::of(QStringLiteral("homework"), m_homework_ID)
+                              : QString();
+}
+
+bool HomeworkPublishScreen::mayBeOnService() const
+{
+    // A late answer that came tells what is known; only one still missing leaves it open.
+    return m_flow->isLastOutcomeUnknown() || m_flow->isUnsettled();
+}
+
 void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, WriteBlock done)
 {
     // "全部年级" in the class chooser gives " ", which names no class to the service: the
@@ -387,18 +410,30 @@ void HomeworkPublishScreen::writeHomework(const UploadedPictures& pictures, Writ
     QPointer<HomeworkPublishScreen> self(this);
     const QString failed =
         m_isModifyHomework ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
+    // Answered at once, within the write flow's send, unless the classes had to load first.
+    auto withinSend = std::make_shared<bool>(true);
     AllClassesText::explicitIds(
         m_classids,
-        [self, pictures, done](const QString& ids) {
-            if (self) {
-                self->writeHomeworkTo(chopCommas(ids), pictures, done);
+        [self, pictures, done, withinSend](const QString& ids) {
+            if (!self) {
+                return;
             }
+            if (*withinSend) {
+                self->writeHomeworkTo(chopCommas(ids), pictures, done);
+                return;
+            }
+            // Sent after the flow's send, the request is followed here as the flow follows its
+            // own: its lost answer is told once, its late answer still settles it, and later
+            // writes to the homework wait for it.
+            WriteExchanges::send([&] { self->writeHomeworkTo(chopCommas(ids), pictures, done); },
+                                 {true, true, self->subject(), false});
         },
         [self, done, failed](const Error&) {
             if (self) {
                 done(WriteResult::refused(failed));
             }
         });
+    *withinSend = false;
 }
 
 void HomeworkPublishScreen::writeHomeworkTo(const QString& classIds,
@@ -505,6 +540,8 @@ void HomeworkPublishScreen::navBarButtonItemAction(QObject* sender)
         setRightItemTitle(QStringLiteral("完成"));
         return;
     }
-    PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_changeUnanswered,
-                              [this] { dismiss(); });
+    PublishLeaveQuestion::ask(this, mayBeOnService(), [this] {
+        m_flow->abandon();
+        dismiss();
+    });
 }

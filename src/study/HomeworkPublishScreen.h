@@ -90,6 +90,11 @@ private:
     void refresh();
     void networkWithDetails();
     void setUpWriteFlow();
+    // What a change writes: its homework (none for a new one).
+    QString subject() const;
+    // The last send's answer is still missing: the homework or its change may be on the
+    // service.
+    bool mayBeOnService() const;
     void writeHomework(const UploadedPictures& pictures, WriteBlock done);
     void writeHomeworkTo(const QString& classIds, const UploadedPictures& pictures,
                          WriteBlock done);
@@ -115,8 +120,6 @@ private:
     QStringList m_keptAddresses;
     std::optional<HomeworkDetailsModel> m_detailsModel;
     WriteFlow* m_flow = nullptr;
-    // A change went out and no answer came; a later refusal does not undo it.
-    bool m_changeUnanswered = false;
     QPushButton* m_dayRow = nullptr;
     QPushButton* m_classRow = nullptr;
     QPushButton* m_subjectRow = nullptr;

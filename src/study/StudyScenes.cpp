@@ -18,8 +18,11 @@
 #include "study/ScoreTrendScreen.h"
 #include "study/TeacherExamListScreen.h"
 #include "study/TimetableScreen.h"
+#include "write/WriteExchanges.h"
+#include "write/WriteSubject.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace
 {
@@ -32,9 +35,11 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
     QPointer<QObject> guard(owner);
     const QString failed =
         d.modify ? QStringLiteral("作业修改失败") : QStringLiteral("作业布置失败");
+    // Answered at once, within the compose screen's send, unless the classes had to load first.
+    auto withinSend = std::make_shared<bool>(true);
     AllClassesText::explicitIds(
         d.classIds,
-        [guard, d, done](const QString& ids) {
+        [guard, d, done, withinSend](const QString& ids) {
             if (!guard) {
                 return;
             }
@@ -42,9 +47,22 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
             while (classIds.endsWith(QLatin1Char(','))) {
                 classIds.chop(1);
             }
-            HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
-                guard, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
-                d.pictures.urlText(), done);
+            const auto send = [&] {
+                HomeworkRequests::homework_netWorkWithPublishHomeworkBy_isModifyHomework(
+                    guard, d.modify, d.id, d.text, classIds, d.groupIds, d.sms, d.planTime,
+                    d.pictures.urlText(), done);
+            };
+            if (*withinSend) {
+                send();
+                return;
+            }
+            // Sent after the screen's send, the request is followed here as the screen's write
+            // flow follows its own: its lost answer is told once, by the flow, its late answer
+            // is handed to it, and a later write to a changed homework waits for it.
+            WriteExchanges::send(
+                send,
+                {true, true,
+                 d.modify ? WriteSubject::of(QStringLiteral("homework"), d.id) : QString(), false});
         },
         [guard, done, failed](const Error&) {
             // Nothing was sent: the request layer has told why.
@@ -52,6 +70,7 @@ void writeComposedHomework(QObject* owner, const ComposeDraft& d, WriteBlock don
                 done(WriteResult::refused(failed));
             }
         });
+    *withinSend = false;
 }
 
 // The compose screen sits below this feature; its homework kind loads and sends through the

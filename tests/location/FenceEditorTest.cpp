@@ -11,7 +11,10 @@
 #include "location/fence/TerminalFenceListScreen.h"
 #include "location/map/SharedMapView.h"
 #include "location/search/MapReverseGeocoder.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "session/FeatureRightsModel.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
 #include "support/ScreenTestEvents.h"
@@ -320,6 +323,103 @@ TEST_F(FenceEditorTest, AnEditSavesUnderItsIdAndThePinsPointBecomesTheCentre)
     EXPECT_EQ(sent.value("mt_fence").toMap().value("id").toInt(), 2);
     EXPECT_EQ(sent.value("mt_fence").toMap().value("radius").toInt(), 300);
     EXPECT_EQ(sent.value("mt_fence").toMap().value("name").toString(), editor->fenceName());
+}
+
+// A change whose answer was given up for lost while the service still holds it, changed again:
+// from the same editor, or from the editor opened again after back. The later change goes only
+// once the first has ended, so that the service keeps it; the lost answer is told as unknown,
+// never as a failure.
+TEST_F(FenceEditorTest, AChangePressedAgainWhileTheFirstIsKeptGoesAfterItAndIsTheOneKept)
+{
+    const QVariantMap fence{{"IMEI", kImei},
+                            {"fenceId", 2},
+                            {"fenceLatitude", 39.9087},
+                            {"fenceLongitude", 116.3975},
+                            {"fenceRadius", 300},
+                            {"fenceName", "学校"},
+                            {"isAlarm", true}};
+    const auto stored = [this] {
+        const QVariantMap listed =
+            server.handler(7, 29)({{"context", QVariantMap{{"imei", kImei}}}});
+        for (const QVariant& row : listed.value("mt_fence").toList()) {
+            if (row.toMap().value("id").toInt() == 2) {
+                return row.toMap().value("radius").toInt();
+            }
+        }
+        return -1;
+    };
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "the editor opened again" : "the same editor");
+        if (nav) {
+            nav->popToRootViewController(false);
+        }
+        waitForRequests();
+        server.clearRecords();
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        testsupport::HeldReply held(server, 7, 30);
+        FenceEditorScreen* editor = openEditor(fence);
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 1));
+        const int first = editor->fenceRadius();
+        editor->navBarButtonItemAction(editor->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        ASSERT_TRUE(waitUntil([editor] { return !editor->saveFlow()->isInFlight(); }));
+        AlertPresenter::shareInstance().removeAllObject();
+        if (reopened) {
+            screentest::click(testsupport::found(editor->backBtnItem(), "the back button"));
+            editor = openEditor(fence);
+        }
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 4));
+        const int later = editor->fenceRadius();
+        ASSERT_NE(first, later);
+        editor->navBarButtonItemAction(editor->rightBtnItem());
+        ASSERT_TRUE(waitUntil([editor] { return editor->saveFlow()->isWaitingForEarlierWrite(); }));
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+
+        held.release();
+        ASSERT_TRUE(alertShows(QStringLiteral("编辑围栏成功！")));
+        ASSERT_TRUE(waitUntil([this, editor] { return nav->topViewController() != editor; }));
+        waitForRequests();
+        const QList<QVariantMap> sent = contextsOf(7, 30);
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent.at(0).value("mt_fence").toMap().value("radius").toInt(), first);
+        EXPECT_EQ(sent.at(1).value("mt_fence").toMap().value("radius").toInt(), later);
+        EXPECT_EQ(stored(), later) << "the service keeps the later change";
+        EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("编辑围栏失败！"), 100));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+}
+
+// A change whose late answer comes while the editor shows it unchanged, its radius list open:
+// told as made, the editor closes onto the list, and the radius list goes with it rather than
+// staying over the list.
+TEST_F(FenceEditorTest, ALateAnswerClosesTheEditorAndTheRadiusListOverIt)
+{
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    testsupport::HeldReply held(server, 7, 30);
+    FenceEditorScreen* editor = openEditor({{"IMEI", kImei},
+                                            {"fenceId", 2},
+                                            {"fenceLatitude", 39.9087},
+                                            {"fenceLongitude", 116.3975},
+                                            {"fenceRadius", 300},
+                                            {"fenceName", "学校"},
+                                            {"isAlarm", true}});
+    ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 4));
+    editor->navBarButtonItemAction(editor->rightBtnItem());
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    ASSERT_TRUE(waitUntil([editor] { return !editor->saveFlow()->isInFlight(); }));
+    AlertPresenter::shareInstance().removeAllObject();
+    editor->fencePanelTaped(1, 1);
+    QPointer<FenceRadiusSheetView> sheet = editor->radiuList();
+    ASSERT_TRUE(sheet);
+
+    held.release();
+    EXPECT_TRUE(alertShows(QStringLiteral("编辑围栏成功！")));
+    ASSERT_TRUE(waitUntil([this, editor] { return nav->topViewController() != editor; }));
+    EXPECT_TRUE(waitUntil([&sheet] { return !sheet || !sheet->isVisible(); }));
 }
 
 TEST_F(FenceEditorTest, AnOutsideNameNamesTheTappedSpotWithoutMovingItOrSpillingOut)

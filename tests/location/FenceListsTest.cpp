@@ -11,6 +11,8 @@
 #include "location/fence/FenceSettingView.h"
 #include "location/fence/FenceTerminalHeaderView.h"
 #include "location/fence/TerminalFenceListScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
 #include "session/FeatureRightsModel.h"
 #include "support/HeldReply.h"
@@ -166,6 +168,42 @@ TEST_F(FenceListsTest, BackLeavesTheListDuringADeleteAndTheListShownNextLoadsWhe
     EXPECT_TRUE(waitUntil([&] { return !listed(); })) << "the list shown loads when it ends";
     waitForRequests();
     EXPECT_EQ(contextsOf(7, 30).size(), 1) << "sent once";
+}
+
+// A delete whose answer was given up for lost while the service still holds it, pressed again on
+// the row the reload still shows: nothing more is sent, the press waits for the first, and its
+// late answer takes the row away. The lost answer is told as unknown.
+TEST_F(FenceListsTest, ADeletePressedAgainWhileTheFirstIsKeptSendsNothingMoreAndShowsItsEnd)
+{
+    logInWithRights("parent", 1);
+    TerminalFenceListScreen* list = openOne(kFirst);
+    ASSERT_EQ(list->dataSource().size(), 3);
+    const FenceModel home = list->dataSource().at(1);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    testsupport::HeldReply held(server, 7, 30);
+    list->fenceEditCellDeleteBtnClicked(1);
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    WriteFlow* flow = list->actions()->deleteFlow();
+    ASSERT_TRUE(waitUntil([&] { return !flow->isInFlight(); }));
+    waitForRequests();
+    ASSERT_EQ(list->dataSource().size(), 3) << "the service has not taken it yet";
+    AlertPresenter::shareInstance().removeAllObject();
+
+    list->fenceEditCellDeleteBtnClicked(1);
+    ASSERT_TRUE(waitUntil([&] { return flow->isWaitingForEarlierWrite(); }));
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1);
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return !flow->isInFlight(); }));
+    EXPECT_TRUE(waitUntil([list] { return list->dataSource().size() == 2; }));
+    waitForRequests();
+    EXPECT_EQ(contextsOf(7, 30).size(), 1) << "sent once";
+    for (const FenceModel& fence : list->dataSource()) {
+        EXPECT_NE(fence.identity, home.identity);
+    }
+    EXPECT_FALSE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText(), 100))
+        << "the end was heard: no second unknown outcome";
 }
 
 TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)

@@ -3,13 +3,17 @@
 // town's streets, and reply rows out of range left out.
 #include "location/footprints/FootprintsScreen.h"
 #include "location/LocationScenes.h"
+#include "location/WatchCommands.h"
 #include "location/footprints/FootprintTrack.h"
 #include "location/map/SharedMapView.h"
 #include "location/screen/MapPanelView.h"
 #include "location/screen/MapPanoramaView.h"
 #include "location/screen/MapToolbarView.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
+#include "support/HeldReply.h"
 #include "terminal/TerminalTestSupport.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
@@ -419,6 +423,43 @@ TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)
     EXPECT_TRUE(contextsOf(7, 52).isEmpty()) << "nothing is sent before the user agrees";
     answerAlert(1);
     ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 52).size() == 1; }));
+    PhoneDialer::setRecorderForTesting({});
+}
+
+// Listening switched on while the service holds the request past its reply wait: the lost answer
+// is told as unknown, never as "监护功能启用失败！"; pressed again meanwhile, it goes only once the
+// first has ended, and the child is called once, for the answer the user waits for.
+TEST_F(FootprintsScreenTest, AListenWhoseAnswerIsLostIsToldAsUnknownAndAPressMeanwhileWaits)
+{
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    server.setHandler(7, 51, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    FootprintsScreen* screen = open(false);
+    ASSERT_TRUE(waitUntil([screen] { return screen->footDatas().rowCount() > 0; }));
+    waitForRequests();
+    WriteFlow* flow = screen->watchCommands()->listenFlow();
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    testsupport::HeldReply held(server, 7, 51);
+    screen->toolbarAction(FootprintsScreen::Listen);
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    ASSERT_TRUE(waitUntil([flow] { return !flow->isInFlight(); }));
+    for (const char* failed :
+         {"监护功能启用失败！", "监护功能启用失败，请确保设备处于开机状态。"}) {
+        EXPECT_FALSE(testsupport::alertWasShown(QString::fromUtf8(failed), 100)) << failed;
+    }
+    AlertPresenter::shareInstance().removeAllObject();
+
+    screen->toolbarAction(FootprintsScreen::Listen);
+    ASSERT_TRUE(waitUntil([flow] { return flow->isWaitingForEarlierWrite(); }));
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1);
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return dialled == QStringList({"13900002001"}); }));
+    waitForRequests();
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(dialled.size(), 1);
+    EXPECT_EQ(contextsOf(7, 51).size(), 2);
     PhoneDialer::setRecorderForTesting({});
 }
 

@@ -24,6 +24,7 @@
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
 #include "sandbox/TownMap.h"
+#include "support/HeldReply.h"
 #include "support/UserTyping.h"
 #include "terminal/model/TerminalRows.h"
 #include "ui/ListScreenKit.h"
@@ -252,6 +253,56 @@ TEST_F(MapLocationTest, AParentSeesTheChildrenTheSchoolAndTheChosenTerminalsPane
     ASSERT_TRUE(chooser->childModel());
     EXPECT_EQ(chooser->childModel()->terminalModel.IMEIText, QStringLiteral("861000000002011"));
     EXPECT_EQ(chooser->identityType(), 1);
+}
+
+// A child's terminal chosen again while the service still holds the first choice: the later
+// choice goes only once the first has ended, so that the service keeps it rather than the
+// first landing after it.
+TEST_F(MapLocationTest, ATerminalChosenAgainGoesAfterTheFirstChoiceEnded)
+{
+    logIn("parent", 1);
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
+    const auto chooser = [&] {
+        screen->rightBtnItem()->click();
+        EXPECT_TRUE(waitUntil([screen] {
+            return screen->terminalsView() && screen->terminalsView()->isVisible() &&
+                   screen->terminalsView()->datas().size() >= 3;
+        }));
+        return screen->terminalsView();
+    };
+    // Two terminals of one child.
+    const QList<ChildrenModelPtr> terminals = chooser()->datas();
+    int first = -1;
+    int second = -1;
+    for (int i = 0; i < terminals.size() && second < 0; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (terminals.at(i)->childId == terminals.at(j)->childId) {
+                first = j;
+                second = i;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(second, 0) << "a child with two terminals";
+    const QString firstImei = terminals.at(first)->terminalModel.IMEIText;
+    const QString secondImei = terminals.at(second)->terminalModel.IMEIText;
+
+    testsupport::HeldReply held(server, 7, 64);
+    screen->terminalsView()->didSelectRow(screen->terminalsView()->terminalsTableView(),
+                                          {0, first});
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    TerminalChooserView* again = chooser();
+    again->didSelectRow(again->terminalsTableView(), {0, second});
+    ASSERT_TRUE(waitUntil([screen, secondImei] {
+        return screen->curChildModel()->terminalModel.IMEIText == secondImei;
+    })) << "the map shows the later choice at once";
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1) << "the later choice waits for the first";
+    held.release();
+    ASSERT_TRUE(waitUntil([this] { return contextsOf(7, 64).size() == 2; }));
+    EXPECT_EQ(contextsOf(7, 64).at(0).value("imei").toString(), firstImei);
+    EXPECT_EQ(contextsOf(7, 64).at(1).value("imei").toString(), secondImei);
 }
 
 TEST_F(MapLocationTest, ALateAnswerUnderTheFootprintsScreenLeavesTheSharedMapAlone)

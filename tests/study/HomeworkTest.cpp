@@ -5,6 +5,8 @@
 #include "messages/ComposeScenes.h"
 #include "messages/ComposeScreen.h"
 #include "messages/GradeCheckHeaderView.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -33,6 +35,8 @@
 #include "study/HomeworkRowCell.h"
 #include "study/HomeworkSelectTimeView.h"
 #include "study/StudyScenes.h"
+#include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/LostAnswers.h"
 #include "support/OpenRowChecks.h"
@@ -260,6 +264,36 @@ protected:
         ASSERT_TRUE(chooser->allClassHasSelected());
         chooser->navBarButtonItemAction(chooser->rightBtnItem());
         ASSERT_EQ(nav->topViewController(), under);
+    }
+
+    // While it stands, the reply wait runs out after a moment: a write the service holds is told
+    // as of unknown outcome and kept for its late answer. A test that ends early leaves the
+    // default wait to the next.
+    struct ShortReplyWait {
+        ShortReplyWait()
+        {
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        }
+        ~ShortReplyWait() { end(); }
+        ShortReplyWait(const ShortReplyWait&) = delete;
+        ShortReplyWait& operator=(const ShortReplyWait&) = delete;
+        static void end()
+        {
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+        }
+    };
+
+    // The stored text of the homework with this id.
+    QString storedText(const QString& id)
+    {
+        std::optional<QString> text;
+        HomeworkRequests::homeworkForChange(
+            nullptr, id, [&](const Result<HomeworkDetailsModel>& result) {
+                text = result.value ? result.value->context : QString();
+            });
+        EXPECT_TRUE(waitUntil([&] { return text.has_value(); }));
+        return text.value_or(QString());
     }
 
     AppWindow window;
@@ -1873,6 +1907,280 @@ TEST_F(HomeworkTest, SubjectsThatCouldNotBeLoadedAreNotCalledDisjointAndChoosing
     panel->findChild<QPushButton*>(QStringLiteral("chooseAgainButton"))->click();
     EXPECT_EQ(publisher->subjectNames(), "选择科目");
     EXPECT_EQ(publisher->subjectIDs(), "");
+}
+
+// A change whose answer was lost, pressed again with a newer text while the service still holds
+// the first: the newer one waits until the first has ended and then goes, so that the service
+// keeps the newer text, whether it is pressed on the same screen, on the screen opened again, or
+// on the other screen that changes a homework. The lost answer is told in one alert, and a back
+// answered "取消" meanwhile does not drop the waiting press.
+TEST_F(HomeworkTest, AChangePressedAgainGoesAfterTheHeldOneAndIsTheOneKept)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString plan = QDate::currentDate().addDays(1).toString("yyyy-MM-dd") + " 09:30:00";
+    const QString unanswered = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    // The day's publisher, or the homework list's change (the compose screen).
+    enum Screen { DayPublisher, ListChange };
+    struct Opened {
+        FormScreen* screen = nullptr;
+        WriteFlow* flow = nullptr;
+        std::function<void(const QString&)> write;
+    };
+    const auto open = [&](Screen kind, const QString& id, const QString& stored) {
+        Opened opened;
+        if (kind == DayPublisher) {
+            HomeworkPublishScreen* publisher = openPublisherOn(id);
+            EXPECT_TRUE(waitUntil(
+                [&] { return publisher->textView()->toPlainText() == stored && requestsIdle(); }));
+            opened = {publisher, publisher->writeFlow(),
+                      [publisher](const QString& t) { publisher->textView()->setPlainText(t); }};
+        } else {
+            auto* list = qobject_cast<HomeworkListScreen*>(nav->topViewController());
+            if (!list) {
+                list = openList();
+            }
+            RowActionButton edit;
+            edit.type = 1;
+            edit.homework_id = id;
+            list->deleteOrEditHomeworkWithButton(&edit);
+            auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+            EXPECT_TRUE(compose);
+            if (!compose) {
+                return opened;
+            }
+            EXPECT_TRUE(
+                waitUntil([&] { return compose->saveInputContext() == stored && requestsIdle(); }));
+            opened = {compose, compose->writeFlow(),
+                      [compose](const QString& t) { compose->setInputContext(t); }};
+        }
+        return opened;
+    };
+    struct Case {
+        const char* name;
+        Screen first;
+        Screen second;
+        bool sameScreen;
+    };
+    const Case cases[] = {
+        {"pressed again on the day's publisher", DayPublisher, DayPublisher, true},
+        {"on the day's publisher opened again", DayPublisher, DayPublisher, false},
+        {"on the list's change opened again", ListChange, ListChange, false},
+        {"on the day's publisher after the list's change", ListChange, DayPublisher, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = QStringLiteral("修改两次的作业%1").arg(++n);
+        ASSERT_TRUE(publish(false, {}, base, QStringLiteral("101"), QStringLiteral("1"), {}, plan)
+                        .isDone());
+        const QString id = plannedId(base, plan);
+        ASSERT_FALSE(id.isEmpty());
+        const QString editC = base + "editC";
+        const QString editD = base + "editD";
+
+        testsupport::HeldReply held(server, 5, 4);
+        ShortReplyWait shortWait;
+        const Opened first = open(c.first, id, base);
+        ASSERT_TRUE(first.screen && first.flow);
+        first.write(editC);
+        first.screen->navBarButtonItemAction(first.screen->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return held.arrived() && !first.flow->isInFlight(); }));
+        shortWait.end();
+        testsupport::processEventsFor(50);
+        EXPECT_EQ(testsupport::alertTexts(), QStringList{WriteFlow::unknownOutcomeText()})
+            << "one alert for one lost answer";
+        AlertPresenter::shareInstance().removeAllObject();
+
+        Opened second = first;
+        if (!c.sameScreen) {
+            screentest::click(first.screen->backBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
+            tapAlertButton(unanswered, 1);
+            ASSERT_NE(nav->topViewController(), first.screen);
+            second = open(c.second, id, base);
+            ASSERT_TRUE(second.screen && second.flow);
+        }
+        second.write(editD);
+        second.screen->navBarButtonItemAction(second.screen->rightBtnItem());
+        EXPECT_TRUE(second.flow->isWaitingForEarlierWrite());
+        EXPECT_EQ(held.count(), 1) << "nothing more is sent while the first is held";
+        if (c.sameScreen) {
+            ASSERT_TRUE(second.screen->backBtnItem()->isEnabled());
+            screentest::click(second.screen->backBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShows(unanswered); }));
+            tapAlertButton(unanswered, 0);
+            EXPECT_TRUE(second.flow->isWaitingForEarlierWrite());
+        }
+
+        held.release();
+        ASSERT_TRUE(waitUntil([&] {
+            return held.count() == 2 && nav->topViewController() != second.screen && requestsIdle();
+        })) << "the newer change goes once the first has landed, and closes its screen";
+        EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
+        EXPECT_EQ(storedText(id), editD);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+}
+
+// A delete pressed again while the service holds the first (its answer given up for lost)
+// sends nothing more; when the first lands, its success is told once and the row goes, on the
+// homework list and on a class's day alike.
+TEST_F(HomeworkTest, ADeletePressedAgainWhileTheFirstIsHeldTellsThatOnesOutcome)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString confirm = QStringLiteral("删除后无法恢复，确认删除？");
+    struct Case {
+        const char* name;
+        bool day;
+    };
+    int n = 0;
+    for (const Case c : {Case{"homework list", false}, Case{"a class's day", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("要删除的作业%1").arg(++n);
+        ASSERT_TRUE(publish(false, {}, text, QStringLiteral("101"), QStringLiteral("1")).isDone());
+        const QString id =
+            plannedId(text, Tools::formatDateToNSStringFromNSDate(QDateTime::currentDateTime()));
+        ASSERT_FALSE(id.isEmpty());
+        HomeworkListScreen* list = nullptr;
+        HomeworkDayScreen* day = nullptr;
+        if (c.day) {
+            day = openTeachersDay();
+        } else {
+            list = openList();
+        }
+        const auto listed = [&] {
+            if (day) {
+                for (const HomeworkModel& m : day->homeworkModel_array()) {
+                    if (m.mes_send_id == id) {
+                        return true;
+                    }
+                }
+                return false;
+            }
+            return ids(list).contains(id);
+        };
+        ASSERT_TRUE(waitUntil(listed));
+        const auto pressDelete = [&] {
+            RowActionButton button;
+            button.type = 0;
+            button.homework_id = id;
+            if (day) {
+                day->deleteOrEditHomeworkWithButton(&button);
+            } else {
+                list->deleteOrEditHomeworkWithButton(&button);
+            }
+            ASSERT_TRUE(waitUntil([&] { return alertShows(confirm); }));
+            tapAlertButton(confirm, 1);
+        };
+
+        testsupport::HeldReply held(server, 5, 3);
+        ShortReplyWait shortWait;
+        pressDelete();
+        ASSERT_TRUE(waitUntil(
+            [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+        shortWait.end();
+        AlertPresenter::shareInstance().removeAllObject();
+        waitForRequests();
+        EXPECT_TRUE(listed()) << "the outcome is unknown: the row stays";
+
+        pressDelete();
+        testsupport::processEventsFor(50);
+        EXPECT_EQ(held.count(), 1) << "nothing more is sent";
+        held.release();
+        EXPECT_TRUE(waitUntil([&] { return !listed(); }));
+        EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("删除成功")));
+        waitForRequests();
+        EXPECT_EQ(held.count(), 1);
+        EXPECT_FALSE(alertShows(WriteFlow::unknownOutcomeText()));
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+}
+
+// A homework or a change whose answer was given up for lost lands after all: the publisher
+// closes as on an answer in time, and the class's day shows the homework; where the teacher has
+// written on since, it says the write went and keeps the text, and back no longer says it may be
+// on the service.
+TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString plan = QDate::currentDate().addDays(1).toString("yyyy-MM-dd") + " 10:00:00";
+    ASSERT_TRUE(publish(false, {}, QStringLiteral("晚到的修改"), QStringLiteral("101"),
+                        QStringLiteral("1"), {}, plan)
+                    .isDone());
+    const QString changed = plannedId(QStringLiteral("晚到的修改"), plan);
+    ASSERT_FALSE(changed.isEmpty());
+    struct Case {
+        const char* name;
+        bool change;
+        bool writtenOn;
+    };
+    const Case cases[] = {
+        {"new, as sent", false, false},
+        {"new, written on since", false, true},
+        {"change, written on since", true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeworkDayScreen* day = openTeachersDay();
+        HomeworkPublishScreen* publisher = nullptr;
+        if (c.change) {
+            publisher = openPublisherOn(changed);
+            ASSERT_TRUE(waitUntil([&] {
+                return publisher->textView()->toPlainText() == QStringLiteral("晚到的修改") &&
+                       requestsIdle();
+            }));
+        } else {
+            day->setClassName(QStringLiteral("一年级(1)班"));
+            day->setClass_id(QStringLiteral("101"));
+            day->publishHomework();
+            publisher = qobject_cast<HomeworkPublishScreen*>(nav->topViewController());
+            ASSERT_TRUE(publisher);
+            publisher->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+        }
+        const QString text = QStringLiteral("晚到的作业%1").arg(++n);
+        publisher->textView()->setPlainText(text);
+
+        testsupport::HeldReply held(server, 5, c.change ? 4 : 5);
+        ShortReplyWait shortWait;
+        publisher->navBarButtonItemAction(publisher->rightBtnItem());
+        ASSERT_TRUE(
+            waitUntil([&] { return held.arrived() && !publisher->writeFlow()->isInFlight(); }));
+        shortWait.end();
+        ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+        AlertPresenter::shareInstance().removeAllObject();
+        if (c.writtenOn) {
+            publisher->textView()->setPlainText(text + QStringLiteral("，还有"));
+        }
+        held.release();
+        EXPECT_TRUE(testsupport::alertWasShown(c.change ? QStringLiteral("作业修改成功")
+                                                        : QStringLiteral("作业布置成功")));
+        waitForRequests();
+        if (!c.writtenOn) {
+            EXPECT_EQ(nav->topViewController(), day);
+            EXPECT_TRUE(waitUntil([&] {
+                for (const HomeworkModel& m : day->homeworkModel_array()) {
+                    if (m.context == text) {
+                        return true;
+                    }
+                }
+                return false;
+            }));
+        } else {
+            ASSERT_EQ(nav->topViewController(), publisher);
+            AlertPresenter::shareInstance().removeAllObject();
+            screentest::click(publisher->backBtnItem());
+            EXPECT_TRUE(
+                waitUntil([] { return alertShows(QStringLiteral("尚未发布，确认退出？")); }));
+            EXPECT_FALSE(
+                alertShows(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
+        }
+        EXPECT_EQ(held.count(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
 }
 
 TEST(ClassGroupHeader, AFoldingHeaderHasItsTextAtTheLeftAndItsArrowFollowsEveryTap)

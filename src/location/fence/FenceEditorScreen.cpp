@@ -14,6 +14,7 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QPointer>
 
@@ -62,26 +63,43 @@ void FenceEditorScreen::viewDidLoad()
         FenceSettingParamModel param;
         param.type = m_fenceViewIsEdite ? 1 : 0;
         param.mt_fence = fenceToSave();
+        m_sent = param.mt_fence;
+        m_answerLost = false;
         // Back may leave before the answer: the fence lists then load again when it ends.
         TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
     });
     m_saveFlow->onDone([this](const WriteResult&) {
+        const QString message = m_fenceViewIsEdite ? QStringLiteral("编辑围栏成功！")
+                                                   : QStringLiteral("新增围栏成功！");
+        // A change that lands after its answer was given up for lost, while the fence shown has
+        // been changed again since: the user is told it went and keeps what is shown, for the
+        // next save. A new fence is made whatever is shown now: the list shows it.
+        if (m_fenceViewIsEdite && m_answerLost && m_sent && !isShown(*m_sent)) {
+            AlertPresenter::shareInstance().showMessageAutoDismiss(message, {});
+            return;
+        }
         QPointer<FenceEditorScreen> self(this);
-        AlertPresenter::shareInstance().showMessageAutoDismiss(
-            m_fenceViewIsEdite ? QStringLiteral("编辑围栏成功！")
-                               : QStringLiteral("新增围栏成功！"),
-            [self](AlertView*, int) {
-                if (self && self->navigationController()) {
-                    self->navigationController()->popViewController(true);
-                }
-            });
+        AlertPresenter::shareInstance().showMessageAutoDismiss(message, [self](AlertView*, int) {
+            if (self && self->navigationController()) {
+                self->navigationController()->popViewController(true);
+            }
+        });
     });
     m_saveFlow->onRefused([this](const WriteResult&) {
         AlertPresenter::shareInstance().showMessage(m_fenceViewIsEdite
                                                         ? QStringLiteral("编辑围栏失败！")
                                                         : QStringLiteral("新增围栏失败！"));
     });
-    if (!m_fenceViewIsEdite) {
+    // Its answer did not come: the flow says the outcome is unknown, and a late answer settles
+    // it (onDone, onRefused).
+    m_saveFlow->onUncertain([this](const WriteResult&) { m_answerLost = true; });
+    if (m_fenceViewIsEdite) {
+        // A change or delete of this fence still open (from this editor, one left before, or a
+        // list's delete) goes first: sent beside it, this change could be taken first and then
+        // undone by it.
+        m_saveFlow->writesTo(
+            [this] { return WriteSubject::of("fence", m_IMEI, QString::number(m_fenceId)); });
+    } else {
         // A new fence sent twice is two fences: after a lost answer the terminal's fences are
         // asked first, and a fence found there ends the save as one that was answered.
         m_saveFlow->createsRecord([this](std::function<void(WriteFlow::Found)> answer) {
@@ -90,6 +108,13 @@ void FenceEditorScreen::viewDidLoad()
     }
     // Back is left to the base screen: it leaves during a save too.
     WriteFlowBinding::bindLeaving(m_saveFlow, this, {m_fencePanelView});
+}
+
+bool FenceEditorScreen::isShown(const FenceModel& fence) const
+{
+    const FenceModel shown = fenceToSave();
+    return shown.name == fence.name && shown.lat == fence.lat && shown.lng == fence.lng &&
+           shown.radius == fence.radius && shown.alarm == fence.alarm;
 }
 
 FenceModel FenceEditorScreen::fenceToSave() const
@@ -186,6 +211,11 @@ void FenceEditorScreen::viewWillDisappear(bool animated)
     m_map->releaseView(this);
     delete m_location;
     m_location = nullptr;
+    // The radius list lies on the window, over whatever shows next: a save whose late answer
+    // closes the editor takes it away too.
+    if (m_radiuList) {
+        m_radiuList->dismissView();
+    }
 }
 
 void FenceEditorScreen::didUpdateUserLocation(const MapCoordinate& location)

@@ -11,6 +11,7 @@
 #include "ui/BaseScreen.h"
 
 #include <QPointer>
+#include <optional>
 
 class SharedMapView;
 class OneShotPosition;
@@ -86,6 +87,8 @@ private:
     MapWriter mapWriter() const { return MapWriter(m_map, this); }
     // The fence as a save sends it now.
     FenceModel fenceToSave() const;
+    // Whether the editor shows this fence (its place, name, radius and alarm).
+    bool isShown(const FenceModel& fence) const;
     void setupMapView();
     void setupPanelView();
     void editeFenceData();
@@ -110,6 +113,9 @@ private:
     FenceSettingView* m_fencePanelView = nullptr;
     QPointer<FenceRadiusSheetView> m_radiuList;
     WriteFlow* m_saveFlow = nullptr;
+    // The fence the last save sent, and whether its answer was given up for lost.
+    std::optional<FenceModel> m_sent;
+    bool m_answerLost = false;
     int m_circle = 0;
     int m_pin = 0;
 };

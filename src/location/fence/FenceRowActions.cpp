@@ -9,6 +9,7 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 namespace
 {
@@ -26,6 +27,14 @@ FenceRowActions::FenceRowActions(BaseScreen* screen, Rights rights, std::functio
         TerminalSettingsRequests::addImeiFenceWithSilenceModel(m_screen, m_pending,
                                                                std::move(done));
     });
+    // A fence's delete goes after a change or delete of it still open (from an editor, or from
+    // this list or another before); pressed again while one is open, it sends nothing more and
+    // tells that one's outcome.
+    m_deleteFlow->writesTo([this] {
+        const FenceModel fence = m_pending.mt_fence.value_or(FenceModel());
+        return WriteSubject::of("fence", fence.imei, QString::number(fence.identity.toLongLong()));
+    });
+    m_deleteFlow->removes();
     // The list shows what the service kept, whatever the answer was.
     auto again = [reload](const WriteResult&) {
         if (reload) {
@@ -94,6 +103,11 @@ void FenceRowActions::remove(const QString& imei, const FenceModel& fence)
 {
     // The flow refuses the demo account first; the rights come after, as for an edit.
     if (!TerminalNavigation::isDemo() && m_rights == Rights::Checked && !rightsAllow()) {
+        return;
+    }
+    // One delete at a time: a press while one is under way (or waits for an earlier write to
+    // its fence) changes nothing, not even which fence it deletes.
+    if (m_deleteFlow->isInFlight()) {
         return;
     }
     m_pending = FenceSettingParamModel();

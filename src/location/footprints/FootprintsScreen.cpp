@@ -2,7 +2,7 @@
 #include "location/screen/MapPanoramaView.h"
 
 #include "location/LocationLog.h"
-#include "location/WatchRequests.h"
+#include "location/WatchCommands.h"
 #include "location/footprints/FootprintRequests.h"
 #include "location/map/SharedMapView.h"
 #include "location/screen/MapPanelView.h"
@@ -90,6 +90,8 @@ void FootprintsScreen::viewDidLoad()
     m_panelView->updateLocationTypeButtonToGPS(m_locationDataType == 1);
     m_panelView->panelButtonActionBlock([this](int code) { panelAction(code); });
     m_toolbar->raise();
+    // Once listening is on, the child's phone is called to listen in.
+    m_watch = new WatchCommands(this, WriteFlow::Notice::Alert, [this] { toolbarAction(Call); });
 }
 
 void FootprintsScreen::setupToolbar()
@@ -557,10 +559,11 @@ void FootprintsScreen::toolbarAction(int action)
         }
         return;
     case Find:
-        WatchRequests::searchWatchWithIMEI(this, imei);
+        m_watch->ring(imei);
         return;
     case Listen:
-        return listen(imei);
+        m_watch->listen(imei);
+        return;
     default:
         return;
     }
@@ -584,32 +587,6 @@ void FootprintsScreen::panelAction(int code)
     default:
         return;
     }
-}
-
-void FootprintsScreen::listen(const QString& imei)
-{
-    QPointer<FootprintsScreen> self(this);
-    WatchRequests::watchBeListenWithIMEI(this, imei, [self](WatchRequests::ListenOutcome outcome) {
-        AlertPresenter& alerts = AlertPresenter::shareInstance();
-        switch (outcome) {
-        case WatchRequests::ListenOutcome::Enabled:
-            // Once the message has gone, the child's phone is called to listen in.
-            alerts.showMessageAutoDismiss(QStringLiteral("监护功能启用成功！"),
-                                          [self](AlertView*, int) {
-                                              if (self) {
-                                                  self->toolbarAction(Call);
-                                              }
-                                          });
-            return;
-        case WatchRequests::ListenOutcome::Refused:
-            alerts.showMessage(QStringLiteral("监护功能启用失败！"), QStringLiteral("确定"));
-            return;
-        case WatchRequests::ListenOutcome::NoAnswer:
-            alerts.showMessage(QStringLiteral("监护功能启用失败，请确保设备处于开机状态。"),
-                               QStringLiteral("确定"));
-            return;
-        }
-    });
 }
 
 void FootprintsScreen::leave()

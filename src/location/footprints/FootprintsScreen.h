@@ -23,6 +23,7 @@ class Button;
 class MapToolbarView;
 class MapPanelView;
 class MapRouteSearch;
+class WatchCommands;
 
 class FootprintsScreen : public BaseScreen, public MapViewDelegate
 {
@@ -56,6 +57,7 @@ public:
     ChildrenModelPtr currentFootPrintModel() const { return m_currentFootPrintModel; }
     MapPanelView* panelView() const { return m_panelView; }
     MapToolbarView* toolbarView() const { return m_toolbar; }
+    WatchCommands* watchCommands() const { return m_watch; }
     // The toolbar's buttons in order; the route button is the fourth.
     QList<Button*> toolbarItems() const;
     Button* routeButton() const;
@@ -105,7 +107,6 @@ private:
     void removeOwnOverlays();
     void startFiltered();
     void locateNow();
-    void listen(const QString& imei);
     void leave();
     // What this screen changes the shared map through: only while it shows the map.
     MapWriter mapWriter() const { return MapWriter(m_map, this); }
@@ -126,6 +127,7 @@ private:
     MapRouteSearch* m_routeSearch = nullptr;
     MapPanelView* m_panelView = nullptr;
     MapToolbarView* m_toolbar = nullptr;
+    WatchCommands* m_watch = nullptr;
     bool m_watchLayout = false;
     QHash<QString, QPixmap> m_routePictures;
     int m_walker = 0;

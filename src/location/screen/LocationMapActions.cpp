@@ -3,7 +3,7 @@
 #include "location/screen/LocationMapScreen.h"
 
 #include "location/LocationLog.h"
-#include "location/WatchRequests.h"
+#include "location/WatchCommands.h"
 #include "location/footprints/FootprintPeriodScreen.h"
 #include "location/screen/LocationMapShared.h"
 #include "location/screen/MapPanelView.h"
@@ -241,41 +241,32 @@ void LocationMapScreen::speakToWatch()
 
 void LocationMapScreen::listenAction()
 {
-    if (!m_cur) {
+    if (!m_cur || watchCommands()->listenFlow()->isInFlight()) {
         return;
     }
-    const QString tel = m_cur->telphoneText;
-    QPointer<LocationMapScreen> self(this);
-    WatchRequests::watchBeListenWithIMEI(
-        this, m_cur->terminalModel.IMEIText, [self, tel](WatchRequests::ListenOutcome outcome) {
-            AlertPresenter& alerts = AlertPresenter::shareInstance();
-            switch (outcome) {
-            case WatchRequests::ListenOutcome::Enabled:
-                alerts.showMessageAutoDismiss(QStringLiteral("监护功能启用成功！"),
-                                              [self, tel](AlertView*, int) {
-                                                  // A terminal without a number has nothing
-                                                  // to dial.
-                                                  if (self && !tel.isEmpty()) {
-                                                      PhoneNumberCall::call(self->window(), tel);
-                                                  }
-                                              });
-                return;
-            case WatchRequests::ListenOutcome::Refused:
-                alerts.showMessageAutoDismiss(QStringLiteral("监护功能启用失败！"), {});
-                return;
-            case WatchRequests::ListenOutcome::NoAnswer:
-                alerts.showMessageAutoDismiss(
-                    QStringLiteral("监护功能启用失败，请确保设备处于开机状态。"), {});
-                return;
-            }
-        });
+    // The number called once listening is on is the one of the terminal it was pressed for.
+    m_listenTel = m_cur->telphoneText;
+    watchCommands()->listen(m_cur->terminalModel.IMEIText);
 }
 
 void LocationMapScreen::searchWatchAcion()
 {
     if (m_cur) {
-        WatchRequests::searchWatchWithIMEI(this, m_cur->terminalModel.IMEIText);
+        watchCommands()->ring(m_cur->terminalModel.IMEIText);
     }
+}
+
+WatchCommands* LocationMapScreen::watchCommands()
+{
+    if (!m_watch) {
+        m_watch = new WatchCommands(this, WriteFlow::Notice::DismissItself, [this] {
+            // A terminal without a number has nothing to dial.
+            if (!m_listenTel.isEmpty()) {
+                PhoneNumberCall::call(window(), m_listenTel);
+            }
+        });
+    }
+    return m_watch;
 }
 
 void LocationMapScreen::expandAction()

@@ -3,6 +3,7 @@
 #include "location/LocationLog.h"
 #include "location/map/SharedMapView.h"
 #include "location/position/DevicePosition.h"
+#include "location/screen/DefaultTerminalChoice.h"
 #include "location/screen/LocationMapShared.h"
 #include "location/screen/MapPanelView.h"
 #include "location/screen/MapPupilSearchScreen.h"
@@ -286,8 +287,7 @@ void LocationMapScreen::toggleTerminalChooser()
 
 void LocationMapScreen::switchTerminal(const ChildrenModelPtr& chosen)
 {
-    TerminalSettingsRequests::setDefaultTerminal(this, chosen->terminalModel.IMEIText,
-                                                 chosen->childId, [](const WriteResult&) {});
+    DefaultTerminalChoice::save(chosen->terminalModel.IMEIText, chosen->childId);
     loadCurrentTerminalDetailInfo(chosen->terminalModel.IMEIText,
                                   [this](const QList<ChildrenModelPtr>& list) {
                                       if (list.isEmpty()) {

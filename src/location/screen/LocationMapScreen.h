@@ -22,6 +22,7 @@ class DevicePosition;
 class ListScreenKit;
 class MapPanelView;
 class TurningPicture;
+class WatchCommands;
 
 class LocationMapScreen : public BaseScreen,
                           public MapViewDelegate,
@@ -65,6 +66,8 @@ public:
     MapPanelView* panelView() const { return m_panel; }
     MapToolbarView* toolbarView() const { return m_toolbar; }
     TerminalChooserView* terminalsView() const { return m_terminalsView; }
+    // Listening and the ring, sent to the chosen terminal.
+    WatchCommands* watchCommands();
     Button* inSchoolBtn() const { return m_inSchoolBtn; }
     Button* outSchoolBtn() const { return m_outSchoolBtn; }
     Button* scrollTopBtn() const { return m_scrollTopBtn; }
@@ -179,6 +182,8 @@ private:
     MapToolbarView* m_toolbar = nullptr;
     TerminalChooserView* m_terminalsView = nullptr;
     DevicePosition* m_device = nullptr;
+    WatchCommands* m_watch = nullptr;
+    QString m_listenTel;
 
     QWidget* m_teacherListView = nullptr;
     ListScreenKit* m_listKit = nullptr;

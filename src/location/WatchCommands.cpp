@@ -1,0 +1,66 @@
+#include "location/WatchCommands.h"
+
+#include "location/WatchRequests.h"
+#include "ui/BaseScreen.h"
+#include "ui/WriteFlowBinding.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
+
+#include <QPointer>
+
+WatchCommands::WatchCommands(BaseScreen* screen, WriteFlow::Notice refusals,
+                             std::function<void()> enabled)
+    : QObject(screen)
+{
+    // The flows' parent is the screen: a late answer is told only while it shows.
+    m_listen = new WriteFlow(screen);
+    m_listen
+        ->write([this, screen](const UploadedPictures&, WriteBlock done) {
+            AlertPresenter::shareInstance().showMessageAutoDismiss(
+                QStringLiteral("正在启用监护功能，请稍后……"), {});
+            WatchRequests::listen(screen, m_listenImei, std::move(done));
+        })
+        .writesTo([this] { return WriteSubject::of("terminal", m_listenImei, "listen"); })
+        .onDone([enabled = std::move(enabled)](const WriteResult&) {
+            AlertPresenter::shareInstance().showMessageAutoDismiss(
+                QStringLiteral("监护功能启用成功！"), [enabled](AlertView*, int) {
+                    if (enabled) {
+                        enabled();
+                    }
+                });
+        });
+    m_listen->refusalNotice(refusals);
+    WriteFlowBinding::bindLeaving(m_listen, screen);
+
+    m_ring = new WriteFlow(screen);
+    m_ring
+        ->write([this, screen](const UploadedPictures&, WriteBlock done) {
+            WatchRequests::ring(screen, m_ringImei, std::move(done));
+        })
+        .writesTo([this] { return WriteSubject::of("terminal", m_ringImei, "ring"); });
+    WriteFlowBinding::bindLeaving(m_ring, screen);
+}
+
+void WatchCommands::listen(const QString& imei)
+{
+    // One listen at a time: a press while it is under way changes nothing.
+    if (m_listen->isInFlight()) {
+        return;
+    }
+    m_listenImei = imei;
+    m_listen->submit();
+}
+
+void WatchCommands::ring(const QString& imei)
+{
+    QPointer<WatchCommands> self(this);
+    AlertPresenter::shareInstance().showTitle(
+        QStringLiteral("提示"), QStringLiteral("手表将响铃1分钟，按手表上的任意键静音。"),
+        QStringLiteral("取消"), QStringLiteral("寻找手表"), [self, imei](AlertView*, int index) {
+            if (index != 1 || !self || self->m_ring->isInFlight()) {
+                return;
+            }
+            self->m_ringImei = imei;
+            self->m_ring->submit();
+        });
+}
