@@ -222,8 +222,8 @@ void ChatOutbox::sendNow(Entry& e)
             }
         });
     // The chat tells every outcome itself: no alert of the request layer's besides.
-    const WriteExchanges write = WriteExchanges::send([&] { send(this, std::move(block)); },
-                                                      {true, true, m_subject, false});
+    const WriteExchanges write =
+        WriteExchanges::send([&] { send(this, std::move(block)); }, {true, true, m_subject, false});
     if (Entry* sent = entry(localId); sent && sent->attempt == attempt) {
         sent->write = write;
         write.whenEnded(this, [this, localId, attempt] { sendEnded(localId, attempt); });
@@ -246,7 +246,8 @@ void ChatOutbox::answered(quint64 localId, quint64 attempt, const WriteResult& r
     // Still open, the service may answer it yet: the row stays on its way until it does, or
     // until the exchange ends without an answer.
     if (!open) {
-        if (Entry* ended = entry(localId); ended && ended->attempt == attempt && !ended->lookingUp) {
+        if (Entry* ended = entry(localId);
+            ended && ended->attempt == attempt && !ended->lookingUp) {
             settleUnanswered(*ended);
         }
     }

@@ -7,8 +7,7 @@
 
 #include <QPointer>
 
-void ChatPictureSend::send(QObject* chat, const QImage& image, SendOnChat onChat,
-                           SendOnChat closed)
+void ChatPictureSend::send(QObject* chat, const QImage& image, SendOnChat onChat, SendOnChat closed)
 {
     QPointer<QObject> open(chat);
     // An upload the request layer drops unrun answers as one that failed.

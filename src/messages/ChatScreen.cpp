@@ -169,11 +169,10 @@ QString ChatScreen::subjectOf(const InternalMessageModel& conversation)
 {
     // The other side as every way into the chat names it: a parent with the child the
     // conversation is about.
-    return WriteSubject::of(QStringLiteral("chat"), QString::number(conversation.uid_send),
-                            QString::number(conversation.get_type),
-                            QString::number(conversation.uid_get),
-                            QString::number(conversation.get_type == 1 ? conversation.uid_child_get
-                                                                        : 0));
+    return WriteSubject::of(
+        QStringLiteral("chat"), QString::number(conversation.uid_send),
+        QString::number(conversation.get_type), QString::number(conversation.uid_get),
+        QString::number(conversation.get_type == 1 ? conversation.uid_child_get : 0));
 }
 
 QString ChatScreen::groupSubjectOf(const QVariantList& parents, const QVariantList& teachers)
@@ -709,9 +708,9 @@ void ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
     frame.setMessageDetail(shown);
     ChatOutbox::LookUp lookUp;
     if (conversation) {
-        lookUp = [conversation = *conversation, message](
-                     QObject* owner, const QDateTime& sentAt,
-                     std::function<void(WriteFlow::Found)> answer) {
+        lookUp = [conversation = *conversation,
+                  message](QObject* owner, const QDateTime& sentAt,
+                           std::function<void(WriteFlow::Found)> answer) {
             // Nothing held: from a while before the send, for clocks that disagree.
             lookUpSent(owner, conversation,
                        message.bound.isEmpty()
@@ -783,8 +782,8 @@ void ChatScreen::sendLeftOpen(quint64 localId)
         return; // a group text stays until it is sent
     }
     const int row = m_timeline.rowOfLocal(localId);
-    const MessageDetailModel* message = row >= 0 ? m_timeline.frame(row).mutableMessageDetail()
-                                                 : nullptr;
+    const MessageDetailModel* message =
+        row >= 0 ? m_timeline.frame(row).mutableMessageDetail() : nullptr;
     // The text has its row, on its way while the service may still answer.
     if (message && !message->isPicture()) {
         clearDraft(message->context);

@@ -154,9 +154,7 @@ void ComposeScreen::setUpWriteFlow()
         // A post whose answer was lost is told as of unknown outcome by the flow, once: a change
         // may have been made, and the activity list loads what the service holds.
         .onUncertain([this](const WriteResult&) {
-            if (m_publishType != 0) {
-                m_changeUnanswered = true;
-            } else if (canSend()) {
+            if (m_publishType == 0 && canSend()) {
                 tellNewActivity();
             }
         })
@@ -221,7 +219,8 @@ ComposeDraft ComposeScreen::draft(const UploadedPictures& pictures) const
 
 bool ComposeScreen::mayBeOnService() const
 {
-    return (m_flow && m_flow->isUnsettled()) || m_changeUnanswered;
+    // A late answer that came tells what is known; only one still missing leaves it open.
+    return m_flow && (m_flow->isUnsettled() || m_flow->isLastOutcomeUnknown());
 }
 
 bool ComposeScreen::canSend() const

@@ -542,10 +542,12 @@ void NoticePublishScreen::navBarButtonItemAction(QObject* sender)
         }
         // A press that waits for an earlier write is dropped only when the teacher really
         // leaves: "取消" keeps it waiting, and its outcome is told here.
-        PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_changeUnanswered, [this] {
-            m_flow->abandon();
-            dismiss();
-        });
+        // A late answer that came tells what is known; only one still missing leaves it open.
+        PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_flow->isLastOutcomeUnknown(),
+                                  [this] {
+                                      m_flow->abandon();
+                                      dismiss();
+                                  });
         return;
     }
     FormScreen::navBarButtonItemAction(sender);
@@ -627,12 +629,10 @@ void NoticePublishScreen::setUpWriteFlow()
             }
             dismiss();
         })
-        // A change whose answer was lost may have been made; a new notice's outcome is the
-        // flow's own to keep.
-        .onUncertain([this](const WriteResult&) { m_changeUnanswered = !m_notiID.isEmpty(); })
         // A change goes after any earlier write to the same notice the service may still take.
         .writesTo([this] {
-            return m_notiID.isEmpty() ? QString() : WriteSubject::of(QStringLiteral("notice"), m_notiID);
+            return m_notiID.isEmpty() ? QString()
+                                      : WriteSubject::of(QStringLiteral("notice"), m_notiID);
         });
     WriteFlowBinding::bind(m_flow, this, {}, {}, WriteFlowBinding::Back::Asks);
 }

@@ -892,8 +892,8 @@ TEST_F(ComposeScreenTest, ANoticeChangedAgainWhileTheFirstIsHeldKeepsTheLaterTex
         {"compose screen",
          [&](const QString& id) {
              compose = openCompose(2, 1, id.toInt());
-             EXPECT_TRUE(waitUntil(
-                 [&] { return compose->chooseGradeId() == "101" && requestsIdle(); }));
+             EXPECT_TRUE(
+                 waitUntil([&] { return compose->chooseGradeId() == "101" && requestsIdle(); }));
              return compose->writeFlow();
          },
          [&](const QString& text) { compose->setInputContext(text); },

@@ -537,7 +537,6 @@ TEST(TeacherSectionsTableTest, ALetterOfTheIndexShowsItsHeadingAtTheTop)
               list->rectForRow({3, 0}).top() - TeacherSectionsTable::kHeaderHeight);
 }
 
-
 // The teachers' page shows teachers alone, also right after the parents' page was used: a
 // class opened, a parent's action row opened and its call tapped (an unpublished number), a
 // pull on the parents that lands while the teachers show. Whatever a point of the page shows

@@ -597,8 +597,7 @@ TEST_F(InternalMessageChatTest, ATextLeftWhileHeldShowsOnItsWayInTheChatOpenedAg
         const QString first = QStringLiteral("周五家长会（%1）").arg(c.name);
         const QString second = QStringLiteral("请准时到（%1）").arg(c.name);
         testsupport::HeldReply store(server, 12, 5);
-        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                             c.replyWaitMs);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, c.replyWaitMs);
         type(chat, first);
         screentest::click(chat->sendBtn());
         ASSERT_TRUE(waitUntil([&] { return store.count() == 1; }));
