@@ -63,7 +63,7 @@ HandlerRegistry seedHandlerRegistry(std::shared_ptr<SandboxClock> clock, AvatarL
     registry.add(QStringLiteral("fences"), fenceHandlers(seed));
     registry.add(QStringLiteral("footprints"), footprintHandlers(seed));
     registry.add(QStringLiteral("growth"), growthHandlers(seed, unread, avatars));
-    registry.add(QStringLiteral("home"), homeHandlers(seed, unread));
+    registry.add(QStringLiteral("home"), homeHandlers(seed, unread, parentRightLookup()));
     registry.add(QStringLiteral("homework"), homeworkHandlers(seed, unread));
     registry.add(QStringLiteral("identity"), identityHandlers(seed));
     registry.add(QStringLiteral("messages"), messageHandlers(seed, conversations));

@@ -124,6 +124,14 @@ QVariantList timeBuckets(const QJsonObject& file)
 
 } // namespace
 
+ParentRightLookup parentRightLookup()
+{
+    const auto rights = std::make_shared<const Rights>(SeedFiles::load(QStringLiteral("identity")));
+    return [rights](qint64 uid, int item) {
+        return rights->parentByUid.value(uid, rights->parent).contains(item);
+    };
+}
+
 HandlerTable identityHandlers(const std::shared_ptr<SeedData>& seed)
 {
     const QJsonObject file = SeedFiles::load(QStringLiteral("identity"));

@@ -5,6 +5,7 @@
 // of seed/identity.json.
 #include "sandbox/HandlerEntry.h"
 
+#include <functional>
 #include <memory>
 
 namespace sandbox
@@ -13,5 +14,10 @@ namespace sandbox
 class SeedData;
 
 HandlerTable identityHandlers(const std::shared_ptr<SeedData>& seed);
+
+// Whether the parent identities of the user uid may use the item (the rights 7/44 answers for
+// a parent, from the same rows).
+using ParentRightLookup = std::function<bool(qint64 uid, int item)>;
+ParentRightLookup parentRightLookup();
 
 } // namespace sandbox

@@ -27,6 +27,8 @@
 #include "sandbox/SeedData.h"
 #include "sandbox/SeedHandlers.h"
 #include "session/BaseUser.h"
+#include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
@@ -657,6 +659,73 @@ TEST_F(LoginTest, ANewPasswordWhoseAnswerIsLostIsNotToldAsFailed)
         }
         nav->popToRootViewController(false);
     }
+}
+
+// A registration whose answer comes only after its reply wait: the account it made is told once
+// when the answer lands and the form goes on to the login screen, also when a press made
+// meanwhile, on the form or on the form opened again, waits for that answer instead of asking
+// again and being told that the number is taken.
+TEST_F(LoginTest, ARegistrationAnsweredLateIsToldOnceAndNotSentAgain)
+{
+    showLogin();
+    GateTransport::setTimeoutsForTesting(2000, 1500);
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    struct Case {
+        const char* name;
+        const char* tel;
+        bool pressedAgain;
+        bool openedAgain;
+    };
+    const Case cases[] = {
+        {"not pressed again", "13912345671", false, false},
+        {"pressed again", "13912345672", true, false},
+        {"pressed again on the form opened again", "13912345673", true, true},
+    };
+    const auto openForm = [this](const char* tel) {
+        auto* password = new NewPasswordScreen;
+        password->setInputPWDType(0);
+        password->setTelStr(tel);
+        nav->pushViewController(password, false);
+        type(password->passwordLabel(), "abc_123");
+        type(password->confirmPasswordLabel(), "abc_123");
+        return password;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        server.clearRecords();
+        testsupport::HeldReply made(server, 3, 30);
+        NewPasswordScreen* password = openForm(c.tel);
+        password->confirmBtn()->click();
+        ASSERT_TRUE(testsupport::alertWasShown(unknown));
+        AlertPresenter::shareInstance().removeAllObject();
+        if (c.openedAgain) {
+            nav->popViewController(false);
+            password = openForm(c.tel);
+        }
+        if (c.pressedAgain) {
+            password->confirmBtn()->click();
+            processEventsFor(300);
+            EXPECT_EQ(made.count(), 1);
+        }
+
+        made.release();
+        EXPECT_TRUE(waitUntil([&] { return nav->topViewController() == login; }));
+        waitUntil(seedsession::requestsIdle);
+        processEventsFor(100);
+        QStringList shown;
+        for (const auto& alert : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+            shown << alert.message;
+        }
+        EXPECT_EQ(shown.count(QStringLiteral("注册成功")), 1) << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("电话号码已存在")));
+        EXPECT_FALSE(
+            shown.contains(QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？")));
+        EXPECT_EQ(requests(3, 30).size(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
 }
 
 // The password screen's messages in their forms: its checks wait for "确定", except the

@@ -6,6 +6,7 @@
 #include "app/home/HomeImages.h"
 #include "app/identity/IdentityChooserScreen.h"
 #include "app/identity/IdentityScenes.h"
+#include "app/me/AvatarUpload.h"
 #include "app/me/MeRowCell.h"
 #include "app/me/MeScenes.h"
 #include "app/me/MeScreen.h"
@@ -26,10 +27,12 @@
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
 #include "support/AlertTexts.h"
+#include "support/HeldUploadReply.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -340,6 +343,51 @@ TEST_F(MeTabTest, ChosenPictureIsUploadedStoredAndCached)
     const auto saved = BaseUser::unSaveBaseUser();
     ASSERT_TRUE(saved && saved->baseInfo());
     EXPECT_EQ(saved->baseInfo()->img_thumbnail(), info->img_thumbnail());
+}
+
+// The web side holds the upload past its reply wait: the user is told the outcome is unknown,
+// never that it failed, and the screen is free. A picture chosen meanwhile goes only once the
+// first upload has been answered; each answer, late or not, is drawn on the tab at once, and the
+// one chosen last is the avatar kept.
+TEST_F(MeTabTest, AnAvatarUploadAnsweredLateIsToldAsUnknownAndTheLaterPictureGoesAfterIt)
+{
+    logIn({identity(1, 7)});
+    testsupport::HeldUploadReply web;
+    Connector::setWebHost(web.host());
+    AvatarUpload::setWaitsForTesting(500, 60000);
+    MeScreen* me = showMe();
+    const auto choose = [&](const QColor& colour) {
+        QImage picked(120, 120, QImage::Format_RGB32);
+        picked.fill(colour);
+        me->imagePickerController(picked);
+    };
+    const auto shownColour = [me] {
+        const QImage shown =
+            me->icomImg()->backgroundImageForState(Button::ControlState::Normal).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+
+    choose(Qt::red);
+    ASSERT_TRUE(waitUntil([&] { return web.waiting() == 1; }));
+    ASSERT_TRUE(alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    EXPECT_FALSE(testsupport::alertTexts().join(QString()).contains(QStringLiteral("失败")));
+    EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    choose(Qt::blue);
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(web.waiting(), 1);
+    EXPECT_EQ(server.receivedHttpRequests().size(), 0);
+
+    // The first lands late: stored and drawn; then the later picture goes.
+    web.answer(R"({"Status":1,"Message":"red.jpg"})");
+    ASSERT_TRUE(waitUntil([&] { return shownColour() == QColor(Qt::red) && web.waiting() == 1; }));
+    EXPECT_TRUE(BaseUser::shareInstance().baseInfo()->img().endsWith(QStringLiteral("/red.jpg")));
+    web.answer(R"({"Status":1,"Message":"blue.jpg"})");
+    ASSERT_TRUE(waitUntil([&] { return shownColour() == QColor(Qt::blue); }));
+    EXPECT_TRUE(BaseUser::shareInstance().baseInfo()->img().endsWith(QStringLiteral("/blue.jpg")));
+    EXPECT_FALSE(AvatarUpload::isOpen(QStringLiteral("1002")));
+    AvatarUpload::setWaitsForTesting(-1, -1);
 }
 
 TEST_F(MeTabTest, OnlyASuccessfulReplyWithNamesChangesTheAvatar)

@@ -428,6 +428,88 @@ TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsOnlyItsOwnSession
                                          gateframes::kDefaultReplyTimeoutMs);
 }
 
+// A change pressed again, on the same form or on the form opened again, while the service still
+// holds the first one past its reply wait: nothing more goes until the first has ended. A
+// student's password then goes with what was typed last, so the service keeps the later one;
+// the user's own, confirmed by the late answer, ends the session once, and the later press
+// ends with it unsent.
+TEST_F(ProfileTest, APasswordPressedAgainWhileTheFirstIsHeldGoesOnlyAfterIt)
+{
+    const qint64 student = seed.students().first().uid;
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    struct Case {
+        const char* name;
+        int form;
+        bool openedAgain;
+    };
+    const Case cases[] = {
+        {"student, same form", 0, false},
+        {"student, form opened again", 0, true},
+        {"own, same form", 1, false},
+        {"own, form opened again", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(QStringLiteral("teacher"));
+        server.clearRecords();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        testsupport::HeldReply change(server, 3, 7);
+        SetPasswordScreen* password = openPassword(c.form, QString::number(student));
+        typeInto(password->passwordField(), QStringLiteral("first_01"));
+        typeInto(password->repeatField(), QStringLiteral("first_01"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        AlertPresenter::shareInstance().removeAllObject();
+
+        if (c.openedAgain) {
+            // Back, and the form opened again from the same screen.
+            nav->popViewController(false);
+            password = static_cast<SetPasswordScreen*>(
+                Storyboard::instantiate("Setting", "ManageStudentMaterialVC"));
+            password->setForm(c.form);
+            password->setStudent_uid(QString::number(student));
+            nav->pushViewController(password, false);
+            ASSERT_TRUE(waitUntil([password] { return password->passwordField() != nullptr; }));
+        }
+        password->passwordField()->clear();
+        password->repeatField()->clear();
+        typeInto(password->passwordField(), QStringLiteral("second_02"));
+        typeInto(password->repeatField(), QStringLiteral("second_02"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(change.count(), 1);
+
+        change.release();
+        const auto shown = [](const QString& message) {
+            int count = 0;
+            for (const auto& alert : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+                count += alert.message == message;
+            }
+            return count;
+        };
+        if (c.form == 1) {
+            ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+            waitUntil(seedsession::requestsIdle);
+            testsupport::processEventsFor(100);
+            EXPECT_EQ(shown(QStringLiteral("密码修改成功，请重新登录")), 1);
+            EXPECT_EQ(contextsOf(7).size(), 1);
+            EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+        } else {
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+            waitUntil(seedsession::requestsIdle);
+            testsupport::processEventsFor(100);
+            EXPECT_EQ(shown(QStringLiteral("修改成功！")), 1);
+            ASSERT_EQ(contextsOf(7).size(), 2);
+            EXPECT_EQ(contextsOf(7).at(1).value("pwd_new").toString(),
+                      sandbox::SeedData::digest("second_02"));
+        }
+        EXPECT_EQ(shown(QStringLiteral("修改失败！")), 0);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
 TEST_F(ProfileTest, StudentFormShowsTheStudentAccountHeader)
 {
     SetPasswordScreen* password = openPassword(0, QStringLiteral("2001"));

@@ -297,10 +297,10 @@ TEST_F(SettingsTest, SwitchChangesAreSentAndKeptWhateverTheAnswer)
     }
 }
 
-// A change the service takes only after its reply wait, while a settings screen opened since has
-// read the setting before the change landed: that screen shows the change once it lands, and
-// the account keeps it.
-TEST_F(SettingsTest, AChangeThatLandsAfterALaterReadShowsOnTheScreenOpenedSince)
+// A change the service takes only after its reply wait, while a settings screen opened since
+// reads the setting before the change landed: that screen shows the change still open rather
+// than the state the read answers, and the account keeps the change once it lands.
+TEST_F(SettingsTest, AChangeStillOpenIsWhatAScreenOpenedSinceShowsAndKeeps)
 {
     SettingsScreen* settings = openSettings();
     ASSERT_TRUE(waitUntil([] { return stored("Is_Open_PhoneNumber_1001").toBool(); }));
@@ -313,18 +313,61 @@ TEST_F(SettingsTest, AChangeThatLandsAfterALaterReadShowsOnTheScreenOpenedSince)
 
     // Opened again while the service still holds the change: its read answers the old state.
     settings = openSettings();
-    ASSERT_TRUE(waitUntil([&] {
-        return contextsOf(15).size() >= 2 &&
-               settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(15).size() >= 2; }));
     waitUntil(seedsession::requestsIdle);
+    EXPECT_FALSE(settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn());
     set.release();
-    EXPECT_TRUE(waitUntil([&] {
-        return !settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn() &&
-               seedsession::requestsIdle();
-    }));
+    waitUntil(seedsession::requestsIdle);
+    testsupport::processEventsFor(100);
+    EXPECT_FALSE(settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn());
     EXPECT_FALSE(stored("Is_Open_PhoneNumber_1001").toBool());
     EXPECT_EQ(contextsOf(13).size(), 1);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    AlertPresenter::shareInstance().removeAllObject();
+}
+
+// The switch flipped back and forth while its first change is still open (the service holds it
+// past its reply wait): nothing more goes until that change has ended, then only the last
+// state, so that the service keeps what the switch shows. The lost answer is told as of unknown
+// outcome, never as failed.
+TEST_F(SettingsTest, ASwitchFlippedAgainWhileItsChangeIsOpenSendsTheLastStateAfterIt)
+{
+    SettingsScreen* settings = openSettings();
+    ASSERT_TRUE(waitUntil([] { return stored("Is_Open_PhoneNumber_1001").toBool(); }));
+    waitUntil(seedsession::requestsIdle);
+    server.clearRecords();
+    testsupport::HeldReply set(server, 3, 13);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    PictureSwitch* toggle = settings->switchWithTag(SettingsScreen::kPhoneNumberTag);
+    screentest::click(toggle); // off
+    ASSERT_TRUE(testsupport::alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    EXPECT_FALSE(testsupport::alertTexts().join(QString()).contains(QStringLiteral("失败")));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    screentest::click(toggle); // on
+    screentest::click(toggle); // off
+    screentest::click(toggle); // on
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(set.count(), 1);
+    EXPECT_TRUE(toggle->showsOn());
+
+    set.release();
+    ASSERT_TRUE(
+        waitUntil([&] { return contextsOf(13).size() == 2 && seedsession::requestsIdle(); }));
+    EXPECT_EQ(contextsOf(13).at(0).value("tel_published").toInt(), 0);
+    EXPECT_EQ(contextsOf(13).at(1).value("tel_published").toInt(), 1);
+    testsupport::processEventsFor(100);
+    EXPECT_TRUE(toggle->showsOn());
+    EXPECT_TRUE(stored("Is_Open_PhoneNumber_1001").toBool());
+
+    // The service keeps the last state: a screen opened now reads it.
+    UserDefaults::standardUserDefaults().setBool(false, "Is_Open_PhoneNumber_1001");
+    settings = openSettings();
+    EXPECT_TRUE(waitUntil([&] {
+        return settings->switchWithTag(SettingsScreen::kPhoneNumberTag)->showsOn() &&
+               seedsession::requestsIdle();
+    }));
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
     AlertPresenter::shareInstance().removeAllObject();

@@ -280,6 +280,28 @@ TEST_F(SeedHandlersTest, TheMessageBadgeCountsTheUnreadConversationsOfEveryIdent
     }
 }
 
+// The home's counts name only kinds the identity can open: a parent whose rights lack the
+// school-family section (newparent) is counted none of that section's items, which it could
+// never read, while the other parents are.
+TEST_F(SeedHandlersTest, AParentWithoutTheSchoolFamilySectionIsCountedNoneOfItsItems)
+{
+    const QSet<int> schoolFamily{0, 2, 3, 4, 6, 8, 12, 13, 17};
+    const auto countedKinds = [&](const char* uid, qint64 child) {
+        QSet<int> kinds;
+        for (const QVariant& row :
+             call(7, 48,
+                  {{"uid", uid}, {"uid_child", child}, {"identity_type", 1}, {"school_id", 1}})
+                 .toList()) {
+            if (row.toMap().value("count").toInt() > 0) {
+                kinds.insert(row.toMap().value("message_type_id").toInt());
+            }
+        }
+        return kinds;
+    };
+    EXPECT_TRUE(countedKinds("1002", 2001).intersects(schoolFamily));
+    EXPECT_FALSE(countedKinds("1006", 2005).intersects(schoolFamily));
+}
+
 // A parent's terminal rows in the conversation list are dated by their voice chat's newest
 // message the clock has reached: recent, never ahead of the service's clock (they carried a
 // fixed date of an earlier year), and a message sent now moves the date to now (it stayed on

@@ -1,10 +1,13 @@
 // The phone rules, the family-communication menu, the phone-list editor in its list types, the
 // watch partners and the older all-in-one phone screen, against the in-process sandbox.
 #include "TerminalTestSupport.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
 #include "session/FeatureRightsModel.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
@@ -262,6 +265,46 @@ TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor
                 contextsOf(7, 7).isEmpty() && contextsOf(7, 8).isEmpty());
 }
 
+// The watch's white list saved while the service holds the answer: the lost answer is told as of
+// unknown outcome (not as a failed save) and the editor stays. Left and opened again, the list
+// changed again is saved only once the first save's exchange has ended, so that the service
+// takes the later list last and keeps it.
+TEST_F(PhoneSettingsTest, ASaveFromTheEditorOpenedAgainWaitsForTheFirstAndTheLaterIsKept)
+{
+    const QString watch = QStringLiteral("860000000000001");
+    QPointer<PhoneListEditorScreen> white = openList(4, watch);
+    testsupport::HeldReply held(server, 7, 15);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    white->nameChanged(2, QStringLiteral("W8A"));
+    white->phoneChanged(2, QStringLiteral("13800000001"));
+    white->save();
+    ASSERT_TRUE(waitUntil([&] { return held.arrived() && !white->saveFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("保存失败"), 200));
+    EXPECT_EQ(nav->topViewController(), white.data()) << "the editor stays with its list";
+    AlertPresenter::shareInstance().removeAllObject();
+
+    nav->popViewController(false);
+    white = openList(4, watch);
+    EXPECT_EQ(white->dataSource().at(2).phonename, QString()) << "the service still holds it";
+    white->nameChanged(2, QStringLiteral("W8B"));
+    white->phoneChanged(2, QStringLiteral("13800000002"));
+    white->save();
+    ASSERT_TRUE(waitUntil([&] { return white->saveFlow()->isWaitingForEarlierWrite(); }));
+    processEventsFor(100);
+    EXPECT_EQ(held.count(), 1) << "nothing more goes while the first save is open";
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return !white && contextsOf(7, 15).size() == 2; }));
+    EXPECT_TRUE(alertShows(QStringLiteral("保存成功")));
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("保存失败"), 200));
+    white = openList(4, watch);
+    EXPECT_EQ(white->dataSource().at(2).phonename, QStringLiteral("W8B"));
+    EXPECT_EQ(white->dataSource().at(2).tel, QStringLiteral("13800000002"));
+}
+
 TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
 {
     // Both lists of the watch have empty rows: they are not duplicates of each other.
@@ -427,6 +470,40 @@ TEST_F(PhoneSettingsTest, PartnersAreSavedTogetherAndDeletedOneByOne)
     partners->deleteRow(0);
     EXPECT_TRUE(alertShows(QStringLiteral("删除成功")));
     EXPECT_TRUE(waitUntil([&] { return partners->dataSource().size() == 2; }));
+}
+
+// A save of the partners whose answers are lost is told as of unknown outcome, not as partners
+// that failed; a save pressed again meanwhile waits for those still open, then goes, and is what
+// the service keeps.
+TEST_F(PhoneSettingsTest, PartnersWhoseAnswersAreLostAreNotCountedAsFailedAndTheNextSaveWaits)
+{
+    auto* partners =
+        open<WatchPartnerListScreen>("Main", "CGPartnerListViewController", {{"imei", kCard}});
+    ASSERT_EQ(partners->dataSource().size(), 3);
+    testsupport::HeldReply held(server, 7, 66);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    partners->save();
+    ASSERT_TRUE(
+        waitUntil([&] { return held.count() == 3 && !partners->saveFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("3个保存失败"), 200));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    partners->partnerChanged(0, QStringLiteral("同桌"), 0);
+    partners->save();
+    ASSERT_TRUE(waitUntil([&] { return partners->saveFlow()->isWaitingForEarlierWrite(); }));
+    processEventsFor(100);
+    EXPECT_EQ(held.count(), 3) << "nothing more goes while the first save is open";
+    held.release();
+    ASSERT_TRUE(waitUntil(
+        [&] { return contextsOf(7, 66).size() == 6 && !partners->saveFlow()->isInFlight(); }));
+    EXPECT_TRUE(alertShows(QStringLiteral("保存成功")));
+    waitForRequests();
+    partners->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !partners->form()->isLoading(); }));
+    EXPECT_EQ(partners->dataSource().at(0).relation, QStringLiteral("同桌"));
 }
 
 // A sideways drag that starts on a partner's name, the arrow at its end, or its number opens its

@@ -2,10 +2,13 @@
 // parent and a teacher, and the writes (unbind, delete, bind a listed terminal) that change what
 // the list then shows.
 #include "TerminalTestSupport.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
+#include "support/HeldReply.h"
 #include "support/UserTyping.h"
 #include "terminal/TerminalPictures.h"
 #include "terminal/list/MyTerminalsScreen.h"
@@ -315,6 +318,47 @@ TEST_F(TerminalListTest, ADeleteWithoutNetworkSaysItFailed)
     EXPECT_TRUE(waitUntil([] { return alertShows(QStringLiteral("删除失败")); }));
     EXPECT_TRUE(contextsOf(3, 23).isEmpty());
     EXPECT_EQ(list->dataSource().size(), 4);
+}
+
+// A delete whose answer is lost is told as of unknown outcome, never as failed, and the terminal
+// stays listed; pressed again meanwhile it sends nothing more and waits; the late answer then
+// drops the terminal from the list.
+TEST_F(TerminalListTest, ADeleteWhoseAnswerIsLostIsToldAsUnknownAndLandsLate)
+{
+    logIn("parent", 1);
+    MyTerminalsScreen* list = openList();
+    const QString watch = QStringLiteral("860000000000001");
+    const auto pressDelete = [&] {
+        ASSERT_TRUE(waitUntil([&] { return !list->kit()->isLoading() && requestsIdle(); }));
+        const int at = indexOf(list, watch);
+        ASSERT_GE(at, 0);
+        if (list->signSection() != at) {
+            list->headerPressed(at);
+        }
+        list->pressButton(500);
+        ASSERT_TRUE(alertShows(QStringLiteral("确认删除当前终端？")));
+        answerAlert(1);
+    };
+    testsupport::HeldReply held(server, 3, 23);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    ASSERT_NO_FATAL_FAILURE(pressDelete());
+    ASSERT_TRUE(waitUntil([&] { return held.arrived() && !list->deleteFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("删除失败"), 200));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    ASSERT_NO_FATAL_FAILURE(pressDelete());
+    ASSERT_TRUE(waitUntil([&] { return list->deleteFlow()->isWaitingForEarlierWrite(); }));
+    held.release();
+    EXPECT_TRUE(waitUntil([&] {
+        return indexOf(list, watch) < 0 && !list->deleteFlow()->isInFlight() &&
+               !list->kit()->isLoading();
+    }));
+    EXPECT_EQ(contextsOf(3, 23).size(), 1) << "the delete went once";
+    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("删除失败"), 300));
+    EXPECT_EQ(list->dataSource().size(), 3);
 }
 
 TEST_F(TerminalListTest, ATeacherSeesTheChosenClassAndItsOwnActions)

@@ -27,7 +27,7 @@ public:
             got = r;
             ++calls;
         });
-        // A kind that answers only a reply is done once its request is.
+        // The answer, or the end of a request that never calls back.
         waitUntil([&] { return calls > 0 || requestsIdle(); });
         waitForRequests();
         QCoreApplication::processEvents();
@@ -113,10 +113,11 @@ TEST_F(TerminalSettingsRequestsTest, EveryKindOfAnswerWithAndWithoutAReply)
                  TerminalSettingsRequests::addDropSettingWithDetachModel(
                      nullptr, DropAlertPeriodModel(), done);
              });
-             // Only a reply is answered; its flow ends on its own when none came.
-             ASSERT_EQ(r.has_value(), replied);
+             // Answered with a reply or without: a lost answer leaves the outcome unknown, told
+             // as such by the flow, which is then free again.
+             ASSERT_TRUE(r);
+             EXPECT_EQ(r->outcome, replied ? WriteOutcome::Done : WriteOutcome::Uncertain);
              if (replied) {
-                 EXPECT_EQ(r->outcome, WriteOutcome::Done);
                  EXPECT_EQ(r->value.toString(), QStringLiteral("0"));
              }
          }},

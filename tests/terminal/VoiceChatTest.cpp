@@ -31,6 +31,7 @@
 #include "ui/SendStateButton.h"
 #include "ui/TalkOverlayView.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <atomic>
+#include <memory>
 #include <utility>
 
 using testsupport::waitUntil;
@@ -398,6 +401,9 @@ TEST(UnsentVoiceLedgerTest, SendsOfAnEarlierRunReadAsNotSent)
     EXPECT_FALSE(read[0].unsettled);
     EXPECT_EQ(read[1].state, UnsentVoice::Failed);
     EXPECT_TRUE(read[1].unsettled);
+    // Its 19/1 went unanswered in that run: the service may take it still.
+    EXPECT_TRUE(UnsentVoiceLedger::isHeldByEarlierRun(read[1]));
+    EXPECT_FALSE(UnsentVoiceLedger::isHeldByEarlierRun(read[0]));
     // This run's own send is still under way.
     EXPECT_TRUE(UnsentVoiceLedger::isBeingSent(read[2]));
     // An outcome for a message no longer listed does not list it again.
@@ -722,6 +728,77 @@ TEST_F(VoiceChatTest, AMessageWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
         EXPECT_EQ(uploads(), c.delivered);
         ASSERT_NO_FATAL_FAILURE(leave(chat));
     }
+}
+
+// A message whose 19/1 went unanswered when the program ended keeps its held mark over the
+// restart: the service may still take that request, so a tap on its mark looks it up, and a miss
+// is looked up once more some time later before anything goes again. One recording is one
+// message in the history either way.
+TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsLookedUpTwiceBeforeItGoesAgain)
+{
+    VoiceOutbox::setRestartConfirmDelayForTesting(300);
+    const auto deliver = server.handler(19, 1);
+    const auto history = server.handler(12, 7);
+    struct Case {
+        const char* what;
+        bool landsLate;
+        int delivered; // 19/1 requests in all
+    };
+    for (const Case& c : {Case{"the held request lands after the first look-up", true, 1},
+                          Case{"it never lands: the message goes again", false, 2}}) {
+        SCOPED_TRACE(c.what);
+        QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
+        server.clearRecords();
+        server.setHandler(12, 7, history);
+        // The service takes the request, and the connection goes without an answer.
+        auto held = std::make_shared<QVariantMap>();
+        server.setHandler(19, 1, [held](const QVariantMap& r) {
+            *held = r;
+            return sandbox::SandboxServer::noReply();
+        });
+        QPointer<TerminalVoiceChatScreen> chat = open();
+        ASSERT_TRUE(historyLoaded(chat));
+        const int rows = chat->rows().size();
+        holdAndRelease(chat, 1.2);
+        ASSERT_TRUE(waitUntil([&] {
+            return chat->rows().unsentCount() == 1 &&
+                   chat->rows().frame(rows).voiceModel()->state ==
+                       TerminalVoiceMessageModel::Failed &&
+                   requestsIdle();
+        }));
+        ASSERT_NO_FATAL_FAILURE(leave(chat));
+        // The program ended while the request was held: the ledger as that run left it.
+        const QList<UnsentVoice> listed = UnsentVoiceLedger::read(kImei);
+        ASSERT_EQ(listed.size(), 1);
+        ASSERT_TRUE(UnsentVoiceLedger::update(kImei, listed.first().stamp, [](UnsentVoice& m) {
+            m.sender = m.heldBy = QStringLiteral("an earlier run");
+            m.state = UnsentVoice::Sending;
+            m.deliveredAt = QDateTime::currentMSecsSinceEpoch() - 120000;
+        }));
+
+        server.setHandler(19, 1, deliver);
+        auto tapped = std::make_shared<std::atomic<bool>>(false);
+        auto lookUps = std::make_shared<std::atomic<int>>(0);
+        server.setHandler(12, 7, [=, lands = c.landsLate](const QVariantMap& r) {
+            const QVariantMap reply = history(r);
+            if (*tapped && ++*lookUps == 1 && lands) {
+                deliver(*held); // taken once the first look-up was answered
+            }
+            return reply;
+        });
+        chat = open();
+        ASSERT_TRUE(historyShown(chat, rows + 1));
+        tapped->store(true);
+        ASSERT_NO_FATAL_FAILURE(tapMark(chat, rows));
+        ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0 && requestsIdle(); }));
+        EXPECT_GE(lookUps->load(), 2) << "the miss was looked up once more";
+        EXPECT_EQ(contextsOf(19, 1).size(), c.delivered);
+        EXPECT_EQ(uploads(), c.delivered);
+        EXPECT_TRUE(historyShown(chat, rows + 1)) << "one message for one recording";
+        ASSERT_NO_FATAL_FAILURE(leave(chat));
+    }
+    server.setHandler(12, 7, history);
+    VoiceOutbox::setRestartConfirmDelayForTesting(0);
 }
 
 TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)

@@ -8,6 +8,7 @@
 #include "app/home/HomeTileCell.h"
 #include "app/home/IdentityHeaderLines.h"
 #include "app/home/ParentHomeRequests.h"
+#include "app/me/AvatarUpload.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
@@ -156,6 +157,13 @@ void HomeScreen::viewDidLoad()
     makeMessageBadge();
     NotificationCenter::defaultCenter().addObserver(
         kRemoteNotificationKey, this, [this](const Notification&) { receiveRemoteNotification(); });
+    // An avatar upload answered while this screen shows (also late) draws its picture here.
+    NotificationCenter::defaultCenter().addObserver(AvatarUpload::changedNotification(), this,
+                                                    [this](const Notification&) {
+                                                        if (isVisible()) {
+                                                            refreshAvatar();
+                                                        }
+                                                    });
     reloadData();
 }
 
@@ -336,6 +344,9 @@ void HomeScreen::viewDidAppear(bool animated)
 {
     BaseScreen::viewDidAppear(animated);
     refreshAvatar();
+    if (const auto identity = BaseUser::shareInstance().userIdentity()) {
+        AvatarUpload::readAgainIfUnknown(this, identity->uid());
+    }
     setSwipeEnabled(false);
 }
 

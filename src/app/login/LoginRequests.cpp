@@ -1,9 +1,11 @@
 #include "app/login/LoginRequests.h"
 
+#include "app/LatestWrites.h"
 #include "net/Connector.h"
 #include "net/Request.h"
 #include "net/ResultRequest.h"
 #include "session/BaseUser.h"
+#include "write/WriteSubject.h"
 
 #include <iterator>
 
@@ -55,10 +57,11 @@ void LoginRequests::login(QObject* owner, const QString& user, const QString& pa
 }
 
 void LoginRequests::requestBaseInfo(QObject* owner, const QVariant& uid,
-                                    ResultBlock<std::shared_ptr<UserBaseInfo>> block)
+                                    ResultBlock<std::shared_ptr<UserBaseInfo>> block,
+                                    RequestOptions options)
 {
     ResultRequest::send<std::shared_ptr<UserBaseInfo>>(
-        owner, make(2, {{QStringLiteral("uid"), uid}}),
+        owner, make(2, {{QStringLiteral("uid"), uid}}), std::move(options),
         [](const QVariant& context) { return UserBaseInfo::fromDictionary(context.toMap()); },
         std::move(block));
 }
@@ -164,12 +167,22 @@ void LoginRequests::chooseIdentity(const UserIdentity& identity)
 {
     RequestOptions options;
     options.useIndicator = false;
-    // The session's choice: no back, on the chooser or elsewhere, keeps it from the service.
-    Request::send(BaseUser::shareInstance().requestOwner(),
-                  Request::make(3, 34,
-                                {{QStringLiteral("uid"), identity.uid()},
-                                 {QStringLiteral("type"), identity.user_type()},
-                                 {QStringLiteral("uid_child"), identity.uid_child()},
-                                 {QStringLiteral("school_id"), identity.school_id()}}),
-                  options, [](const Reply&) {});
+    const QVariantMap params = Request::make(3, 34,
+                                             {{QStringLiteral("uid"), identity.uid()},
+                                              {QStringLiteral("type"), identity.user_type()},
+                                              {QStringLiteral("uid_child"), identity.uid_child()},
+                                              {QStringLiteral("school_id"), identity.school_id()}});
+    // The session's choice: no back, on the chooser or elsewhere, keeps it from the service. A
+    // choice made while the one before is still open goes after it, so that the service keeps
+    // the identity chosen last. Its answer is not read, so one that does not come is no failure
+    // to tell: the layer's alert stays away for it (a request that could not go still says so).
+    WriteExchanges::Options quietly;
+    quietly.tellsLostAnswer = true;
+    LatestWrites::send(
+        WriteSubject::of(QStringLiteral("identity"), identity.uid()),
+        [params, options] {
+            Request::send(BaseUser::shareInstance().requestOwner(), params, options,
+                          [](const Reply&) {});
+        },
+        quietly);
 }

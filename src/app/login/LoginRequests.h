@@ -39,7 +39,8 @@ public:
     static void login(QObject* owner, const QString& user, const QString& password, int loginType,
                       ResultBlock<LoginAnswer> block);
     static void requestBaseInfo(QObject* owner, const QVariant& uid,
-                                ResultBlock<std::shared_ptr<UserBaseInfo>> block);
+                                ResultBlock<std::shared_ptr<UserBaseInfo>> block,
+                                RequestOptions options = {});
     // The identities in reply order.
     static void requestIdentities(QObject* owner, const QVariant& uid,
                                   ResultBlock<QList<std::shared_ptr<UserIdentity>>> block);

@@ -3,19 +3,26 @@
 #include "app/login/LoginImages.h"
 #include "app/login/LoginRequests.h"
 #include "app/login/RegistrationScreen.h"
+#include "net/Connector.h"
+#include "net/RequestPresenter.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace
 {
@@ -38,6 +45,21 @@ QLineEdit* passwordRow(QWidget* parent, QVBoxLayout* column, const QString& name
     layout->addWidget(field);
     column->addWidget(row);
     return field;
+}
+
+// The numbers whose registration was answered only after its form had given it up (answered
+// late, or after back left the form), with the digest of the password each was registered with
+// and whether the user was told already: a registration of the same number that waited for it,
+// from a form opened again meanwhile, is that account's, not a number taken by someone else.
+struct Registered {
+    QString digest;
+    bool told = false;
+};
+
+QHash<QString, Registered>& registeredNumbers()
+{
+    static QHash<QString, Registered> numbers;
+    return numbers;
 }
 
 // One digit repeated throughout.
@@ -166,6 +188,12 @@ void NewPasswordScreen::confirmBtnClicked()
     if (!m_confirmFlow) {
         makeConfirmFlow();
     }
+    if (m_inputPWDType == 0 && !m_confirmFlow->isInFlight()) {
+        // A registration of the number that is still open (from a form left meanwhile): this
+        // press waits for it, and what it answered tells whether the account is made.
+        m_pressedWhileRegistering =
+            WriteExchanges::openTo(WriteSubject::of(QStringLiteral("register"), m_telStr)).isOpen();
+    }
     m_confirmFlow->submit();
 }
 
@@ -193,13 +221,56 @@ void NewPasswordScreen::makeConfirmFlow()
             return format.match(password()).hasMatch() ? QString()
                                                        : QStringLiteral("密码格式不正确");
         })
+        // What the write makes or changes, whichever form sends it: a press here, or on this
+        // form opened again, while the last write to it is still open waits for that one.
+        .writesTo([this] {
+            return m_inputPWDType == 0
+                       ? WriteSubject::of(QStringLiteral("register"), m_telStr)
+                       : WriteSubject::of(QStringLiteral("password"), QString::number(m_uid));
+        })
         .write([this](const UploadedPictures&, WriteBlock done) {
             const QString confirmed = m_confirmPasswordLabel->text();
-            if (m_inputPWDType == 0) {
-                LoginRequests::registerAccount(this, m_telStr, confirmed, std::move(done));
-            } else {
-                LoginRequests::changePassword(this, m_uid, confirmed, 1, std::move(done));
+            // Not tied to the form: an account made, or a password set, after the form has
+            // gone (back left it while the answer was awaited, or the answer came late) is
+            // still told where the user now is.
+            QPointer<NewPasswordScreen> self(this);
+            auto answer = [self, done = std::move(done)](const WriteResult& result) {
+                if (!self && result.isDone() && !result.message.isEmpty()) {
+                    RequestPresenter::current()->showMessageAutoDismiss(result.message, {});
+                }
+                done(result);
+            };
+            if (m_inputPWDType != 0) {
+                LoginRequests::changePassword(nullptr, m_uid, confirmed, 1, std::move(answer));
+                return;
             }
+            const QString tel = m_telStr;
+            const QString digest = Connector::MD5Encode(confirmed);
+            const auto made = registeredNumbers().constFind(tel);
+            if (made != registeredNumbers().cend() &&
+                (!m_pressedWhileRegistering || made->digest != digest)) {
+                // Not the registration this press waited for, or not the account typed here.
+                registeredNumbers().erase(made);
+            } else if (made != registeredNumbers().cend()) {
+                // Made by an earlier registration this one waited for: not sent again, which
+                // would only be told that the number is taken; the user hears it once.
+                const QString message = made->told ? QString() : QStringLiteral("注册成功");
+                registeredNumbers().erase(made);
+                QTimer::singleShot(0, this, [answer = std::move(answer), message] {
+                    answer(WriteResult::foundAfterLostAnswer(message));
+                });
+                return;
+            }
+            auto calls = std::make_shared<int>(0);
+            LoginRequests::registerAccount(
+                nullptr, tel, confirmed,
+                [self, tel, digest, calls, answer = std::move(answer)](const WriteResult& result) {
+                    const bool late = (*calls)++ > 0;
+                    if (result.isDone() && (late || !self)) {
+                        registeredNumbers().insert(tel, {digest, !self});
+                    }
+                    answer(result);
+                });
         })
         // A refused or unanswered password stays typed for another try.
         .onDone([this](const WriteResult&) { popToLogin(); });
@@ -207,8 +278,9 @@ void NewPasswordScreen::makeConfirmFlow()
     // never as failed.
     if (m_inputPWDType == 0) {
         // The account may exist by now, and a second registration would only be told that the
-        // number is taken: the next press asks before it registers again.
-        m_confirmFlow->createsRecord();
+        // number is taken: the next press waits for the open exchange, and takes its late
+        // answer; where none came, it asks before it registers again.
+        m_confirmFlow->createsRecord({}, QStringLiteral("注册成功"));
     }
     // The screen's back is its own bar button; it follows the flow with the fields.
     WriteFlowBinding::bind(m_confirmFlow, nullptr,

@@ -60,4 +60,6 @@ private:
     int m_inputPWDType = 0;
     qint64 m_uid = 0;
     WriteFlow* m_confirmFlow = nullptr;
+    // The last press found a registration of the number still open.
+    bool m_pressedWhileRegistering = false;
 };

@@ -4,6 +4,7 @@
 #include "app/home/AvatarLoader.h"
 #include "app/home/IdentityHeaderLines.h"
 #include "app/identity/IdentityChooserScreen.h"
+#include "app/me/AvatarUpload.h"
 #include "app/me/MeImages.h"
 #include "app/me/MeRowCell.h"
 #include "app/me/TeacherInfoView.h"
@@ -13,6 +14,7 @@
 #include "platform/CameraPicker.h"
 #include "platform/LogForm.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
 #include "platform/WebImageManager.h"
 #include "session/BaseUser.h"
@@ -90,6 +92,10 @@ void MeScreen::viewDidLoad()
     refreshHeader();
     refreshAvatar();
     m_tableView->reloadData();
+    // An upload answered while the tab shows (also late) draws its picture here at once.
+    NotificationCenter::defaultCenter().addObserver(
+        AvatarUpload::changedNotification(), this,
+        [this](const Notification&) { refreshAvatar(); });
 }
 
 void MeScreen::viewWillAppear(bool animated)
@@ -105,6 +111,9 @@ void MeScreen::viewDidAppear(bool animated)
 {
     BaseScreen::viewDidAppear(animated);
     refreshAvatar();
+    if (const auto identity = BaseUser::shareInstance().userIdentity()) {
+        AvatarUpload::readAgainIfUnknown(this, identity->uid());
+    }
 }
 
 void MeScreen::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)
@@ -373,22 +382,9 @@ void MeScreen::imagePickerController(const QImage& picked)
         LPLOG(lcApp) << "no current identity: avatar not uploaded";
         return;
     }
-    if (backBtnItem()) {
-        backBtnItem()->setEnabled(false);
-    }
-    QPointer<MeScreen> self(this);
-    Connector::uploadAvatarWithUserId(
-        identity->uid().toInt(), edited,
-        [self, edited](std::optional<QVariantMap> reply, std::optional<Error>) {
-            if (self && self->backBtnItem()) {
-                self->backBtnItem()->setEnabled(true);
-            }
-            // The new avatar belongs to the session even when the tab has gone meanwhile.
-            if (reply && storeAvatarReply(edited, *reply) && self) {
-                self->m_icomImg->setBackgroundImage(QPixmap::fromImage(edited),
-                                                    Button::ControlState::Normal);
-            }
-        });
+    // The new avatar belongs to the session even when the tab has gone meanwhile; a stored one
+    // is drawn by every screen that shows it (changedNotification).
+    AvatarUpload::start(this, identity->uid(), edited);
 }
 
 bool MeScreen::storeAvatarReply(const QImage& edited, const QVariantMap& reply)

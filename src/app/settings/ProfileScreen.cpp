@@ -12,6 +12,7 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -179,6 +180,12 @@ void ProfileScreen::saveUserName()
     }
     if (!m_saveFlow) {
         m_saveFlow = new WriteFlow(this);
+        // The account's user name: a save pressed again, here or on the profile opened again,
+        // while the last one is still open goes after it, so that the service keeps the last.
+        m_saveFlow->writesTo([] {
+            return WriteSubject::of(QStringLiteral("profile"), BaseUser::shareInstance().resText(),
+                                    QStringLiteral("user_name"));
+        });
         m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
             SettingsRequests::saveUserName(this, BaseUser::shareInstance().resText(), m_savingName,
                                            std::move(done));

@@ -15,6 +15,7 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,14 @@ bool isCurrentSession(const std::shared_ptr<UserIdentity>& identity)
     const auto identities = user.userIndentityArr();
     return identity && identities && identities->contains(identity) &&
            user.selectedIndexPath().has_value();
+}
+
+// The session whose own password change the service has confirmed: it is ending (the user is
+// told so and logged out), and nothing more is sent for it.
+std::weak_ptr<UserIdentity>& endingSession()
+{
+    static std::weak_ptr<UserIdentity> session;
+    return session;
 }
 } // namespace
 
@@ -235,6 +244,14 @@ void SetPasswordScreen::makeFinishFlow()
     m_finishFlow
         ->check([this] { return passwordProblem(passwordField()->text(), repeatField()->text()); })
         .checkNotice(WriteFlow::Notice::DismissItself)
+        // One account's password: a change pressed again, here or on this form opened again,
+        // while the last one is still open goes after it, so that the service keeps the last.
+        .writesTo([this] {
+            const auto identity = BaseUser::shareInstance().userIdentity();
+            return WriteSubject::of(QStringLiteral("password"),
+                                    m_form == 1 ? (identity ? identity->uid() : QString())
+                                                : m_student_uid);
+        })
         .write([this](const UploadedPictures&, WriteBlock done) {
             const QString password = passwordField()->text();
             if (m_form != 1) {
@@ -243,20 +260,31 @@ void SetPasswordScreen::makeFinishFlow()
                 return;
             }
             const auto identity = BaseUser::shareInstance().userIdentity();
+            if (identity && identity == endingSession().lock()) {
+                // A press that waited for a change of this session's password which then
+                // landed: the session ends with that change, told once; this one is not sent.
+                m_finishFlow->abandon();
+                return;
+            }
             // Not tied to the screen: a changed own password ends the session even when the
             // screen has closed meanwhile, and even when the change lands after its answer was
             // given up for lost; but only the session it was made in, not a later login of the
             // same account (each login brings identities of its own).
             QPointer<NavigationController> nav = navigationController();
-            LoginRequests::changePassword(
-                nullptr, identity ? identity->uid() : QString(), password, kOwnPasswordType,
-                [nav, madeIn = std::weak_ptr<UserIdentity>(identity),
-                 done = std::move(done)](const WriteResult& result) {
-                    if (result.isDone() && isCurrentSession(madeIn.lock())) {
-                        ownPasswordChanged(nav);
-                    }
-                    done(result);
-                });
+            LoginRequests::changePassword(nullptr, identity ? identity->uid() : QString(), password,
+                                          kOwnPasswordType,
+                                          [nav, madeIn = std::weak_ptr<UserIdentity>(identity),
+                                           done = std::move(done)](const WriteResult& result) {
+                                              const auto session = madeIn.lock();
+                                              // Once for a session, also when a later press's
+                                              // change lands too.
+                                              if (result.isDone() && isCurrentSession(session) &&
+                                                  session != endingSession().lock()) {
+                                                  endingSession() = session;
+                                                  ownPasswordChanged(nav);
+                                              }
+                                              done(result);
+                                          });
         })
         // The builder's refusal says "修改失败！"; an unanswered change may well have been made
         // (the flow tells it as of unknown outcome). Either way the typed password stays for

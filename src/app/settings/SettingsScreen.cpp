@@ -1,6 +1,7 @@
 #include "app/settings/SettingsScreen.h"
 
 #include "app/AppLog.h"
+#include "app/LatestWrites.h"
 #include "app/settings/SettingCell.h"
 #include "app/settings/SettingsImages.h"
 #include "app/settings/SettingsRequests.h"
@@ -9,6 +10,7 @@
 #include "messages/ContactCacheCleaner.h"
 #include "net/Connector.h"
 #include "net/Request.h"
+#include "net/RequestPresenter.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -20,12 +22,16 @@
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/Theme.h"
 #include "uicore/AlertPresenter.h"
-#include "write/WriteExchanges.h"
+#include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QResizeEvent>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -66,6 +72,19 @@ QString currentUid()
 QString accountKey(const QString& key, const QString& uid)
 {
     return QStringLiteral("%1_%2").arg(key, uid);
+}
+
+// What a change of one of the account's service settings writes.
+QString settingSubject(const QString& uid, const QString& field)
+{
+    return WriteSubject::of(QStringLiteral("settings"), uid, field);
+}
+
+// The last change of each setting made in this run, by subject.
+QHash<QString, quint64>& latestChanges()
+{
+    static QHash<QString, quint64> changes;
+    return changes;
 }
 
 } // namespace
@@ -173,6 +192,8 @@ void SettingsScreen::readServiceSetting(int command2)
     const bool isPush = command2 == 14;
     const int tag = isPush ? kPushTag : kPhoneNumberTag;
     const QString key = accountKey(isPush ? kPushKey : kPhoneNumberKey, uid);
+    const QString subject =
+        settingSubject(uid, isPush ? QStringLiteral("getting") : QStringLiteral("tel_published"));
     const RequestSerial::Ticket ticket = serialOf(isPush).next();
     // Not tied to the screen but to the session: the answer is the account's to keep even when
     // the screen has closed or another screen was left meanwhile. A failed read changes
@@ -180,8 +201,14 @@ void SettingsScreen::readServiceSetting(int command2)
     QPointer<SettingsScreen> self(this);
     SettingsRequests::requestServiceSetting(
         BaseUser::shareInstance().requestOwner(), command2, uid,
-        [self, tag, key, isPush, ticket](const Result<bool>& isOn) {
+        [self, tag, key, isPush, ticket, subject](const Result<bool>& isOn) {
             if (!isOn.value) {
+                return;
+            }
+            // A change of the setting is still open or waits to go: the service may not have
+            // taken it yet, and its end tells the state (a read follows a change of unknown
+            // outcome).
+            if (LatestWrites::isBusy(subject)) {
                 return;
             }
             // The user moved the switch since the read went out: that choice stands.
@@ -214,24 +241,48 @@ void SettingsScreen::netWork_set(int operation, bool isOn)
     const QString field = isPush ? QStringLiteral("getting") : QStringLiteral("tel_published");
     const QString uid = currentUid();
     const QString key = accountKey(isPush ? kPushKey : kPhoneNumberKey, uid);
+    const QString subject = settingSubject(uid, field);
     // A read still on its way answers for the state before this change.
     serialOf(isPush).next();
-    // The switch has already moved; the device keeps what the user chose even when the
-    // request fails (the request layer shows that error). The session's request: a back on a
-    // screen that did not send it leaves it to land.
-    // Followed past its reply wait: a change the service takes late makes the open screens
-    // read again.
-    WriteExchanges::send([&] {
-        SettingsRequests::setServiceSetting(
-            BaseUser::shareInstance().requestOwner(), operation, uid, field, isOn,
-            [key, isOn, isPush](const WriteResult&) {
-                UserDefaults::standardUserDefaults().setBool(isOn, key);
-                // A screen opened meanwhile may have read the state before the change.
-                NotificationCenter::defaultCenter().postNotification(
-                    kSettingChanged, QVariant(),
-                    {{QStringLiteral("push"), isPush}, {QStringLiteral("isOn"), isOn}});
-            });
-    });
+    // The switch has already moved, and the device keeps what the user chose even when the
+    // request fails (the request layer shows that error). Only the last change of a setting
+    // stores its state: an earlier one answered after it was made must not turn the switch back.
+    const quint64 change = ++latestChanges()[subject];
+    UserDefaults::standardUserDefaults().setBool(isOn, key);
+    const auto store = [key, isOn, isPush, subject, change] {
+        if (latestChanges().value(subject) != change) {
+            return;
+        }
+        UserDefaults::standardUserDefaults().setBool(isOn, key);
+        // A screen opened meanwhile may have read the state before the change.
+        NotificationCenter::defaultCenter().postNotification(
+            kSettingChanged, QVariant(),
+            {{QStringLiteral("push"), isPush}, {QStringLiteral("isOn"), isOn}});
+    };
+    // The session's request: a back on a screen that did not send it leaves it to land. A
+    // change made while an earlier one of the same setting is still open (its answer may come
+    // late) goes once that one has ended, or the service could take the earlier one last and
+    // undo it. Followed past its reply wait: a change the service takes late makes the open
+    // screens read again.
+    const int command2 = operation;
+    LatestWrites::send(subject,
+                       [uid, field, isOn, command2, store] {
+                           auto answered = std::make_shared<bool>(false);
+                           SettingsRequests::setServiceSetting(
+                               BaseUser::shareInstance().requestOwner(), command2, uid, field, isOn,
+                               [store, answered](const WriteResult& result) {
+                                   // The first call is the answer, or its loss at the end of the
+                                   // reply wait: a change that may well have been made is not told
+                                   // as failed. A late answer follows as a second call.
+                                   if (!std::exchange(*answered, true) &&
+                                       result.outcome == WriteOutcome::Uncertain) {
+                                       RequestPresenter::current()->showMessage(
+                                           WriteFlow::unknownOutcomeText(), QStringLiteral("确定"));
+                                   }
+                                   store();
+                               });
+                       },
+                       {true, true, subject, false});
 }
 
 void SettingsScreen::pictureSwitchState(PictureSwitch* ggSwitch, bool state)

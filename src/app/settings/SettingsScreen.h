@@ -45,7 +45,8 @@ public:
     void initUserInterface();
     // Reads the logged-in account's two service settings (3/15 and 3/14) at once.
     void netWorking();
-    // Sends 3/12 or 3/13 with the new state and stores it whatever the answer.
+    // Sends 3/12 or 3/13 with the new state and stores it whatever the answer; after the
+    // setting's earlier change still open, if any.
     void netWork_set(int operation, bool isOn);
     // The logout question, then the logout.
     void pressButton();

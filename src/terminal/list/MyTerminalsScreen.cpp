@@ -16,6 +16,7 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -57,7 +58,10 @@ void MyTerminalsScreen::viewDidLoad()
     }
     m_kit->setLoadFirstPage([this] { networkWithTerminalList(); });
 
+    // The binding, unbinding and deletion of one terminal go in the order pressed, from this
+    // list or any other screen that writes them.
     m_unbindFlow = TerminalWriteFlow::make(this);
+    m_unbindFlow->writesTo([this] { return terminalSubject(m_unbindImei); });
     m_unbindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalRequests::unbindTerminal(this, m_unbindImei, std::move(done));
     });
@@ -65,20 +69,33 @@ void MyTerminalsScreen::viewDidLoad()
     WriteFlowBinding::bindLeaving(m_unbindFlow, this);
 
     m_deleteFlow = TerminalWriteFlow::make(this);
+    m_deleteFlow->writesTo([this] { return terminalSubject(m_deleteImei); });
+    // Pressed again while its deletion is open, it waits for that deletion's outcome.
+    m_deleteFlow->removes();
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        TerminalRequests::deleteTerminal(this, m_deleteImei, std::move(done));
+        // The answer names its terminal: a late one removes the terminal it was sent for.
+        const QString imei = m_deleteImei;
+        TerminalRequests::deleteTerminal(
+            this, imei,
+            [imei, done = std::move(done)](WriteResult result) {
+                result.value = imei;
+                done(result);
+            },
+            QStringLiteral("删除失败"));
     });
-    m_deleteFlow->onDone([this](const WriteResult&) { removeDeleted(); });
-    // Any answer but "res" 1, none included, is a failed delete.
-    m_deleteFlow->onRefused([](const WriteResult&) {
-        AlertPresenter::shareInstance().showMessage(QStringLiteral("删除失败"));
-    });
-    m_deleteFlow->onUncertain([](const WriteResult&) {
-        AlertPresenter::shareInstance().showMessage(QStringLiteral("删除失败"));
+    m_deleteFlow->onDone(
+        [this](const WriteResult& result) { removeDeleted(result.value.toString()); });
+    // A refusal is a failed delete; an answer that did not come the flow tells as unknown, and
+    // its late answer settles the list.
+    m_deleteFlow->onRefused([](const WriteResult& result) {
+        if (result.message.isEmpty()) {
+            AlertPresenter::shareInstance().showMessage(QStringLiteral("删除失败"));
+        }
     });
     WriteFlowBinding::bindLeaving(m_deleteFlow, this);
 
     m_bindFlow = TerminalWriteFlow::make(this);
+    m_bindFlow->writesTo([this] { return terminalSubject(m_bindImei); });
     m_bindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalRequests::bindListedTerminal(this, m_bindImei, m_bindChild, std::move(done));
     });
@@ -360,10 +377,15 @@ void MyTerminalsScreen::deleteIMEI(const QString& imei)
         });
 }
 
-void MyTerminalsScreen::removeDeleted()
+QString MyTerminalsScreen::terminalSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei);
+}
+
+void MyTerminalsScreen::removeDeleted(const QString& imei)
 {
     for (qsizetype i = 0; i < m_dataSource.size(); ++i) {
-        if (m_dataSource.at(i).imei == m_deleteImei) {
+        if (m_dataSource.at(i).imei == imei) {
             m_dataSource.removeAt(i);
             break;
         }

@@ -44,6 +44,9 @@ public:
     void networkWithbindTerminal(const QString& imei);
     void networkWithUnbindTerminal(const QString& imei);
     void deleteIMEI(const QString& imei);
+    WriteFlow* deleteFlow() const { return m_deleteFlow; }
+    // What a terminal's binding, unbinding and deletion write (WriteSubject).
+    static QString terminalSubject(const QString& imei);
 
     void navBarButtonItemAction(QObject* sender) override;
 
@@ -61,7 +64,7 @@ protected:
 private:
     QString cellIdentifierFor(const MyTerminalModel& terminal) const;
     void showTable();
-    void removeDeleted();
+    void removeDeleted(const QString& imei);
     void reloadAfterWrite();
 
     QString m_classID;

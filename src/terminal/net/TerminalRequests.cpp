@@ -139,12 +139,15 @@ void TerminalRequests::unbindTerminal(QObject* owner, const QString& imei, Write
     });
 }
 
-void TerminalRequests::deleteTerminal(QObject* owner, const QString& imei, WriteBlock block)
+void TerminalRequests::deleteTerminal(QObject* owner, const QString& imei, WriteBlock block,
+                                      const QString& unreadableMessage)
 {
-    write(owner, 3, 23, {{QStringLiteral("imei"), imei}}, std::move(block), [](const Reply& reply) {
-        // The two screens that delete a terminal word its failure differently.
-        return TerminalWriteJudge::res(reply, TerminalWriteJudge::doneFor({1}));
-    });
+    write(owner, 3, 23, {{QStringLiteral("imei"), imei}}, std::move(block),
+          [unreadableMessage](const Reply& reply) {
+              // The two screens that delete a terminal word its failure differently.
+              return TerminalWriteJudge::res(reply, TerminalWriteJudge::doneFor({1}), {},
+                                             unreadableMessage);
+          });
 }
 
 void TerminalRequests::caredChildren(QObject* owner, const QString& classID,
@@ -319,6 +322,6 @@ void TerminalRequests::editCard(QObject* owner, const QString& imei, int type, c
               const QString failed = QStringLiteral("保存修改失败!");
               return TerminalWriteJudge::res(
                   reply, TerminalWriteJudge::doneFor({1}, QStringLiteral("保存修改成功!"), failed),
-                  failed);
+                  failed, failed);
           });
 }

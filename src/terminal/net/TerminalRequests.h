@@ -24,8 +24,10 @@ public:
                                    WriteBlock block);
     // 7/41.
     static void unbindTerminal(QObject* owner, const QString& imei, WriteBlock block);
-    // 3/23.
-    static void deleteTerminal(QObject* owner, const QString& imei, WriteBlock block);
+    // 3/23; a reply without a readable code is told unreadableMessage, where the screen has
+    // words for it.
+    static void deleteTerminal(QObject* owner, const QString& imei, WriteBlock block,
+                               const QString& unreadableMessage = {});
 
     // 7/43: the children the identity cares for, or a class's pupils.
     static void caredChildren(QObject* owner, const QString& classID,

@@ -81,16 +81,6 @@ ReplyBlock writeKind(WriteBlock block, Judge judge)
     };
 }
 
-// Context kind: the block hears only of a reply that came; without one it is never called.
-ReplyBlock contextKind(WriteBlock block, Judge judge)
-{
-    return [block = std::move(block), judge = std::move(judge)](const Reply& reply) {
-        if (reply.reply) {
-            block(judge(reply));
-        }
-    };
-}
-
 // The code "res" of a context dictionary, or the bare code the context is; 1 is done.
 WriteResult judgeOne(const Reply& reply)
 {
@@ -122,11 +112,13 @@ WriteResult judgePhoneSave(const Reply& reply)
 {
     const QString failed = QStringLiteral("保存失败");
     return TerminalWriteJudge::res(
-        reply, TerminalWriteJudge::doneFor({2}, QStringLiteral("保存成功"), failed), failed);
+        reply, TerminalWriteJudge::doneFor({2}, QStringLiteral("保存成功"), failed), failed,
+        failed);
 }
 
-// A drop-alert period's add and change, judged only when a reply came: the reply's context is
-// the answer, 0 when done, any other code refused.
+// A drop-alert period's add and change: the reply's context is the answer, 0 when done, any
+// other code refused. Without a reply the write ends as any other does (its outcome unknown, or
+// refused when nothing went), so that it is told and the screen is free again.
 WriteResult judgeContext(const Reply& reply)
 {
     const auto codes = TerminalWriteJudge::doneFor({0});
@@ -325,14 +317,14 @@ void TerminalSettingsRequests::addDropSettingWithDetachModel(QObject* owner,
                                                              const DropAlertPeriodModel& model,
                                                              WriteBlock block)
 {
-    send(owner, 7, 54, model.context(), kIndicatorOn, contextKind(std::move(block), judgeContext));
+    send(owner, 7, 54, model.context(), kIndicatorOn, writeKind(std::move(block), judgeContext));
 }
 
 void TerminalSettingsRequests::updateDropSettingWithDetachModel(QObject* owner,
                                                                 const DropAlertPeriodModel& model,
                                                                 WriteBlock block)
 {
-    send(owner, 7, 56, model.context(), kIndicatorOn, contextKind(std::move(block), judgeContext));
+    send(owner, 7, 56, model.context(), kIndicatorOn, writeKind(std::move(block), judgeContext));
 }
 
 void TerminalSettingsRequests::deleteDropDetachWithImei(QObject* owner, const QString& imei,

@@ -16,9 +16,9 @@ std::optional<WriteResult> failureOf(const Reply& reply, const QString& failMess
     return std::nullopt;
 }
 
-WriteResult unreadable(const Reply& reply)
+WriteResult unreadable(const Reply& reply, const QString& message)
 {
-    WriteResult result = WriteResult::uncertain();
+    WriteResult result = WriteResult::uncertain(message);
     result.value = reply.context();
     return result;
 }
@@ -45,27 +45,27 @@ WriteResult withContext(WriteResult result, const Reply& reply)
 } // namespace
 
 WriteResult TerminalWriteJudge::bare(const Reply& reply, const Codes& codes,
-                                     const QString& failMessage)
+                                     const QString& failMessage, const QString& unreadableMessage)
 {
     if (auto failure = failureOf(reply, failMessage)) {
         return *failure;
     }
     const auto code = codeOf(reply.context());
-    return code ? withContext(codes(*code), reply) : unreadable(reply);
+    return code ? withContext(codes(*code), reply) : unreadable(reply, unreadableMessage);
 }
 
 WriteResult TerminalWriteJudge::res(const Reply& reply, const Codes& codes,
-                                    const QString& failMessage)
+                                    const QString& failMessage, const QString& unreadableMessage)
 {
     if (auto failure = failureOf(reply, failMessage)) {
         return *failure;
     }
     const QVariant context = reply.context();
     if (context.typeId() != QMetaType::QVariantMap) {
-        return unreadable(reply);
+        return unreadable(reply, unreadableMessage);
     }
     const auto code = codeOf(context.toMap().value(QStringLiteral("res")));
-    return code ? withContext(codes(*code), reply) : unreadable(reply);
+    return code ? withContext(codes(*code), reply) : unreadable(reply, unreadableMessage);
 }
 
 TerminalWriteJudge::Codes TerminalWriteJudge::doneFor(std::initializer_list<qint64> doneCodes,

@@ -11,6 +11,7 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,27 +91,42 @@ void StudentCardPagesScreen::viewDidLoad()
         m_saveType = nameChanged && telChanged ? 2 : (nameChanged ? 0 : 1);
         return QString();
     });
+    // A card's name and number: a save goes after any still open save of the same card.
+    m_saveFlow->writesTo([this] {
+        return m_savePage < m_midLabelArray.size()
+                   ? WriteSubject::of(QStringLiteral("terminal"),
+                                      m_midLabelArray.at(m_savePage).imei, QStringLiteral("card"))
+                   : QString();
+    });
     m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        const QString name = m_saveType == 1 ? QStringLiteral("0") : nameField(m_savePage)->text();
-        const QString tel = m_saveType == 0 ? QStringLiteral("0") : telField(m_savePage)->text();
-        TerminalRequests::editCard(this, m_midLabelArray.at(m_savePage).imei, m_saveType, name, tel,
-                                   std::move(done));
+        const int type = m_saveType;
+        const QString name = type == 1 ? QStringLiteral("0") : nameField(m_savePage)->text();
+        const QString tel = type == 0 ? QStringLiteral("0") : telField(m_savePage)->text();
+        const int page = m_savePage;
+        // The answer carries the page and the name it saved: a late one titles that page.
+        TerminalRequests::editCard(this, m_midLabelArray.at(m_savePage).imei, type, name, tel,
+                                   [page, type, name, done = std::move(done)](WriteResult result) {
+                                       result.value = QVariantMap{
+                                           {QStringLiteral("page"), page},
+                                           {QStringLiteral("name"), type == 1 ? QString() : name}};
+                                       done(result);
+                                   });
     });
-    m_saveFlow->onDone([this](const WriteResult&) {
+    m_saveFlow->onDone([this](const WriteResult& result) {
         // The card keeps its loaded values, so saving the same edit again sends it again.
-        if (m_saveType != 1 && m_selected < m_pages.size() && m_pages[m_selected].tab) {
-            m_pages[m_selected].tab->setTitle(nameField(m_savePage)->text());
-        }
-    });
-    // A reply without a readable code is a failed save too; a missing one the builder tells.
-    m_saveFlow->onUncertain([](const WriteResult& result) {
-        if (result.message.isEmpty()) {
-            AlertPresenter::shareInstance().showMessage(QStringLiteral("保存修改失败!"));
+        const QVariantMap saved = result.value.toMap();
+        const int page = saved.value(QStringLiteral("page"), -1).toInt();
+        const QString name = saved.value(QStringLiteral("name")).toString();
+        if (!name.isEmpty() && page >= 0 && page < m_pages.size() && m_pages[page].tab) {
+            m_pages[page].tab->setTitle(name);
         }
     });
     WriteFlowBinding::bindLeaving(m_saveFlow, this);
 
     m_deleteFlow = TerminalWriteFlow::make(this);
+    m_deleteFlow->writesTo(
+        [this] { return WriteSubject::of(QStringLiteral("terminal"), m_deleteImei); });
+    m_deleteFlow->removes();
     m_deleteFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalRequests::deleteTerminal(this, m_deleteImei, std::move(done));
     });

@@ -19,6 +19,7 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -84,6 +85,9 @@ void CaredChildrenScreen::viewDidLoad()
     m_addButton->hide();
 
     m_bindFlow = TerminalWriteFlow::make(this);
+    // After any still open write to the terminal (its deletion from the list, say).
+    m_bindFlow->writesTo(
+        [this] { return WriteSubject::of(QStringLiteral("terminal"), m_model.imei); });
     m_bindFlow->write([this](const UploadedPictures&, WriteBlock done) {
         TerminalRequests::bindTerminalToChild(this, m_model, m_bindChild, std::move(done));
     });

@@ -11,6 +11,7 @@
 #include "ui/DatePanelView.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,21 +92,30 @@ void ChildProfileScreen::viewDidLoad()
     }
 
     m_changeFlow = TerminalWriteFlow::make(this);
+    // A change goes after any still open write to the child (a change from this profile
+    // opened before, or its deletion from the list).
+    m_changeFlow->writesTo([this] {
+        return WriteSubject::of(QStringLiteral("caredchild"), m_studentModel.uid_child);
+    });
     m_changeFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        // Whatever the birthday row shows goes back as it is, without its dashes.
+        // Whatever the birthday row shows goes back as it is, without its dashes. Read when it
+        // goes: an earlier change that landed while this one waited shows by then.
         const QString birthText = m_pendingBirth.isEmpty() ? valueText(0, 1) : m_pendingBirth;
         const qint64 birth = QString(birthText).remove(QLatin1Char('-')).toLongLong();
         const QString sex = m_pendingGender.isEmpty() ? valueText(0, 0) : m_pendingGender;
-        TerminalRequests::changeChildMaterial(this, m_studentModel, birth,
-                                              sex == QStringLiteral("男") ? 1 : 0, std::move(done));
+        QPointer<ChildProfileScreen> self(this);
+        // The rows take what this change sent once it is done, its late answer included.
+        TerminalRequests::changeChildMaterial(
+            this, m_studentModel, birth, sex == QStringLiteral("男") ? 1 : 0,
+            [self, birthText, sex, done = std::move(done)](const WriteResult& result) {
+                if (self && result.isDone()) {
+                    self->m_midLabelText[0][1] = birthText;
+                    self->m_midLabelText[0][0] = sex;
+                }
+                done(result);
+            });
     });
     m_changeFlow->onDone([this](const WriteResult&) {
-        if (!m_pendingBirth.isEmpty()) {
-            m_midLabelText[0][1] = m_pendingBirth;
-        }
-        if (!m_pendingGender.isEmpty()) {
-            m_midLabelText[0][0] = m_pendingGender;
-        }
         m_tableView->reloadData();
         if (m_delegate) {
             m_delegate();
@@ -244,6 +254,10 @@ bool ChildProfileScreen::isDateViewShowing() const
 
 void ChildProfileScreen::networkWithChangeMaterial(const QString& birth, const QString& gender)
 {
+    // One change at a time: a press meanwhile does not replace what the one under way sends.
+    if (m_changeFlow->isInFlight()) {
+        return;
+    }
     m_pendingBirth = birth;
     m_pendingGender = gender;
     m_changeFlow->submit();

@@ -5,12 +5,20 @@
 #include "terminal/settings/PeriodEditorScreen.h"
 #include "terminal/settings/PeriodText.h"
 
+#include "write/WriteSubject.h"
+
 #include <QPointer>
 
 namespace
 {
 const QList<AlarmModel> kNoAlarms;
 } // namespace
+
+QString AlarmListScreen::alarmSubject(const QString& imei, const AlarmModel& alarm)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("alarm"),
+                            alarm.identity.toString());
+}
 
 AlarmListScreen::AlarmListScreen(QWidget* parent) : PeriodListPage(parent)
 {
@@ -90,7 +98,7 @@ void AlarmListScreen::switchRow(int row, bool on, SlidingSwitch*)
     AddAlarmParamModel param;
     param.type = 1;
     param.mt_alarm = alarm;
-    form()->submit(SettingsForm::Rights::None,
+    form()->submit(SettingsForm::Rights::None, {alarmSubject(imei(), alarm)},
                    [this, param](WriteBlock done) {
                        TerminalSettingsRequests::addImeiAlarmWithSilenceModel(this, param,
                                                                               std::move(done));
@@ -112,7 +120,7 @@ void AlarmListScreen::deleteRow(int row)
     param.type = 2;
     param.mt_alarm = dataSource().at(row);
     form()->submit(
-        SettingsForm::Rights::Settings,
+        SettingsForm::Rights::Settings, {alarmSubject(imei(), *param.mt_alarm), true},
         [this, param](WriteBlock done) {
             TerminalSettingsRequests::addImeiAlarmWithSilenceModel(this, param, std::move(done));
         },

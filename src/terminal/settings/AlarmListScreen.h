@@ -19,6 +19,9 @@ public:
 
     void gotoAddAlarmViewController();
 
+    // What a change or delete of the alarm writes (WriteSubject), from this list and the editor.
+    static QString alarmSubject(const QString& imei, const AlarmModel& alarm);
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

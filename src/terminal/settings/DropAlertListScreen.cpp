@@ -6,8 +6,15 @@
 #include "terminal/settings/PeriodText.h"
 #include "ui/ListScreenKit.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 #include <QPointer>
+
+QString DropAlertListScreen::periodSubject(const QString& imei, const DropAlertPeriodModel& period)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("drop"),
+                            period.detach_id);
+}
 
 DropAlertListScreen::DropAlertListScreen(QWidget* parent) : PeriodListPage(parent)
 {
@@ -56,7 +63,7 @@ void DropAlertListScreen::switchRow(int row, bool on, SlidingSwitch* sender)
     const DropAlertPeriodModel sent = period;
     QPointer<SlidingSwitch> sw(sender);
     form()->submit(
-        SettingsForm::Rights::None,
+        SettingsForm::Rights::None, {periodSubject(imei(), sent)},
         [this, sent](WriteBlock done) {
             TerminalSettingsRequests::updateDropSettingWithDetachModel(this, sent, std::move(done));
         },
@@ -82,7 +89,7 @@ void DropAlertListScreen::deleteRow(int row)
     const DropAlertPeriodModel period = m_dataSource.at(row);
     QPointer<DropAlertListScreen> self(this);
     form()->submit(
-        SettingsForm::Rights::Settings,
+        SettingsForm::Rights::Settings, {periodSubject(imei(), period), true},
         [this, period](WriteBlock done) {
             TerminalSettingsRequests::deleteDropDetachWithImei(this, imei(), period.detach_id,
                                                                std::move(done));

@@ -14,6 +14,10 @@ public:
     const QList<DropAlertPeriodModel>& dataSource() const { return m_dataSource; }
     void gotoAddDropSettingViewController();
 
+    // What a change or delete of the period writes (WriteSubject), from this list and the
+    // editor.
+    static QString periodSubject(const QString& imei, const DropAlertPeriodModel& period);
+
 protected:
     void viewWillAppear(bool animated) override;
     void prepareForSegue(StoryboardSegue& segue, const QVariant& sender) override;

@@ -3,8 +3,11 @@
 #include "platform/NavigationController.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/settings/AlarmListScreen.h"
+#include "terminal/settings/DropAlertListScreen.h"
 #include "terminal/settings/PeriodText.h"
 #include "terminal/settings/RepeatSelector.h"
+#include "terminal/settings/SilentPeriodsScreen.h"
 #include "terminal/settings/TimeWheel.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
@@ -116,6 +119,12 @@ void PeriodEditorScreen::viewDidLoad()
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
     auto handler = [this](const WriteResult& result) { finished(result); };
     m_flow->onDone(handler).onRefused(handler).onUncertain(handler);
+    // A change or delete goes after any still open write to the same entry, from this editor
+    // opened before or from the list's switch; an add makes a new entry.
+    m_flow->writesTo([this] { return subject(); });
+    if (m_operateType == 2) {
+        m_flow->removes();
+    }
     if (m_operateType == 0) {
         // An add sent twice stores two entries: after a lost answer the list is asked first.
         // (The found message is the one finished() gives a done add.)
@@ -315,6 +324,24 @@ void PeriodEditorScreen::send(WriteBlock done)
     }
 }
 
+QString PeriodEditorScreen::subject() const
+{
+    if (m_operateType == 0) {
+        return {};
+    }
+    if (m_targetType == 1) {
+        return m_addAlarmParam.mt_alarm
+                   ? AlarmListScreen::alarmSubject(imei(), *m_addAlarmParam.mt_alarm)
+                   : QString();
+    }
+    if (m_targetType == 2) {
+        return DropAlertListScreen::periodSubject(imei(), m_detachModel);
+    }
+    return m_uploadModel.mt_silence
+               ? SilentPeriodsScreen::periodSubject(imei(), *m_uploadModel.mt_silence)
+               : QString();
+}
+
 void PeriodEditorScreen::lookUpAdded(std::function<void(WriteFlow::Found)> answer)
 {
     // The entry the save would send: the terminal's list holding one with the same times and
@@ -384,13 +411,9 @@ void PeriodEditorScreen::finished(const WriteResult& result)
         }
     } else if (result.isDone()) {
         message = m_operateType == 0 ? QStringLiteral("添加成功") : QStringLiteral("修改成功");
-    } else if (m_operateType == 0) {
-        // An add whose answer was lost is not told as failed: the flow says it is unknown.
-        if (result.outcome == WriteOutcome::Refused) {
-            message = QStringLiteral("添加失败");
-        }
-    } else {
-        message = QStringLiteral("修改失败");
+    } else if (result.outcome == WriteOutcome::Refused) {
+        // A save whose answer was lost is not told as failed: the flow says it is unknown.
+        message = m_operateType == 0 ? QStringLiteral("添加失败") : QStringLiteral("修改失败");
     }
     if (!message.isEmpty()) {
         AlertPresenter::shareInstance().showMessage(message);

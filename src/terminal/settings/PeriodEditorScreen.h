@@ -49,6 +49,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // What the save writes: the entry it changes or deletes; none for an add.
+    QString subject() const;
     void buildViews();
     void handleSilentEdit();
     void handleAlarmEdit();

@@ -6,6 +6,7 @@
 #include "ui/ListScreenKit.h"
 #include "ui/RowActionButton.h"
 #include "ui/SwitchView.h"
+#include "write/WriteSubject.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -164,6 +165,9 @@ void PeriodListPage::sendListSwitch(int listType, bool on)
     param.mt_status_alarm_silence->imei = imei();
     param.mt_status_alarm_silence->limiter = on ? 1 : 0;
     form()->submit(SettingsForm::Rights::None,
+                   {WriteSubject::of(QStringLiteral("terminal"), imei(),
+                                     listType == 0 ? QStringLiteral("alarmswitch")
+                                                   : QStringLiteral("silenceswitch"))},
                    [this, param](WriteBlock done) {
                        TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(this, param,
                                                                                    std::move(done));

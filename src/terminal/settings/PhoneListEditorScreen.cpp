@@ -7,6 +7,7 @@
 #include "ui/ListScreenKit.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -201,15 +204,17 @@ void PhoneListEditorScreen::viewDidLoad()
     m_flow->check([this] { return checkDuplicates(); }, WriteFlow::Notice::DismissItself);
     m_flow->check([this] { return checkFormat(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
+    // The service keeps the list of the save it takes last: a save waits for any still open
+    // save of the same list, from this editor or one opened before.
+    m_flow->writesTo([this] { return listSubject(imei(), m_type); });
     m_flow->onDone([this](const WriteResult&) {
+        // A save that landed late, after the user changed the list again, is told; the editor
+        // stays with the newer list for its own save.
+        if (entriesOf(PhoneRules::withoutEmpty(m_dataSource)) != m_sentEntries) {
+            return;
+        }
         if (navigationController()) {
             navigationController()->popViewController(true);
-        }
-    });
-    // A reply without a readable code is a failed save too; a missing one the builder tells.
-    m_flow->onUncertain([](const WriteResult& result) {
-        if (result.message.isEmpty()) {
-            AlertPresenter::shareInstance().showMessage(QStringLiteral("保存失败"));
         }
     });
     // Back leaves during a save: the save's answer goes with the editor, and the counts of the
@@ -345,10 +350,30 @@ void PhoneListEditorScreen::save()
     form()->save(m_flow);
 }
 
+QString PhoneListEditorScreen::listSubject(const QString& imei, int type)
+{
+    static const QString kLists[] = {QStringLiteral("family"), QStringLiteral("white"),
+                                     QStringLiteral("sos"), QStringLiteral("care")};
+    // The card's and the watch's variants of a list are the same list of the service.
+    const int list = type == 7 ? 0 : (type >= 4 ? type - 3 : type);
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("phones"),
+                            kLists[std::clamp(list, 0, 3)]);
+}
+
+QStringList PhoneListEditorScreen::entriesOf(const QList<PhoneModel>& list)
+{
+    QStringList entries;
+    for (const PhoneModel& entry : list) {
+        entries << entry.tel + QLatin1Char('\n') + entry.phonename;
+    }
+    return entries;
+}
+
 void PhoneListEditorScreen::send(WriteBlock done)
 {
     const Wire wire = wireFor(m_type);
     m_uploadModel.imei = imei();
     m_uploadModel.*(wire.field) = PhoneRules::withoutEmpty(m_dataSource);
+    m_sentEntries = entriesOf(*(m_uploadModel.*(wire.field)));
     wire.save(this, m_uploadModel, std::move(done));
 }

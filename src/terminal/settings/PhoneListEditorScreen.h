@@ -24,6 +24,8 @@ public:
         QString description;
     };
     static ListType listType(int type);
+    // What a save of the type's list of the terminal writes (WriteSubject).
+    static QString listSubject(const QString& imei, int type);
 
     explicit PhoneListEditorScreen(QWidget* parent = nullptr);
 
@@ -53,12 +55,16 @@ protected:
 private:
     void loadList(std::function<void(bool)> done);
     void send(WriteBlock done);
+    // A list's entries as compared: number and name of each.
+    static QStringList entriesOf(const QList<PhoneModel>& list);
 
     int m_type = 0;
     QList<PhoneModel> m_dataSource;
     // The other list of the same watch (types 5 and 7) as loaded, for the duplicate check.
     QList<PhoneModel> m_otherList;
     PhoneSettingUploadModel m_uploadModel;
+    // The entries the last save sent.
+    QStringList m_sentEntries;
     ListScreenKit* m_kit = nullptr;
     WriteFlow* m_flow = nullptr;
 };

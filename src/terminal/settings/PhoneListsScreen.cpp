@@ -7,6 +7,7 @@
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
+#include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,25 +192,25 @@ void PhoneListsScreen::selectRow(int row)
 void PhoneListsScreen::wkSwitch(SlidingSwitch* sender, bool status)
 {
     QPointer<SlidingSwitch> sw(sender);
-    auto putBack = [sw, status] {
+    auto show = [sw](bool on) {
         if (sw) {
-            sw->setStatus(!status);
-            sw->changeStatus(!status);
+            sw->setStatus(on);
+            sw->changeStatus(on);
         }
     };
+    auto putBack = [show, status] { show(!status); };
     PhoneSettingStatusHandsFree model;
     model.imei = imei();
     model.hf = status ? 1 : 0;
     const bool sent = form()->submit(
         SettingsForm::Rights::None,
+        {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("handsfree"))},
         [this, model](WriteBlock done) {
             TerminalSettingsRequests::savaFreeHandStatus(this, model, std::move(done));
         },
-        [putBack](const WriteResult& result) {
-            if (!result.isDone()) {
-                putBack();
-            }
-        });
+        // The switch shows what the service said; a late answer that the change was made
+        // turns it back to the change.
+        [show, status](const WriteResult& result) { show(result.isDone() ? status : !status); });
     if (!sent) {
         putBack();
     }

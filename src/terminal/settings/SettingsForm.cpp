@@ -7,6 +7,7 @@
 #include "uicore/AlertPresenter.h"
 
 #include <QPointer>
+#include <memory>
 #include <utility>
 
 SettingsForm::SettingsForm(QObject* screen) : QObject(screen) {}
@@ -79,7 +80,7 @@ bool SettingsForm::mayChange(Rights rights)
 
 WriteFlow* SettingsForm::makeFlow(Rights rights)
 {
-    WriteFlow* flow = TerminalWriteFlow::make(this);
+    WriteFlow* flow = TerminalWriteFlow::make(parent() ? parent() : this);
     if (rights != Rights::Anyone) {
         flow->refuseDemo(demoRefusal());
     }
@@ -103,18 +104,39 @@ bool SettingsForm::save(WriteFlow* flow, Rights rights)
     return flow->submit();
 }
 
-bool SettingsForm::submit(Rights rights, std::function<void(WriteBlock done)> send,
+bool SettingsForm::submit(Rights rights, const Write& write,
+                          std::function<void(WriteBlock done)> send,
                           std::function<void(const WriteResult& result)> finished)
 {
     WriteFlow* flow = makeFlow(rights);
+    const QString subject = write.subject;
+    flow->writesTo([subject] { return subject; });
+    if (write.removes) {
+        flow->removes();
+    }
     flow->write([send = std::move(send)](const UploadedPictures&, WriteBlock done) {
         send(std::move(done));
     });
-    auto end = [flow, finished = std::move(finished)](const WriteResult& result) {
+    auto waited = std::make_shared<bool>(false);
+    connect(flow, &WriteFlow::waitingForEarlierWriteChanged, flow,
+            [waited](bool waiting) { *waited = *waited || waiting; });
+    QPointer<SettingsForm> self(this);
+    auto end = [self, flow, subject, waited,
+                finished = std::move(finished)](const WriteResult& result) {
         if (finished) {
             finished(result);
         }
-        flow->deleteLater();
+        const bool unknown = result.outcome == WriteOutcome::Uncertain;
+        if (self && !unknown && *waited && self->m_load) {
+            self->reloadQuietly();
+        }
+        if (unknown && !subject.isEmpty()) {
+            // Its late answer may still come: the flow stays to hear it until the exchange
+            // ends.
+            WriteExchanges::openTo(subject).whenEnded(flow, [flow] { flow->deleteLater(); });
+        } else {
+            flow->deleteLater();
+        }
     };
     flow->onDone(end).onRefused(end).onUncertain(end);
     if (!save(flow, rights)) {

@@ -46,12 +46,25 @@ public:
     static QString demoRefusal() { return QStringLiteral("体验账号无此权限"); }
 
     // A write flow of the screen: demo refusal first (unless Anyone), then the screen's checks.
+    // It belongs to the screen, so that a late answer settles it only while the screen shows.
     WriteFlow* makeFlow(Rights rights = Rights::None);
     // Runs flow after the guards; false when refused, not loaded or a write is in flight.
     bool save(WriteFlow* flow, Rights rights = Rights::None);
+
     // One write in a flow of its own, for screens with several independent writes (a list's
-    // switches and deletes); finished gets the builder's judged result. False when refused.
-    bool submit(Rights rights, std::function<void(WriteBlock done)> send,
+    // switches and deletes). subject names what it writes (WriteSubject): a write to it still
+    // open, from this screen or another, is waited for before this one goes, so that the
+    // service takes them in the order pressed; removes: it deletes the subject, and pressed
+    // while that deletion is open it sends nothing more. finished gets the builder's judged
+    // result, and once more a late answer that settles an outcome left unknown (while the
+    // screen shows). A write that waited for an earlier one loads the screen again quietly
+    // when it is answered: what loaded meanwhile may have been read before it landed.
+    // False when refused.
+    struct Write {
+        QString subject;
+        bool removes = false;
+    };
+    bool submit(Rights rights, const Write& write, std::function<void(WriteBlock done)> send,
                 std::function<void(const WriteResult& result)> finished);
 
 signals:

@@ -5,6 +5,7 @@
 #include "terminal/settings/PeriodEditorScreen.h"
 #include "terminal/settings/PeriodText.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 #include <QPointer>
 
@@ -18,6 +19,12 @@ WriteResult periodsChanged(const Result<SilentSettingResultModel>& result)
     return result.failed() ? WriteResult::uncertain() : WriteResult::done();
 }
 } // namespace
+
+QString SilentPeriodsScreen::periodSubject(const QString& imei, const SilentModel& period)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("silence"),
+                            period.identity.toString());
+}
 
 SilentPeriodsScreen::SilentPeriodsScreen(QWidget* parent) : PeriodListPage(parent)
 {
@@ -100,7 +107,7 @@ void SilentPeriodsScreen::switchRow(int row, bool on, SlidingSwitch*)
     upload.mt_silence = period;
     upload.status->imei = imei();
     upload.status->hf = on ? 1 : 0;
-    form()->submit(SettingsForm::Rights::None,
+    form()->submit(SettingsForm::Rights::None, {periodSubject(imei(), period)},
                    [this, upload](WriteBlock done) {
                        TerminalSettingsRequests::addImeiSilenceWithSilenceModel(
                            this, upload, [done = std::move(done)](const auto& result) {
@@ -125,7 +132,7 @@ void SilentPeriodsScreen::deleteRow(int row)
     upload.mt_silence = dataSource().at(row);
     upload.status->imei = imei();
     form()->submit(
-        SettingsForm::Rights::Settings,
+        SettingsForm::Rights::Settings, {periodSubject(imei(), *upload.mt_silence), true},
         [this, upload](WriteBlock done) {
             TerminalSettingsRequests::addImeiSilenceWithSilenceModel(
                 this, upload,

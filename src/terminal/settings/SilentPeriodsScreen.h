@@ -19,6 +19,10 @@ public:
     const SilentSettingResultModel& resultModel() const { return m_resultModel; }
     const QList<SilentModel>& dataSource() const;
 
+    // What a change or delete of the period writes (WriteSubject), from this list and the
+    // editor.
+    static QString periodSubject(const QString& imei, const SilentModel& period);
+
     void gotoAddSilentViewController();
 
 protected:

@@ -4,6 +4,7 @@
 #include "platform/DurableFile.h"
 #include "platform/TableViewCell.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/settings/PhoneListEditorScreen.h"
 #include "terminal/settings/PhoneRules.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
@@ -125,6 +126,9 @@ void StudentCardPhoneListsScreen::viewDidLoad()
     m_flow = form()->makeFlow();
     m_flow->check([this] { return checkSave(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
+    // The save carries every list of the card in the family list's pair: it waits for a still
+    // open save of that list, and the editors' saves of each list wait for it (send).
+    m_flow->writesTo([this] { return PhoneListEditorScreen::listSubject(imei(), 0); });
     // The builder words the outcome ("保存成功", "保存失败"); a saved list is loaded again.
     m_flow->onDone([this](const WriteResult&) { form()->reload(); });
     WriteFlowBinding::bindLeaving(m_flow, this);
@@ -385,5 +389,15 @@ void StudentCardPhoneListsScreen::send(WriteBlock done)
     m_uploadModel.mt_status_callin->imei = imei();
     m_uploadModel.mt_status_hf->imei = imei();
     m_uploadModel.imei = imei();
-    TerminalSettingsRequests::upLoadFamilyPhoneNumberWithImei(this, m_uploadModel, std::move(done));
+    std::function<void()> sendNow = [this, done = std::move(done)]() mutable {
+        TerminalSettingsRequests::upLoadFamilyPhoneNumberWithImei(this, m_uploadModel,
+                                                                  std::move(done));
+    };
+    for (int list = 1; list <= 3; ++list) {
+        sendNow = [subject = PhoneListEditorScreen::listSubject(imei(), list),
+                   inner = std::move(sendNow)] {
+            WriteExchanges::send(inner, {true, true, subject, false});
+        };
+    }
+    sendNow();
 }

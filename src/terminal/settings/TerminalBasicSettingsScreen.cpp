@@ -3,6 +3,7 @@
 #include "common/Tools.h"
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ void TerminalBasicSettingsScreen::save()
         return;
     }
     form()->submit(SettingsForm::Rights::None,
+                   {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("tel"))},
                    [this, typed](WriteBlock done) {
                        TerminalSettingsRequests::editImeiTelWithImei(this, imei(), typed,
                                                                      std::move(done));

@@ -4,11 +4,15 @@
 #include "terminal/settings/WatchPartnerCell.h"
 #include "ui/ListScreenKit.h"
 #include "ui/RowActionButton.h"
-#include "uicore/AlertPresenter.h"
+#include "ui/WriteFlowBinding.h"
+#include "write/WriteSubject.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 WatchPartnerListScreen::WatchPartnerListScreen(QWidget* parent) : SettingsPage(parent)
 {
@@ -55,6 +59,16 @@ void WatchPartnerListScreen::viewDidLoad()
     m_swipe.attach(tableView());
     m_swipe.closeWhenListMoves();
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
+
+    // The demo account is not refused here. The flow tells a save whose answers did not all
+    // come as of unknown outcome, and its late answers when they have all come.
+    m_saveFlow = form()->makeFlow(SettingsForm::Rights::Anyone);
+    m_saveFlow->writesTo([this] {
+        return WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("partners"));
+    });
+    m_saveFlow->write(
+        [this](const UploadedPictures&, WriteBlock done) { sendAll(std::move(done)); });
+    WriteFlowBinding::bindLeaving(m_saveFlow, this);
 }
 
 void WatchPartnerListScreen::viewWillAppear(bool animated)
@@ -106,6 +120,8 @@ void WatchPartnerListScreen::deleteRow(int row)
     QPointer<WatchPartnerListScreen> self(this);
     form()->submit(
         SettingsForm::Rights::None,
+        {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("partner"), friendID),
+         true},
         [this, friendID](WriteBlock done) {
             TerminalSettingsRequests::deletePartnerWithImei(this, imei(), friendID,
                                                             std::move(done));
@@ -120,36 +136,63 @@ void WatchPartnerListScreen::deleteRow(int row)
 void WatchPartnerListScreen::save()
 {
     endEditing();
-    if (m_dataSource.isEmpty() || m_pending > 0) {
+    if (m_dataSource.isEmpty()) {
         return;
     }
-    m_pending = int(m_dataSource.size());
-    m_failed = 0;
-    QPointer<WatchPartnerListScreen> self(this);
-    for (WatchPartnerModel partner : m_dataSource) {
+    form()->save(m_saveFlow, SettingsForm::Rights::Anyone);
+}
+
+void WatchPartnerListScreen::sendAll(WriteBlock done)
+{
+    // Every partner goes at once; the save is answered once all have been, and again when the
+    // late answers of those whose answer was lost have all come.
+    struct Tally {
+        QList<std::optional<WriteOutcome>> outcomes;
+        WriteBlock done;
+        bool told = false;
+
+        void heard(int index, const WriteResult& result)
+        {
+            std::optional<WriteOutcome>& outcome = outcomes[index];
+            if (outcome && *outcome != WriteOutcome::Uncertain) {
+                return;
+            }
+            outcome = result.outcome;
+            const bool allHeard = std::all_of(outcomes.cbegin(), outcomes.cend(),
+                                              [](const auto& o) { return o.has_value(); });
+            const bool unknown = std::any_of(outcomes.cbegin(), outcomes.cend(), [](const auto& o) {
+                return o == WriteOutcome::Uncertain;
+            });
+            if (!allHeard || (told && unknown)) {
+                return;
+            }
+            told = true;
+            done(summary());
+        }
+
+        WriteResult summary() const
+        {
+            if (std::any_of(outcomes.cbegin(), outcomes.cend(),
+                            [](const auto& o) { return o == WriteOutcome::Uncertain; })) {
+                // Some answer did not come: those partners may be saved; the flow says so.
+                return WriteResult::uncertain();
+            }
+            const auto failed = std::count(outcomes.cbegin(), outcomes.cend(),
+                                           std::optional<WriteOutcome>(WriteOutcome::Refused));
+            return failed > 0 ? WriteResult::refused(QStringLiteral("%1个保存失败").arg(failed))
+                              : WriteResult::done(QStringLiteral("保存成功"));
+        }
+    };
+    auto tally = std::make_shared<Tally>();
+    tally->outcomes.resize(m_dataSource.size());
+    tally->done = std::move(done);
+    for (int i = 0; i < m_dataSource.size(); ++i) {
+        WatchPartnerModel partner = m_dataSource.at(i);
         partner.imei = imei();
         if (partner.relation.isEmpty()) {
             partner.relation = QStringLiteral("小伙伴");
         }
-        const bool sent = form()->submit(
-            SettingsForm::Rights::Anyone,
-            [this, partner](WriteBlock done) {
-                TerminalSettingsRequests::editPartnerWithPartner(this, partner, std::move(done));
-            },
-            [self](const WriteResult& result) {
-                if (!self) {
-                    return;
-                }
-                self->m_failed += result.isDone() ? 0 : 1;
-                if (--self->m_pending == 0) {
-                    AlertPresenter::shareInstance().showMessage(
-                        self->m_failed > 0 ? QStringLiteral("%1个保存失败").arg(self->m_failed)
-                                           : QStringLiteral("保存成功"));
-                }
-            });
-        if (!sent) {
-            --m_pending;
-            ++m_failed;
-        }
+        TerminalSettingsRequests::editPartnerWithPartner(
+            this, partner, [tally, i](const WriteResult& result) { tally->heard(i, result); });
     }
 }

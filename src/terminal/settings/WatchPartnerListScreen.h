@@ -27,6 +27,7 @@ public:
     void partnerChanged(int row, const QString& text, int type);
     void deleteRow(int row);
     void save();
+    WriteFlow* saveFlow() const { return m_saveFlow; }
 
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
@@ -36,10 +37,11 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    // Sends every partner; done hears the save's outcome.
+    void sendAll(WriteBlock done);
+
     QList<WatchPartnerModel> m_dataSource;
     ListScreenKit* m_kit = nullptr;
     SwipeRowController m_swipe;
-    // The saves still unanswered and those that failed, of the last save.
-    int m_pending = 0;
-    int m_failed = 0;
+    WriteFlow* m_saveFlow = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/NavigationController.h"
 #include "terminal/TerminalWriteFlow.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/settings/WatchReminderListScreen.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/RecordSearch.h"
 
@@ -60,7 +61,11 @@ void WatchReminderEditorScreen::viewDidLoad()
                                                                       std::move(done));
         }
     });
-    if (m_type != 1) {
+    if (m_type == 1) {
+        // A change goes after any still open write to the same reminder.
+        m_flow->writesTo(
+            [this] { return WatchReminderListScreen::reminderSubject(imei(), m_alertModel); });
+    } else {
         // After a lost answer the reminders are asked first for one at this time: a second add
         // would only be refused as a reminder already there.
         m_flow->createsRecord(

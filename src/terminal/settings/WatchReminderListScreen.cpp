@@ -6,6 +6,7 @@
 #include "terminal/settings/WatchReminderEditorScreen.h"
 #include "ui/ListScreenKit.h"
 #include "ui/RowActionButton.h"
+#include "write/WriteSubject.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -17,6 +18,13 @@ namespace
 {
 constexpr int kRowHeight = 55;
 } // namespace
+
+QString WatchReminderListScreen::reminderSubject(const QString& imei,
+                                                 const WatchReminderModel& reminder)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("reminder"),
+                            reminder.identity.toString());
+}
 
 WatchReminderListScreen::WatchReminderListScreen(QWidget* parent) : SettingsPage(parent)
 {
@@ -132,7 +140,7 @@ void WatchReminderListScreen::deleteRow(int row)
     const WatchReminderModel alert = m_dataSource.at(row);
     QPointer<WatchReminderListScreen> self(this);
     form()->submit(
-        SettingsForm::Rights::None,
+        SettingsForm::Rights::None, {reminderSubject(imei(), alert), true},
         [this, alert](WriteBlock done) {
             TerminalSettingsRequests::deleteCNetWatchAlertWithAlertModel(this, alert,
                                                                          std::move(done));

@@ -21,6 +21,9 @@ public:
     SwipeRowController& swipe() { return m_swipe; }
     // A reminder's time as the row shows it; empty when it cannot be read.
     static QString rowText(const QString& remindTime);
+    // What a change or delete of the reminder writes (WriteSubject), from this list and the
+    // editor.
+    static QString reminderSubject(const QString& imei, const WatchReminderModel& reminder);
 
     void addAlert();
     void editRow(int row);

@@ -2,6 +2,7 @@
 
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "write/WriteSubject.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -84,6 +85,7 @@ void WatchRingModeScreen::save()
 {
     const QString sent = pattern();
     form()->submit(SettingsForm::Rights::None,
+                   {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("bell"))},
                    [this, sent](WriteBlock done) {
                        TerminalSettingsRequests::editCNetWatchBellPatternWithImei(
                            this, imei(), sent, std::move(done));

@@ -31,6 +31,7 @@ QJsonObject toJson(const UnsentVoice& m)
             {QStringLiteral("state"), m.state == UnsentVoice::Sending ? QStringLiteral("sending")
                                                                       : QStringLiteral("failed")},
             {QStringLiteral("deliveredUrl"), m.deliveredUrl},
+            {QStringLiteral("deliveredAt"), double(m.deliveredAt)},
             {QStringLiteral("unsettled"), m.unsettled},
             {QStringLiteral("sender"), m.sender},
             {QStringLiteral("heldBy"), m.heldBy}};
@@ -46,6 +47,7 @@ UnsentVoice fromJson(const QJsonObject& o)
                   ? UnsentVoice::Sending
                   : UnsentVoice::Failed;
     m.deliveredUrl = o.value(QLatin1String("deliveredUrl")).toString();
+    m.deliveredAt = qint64(o.value(QLatin1String("deliveredAt")).toDouble());
     m.unsettled = o.value(QLatin1String("unsettled")).toBool();
     m.sender = o.value(QLatin1String("sender")).toString();
     m.heldBy = o.value(QLatin1String("heldBy")).toString();
@@ -109,6 +111,10 @@ QList<UnsentVoice> UnsentVoiceLedger::read(const QString& imei)
         if (m.state == UnsentVoice::Sending && !isBeingSent(m)) {
             m.state = UnsentVoice::Failed;
             m.unsettled = m.unsettled || !m.deliveredUrl.isEmpty();
+            if (!m.deliveredUrl.isEmpty() && m.heldBy.isEmpty()) {
+                // Its 19/1 went and that run ended before any answer came.
+                m.heldBy = m.sender;
+            }
         }
     }
     return messages;
@@ -172,4 +178,9 @@ void UnsentVoiceLedger::markHeld(UnsentVoice& message, bool held)
 bool UnsentVoiceLedger::isHeld(const UnsentVoice& message)
 {
     return !message.heldBy.isEmpty() && message.heldBy == thisRun();
+}
+
+bool UnsentVoiceLedger::isHeldByEarlierRun(const UnsentVoice& message)
+{
+    return message.unsettled && !message.heldBy.isEmpty() && message.heldBy != thisRun();
 }

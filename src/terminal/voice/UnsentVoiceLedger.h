@@ -21,12 +21,15 @@ struct UnsentVoice {
     State state = Sending;
     // The address its last upload answered, which 19/1 hands over.
     QString deliveredUrl;
+    // When that 19/1 went (milliseconds since the epoch; 0: unknown).
+    qint64 deliveredAt = 0;
     // 19/1 went and no answer settled it: the terminal may have the message.
     bool unsettled = false;
     // The run of the program that is sending it; a send of an earlier run has ended with it.
     QString sender;
     // The run of the program whose 19/1 the service still holds past its reply wait: its
-    // answer may yet come, and with it the message may be on the terminal.
+    // answer may yet come, and with it the message may be on the terminal. Kept over a
+    // restart: the service may take a 19/1 it held after the run that sent it has ended.
     QString heldBy;
 };
 
@@ -36,7 +39,8 @@ public:
     UnsentVoiceLedger() = delete;
 
     // The terminal's messages in the order recorded. A send of an earlier run of the program
-    // reads as failed, and as unsettled where it had an address to hand over.
+    // reads as failed, and as unsettled where it had an address to hand over; where its 19/1
+    // had gone, unanswered when that run ended, it reads as held by that run.
     static QList<UnsentVoice> read(const QString& imei);
     static std::optional<UnsentVoice> find(const QString& imei, const QString& stamp);
     // Lists a new message (or replaces the one of its stamp).
@@ -55,6 +59,9 @@ public:
     static void markHeld(UnsentVoice& message, bool held);
     // Whether this run of the program waits for a late answer to its 19/1.
     static bool isHeld(const UnsentVoice& message);
+    // Whether an earlier run's 19/1 of the message went unanswered (held past its reply wait,
+    // or still within it when that run ended): the service may take it still.
+    static bool isHeldByEarlierRun(const UnsentVoice& message);
 
 private:
     static QString path(const QString& imei);

@@ -1,16 +1,29 @@
 #include "terminal/voice/VoiceOutbox.h"
 
+#include "net/GateFrames.h"
+#include "net/RequestPresenter.h"
 #include "platform/NotificationCenter.h"
 #include "terminal/TerminalLog.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
 #include "write/WriteExchanges.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace
 {
+// A look-up that missed a message whose 19/1 an earlier run sent unanswered is asked again this
+// much later: the service may take the request it held only once it is back, after answering
+// the first look-up.
+constexpr int kRestartConfirmMs = 15000;
+int g_restartConfirmMs = kRestartConfirmMs;
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -41,6 +54,21 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
     if (!message || UnsentVoiceLedger::isBeingSent(*message)) {
         return false;
     }
+    if (UnsentVoiceLedger::isHeldByEarlierRun(*message)) {
+        // Its 19/1 went in a run of the program that ended before the answer came, and the
+        // service may take it yet: a miss is asked once more, some seconds later, before
+        // anything goes again.
+        const int confirmAfter = restartConfirmDelay(*message);
+        UnsentVoiceLedger::update(imei, stamp, [held = message->heldBy](UnsentVoice& m) {
+            UnsentVoiceLedger::markSending(m);
+            // Kept until a send goes again: a look-up that cannot answer leaves it held.
+            m.heldBy = held;
+        });
+        // The wait may take a while: the message shows on its way meanwhile.
+        ended(imei, stamp, false);
+        lookUp(imei, stamp, confirmAfter, true, shownOn);
+        return true;
+    }
     if (UnsentVoiceLedger::isHeld(*message)) {
         // Asked now, the history could be read before the service takes the 19/1 it holds:
         // the message shows on its way until that send's own end, which asks it.
@@ -56,11 +84,29 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
     // It may be on the terminal already: the history tells, before anything goes again.
     UnsentVoiceLedger::update(imei, stamp,
                               [](UnsentVoice& m) { UnsentVoiceLedger::markSending(m); });
-    lookUp(imei, stamp, false, true, shownOn);
+    lookUp(imei, stamp, -1, true, shownOn);
     return true;
 }
 
-void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, bool confirmMiss,
+void VoiceOutbox::setRestartConfirmDelayForTesting(int ms)
+{
+    g_restartConfirmMs = ms > 0 ? ms : kRestartConfirmMs;
+}
+
+int VoiceOutbox::restartConfirmDelay(const UnsentVoice& message)
+{
+    // Some seconds on from the first look-up, and not before the 19/1's own reply wait would
+    // have run out (the run that sent it may have ended within it).
+    qint64 delay = g_restartConfirmMs;
+    if (message.deliveredAt > 0) {
+        const qint64 waitLeft = message.deliveredAt + gateframes::kDefaultReplyTimeoutMs -
+                                QDateTime::currentMSecsSinceEpoch();
+        delay += std::clamp<qint64>(waitLeft, 0, gateframes::kDefaultReplyTimeoutMs);
+    }
+    return int(delay);
+}
+
+void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, int confirmAfterMs,
                          bool sendIfMissing, QObject* shownOn)
 {
     const std::optional<UnsentVoice> message = UnsentVoiceLedger::find(imei, stamp);
@@ -70,16 +116,21 @@ void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, bool confirm
     QPointer<QObject> chat(shownOn);
     VoiceChatRequests::findInHistory(
         imei, message->deliveredUrl,
-        [imei, stamp, confirmMiss, sendIfMissing, chat](WriteFlow::Found found) {
+        [imei, stamp, confirmAfterMs, sendIfMissing, chat](WriteFlow::Found found) {
             switch (found) {
             case WriteFlow::Found::Yes:
                 UnsentVoiceLedger::remove(imei, stamp);
                 ended(imei, stamp, true);
                 break;
             case WriteFlow::Found::No:
-                if (confirmMiss) {
+                if (confirmAfterMs == 0) {
                     // The first answer after a silence: asked once more before anything goes.
-                    lookUp(imei, stamp, false, sendIfMissing, chat);
+                    lookUp(imei, stamp, -1, sendIfMissing, chat);
+                } else if (confirmAfterMs > 0) {
+                    QTimer::singleShot(confirmAfterMs, QCoreApplication::instance(),
+                                       [imei, stamp, sendIfMissing, chat] {
+                                           lookUp(imei, stamp, -1, sendIfMissing, chat);
+                                       });
                 } else if (sendIfMissing) {
                     start(imei, stamp, chat);
                 } else if (UnsentVoiceLedger::update(imei, stamp, [](UnsentVoice& m) {
@@ -115,7 +166,7 @@ void VoiceOutbox::heldEnded(const QString& imei, const QString& stamp, bool ende
         UnsentVoiceLedger::markSending(m);
     });
     ended(imei, stamp, false);
-    lookUp(imei, stamp, endedUnanswered, tapped, nullptr);
+    lookUp(imei, stamp, endedUnanswered ? 0 : -1, tapped, nullptr);
 }
 
 void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* shownOn)
@@ -123,9 +174,12 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
     std::optional<UnsentVoice> message;
     UnsentVoiceLedger::update(imei, stamp, [&](UnsentVoice& m) {
         UnsentVoiceLedger::markSending(m);
-        // A send that goes again is not on the terminal: what it carried last time is not.
+        // A send that goes again is not on the terminal: what it carried last time is not,
+        // and no earlier 19/1 of it is held any more.
         m.unsettled = false;
         m.deliveredUrl.clear();
+        m.deliveredAt = 0;
+        UnsentVoiceLedger::markHeld(m, false);
         message = m;
     });
     if (!message) {
@@ -148,37 +202,48 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
                 return;
             }
             // Kept before 19/1 goes, so that a send cut short is looked for before it goes again.
-            if (!UnsentVoiceLedger::update(imei, stamp,
-                                           [&](UnsentVoice& m) { m.deliveredUrl = *url; })) {
+            if (!UnsentVoiceLedger::update(imei, stamp, [&](UnsentVoice& m) {
+                    m.deliveredUrl = *url;
+                    m.deliveredAt = QDateTime::currentMSecsSinceEpoch();
+                })) {
                 return;
             }
             auto write = std::make_shared<WriteExchanges>();
-            *write = WriteExchanges::send([&] {
-                VoiceChatRequests::deliverVoice(
-                    imei, *url, uid, !chat.isNull(),
-                    [imei, stamp, write](const WriteResult& result) {
-                        if (result.isDone()) {
-                            UnsentVoiceLedger::remove(imei, stamp);
-                            ended(imei, stamp, true);
-                            return;
-                        }
-                        const bool unsettled = result.outcome == WriteOutcome::Uncertain;
-                        const bool held = unsettled && write->isOpen();
-                        if (UnsentVoiceLedger::update(imei, stamp,
-                                                      [unsettled, held](UnsentVoice& m) {
-                                                          m.state = UnsentVoice::Failed;
-                                                          m.unsettled = unsettled;
-                                                          UnsentVoiceLedger::markHeld(m, held);
-                                                      })) {
-                            ended(imei, stamp, false);
-                        }
-                        if (held) {
-                            write->whenEnded(nullptr, [imei, stamp, write] {
-                                heldEnded(imei, stamp, write->endedUnanswered());
-                            });
-                        }
-                    });
-            });
+            // A 19/1 whose answer did not come is told here as of unknown outcome, where its
+            // chat still shows, rather than by the request layer as an unstable network.
+            const WriteExchanges::Options options{true, false, {}, false};
+            *write = WriteExchanges::send(
+                [&] {
+                    VoiceChatRequests::deliverVoice(
+                        imei, *url, uid, !chat.isNull(),
+                        [imei, stamp, write, chat](const WriteResult& result) {
+                            if (result.isDone()) {
+                                UnsentVoiceLedger::remove(imei, stamp);
+                                ended(imei, stamp, true);
+                                return;
+                            }
+                            const bool unsettled = result.outcome == WriteOutcome::Uncertain;
+                            const bool held = unsettled && write->isOpen();
+                            if (unsettled && chat) {
+                                RequestPresenter::current()->showMessage(
+                                    WriteFlow::unknownOutcomeText(), QStringLiteral("确定"));
+                            }
+                            if (UnsentVoiceLedger::update(imei, stamp,
+                                                          [unsettled, held](UnsentVoice& m) {
+                                                              m.state = UnsentVoice::Failed;
+                                                              m.unsettled = unsettled;
+                                                              UnsentVoiceLedger::markHeld(m, held);
+                                                          })) {
+                                ended(imei, stamp, false);
+                            }
+                            if (held) {
+                                write->whenEnded(nullptr, [imei, stamp, write] {
+                                    heldEnded(imei, stamp, write->endedUnanswered());
+                                });
+                            }
+                        });
+                },
+                options);
         });
 }
 

@@ -6,7 +6,9 @@
 // message whose 19/1 got no answer may be on the terminal already: it goes again only once the
 // history has been asked and does not list it, and a history that lists it settles it. A 19/1
 // the service holds past its reply wait may still be answered: a tap meanwhile waits for that
-// answer (the message shows on its way), and when it comes the history is asked by itself.
+// answer (the message shows on its way), and when it comes the history is asked by itself. One
+// that a run of the program which has since ended sent unanswered may still be taken: after the
+// restart a tap's miss is asked once more some seconds later before the message goes again.
 // Writes are never retried by themselves.
 #include "messages/TerminalVoiceMessageModel.h"
 #include "terminal/voice/UnsentVoiceLedger.h"
@@ -33,6 +35,9 @@ public:
     // The user's tap on a message not sent: sends it again, after asking the history when the
     // last send may have reached the terminal. False when it is not listed or on its way.
     static bool resend(const QString& imei, const QString& stamp, QObject* shownOn);
+    // How long after a look-up that missed a message whose 19/1 an earlier run of the program
+    // sent unanswered the miss is confirmed by a second one; for tests (0 restores it).
+    static void setRestartConfirmDelayForTesting(int ms);
     // The sender's listed messages to the terminal, in the order recorded.
     static QList<UnsentVoice> unsent(const QString& imei, const QString& uid);
     // Messages whose last send may have reached the terminal and that the history lists are
@@ -42,10 +47,13 @@ public:
 
 private:
     static void start(const QString& imei, const QString& stamp, QObject* shownOn);
-    // Asks the history whether the terminal has the message; a miss is asked once more when
-    // confirmMiss. sendIfMissing: a tap's, which sends it again when it is missing.
-    static void lookUp(const QString& imei, const QString& stamp, bool confirmMiss,
+    // Asks the history whether the terminal has the message; a miss is asked once more after
+    // confirmAfterMs (none when negative). sendIfMissing: a tap's, which sends it again when
+    // it is missing.
+    static void lookUp(const QString& imei, const QString& stamp, int confirmAfterMs,
                        bool sendIfMissing, QObject* shownOn);
+    // When a miss of a message whose 19/1 an earlier run sent unanswered is asked again.
+    static int restartConfirmDelay(const UnsentVoice& message);
     // The held 19/1 of the message has ended, answered or not.
     static void heldEnded(const QString& imei, const QString& stamp, bool endedUnanswered);
     static void ended(const QString& imei, const QString& stamp, bool sent);
