@@ -151,7 +151,9 @@ bool ChatOutbox::resend(quint64 localId)
         return true;
     }
     setState(localId, Sending);
-    if (e->write.isOpen()) {
+    // The row's redraw may have run code of the screen's: the entry is looked up again.
+    e = entry(localId);
+    if (e && e->write.isOpen()) {
         // Asked now, the service could answer before it takes the message it still holds:
         // the row waits for the held send's own end.
         e->lookingUp = true;
@@ -168,10 +170,10 @@ bool ChatOutbox::resend(quint64 localId)
     return true;
 }
 
-void ChatOutbox::start(Entry& e)
+void ChatOutbox::start(Entry& row)
 {
-    const quint64 localId = e.localId;
-    const quint64 attempt = ++e.attempt;
+    const quint64 localId = row.localId;
+    const quint64 attempt = ++row.attempt;
     setState(localId, Sending);
     // Sent now, it could be stored before a message of the chat sent earlier that the service
     // still holds: the chat would read in another order than it was written.
@@ -188,7 +190,10 @@ void ChatOutbox::start(Entry& e)
         });
         return;
     }
-    sendNow(e);
+    // The row's redraw may have run code of the screen's: the entry is looked up again.
+    if (Entry* e = entry(localId)) {
+        sendNow(*e);
+    }
 }
 
 void ChatOutbox::sendNow(Entry& e)
@@ -199,9 +204,9 @@ void ChatOutbox::sendNow(Entry& e)
     e.wentOut = true;
     e.unsettled = false;
     e.confirmMiss = false;
-    emit sending(localId);
     // A copy: the answer may remove the entry while the send is still on the stack.
     const Send send = e.send;
+    emit sending(localId);
     QPointer<ChatOutbox> self(this);
     // The answer may come twice: the time-out's, then the service's late one.
     auto block = answerThenLate<WriteResult>(
@@ -296,6 +301,10 @@ void ChatOutbox::lookUp(quint64 localId, bool sendIfMissing)
     }
     e->lookingUp = true;
     setState(localId, Sending);
+    e = entry(localId);
+    if (!e) {
+        return;
+    }
     QPointer<ChatOutbox> self(this);
     if (!e->lookUp) {
         WriteFlow::askToSendAgain([self, localId, sendIfMissing](bool again) {

@@ -131,7 +131,7 @@ private:
     Entry* entry(quint64 localId);
     const Entry* entry(quint64 localId) const;
     // Sends the row once the exchanges of the chat's earlier messages have ended.
-    void start(Entry& entry);
+    void start(Entry& row);
     void sendNow(Entry& entry);
     void answered(quint64 localId, quint64 attempt, const WriteResult& result);
     void answeredLate(quint64 localId, quint64 attempt, const WriteResult& result);
