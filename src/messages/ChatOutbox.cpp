@@ -1,24 +1,94 @@
 #include "messages/ChatOutbox.h"
 
+#include "messages/MessageFrame.h"
 #include "write/AnswerOnce.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
-#include <memory>
+
+namespace
+{
+// The queues kept for their chats, by subject; main thread only.
+QHash<QString, ChatOutbox*>& keptQueues()
+{
+    static QHash<QString, ChatOutbox*> queues;
+    return queues;
+}
+} // namespace
 
 ChatOutbox::ChatOutbox(ChatTimeline& timeline, QObject* parent)
-    : QObject(parent), m_timeline(timeline)
+    : QObject(parent), m_timeline(&timeline), m_attached{&timeline}
 {
 }
 
-quint64 ChatOutbox::post(MessageFrame frame, Send send, LookUp lookUp)
+ChatOutbox::ChatOutbox(QString subject) : m_subject(std::move(subject)), m_kept(true) {}
+
+ChatOutbox::~ChatOutbox()
+{
+    if (m_kept && keptQueues().value(m_subject) == this) {
+        keptQueues().remove(m_subject);
+    }
+}
+
+ChatOutbox* ChatOutbox::of(const QString& subject)
+{
+    ChatOutbox*& queue = keptQueues()[subject];
+    if (!queue) {
+        // No parent: it lives on when the chat that made it closes.
+        queue = new ChatOutbox(subject);
+    }
+    return queue;
+}
+
+void ChatOutbox::attach(ChatTimeline& timeline)
+{
+    // A chat opened over another of the same conversation follows the queue until it closes.
+    m_attached.removeAll(&timeline);
+    m_attached.append(&timeline);
+    m_timeline = &timeline;
+    for (const Entry& e : m_entries) {
+        MessageFrame frame;
+        frame.setMessageDetail(e.shown);
+        frame.setSendState(e.state);
+        timeline.appendLocal(std::move(frame), e.localId);
+    }
+}
+
+void ChatOutbox::detach(ChatTimeline& timeline)
+{
+    m_attached.removeAll(&timeline);
+    m_timeline = m_attached.isEmpty() ? nullptr : m_attached.last();
+    releaseIfIdle();
+}
+
+void ChatOutbox::releaseIfIdle()
+{
+    if (!m_kept || m_timeline || !m_entries.empty()) {
+        return;
+    }
+    if (keptQueues().value(m_subject) == this) {
+        keptQueues().remove(m_subject);
+    }
+    // Later: this may run inside one of its own answers.
+    deleteLater();
+}
+
+quint64 ChatOutbox::post(MessageFrame frame, Message message, Send send, LookUp lookUp)
 {
     const quint64 localId = m_nextLocalId++;
     frame.setSendState(Sending);
-    m_timeline.appendLocal(std::move(frame), localId);
-    m_entries.push_back(
-        {localId, Sending, std::move(send), std::move(lookUp), false, {}, {}, false});
+    Entry e;
+    e.localId = localId;
+    e.message = std::move(message);
+    e.shown = frame.messageDetail().value_or(MessageDetailModel());
+    e.send = std::move(send);
+    e.lookUp = std::move(lookUp);
+    if (m_timeline) {
+        m_timeline->appendLocal(std::move(frame), localId);
+    }
+    m_entries.push_back(std::move(e));
     start(m_entries.back());
     return localId;
 }
@@ -30,33 +100,42 @@ ChatOutbox::Entry* ChatOutbox::entry(quint64 localId)
     return it == m_entries.end() ? nullptr : &*it;
 }
 
+const ChatOutbox::Entry* ChatOutbox::entry(quint64 localId) const
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [localId](const Entry& e) { return e.localId == localId; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
 ChatOutbox::State ChatOutbox::state(quint64 localId) const
 {
-    for (const Entry& e : m_entries) {
-        if (e.localId == localId) {
-            return e.state;
-        }
-    }
-    return Sent;
+    const Entry* e = entry(localId);
+    return e ? e->state : Sent;
 }
 
 bool ChatOutbox::isUnsettled(quint64 localId) const
 {
+    const Entry* e = entry(localId);
+    return e && e->unsettled;
+}
+
+std::vector<ChatOutbox::Pending> ChatOutbox::pending() const
+{
+    std::vector<Pending> rows;
+    rows.reserve(m_entries.size());
     for (const Entry& e : m_entries) {
-        if (e.localId == localId) {
-            return e.unsettled;
-        }
+        rows.push_back({e.localId, e.message, e.state, e.unsettled, e.wentOut});
     }
-    return false;
+    return rows;
 }
 
 bool ChatOutbox::found(quint64 localId)
 {
     const Entry* e = entry(localId);
-    if (!e || !e->unsettled) {
+    if (!e || !e->wentOut || (e->state == Failed && !e->unsettled)) {
         return false;
     }
-    // A look-up or question still open for the row finds it gone and does nothing.
+    // An answer, look-up or question still open for the row finds it gone and does nothing.
     finish(localId, WriteResult::done());
     return true;
 }
@@ -67,17 +146,20 @@ bool ChatOutbox::resend(quint64 localId)
     if (!e || e->state != Failed) {
         return false;
     }
-    setState(localId, Sending);
     if (!e->unsettled) {
         start(*e);
         return true;
     }
-    if (e->write.isOpen()) {
+    setState(localId, Sending);
+    // The row's redraw may have run code of the screen's: the entry is looked up again.
+    e = entry(localId);
+    if (e && e->write.isOpen()) {
         // Asked now, the service could answer before it takes the message it still holds:
         // the row waits for the held send's own end.
-        // Run only while the outbox lives.
+        e->lookingUp = true;
         e->write.whenEnded(this, [this, localId] {
-            if (Entry* held = entry(localId)) {
+            if (Entry* held = entry(localId); held && held->lookingUp) {
+                held->lookingUp = false;
                 held->confirmMiss = held->write.endedUnanswered();
                 lookUp(localId, true);
             }
@@ -88,18 +170,155 @@ bool ChatOutbox::resend(quint64 localId)
     return true;
 }
 
+void ChatOutbox::start(Entry& row)
+{
+    const quint64 localId = row.localId;
+    const quint64 attempt = ++row.attempt;
+    setState(localId, Sending);
+    // Sent now, it could be stored before a message of the chat sent earlier that the service
+    // still holds: the chat would read in another order than it was written.
+    const WriteExchanges earlier =
+        m_subject.isEmpty() ? WriteExchanges() : WriteExchanges::openTo(m_subject);
+    if (earlier.isOpen()) {
+        earlier.whenEnded(this, [this, localId, attempt] {
+            Entry* waiting = entry(localId);
+            if (waiting && waiting->attempt == attempt && waiting->state == Sending &&
+                !waiting->lookingUp) {
+                // Once more through the check: a message that went in between goes first.
+                start(*waiting);
+            }
+        });
+        return;
+    }
+    // The row's redraw may have run code of the screen's: the entry is looked up again.
+    if (Entry* e = entry(localId)) {
+        sendNow(*e);
+    }
+}
+
+void ChatOutbox::sendNow(Entry& e)
+{
+    const quint64 localId = e.localId;
+    const quint64 attempt = e.attempt;
+    e.sentAt = QDateTime::currentDateTime();
+    e.wentOut = true;
+    e.unsettled = false;
+    e.confirmMiss = false;
+    // A copy: the answer may remove the entry while the send is still on the stack.
+    const Send send = e.send;
+    emit sending(localId);
+    QPointer<ChatOutbox> self(this);
+    // The answer may come twice: the time-out's, then the service's late one.
+    auto block = answerThenLate<WriteResult>(
+        [self, localId, attempt](const WriteResult& result) {
+            if (self) {
+                self->answered(localId, attempt, result);
+            }
+        },
+        [self, localId, attempt](const WriteResult& result) {
+            if (self) {
+                self->answeredLate(localId, attempt, result);
+            }
+        },
+        // A request dropped unanswered may have reached the service.
+        [self, localId, attempt] {
+            if (self) {
+                self->answered(localId, attempt, WriteResult::uncertain());
+            }
+        });
+    // The chat tells every outcome itself: no alert of the request layer's besides.
+    const WriteExchanges write =
+        WriteExchanges::send([&] { send(this, std::move(block)); }, {true, true, m_subject, false});
+    if (Entry* sent = entry(localId); sent && sent->attempt == attempt) {
+        sent->write = write;
+        write.whenEnded(this, [this, localId, attempt] { sendEnded(localId, attempt); });
+    }
+}
+
+void ChatOutbox::answered(quint64 localId, quint64 attempt, const WriteResult& result)
+{
+    Entry* e = entry(localId);
+    if (!e || e->attempt != attempt || e->state != Sending || e->lookingUp) {
+        return;
+    }
+    if (result.outcome != WriteOutcome::Uncertain) {
+        finish(localId, result);
+        return;
+    }
+    e->unsettled = true;
+    const bool open = e->write.isOpen();
+    emit leftOpen(localId);
+    // Still open, the service may answer it yet: the row stays on its way until it does, or
+    // until the exchange ends without an answer.
+    if (!open) {
+        if (Entry* ended = entry(localId);
+            ended && ended->attempt == attempt && !ended->lookingUp) {
+            settleUnanswered(*ended);
+        }
+    }
+}
+
+void ChatOutbox::answeredLate(quint64 localId, quint64 attempt, const WriteResult& result)
+{
+    Entry* e = entry(localId);
+    // A late answer says something only of a row whose first answer left it open.
+    if (!e || e->attempt != attempt || !e->unsettled || e->lookingUp ||
+        result.outcome == WriteOutcome::Uncertain) {
+        return;
+    }
+    e->unsettled = false;
+    finish(localId, result);
+}
+
+void ChatOutbox::sendEnded(quint64 localId, quint64 attempt)
+{
+    Entry* e = entry(localId);
+    // Only a send whose answer was lost and that nothing has settled since: an answer in time
+    // said what it had to, and a late one came before the end.
+    if (!e || e->attempt != attempt || e->state != Sending || !e->unsettled || e->lookingUp) {
+        return;
+    }
+    settleUnanswered(*e);
+}
+
+void ChatOutbox::settleUnanswered(Entry& e)
+{
+    e.confirmMiss = e.write.endedUnanswered();
+    if (e.lookUp) {
+        lookUp(e.localId, false);
+        return;
+    }
+    // Nothing to ask: the row gets its mark, and its tap asks the user.
+    setState(e.localId, Failed);
+    emit finished(e.localId, WriteResult::uncertain());
+}
+
 void ChatOutbox::lookUp(quint64 localId, bool sendIfMissing)
 {
     Entry* e = entry(localId);
     if (!e) {
         return;
     }
+    e->lookingUp = true;
+    setState(localId, Sending);
+    e = entry(localId);
+    if (!e) {
+        return;
+    }
     QPointer<ChatOutbox> self(this);
     if (!e->lookUp) {
         WriteFlow::askToSendAgain([self, localId, sendIfMissing](bool again) {
-            if (self) {
-                self->settle(localId, again ? WriteFlow::Found::No : WriteFlow::Found::Unknown,
-                             sendIfMissing);
+            if (!self) {
+                return;
+            }
+            if (again) {
+                self->settle(localId, WriteFlow::Found::No, sendIfMissing);
+                return;
+            }
+            // The user chose to send nothing: the mark stays, with nothing more to say.
+            if (Entry* asked = self->entry(localId); asked && asked->lookingUp) {
+                asked->lookingUp = false;
+                self->setState(localId, Failed);
             }
         });
         return;
@@ -117,25 +336,13 @@ void ChatOutbox::lookUp(quint64 localId, bool sendIfMissing)
             WriteFlow::Found::Unknown));
 }
 
-void ChatOutbox::sendEnded(quint64 localId)
-{
-    Entry* e = entry(localId);
-    // Only a send that outlived its reply wait and still shows its mark: a tap waiting for it
-    // asks for itself, and an answer in time said what it had to.
-    if (!e || e->state != Failed || !e->unsettled || !e->lookUp || !e->write.wasKept()) {
-        return;
-    }
-    e->confirmMiss = e->write.endedUnanswered();
-    setState(localId, Sending);
-    lookUp(localId, false);
-}
-
 void ChatOutbox::settle(quint64 localId, WriteFlow::Found found, bool sendIfMissing)
 {
     Entry* e = entry(localId);
-    if (!e || e->state != Sending) {
+    if (!e || !e->lookingUp) {
         return;
     }
+    e->lookingUp = false;
     if (found == WriteFlow::Found::No && e->lookUp && std::exchange(e->confirmMiss, false)) {
         // The first answer after a silence: the service is asked once more before anything
         // goes (a user who said to send again has decided).
@@ -152,12 +359,13 @@ void ChatOutbox::settle(quint64 localId, WriteFlow::Found found, bool sendIfMiss
             start(*e);
         } else {
             // Not stored: the mark stays, and a tap sends the message without asking.
-            setState(localId, Failed);
+            finish(localId, WriteResult::refused());
         }
         break;
     case WriteFlow::Found::Unknown:
-        // Nothing was sent: the row keeps its mark for another tap.
+        // Nothing was sent, and nothing learnt: the row keeps its mark for another tap.
         setState(localId, Failed);
+        emit finished(localId, WriteResult::uncertain());
         break;
     }
 }
@@ -167,42 +375,10 @@ void ChatOutbox::setState(quint64 localId, State state)
     if (Entry* e = entry(localId)) {
         e->state = state;
     }
-    const int row = m_timeline.rowOfLocal(localId);
+    const int row = m_timeline ? m_timeline->rowOfLocal(localId) : -1;
     if (row >= 0) {
-        m_timeline.frame(row).setSendState(state);
+        m_timeline->frame(row).setSendState(state);
         emit rowChanged(row);
-    }
-}
-
-void ChatOutbox::start(Entry& e)
-{
-    const quint64 localId = e.localId;
-    e.sentAt = QDateTime::currentDateTime();
-    // A copy: the answer may remove the entry while the send is still on the stack.
-    const Send send = e.send;
-    // The answer may come twice: the time-out's, then the service's late one, which settles a
-    // row still marked (a group send has no look-up to settle it otherwise).
-    const WriteExchanges write = WriteExchanges::send(
-        [&] {
-            send(this, [this, localId](const WriteResult& result) {
-                Entry* sent = entry(localId);
-                if (!sent) {
-                    return;
-                }
-                if (sent->state == Failed &&
-                    (!sent->unsettled || result.outcome == WriteOutcome::Uncertain)) {
-                    return; // a late answer says something only of a row left unsettled
-                }
-                sent->unsettled = result.outcome == WriteOutcome::Uncertain;
-                sent->confirmMiss = sent->write.endedUnanswered();
-                finish(localId, result);
-            });
-        },
-        // The screen tells a failed send ("发送失败"): no alert of the request layer's besides.
-        {true, true, {}, false});
-    if (Entry* sent = entry(localId)) {
-        sent->write = write;
-        write.whenEnded(this, [this, localId] { sendEnded(localId); });
     }
 }
 
@@ -217,4 +393,7 @@ void ChatOutbox::finish(quint64 localId, const WriteResult& result)
         setState(localId, Failed);
     }
     emit finished(localId, result);
+    if (result.outcome == WriteOutcome::Done) {
+        releaseIfIdle();
+    }
 }

@@ -1,87 +1,159 @@
 #pragma once
 // Messages sent from this device until the service has judged them. Each is a row of the
-// timeline: sending, then either done (the screen says what replaces the row) or failed with
+// timeline: on its way, then either done (the screen says what replaces the row) or failed with
 // the failed mark, until the user taps the mark, which sends that row again and only that row.
-// Writes are never retried by themselves, and a row whose answer was lost (the message may be
-// stored) is not sent again before the service is asked whether it holds it, or, where it
-// cannot be asked, the user has said to send again. While the service may still answer such a
-// send (its exchange outlives the reply wait), a tap on the mark waits for that answer before it
-// asks; and when that late answer comes, the service is asked by itself, so a stored message
-// loses its mark. A chat lets several messages be on their way at
-// once, each judged on its own; the forms' WriteFlow, with one write and one draft, does not
-// fit that, so the chat's sends go through this queue instead.
+// Writes are never retried by themselves. A send whose answer did not come in its wait stays on
+// its way while the service may still answer it (its exchange outlives the reply wait): its late
+// answer settles it, and when the exchange ends without one, the service is asked whether it
+// holds the message (a group send, which has nothing to ask, gets its mark, and its tap asks the
+// user). A row whose outcome stayed unknown is not sent again before the service was asked, or
+// the user said to send again. The messages of one chat go in the order they were sent: each
+// waits for the still open exchange of the one before it. A chat lets several messages be on
+// their way at once, each judged on its own; the forms' WriteFlow, with one write and one draft,
+// does not fit that, so the chat's sends go through this queue instead.
+//
+// The queue of a chat outlives the chat screen: a message sent and left by back goes on, and
+// the chat opened again shows it on its way, or with its mark, until it is settled.
 #include "messages/ChatTimeline.h"
+#include "messages/MessageDetailModel.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <functional>
 #include <vector>
+
+class MessageFrame;
 
 class ChatOutbox : public QObject
 {
     Q_OBJECT
 public:
     enum State { Sent = 0, Sending = 1, Failed = 2 };
-    // Sends one message and answers its judged result once; replies are tied to owner.
+    // Sends one message and answers its judged result, then its late answer where the first
+    // left it open; replies are tied to owner.
     using Send = std::function<void(QObject* owner, WriteBlock done)>;
     // Whether the service holds the message sent at sentAt; answers once while owner lives.
     using LookUp = std::function<void(QObject* owner, const QDateTime& sentAt,
                                       std::function<void(WriteFlow::Found found)> answer)>;
 
-    // The queue's parent is the screen: replies after it is gone are dropped.
-    ChatOutbox(ChatTimeline& timeline, QObject* parent = nullptr);
+    // What a row carries: its text, or its picture's address (the text then null); and the
+    // newest message of the conversation shown when it was sent: its copy is newer than that.
+    struct Message {
+        QString text;
+        QString picture;
+        QString bound;
+    };
+    // A row of the queue, as a chat shows it.
+    struct Pending {
+        quint64 localId = 0;
+        Message message;
+        State state = Sending;
+        bool unsettled = false;
+        // It has gone out at least once (else it waits for the message before it).
+        bool wentOut = false;
+    };
 
-    // Appends frame as a row in the sending state and sends it. Answers the row's local id.
-    // lookUp finds the message after a lost answer; without one the user is asked.
-    quint64 post(MessageFrame frame, Send send, LookUp lookUp = {});
+    // A queue of its own for this timeline (its parent ties it to a screen): it keeps no order
+    // with other senders and is nobody else's.
+    explicit ChatOutbox(ChatTimeline& timeline, QObject* parent = nullptr);
+    ~ChatOutbox() override;
+
+    // The queue of the chat that writes to subject (WriteSubject::of("chat", ...)), made when
+    // there is none. It is kept while a chat shows it or a message of it is unsettled.
+    static ChatOutbox* of(const QString& subject);
+    QString subject() const { return m_subject; }
+
+    // Shows the queue's rows below the timeline's rows and follows them there until detach.
+    void attach(ChatTimeline& timeline);
+    // The timeline's chat has gone: rows on their way go on without it.
+    void detach(ChatTimeline& timeline);
+    // A chat shows the queue.
+    bool isShown() const { return m_timeline != nullptr; }
+
+    // Appends frame as a row on its way and sends it once the messages before it ended.
+    // Answers the row's local id. lookUp finds the message after a lost answer; without one
+    // the user is asked.
+    quint64 post(MessageFrame frame, Message message, Send send, LookUp lookUp = {});
     // The user's tap on a failed row's mark. False when the row is not a failed one of ours.
-    // A row whose answer was lost is looked up (or asked about) first: found, it ends as sent.
+    // A row whose outcome is unknown is looked up (or asked about) first: found, it ends as sent.
     bool resend(quint64 localId);
     State state(quint64 localId) const;
     // Whether the row's last send got no answer and nothing has settled it since: the message
-    // may be stored. True while it is being looked up or asked about too.
+    // may be stored. True while it waits for its late answer or is looked up too.
     bool isUnsettled(quint64 localId) const;
     // The service was seen holding the row's message (a page of the conversation brought its
-    // copy): the row ends as sent, as when a look-up finds it. Only for an unsettled row.
+    // copy): the row ends as sent, as when a look-up finds it. Only for a row that went out and
+    // is not known to have failed.
     bool found(quint64 localId);
+    // The rows not sent yet, oldest first.
+    std::vector<Pending> pending() const;
     int count() const { return int(m_entries.size()); }
 
 signals:
     // The row's frame shows its new state.
     void rowChanged(int row);
-    // A send ended; a done row stays until the screen settles it in the timeline, a failed
-    // one stays with its mark.
+    // The row's message goes out now.
+    void sending(quint64 localId);
+    // Its answer did not come in its wait: the row stays on its way while the service may still
+    // answer; it ends (finished) with the late answer or once the service was asked.
+    void leftOpen(quint64 localId);
+    // A send ended: done (a done row stays until the screen settles it in the timeline),
+    // refused (the service refused it, or does not hold it after all: the row has its mark), or
+    // uncertain (what became of it could not be learnt: the row has its mark, and a tap asks).
     void finished(quint64 localId, const WriteResult& result);
 
 private:
     struct Entry {
         quint64 localId = 0;
         State state = Sending;
+        Message message;
+        // The row as it was first shown, for a chat that shows the queue again.
+        MessageDetailModel shown;
         Send send;
         LookUp lookUp;
-        // The last send's answer was lost.
         bool unsettled = false;
+        bool wentOut = false;
+        bool lookingUp = false;
         QDateTime sentAt;
         // The last send's exchange, which may outlive its answer.
         WriteExchanges write;
-        // A look-up's miss is asked once more before the row goes again.
+        // A look-up's miss is asked once more before anything goes again.
         bool confirmMiss = false;
+        // Counts the row's sends: an answer of an earlier one says nothing any more.
+        quint64 attempt = 0;
     };
+
+    explicit ChatOutbox(QString subject);
     Entry* entry(quint64 localId);
-    void start(Entry& entry);
+    const Entry* entry(quint64 localId) const;
+    // Sends the row once the exchanges of the chat's earlier messages have ended.
+    void start(Entry& row);
+    void sendNow(Entry& entry);
+    void answered(quint64 localId, quint64 attempt, const WriteResult& result);
+    void answeredLate(quint64 localId, quint64 attempt, const WriteResult& result);
+    // The send's exchange has ended.
+    void sendEnded(quint64 localId, quint64 attempt);
+    // After an exchange that ended without an answer: the service is asked, where it can be.
+    void settleUnanswered(Entry& entry);
     void setState(quint64 localId, State state);
     // Asks the service whether it holds the row's message (or, without a look-up, the user
     // whether to send again); sendIfMissing: the user's tap, which sends it when it is not held.
     void lookUp(quint64 localId, bool sendIfMissing);
-    // The last send's exchange has ended.
-    void sendEnded(quint64 localId);
     void settle(quint64 localId, WriteFlow::Found found, bool sendIfMissing);
     void finish(quint64 localId, const WriteResult& result);
+    // A kept queue that no chat shows and that holds nothing goes.
+    void releaseIfIdle();
 
-    ChatTimeline& m_timeline;
+    // The timeline that shows the queue, the last of those attached.
+    ChatTimeline* m_timeline = nullptr;
+    QList<ChatTimeline*> m_attached;
+    QString m_subject;
+    // Kept for its subject, beyond the chats that show it.
+    bool m_kept = false;
     std::vector<Entry> m_entries;
     quint64 m_nextLocalId = 1;
 };

@@ -22,6 +22,7 @@
 #include "ui/Theme.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/WriteSubject.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -69,6 +70,48 @@ qint64 identityNumber(const QVariant& value)
     return value.isValid() ? value.toLongLong() : 0;
 }
 
+// The row of a message the user sends: its text, or its picture (the local file when there is
+// one), the user's head pictures, and the time it went.
+MessageDetailModel ownRow(const QString& text, const QString& picture, const QString& localPicture)
+{
+    MessageDetailModel m;
+    m.context = picture.isNull() ? text : QString();
+    if (!picture.isNull()) {
+        m.setPicurls(localPicture.isEmpty() ? picture : localPicture);
+    }
+    if (const auto info = BaseUser::shareInstance().baseInfo()) {
+        m.img = info->img();
+        m.img_thumbnail = info->img_thumbnail();
+    }
+    m.setSendtime(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return m;
+}
+
+// When the newest message the timeline holds from the service was sent; empty when it holds
+// none.
+QString newestStoredTime(ChatTimeline& timeline)
+{
+    const int last = timeline.lastStoredRow();
+    MessageDetailModel* held = last >= 0 ? timeline.frame(last).mutableMessageDetail() : nullptr;
+    return held ? held->getRealSendTime() : QString();
+}
+
+// The user's own messages of a page that the timeline does not show yet, each once.
+std::vector<MessageDetailModel> ownArrivals(const ChatTimeline& timeline,
+                                            const std::vector<ChatTimeline::Stored>& rows)
+{
+    std::vector<MessageDetailModel> arrived;
+    QSet<QString> seen;
+    for (const ChatTimeline::Stored& row : rows) {
+        const std::optional<MessageDetailModel>& m = row.frame.messageDetail();
+        if (m && m->send_id != 0 && !timeline.contains(row.id) && !seen.contains(row.id)) {
+            seen.insert(row.id);
+            arrived.push_back(*m);
+        }
+    }
+    return arrived;
+}
+
 // The browser's pictures: every picture row of the chat, thumbnail and full picture.
 class ChatPhotoSource : public PhotoBrowserDataSource
 {
@@ -99,24 +142,74 @@ ChatScreen::ChatScreen(QWidget* parent) : BaseScreen(parent)
     setObjectName(kIdentifier);
 }
 
-ChatScreen::~ChatScreen() = default;
+ChatScreen::~ChatScreen()
+{
+    // What is still on its way goes on; the chat opened again shows it.
+    if (m_outbox) {
+        m_outbox->detach(m_timeline);
+    }
+}
 
 void ChatScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
     m_isFirstRequest = true;
     const QVariant pushed = userinfo().value(QStringLiteral("original_id"));
-    m_outbox = new ChatOutbox(m_timeline, this);
     setupViews();
+    m_timeline.clear();
+    m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
+    if (pushed.isValid() && m_chatType == 0) {
+        openFromPush(pushed);
+    } else {
+        attachOutbox();
+    }
+}
+
+QString ChatScreen::subjectOf(const InternalMessageModel& conversation)
+{
+    // The other side as every way into the chat names it: a parent with the child the
+    // conversation is about.
+    return WriteSubject::of(
+        QStringLiteral("chat"), QString::number(conversation.uid_send),
+        QString::number(conversation.get_type), QString::number(conversation.uid_get),
+        QString::number(conversation.get_type == 1 ? conversation.uid_child_get : 0));
+}
+
+QString ChatScreen::groupSubjectOf(const QVariantList& parents, const QVariantList& teachers)
+{
+    auto ids = [](const QVariantList& contacts, const char* key) {
+        QStringList list;
+        for (const QVariant& contact : contacts) {
+            list << contact.toMap().value(QLatin1String(key)).toString();
+        }
+        list.sort();
+        return list.join(QLatin1Char(','));
+    };
+    return WriteSubject::of(QStringLiteral("chat"), QStringLiteral("group"), ids(parents, "gen_id"),
+                            ids(teachers, "uid"));
+}
+
+void ChatScreen::attachOutbox()
+{
+    if (m_outbox) {
+        return;
+    }
+    m_outbox = ChatOutbox::of(m_chatType == 1 ? groupSubjectOf(m_parents, m_teachers)
+                                              : subjectOf(m_conversation));
     connect(m_outbox, &ChatOutbox::rowChanged, this, [this](int row) {
         m_tableView->reloadRows({IndexPath{0, row}});
     });
     connect(m_outbox, &ChatOutbox::finished, this,
             [this](quint64 localId, const WriteResult& result) { sendFinished(localId, result); });
-    m_timeline.clear();
-    m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
-    if (pushed.isValid() && m_chatType == 0) {
-        openFromPush(pushed);
+    connect(m_outbox, &ChatOutbox::leftOpen, this,
+            [this](quint64 localId) { sendLeftOpen(localId); });
+    // The newer page of an empty conversation starts from here.
+    connect(m_outbox, &ChatOutbox::sending, this,
+            [this] { m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1); });
+    // Messages sent from an earlier opening that the service has not settled yet.
+    m_outbox->attach(m_timeline);
+    if (m_outbox->count() > 0) {
+        reloadAndScrollToBottom(false);
     }
 }
 
@@ -137,6 +230,7 @@ void ChatScreen::openFromPush(const QVariant& messageId)
                 m_conversation.send_type = m.get_type;
                 m_conversation.gen_id = m.send_gen_id.value_or(0);
                 setTitle(m.to_name);
+                attachOutbox();
             } else if (!result.error) {
                 // The service answered without the message: there is no conversation to page.
                 RequestPresenter::current()->showMessage(kMessageGone, QStringLiteral("确定"));
@@ -363,9 +457,13 @@ void ChatScreen::loadMore()
             }
             const QList<MessageDetailModel>& page = result.value->messageGetDetialEntityResult;
             const bool first = m_isFirstRequest;
+            std::vector<ChatTimeline::Stored> rows = storedRows(page);
+            // A chat opened again may find there a message it sent that is still on its way.
+            const std::vector<MessageDetailModel> arrived = ownArrivals(m_timeline, rows);
             // The page bound is inclusive on the service's side: the row it was taken from
             // comes again, and the timeline drops it.
-            m_timeline.prependOlder(storedRows(page));
+            m_timeline.prependOlder(std::move(rows));
+            settleArrived(arrived);
             m_isFirstRequest = false;
             m_lastTimeStr = MessageDetailModel(page.first()).getRealSendTime();
             m_tableView->reloadData();
@@ -400,44 +498,43 @@ void ChatScreen::refresh()
             if (RefreshControl* footer = m_tableView->refreshFooter()) {
                 footer->endRefreshing();
             }
-            if (!result.value || result.value->messageGetDetialEntityResult.isEmpty()) {
-                return;
+            if (result.value && !result.value->messageGetDetialEntityResult.isEmpty()) {
+                std::vector<ChatTimeline::Stored> rows =
+                    storedRows(result.value->messageGetDetialEntityResult);
+                // Own messages shown for the first time: one may be a message whose answer was
+                // lost, or one still on its way.
+                const std::vector<MessageDetailModel> arrived = ownArrivals(m_timeline, rows);
+                // New rows go after the stored ones, before messages still on their way.
+                m_timeline.mergeNewer(std::move(rows));
+                settleArrived(arrived);
+                reloadAndScrollToBottom(true);
             }
-            std::vector<ChatTimeline::Stored> rows =
-                storedRows(result.value->messageGetDetialEntityResult);
-            // Own messages shown for the first time: one may be a message whose answer was lost.
-            std::vector<MessageDetailModel> arrived;
-            QSet<QString> seen;
-            for (const ChatTimeline::Stored& row : rows) {
-                const std::optional<MessageDetailModel>& m = row.frame.messageDetail();
-                if (m && m->send_id != 0 && !m_timeline.contains(row.id) &&
-                    !seen.contains(row.id)) {
-                    seen.insert(row.id);
-                    arrived.push_back(*m);
-                }
+            // A message that landed while this page was on its way may be missing from it.
+            if (const std::optional<bool> owed = std::exchange(m_newerPageOwed, std::nullopt)) {
+                loadNewerPage(*owed);
             }
-            // New rows go after the stored ones, before messages still on their way.
-            m_timeline.mergeNewer(std::move(rows));
-            settleArrived(arrived);
-            reloadAndScrollToBottom(true);
         },
         m_quietNewerPage);
 }
 
 void ChatScreen::settleArrived(const std::vector<MessageDetailModel>& arrived)
 {
+    if (!m_outbox) {
+        return;
+    }
     m_settlingFromPage = true;
     for (const MessageDetailModel& m : arrived) {
-        // The oldest row of that content waiting to be settled is the one the copy is of.
-        quint64 settled = 0;
-        for (const auto& [localId, sent] : m_sent) {
-            if (m_outbox->isUnsettled(localId) && isCopyOf(m, sent.text, sent.picture)) {
-                settled = localId;
-                break;
+        const QString at = MessageDetailModel(m).getRealSendTime();
+        // The oldest row of that content that went out after the copy's predecessors is the
+        // one the copy is of; a row known to have failed is not.
+        for (const ChatOutbox::Pending& row : m_outbox->pending()) {
+            if (!row.wentOut || (row.state == ChatOutbox::Failed && !row.unsettled) ||
+                !isCopyOf(m, row.message.text, row.message.picture) ||
+                (!row.message.bound.isEmpty() && at <= row.message.bound)) {
+                continue;
             }
-        }
-        if (settled != 0) {
-            m_outbox->found(settled);
+            m_outbox->found(row.localId);
+            break;
         }
     }
     m_settlingFromPage = false;
@@ -494,10 +591,14 @@ void ChatScreen::sendBtnClicked()
     if (text.simplified().remove(QLatin1Char(' ')).isEmpty()) {
         return;
     }
+    if (!m_outbox) {
+        return; // the conversation is not known yet
+    }
     // The same text again while its last send got no answer: that message may be stored, so
-    // it is settled first (looked up, or the user is asked) rather than sent a second time.
-    if (const quint64 waiting = unsettledRowOfText(text)) {
-        m_outbox->resend(waiting); // nothing more when it is being settled already
+    // it is settled first (looked up, or the user is asked) rather than sent a second time; a
+    // row of it that failed goes again in its place.
+    if (const quint64 waiting = openRowOfText(text)) {
+        m_outbox->resend(waiting); // nothing more when it is on its way already
         const int row = m_timeline.rowOfLocal(waiting);
         if (row >= 0) {
             m_tableView->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::None, true);
@@ -507,11 +608,12 @@ void ChatScreen::sendBtnClicked()
     sendMessage(text, QString(), QString());
 }
 
-quint64 ChatScreen::unsettledRowOfText(const QString& text) const
+quint64 ChatScreen::openRowOfText(const QString& text) const
 {
-    for (const auto& [localId, sent] : m_sent) {
-        if (sent.picture.isNull() && sent.text == text && m_outbox->isUnsettled(localId)) {
-            return localId;
+    for (const ChatOutbox::Pending& row : m_outbox->pending()) {
+        if (row.message.picture.isNull() && row.message.text == text &&
+            (row.unsettled || row.state == ChatOutbox::Failed)) {
+            return row.localId;
         }
     }
     return 0;
@@ -585,57 +687,51 @@ SendMessageParamModel ChatScreen::groupParam(const QString& text, const QString&
 void ChatScreen::sendMessage(const QString& text, const QString& picture,
                              const QString& localPicture)
 {
-    MessageDetailModel m;
-    m.context = picture.isNull() ? text : QString();
-    if (!picture.isNull()) {
-        m.setPicurls(localPicture.isEmpty() ? picture : localPicture);
+    if (!m_outbox) {
+        return;
     }
-    if (const auto info = BaseUser::shareInstance().baseInfo()) {
-        m.img = info->img();
-        m.img_thumbnail = info->img_thumbnail();
-    }
-    m.setSendtime(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    MessageFrame frame;
-    frame.setMessageDetail(m);
     const SendMessageParamModel param =
         m_chatType == 1 ? groupParam(text, picture) : singleParam(text, picture);
+    // A message whose answer was lost is looked for among the rows newer than what the
+    // conversation held when it went; a group send has no conversation to ask.
+    post(m_outbox, ownRow(text, picture, localPicture),
+         {text, picture, newestStoredTime(m_timeline)}, param,
+         m_chatType == 0 ? std::optional<ConversationPageParamModel>(pageParam()) : std::nullopt);
+    reloadAndScrollToBottom(true);
+}
+
+void ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
+                      const ChatOutbox::Message& message, const SendMessageParamModel& param,
+                      std::optional<ConversationPageParamModel> conversation)
+{
+    MessageFrame frame;
+    frame.setMessageDetail(shown);
     ChatOutbox::LookUp lookUp;
-    if (m_chatType == 0) {
-        // A message whose answer was lost is looked for among the rows newer than what the
-        // conversation held when it went; a group send has no conversation to ask.
-        const int last = m_timeline.lastStoredRow();
-        MessageDetailModel* held =
-            last >= 0 ? m_timeline.frame(last).mutableMessageDetail() : nullptr;
-        const QString bound = held ? held->getRealSendTime() : QString();
-        lookUp = [this, bound, text, picture](QObject*, const QDateTime& sentAt,
-                                              std::function<void(WriteFlow::Found)> answer) {
+    if (conversation) {
+        lookUp = [conversation = *conversation,
+                  message](QObject* owner, const QDateTime& sentAt,
+                           std::function<void(WriteFlow::Found)> answer) {
             // Nothing held: from a while before the send, for clocks that disagree.
-            lookUpSent(bound.isEmpty()
+            lookUpSent(owner, conversation,
+                       message.bound.isEmpty()
                            ? sentAt.addSecs(-600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                           : bound,
-                       text, picture, std::move(answer));
+                           : message.bound,
+                       message.text, message.picture, std::move(answer));
         };
     }
-    const quint64 localId = m_outbox->post(
-        std::move(frame),
-        [this, param](QObject* owner, WriteBlock done) {
-            // The newer page of an empty conversation starts from here.
-            m_lastSendStarted = QDateTime::currentDateTime().addSecs(-1);
-            InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done));
+    outbox->post(
+        std::move(frame), message,
+        [param, queue = QPointer<ChatOutbox>(outbox)](QObject* owner, WriteBlock done) {
+            // No chat shows it: no screen waits for it under an overlay.
+            InternalMessageRequests::sendMessageWithParam(owner, param, std::move(done),
+                                                          !(queue && queue->isShown()));
         },
         std::move(lookUp));
-    if (m_outbox->state(localId) != ChatOutbox::Sent) {
-        m_sent[localId] = {text, picture};
-    }
-    reloadAndScrollToBottom(true);
 }
 
 void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
 {
     const bool done = result.outcome == WriteOutcome::Done;
-    if (done) {
-        m_sent.erase(localId);
-    }
     const int row = m_timeline.rowOfLocal(localId);
     if (row < 0) {
         return;
@@ -650,11 +746,16 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
         clearDraft(message->context);
     }
     if (!done) {
-        if (isText || m_chatType == 1) {
+        if (result.outcome == WriteOutcome::Uncertain) {
+            // The service may hold it: what became of it is not known, and it is not told
+            // as failed. Its mark asks before it sends anything again.
+            AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText(),
+                                                        QStringLiteral("确定"));
+        } else if (isText || m_chatType == 1) {
             AlertPresenter::shareInstance().showMessage(kSendFailed);
         }
-        // The send may have been stored even without an answer. Without one, the service may
-        // still be silent: the page loads without holding the chat, whose row keeps its mark.
+        // Without an answer the service may still be silent: the page loads without holding
+        // the chat, whose row keeps its mark.
         if (m_chatType == 0) {
             loadNewerPage(result.outcome == WriteOutcome::Uncertain);
         }
@@ -673,6 +774,23 @@ void ChatScreen::sendFinished(quint64 localId, const WriteResult& result)
     if (!m_settlingFromPage) {
         loadNewerPage();
     }
+}
+
+void ChatScreen::sendLeftOpen(quint64 localId)
+{
+    if (m_chatType != 0) {
+        return; // a group text stays until it is sent
+    }
+    const int row = m_timeline.rowOfLocal(localId);
+    const MessageDetailModel* message =
+        row >= 0 ? m_timeline.frame(row).mutableMessageDetail() : nullptr;
+    // The text has its row, on its way while the service may still answer.
+    if (message && !message->isPicture()) {
+        clearDraft(message->context);
+    }
+    // The service may hold it already: a page that brings its copy settles the row. Quietly,
+    // as the service may still be silent.
+    loadNewerPage(true);
 }
 
 void ChatScreen::clearDraft(const QString& text)
@@ -697,15 +815,17 @@ bool ChatScreen::isCopyOf(const MessageDetailModel& m, const QString& text, cons
            m.picurls()->split(QLatin1Char(','), Qt::SkipEmptyParts).contains(picture);
 }
 
-void ChatScreen::lookUpSent(const QString& bound, const QString& text, const QString& picture,
+void ChatScreen::lookUpSent(QObject* owner, const ConversationPageParamModel& conversation,
+                            const QString& bound, const QString& text, const QString& picture,
                             std::function<void(WriteFlow::Found found)> answer)
 {
-    ConversationPageParamModel p = pageParam();
+    ConversationPageParamModel p = conversation;
     p.pagesize = kNewerPageSize;
     p.isforward = 0;
     p.begintime = bound;
     InternalMessageRequests::getMessageDetailWithParam(
-        this, p, [text, picture, answer](const Result<ConversationPageModel>& result) {
+        owner, p,
+        [text, picture, answer](const Result<ConversationPageModel>& result) {
             if (!result.value) {
                 answer(WriteFlow::Found::Unknown);
                 return;
@@ -717,12 +837,18 @@ void ChatScreen::lookUpSent(const QString& bound, const QString& text, const QSt
                 }
             }
             answer(WriteFlow::Found::No);
-        });
+        },
+        true);
 }
 
 void ChatScreen::loadNewerPage(bool quietly)
 {
     if (RefreshControl* footer = m_tableView->refreshFooter()) {
+        if (footer->isRefreshing()) {
+            // One more load once this one is answered; quietly only if both are.
+            m_newerPageOwed = m_newerPageOwed.value_or(true) && quietly;
+            return;
+        }
         // The footer sends while it begins: the flag holds for that one load.
         const bool wasQuiet = std::exchange(m_quietNewerPage, quietly);
         footer->setVisible(true);
@@ -831,13 +957,26 @@ void ChatScreen::uploadPicture(const QImage& image)
     const QString picture = QStringLiteral("");
     const SendMessageParamModel message =
         m_chatType == 1 ? groupParam(QString(), picture) : singleParam(QString(), picture);
+    const QString subject = m_outbox ? m_outbox->subject() : QString();
+    const std::optional<ConversationPageParamModel> conversation =
+        m_chatType == 0 ? std::optional<ConversationPageParamModel>(pageParam()) : std::nullopt;
+    const QString bound = newestStoredTime(m_timeline);
     QPointer<ChatScreen> self(this);
-    ChatPictureSend::send(this, image, message, [self, local](const QString& url) {
-        // The typed draft stays in the input; the address goes straight to the send.
-        if (self) {
-            self->sendMessage(QString(), url, local);
-        }
-    });
+    ChatPictureSend::send(
+        this, image,
+        [self, local](const QString& url) {
+            // The typed draft stays in the input; the address goes straight to the send.
+            if (self) {
+                self->sendMessage(QString(), url, local);
+            }
+        },
+        [subject, conversation, bound, message, local](const QString& url) {
+            // The chat's own queue, which shows it when the chat is opened again.
+            SendMessageParamModel closed = message;
+            closed.picurls = url;
+            post(ChatOutbox::of(subject), ownRow(QString(), url, local), {QString(), url, bound},
+                 closed, conversation);
+        });
 }
 
 int ChatScreen::numberOfRows(TableView*, int)

@@ -1,11 +1,13 @@
 #pragma once
 // The chat: one conversation paged from the service (older pages by pulling down, the newer
 // page after each send), or a group send to chosen contacts that shows only what it sent.
-// Texts and pictures are sent with 12/5 through the outgoing queue: a message being sent shows
-// a spinner, a failed one the failed mark, which the user taps to send it again. A message whose
-// answer was lost may be stored: it goes again only once the conversation was asked (a group
-// send asks the user), and a newer page that brings its copy settles it. The rows and the queue
-// are windowless (ChatTimeline, ChatOutbox); this screen pages, lays out and draws.
+// Texts and pictures are sent with 12/5 through the chat's outgoing queue: a message being sent
+// shows a spinner, also while its answer is late, a failed one the failed mark, which the user
+// taps to send it again. A message whose answer did not come may be stored: it goes again only
+// once the conversation was asked (a group send asks the user), and a page that brings its copy
+// settles it. The queue outlives the screen: a message left on its way goes on, and the chat
+// opened again shows it until it is settled. The rows and the queue are windowless
+// (ChatTimeline, ChatOutbox); this screen pages, lays out and draws.
 #include "messages/ChatOutbox.h"
 #include "messages/ChatTimeline.h"
 #include "messages/ConversationPageParamModel.h"
@@ -24,6 +26,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <map>
+#include <optional>
 #include <vector>
 
 class Button;
@@ -84,10 +87,15 @@ public:
     QWidget* bottomToolBar() const { return m_bottomToolBar; }
     QWidget* functionToolBar() const { return m_functionToolBar; }
     const std::vector<MessageFrame>& rows() const { return m_timeline.frames(); }
-    const ChatOutbox* outbox() const { return m_outbox; }
+    const ChatOutbox* outbox() const { return m_outbox.data(); }
     QString lastTimeStr() const { return m_lastTimeStr; }
     int bottomToolBarHeight() const { return m_barHeight; }
     VoicePlayer* voicePlayer() const { return m_voicePlayer; }
+
+    // What the chat writes to: the conversation (the user and the other side), or the group of
+    // receivers of a group send. Its messages go in the order they were sent.
+    static QString subjectOf(const InternalMessageModel& conversation);
+    static QString groupSubjectOf(const QVariantList& parents, const QVariantList& teachers);
 
     // The group title: up to three names, parents first, then "等N人" for three or more.
     static QString groupTitle(const QVariantList& parents, const QVariantList& teachers);
@@ -127,22 +135,34 @@ private:
 
     SendMessageParamModel singleParam(const QString& text, const QString& picture) const;
     SendMessageParamModel groupParam(const QString& text, const QString& picture) const;
+    // Shows the chat's queue (what it sent and the service has not settled, also from an
+    // earlier opening) and follows it; once the conversation is known.
+    void attachOutbox();
     // Adds a row in the sending state and sends it; the reply settles the row.
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
+    // The row, a message and its send, as the chat's queue takes it; also once the chat has
+    // closed (a picture whose upload ended after it).
+    static void post(ChatOutbox* outbox, const MessageDetailModel& shown,
+                     const ChatOutbox::Message& message, const SendMessageParamModel& param,
+                     std::optional<ConversationPageParamModel> conversation);
     void sendFinished(quint64 localId, const WriteResult& result);
+    void sendLeftOpen(quint64 localId);
     // Empties the input when it still holds text (the user may have typed on meanwhile).
     void clearDraft(const QString& text);
-    // The row of this text whose last send got no answer, 0 when there is none.
-    quint64 unsettledRowOfText(const QString& text) const;
+    // The row of this text that is unsettled or failed, 0 when there is none: the same text
+    // sent again settles or sends that row rather than a second one.
+    quint64 openRowOfText(const QString& text) const;
     // Whether m is the service's copy of an own message of this text (or this picture, when
     // picture is set).
     static bool isCopyOf(const MessageDetailModel& m, const QString& text, const QString& picture);
     // Whether the conversation holds, newer than bound, an own message of this text (or this
-    // picture): a send whose answer was lost may have been stored.
-    void lookUpSent(const QString& bound, const QString& text, const QString& picture,
-                    std::function<void(WriteFlow::Found found)> answer);
-    // Own messages a newer page brought that rows whose answer was lost were waiting for: each
-    // such row ends as sent, and the service's copy takes its place.
+    // picture): a send whose answer was lost may have been stored. Quietly: the row shows the
+    // wait, whichever screen is up.
+    static void lookUpSent(QObject* owner, const ConversationPageParamModel& conversation,
+                           const QString& bound, const QString& text, const QString& picture,
+                           std::function<void(WriteFlow::Found found)> answer);
+    // Own messages a page brought that rows on their way or whose answer was lost were
+    // waiting for: each such row ends as sent, and the service's copy takes its place.
     void settleArrived(const std::vector<MessageDetailModel>& arrived);
     // quietly: with no overlay, as after a send whose answer was lost, when the service may be
     // silent still; the row's own mark shows the send's state meanwhile.
@@ -159,20 +179,17 @@ private:
     QVariantList m_teachers;
     QVariantList m_parents;
     ChatTimeline m_timeline;
-    ChatOutbox* m_outbox = nullptr;
+    // The chat's queue, kept beyond the screen; none until the conversation is known.
+    QPointer<ChatOutbox> m_outbox;
     QString m_lastTimeStr = QStringLiteral("2020-08-31 12:11:22");
     bool m_isFirstRequest = true;
-    // What each row sent from here carries, by local id, until the service has it: the text,
-    // or the picture's address (the text then null).
-    struct Sent {
-        QString text;
-        QString picture;
-    };
-    std::map<quint64, Sent> m_sent;
     // Set while a page settles rows: it holds their copies already, so none is loaded again.
     bool m_settlingFromPage = false;
     // Set while the newer page that loadNewerPage starts is sent.
     bool m_quietNewerPage = false;
+    // A newer page asked for while one was on its way: loaded once that one is answered
+    // (quietly, or under the overlay).
+    std::optional<bool> m_newerPageOwed;
     // A scroll to the newest row waits for the function bar's slide to end.
     bool m_scrollAfterSlide = false;
     QUrl m_mutipleChatImgUrl;

@@ -15,6 +15,7 @@
 #include "ui/PublishLeaveQuestion.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteSubject.h"
 
 namespace
 {
@@ -99,7 +100,10 @@ void ComposeScreen::reload()
 void ComposeScreen::navBarButtonItemAction(QObject* sender)
 {
     if (sender && sender == backBtnItem()) {
+        // A press that waits for an earlier write to the same post is dropped only when the
+        // teacher really leaves: "取消" keeps it waiting, and its outcome is told here.
         PublishLeaveQuestion::ask(this, mayBeOnService(), [this] {
+            m_flow->abandon();
             SelectionMarks::recoverInitialState();
             dismiss();
         });
@@ -147,16 +151,19 @@ void ComposeScreen::setUpWriteFlow()
                 sendFailed();
             }
         })
-        // A post whose answer was lost is told as of unknown outcome, not failed: a change may
-        // have been made, and the activity list loads what the service holds.
+        // A post whose answer was lost is told as of unknown outcome by the flow, once: a change
+        // may have been made, and the activity list loads what the service holds.
         .onUncertain([this](const WriteResult&) {
-            if (m_publishType != 0) {
-                m_changeUnanswered = true;
-                AlertPresenter::shareInstance().showMessage(WriteFlow::unknownOutcomeText(),
-                                                            QStringLiteral("确定"));
-            } else if (canSend()) {
+            if (m_publishType == 0 && canSend()) {
                 tellNewActivity();
             }
+        })
+        // A change goes after any earlier write to the same post that the service may still
+        // take, from this screen or one left since: taken last, the older text would stay.
+        .writesTo([this] {
+            return m_publishType == 1 ? WriteSubject::of(ComposeKinds::nameOf(m_controllerType),
+                                                         QString::number(m_mes_id))
+                                      : QString();
         });
     if (m_publishType == 0 && canSend()) {
         // A new post sent twice is two posts: after a lost answer the kind's list is asked
@@ -172,7 +179,7 @@ void ComposeScreen::setUpWriteFlow()
             m_flow->createsRecord();
         }
     }
-    WriteFlowBinding::bind(m_flow, this);
+    WriteFlowBinding::bind(m_flow, this, {}, {}, WriteFlowBinding::Back::Asks);
 }
 
 void ComposeScreen::writeDraft(const UploadedPictures& pictures, WriteBlock done)
@@ -212,7 +219,8 @@ ComposeDraft ComposeScreen::draft(const UploadedPictures& pictures) const
 
 bool ComposeScreen::mayBeOnService() const
 {
-    return (m_flow && m_flow->isUnsettled()) || m_changeUnanswered;
+    // A late answer that came tells what is known; only one still missing leaves it open.
+    return m_flow && (m_flow->isUnsettled() || m_flow->isLastOutcomeUnknown());
 }
 
 bool ComposeScreen::canSend() const

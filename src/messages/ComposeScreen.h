@@ -135,7 +135,8 @@ private:
     void setUpWriteFlow();
     // The kind can send, and this is a new post or a change.
     bool canSend() const;
-    // The last send went out and got no answer: the post or its change may be on the service.
+    // The last send went out and no answer has come, in its wait or since: the post or its
+    // change may be on the service.
     bool mayBeOnService() const;
     void writeDraft(const UploadedPictures& pictures, WriteBlock done);
     // The post as the screen's kind sends it.
@@ -183,7 +184,5 @@ private:
     int m_blockSuccess = 0;
     QStringList m_teacherPermissionAllGrade;
     bool m_loadFailed = false;
-    // A change went out and no answer came; a later refusal does not undo it.
-    bool m_changeUnanswered = false;
     WriteFlow* m_flow = nullptr;
 };

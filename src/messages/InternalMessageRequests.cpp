@@ -57,22 +57,11 @@ void InternalMessageRequests::getMessageDetailWithParam(QObject* owner,
 
 void InternalMessageRequests::sendMessageWithParam(QObject* owner,
                                                    const SendMessageParamModel& param,
-                                                   WriteBlock block)
-{
-    Request::send(owner, Request::make(12, 5, param.toDictionary()),
-                  [block = std::move(block)](const Reply& reply) {
-                      if (block) {
-                          block(judgeSend(reply));
-                      }
-                  });
-}
-
-void InternalMessageRequests::sendMessageWithoutScreen(const SendMessageParamModel& param,
-                                                       WriteBlock block)
+                                                   WriteBlock block, bool quietly)
 {
     RequestOptions options;
-    options.useIndicator = false;
-    Request::send(nullptr, Request::make(12, 5, param.toDictionary()), std::move(options),
+    options.useIndicator = !quietly;
+    Request::send(owner, Request::make(12, 5, param.toDictionary()), std::move(options),
                   [block = std::move(block)](const Reply& reply) {
                       if (block) {
                           block(judgeSend(reply));

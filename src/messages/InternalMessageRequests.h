@@ -29,11 +29,9 @@ public:
                                           bool quietly = false);
     // Done when the service stored the message (a positive "res"), refused when it answered
     // otherwise or nothing left the device, uncertain when no answer came.
+    // Quietly: with no overlay, for a chat that has closed.
     static void sendMessageWithParam(QObject* owner, const SendMessageParamModel& param,
-                                     WriteBlock block);
-    // The same send for a chat that has closed: no overlay, since no screen waits for it, and
-    // the block runs whatever screen shows.
-    static void sendMessageWithoutScreen(const SendMessageParamModel& param, WriteBlock block);
+                                     WriteBlock block, bool quietly = false);
     // No model and no error: the service does not have the message.
     static void getMEssageDetailWithMessageID(QObject* owner, const QVariant& messageId,
                                               ResultBlock<MessageDetailModel> block);

@@ -20,6 +20,7 @@
 #include "ui/PublishLeaveQuestion.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
+#include "write/WriteSubject.h"
 
 namespace
 {
@@ -539,8 +540,14 @@ void NoticePublishScreen::navBarButtonItemAction(QObject* sender)
             setRightItemTitle(QStringLiteral("完成"));
             return;
         }
-        PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_changeUnanswered,
-                                  [this] { dismiss(); });
+        // A press that waits for an earlier write is dropped only when the teacher really
+        // leaves: "取消" keeps it waiting, and its outcome is told here.
+        // A late answer that came tells what is known; only one still missing leaves it open.
+        PublishLeaveQuestion::ask(this, m_flow->isUnsettled() || m_flow->isLastOutcomeUnknown(),
+                                  [this] {
+                                      m_flow->abandon();
+                                      dismiss();
+                                  });
         return;
     }
     FormScreen::navBarButtonItemAction(sender);
@@ -622,10 +629,12 @@ void NoticePublishScreen::setUpWriteFlow()
             }
             dismiss();
         })
-        // A change whose answer was lost may have been made; a new notice's outcome is the
-        // flow's own to keep.
-        .onUncertain([this](const WriteResult&) { m_changeUnanswered = !m_notiID.isEmpty(); });
-    WriteFlowBinding::bind(m_flow, this);
+        // A change goes after any earlier write to the same notice the service may still take.
+        .writesTo([this] {
+            return m_notiID.isEmpty() ? QString()
+                                      : WriteSubject::of(QStringLiteral("notice"), m_notiID);
+        });
+    WriteFlowBinding::bind(m_flow, this, {}, {}, WriteFlowBinding::Back::Asks);
 }
 
 void NoticePublishScreen::publish()

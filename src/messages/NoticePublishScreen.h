@@ -126,6 +126,4 @@ private:
     bool m_groupsLoaded = false;
     bool m_pushSelected = false;
     WriteFlow* m_flow = nullptr;
-    // A change went out and no answer came; a later refusal does not undo it.
-    bool m_changeUnanswered = false;
 };

@@ -54,8 +54,9 @@ NotificationListView::NotificationListView(const QRect& frame, int type, QWidget
             return;
         }
         // What a search found may have changed too (a found notice deleted): the same search
-        // runs again, quietly, in place of one still on its way.
-        if (!m_searchString.isEmpty()) {
+        // runs again, quietly, in place of one still on its way; a search made with an empty
+        // text (every notice) too. Only a page not searched yet has nothing to ask.
+        if (!m_searchString.isNull()) {
             ++m_generation;
             network(true);
         }

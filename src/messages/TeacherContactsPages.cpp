@@ -75,8 +75,15 @@ void TeacherContactsPages::loadParents()
 
 void TeacherContactsPages::loadTeachers()
 {
+    // Only the newest load draws the page: an older answer that comes after it would put back
+    // what the page no longer shows.
+    const quint64 load = ++m_teacherLoads;
     TeacherSectionsLoader::loadColleagues(
-        m_screen, [this](const TeacherSections& sections, const QStringList& letters, bool failed) {
+        m_screen, [this, load, screen = m_screen](const TeacherSections& sections,
+                                                  const QStringList& letters, bool failed) {
+            if (!screen || load != m_teacherLoads) {
+                return;
+            }
             if (!failed) {
                 m_teacherTable->setSections(sections, letters);
             }
@@ -98,11 +105,18 @@ QWidget* TeacherContactsPages::shownTable() const
 
 void TeacherContactsPages::select(int index)
 {
-    const int page = index == 0 ? 0 : 1;
-    if (page == m_shownPage) {
-        return;
-    }
-    shownTable()->hide();
-    m_shownPage = page;
-    shownTable()->show();
+    m_shownPage = index == 0 ? 0 : 1;
+    showShownPage();
+}
+
+void TeacherContactsPages::showShownPage()
+{
+    // The chosen page alone shows, and over the other, whatever showed before: the rows of one
+    // page never show on the other's, not even as what an earlier paint left there.
+    QWidget* shown = shownTable();
+    QWidget* other = m_shownPage == 0 ? static_cast<QWidget*>(m_teacherTable)
+                                      : static_cast<QWidget*>(m_parentsTable);
+    other->hide();
+    shown->show();
+    shown->raise();
 }

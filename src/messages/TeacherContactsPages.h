@@ -41,6 +41,8 @@ public:
     void select(int index);
 
 private:
+    void showShownPage();
+
     SegmentPages m_pages;
     // The screen: the owner of the requests, whose closing drops their replies.
     QPointer<QWidget> m_screen;
@@ -49,4 +51,6 @@ private:
     TeacherSectionsTable* m_teacherTable = nullptr;
     int m_shownPage = 0;
     TeacherParentsLoader* m_loader = nullptr;
+    // Counts the teachers' loads: the answer of the newest alone is shown.
+    quint64 m_teacherLoads = 0;
 };

@@ -9,6 +9,8 @@
 TeacherSectionsTable::TeacherSectionsTable(const QString& tableName, QWidget* parent)
     : QWidget(parent)
 {
+    // Opaque: nothing of what lies under the page (the other page of a screen) shows through.
+    setAutoFillBackground(true);
     m_kit = new ListScreenKit(this, this, this, tableName);
     m_table = m_kit->tableView();
     m_table->setSectionHeaderHeight(kHeaderHeight);

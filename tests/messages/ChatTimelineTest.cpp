@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 #include <map>
 
@@ -40,6 +41,12 @@ QStringList texts(const ChatTimeline& timeline)
         out << f.messageDetail()->context;
     }
     return out;
+}
+
+// What a text row carries.
+ChatOutbox::Message said(const QString& text)
+{
+    return {text, QString(), QString()};
 }
 
 // Sends that wait for the test to answer them, counted per message.
@@ -102,9 +109,9 @@ TEST(ChatTimelineTest, SendsEndDoneOrFailedAndOnlyATapResendsThatRow)
         finished.push_back({id, r.outcome});
     });
 
-    const quint64 a = outbox.post(textFrame("a"), service.sender("a"));
-    const quint64 b = outbox.post(textFrame("b"), service.sender("b"));
-    const quint64 c = outbox.post(textFrame("c"), service.sender("c"));
+    const quint64 a = outbox.post(textFrame("a"), said("a"), service.sender("a"));
+    const quint64 b = outbox.post(textFrame("b"), said("b"), service.sender("b"));
+    const quint64 c = outbox.post(textFrame("c"), said("c"), service.sender("c"));
     ASSERT_EQ(timeline.size(), 3);
     for (const MessageFrame& f : timeline.frames()) {
         EXPECT_EQ(f.sendState(), ChatOutbox::Sending);
@@ -140,9 +147,11 @@ TEST(ChatTimelineTest, SendsEndDoneOrFailedAndOnlyATapResendsThatRow)
     EXPECT_EQ(outbox.count(), 1);
 }
 
-// A row whose answer was lost may be stored: a tap on its mark asks the service first (found,
-// the row ends sent and nothing goes again; not found, it goes; not asked, nothing goes), and
-// where nothing can be asked (a group send) the user decides.
+// A row whose answer was lost may be stored: once its exchange has ended the service is asked
+// (found, the row ends sent; not found, it gets its mark; not asked, its mark, and nothing is
+// called failed), and a tap on the mark asks again before anything goes (found, nothing goes
+// again; not found, it goes; not asked, nothing goes). Where nothing can be asked (a group send)
+// the user decides.
 TEST(ChatTimelineTest, ARowWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
 {
     const auto presenter = testsupport::RecordingPresenter::install();
@@ -162,10 +171,20 @@ TEST(ChatTimelineTest, ARowWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
         EXPECT_TRUE(sentAt.isValid());
         lookUps.push_back(std::move(answer));
     };
+    // Answers the one look-up asked.
+    const auto answerLookUp = [&](WriteFlow::Found found) {
+        ASSERT_EQ(lookUps.size(), 1u);
+        auto answer = std::move(lookUps.front());
+        lookUps.clear();
+        answer(found);
+    };
 
-    const quint64 single = outbox.post(textFrame("a"), service.sender("a"), lookUp);
+    const quint64 single = outbox.post(textFrame("a"), said("a"), service.sender("a"), lookUp);
     service.answer("a", WriteResult::uncertain());
+    EXPECT_EQ(outbox.state(single), ChatOutbox::Sending) << "asked about, on its way meanwhile";
+    ASSERT_NO_FATAL_FAILURE(answerLookUp(WriteFlow::Found::Unknown));
     EXPECT_EQ(outbox.state(single), ChatOutbox::Failed);
+    EXPECT_EQ(finished.back(), std::make_pair(single, WriteOutcome::Uncertain));
 
     struct Step {
         WriteFlow::Found found;
@@ -175,35 +194,45 @@ TEST(ChatTimelineTest, ARowWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
     const Step steps[] = {
         {WriteFlow::Found::Unknown, 1, ChatOutbox::Failed},
         {WriteFlow::Found::No, 2, ChatOutbox::Sending},
-        {WriteFlow::Found::Yes, 2, ChatOutbox::Sent},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(int(step.found));
-        if (outbox.state(single) == ChatOutbox::Sending) {
-            service.answer("a", WriteResult::uncertain());
-        }
         ASSERT_TRUE(outbox.resend(single));
         EXPECT_EQ(outbox.state(single), ChatOutbox::Sending) << "the look-up holds the row";
-        ASSERT_EQ(lookUps.size(), 1u);
-        auto answer = std::move(lookUps.front());
-        lookUps.clear();
-        answer(step.found);
+        ASSERT_NO_FATAL_FAILURE(answerLookUp(step.found));
         EXPECT_EQ(service.sends["a"], step.sends);
         EXPECT_EQ(outbox.state(single), step.state);
     }
+    // Sent again and lost again: found this time, it ends sent and nothing goes again.
+    service.answer("a", WriteResult::uncertain());
+    ASSERT_NO_FATAL_FAILURE(answerLookUp(WriteFlow::Found::Yes));
+    EXPECT_EQ(service.sends["a"], 2);
+    EXPECT_EQ(outbox.state(single), ChatOutbox::Sent);
     EXPECT_EQ(finished.back(), std::make_pair(single, WriteOutcome::Done));
     EXPECT_TRUE(presenter->alerts().isEmpty()) << "nothing was asked of the user";
 
+    // Not found after its exchange ended: not stored, so its mark sends it again at once.
+    const quint64 missing = outbox.post(textFrame("m"), said("m"), service.sender("m"), lookUp);
+    service.answer("m", WriteResult::uncertain());
+    ASSERT_NO_FATAL_FAILURE(answerLookUp(WriteFlow::Found::No));
+    EXPECT_EQ(outbox.state(missing), ChatOutbox::Failed);
+    EXPECT_EQ(finished.back(), std::make_pair(missing, WriteOutcome::Refused));
+    ASSERT_TRUE(outbox.resend(missing));
+    EXPECT_TRUE(lookUps.empty());
+    EXPECT_EQ(service.sends["m"], 2);
+
     // A refused row was surely not stored: its mark sends it again at once.
-    const quint64 refused = outbox.post(textFrame("b"), service.sender("b"), lookUp);
+    const quint64 refused = outbox.post(textFrame("b"), said("b"), service.sender("b"), lookUp);
     service.answer("b", WriteResult::refused());
     ASSERT_TRUE(outbox.resend(refused));
     EXPECT_TRUE(lookUps.empty());
     EXPECT_EQ(service.sends["b"], 2);
 
     // A group send has nothing to look in: the user is asked, and "取消" sends nothing.
-    const quint64 group = outbox.post(textFrame("c"), service.sender("c"));
+    const quint64 group = outbox.post(textFrame("c"), said("c"), service.sender("c"));
     service.answer("c", WriteResult::uncertain());
+    EXPECT_EQ(outbox.state(group), ChatOutbox::Failed);
+    EXPECT_EQ(finished.back(), std::make_pair(group, WriteOutcome::Uncertain));
     for (const int button : {0, 1}) {
         ASSERT_TRUE(outbox.resend(group));
         ASSERT_EQ(presenter->alerts().size(), 1);
@@ -212,4 +241,41 @@ TEST(ChatTimelineTest, ARowWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
         EXPECT_EQ(service.sends["c"], 1 + button);
     }
     EXPECT_EQ(outbox.state(group), ChatOutbox::Sending);
+}
+
+// A chat's queue outlives the chat: a message left on its way is shown, still on its way, by
+// the chat opened again, and its answer settles it there; the queue goes once nothing shows it
+// and nothing is left in it.
+TEST(ChatTimelineTest, AChatsQueueShowsItsMessagesOnTheirWayInTheChatOpenedAgain)
+{
+    FakeService service;
+    QPointer<ChatOutbox> queue = ChatOutbox::of(QStringLiteral("chat:test:left"));
+    EXPECT_EQ(ChatOutbox::of(QStringLiteral("chat:test:left")), queue.data());
+    {
+        ChatTimeline left;
+        left.prependOlder(page({"old"}));
+        queue->attach(left);
+        queue->post(textFrame("mine"), said("mine"), service.sender("mine"));
+        EXPECT_EQ(texts(left), QStringList({"old", "mine"}));
+        queue->detach(left);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(queue) << "kept while a message of it is on its way";
+
+    ChatTimeline again;
+    again.prependOlder(page({"old"}));
+    queue->attach(again);
+    ASSERT_EQ(texts(again), QStringList({"old", "mine"}));
+    EXPECT_EQ(again.frame(1).sendState(), ChatOutbox::Sending);
+    std::vector<WriteOutcome> finished;
+    QObject::connect(queue, &ChatOutbox::finished,
+                     [&](quint64, const WriteResult& r) { finished.push_back(r.outcome); });
+    service.answer("mine", WriteResult::done());
+    EXPECT_EQ(finished, std::vector<WriteOutcome>{WriteOutcome::Done});
+    EXPECT_EQ(again.frame(1).sendState(), ChatOutbox::Sent);
+    EXPECT_EQ(service.sends["mine"], 1);
+
+    queue->detach(again);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(queue) << "nothing left to show";
 }

@@ -809,8 +809,9 @@ TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
 // The service holds a notice past the reply wait, answers everything else, and takes the notice
 // only later: the teacher is told the outcome is unknown, and a second 完成 while the notice is
 // still held asks nothing and sends nothing (a look-up answered first would miss the notice and
-// send it again) until the held notice's own answer arrives; the look-up then finds it and the
-// screen closes as after a publish. One notice is made.
+// send it again) until the held notice's own answer arrives, also when back's question was
+// answered "取消" meanwhile; the look-up then finds it and the screen closes as after a publish.
+// One notice is made.
 TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
 {
     auto* list = qobject_cast<NoticeListScreen*>(Storyboard::instantiate(
@@ -849,6 +850,12 @@ TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
     EXPECT_TRUE(vc->backBtnItem()->isEnabled()) << "back leaves the wait";
     EXPECT_EQ(count(9), 0) << "nothing is asked while the notice may still land";
     EXPECT_EQ(count(4), 1);
+    // Back asks first; "取消" keeps the press waiting, and the notice's landing is told here.
+    screentest::click(vc->backBtnItem());
+    const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    ASSERT_TRUE(waitUntil([&] { return alertShows(leave); }));
+    tapAlertButton(leave, 0);
+    EXPECT_TRUE(flow->isWaitingForEarlierWrite());
 
     store.release();
     ASSERT_TRUE(waitUntil([&] { return top() == list; })) << "closed as found";
@@ -864,6 +871,105 @@ TEST_F(ComposeScreenTest, ANoticePressedAgainWhileTheServiceHoldsItIsMadeOnce)
         return !rows.isEmpty() && rows.first().message_type_name == QStringLiteral("运动会通知") &&
                (rows.size() < 2 || rows.at(1).message_type_name != QStringLiteral("运动会通知"));
     }));
+}
+
+// A notice changed, left, opened again and changed again while the service still holds the
+// first change (past its reply wait, told once as of unknown outcome): the second 完成 waits for
+// the first to end, also when back's question is answered "取消", and goes after it, so the
+// service keeps the later text; then the form closes. Both notice editors.
+TEST_F(ComposeScreenTest, ANoticeChangedAgainWhileTheFirstIsHeldKeepsTheLaterText)
+{
+    struct Editor {
+        const char* name;
+        // Opens the editor for the notice; answers its flow once the notice has loaded.
+        std::function<WriteFlow*(const QString& id)> open;
+        std::function<void(const QString& text)> setText;
+        std::function<void()> press;
+    };
+    QPointer<ComposeScreen> compose;
+    QPointer<NoticePublishScreen> older;
+    const Editor editors[] = {
+        {"compose screen",
+         [&](const QString& id) {
+             compose = openCompose(2, 1, id.toInt());
+             EXPECT_TRUE(
+                 waitUntil([&] { return compose->chooseGradeId() == "101" && requestsIdle(); }));
+             return compose->writeFlow();
+         },
+         [&](const QString& text) { compose->setInputContext(text); },
+         [&] { compose->navBarButtonItemAction(compose->rightBtnItem()); }},
+        {"older publisher",
+         [&](const QString& id) {
+             older = qobject_cast<NoticePublishScreen*>(Storyboard::instantiate(
+                 NoticePublishScreen::storyboardName(), NoticePublishScreen::identifier()));
+             older->setNotiID(id);
+             nav->pushViewController(older, false);
+             EXPECT_TRUE(waitUntil(
+                 [&] { return !older->titleField()->text().isEmpty() && requestsIdle(); }));
+             return older->findChild<WriteFlow*>();
+         },
+         [&](const QString& text) { older->contentView()->setText(text); },
+         [&] { older->publish(); }},
+    };
+    // Answers back's question ("取消" 0, "退出" 1) with a real click on the back button.
+    const auto back = [&](ViewController* editor, int answer) {
+        auto* screen = qobject_cast<BaseScreen*>(editor);
+        ASSERT_TRUE(screen);
+        screentest::click(screen->backBtnItem());
+        AlertView* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (AlertView* item : AlertPresenter::shareInstance().alertViews()) {
+                question = item->text().endsWith(QStringLiteral("确认退出？")) ? item : question;
+            }
+            return question != nullptr;
+        }));
+        screentest::click(question->buttons().at(answer));
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        const QString id =
+            publishNotice(QStringLiteral("101"), QStringLiteral("改两次的通知%1").arg(e.name));
+        ASSERT_FALSE(id.isEmpty());
+        QPointer<WriteFlow> flow = e.open(id);
+        ASSERT_TRUE(flow);
+        QPointer<ViewController> editor = top();
+        AlertPresenter::shareInstance().removeAllObject();
+        server.clearRecords();
+
+        testsupport::HeldReply store(server, 10, 5);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        e.setText(QStringLiteral("第一次修改"));
+        e.press();
+        ASSERT_TRUE(waitUntil([&] { return store.arrived() && !flow->isInFlight(); }));
+        testsupport::processEventsFor(200);
+        EXPECT_EQ(testsupport::alertTexts(), QStringList{WriteFlow::unknownOutcomeText()})
+            << "told once, as unknown";
+        AlertPresenter::shareInstance().removeAllObject();
+        ASSERT_NO_FATAL_FAILURE(back(editor, 1));
+        ASSERT_TRUE(waitUntil([&] { return top() != editor; }));
+
+        // Opened again, the notice changed again: the change waits for the held one.
+        flow = e.open(id);
+        ASSERT_TRUE(flow);
+        editor = top();
+        e.setText(QStringLiteral("第二次修改"));
+        e.press();
+        testsupport::processEventsFor(300);
+        EXPECT_TRUE(flow->isWaitingForEarlierWrite());
+        EXPECT_EQ(store.count(), 1) << "the second waits for the first";
+        // Back asks; "取消" stays, and the press goes on waiting.
+        ASSERT_NO_FATAL_FAILURE(back(editor, 0));
+        EXPECT_EQ(top(), editor.data());
+        EXPECT_TRUE(flow->isWaitingForEarlierWrite());
+
+        store.release();
+        ASSERT_TRUE(waitUntil([&] { return top() != editor; })) << "closed once the change went";
+        waitForRequests();
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        EXPECT_EQ(lostanswers::sentCount(server, 10, 5), 2);
+        EXPECT_EQ(storedNotice(id).context, QStringLiteral("第二次修改"));
+    }
 }
 
 // Each message of the publishing screens in its form: the compose screen's checks wait for

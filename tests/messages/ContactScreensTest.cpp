@@ -12,6 +12,8 @@
 #include "messages/MessagesScenes.h"
 #include "messages/ParentContactsScreen.h"
 #include "messages/ParentRecipientPickerScreen.h"
+#include "messages/ParentsContactsCell.h"
+#include "messages/ParentsHeader.h"
 #include "messages/PhoneCallCell.h"
 #include "messages/TeacherContactsScreen.h"
 #include "messages/TeacherRecipientPickerScreen.h"
@@ -533,4 +535,64 @@ TEST(TeacherSectionsTableTest, ALetterOfTheIndexShowsItsHeadingAtTheTop)
     TableView* list = table.tableView();
     EXPECT_EQ(list->contentOffset(),
               list->rectForRow({3, 0}).top() - TeacherSectionsTable::kHeaderHeight);
+}
+
+// The teachers' page shows teachers alone, also right after the parents' page was used: a
+// class opened, a parent's action row opened and its call tapped (an unpublished number), a
+// pull on the parents that lands while the teachers show. Whatever a point of the page shows
+// belongs to the teachers' table, and no parent row is in sight.
+TEST_F(ContactScreensTest, TheTeachersPageShowsNoRowOfTheParentsPage)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* vc = open<TeacherContactsScreen>(TeacherContactsScreen::kIdentifier);
+    ClassParentsTable* parents = vc->parentsTable();
+    ASSERT_TRUE(waitUntil([&] {
+        return parents->numberOfSections() == 2 && !vc->teacherTable()->sections().isEmpty() &&
+               requestsIdle();
+    }));
+    AlertPresenter::shareInstance().removeAllObject();
+    auto* header = parents->findChild<ParentsHeader*>(QStringLiteral("classHeader0"));
+    ASSERT_TRUE(header);
+    screentest::click(header->clickBtn());
+    int unpublished = -1;
+    for (int r = 0; r < parents->displayLists().at(0).size(); ++r) {
+        if (parents->displayLists().at(0).at(r).tel == PhoneCallCell::kUnpublished) {
+            unpublished = r;
+        }
+    }
+    ASSERT_GE(unpublished, 0);
+    clickRow(parents, {0, unpublished});
+    auto* row = qobject_cast<PhoneCallCell*>(cellAt(parents, {0, unpublished + 1}));
+    ASSERT_TRUE(row);
+    screentest::click(row->callBtn());
+    ASSERT_TRUE(waitUntil([&] { return alertText() == QStringLiteral("号码未公开"); }));
+    AlertPresenter::shareInstance().removeAllObject();
+
+    Button* teachersSegment = nullptr;
+    for (Button* b : vc->segment()->findChildren<Button*>()) {
+        if (b->titleForState(Button::ControlState::Normal) == QStringLiteral("老师")) {
+            teachersSegment = b;
+        }
+    }
+    ASSERT_TRUE(teachersSegment);
+    // The parents load again as the teachers' page is chosen; their answer lands under it.
+    vc->parentContactsRefreshData();
+    screentest::click(teachersSegment);
+    waitForRequests();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(parents->isVisible());
+    ASSERT_TRUE(vc->teacherTable()->isVisible());
+    const QRect page = vc->teacherTable()->geometry();
+    for (int y = page.top() + 10; y < page.bottom(); y += 40) {
+        const QPoint at(page.center().x(), y);
+        QWidget* shown = vc->childAt(at);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(vc->teacherTable()->isAncestorOf(shown))
+            << "at " << y << ": " << shown->metaObject()->className();
+    }
+    for (const ParentsContactsCell* cell : vc->findChildren<ParentsContactsCell*>()) {
+        EXPECT_FALSE(cell->isVisible() && !cell->hasTeacherContact())
+            << cell->nameLbl()->text().toStdString();
+    }
 }

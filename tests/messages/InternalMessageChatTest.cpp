@@ -508,11 +508,11 @@ TEST_F(InternalMessageChatTest, RefusedTextLeavesTheInputAndIsSentAgainOnlyByIts
     EXPECT_EQ(contextsOf(5).back().value("context"), draft);
 }
 
-// A message the service holds past the reply wait and stores only later: its row gets its mark
-// as before, but a tap on the mark asks nothing until the held send's own answer comes (a page
-// read before it landed would miss it, and the message would go twice), and untapped, the late
-// answer clears the mark by itself, also for a group send, which has no conversation to look in.
-// Sent once either way.
+// A message the service holds past the reply wait and stores only later: its row stays on its
+// way, with no mark and no word of failure, while the service may still answer; the same text
+// sent again meanwhile sends nothing (a page read before it landed would miss it, and the
+// message would go twice); and the late answer settles the row, also for a group send, which
+// has no conversation to look in. Sent once either way.
 TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer)
 {
     logIn("teacher");
@@ -521,9 +521,9 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
     struct Case {
         const char* name;
         bool group;
-        bool tapsMark;
+        bool sentAgain;
     };
-    const Case cases[] = {{"the mark tapped while held", false, true},
+    const Case cases[] = {{"the same text sent again while held", false, true},
                           {"left alone", false, false},
                           {"a group send left alone", true, false}};
     for (const Case& c : cases) {
@@ -543,17 +543,28 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
         GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
         type(chat, draft);
         screentest::click(chat->sendBtn());
-        ASSERT_TRUE(waitUntil([&] { return rowsOf(chat, draft, true) == 1 && requestsIdle(); }));
-        if (c.tapsMark) {
-            ASSERT_NO_FATAL_FAILURE(tapLastRowsMark(chat));
+        ASSERT_TRUE(waitUntil([&] { return store.arrived(); }));
+        // Past its reply wait, and past the page read after it.
+        testsupport::processEventsFor(2500);
+        ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
+        EXPECT_EQ(rowsOf(chat, draft), 1);
+        EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way while the service may answer";
+        EXPECT_FALSE(alertShown(QStringLiteral("发送失败")));
+        EXPECT_EQ(chat->inputTextView()->toPlainText().isEmpty(), !c.group);
+        if (c.sentAgain) {
+            type(chat, draft);
+            screentest::click(chat->sendBtn());
             testsupport::processEventsFor(300);
-            EXPECT_EQ(rowsOf(chat, draft, true), 0) << "on its way while it waits";
+            EXPECT_EQ(store.count(), 1) << "nothing more goes while it is held";
+            EXPECT_EQ(rowsOf(chat, draft), 1);
         }
         store.release();
         if (c.group) {
             // No conversation to reload: the row itself turns sent, and the text goes.
-            ASSERT_TRUE(
-                waitUntil([&] { return rowsOf(chat, draft, true) == 0 && requestsIdle(); }));
+            ASSERT_TRUE(waitUntil([&] {
+                return !chat->rows().empty() && chat->rows().back().sendState() == 0 &&
+                       requestsIdle();
+            }));
             EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
         } else {
             ASSERT_TRUE(waitUntil([&] { return hasStoredText(chat, draft) && requestsIdle(); }));
@@ -566,10 +577,69 @@ TEST_F(InternalMessageChatTest, ARowHeldPastItsReplyWaitIsSettledByItsLateAnswer
     }
 }
 
-// A send whose answer was lost may have been stored: nothing sends it a second time unasked.
-// A single chat's text leaves the input for its marked row; the row goes once a page brings
-// the service's copy, and a tap on its mark or the same text typed and sent again looks it up
-// first. A group send keeps its text, and sending it again asks the user first.
+// A text sent and left by back while the service holds it goes on: the chat opened again shows
+// it on its way, never as failed, and once it lands, once, in its place; whether it lands
+// within its reply wait or after it. A second text sent meanwhile goes only after the first
+// ended, so the conversation reads as it was written.
+TEST_F(InternalMessageChatTest, ATextLeftWhileHeldShowsOnItsWayInTheChatOpenedAgain)
+{
+    logIn("teacher");
+    struct Case {
+        const char* name;
+        int replyWaitMs;
+    };
+    for (const Case& c : {Case{"lands within its wait", gateframes::kDefaultReplyTimeoutMs},
+                          Case{"lands after its wait", 1500}}) {
+        SCOPED_TRACE(c.name);
+        server.clearRecords();
+        QPointer<ChatScreen> chat = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] { return !chat->rows().empty() && requestsIdle(); }));
+        const QString first = QStringLiteral("周五家长会（%1）").arg(c.name);
+        const QString second = QStringLiteral("请准时到（%1）").arg(c.name);
+        testsupport::HeldReply store(server, 12, 5);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, c.replyWaitMs);
+        type(chat, first);
+        screentest::click(chat->sendBtn());
+        ASSERT_TRUE(waitUntil([&] { return store.count() == 1; }));
+        type(chat, second);
+        screentest::click(chat->sendBtn());
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(store.count(), 1) << "the second waits for the first";
+        screentest::click(chat->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return chat.isNull();
+        }));
+        testsupport::processEventsFor(c.replyWaitMs < 5000 ? 2000 : 0);
+
+        auto* again = openConversation(teacherToParent());
+        ASSERT_TRUE(waitUntil([&] {
+            return rowsOf(again, first) == 1 && again->rows().size() > 2 &&
+                   !again->tableView()->refreshHeader()->isRefreshing();
+        }));
+        EXPECT_EQ(rowsOf(again, first, true), 0) << "on its way, not failed";
+        EXPECT_EQ(rowsOf(again, second), 1);
+        store.release();
+        ASSERT_TRUE(waitUntil([&] {
+            return hasStoredText(again, first) && hasStoredText(again, second) && requestsIdle();
+        }));
+        EXPECT_EQ(rowsOf(again, first), 1);
+        EXPECT_EQ(rowsOf(again, second), 1);
+        EXPECT_FALSE(alertShown(QStringLiteral("发送失败")));
+        ASSERT_EQ(contextsOf(5).size(), 2);
+        EXPECT_EQ(contextsOf(5).at(0).value("context"), first);
+        EXPECT_EQ(contextsOf(5).at(1).value("context"), second);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+}
+
+// A send whose answer was lost may have been stored: nothing sends it a second time unasked,
+// and nothing tells it failed unless the service, asked, does not hold it. A single chat's text
+// leaves the input for its row; the row goes once a page brings the service's copy; where the
+// service could not be asked it is told as of unknown outcome, and a tap on its mark or the
+// same text typed and sent again looks it up first. A group send keeps its text, is told as of
+// unknown outcome, and sending it again asks the user first.
 TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
 {
     logIn("teacher");
@@ -584,12 +654,16 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
         bool tapsMark;
         // Sends of the text in all.
         int sends;
+        // What the user is told after the lost answer, when anything.
+        QString told;
     };
+    const QString failed = QStringLiteral("发送失败");
+    const QString unknown = WriteFlow::unknownOutcomeText();
     const Case cases[] = {
-        {"stored, seen in the newer page", true, true, false, 1},
-        {"stored, the newer page lost too, mark tapped", true, false, true, 1},
-        {"stored, the newer page lost too, typed again", true, false, false, 1},
-        {"not stored, typed again", false, true, false, 2},
+        {"stored, seen in the newer page", true, true, false, 1, {}},
+        {"stored, the newer page lost too, mark tapped", true, false, true, 1, unknown},
+        {"stored, the newer page lost too, typed again", true, false, false, 1, unknown},
+        {"not stored, typed again", false, true, false, 2, failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,10 +682,15 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
         }
         type(chat, draft);
         screentest::click(chat->sendBtn());
-        EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
         ASSERT_TRUE(waitUntil([&] { return contextsOf(2).size() >= 2 && requestsIdle(); }));
         server.setHandler(12, 5, store);
         server.setHandler(12, 2, page);
+        if (c.told.isEmpty()) {
+            EXPECT_FALSE(alertShown(failed));
+            EXPECT_FALSE(alertShown(unknown));
+        } else {
+            EXPECT_TRUE(alertShown(c.told));
+        }
         EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
         if (c.stored && c.pageAnswers) {
             // The page holds the message: the marked row has made way for the service's copy.
@@ -647,7 +726,7 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
     });
     type(group, notice);
     screentest::click(group->sendBtn());
-    EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
+    EXPECT_TRUE(waitUntil([&] { return alertShown(unknown); }));
     ASSERT_TRUE(waitUntil([&] { return rowsOf(group, notice, true) == 1 && requestsIdle(); }));
     server.setHandler(12, 5, store);
     EXPECT_EQ(group->inputTextView()->toPlainText(), notice);
@@ -710,8 +789,10 @@ TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
     testsupport::tapAndRetype(chat->inputTextView(), text);
     screentest::click(chat->sendBtn());
     ASSERT_TRUE(waitUntil([&] { return pages.count() == 1; }));
-    EXPECT_TRUE(alertShown(QStringLiteral("发送失败")));
-    EXPECT_EQ(rowsOf(chat, text, true), 1);
+    // On its way while the service may still answer: nothing is told failed.
+    EXPECT_FALSE(alertShown(QStringLiteral("发送失败")));
+    EXPECT_EQ(rowsOf(chat, text), 1);
+    EXPECT_EQ(rowsOf(chat, text, true), 0);
     EXPECT_EQ(overlays(), 0) << "the newer page holds the chat";
     pages.release();
     ASSERT_TRUE(waitUntil([&] { return !chat->tableView()->refreshFooter()->isRefreshing(); }));

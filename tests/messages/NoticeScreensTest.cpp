@@ -476,41 +476,53 @@ TEST_F(NoticeScreensTest, DeletingReceivedAndOwnNoticesRemovesThemForGood)
 }
 
 // A found notice whose delete the service took without answering: the search runs again when
-// the delete ends, so the notice is no longer listed among what was found.
+// the delete ends, so the notice is no longer listed among what was found; also a search made
+// with an empty text, which lists every notice.
 TEST_F(NoticeScreensTest, AFoundNoticeWhoseDeleteWentUnansweredLeavesTheFoundList)
 {
-    NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
-    NotificationListView* mine = showPage(vc, 3);
-    ASSERT_FALSE(mine->listData().isEmpty());
-    const NotificationListModel target = mine->listData().at(0);
-    vc->showSearchView();
-    NoticeSearchView* search = testsupport::found(vc->searhView(), "the search");
-    ASSERT_EQ(search->type(), NotificationListView::SearchMine);
-    search->textField()->setText(target.message_type_name);
-    search->textFieldShouldReturn();
-    NotificationListView* found = search->listView();
-    auto listed = [&] {
-        for (const NotificationListModel& row : found->listData()) {
-            if (row.notiID == target.notiID) {
-                return true;
-            }
+    for (const bool emptyText : {false, true}) {
+        SCOPED_TRACE(emptyText ? "an empty search text" : "searched by its title");
+        NoticeListScreen* vc = openList(QStringLiteral("teacher"), 0);
+        NotificationListView* mine = showPage(vc, 3);
+        ASSERT_FALSE(mine->listData().isEmpty());
+        const NotificationListModel target = mine->listData().at(0);
+        vc->showSearchView();
+        NoticeSearchView* search = testsupport::found(vc->searhView(), "the search");
+        ASSERT_EQ(search->type(), NotificationListView::SearchMine);
+        if (emptyText) {
+            // The search button while the text is being edited searches it as it is.
+            search->textField()->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return !search->searchButton()->isSelected(); }));
+            search->searchOrDismiss();
+        } else {
+            search->textField()->setText(target.message_type_name);
+            search->textFieldShouldReturn();
         }
-        return false;
-    };
-    ASSERT_TRUE(waitUntil([&] { return listed() && requestsIdle(); }));
+        NotificationListView* found = search->listView();
+        auto listed = [&] {
+            for (const NotificationListModel& row : found->listData()) {
+                if (row.notiID == target.notiID) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(waitUntil([&] { return listed() && requestsIdle(); }));
 
-    const auto remove = server.handler(10, 6);
-    server.setHandler(10, 6, [remove](const QVariantMap& request) {
-        remove(request);
-        return sandbox::SandboxServer::noReply();
-    });
-    const auto searches = sent(10).size();
-    found->deleteNotice(target.notiID, true);
-    EXPECT_TRUE(waitUntil([&] { return !listed() && requestsIdle(); }))
-        << "the search runs again when the delete ends";
-    EXPECT_GT(sent(10).size(), searches);
-    EXPECT_EQ(sent(6).size(), 1);
-    server.setHandler(10, 6, remove);
+        const auto remove = server.handler(10, 6);
+        server.setHandler(10, 6, [remove](const QVariantMap& request) {
+            remove(request);
+            return sandbox::SandboxServer::noReply();
+        });
+        const auto searches = sent(10).size();
+        const auto deletes = sent(6).size();
+        found->deleteNotice(target.notiID, true);
+        EXPECT_TRUE(waitUntil([&] { return !listed() && requestsIdle(); }))
+            << "the search runs again when the delete ends";
+        EXPECT_GT(sent(10).size(), searches);
+        EXPECT_EQ(sent(6).size(), deletes + 1);
+        server.setHandler(10, 6, remove);
+    }
 }
 
 // A hostile list: markup in a title shows as the text it is, and a row sent twice is listed
