@@ -167,6 +167,10 @@ private:
     bool m_reloaded = false;
     bool m_inLayout = false;
     bool m_settingRange = false;
+    // A placing put off while the viewport's updates were off for a moment (see layoutContents),
+    // and that placing running: it places whatever the viewport's state by then.
+    bool m_layoutPending = false;
+    bool m_layoutLate = false;
 
     std::map<IndexPath, TableViewCell*> m_visible;
     QHash<QString, std::vector<TableViewCell*>> m_pool;

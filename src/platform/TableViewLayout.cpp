@@ -11,6 +11,26 @@
 namespace
 {
 constexpr int kPoolLimit = 48; // kept cells per identifier beyond which extras are deleted
+
+// Whether w's updates are off only for the moment Qt sends it a size or position it was given
+// while hidden. Qt does that for every hidden widget of a window whenever it renders a widget of
+// that window through a buffer (an overlay fading in or out, a grab), and turns w's updates off
+// and on again around it without passing either on to w's children. A child put on w in that
+// moment takes the "off" and keeps it: it never paints, and being opaque, leaves on screen
+// whatever was drawn there before. Updates someone turned off on purpose (w or a widget above it
+// holds the force flag) are passed on to the children when turned on again, so they do no harm.
+bool updatesOffForAMoment(const QWidget* w)
+{
+    if (w->updatesEnabled()) {
+        return false;
+    }
+    for (const QWidget* up = w; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+        if (up->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory)
@@ -151,6 +171,23 @@ void TableView::clearSectionViews()
 void TableView::layoutContents()
 {
     if (m_inLayout) {
+        return;
+    }
+    if (!m_layoutLate && updatesOffForAMoment(viewport())) {
+        // Rows and headers made now would never paint: they are placed once the moment is over
+        // (Qt ends it before it goes back to its event loop), and then whatever the state.
+        if (!m_layoutPending) {
+            m_layoutPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_layoutPending = false;
+                    m_layoutLate = true;
+                    layoutContents();
+                    m_layoutLate = false;
+                },
+                Qt::QueuedConnection);
+        }
         return;
     }
     m_inLayout = true;

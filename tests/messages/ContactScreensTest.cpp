@@ -538,9 +538,11 @@ TEST(TeacherSectionsTableTest, ALetterOfTheIndexShowsItsHeadingAtTheTop)
 }
 
 // The teachers' page shows teachers alone, also right after the parents' page was used: a
-// class opened, a parent's action row opened and its call tapped (an unpublished number), a
-// pull on the parents that lands while the teachers show. Whatever a point of the page shows
-// belongs to the teachers' table, and no parent row is in sight.
+// class opened, a parent's action row opened and its call tapped (an unpublished number), the
+// window resized and painted through a buffer while the parents show (as an overlay fading in
+// or out paints it), a pull on the parents that lands while the teachers show. Whatever a
+// point of the page shows belongs to the teachers' table, every row and letter header of it
+// paints, and no parent row is in sight.
 TEST_F(ContactScreensTest, TheTeachersPageShowsNoRowOfTheParentsPage)
 {
     logIn(QStringLiteral("teacher"));
@@ -567,6 +569,12 @@ TEST_F(ContactScreensTest, TheTeachersPageShowsNoRowOfTheParentsPage)
     screentest::click(row->callBtn());
     ASSERT_TRUE(waitUntil([&] { return alertText() == QStringLiteral("号码未公开"); }));
     AlertPresenter::shareInstance().removeAllObject();
+    // The hidden teachers' list takes the new size while the window is painted through a buffer;
+    // rows and headers that come into its view in that moment must paint later all the same.
+    const QSize before = vc->size();
+    window.resize(375, 760);
+    ASSERT_TRUE(waitUntil([&] { return vc->size() != before; }));
+    window.grab();
 
     Button* teachersSegment = nullptr;
     for (Button* b : vc->segment()->findChildren<Button*>()) {
@@ -594,5 +602,15 @@ TEST_F(ContactScreensTest, TheTeachersPageShowsNoRowOfTheParentsPage)
     for (const ParentsContactsCell* cell : vc->findChildren<ParentsContactsCell*>()) {
         EXPECT_FALSE(cell->isVisible() && !cell->hasTeacherContact())
             << cell->nameLbl()->text().toStdString();
+    }
+    // A row that cannot paint leaves the parents' rows drawn where it stands.
+    TableView* teachers = vc->teacherTable()->tableView();
+    EXPECT_GT(teachers->visibleCells().size(), 6);
+    for (const QWidget* shown :
+         teachers->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (shown->isVisible()) {
+            EXPECT_TRUE(shown->updatesEnabled())
+                << shown->metaObject()->className() << " at " << shown->y();
+        }
     }
 }

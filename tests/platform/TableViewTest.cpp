@@ -8,9 +8,12 @@
 #include "support/TestSupport.h"
 #include "support/UserTyping.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -329,6 +332,59 @@ TEST_F(TableViewTest, LabelsInRowsAndHeadersDrawInTheirOwnColour)
     EXPECT_GT(red, 150);
     EXPECT_GT(green, 100);
     EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() - 2), QColor(Qt::white));
+}
+
+// A list on a page not shown yet gets its size while hidden. Qt hands a hidden widget its size
+// when it next paints anything of the window through a buffer (an overlay fading in or out),
+// with the widget's updates off for that moment. The rows and headers the size brings in must
+// still draw once the page shows: a row that kept its updates off never paints, and whatever
+// was on screen there before (the rows of the page shown until then) stays in its place.
+TEST(TableViewHiddenResizeTest, RowsMadeWhileAFadingOverlayPaintsDrawWhenTheListShows)
+{
+    Rows rows({3, 3, 3, 3, 3, 3, 3, 3});
+    rows.headerHeight = 20;
+    QWidget window;
+    window.resize(375, 623);
+    auto* page = new QWidget(&window);
+    page->hide();
+    auto* table = new TableView(page);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData(); // at a hidden child's first size: one row
+    auto* overlay = new QLabel(QStringLiteral("加载中..."), &window);
+    overlay->setGeometry(100, 250, 175, 80);
+    auto* fade = new QGraphicsOpacityEffect(overlay);
+    fade->setOpacity(0.5);
+    overlay->setGraphicsEffect(fade);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    page->setGeometry(window.rect());
+    table->setGeometry(page->rect());
+    overlay->repaint();
+    page->show();
+    overlay->hide();
+    QCoreApplication::processEvents();
+
+    ASSERT_GT(table->visibleCells().size(), 5);
+    for (TableViewCell* cell : table->visibleCells()) {
+        EXPECT_TRUE(cell->updatesEnabled()) << cell->textLabel()->text().toStdString();
+    }
+    const auto headers = table->viewport()->findChildren<QLabel*>(
+        QRegularExpression(QStringLiteral("^header")), Qt::FindDirectChildrenOnly);
+    ASSERT_GT(headers.size(), 1);
+    for (const QLabel* header : headers) {
+        EXPECT_TRUE(header->updatesEnabled()) << header->text().toStdString();
+    }
+
+    // Updates still off when the put-off placing comes are not waited for again and again: the
+    // rows are placed then.
+    table->viewport()->setAttribute(Qt::WA_UpdatesDisabled);
+    rows.sections = {3, 3};
+    table->reloadData();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->visibleCells().size(), 6);
+    table->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 class RefreshTest : public TableViewTest
