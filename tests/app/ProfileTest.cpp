@@ -429,10 +429,10 @@ TEST_F(ProfileTest, AnOwnPasswordChangeAnsweredAfterItsWaitEndsOnlyItsOwnSession
 }
 
 // A change pressed again, on the same form or on the form opened again, while the service still
-// holds the first one past its reply wait: nothing more goes until the first has ended. A
-// student's password then goes with what was typed last, so the service keeps the later one;
-// the user's own, confirmed by the late answer, ends the session once, and the later press
-// ends with it unsent.
+// holds the first one past its reply wait: nothing more goes until the first has ended, then
+// the later one goes with what was typed last, so the service keeps it: the password the user
+// logs in with is the one typed last. The user's own, confirmed by the late answer, ends the
+// session once.
 TEST_F(ProfileTest, APasswordPressedAgainWhileTheFirstIsHeldGoesOnlyAfterIt)
 {
     const qint64 student = seed.students().first().uid;
@@ -492,17 +492,17 @@ TEST_F(ProfileTest, APasswordPressedAgainWhileTheFirstIsHeldGoesOnlyAfterIt)
             waitUntil(seedsession::requestsIdle);
             testsupport::processEventsFor(100);
             EXPECT_EQ(shown(QStringLiteral("密码修改成功，请重新登录")), 1);
-            EXPECT_EQ(contextsOf(7).size(), 1);
             EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
         } else {
             ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
             waitUntil(seedsession::requestsIdle);
             testsupport::processEventsFor(100);
             EXPECT_EQ(shown(QStringLiteral("修改成功！")), 1);
-            ASSERT_EQ(contextsOf(7).size(), 2);
-            EXPECT_EQ(contextsOf(7).at(1).value("pwd_new").toString(),
-                      sandbox::SeedData::digest("second_02"));
         }
+        ASSERT_EQ(contextsOf(7).size(), 2);
+        EXPECT_EQ(contextsOf(7).at(1).value("pwd_new").toString(),
+                  sandbox::SeedData::digest("second_02"));
+
         EXPECT_EQ(shown(QStringLiteral("修改失败！")), 0);
         AlertPresenter::shareInstance().removeAllObject();
     }

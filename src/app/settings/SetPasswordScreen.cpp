@@ -260,12 +260,9 @@ void SetPasswordScreen::makeFinishFlow()
                 return;
             }
             const auto identity = BaseUser::shareInstance().userIdentity();
-            if (identity && identity == endingSession().lock()) {
-                // A press that waited for a change of this session's password which then
-                // landed: the session ends with that change, told once; this one is not sent.
-                m_finishFlow->abandon();
-                return;
-            }
+            // A press that waited for a change of this session's password which then landed
+            // still goes: the password typed last is the one the user will log in with. The
+            // session ends once, as the earlier change's answer has already told.
             // Not tied to the screen: a changed own password ends the session even when the
             // screen has closed meanwhile, and even when the change lands after its answer was
             // given up for lost; but only the session it was made in, not a later login of the
