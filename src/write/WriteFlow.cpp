@@ -56,6 +56,12 @@ WriteFlow& WriteFlow::sensitiveText(std::function<QString()> get,
     return *this;
 }
 
+WriteFlow& WriteFlow::formState(std::function<QString()> state)
+{
+    m_formState = std::move(state);
+    return *this;
+}
+
 WriteFlow& WriteFlow::pictures(std::function<QList<QImage>()> pictures)
 {
     m_pictures = std::move(pictures);
@@ -201,6 +207,9 @@ QStringList WriteFlow::textsNow() const
     QStringList texts;
     for (const SensitiveText& text : m_texts) {
         texts << (text.get ? text.get() : QString());
+    }
+    if (m_formState) {
+        texts << m_formState();
     }
     return texts;
 }

@@ -74,6 +74,9 @@ public:
     // texts are looked at in the order added; the first that holds a word asks.
     WriteFlow& sensitiveText(std::function<QString()> get, std::function<void(const QString&)> put,
                              SensitiveQuestion question = {});
+    // What else the form would send besides its texts (chosen classes, subjects, time...): a
+    // late answer closes the form only while this and the texts are as they were at the send.
+    WriteFlow& formState(std::function<QString()> state);
     // The pictures to upload before the write.
     WriteFlow& pictures(std::function<QList<QImage>()> pictures);
     WriteFlow& write(Write write);
@@ -198,6 +201,7 @@ private:
     Notice m_demoNotice = Notice::DismissItself;
     bool m_refuseDemo = false;
     std::vector<SensitiveText> m_texts;
+    std::function<QString()> m_formState;
     std::function<QList<QImage>()> m_pictures;
     Write m_write;
     Handler m_onDone;
