@@ -670,4 +670,60 @@ TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave
     EXPECT_TRUE(alertShows(QStringLiteral("号码数据已失效，请刷新后再保存")));
     EXPECT_TRUE(contextsOf(7, 14).isEmpty());
 }
+TEST_F(PhoneSettingsTest, TheCardsAllListsSaveGoesInOrderWithTheListEditorsAndTheHandsFreeSwitch)
+{
+    // The all-lists save also writes the white list: it waits for the editor's save still held,
+    // so the list saved last is the one the service keeps.
+    QPointer<StudentCardPhoneListsScreen> all = open<StudentCardPhoneListsScreen>(
+        "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});
+    QPointer<PhoneListEditorScreen> white = openList(1);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    {
+        testsupport::HeldReply held(server, 7, 15);
+        white->phoneChanged(2, QStringLiteral("13900000003"));
+        white->save();
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        nav->popViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return all->form()->isLoaded() && !all->form()->isLoading(); }));
+        all->phoneChanged(1, 1, QStringLiteral("13900000004"));
+        all->save();
+        ASSERT_TRUE(waitUntil([&] { return all->saveFlow()->isWaitingForEarlierWrite(); }));
+        processEventsFor(200);
+        EXPECT_TRUE(contextsOf(7, 14).isEmpty()) << "nothing goes while the white list is held";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 14).size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return !all->saveFlow()->isInFlight(); }));
+    }
+    waitForRequests();
+    AlertPresenter::shareInstance().removeAllObject();
+    white = openList(1);
+    EXPECT_EQ(white->dataSource().at(1).tel, QStringLiteral("13900000004"));
+    EXPECT_EQ(white->dataSource().at(2).tel, QString());
+    nav->popViewController(false);
+
+    // The hands-free switch pressed while the all-lists save (hands-free off) is held goes
+    // after it, and stays on.
+    auto* menu =
+        open<PhoneListsScreen>("Main", "CGMainFamilyCommunicateVC", {{"imei", kCard}, {"type", 1}});
+    ASSERT_TRUE(menu->handsFreeSwitch());
+    ASSERT_FALSE(menu->handsFreeSwitch()->status());
+    server.clearRecords();
+    {
+        testsupport::HeldReply held(server, 7, 14);
+        all->save();
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        SlidingSwitch* hf = menu->handsFreeSwitch();
+        hf->btnClicked(hf->touchBtn());
+        processEventsFor(200);
+        EXPECT_TRUE(contextsOf(7, 19).isEmpty()) << "the switch waits for the held save";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 19).size() == 1; }));
+    }
+    waitForRequests();
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    all->form()->reload();
+    ASSERT_TRUE(waitUntil([&] { return !all->form()->isLoading(); }));
+    EXPECT_EQ(all->uploadModel().mt_status_hf->hf.toInt(), 1);
+}
 } // namespace

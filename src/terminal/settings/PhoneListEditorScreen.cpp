@@ -7,6 +7,7 @@
 #include "ui/ListScreenKit.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
 #include <QGridLayout>
@@ -360,6 +361,11 @@ QString PhoneListEditorScreen::listSubject(const QString& imei, int type)
                             kLists[std::clamp(list, 0, 3)]);
 }
 
+QString PhoneListEditorScreen::allListsSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("phones"));
+}
+
 QStringList PhoneListEditorScreen::entriesOf(const QList<PhoneModel>& list)
 {
     QStringList entries;
@@ -375,5 +381,7 @@ void PhoneListEditorScreen::send(WriteBlock done)
     m_uploadModel.imei = imei();
     m_uploadModel.*(wire.field) = PhoneRules::withoutEmpty(m_dataSource);
     m_sentEntries = entriesOf(*(m_uploadModel.*(wire.field)));
-    wire.save(this, m_uploadModel, std::move(done));
+    // The card's all-lists save, which also writes this list, waits for it.
+    WriteExchanges::send([&] { wire.save(this, m_uploadModel, std::move(done)); },
+                         {true, true, allListsSubject(imei()), false});
 }

@@ -26,6 +26,9 @@ public:
     static ListType listType(int type);
     // What a save of the type's list of the terminal writes (WriteSubject).
     static QString listSubject(const QString& imei, int type);
+    // All phone lists and switches of a terminal, as the card's all-lists save writes them:
+    // every save of a list or switch is open to it too.
+    static QString allListsSubject(const QString& imei);
 
     explicit PhoneListEditorScreen(QWidget* parent = nullptr);
 

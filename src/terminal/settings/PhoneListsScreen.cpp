@@ -5,8 +5,10 @@
 #include "terminal/TerminalNavigation.h"
 #include "terminal/net/TerminalConstants.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "terminal/settings/PhoneListEditorScreen.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
@@ -204,9 +206,12 @@ void PhoneListsScreen::wkSwitch(SlidingSwitch* sender, bool status)
     model.hf = status ? 1 : 0;
     const bool sent = form()->submit(
         SettingsForm::Rights::None,
-        {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("handsfree"))},
+        {handsFreeSubject(imei())},
         [this, model](WriteBlock done) {
-            TerminalSettingsRequests::savaFreeHandStatus(this, model, std::move(done));
+            // The card's all-lists save, which also writes hands-free, waits for it.
+            WriteExchanges::send(
+                [&] { TerminalSettingsRequests::savaFreeHandStatus(this, model, std::move(done)); },
+                {true, true, PhoneListEditorScreen::allListsSubject(imei()), false});
         },
         // The switch shows what the service said; a late answer that the change was made
         // turns it back to the change.
@@ -214,6 +219,11 @@ void PhoneListsScreen::wkSwitch(SlidingSwitch* sender, bool status)
     if (!sent) {
         putBack();
     }
+}
+
+QString PhoneListsScreen::handsFreeSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("handsfree"));
 }
 
 void PhoneListsScreen::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)

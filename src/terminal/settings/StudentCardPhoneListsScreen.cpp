@@ -5,11 +5,13 @@
 #include "platform/TableViewCell.h"
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "terminal/settings/PhoneListEditorScreen.h"
+#include "terminal/settings/PhoneListsScreen.h"
 #include "terminal/settings/PhoneRules.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteExchanges.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -126,9 +128,11 @@ void StudentCardPhoneListsScreen::viewDidLoad()
     m_flow = form()->makeFlow();
     m_flow->check([this] { return checkSave(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
-    // The save carries every list of the card in the family list's pair: it waits for a still
-    // open save of that list, and the editors' saves of each list wait for it (send).
-    m_flow->writesTo([this] { return PhoneListEditorScreen::listSubject(imei(), 0); });
+    // The save carries every list of the card and the hands-free state in the family list's
+    // pair: it waits for a still open save of any of them (the lists' editors and the hands-free
+    // switch send theirs as open to all the card's lists too), and their saves wait for it
+    // (send).
+    m_flow->writesTo([this] { return PhoneListEditorScreen::allListsSubject(imei()); });
     // The builder words the outcome ("保存成功", "保存失败"); a saved list is loaded again.
     m_flow->onDone([this](const WriteResult&) { form()->reload(); });
     WriteFlowBinding::bindLeaving(m_flow, this);
@@ -393,9 +397,12 @@ void StudentCardPhoneListsScreen::send(WriteBlock done)
         TerminalSettingsRequests::upLoadFamilyPhoneNumberWithImei(this, m_uploadModel,
                                                                   std::move(done));
     };
-    for (int list = 1; list <= 3; ++list) {
-        sendNow = [subject = PhoneListEditorScreen::listSubject(imei(), list),
-                   inner = std::move(sendNow)] {
+    QStringList alsoWritten{PhoneListsScreen::handsFreeSubject(imei())};
+    for (int list = 0; list <= 3; ++list) {
+        alsoWritten << PhoneListEditorScreen::listSubject(imei(), list);
+    }
+    for (const QString& subject : alsoWritten) {
+        sendNow = [subject, inner = std::move(sendNow)] {
             WriteExchanges::send(inner, {true, true, subject, false});
         };
     }
