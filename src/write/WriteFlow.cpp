@@ -274,6 +274,12 @@ void WriteFlow::afterEarlier(const QString& subject, bool removalWasOpen,
         return;
     }
     if (m_unsettled && late) {
+        // A record made from other words than the press carries now (a second comment typed
+        // while the first was held) is not the one pressed for: the kind's look-up decides.
+        if (late->isDone() && m_lookUp && m_lateTexts != textsNow()) {
+            proceed();
+            return;
+        }
         m_unsettled = false;
         if (late->isDone()) {
             // The record the late answer made: not made again.
@@ -535,6 +541,7 @@ void WriteFlow::settleLate(quint64 serial, const QString& subject, const QString
         if (m_inFlight) {
             // A press waits for this write's end: it decides then, knowing this answer.
             m_lateResult = result;
+            m_lateTexts = texts;
             return;
         }
     }
@@ -546,6 +553,7 @@ void WriteFlow::settleLate(quint64 serial, const QString& subject, const QString
         // answer (afterEarlier).
         if (latest) {
             m_lateResult = result;
+            m_lateTexts = texts;
         }
         return;
     }

@@ -219,6 +219,7 @@ private:
     quint64 m_sendSerial = 0;
     QString m_sentSubject;
     std::optional<WriteResult> m_lateResult;
+    QStringList m_lateTexts;
     bool m_abandoned = false;
     LookUp m_lookUp;
     QString m_foundMessage;
