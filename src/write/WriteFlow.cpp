@@ -196,11 +196,20 @@ QString WriteFlow::subjectNow() const
     return m_subject ? m_subject() : QString();
 }
 
+WriteFlow& WriteFlow::writtenText(std::function<QString()> get)
+{
+    m_writtenTexts.push_back(std::move(get));
+    return *this;
+}
+
 QStringList WriteFlow::textsNow() const
 {
     QStringList texts;
     for (const SensitiveText& text : m_texts) {
         texts << (text.get ? text.get() : QString());
+    }
+    for (const auto& get : m_writtenTexts) {
+        texts << (get ? get() : QString());
     }
     return texts;
 }

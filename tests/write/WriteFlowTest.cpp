@@ -620,12 +620,14 @@ TEST_F(WriteFlowTest, ALateRecordStandsForAPressOnlyWithTheSameWords)
     struct Case {
         const char* name;
         QString second;
+        bool asksAboutWords; // a text the sensitive question reads, or one it does not
         QList<Found> lookUps;
         QStringList sent;
     };
     const Case cases[] = {
-        {"same words", QStringLiteral("gcA"), {}, {"gcA"}},
-        {"other words", QStringLiteral("gcB"), {Found::No}, {"gcA", "gcB"}},
+        {"same words", QStringLiteral("gcA"), true, {}, {"gcA"}},
+        {"other words", QStringLiteral("gcB"), true, {Found::No}, {"gcA", "gcB"}},
+        {"other words, no question", QStringLiteral("gcB"), false, {Found::No}, {"gcA", "gcB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,8 +637,12 @@ TEST_F(WriteFlowTest, ALateRecordStandsForAPressOnlyWithTheSameWords)
         QList<std::function<void(Found)>> asked;
         auto* caseFlow = new WriteFlow(screen.get());
         caseFlow->write(followed.write(&text))
-            .sensitiveText([&] { return text; }, [&](const QString& t) { text = t; })
             .createsRecord([&](std::function<void(Found)> answer) { asked << answer; });
+        if (c.asksAboutWords) {
+            caseFlow->sensitiveText([&] { return text; }, [&](const QString& t) { text = t; });
+        } else {
+            caseFlow->writtenText([&] { return text; });
+        }
         ASSERT_TRUE(caseFlow->submit());
         followed.loseAnswer();
         presenter->removeAll();
