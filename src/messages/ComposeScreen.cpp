@@ -135,6 +135,17 @@ void ComposeScreen::setUpWriteFlow()
                            m_saveInputContext = content.left(kContentLimit);
                            reload();
                        })
+        // Classes, subjects, recipients and time changed after a lost answer keep the form open
+        // when that answer lands late, as written text does.
+        .formState([this] {
+            return QStringList{m_chooseGradeId,
+                               m_filterArrays.join(QLatin1Char(',')),
+                               m_saveChooseCustomGroups,
+                               m_saveDateString,
+                               QString::number(m_getterType),
+                               m_saveNeedPushMessage ? QStringLiteral("1") : QString()}
+                .join(QLatin1Char('\n'));
+        })
         .pictures([this] {
             // A kind that cannot send yet uploads nothing either.
             return canSend() ? m_saveChooseImages : QList<QImage>();

@@ -56,6 +56,12 @@ WriteFlow& WriteFlow::sensitiveText(std::function<QString()> get,
     return *this;
 }
 
+WriteFlow& WriteFlow::formState(std::function<QString()> state)
+{
+    m_formState = std::move(state);
+    return *this;
+}
+
 WriteFlow& WriteFlow::pictures(std::function<QList<QImage>()> pictures)
 {
     m_pictures = std::move(pictures);
@@ -196,20 +202,14 @@ QString WriteFlow::subjectNow() const
     return m_subject ? m_subject() : QString();
 }
 
-WriteFlow& WriteFlow::writtenText(std::function<QString()> get)
-{
-    m_writtenTexts.push_back(std::move(get));
-    return *this;
-}
-
 QStringList WriteFlow::textsNow() const
 {
     QStringList texts;
     for (const SensitiveText& text : m_texts) {
         texts << (text.get ? text.get() : QString());
     }
-    for (const auto& get : m_writtenTexts) {
-        texts << (get ? get() : QString());
+    if (m_formState) {
+        texts << m_formState();
     }
     return texts;
 }

@@ -74,10 +74,10 @@ public:
     // texts are looked at in the order added; the first that holds a word asks.
     WriteFlow& sensitiveText(std::function<QString()> get, std::function<void(const QString&)> put,
                              SensitiveQuestion question = {});
-    // A text the write carries that no question looks at. Like the sensitive texts it tells
-    // whether the user wrote on after a send: a late answer to the earlier words does not stand
-    // for a press with other words.
-    WriteFlow& writtenText(std::function<QString()> get);
+    // What else the form would send besides its texts (chosen classes, subjects, time...): a
+    // late answer closes the form only while this and the texts are as they were at the send,
+    // and stands for a press that waited for it only then (else the look-up decides).
+    WriteFlow& formState(std::function<QString()> state);
     // The pictures to upload before the write.
     WriteFlow& pictures(std::function<QList<QImage>()> pictures);
     WriteFlow& write(Write write);
@@ -202,7 +202,7 @@ private:
     Notice m_demoNotice = Notice::DismissItself;
     bool m_refuseDemo = false;
     std::vector<SensitiveText> m_texts;
-    std::vector<std::function<QString()>> m_writtenTexts;
+    std::function<QString()> m_formState;
     std::function<QList<QImage>()> m_pictures;
     Write m_write;
     Handler m_onDone;

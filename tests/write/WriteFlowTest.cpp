@@ -537,8 +537,9 @@ TEST_F(WriteFlowTest, AChangePressedAgainGoesOnlyAfterTheEarlierWriteToItEnded)
 }
 
 // The answer given up for lost comes after all: on the screen that sent it, it settles the
-// write as an answer in time would, unless the user wrote on meanwhile (told, the text kept) or
-// pressed a later write to the same thing (whose own answer is what counts).
+// write as an answer in time would, unless the user wrote on or changed a choice of the form
+// meanwhile (told, the form kept) or pressed a later write to the same thing (whose own answer
+// is what counts).
 TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
 {
     struct Case {
@@ -548,6 +549,7 @@ TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
         bool sentAgain;
         QStringList outcomes;
         QStringList told;
+        bool choiceChangedSince = false;
     };
     const Case cases[] = {
         {"done",
@@ -562,6 +564,13 @@ TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
          false,
          {},
          {"作业修改成功"}},
+        {"done, another class chosen since",
+         WriteResult::done(QStringLiteral("作业修改成功")),
+         false,
+         false,
+         {},
+         {"作业修改成功"},
+         true},
         {"refused",
          WriteResult::refused(QStringLiteral("请假条已被审核不能修改")),
          false,
@@ -580,9 +589,11 @@ TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
         processEventsFor(10); // the last case's writes have ended
         FollowedWrites followed;
         QString text = QStringLiteral("editC");
+        QString classes = QStringLiteral("1,");
         auto* caseFlow = new WriteFlow(screen.get());
         caseFlow->write(followed.write(&text))
             .sensitiveText([&] { return text; }, [&](const QString& t) { text = t; })
+            .formState([&] { return classes; })
             .onDone([this](const WriteResult& r) { outcomes << "done:" + r.message; })
             .onRefused([this](const WriteResult& r) { outcomes << "refused:" + r.message; });
         ASSERT_TRUE(caseFlow->submit());
@@ -592,6 +603,9 @@ TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
         const WriteBlock firstDone = followed.sent.first().done;
         if (c.editedSince) {
             text = QStringLiteral("editD");
+        }
+        if (c.choiceChangedSince) {
+            classes = QStringLiteral("1,2,");
         }
         if (c.sentAgain) {
             ASSERT_TRUE(caseFlow->submit());
@@ -641,7 +655,7 @@ TEST_F(WriteFlowTest, ALateRecordStandsForAPressOnlyWithTheSameWords)
         if (c.asksAboutWords) {
             caseFlow->sensitiveText([&] { return text; }, [&](const QString& t) { text = t; });
         } else {
-            caseFlow->writtenText([&] { return text; });
+            caseFlow->formState([&] { return text; });
         }
         ASSERT_TRUE(caseFlow->submit());
         followed.loseAnswer();

@@ -202,7 +202,7 @@ void ActivityDetailScreen::viewDidLoad()
                                     QStringLiteral("comment"));
         })
         // A comment typed anew while the last one was held is another comment, not that one.
-        .writtenText([this] { return m_pendingComment; })
+        .formState([this] { return m_pendingComment; })
         .onDone([this](const WriteResult& result) {
             // The bar is emptied of the comment that went, not of one typed since.
             const QString sent = result.value.toString();
