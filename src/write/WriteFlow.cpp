@@ -283,6 +283,12 @@ void WriteFlow::afterEarlier(const QString& subject, bool removalWasOpen,
         return;
     }
     if (m_unsettled && late) {
+        // A record made from other words than the press carries now (a second comment typed
+        // while the first was held) is not the one pressed for: the kind's look-up decides.
+        if (late->isDone() && m_lookUp && m_lateTexts != textsNow()) {
+            proceed();
+            return;
+        }
         m_unsettled = false;
         if (late->isDone()) {
             // The record the late answer made: not made again.
@@ -544,6 +550,7 @@ void WriteFlow::settleLate(quint64 serial, const QString& subject, const QString
         if (m_inFlight) {
             // A press waits for this write's end: it decides then, knowing this answer.
             m_lateResult = result;
+            m_lateTexts = texts;
             return;
         }
     }
@@ -555,6 +562,7 @@ void WriteFlow::settleLate(quint64 serial, const QString& subject, const QString
         // answer (afterEarlier).
         if (latest) {
             m_lateResult = result;
+            m_lateTexts = texts;
         }
         return;
     }

@@ -75,7 +75,8 @@ public:
     WriteFlow& sensitiveText(std::function<QString()> get, std::function<void(const QString&)> put,
                              SensitiveQuestion question = {});
     // What else the form would send besides its texts (chosen classes, subjects, time...): a
-    // late answer closes the form only while this and the texts are as they were at the send.
+    // late answer closes the form only while this and the texts are as they were at the send,
+    // and stands for a press that waited for it only then (else the look-up decides).
     WriteFlow& formState(std::function<QString()> state);
     // The pictures to upload before the write.
     WriteFlow& pictures(std::function<QList<QImage>()> pictures);
@@ -223,6 +224,7 @@ private:
     quint64 m_sendSerial = 0;
     QString m_sentSubject;
     std::optional<WriteResult> m_lateResult;
+    QStringList m_lateTexts;
     bool m_abandoned = false;
     LookUp m_lookUp;
     QString m_foundMessage;

@@ -625,6 +625,73 @@ TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
     }
 }
 
+// A record-making write pressed again while the first is held: the first's late success is the
+// press's own record only when the press carries the same words; a comment typed anew is another
+// record, and the kind's look-up decides whether it is there.
+TEST_F(WriteFlowTest, ALateRecordStandsForAPressOnlyWithTheSameWords)
+{
+    using Found = WriteFlow::Found;
+    struct Case {
+        const char* name;
+        QString second;
+        bool asksAboutWords; // a text the sensitive question reads, or one it does not
+        QList<Found> lookUps;
+        QStringList sent;
+    };
+    const Case cases[] = {
+        {"same words", QStringLiteral("gcA"), true, {}, {"gcA"}},
+        {"other words", QStringLiteral("gcB"), true, {Found::No}, {"gcA", "gcB"}},
+        {"other words, no question", QStringLiteral("gcB"), false, {Found::No}, {"gcA", "gcB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        processEventsFor(10);
+        FollowedWrites followed;
+        QString text = QStringLiteral("gcA");
+        QList<std::function<void(Found)>> asked;
+        auto* caseFlow = new WriteFlow(screen.get());
+        caseFlow->write(followed.write(&text))
+            .createsRecord([&](std::function<void(Found)> answer) { asked << answer; });
+        if (c.asksAboutWords) {
+            caseFlow->sensitiveText([&] { return text; }, [&](const QString& t) { text = t; });
+        } else {
+            caseFlow->formState([&] { return text; });
+        }
+        ASSERT_TRUE(caseFlow->submit());
+        followed.loseAnswer();
+        presenter->removeAll();
+
+        text = c.second;
+        ASSERT_TRUE(caseFlow->submit());
+        processEventsFor(20);
+        ASSERT_TRUE(caseFlow->isWaitingForEarlierWrite());
+        const FollowedWrites::Sent first = followed.sent.first();
+        dispatchMain([done = first.done] { done(WriteResult::done(QString())); });
+        processEventsFor(10);
+        first.exchange->markEnded(true);
+        processEventsFor(20);
+        for (const Found found : c.lookUps) {
+            ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+            const auto answer = asked.takeFirst();
+            dispatchMain([answer, found] { answer(found); });
+            processEventsFor(20);
+        }
+        EXPECT_TRUE(asked.isEmpty());
+        QStringList sent;
+        for (const FollowedWrites::Sent& s : std::as_const(followed.sent)) {
+            sent << s.text;
+        }
+        EXPECT_EQ(sent, c.sent);
+        if (followed.sent.size() == 2) {
+            dispatchMain([done = followed.sent.last().done] { done(WriteResult::done(QString())); });
+            processEventsFor(10);
+        }
+        EXPECT_FALSE(caseFlow->isInFlight());
+        presenter->removeAll();
+        delete caseFlow;
+    }
+}
+
 TEST_F(WriteFlowTest, PicturesUploadFirstAndFailuresAreRetriedOrAbandoned)
 {
     QList<QImage> images{flowPicture(10), flowPicture(20), flowPicture(30)};

@@ -201,6 +201,8 @@ void ActivityDetailScreen::viewDidLoad()
             return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id),
                                     QStringLiteral("comment"));
         })
+        // A comment typed anew while the last one was held is another comment, not that one.
+        .formState([this] { return m_pendingComment; })
         .onDone([this](const WriteResult& result) {
             // The bar is emptied of the comment that went, not of one typed since.
             const QString sent = result.value.toString();
