@@ -684,7 +684,8 @@ TEST_F(PhoneSettingsTest, TheCardsAllListsSaveGoesInOrderWithTheListEditorsAndTh
         white->save();
         ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
         nav->popViewController(false);
-        ASSERT_TRUE(waitUntil([&] { return all->form()->isLoaded() && !all->form()->isLoading(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return all->form()->isLoaded() && !all->form()->isLoading(); }));
         all->phoneChanged(1, 1, QStringLiteral("13900000004"));
         all->save();
         ASSERT_TRUE(waitUntil([&] { return all->saveFlow()->isWaitingForEarlierWrite(); }));

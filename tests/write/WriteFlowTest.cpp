@@ -683,7 +683,8 @@ TEST_F(WriteFlowTest, ALateRecordStandsForAPressOnlyWithTheSameWords)
         }
         EXPECT_EQ(sent, c.sent);
         if (followed.sent.size() == 2) {
-            dispatchMain([done = followed.sent.last().done] { done(WriteResult::done(QString())); });
+            dispatchMain(
+                [done = followed.sent.last().done] { done(WriteResult::done(QString())); });
             processEventsFor(10);
         }
         EXPECT_FALSE(caseFlow->isInFlight());

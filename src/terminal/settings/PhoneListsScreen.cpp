@@ -205,8 +205,7 @@ void PhoneListsScreen::wkSwitch(SlidingSwitch* sender, bool status)
     model.imei = imei();
     model.hf = status ? 1 : 0;
     const bool sent = form()->submit(
-        SettingsForm::Rights::None,
-        {handsFreeSubject(imei())},
+        SettingsForm::Rights::None, {handsFreeSubject(imei())},
         [this, model](WriteBlock done) {
             // The card's all-lists save, which also writes hands-free, waits for it.
             WriteExchanges::send(
