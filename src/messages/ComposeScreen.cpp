@@ -135,15 +135,16 @@ void ComposeScreen::setUpWriteFlow()
                            m_saveInputContext = content.left(kContentLimit);
                            reload();
                        })
-        // Classes, subjects, recipients and time changed after a lost answer keep the form open
-        // when that answer lands late, as written text does.
+        // Classes, subjects, recipients, time and pictures changed after a lost answer keep the
+        // form open when that answer lands late, as written text does.
         .formState([this] {
             return QStringList{m_chooseGradeId,
                                m_filterArrays.join(QLatin1Char(',')),
                                m_saveChooseCustomGroups,
                                m_saveDateString,
                                QString::number(m_getterType),
-                               m_saveNeedPushMessage ? QStringLiteral("1") : QString()}
+                               m_saveNeedPushMessage ? QStringLiteral("1") : QString(),
+                               m_addimage ? m_addimage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
         })
         .pictures([this] {

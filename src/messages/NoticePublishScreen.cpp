@@ -611,11 +611,15 @@ void NoticePublishScreen::setUpWriteFlow()
         .sensitiveText([this] { return m_contentView->text(); },
                        [this](const QString& text) { m_contentView->setText(text); },
                        contentQuestion)
-        // Recipients and time changed after a lost answer keep the form open when that answer
-        // lands late, as written text does.
+        // Recipients, time and pictures changed after a lost answer keep the form open when that
+        // answer lands late, as written text does.
         .formState([this] {
-            return QStringList{m_classIDs, recipientKinds(), recipientGroups(), m_timeStr,
-                               m_pushSelected ? QStringLiteral("1") : QString()}
+            return QStringList{m_classIDs,
+                               recipientKinds(),
+                               recipientGroups(),
+                               m_timeStr,
+                               m_pushSelected ? QStringLiteral("1") : QString(),
+                               m_addImage ? m_addImage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
         })
         .pictures([this] { return m_images; })

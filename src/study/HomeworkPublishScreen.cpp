@@ -334,11 +334,15 @@ void HomeworkPublishScreen::setUpWriteFlow()
                        [this](const QString& text) { m_textView->setPlainText(text); },
                        {QStringLiteral("警告"), QStringLiteral("作业详情中存在敏感字，是否处理？"),
                         QStringLiteral("处理")})
-        // Classes, subjects and time changed after a lost answer keep the form open when that
-        // answer lands late, as written text does.
+        // Classes, subjects, time and pictures changed after a lost answer keep the form open when
+        // that answer lands late, as written text does.
         .formState([this] {
-            return QStringList{m_classids, m_subjectIDs, m_date, m_time,
-                               m_pushButton->isChecked() ? QStringLiteral("1") : QString()}
+            return QStringList{m_classids,
+                               m_subjectIDs,
+                               m_date,
+                               m_time,
+                               m_pushButton->isChecked() ? QStringLiteral("1") : QString(),
+                               m_addimage ? m_addimage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
         })
         .pictures([this] { return takePictures(); })

@@ -179,6 +179,22 @@ void PictureStripView::imagePickerController(const QImage& image)
     drawView();
 }
 
+QString PictureStripView::pictureChoice() const
+{
+    QStringList entries;
+    for (qsizetype i = 0; i < m_imageArray.size(); ++i) {
+        const QString address = m_serverAddresses.value(i);
+        if (!address.isEmpty()) {
+            entries << address;
+        } else if (m_imageArray.at(i).typeId() == QMetaType::QImage) {
+            entries << QString::number(m_imageArray.at(i).value<QImage>().cacheKey());
+        } else {
+            entries << m_imageArray.at(i).toString();
+        }
+    }
+    return entries.join(QLatin1Char('\n'));
+}
+
 void PictureStripView::setImageNames(const QString& imageNames)
 {
     const QStringList addresses = imageNames.split(QLatin1Char(','), Qt::SkipEmptyParts);

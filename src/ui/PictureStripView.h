@@ -59,6 +59,10 @@ public:
     // Parallel again: the address an entry was given as (a picture already on the server),
     // kept once its thumbnail has loaded or failed to; empty for a picture added here.
     QStringList serverAddresses() const { return m_serverAddresses; }
+    // Which pictures the strip holds, the same while none is added or removed: a picture already
+    // on the server by its address (whether its thumbnail has loaded or not), one added here by
+    // its image. A form tells by it whether the user changed its pictures since a send.
+    QString pictureChoice() const;
 
     void setBlockHeight(BlockHeight block) { m_blockHeight = std::move(block); }
     // Not owned.

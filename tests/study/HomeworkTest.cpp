@@ -1488,6 +1488,57 @@ TEST_F(HomeworkTest, BackAfterALostAnswerSaysTheHomeworkMayBeOnTheService)
     }
 }
 
+// A picture added after a lost answer is part of the form as its text is: the late answer to the
+// change sent without it does not close the form over it.
+TEST_F(HomeworkTest, ALateAnswerClosesTheChangeOnlyWhileItsPicturesAreAsSent)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString stored = QStringLiteral("答复晚到的作业");
+    ASSERT_TRUE(publish(false, {}, stored, QStringLiteral("101"), QStringLiteral("1")).isDone());
+    const QString id = listedId(stored);
+    ASSERT_FALSE(id.isEmpty());
+    nav->popToRootViewController(false);
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    for (const bool pictureAdded : {false, true}) {
+        SCOPED_TRACE(pictureAdded ? "a picture added since" : "nothing changed since");
+        auto* vc = qobject_cast<ComposeScreen*>(
+            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+        vc->setControllerType(1);
+        vc->setPublishType(1);
+        vc->setMes_id(id.toInt());
+        nav->pushViewController(vc, false);
+        ASSERT_TRUE(waitUntil(requestsIdle));
+        ASSERT_TRUE(vc->addimage());
+        vc->setInputContext(pictureAdded ? QStringLiteral("改后配图") : QStringLiteral("改后无图"));
+
+        testsupport::HeldReply held(server, 5, 4);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 2000);
+        vc->navBarButtonItemAction(vc->rightBtnItem());
+        const bool lost = waitUntil([&] { return alertShows(unknown); });
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        ASSERT_TRUE(lost);
+        AlertPresenter::shareInstance().removeAllObject();
+        if (pictureAdded) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            vc->addimage()->imagePickerController(picture);
+        }
+        held.release();
+        ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业修改成功")); }));
+        testsupport::processEventsFor(300);
+        if (pictureAdded) {
+            EXPECT_EQ(nav->topViewController(), vc) << "the added picture is still to be sent";
+            EXPECT_EQ(vc->addimage()->imageArray().size(), 1);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return nav->topViewController() != vc; }));
+        }
+        EXPECT_EQ(held.count(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+}
+
 TEST_F(HomeworkTest, ARefusedChangeOnThePublisherKeepsTheScreenAndItsBackButton)
 {
     logInAs(QStringLiteral("teacher"), 0);
