@@ -10,12 +10,18 @@
 WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Options options)
 {
     WriteExchanges write;
+    // A send within another write's send (a write open to several things) is listed in the outer
+    // one too: the outer one alone announces the exchange's end, once.
+    const bool outermost = Client::shareInstance().writeScope() == nullptr;
     {
         OpenExchange::Scope scope(options.tellsLostAnswer, options.takesLateAnswer);
         sendNow();
         write.m_exchanges = scope.exchanges();
     }
     Client::shareInstance().openWrites().add(options.subject, write.m_exchanges, options.removes);
+    if (!outermost) {
+        return write;
+    }
     for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
         // Its sender was told the outcome is unknown when the reply wait ran out; what the
         // lists loaded since may have been read before the write landed.
