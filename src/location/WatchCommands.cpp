@@ -16,9 +16,11 @@ WatchCommands::WatchCommands(BaseScreen* screen, WriteFlow::Notice refusals,
     m_listen = new WriteFlow(screen);
     m_listen
         ->write([this, screen](const UploadedPictures&, WriteBlock done) {
+            WatchRequests::listen(screen, m_listenImei, std::move(done));
+        })
+        .onSending([] {
             AlertPresenter::shareInstance().showMessageAutoDismiss(
                 QStringLiteral("正在启用监护功能，请稍后……"), {});
-            WatchRequests::listen(screen, m_listenImei, std::move(done));
         })
         .writesTo([this] { return WriteSubject::of("terminal", m_listenImei, "listen"); })
         .onDone([enabled = std::move(enabled)](const WriteResult&) {
@@ -30,7 +32,7 @@ WatchCommands::WatchCommands(BaseScreen* screen, WriteFlow::Notice refusals,
                 });
         });
     m_listen->refusalNotice(refusals);
-    WriteFlowBinding::bindLeaving(m_listen, screen);
+    WriteFlowBinding::bind(m_listen, screen, {}, {}, WriteFlowBinding::Back::Free);
 
     m_ring = new WriteFlow(screen);
     m_ring
@@ -38,7 +40,7 @@ WatchCommands::WatchCommands(BaseScreen* screen, WriteFlow::Notice refusals,
             WatchRequests::ring(screen, m_ringImei, std::move(done));
         })
         .writesTo([this] { return WriteSubject::of("terminal", m_ringImei, "ring"); });
-    WriteFlowBinding::bindLeaving(m_ring, screen);
+    WriteFlowBinding::bind(m_ring, screen, {}, {}, WriteFlowBinding::Back::Free);
 }
 
 void WatchCommands::listen(const QString& imei)

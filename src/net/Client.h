@@ -11,6 +11,8 @@
 #include <QObject>
 #include <mutex>
 
+class RequestCapture;
+
 class Client
 {
 public:
@@ -41,6 +43,10 @@ public:
     OpenExchange::Scope* writeScope() const { return m_writeScope; }
     void setWriteScope(OpenExchange::Scope* scope) { m_writeScope = scope; }
 
+    // The capture standing (main thread only; see RequestCapture).
+    RequestCapture* requestCapture() const { return m_requestCapture; }
+    void setRequestCapture(RequestCapture* capture) { m_requestCapture = capture; }
+
     // The writes still open, by what they write (main thread only; see OpenWrites).
     OpenWrites& openWrites() { return m_openWrites; }
 
@@ -51,6 +57,7 @@ private:
     OperationQueue m_queue;
     LateReplyListener m_lateReplies;
     OpenExchange::Scope* m_writeScope = nullptr;
+    RequestCapture* m_requestCapture = nullptr;
     OpenWrites m_openWrites;
     QObject m_observerAnchor;
 };

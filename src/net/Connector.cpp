@@ -7,6 +7,7 @@
 #include "net/NetLog.h"
 #include "net/OpenExchange.h"
 #include "net/ReplyEnvelope.h"
+#include "net/RequestCapture.h"
 #include "net/RequestPresenter.h"
 #include "net/RequestSession.h"
 #include "platform/Application.h"
@@ -365,6 +366,11 @@ void Connector::writeDataWithParameter(const QVariantMap& params, bool useIndica
 {
     if (!block) {
         block = [](std::optional<QVariantMap>, std::optional<Error>) {};
+    }
+    // A write asked what it would send, or kept to be sent later: nothing goes now.
+    if (RequestCapture::take({params, useIndicator, asynchronous, useErrorAlertView, block,
+                              readContext, owner, owner != nullptr})) {
+        return;
     }
     if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("com.isReachabilityKey"))) {
         RequestPresenter::current()->showMessage(kUnstableNetworkText, kOkButton);

@@ -39,6 +39,22 @@ std::shared_ptr<OpenExchange> OpenExchange::enlist()
     return exchange;
 }
 
+std::shared_ptr<OpenExchange> OpenExchange::placeholder()
+{
+    auto exchange = std::make_shared<OpenExchange>();
+    exchange->m_placeholder = true;
+    return exchange;
+}
+
+void OpenExchange::withdraw()
+{
+    if (!isOpen()) {
+        return;
+    }
+    m_state = State::Unsent;
+    tell();
+}
+
 void OpenExchange::whenEnded(QObject* context,
                              std::function<void(const OpenExchange& exchange)> ended)
 {

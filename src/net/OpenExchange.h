@@ -7,9 +7,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class OpenExchange : public std::enable_shared_from_this<OpenExchange>
 {
@@ -19,6 +21,7 @@ public:
         Kept,       // the reply wait ran out; the connection stays open for a late answer
         Answered,   // the service answered (in time or late)
         Unanswered, // the exchange ended without an answer
+        Unsent,     // it stood for a press that waited, and that press was not sent
     };
 
     // Stands on the main thread around the sending of a write: every request sent meanwhile is
@@ -51,6 +54,27 @@ public:
     // thread (a request sent from a worker is no write of a screen's).
     static std::shared_ptr<OpenExchange> enlist();
 
+    // An open exchange that stands for a write not sent yet: a press waiting for the writes
+    // before it (so that a later press waits for it in turn), or a write of the last run whose
+    // late answer may still come. Main thread.
+    static std::shared_ptr<OpenExchange> placeholder();
+    bool isPlaceholder() const { return m_placeholder; }
+    // The press it stood for is sent (its own exchanges stand for it now) or not sent at all.
+    void withdraw();
+
+    // What its sender made of its answer (done or refused, the words it has, whether the user
+    // has been told them), for a press of the same write from another screen that waited for
+    // it; and what the write sends, as its sender tells presses apart. Main thread.
+    struct Verdict {
+        bool done = false;
+        QString message;
+        bool told = false;
+    };
+    void setVerdict(const Verdict& verdict) { m_verdict = verdict; }
+    const std::optional<Verdict>& verdict() const { return m_verdict; }
+    void setPrint(const QString& print) { m_print = print; }
+    const QString& print() const { return m_print; }
+
     // Main thread.
     State state() const { return m_state; }
     bool isOpen() const { return m_state == State::Running || m_state == State::Kept; }
@@ -82,6 +106,9 @@ private:
 
     bool m_senderTellsLostAnswer = false;
     bool m_deliversLateAnswer = false;
+    bool m_placeholder = false;
+    std::optional<Verdict> m_verdict;
+    QString m_print;
     State m_state = State::Running;
     bool m_wasKept = false;
     QList<Watcher> m_watchers;

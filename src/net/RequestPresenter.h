@@ -47,6 +47,11 @@ public:
                            const QString& cancelButton, const QString& otherButton,
                            bool messageAlignmentLeft, ButtonHandler handler) = 0;
 
+    // Closes the alert showing message, if one is up (after the alerts asked for before have
+    // come), with no handler run: what it told is no longer so. Nothing for a presenter that
+    // keeps no alerts.
+    virtual void withdrawMessage(const QString& message) { (void)message; }
+
     // Installs the presenter every later call goes to; nullptr goes back to logging only.
     static void install(std::shared_ptr<RequestPresenter> presenter);
     // The installed presenter, or the logging one; never null.

@@ -7,12 +7,14 @@
 #include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
 #include "platform/Storyboard.h"
+#include "ui/PublishLeaveQuestion.h"
 #include "ui/Theme.h"
 #include "ui/UiLog.h"
 
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <algorithm>
 
 namespace
 {
@@ -74,9 +76,54 @@ void BaseScreen::installBackItem()
     back->setFixedSize(45, 40);
     back->setImage(backArrow());
     back->setContentHorizontalAlignment(Qt::AlignLeft);
-    connect(back, &Button::clicked, this, [this, back] { navBarButtonItemAction(back); });
+    connect(back, &Button::clicked, this, [this, back] { backPressed(back); });
     m_backBtnItem = back;
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
+}
+
+void BaseScreen::addLeaveGuard(QObject* owner, std::function<bool()> mustAsk,
+                               std::function<void()> left)
+{
+    m_leaveGuards.append({owner, std::move(mustAsk), std::move(left)});
+}
+
+void BaseScreen::backPressed(QObject* back)
+{
+    m_leaveGuards.removeIf([](const LeaveGuard& guard) { return !guard.owner; });
+    const bool ask =
+        std::any_of(m_leaveGuards.cbegin(), m_leaveGuards.cend(),
+                    [](const LeaveGuard& guard) { return guard.mustAsk && guard.mustAsk(); });
+    if (!ask) {
+        leaveByBack(back);
+        return;
+    }
+    QPointer<QObject> button(back);
+    PublishLeaveQuestion::ask(this, true, [this, button] {
+        if (button) {
+            leaveByBack(button);
+        }
+    });
+}
+
+void BaseScreen::leaveByBack(QObject* back)
+{
+    QPointer<BaseScreen> self(this);
+    QPointer<NavigationController> nav = navigationController();
+    navBarButtonItemAction(back);
+    if (!self) {
+        return;
+    }
+    // A back action that only closed something of the screen (a picker, say) has not left.
+    const bool left = !nav || !nav->viewControllers().contains(this);
+    if (!left) {
+        return;
+    }
+    const QList<LeaveGuard> guards = m_leaveGuards;
+    for (const LeaveGuard& guard : guards) {
+        if (guard.owner && guard.left) {
+            guard.left();
+        }
+    }
 }
 
 void BaseScreen::viewWillAppear(bool animated)

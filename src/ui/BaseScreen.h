@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
 
 class BaseScreen : public ViewController
 {
@@ -40,6 +41,12 @@ public:
     // The payload of the push message that opened this screen; empty when opened by the user.
     QVariantMap userinfo() const;
     void setUserinfo(const QVariantMap& userinfo);
+
+    // What a write of the screen asks of its back button (WriteFlowBinding): while mustAsk
+    // answers true, back first asks whether to leave a write whose outcome is unknown (or a
+    // press that cannot go on without the screen), and leaves only on "退出"; left runs once
+    // back has taken the screen off its stack. Both go with owner.
+    void addLeaveGuard(QObject* owner, std::function<bool()> mustAsk, std::function<void()> left);
 
     // The action of both bar buttons. Subclasses handle their right button and pass every
     // other sender here.
@@ -75,10 +82,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    struct LeaveGuard {
+        QPointer<QObject> owner;
+        std::function<bool()> mustAsk;
+        std::function<void()> left;
+    };
     void installBackItem();
+    // The back button's press: the leave guards, then the screen's own back action.
+    void backPressed(QObject* back);
+    void leaveByBack(QObject* back);
     void turnRightItemOn();
 
     QPointer<Button> m_backBtnItem;
+    QList<LeaveGuard> m_leaveGuards;
     QPointer<Button> m_rightBtnItem;
     bool m_useRightItem = false;
     QString m_rightItemTitle;

@@ -11,19 +11,27 @@ void WriteFlowBinding::bind(WriteFlow* flow, BaseScreen* screen, const QList<QWi
     if (!flow) {
         return;
     }
-    const bool backWaits = back != Back::Leaves;
-    if (screen && screen->backBtnItem() && back != Back::Asks) {
-        // The back button's own action (cancel the requests, pop) runs first; whatever the
-        // write still answers then belongs to a screen that has gone. A press that waits for an
-        // earlier write's exchange to end has sent nothing: back leaves it on every screen.
+    const bool backWaits = back == Back::Waits || back == Back::Asks;
+    if (screen && back != Back::Asks) {
         QPointer<WriteFlow> guardFlow(flow);
-        QObject::connect(screen->backBtnItem(), &QAbstractButton::clicked, flow,
-                         [guardFlow, backWaits] {
-                             if (guardFlow && guardFlow->isInFlight() &&
-                                 (!backWaits || guardFlow->isWaitingForEarlierWrite())) {
-                                 guardFlow->abandon();
-                             }
-                         });
+        const bool asks = back != Back::Free;
+        screen->addLeaveGuard(
+            flow,
+            [guardFlow, asks] {
+                // A deletion leaves nothing of the user's behind: the row is there or not.
+                return asks && guardFlow &&
+                       ((guardFlow->isLastOutcomeUnknown() && !guardFlow->isRemoval()) ||
+                        guardFlow->leavingDropsPress());
+            },
+            // The back button's own action (cancel the requests, pop) has run; whatever the
+            // write still answers belongs to a screen that has gone.
+            [guardFlow, backWaits] {
+                if (guardFlow && guardFlow->isInFlight() &&
+                    (!backWaits || guardFlow->isWaitingForEarlierWrite() ||
+                     guardFlow->hasPendingPress())) {
+                    guardFlow->abandon();
+                }
+            });
     }
     QPointer<BaseScreen> guardScreen(screen);
     QList<QPointer<QWidget>> widgets;

@@ -1,8 +1,9 @@
 #pragma once
 // Ties a screen's controls to its write flow: while a write is in flight the controls that
-// start or change the write are off, and they come back when it ends. The back button either
-// waits for the write too, or stays free: leaving then drops the write's answer with the
-// screen (the request is not repeated; the list shown next loads what the service holds).
+// start or change the write are off, and they come back when it ends. One rule for leaving
+// every form: after a write whose answer did not come (it may have been made), or while a press
+// waits that cannot go on without the screen, back first asks whether to leave; a press that
+// waits and can go on without the screen goes on as pressed once its turn comes.
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -15,11 +16,11 @@ class WriteFlowBinding
 {
 public:
     // Waits: back is off while a write is in flight (free while a press only waits for an
-    // earlier write, and leaving drops that press). Leaves: back is free, leaving drops the
-    // write's answer. Asks: as Waits, but back first asks the screen's own question, so a
-    // press that waits is dropped only when the screen really leaves (the screen calls
-    // WriteFlow::abandon then).
-    enum class Back { Waits, Leaves, Asks };
+    // earlier write). Leaves: back is free at any time; leaving drops the answer of the write
+    // on its way. Both ask before leaving as said above. Asks: the screen asks its own question
+    // and abandons the flow itself when it really leaves. Free: as Leaves, never asking: a
+    // list's or a map's own actions, where leaving loses nothing the user wrote.
+    enum class Back { Waits, Leaves, Asks, Free };
 
     // The screen's back button follows the flow (or, with Back::Leaves, leaves at any time),
     // and so do the given widgets and bar buttons.

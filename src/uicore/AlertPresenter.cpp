@@ -578,6 +578,19 @@ void AlertPresenter::alertView(AlertView* alertView, int buttonIndex)
     }
 }
 
+void AlertPresenter::closeMessage(const QString& message)
+{
+    // Queued as the shows are, so that it comes after the alert it closes.
+    dispatchMain([this, message] {
+        const auto items = m_alertViews;
+        for (AlertView* item : items) {
+            if (!item->name().isNull() && item->name() == message) {
+                closeUnanswered(item);
+            }
+        }
+    });
+}
+
 void AlertPresenter::removeAllObject()
 {
     const auto items = m_alertViews;

@@ -123,6 +123,9 @@ public:
     void askAbout(QObject* screen, const QString& title, const QString& message,
                   const QString& cancelButton, const QString& otherButton, Handler handler);
 
+    // Closes the alert showing message, once the alerts asked for before it have come; no
+    // handler runs. Any thread.
+    void closeMessage(const QString& message);
     // Closes every alert still on screen; no handler runs. Main thread.
     void removeAllObject();
     // True while at least one alert of the presenter is on screen. Main thread.

@@ -51,6 +51,11 @@ void WindowRequestPresenter::showMessage(const QString& message, const QString& 
     AlertPresenter::shareInstance().showMessage(message, button);
 }
 
+void WindowRequestPresenter::withdrawMessage(const QString& message)
+{
+    AlertPresenter::shareInstance().closeMessage(message);
+}
+
 void WindowRequestPresenter::showMessageAutoDismiss(const QString& message, ButtonHandler handler)
 {
     AlertPresenter::shareInstance().showMessageAutoDismiss(message,

@@ -20,4 +20,5 @@ public:
     void showTitle(const QString& title, const QString& message, const QString& cancelButton,
                    const QString& otherButton, bool messageAlignmentLeft,
                    ButtonHandler handler) override;
+    void withdrawMessage(const QString& message) override;
 };

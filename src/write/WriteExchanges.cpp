@@ -1,7 +1,9 @@
 #include "write/WriteExchanges.h"
 
 #include "net/Client.h"
+#include "net/RequestCapture.h"
 #include "platform/Dispatch.h"
+#include "write/UnknownOutcomeAlert.h"
 #include "write/UnsettledWrites.h"
 
 #include <QPointer>
@@ -9,7 +11,18 @@
 
 WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Options options)
 {
+    return send(sendNow, std::move(options), QString());
+}
+
+WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Options options,
+                                    const QString& print)
+{
     WriteExchanges write;
+    if (RequestCapture::isCapturing()) {
+        // A write open to several things, asked what it would send: its requests are taken, but
+        // sent later they would no longer be listed under those things.
+        RequestCapture::markNested();
+    }
     // A send within another write's send (a write open to several things) is listed in the outer
     // one too: the outer one alone announces the exchange's end, once.
     const bool outermost = Client::shareInstance().writeScope() == nullptr;
@@ -18,7 +31,21 @@ WriteExchanges WriteExchanges::send(const std::function<void()>& sendNow, Option
         sendNow();
         write.m_exchanges = scope.exchanges();
     }
+    for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
+        exchange->setPrint(print);
+    }
     Client::shareInstance().openWrites().add(options.subject, write.m_exchanges, options.removes);
+    if (!options.subject.isEmpty()) {
+        for (const std::shared_ptr<OpenExchange>& exchange : std::as_const(write.m_exchanges)) {
+            // An answer to a write tells what the service holds of the thing: an alert that told
+            // an earlier write's answer was lost no longer holds.
+            exchange->whenEnded(nullptr, [subject = options.subject](const OpenExchange& ended) {
+                if (ended.state() == OpenExchange::State::Answered) {
+                    UnknownOutcomeAlert::answered(subject);
+                }
+            });
+        }
+    }
     if (!outermost) {
         return write;
     }
@@ -44,6 +71,37 @@ WriteExchanges WriteExchanges::openTo(const QString& subject)
     WriteExchanges write;
     write.m_exchanges = Client::shareInstance().openWrites().open(subject);
     return write;
+}
+
+WriteExchanges WriteExchanges::openUnder(const QString& subject)
+{
+    WriteExchanges write;
+    write.m_exchanges = Client::shareInstance().openWrites().openUnder(subject);
+    return write;
+}
+
+WriteExchanges WriteExchanges::openWith(const QString& subject, const QString& print)
+{
+    WriteExchanges write;
+    write.m_exchanges = Client::shareInstance().openWrites().openWith(subject, print);
+    return write;
+}
+
+std::optional<OpenExchange::Verdict> WriteExchanges::verdict() const
+{
+    for (const std::shared_ptr<OpenExchange>& exchange : m_exchanges) {
+        if (exchange->verdict()) {
+            return exchange->verdict();
+        }
+    }
+    return std::nullopt;
+}
+
+void WriteExchanges::setVerdict(const OpenExchange::Verdict& verdict) const
+{
+    for (const std::shared_ptr<OpenExchange>& exchange : m_exchanges) {
+        exchange->setVerdict(verdict);
+    }
 }
 
 bool WriteExchanges::removalOpen(const QString& subject)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -30,10 +31,17 @@ public:
     };
     // Runs sendNow, whose requests are the write's, and follows them.
     static WriteExchanges send(const std::function<void()>& sendNow, Options options);
+    // The same, telling what it sends, as the write flow tells presses apart (its print).
+    static WriteExchanges send(const std::function<void()>& sendNow, Options options,
+                               const QString& print);
     static WriteExchanges send(const std::function<void()>& sendNow);
 
     // The writes to subject still open, from any sender.
     static WriteExchanges openTo(const QString& subject);
+    // The writes to subject and to the things under it still open (see OpenWrites::openUnder).
+    static WriteExchanges openUnder(const QString& subject);
+    // The writes to subject still open that send print (WriteFlow's print), from any sender.
+    static WriteExchanges openWith(const QString& subject, const QString& print);
     // Some write to subject still open deletes it.
     static bool removalOpen(const QString& subject);
 
@@ -50,6 +58,12 @@ public:
     // Some exchange ended without any answer: the service may hold the write still, and a
     // look-up answered first after its silence may miss it.
     bool endedUnanswered() const;
+    // What the sender made of the answer, where one of the exchanges has it.
+    std::optional<OpenExchange::Verdict> verdict() const;
+    // The sender's verdict on every exchange of the write.
+    void setVerdict(const OpenExchange::Verdict& verdict) const;
+    // Holds no exchange at all.
+    bool isEmpty() const { return m_exchanges.isEmpty(); }
     // Runs ended once every exchange has ended (later, also when none is open), while context
     // lives.
     void whenEnded(QObject* context, std::function<void()> ended) const;

@@ -1,26 +1,74 @@
 #include "write/WriteFlow.h"
 
 #include "common/SensitiveWordFilter.h"
+#include "net/Client.h"
 #include "net/Connector.h"
 #include "net/RequestPresenter.h"
+#include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "write/AnswerOnce.h"
+#include "write/UnknownOutcomeAlert.h"
 #include "write/UnsettledWrites.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <algorithm>
 #include <memory>
+
+struct WriteFlow::SentAs {
+    // Set as the press really goes; its answer block does nothing before.
+    bool sent = false;
+    // It went after its screen had left.
+    bool withoutScreen = false;
+    quint64 attempt = 0;
+    quint64 serial = 0;
+    QString subject;
+    WriteFlow::Print print;
+    WriteFlow::Notice refusalNotice = WriteFlow::Notice::DismissItself;
+    // Its first answer left the outcome open: a late answer settles it.
+    bool leftOpen = false;
+    // Its exchanges, once sent: what the answer made of it is noted there, for a press of the
+    // same write from another screen that waits for it.
+    WriteExchanges write;
+};
+
+namespace
+{
+// The verdict a press of the same write from another screen reads once the write has ended.
+void noteVerdict(const WriteExchanges& write, const WriteResult& result, bool told)
+{
+    if (result.outcome == WriteOutcome::Uncertain) {
+        return;
+    }
+    write.setVerdict({result.isDone(), result.message, told || result.told});
+}
+
+// A press's stand-in among the open writes ends as the write it stood for did.
+void followEnd(const std::shared_ptr<OpenExchange>& placeholder, const WriteExchanges& sent)
+{
+    if (const std::optional<OpenExchange::Verdict> verdict = sent.verdict()) {
+        placeholder->setVerdict(*verdict);
+    }
+    placeholder->markEnded(sent.answered());
+}
+} // namespace
 
 WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpload(this)) {}
 
 WriteFlow::~WriteFlow()
 {
+    // Its screen has gone without leaving by back: a press that waits goes on all the same.
+    if (!m_abandoned && m_inFlight) {
+        abandon();
+    }
     endLookUpWait();
+    endOnItsWay();
 }
 
 QString WriteFlow::unknownOutcomeText()
 {
-    return QStringLiteral("未收到答复，无法确认是否已提交成功");
+    return UnknownOutcomeAlert::text();
 }
 
 bool WriteFlow::isNoText(const QString& text)
@@ -71,6 +119,12 @@ WriteFlow& WriteFlow::pictures(std::function<QList<QImage>()> pictures)
 WriteFlow& WriteFlow::write(Write write)
 {
     m_write = std::move(write);
+    return *this;
+}
+
+WriteFlow& WriteFlow::onSending(std::function<void()> sending)
+{
+    m_onSending = std::move(sending);
     return *this;
 }
 
@@ -214,6 +268,136 @@ QStringList WriteFlow::textsNow() const
     return texts;
 }
 
+QString WriteFlow::picturesPrint() const
+{
+    QStringList keys;
+    if (m_pictures) {
+        // A picture kept is the same image object; one chosen again counts as a change.
+        for (const QImage& image : m_pictures()) {
+            keys << QString::number(image.cacheKey());
+        }
+    }
+    return keys.join(QLatin1Char(','));
+}
+
+WriteFlow::DryRunResult WriteFlow::dryRunOf(const Write& write)
+{
+    DryRunResult run;
+    if (!write) {
+        return run;
+    }
+    RequestCapture capture(RequestCapture::Mode::DryRun);
+    write(UploadedPictures(), [](const WriteResult&) {});
+    for (const QVariantMap& params : capture.paramsAsAsked()) {
+        run.requests << QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(params)).toJson(QJsonDocument::Compact));
+    }
+    run.keepable = capture.isKeepable();
+    return run;
+}
+
+QString WriteFlow::printNow() const
+{
+    const Print print = printOf(dryRunOf(m_write));
+    return print.requests.isEmpty() ? print.form : print.requests;
+}
+
+WriteFlow::Print WriteFlow::printOf(const DryRunResult& run) const
+{
+    Print print;
+    const QString pictures = picturesPrint();
+    QStringList form = textsNow();
+    form << pictures;
+    print.form = form.join(QLatin1Char('\n'));
+    if (!run.requests.isEmpty()) {
+        QStringList requests = run.requests;
+        if (m_formState) {
+            requests << m_formState();
+        }
+        requests << pictures;
+        print.requests = requests.join(QLatin1Char('\n'));
+    }
+    return print;
+}
+
+WriteFlow::Press WriteFlow::makePress(const QString& subject)
+{
+    const DryRunResult run = dryRunOf(m_write);
+    Press press;
+    press.subject = subject;
+    press.print = printOf(run);
+    press.sentAs = std::make_shared<SentAs>();
+    const bool hasPictures = m_pictures && !m_pictures().isEmpty();
+    if (!m_write || hasPictures) {
+        // Pictures are uploaded when the press's turn comes; the write is made then.
+        return press;
+    }
+    if (run.requests.isEmpty() || !run.keepable) {
+        return press;
+    }
+    RequestCapture keep(RequestCapture::Mode::Keep);
+    m_write(UploadedPictures(), answerFor(press.sentAs));
+    if (keep.isKeepable()) {
+        press.requests = keep.takeRequests();
+        press.prepared = !press.requests.isEmpty();
+    }
+    return press;
+}
+
+WriteBlock WriteFlow::answerFor(const std::shared_ptr<SentAs>& sentAs)
+{
+    QPointer<WriteFlow> self(this);
+    auto first = [self, sentAs](const WriteResult& result) {
+        if (!sentAs->sent) {
+            return;
+        }
+        sentAs->leftOpen = result.outcome == WriteOutcome::Uncertain;
+        const bool refused = result.outcome == WriteOutcome::Refused;
+        const bool heard = self && self->m_inFlight && self->m_attempt == sentAs->attempt;
+        noteVerdict(sentAs->write, result, heard || (sentAs->withoutScreen && refused));
+        // One answer per write. Nobody hears it when the screen has gone or left the write:
+        // the write may have landed after the lists shown next were loaded.
+        if (!heard) {
+            if (!refused) {
+                UnsettledWrites::ended();
+            } else if (sentAs->withoutScreen && !result.message.isEmpty()) {
+                // A press that went on after its screen had gone is refused: the user is told
+                // where they are now.
+                tell(result.message, sentAs->refusalNotice);
+            }
+            return;
+        }
+        self->finish(result);
+        // The service may take a write whose answer was lost once it is back, after the
+        // lists that show it have loaded again.
+        if (result.outcome == WriteOutcome::Uncertain) {
+            UnsettledWrites::ended();
+        }
+    };
+    auto late = [self, sentAs](const WriteResult& result) {
+        bool told = false;
+        if (self && std::exchange(sentAs->leftOpen, false)) {
+            told = self->settleLate(sentAs->serial, sentAs->subject, sentAs->print, result);
+        }
+        noteVerdict(sentAs->write, result, told);
+    };
+    // The request layer drops the block of a cancelled request without calling it. The write
+    // then ends as uncertain (it may have reached the service), so that the button and back are
+    // free again. A press kept and never sent answers nothing.
+    auto dropped = [self, sentAs] {
+        if (!sentAs->sent) {
+            return;
+        }
+        if (!self || !self->m_inFlight || self->m_attempt != sentAs->attempt) {
+            UnsettledWrites::ended();
+            return;
+        }
+        self->finish(WriteResult::uncertain(), self->m_createsRecord);
+        UnsettledWrites::ended();
+    };
+    return answerThenLate<WriteResult>(std::move(first), std::move(late), std::move(dropped));
+}
+
 WriteExchanges WriteFlow::earlierWrites(const QString& subject) const
 {
     WriteExchanges earlier = WriteExchanges::openTo(subject);
@@ -225,26 +409,94 @@ WriteExchanges WriteFlow::earlierWrites(const QString& subject) const
 
 bool WriteFlow::submit()
 {
-    if (m_inFlight || !m_loaded) {
+    if (!m_loaded) {
         return false;
     }
     if (!passesChecks() || asksAboutSensitiveWords()) {
         return false;
     }
+    const QString subject = subjectNow();
+    if (m_inFlight) {
+        return pressAgain(makePress(subject));
+    }
+    return start(makePress(subject));
+}
+
+bool WriteFlow::pressAgain(Press press)
+{
+    const auto same = [&press](const Press& other) {
+        return other.subject == press.subject && other.print.sameAs(press.print);
+    };
+    // Already on its way, or already waiting for its turn: a double press is one press.
+    if (same(m_press) || std::any_of(m_pending.cbegin(), m_pending.cend(), same)) {
+        withdrawPlaceholder(press);
+        showOnItsWay();
+        return false;
+    }
+    if (!m_createsRecord) {
+        // A change pressed later than another that waits is the one the user wants kept.
+        for (Press& waiting : m_pending) {
+            withdrawPlaceholder(waiting);
+        }
+        m_pending.clear();
+    }
+    m_pending.append(std::move(press));
+    showOnItsWay();
+    return true;
+}
+
+bool WriteFlow::start(Press press)
+{
     m_abandoned = false;
     setInFlight(true);
-    const QString subject = subjectNow();
+    m_press = std::move(press);
+    const QString subject = m_press.subject;
     const WriteExchanges earlier = earlierWrites(subject);
-    const bool removalWasOpen =
-        m_removes && (subject.isEmpty() ? earlier.isOpen() : WriteExchanges::removalOpen(subject));
+    // The same write still on its way (its answer lost, its exchange kept for a late one): it
+    // is not sent again, and its outcome is the press's. A deletion of the thing is the same
+    // deletion, from whichever screen.
+    bool sameWasOpen = false;
+    m_joined = WriteExchanges();
+    if (m_removes) {
+        sameWasOpen = subject.isEmpty() ? earlier.isOpen() : WriteExchanges::removalOpen(subject);
+        m_joined = earlier;
+    } else {
+        // This flow's own record-making write is settled by its own rule (createsRecord).
+        const bool ownSame = !m_createsRecord && m_lastWrite.isOpen() && m_sentSubject == subject &&
+                             m_sentPrint.surelySameAs(m_press.print);
+        const WriteExchanges others =
+            subject.isEmpty() || m_press.print.requests.isEmpty()
+                ? WriteExchanges()
+                : WriteExchanges::openWith(subject, m_press.print.requests);
+        sameWasOpen = ownSame || others.isOpen();
+        m_joined = others;
+    }
+    m_pressIsSameAsOpen = sameWasOpen;
+    if (earlier.isOpen() && !sameWasOpen && !subject.isEmpty()) {
+        // A press to the same thing made after this one, from any screen, waits for it.
+        m_press.placeholder = OpenExchange::placeholder();
+        m_press.placeholder->setPrint(m_press.print.requests);
+        Client::shareInstance().openWrites().add(subject, {m_press.placeholder}, m_removes);
+    }
     // Sent now, the write could be taken before an earlier one to the same thing that the
     // service still holds, and then be undone by it: it waits for that one's end.
-    if (!waitForEarlier(earlier, [this, subject, removalWasOpen, earlier] {
-            afterEarlier(subject, removalWasOpen, earlier);
-        })) {
-        afterEarlier(subject, false, earlier);
+    if (!waitForEarlier(earlier,
+                        [this, sameWasOpen, earlier] { afterEarlier(sameWasOpen, earlier); })) {
+        afterEarlier(false, earlier);
     }
     return true;
+}
+
+void WriteFlow::startPending()
+{
+    if (m_inFlight || m_pending.isEmpty()) {
+        endOnItsWay();
+        return;
+    }
+    Press next = m_pending.takeFirst();
+    start(std::move(next));
+    // Its own wait, or its send's, shows it now.
+    endOnItsWay();
 }
 
 void WriteFlow::proceed()
@@ -258,34 +510,52 @@ void WriteFlow::proceed()
     }
 }
 
-void WriteFlow::afterEarlier(const QString& subject, bool removalWasOpen,
-                             const WriteExchanges& earlier)
+void WriteFlow::afterEarlier(bool sameWasOpen, const WriteExchanges& earlier)
 {
-    const bool ownLast = subject.isEmpty() || subject == m_sentSubject;
+    const bool ownLast = m_press.subject.isEmpty() || m_press.subject == m_sentSubject;
     std::optional<WriteResult> late;
+    Print latePrint;
     if (ownLast) {
         late = std::exchange(m_lateResult, std::nullopt);
+        latePrint = m_latePrint;
     }
-    if (removalWasOpen) {
-        // It is deleted, or refused, by the deletion still open when this press came: nothing
-        // more is sent, and that deletion's outcome is what the user is told.
+    if (sameWasOpen) {
+        // Nothing more is sent: the write still open when this press came is the press's own
+        // (the same request, from this screen or another, or the deletion of the same thing),
+        // and its outcome is told.
         endLookUpWait();
+        withdrawPlaceholder(m_press);
+        const std::optional<OpenExchange::Verdict> verdict = m_joined.verdict();
         if (late) {
             finish(*late);
+        } else if (verdict) {
+            // Told already where the user was, it is not told twice.
+            const QString message =
+                verdict->told ? QString()
+                              : (verdict->message.isEmpty() && verdict->done ? m_foundMessage
+                                                                             : verdict->message);
+            finish(verdict->done ? WriteResult::foundAfterLostAnswer(message)
+                                 : WriteResult::refused(message));
+        } else if (m_createsRecord && m_joined.endedUnanswered()) {
+            // Another screen's write of this record ended unanswered: the service may hold it,
+            // and it is looked up (or the user asked) before it is made again.
+            m_lastWrite = m_joined;
+            m_unsettled = true;
+            decideThenSend();
         } else if (earlier.endedUnanswered()) {
-            tell(unknownOutcomeText(), Notice::Alert);
-            finish(WriteResult::uncertain(), false);
+            finish(WriteResult::uncertain());
         } else {
             // Answered to a screen that has gone: the lists load what the service holds
             // (UnsettledWrites, announced when it ended).
             setInFlight(false);
+            startPending();
         }
         return;
     }
     if (m_unsettled && late) {
-        // A record made from other words than the press carries now (a second comment typed
+        // A record made from another request than the press makes (a second comment typed
         // while the first was held) is not the one pressed for: the kind's look-up decides.
-        if (late->isDone() && m_lookUp && m_lateTexts != textsNow()) {
+        if (late->isDone() && m_lookUp && !latePrint.sameAs(m_press.print)) {
             proceed();
             return;
         }
@@ -293,6 +563,7 @@ void WriteFlow::afterEarlier(const QString& subject, bool removalWasOpen,
         if (late->isDone()) {
             // The record the late answer made: not made again.
             endLookUpWait();
+            withdrawPlaceholder(m_press);
             WriteResult found = *late;
             found.found = true;
             if (found.message.isEmpty()) {
@@ -316,6 +587,8 @@ bool WriteFlow::afterEarlierWrite(std::function<void()> then)
         return true;
     }
     m_abandoned = false;
+    m_press = Press();
+    m_pressIsSameAsOpen = false;
     setInFlight(true);
     waitForEarlier(earlier, [this, then = std::move(then)] {
         m_lateResult.reset();
@@ -335,6 +608,7 @@ bool WriteFlow::waitForEarlier(const WriteExchanges& earlier, std::function<void
     // still holds: the press waits for that write's own end.
     const quint64 attempt = ++m_attempt;
     beginLookUpWait();
+    m_waitingFor = earlier;
     setWaitingForEarlier(true);
     QPointer<WriteFlow> self(this);
     earlier.whenEnded(this, [self, attempt, next = std::move(next)] {
@@ -342,6 +616,7 @@ bool WriteFlow::waitForEarlier(const WriteExchanges& earlier, std::function<void
             !self->m_waitingForEarlier) {
             return;
         }
+        self->m_waitingFor = WriteExchanges();
         self->setWaitingForEarlier(false);
         next();
     });
@@ -355,6 +630,21 @@ void WriteFlow::setWaitingForEarlier(bool waiting)
     }
     m_waitingForEarlier = waiting;
     emit waitingForEarlierWriteChanged(waiting);
+}
+
+bool WriteFlow::leavingDropsPress() const
+{
+    if (!m_inFlight) {
+        return false;
+    }
+    // A press kept whole goes on without its screen, unless the service must first be asked
+    // whether its record was made (the look-up is the screen's).
+    const auto dropped = [this](const Press& press) { return !press.prepared || m_createsRecord; };
+    const bool currentWaits = m_waitingForEarlier && !m_pressIsSameAsOpen;
+    if (currentWaits && (!m_press.prepared || (m_createsRecord && m_unsettled))) {
+        return true;
+    }
+    return std::any_of(m_pending.cbegin(), m_pending.cend(), dropped);
 }
 
 void WriteFlow::decideThenSend()
@@ -372,6 +662,10 @@ void WriteFlow::decideThenSend()
 
 void WriteFlow::uploadAndSend()
 {
+    if (m_press.prepared) {
+        send({});
+        return;
+    }
     const QList<QImage> images = m_pictures ? m_pictures() : QList<QImage>();
     if (images.isEmpty()) {
         send({});
@@ -385,7 +679,9 @@ void WriteFlow::uploadAndSend()
         }
         if (!ok) {
             // The user stopped after a failed upload: nothing was written, everything stays.
+            withdrawPlaceholder(self->m_press);
             self->setInFlight(false);
+            self->startPending();
             return;
         }
         self->send(pictures);
@@ -407,6 +703,7 @@ void WriteFlow::lookUpThenSend()
             case Found::Yes:
                 self->m_unsettled = false;
                 self->endLookUpWait();
+                withdrawPlaceholder(self->m_press);
                 self->finish(WriteResult::foundAfterLostAnswer(self->m_foundMessage));
                 break;
             case Found::No:
@@ -422,6 +719,7 @@ void WriteFlow::lookUpThenSend()
                 break;
             case Found::Unknown:
                 self->endLookUpWait();
+                withdrawPlaceholder(self->m_press);
                 self->finish(WriteResult::uncertain());
                 break;
             }
@@ -449,6 +747,22 @@ void WriteFlow::endLookUpWait()
     }
 }
 
+void WriteFlow::showOnItsWay()
+{
+    // A press taken while the write is on its way shows that it is: under the sign, until its
+    // turn comes (or the write it joins ends).
+    if (!m_onItsWayWait) {
+        m_onItsWayWait = Connector::startActivityIndicatorWithTitle(QString(), this);
+    }
+}
+
+void WriteFlow::endOnItsWay()
+{
+    if (const RequestPresenter::WaitId wait = std::exchange(m_onItsWayWait, 0)) {
+        Connector::stopActivityIndicator(wait);
+    }
+}
+
 void WriteFlow::askToSendAgain(std::function<void(bool again)> answer)
 {
     RequestPresenter::current()->showTitle(
@@ -467,7 +781,9 @@ void WriteFlow::askThenSend()
             return;
         }
         if (!again) {
+            withdrawPlaceholder(self->m_press);
             self->setInFlight(false);
+            self->startPending();
             return;
         }
         self->m_unsettled = false;
@@ -478,80 +794,99 @@ void WriteFlow::askThenSend()
 void WriteFlow::send(const UploadedPictures& pictures)
 {
     if (!m_write) {
+        withdrawPlaceholder(m_press);
         setInFlight(false);
         return;
     }
     const quint64 attempt = ++m_attempt;
     const quint64 serial = ++m_sendSerial;
-    const QString subject = subjectNow();
-    const QStringList texts = textsNow();
-    m_sentSubject = subject;
+    const std::shared_ptr<SentAs> sentAs = m_press.sentAs;
+    sentAs->sent = true;
+    sentAs->attempt = attempt;
+    sentAs->serial = serial;
+    sentAs->subject = m_press.subject;
+    sentAs->print = m_press.print;
+    sentAs->refusalNotice = m_refusalNotice.value_or(m_resultNotice);
+    m_sentSubject = m_press.subject;
+    m_sentPrint = m_press.print;
     m_lateResult.reset();
     m_lastOutcomeUnknown = false;
     m_sentAt = QDateTime::currentDateTime();
-    QPointer<WriteFlow> self(this);
-    // A late answer settles only a write whose first answer left it open.
-    auto leftOpen = std::make_shared<bool>(false);
-    auto first = [self, attempt, leftOpen](const WriteResult& result) {
-        *leftOpen = result.outcome == WriteOutcome::Uncertain;
-        const bool refused = result.outcome == WriteOutcome::Refused;
-        // One answer per write. Nobody hears it when the screen has gone or left the write:
-        // the write may have landed after the lists shown next were loaded.
-        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
-            if (!refused) {
-                UnsettledWrites::ended();
-            }
-            return;
-        }
-        self->finish(result);
-        // The service may take a write whose answer was lost once it is back, after the
-        // lists that show it have loaded again.
-        if (result.outcome == WriteOutcome::Uncertain) {
-            UnsettledWrites::ended();
-        }
-    };
-    auto late = [self, serial, subject, texts, leftOpen](const WriteResult& result) {
-        if (self && std::exchange(*leftOpen, false)) {
-            self->settleLate(serial, subject, texts, result);
-        }
-    };
-    // The request layer drops the block of a cancelled request without calling it. The write
-    // then ends as uncertain (it may have reached the service), so that the button and back are
-    // free again.
-    auto dropped = [self, attempt] {
-        if (!self || !self->m_inFlight || self->m_attempt != attempt) {
-            UnsettledWrites::ended();
-            return;
-        }
-        self->finish(WriteResult::uncertain(), self->m_createsRecord);
-        UnsettledWrites::ended();
-    };
-    auto answer =
-        answerThenLate<WriteResult>(std::move(first), std::move(late), std::move(dropped));
+    if (m_onSending) {
+        m_onSending();
+    }
     // The flow tells a lost answer in its own words (finish), and hears the late answer that
     // may follow.
-    m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); },
-                                       {true, true, subject, m_removes});
+    const WriteExchanges::Options options{true, true, m_press.subject, m_removes};
+    if (m_press.prepared) {
+        QList<RequestCapture::Request> requests = std::exchange(m_press.requests, {});
+        m_lastWrite =
+            WriteExchanges::send([&] { RequestCapture::send(std::move(requests), false); }, options,
+                                 m_press.print.requests);
+    } else {
+        WriteBlock answer = answerFor(sentAs);
+        m_lastWrite = WriteExchanges::send([&] { m_write(pictures, std::move(answer)); }, options,
+                                           m_press.print.requests);
+    }
+    sentAs->write = m_lastWrite;
+    if (const std::shared_ptr<OpenExchange> placeholder =
+            std::exchange(m_press.placeholder, nullptr)) {
+        // It stood for this write while it waited; it ends as the write does.
+        const WriteExchanges sent = m_lastWrite;
+        sent.whenEnded(nullptr, [placeholder, sent] { followEnd(placeholder, sent); });
+    }
 }
 
-void WriteFlow::settleLate(quint64 serial, const QString& subject, const QStringList& texts,
+void WriteFlow::sendWithoutScreen(Press press, const WriteExchanges& after, bool removes)
+{
+    press.sentAs->withoutScreen = true;
+    after.whenEnded(nullptr, [press, removes]() mutable {
+        // Sent as it was pressed, with no overlay: its screen has gone. Its answer goes to the
+        // lists (UnsettledWrites), and a refusal is told.
+        press.sentAs->sent = true;
+        const WriteExchanges sent = WriteExchanges::send(
+            [&] { RequestCapture::send(std::exchange(press.requests, {}), true); },
+            {true, true, press.subject, removes}, press.print.requests);
+        press.sentAs->write = sent;
+        if (const std::shared_ptr<OpenExchange> placeholder = press.placeholder) {
+            sent.whenEnded(nullptr, [placeholder, sent] { followEnd(placeholder, sent); });
+        }
+    });
+}
+
+void WriteFlow::withdrawPlaceholder(Press& press)
+{
+    if (const std::shared_ptr<OpenExchange> placeholder =
+            std::exchange(press.placeholder, nullptr)) {
+        placeholder->withdraw();
+    }
+}
+
+bool WriteFlow::changedSince(const QString& subject, const Print& print) const
+{
+    // Another thing pressed since is no change of this one's form: the answer carries what it
+    // was sent for.
+    return subject == subjectNow() && !print.sameAs(printOf(dryRunOf(m_write)));
+}
+
+bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& print,
                            const WriteResult& result)
 {
     if (result.outcome == WriteOutcome::Uncertain || m_abandoned) {
-        return;
+        return false;
     }
     const bool latest = serial == m_sendSerial;
     if (!latest && (subject.isEmpty() || subject == m_sentSubject)) {
         // A later write to the same thing went after it: that one's answer is what counts.
-        return;
+        return false;
     }
     if (latest) {
         m_lastOutcomeUnknown = false;
         if (m_inFlight) {
             // A press waits for this write's end: it decides then, knowing this answer.
             m_lateResult = result;
-            m_lateTexts = texts;
-            return;
+            m_latePrint = print;
+            return false;
         }
     }
     // A screen's "visible" property; a parent that is no widget has none.
@@ -562,31 +897,61 @@ void WriteFlow::settleLate(quint64 serial, const QString& subject, const QString
         // answer (afterEarlier).
         if (latest) {
             m_lateResult = result;
-            m_lateTexts = texts;
+            m_latePrint = print;
         }
-        return;
+        return false;
     }
     if (latest && m_createsRecord) {
         m_unsettled = false;
     }
     const bool refused = result.outcome == WriteOutcome::Refused;
+    if (!refused && changedSince(subject, print)) {
+        // The form holds what the user changed after the answer was given up for lost: it stays
+        // as it is, for its own press. A record was made all the same, and that is told; a
+        // change that landed is no news over a newer one not yet saved.
+        if (m_createsRecord && !result.message.isEmpty()) {
+            tell(result.message, m_resultNotice);
+            return true;
+        }
+        return false;
+    }
     if (!result.message.isEmpty()) {
         tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
-    }
-    // A form the user went on writing in after the answer was given up for lost is told that
-    // the earlier write went, and keeps what was written since.
-    if (!refused && latest && texts != textsNow()) {
-        return;
     }
     const Handler handler = refused ? m_onRefused : m_onDone;
     if (handler) {
         handler(result);
     }
+    return !result.message.isEmpty();
 }
 
 void WriteFlow::abandon()
 {
+    // A press that waits for the writes before it goes on as pressed once they have ended: the
+    // user pressed it, and leaving is no reason to drop it. One that cannot go without its
+    // screen is dropped (back asked first, WriteFlowBinding).
+    if (m_inFlight && m_waitingForEarlier && !m_pressIsSameAsOpen && m_press.prepared &&
+        !(m_createsRecord && m_unsettled)) {
+        sendWithoutScreen(std::exchange(m_press, Press()), m_waitingFor, m_removes);
+    } else {
+        withdrawPlaceholder(m_press);
+    }
+    for (Press& press : m_pending) {
+        if (press.prepared && !m_createsRecord) {
+            // After everything still open to its thing, this flow's own last write among it.
+            WriteExchanges after = WriteExchanges::openTo(press.subject).join(m_lastWrite);
+            if (m_press.placeholder) {
+                after.join(WriteExchanges::openTo(m_press.subject));
+            }
+            sendWithoutScreen(std::move(press), after, m_removes);
+        } else {
+            withdrawPlaceholder(press);
+        }
+    }
+    m_pending.clear();
     endLookUpWait();
+    endOnItsWay();
+    m_waitingFor = WriteExchanges();
     setWaitingForEarlier(false);
     m_abandoned = true;
     ++m_attempt;
@@ -596,6 +961,7 @@ void WriteFlow::abandon()
 void WriteFlow::finish(const WriteResult& result, bool tellUnknown)
 {
     setInFlight(false);
+    endOnItsWay();
     if (m_abandoned) {
         return;
     }
@@ -604,6 +970,11 @@ void WriteFlow::finish(const WriteResult& result, bool tellUnknown)
         m_unsettled = leftOpen;
     }
     m_lastOutcomeUnknown = leftOpen;
+    // A press made while this write was on its way is the user's latest word: the form is not
+    // closed under it. (While an answer is awaited in time the form is under the send's sign;
+    // what it holds is compared with what was sent when the answer comes late, settleLate.)
+    const bool changed = result.isDone() && !result.found && !m_pending.isEmpty() &&
+                         m_pending.first().subject == m_press.subject;
     // An answer that came and says nothing readable is the builder's to word, where it has
     // words for it; one that did not come is not a failure.
     const bool answerLost = leftOpen && (!m_lastWrite.answered() || result.message.isEmpty());
@@ -611,16 +982,16 @@ void WriteFlow::finish(const WriteResult& result, bool tellUnknown)
         if (tellUnknown) {
             // Not the builder's failure words, which would tell a write that may have been made
             // as not made; and an alert that waits for "确定", so that it is read.
-            tell(unknownOutcomeText(), Notice::Alert);
+            UnknownOutcomeAlert::tell(m_lastWrite, m_sentSubject);
         }
-    } else if (!result.message.isEmpty()) {
+    } else if (!result.message.isEmpty() && (!changed || m_createsRecord)) {
         const bool refused = result.outcome == WriteOutcome::Refused;
         tell(result.message, refused ? m_refusalNotice.value_or(m_resultNotice) : m_resultNotice);
     }
     Handler handler;
     switch (result.outcome) {
     case WriteOutcome::Done:
-        handler = m_onDone;
+        handler = changed ? Handler() : m_onDone;
         break;
     case WriteOutcome::Refused:
         handler = m_onRefused;
@@ -629,8 +1000,12 @@ void WriteFlow::finish(const WriteResult& result, bool tellUnknown)
         handler = m_onUncertain;
         break;
     }
+    QPointer<WriteFlow> self(this);
     if (handler) {
         handler(result);
+    }
+    if (self) {
+        self->startPending();
     }
 }
 

@@ -5,14 +5,21 @@
 // builder's judged outcome: done (close), refused (keep everything for another try) or
 // uncertain (refresh). Writes to one thing go in the order pressed: a write waits for the
 // still open exchange of an earlier write to the same thing (writesTo), whichever screen sent
-// it. A write whose answer did not come is told as of unknown outcome, never as failed, and its
-// late answer, when it comes, settles it on the screen that sent it. A write that makes a new
+// it. Every press counts once: a press is taken whole as pressed (the requests its write
+// makes), so that it goes as it was pressed also when its screen has gone before its turn; a
+// press made while the flow's write is on its way goes after it, and one that would send the
+// same as a write still on its way sends nothing more and waits for that write's outcome. A
+// write whose answer did not come is told as of unknown outcome, never as failed, and its
+// late answer, when it comes, settles it on the screen that sent it, but closes the form only
+// while the form would still send what was sent (read from the request its write makes now),
+// so that nothing changed since is thrown away. A write that makes a new
 // record is never sent again while its last outcome is unknown until the service has been asked
 // what it holds. A write whose outcome is unknown when it ends (its answer lost, or heard by
 // nobody because its screen left) is announced (UnsettledWrites): the lists that show what it
 // changes load again. Windowless: it speaks to the user through the request layer's presenter,
 // so it runs in tests without a window. A screen binds its button and back button to it
 // (ui/WriteFlowBinding).
+#include "net/RequestCapture.h"
 #include "write/PictureUpload.h"
 #include "write/WriteExchanges.h"
 #include "write/WriteResult.h"
@@ -40,7 +47,9 @@ class WriteFlow : public QObject
 public:
     // Sends the write with the uploaded pictures (empty when there were none) and answers the
     // builder's judged result once; the builder ties its request to an owner, so a screen that
-    // has gone gets no answer.
+    // has gone gets no answer. It is also run to learn what the form would send now, with its
+    // requests taken unsent (net/RequestCapture): it does nothing but make its requests, and
+    // anything else that must happen as the write goes belongs in onSending.
     using Write = std::function<void(const UploadedPictures& pictures, WriteBlock done)>;
     // Loads the record an edit starts from; answers whether it loaded.
     using Load = std::function<void(std::function<void(bool loaded)> loaded)>;
@@ -81,6 +90,8 @@ public:
     // The pictures to upload before the write.
     WriteFlow& pictures(std::function<QList<QImage>()> pictures);
     WriteFlow& write(Write write);
+    // Runs as the write really goes (not when it is only asked what it would send).
+    WriteFlow& onSending(std::function<void()> sending);
     // What follows each outcome, run as the result's message (when it has one) is shown.
     WriteFlow& onDone(Handler handler);
     WriteFlow& onRefused(Handler handler);
@@ -110,14 +121,17 @@ public:
     // The write deletes what it writes to: pressed while a deletion of it is still open, it
     // sends nothing more and tells that deletion's outcome when it ends.
     WriteFlow& removes();
+    bool isRemoval() const { return m_removes; }
 
     // Loads the record for an edit; submit() refuses until it has loaded.
     void load(Load load);
     bool isLoaded() const { return m_loaded; }
 
-    // Runs the flow. False when a write is already in flight or the record has not loaded
-    // (the press is ignored), or it stopped before sending (a check, the demo refusal,
-    // sensitive words).
+    // Runs the flow. While a write is in flight, a press that would send the same sends nothing
+    // more (false; the sign shows it on its way), and one that would send something else goes
+    // once that write has ended (the latest such press of a write that changes a thing, each
+    // one of a write that makes records). False too when the record has not loaded, or the
+    // press stopped before sending (a check, the demo refusal, sensitive words).
     bool submit();
     bool isInFlight() const { return m_inFlight; }
     // The press waits for the exchange of an earlier write of unknown outcome to end; leaving
@@ -128,12 +142,19 @@ public:
     // else once it ends, the flow in flight meanwhile, waiting as a second submit would (abandon
     // drops then). False when a write is in flight (the press is ignored).
     bool afterEarlierWrite(std::function<void()> then);
+    // A press made while the write was in flight waits for its turn.
+    bool hasPendingPress() const { return !m_pending.isEmpty(); }
+    // Leaving the screen now would drop a press: one that waits and cannot go on without its
+    // screen (a record that must be looked up first, pictures not yet uploaded).
+    bool leavingDropsPress() const;
     // A record-making write's last outcome is unknown (see createsRecord).
     bool isUnsettled() const { return m_unsettled; }
     // The last write's answer did not come in its wait and has not come since.
     bool isLastOutcomeUnknown() const { return m_lastOutcomeUnknown; }
     // The screen has left: answers still on their way are dropped, nothing more is told (the
-    // write's end is still announced to the lists, UnsettledWrites).
+    // write's end is still announced to the lists, UnsettledWrites). A press that waits for an
+    // earlier write goes on as it was pressed, once that write has ended, unless it cannot go
+    // without its screen (leavingDropsPress).
     void abandon();
     // When the last write went out (invalid before the first): a look-up ties a record the
     // service dated by its own clock to that write.
@@ -145,6 +166,10 @@ public:
 
     // What the user is told when a write's answer did not come.
     static QString unknownOutcomeText();
+
+    // What a press would send now: the requests the write makes, with the pictures chosen;
+    // where the write makes none the layer can take at once, the texts and the form state.
+    QString printNow() const;
 
     // The picture upload, for tests to give their own uploader.
     PictureUpload* upload() const { return m_upload; }
@@ -160,13 +185,65 @@ private:
         std::function<void(const QString&)> put;
         SensitiveQuestion question;
     };
+    struct Check {
+        std::function<QString()> check;
+        std::optional<Notice> notice;
+    };
+    // What a press sends: read from the requests its write makes (with the pictures chosen),
+    // and from the form's texts, state and pictures, for the writes whose requests cannot be
+    // read, or not at every moment.
+    struct Print {
+        QString requests; // empty: none could be read
+        QString form;
+        // The same press: by the requests where both could be read, else by the form.
+        bool sameAs(const Print& other) const
+        {
+            if (!requests.isEmpty() && !other.requests.isEmpty()) {
+                return requests == other.requests;
+            }
+            return form == other.form;
+        }
+        // Known the same from the requests: texts alone do not tell two writes apart.
+        bool surelySameAs(const Print& other) const
+        {
+            return !requests.isEmpty() && requests == other.requests;
+        }
+    };
+    // How a sent write answers: filled as it goes, read by its answer block.
+    struct SentAs;
+    // One press: what it writes to and sends, and, where the write could be taken whole, its
+    // requests as pressed.
+    struct Press {
+        QString subject;
+        Print print;
+        bool prepared = false;
+        QList<RequestCapture::Request> requests;
+        std::shared_ptr<SentAs> sentAs;
+        // Stands for the press among the open writes while it waits, so that a later press
+        // to the same thing waits for it.
+        std::shared_ptr<OpenExchange> placeholder;
+    };
 
     bool passesChecks();
     bool asksAboutSensitiveWords();
     void setInFlight(bool inFlight);
-    void uploadAndSend();
     QString subjectNow() const;
     QStringList textsNow() const;
+    QString picturesPrint() const;
+    // What a dry run of the write found: the requests it makes, and whether they can be kept
+    // whole to be sent later.
+    struct DryRunResult {
+        QStringList requests;
+        bool keepable = false;
+    };
+    static DryRunResult dryRunOf(const Write& write);
+    Print printOf(const DryRunResult& run) const;
+    // The press as made now; its requests taken whole where the write allows it.
+    Press makePress(const QString& subject);
+    WriteBlock answerFor(const std::shared_ptr<SentAs>& sentAs);
+    bool start(Press press);
+    bool pressAgain(Press press);
+    void startPending();
     // The open exchanges a press to subject waits for: the earlier writes to it, and the flow's
     // own last write where no subject tells or its record may still be made.
     WriteExchanges earlierWrites(const QString& subject) const;
@@ -174,28 +251,33 @@ private:
     // nothing runs) when none is open.
     bool waitForEarlier(const WriteExchanges& earlier, std::function<void()> next);
     void setWaitingForEarlier(bool waiting);
-    // After the earlier writes ended: a deletion already made sends nothing, a record found
-    // made by the late answer is not made again, anything else goes.
-    void afterEarlier(const QString& subject, bool removalWasOpen, const WriteExchanges& earlier);
+    // After the earlier writes ended: a press whose write was already on its way sends
+    // nothing, a record found made by the late answer is not made again, anything else goes.
+    void afterEarlier(bool sameWasOpen, const WriteExchanges& earlier);
     void proceed();
     void decideThenSend();
     void lookUpThenSend();
     void beginLookUpWait();
     void endLookUpWait();
+    void showOnItsWay();
+    void endOnItsWay();
     void askThenSend();
+    void uploadAndSend();
     void send(const UploadedPictures& pictures);
-    // The late answer of the write sent as serial to subject, with the texts it carried.
-    void settleLate(quint64 serial, const QString& subject, const QStringList& texts,
+    // The press goes on without its flow once after has ended.
+    static void sendWithoutScreen(Press press, const WriteExchanges& after, bool removes);
+    static void withdrawPlaceholder(Press& press);
+    // The thing the press wrote to is still the one pressed for, and the form would now send
+    // something else than the press did.
+    bool changedSince(const QString& subject, const Print& print) const;
+    // The late answer of the write sent as serial to subject, sending print; true when its
+    // message was told.
+    bool settleLate(quint64 serial, const QString& subject, const Print& print,
                     const WriteResult& result);
     // tellUnknown: an uncertain end is told as of unknown outcome (not for a request dropped
     // unsent or unheard, of which nothing is known).
     void finish(const WriteResult& result, bool tellUnknown = true);
     static void tell(const QString& message, Notice notice);
-
-    struct Check {
-        std::function<QString()> check;
-        std::optional<Notice> notice;
-    };
 
     std::vector<Check> m_checks;
     QString m_demoMessage;
@@ -205,6 +287,7 @@ private:
     std::function<QString()> m_formState;
     std::function<QList<QImage>()> m_pictures;
     Write m_write;
+    std::function<void()> m_onSending;
     Handler m_onDone;
     Handler m_onRefused;
     Handler m_onUncertain;
@@ -219,21 +302,32 @@ private:
     bool m_lastOutcomeUnknown = false;
     std::function<QString()> m_subject;
     bool m_removes = false;
-    // The last write sent: its serial, what it wrote, and its late answer while a press waits
-    // for its end.
+    // The press in flight, and those made meanwhile, in the order made.
+    Press m_press;
+    QList<Press> m_pending;
+    // The press in flight joined the same write still open, and sends nothing of its own; the
+    // exchanges of that write where another screen sent it.
+    bool m_pressIsSameAsOpen = false;
+    WriteExchanges m_joined;
+    // The last write sent: its serial, what it wrote and sent, and its late answer while a
+    // press waits for its end.
     quint64 m_sendSerial = 0;
     QString m_sentSubject;
+    Print m_sentPrint;
     std::optional<WriteResult> m_lateResult;
-    QStringList m_lateTexts;
+    Print m_latePrint;
     bool m_abandoned = false;
     LookUp m_lookUp;
     QString m_foundMessage;
     quint64 m_attempt = 0;
     quint64 m_lookUpWait = 0;
+    quint64 m_onItsWayWait = 0;
     QDateTime m_sentAt;
     // The last write sent: its exchange may stay open past its answer.
     WriteExchanges m_lastWrite;
     bool m_waitingForEarlier = false;
+    // What the press that waits waits for.
+    WriteExchanges m_waitingFor;
     // A look-up's miss is asked once more before the write goes again.
     bool m_confirmMiss = false;
 };

@@ -19,24 +19,26 @@ struct WriteResult {
     // Done because a look-up found the record that a write of unknown outcome made: nothing was
     // sent this time, and a list loaded since may already show it.
     bool found = false;
+    // The message has been told already, by the builder's own answer (its screen had gone).
+    bool told = false;
 
     bool isDone() const { return outcome == WriteOutcome::Done; }
 
     static WriteResult done(QString message = {}, QVariant value = {})
     {
-        return {WriteOutcome::Done, std::move(message), std::move(value), false};
+        return {WriteOutcome::Done, std::move(message), std::move(value), false, false};
     }
     static WriteResult foundAfterLostAnswer(QString message = {})
     {
-        return {WriteOutcome::Done, std::move(message), {}, true};
+        return {WriteOutcome::Done, std::move(message), {}, true, false};
     }
     static WriteResult refused(QString message = {})
     {
-        return {WriteOutcome::Refused, std::move(message), {}, false};
+        return {WriteOutcome::Refused, std::move(message), {}, false, false};
     }
     static WriteResult uncertain(QString message = {})
     {
-        return {WriteOutcome::Uncertain, std::move(message), {}, false};
+        return {WriteOutcome::Uncertain, std::move(message), {}, false, false};
     }
 
     // Whether a failed request surely never reached the service: no network at send time,

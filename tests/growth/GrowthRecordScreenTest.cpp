@@ -174,7 +174,8 @@ TEST_F(GrowthRecordScreenTest, LikeAndUnlikeReturnTheCountAndTheTimelineFollows)
     auto* timeline = qobject_cast<GrowthTimelineScreen*>(nav->viewControllers().at(1));
     const int fetchesBefore = int(sent(18, 5).size());
     detail->pressLike(false);
-    EXPECT_FALSE(detail->backBtnItem() && detail->backBtnItem()->isEnabled());
+    // A like holds no screen: back stays free while it is on its way.
+    EXPECT_TRUE(detail->backBtnItem() && detail->backBtnItem()->isEnabled());
     ASSERT_TRUE(waitUntil([detail, before] {
         return detail->detailsMode()->amazeCount().toInt() == before + 1 && requestsIdle();
     }));

@@ -427,8 +427,9 @@ TEST_F(FootprintsScreenTest, ListenCallsTheChildOnceOnAndFindingAsksFirst)
 }
 
 // Listening switched on while the service holds the request past its reply wait: the lost answer
-// is told as unknown, never as "监护功能启用失败！"; pressed again meanwhile, it goes only once the
-// first has ended, and the child is called once, for the answer the user waits for.
+// is told as unknown, never as "监护功能启用失败！"; pressed again meanwhile, it is the same
+// request still on its way: nothing more is sent, the press waits for the first's outcome, and the
+// child is called once, for the answer the user waits for.
 TEST_F(FootprintsScreenTest, AListenWhoseAnswerIsLostIsToldAsUnknownAndAPressMeanwhileWaits)
 {
     QStringList dialled;
@@ -459,7 +460,7 @@ TEST_F(FootprintsScreenTest, AListenWhoseAnswerIsLostIsToldAsUnknownAndAPressMea
     waitForRequests();
     testsupport::processEventsFor(300);
     EXPECT_EQ(dialled.size(), 1);
-    EXPECT_EQ(contextsOf(7, 51).size(), 2);
+    EXPECT_EQ(contextsOf(7, 51).size(), 1);
     PhoneDialer::setRecorderForTesting({});
 }
 

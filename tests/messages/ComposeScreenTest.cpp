@@ -613,6 +613,10 @@ TEST_F(ComposeScreenTest, ARefusedActivityIsSentAgainToTheSameClassesAndRecipien
     } restore{activity, ComposeKinds::write(activity)};
     QList<ComposeDraft> drafts;
     ComposeKinds::setWrite(activity, [&drafts](QObject*, const ComposeDraft& d, WriteBlock done) {
+        // Asked what it would send: this fake sends nothing through the request layer.
+        if (RequestCapture::isCapturing()) {
+            return;
+        }
         drafts.append(d);
         done(drafts.size() == 1 ? WriteResult::refused(QStringLiteral("发送失败"))
                                 : WriteResult::done());

@@ -1525,7 +1525,11 @@ TEST_F(HomeworkTest, ALateAnswerClosesTheChangeOnlyWhileItsPicturesAreAsSent)
             vc->addimage()->imagePickerController(picture);
         }
         held.release();
-        ASSERT_TRUE(waitUntil([] { return alertShows(QStringLiteral("作业修改成功")); }));
+        ASSERT_TRUE(waitUntil([&] { return held.count() == 1 && requestsIdle(); }));
+        // The change that landed is no news over a newer one not yet sent.
+        EXPECT_EQ(
+            testsupport::alertWasShown(QStringLiteral("作业修改成功"), pictureAdded ? 500 : 15000),
+            !pictureAdded);
         testsupport::processEventsFor(300);
         if (pictureAdded) {
             EXPECT_EQ(nav->topViewController(), vc) << "the added picture is still to be sent";
@@ -2206,8 +2210,13 @@ TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
             publisher->textView()->setPlainText(text + QStringLiteral("，还有"));
         }
         held.release();
-        EXPECT_TRUE(testsupport::alertWasShown(c.change ? QStringLiteral("作业修改成功")
-                                                        : QStringLiteral("作业布置成功")));
+        // A homework made is told even over what was written since; a change that landed is no
+        // news over a newer one not yet sent.
+        const bool told = !(c.change && c.writtenOn);
+        EXPECT_EQ(testsupport::alertWasShown(c.change ? QStringLiteral("作业修改成功")
+                                                      : QStringLiteral("作业布置成功"),
+                                             told ? 15000 : 2000),
+                  told);
         waitForRequests();
         if (!c.writtenOn) {
             EXPECT_EQ(nav->topViewController(), day);

@@ -95,6 +95,24 @@ public:
              std::move(handler)});
     }
 
+    void withdrawMessage(const QString& message) override
+    {
+        std::weak_ptr<RecordingPresenter> self = weak_from_this();
+        dispatchMain([self, message] {
+            if (auto presenter = self.lock()) {
+                QMutexLocker lock(&presenter->m_mutex);
+                presenter->m_alerts.removeIf([&](const Alert& a) { return a.message == message; });
+                presenter->m_withdrawn << message;
+            }
+        });
+    }
+    // The messages withdrawn, in order.
+    QStringList withdrawn() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_withdrawn;
+    }
+
     // Waits under the overlay now.
     int indicatorCount() const
     {
@@ -210,6 +228,7 @@ private:
     QStringList m_indicatorTitles;
     QList<Alert> m_alerts;
     QStringList m_shown;
+    QStringList m_withdrawn;
     int m_lastId = 0;
     std::atomic<int> m_autoDismissMs{100};
 };

@@ -3,6 +3,7 @@
 // does what the list needs (the row goes, stays, or the lists are told to load again).
 #include "ui/RowDeletion.h"
 #include "net/OpenExchange.h"
+#include "net/RequestCapture.h"
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "support/RecordingPresenter.h"
@@ -32,6 +33,10 @@ protected:
         deletion = new RowDeletion(
             list.get(), nullptr, QStringLiteral("row"),
             [this](const QString& id, WriteBlock done) {
+                // Asked what it would send: this fake sends nothing through the request layer.
+                if (RequestCapture::isCapturing()) {
+                    return;
+                }
                 sent << id;
                 exchanges << OpenExchange::enlist();
                 pending << std::move(done);

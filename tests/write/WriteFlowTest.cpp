@@ -5,6 +5,7 @@
 #include "common/SensitiveWordFilter.h"
 #include "net/OpenExchange.h"
 #include "net/Request.h"
+#include "net/RequestCapture.h"
 #include "platform/Dispatch.h"
 #include "session/BaseUser.h"
 #include "support/RecordingPresenter.h"
@@ -40,6 +41,11 @@ struct FakeWrites {
     WriteFlow::Write write()
     {
         return [this](const UploadedPictures& pictures, WriteBlock done) {
+            // Asked what it would send, a write that sends nothing through the request layer
+            // says nothing.
+            if (RequestCapture::isCapturing()) {
+                return;
+            }
             sent << pictures;
             pending << std::move(done);
         };
@@ -324,6 +330,9 @@ TEST_F(WriteFlowTest, APressWaitsForTheOpenExchangeOfTheLostWriteBeforeItLooksUp
         std::shared_ptr<OpenExchange> exchange;
         QList<std::function<void(Found)>> asked;
         caseFlow->write([&](const UploadedPictures&, WriteBlock done) {
+            if (RequestCapture::isCapturing()) {
+                return;
+            }
             ++sent;
             exchange = OpenExchange::enlist();
             dispatchMain([done] { done(WriteResult::uncertain()); });
@@ -453,6 +462,9 @@ struct FollowedWrites {
     WriteFlow::Write write(const QString* text)
     {
         return [this, text](const UploadedPictures&, WriteBlock done) {
+            if (RequestCapture::isCapturing()) {
+                return;
+            }
             sent.append({*text, std::move(done), OpenExchange::enlist()});
         };
     }
@@ -529,7 +541,7 @@ TEST_F(WriteFlowTest, AChangePressedAgainGoesOnlyAfterTheEarlierWriteToItEnded)
             EXPECT_FALSE(secondFlow->isWaitingForEarlierWrite());
         }
         EXPECT_EQ(followed.sent.last().text, QStringLiteral("editD"));
-        EXPECT_EQ(presenter->indicatorCount(), 0);
+        EXPECT_TRUE(waitUntil([&] { return presenter->indicatorCount() == 0; }));
         dispatchMain([done = followed.sent.last().done] { done(WriteResult::done()); });
         processEventsFor(10);
         EXPECT_FALSE(secondFlow->isInFlight());
@@ -538,8 +550,8 @@ TEST_F(WriteFlowTest, AChangePressedAgainGoesOnlyAfterTheEarlierWriteToItEnded)
 
 // The answer given up for lost comes after all: on the screen that sent it, it settles the
 // write as an answer in time would, unless the user wrote on or changed a choice of the form
-// meanwhile (told, the form kept) or pressed a later write to the same thing (whose own answer
-// is what counts).
+// meanwhile (the form kept, and no success told over the newer change not yet saved) or pressed
+// a later write to the same thing (whose own answer is what counts).
 TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
 {
     struct Case {
@@ -563,13 +575,13 @@ TEST_F(WriteFlowTest, ALateAnswerSettlesTheWriteOnItsScreen)
          true,
          false,
          {},
-         {"作业修改成功"}},
+         {}},
         {"done, another class chosen since",
          WriteResult::done(QStringLiteral("作业修改成功")),
          false,
          false,
          {},
-         {"作业修改成功"},
+         {},
          true},
         {"refused",
          WriteResult::refused(QStringLiteral("请假条已被审核不能修改")),

@@ -47,21 +47,6 @@ QLineEdit* passwordRow(QWidget* parent, QVBoxLayout* column, const QString& name
     return field;
 }
 
-// The numbers whose registration was answered only after its form had given it up (answered
-// late, or after back left the form), with the digest of the password each was registered with
-// and whether the user was told already: a registration of the same number that waited for it,
-// from a form opened again meanwhile, is that account's, not a number taken by someone else.
-struct Registered {
-    QString digest;
-    bool told = false;
-};
-
-QHash<QString, Registered>& registeredNumbers()
-{
-    static QHash<QString, Registered> numbers;
-    return numbers;
-}
-
 // One digit repeated throughout.
 bool isOneDigitRepeated(const QString& password)
 {
@@ -188,12 +173,6 @@ void NewPasswordScreen::confirmBtnClicked()
     if (!m_confirmFlow) {
         makeConfirmFlow();
     }
-    if (m_inputPWDType == 0 && !m_confirmFlow->isInFlight()) {
-        // A registration of the number that is still open (from a form left meanwhile): this
-        // press waits for it, and what it answered tells whether the account is made.
-        m_pressedWhileRegistering =
-            WriteExchanges::openTo(WriteSubject::of(QStringLiteral("register"), m_telStr)).isOpen();
-    }
     m_confirmFlow->submit();
 }
 
@@ -235,42 +214,20 @@ void NewPasswordScreen::makeConfirmFlow()
             // still told where the user now is.
             QPointer<NewPasswordScreen> self(this);
             auto answer = [self, done = std::move(done)](const WriteResult& result) {
+                WriteResult answered = result;
                 if (!self && result.isDone() && !result.message.isEmpty()) {
                     RequestPresenter::current()->showMessageAutoDismiss(result.message, {});
+                    // A press of the same account on the form opened again does not say it
+                    // twice.
+                    answered.told = true;
                 }
-                done(result);
+                done(answered);
             };
             if (m_inputPWDType != 0) {
                 LoginRequests::changePassword(nullptr, m_uid, confirmed, 1, std::move(answer));
                 return;
             }
-            const QString tel = m_telStr;
-            const QString digest = Connector::MD5Encode(confirmed);
-            const auto made = registeredNumbers().constFind(tel);
-            if (made != registeredNumbers().cend() &&
-                (!m_pressedWhileRegistering || made->digest != digest)) {
-                // Not the registration this press waited for, or not the account typed here.
-                registeredNumbers().erase(made);
-            } else if (made != registeredNumbers().cend()) {
-                // Made by an earlier registration this one waited for: not sent again, which
-                // would only be told that the number is taken; the user hears it once.
-                const QString message = made->told ? QString() : QStringLiteral("注册成功");
-                registeredNumbers().erase(made);
-                QTimer::singleShot(0, this, [answer = std::move(answer), message] {
-                    answer(WriteResult::foundAfterLostAnswer(message));
-                });
-                return;
-            }
-            auto calls = std::make_shared<int>(0);
-            LoginRequests::registerAccount(
-                nullptr, tel, confirmed,
-                [self, tel, digest, calls, answer = std::move(answer)](const WriteResult& result) {
-                    const bool late = (*calls)++ > 0;
-                    if (result.isDone() && (late || !self)) {
-                        registeredNumbers().insert(tel, {digest, !self});
-                    }
-                    answer(result);
-                });
+            LoginRequests::registerAccount(nullptr, m_telStr, confirmed, std::move(answer));
         })
         // A refused or unanswered password stays typed for another try.
         .onDone([this](const WriteResult&) { popToLogin(); });

@@ -61,5 +61,4 @@ private:
     qint64 m_uid = 0;
     WriteFlow* m_confirmFlow = nullptr;
     // The last press found a registration of the number still open.
-    bool m_pressedWhileRegistering = false;
 };

@@ -175,7 +175,7 @@ void ActivityDetailScreen::viewDidLoad()
             return userType() == 0 && m_state == 0 ? QStringLiteral("活动未通过审核不能进行点赞")
                                                    : QString();
         });
-    WriteFlowBinding::bind(likeFlow, this);
+    WriteFlowBinding::bind(likeFlow, this, {}, {}, WriteFlowBinding::Back::Free);
 
     m_commentFlow = new WriteFlow(this);
     m_commentFlow->resultNotice(WriteFlow::Notice::Alert);

@@ -191,7 +191,7 @@ void GrowthRecordScreen::viewDidLoad()
     FormScreen::viewDidLoad();
     setKeyboardType(2);
     setFormPlaceholder(kPlaceHolder);
-    WriteFlowBinding::bind(&m_like->flow(), this);
+    WriteFlowBinding::bind(&m_like->flow(), this, {}, {}, WriteFlowBinding::Back::Free);
     // Back leaves during a comment's delete: the delete still ends once, and the record shown
     // then loads again.
     WriteFlowBinding::bindLeaving(m_deleteFlow, this);

@@ -66,7 +66,7 @@ void MyTerminalsScreen::viewDidLoad()
         TerminalRequests::unbindTerminal(this, m_unbindImei, std::move(done));
     });
     m_unbindFlow->onDone([this](const WriteResult&) { reloadAfterWrite(); });
-    WriteFlowBinding::bindLeaving(m_unbindFlow, this);
+    WriteFlowBinding::bind(m_unbindFlow, this, {}, {}, WriteFlowBinding::Back::Free);
 
     m_deleteFlow = TerminalWriteFlow::make(this);
     m_deleteFlow->writesTo([this] { return terminalSubject(m_deleteImei); });
@@ -108,7 +108,7 @@ void MyTerminalsScreen::viewDidLoad()
                                           std::move(answer));
         },
         QStringLiteral("绑定成功"));
-    WriteFlowBinding::bindLeaving(m_bindFlow, this);
+    WriteFlowBinding::bind(m_bindFlow, this, {}, {}, WriteFlowBinding::Back::Free);
     // A write of unknown outcome (a missing reply is told "绑定失败" by the builder; a context
     // that is no code, nothing) may land later: the list loads again by the write flow's rule,
     // under its own header only.

@@ -1,0 +1,75 @@
+#include "write/FreshRead.h"
+
+#include "net/Client.h"
+#include "write/WriteExchanges.h"
+
+struct FreshRead::Answer::Asking {
+    QPointer<QObject> context;
+    bool hasContext = false;
+    QString subject;
+    std::shared_ptr<Send> send;
+    quint64 listedAtAsk = 0;
+    bool openAtAsk = false;
+    bool taken = false;
+};
+
+namespace
+{
+bool contextGone(const QPointer<QObject>& context, bool hasContext)
+{
+    return hasContext && !context;
+}
+} // namespace
+
+void FreshRead::ask(QObject* context, const QString& subject, Send send)
+{
+    if (!send) {
+        return;
+    }
+    Answer answer;
+    answer.m_asking = std::make_shared<Answer::Asking>();
+    Answer::Asking& asking = *answer.m_asking;
+    asking.context = context;
+    asking.hasContext = context != nullptr;
+    asking.subject = subject;
+    asking.send = std::make_shared<Send>(std::move(send));
+    OpenWrites& writes = Client::shareInstance().openWrites();
+    asking.listedAtAsk = writes.listedCount();
+    asking.openAtAsk = writesOpen(subject);
+    (*asking.send)(answer);
+}
+
+bool FreshRead::writesOpen(const QString& subject)
+{
+    return !subject.isEmpty() && WriteExchanges::openUnder(subject).isOpen();
+}
+
+bool FreshRead::Answer::take() const
+{
+    if (!m_asking || m_asking->taken) {
+        return false;
+    }
+    Asking& asking = *m_asking;
+    asking.taken = true;
+    if (asking.subject.isEmpty()) {
+        return true;
+    }
+    const bool listedSince =
+        Client::shareInstance().openWrites().lastListedUnder(asking.subject) > asking.listedAtAsk;
+    if (!asking.openAtAsk && !listedSince) {
+        return true;
+    }
+    // Asked again once every write to the thing has ended, and then judged as any asking.
+    const QPointer<QObject> context = asking.context;
+    const bool hasContext = asking.hasContext;
+    const QString subject = asking.subject;
+    const std::shared_ptr<Send> send = asking.send;
+    WriteExchanges::openUnder(subject).whenEnded(context.data(),
+                                                 [context, hasContext, subject, send] {
+                                                     if (contextGone(context, hasContext)) {
+                                                         return;
+                                                     }
+                                                     FreshRead::ask(context.data(), subject, *send);
+                                                 });
+    return false;
+}
