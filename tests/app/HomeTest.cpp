@@ -600,7 +600,7 @@ TEST_F(HomeTest, AFailedCountKeepsTheBadgesShown)
 
 // The parent switches to the other child while a count of the first is held: that read, left
 // behind, says nothing when it fails later, neither its counts nor its failure; the home shows
-// the other child's counts.
+// the other child's counts, never the first child's.
 TEST_F(HomeTest, ACountOfAChildLeftBehindTellsNothing)
 {
     logIn(QStringLiteral("parent"), 0, QVariantList{3});
@@ -623,10 +623,13 @@ TEST_F(HomeTest, ACountOfAChildLeftBehindTellsNothing)
     nav->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return calls->load() == 1; }));
 
-    // The switch, as the chooser makes it: the home shows again for the other child.
+    // The switch, as the chooser makes it: the home shows again for the other child, with none
+    // of the first child's counts while its own are asked for.
     BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 1});
     nav->pushViewController(new ViewController, false);
     nav->popViewController(false);
+    EXPECT_EQ(home->familySchoolUnreadCount, 0);
+    EXPECT_FALSE(home->messageBadgeLbl()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->text() == "5"; }));
     release->release();
     testsupport::processEventsFor(300);

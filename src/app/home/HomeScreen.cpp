@@ -333,6 +333,12 @@ void HomeScreen::viewWillAppear(bool animated)
     // unread, and the next appearance asks again.
     const int generation = ++m_countGeneration;
     const std::shared_ptr<UserIdentity> askedFor = BaseUser::shareInstance().userIdentity();
+    if (askedFor != m_countsIdentity) {
+        // Back from an identity switch: the counts shown are the other identity's, and none is
+        // known yet for this one.
+        m_countsIdentity = askedFor;
+        applyUnreadCounts(UnreadCountDictionary());
+    }
     UnreadCountRequests::getNotReadGroupCountWithBlock(
         this,
         [this, generation, askedFor](const Result<UnreadCountDictionary>& result) {
