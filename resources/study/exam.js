@@ -8,6 +8,12 @@
 
   window.examParam = function (name) { return params.get(name) || ''; };
 
+  // The exam's name, which a student's results do not carry: the app hands it to the first
+  // page, and a page passes it on to the next in the query ("examname").
+  var handedName = '';
+  window.setExamName = function (name) { if (typeof name === 'string') { handedName = name; } };
+  window.examName = function () { return handedName || params.get('examname') || ''; };
+
   // The page's work begins once the app names the host; pages register it here.
   window.examStart = function (fn) { onStart = fn; };
   window.setServiceHost = function (host) {

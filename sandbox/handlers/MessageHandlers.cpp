@@ -213,6 +213,12 @@ public:
 private:
     void load()
     {
+        // The subject teachers, who teach every class, write to parents too.
+        for (const QJsonValue& v :
+             SeedFiles::load(QStringLiteral("contacts")).value("subjectTeachers").toArray()) {
+            const QJsonObject t = v.toObject();
+            m_subjectTeachers.insert(t.value("uid").toInteger(), t.value("realName").toString());
+        }
         const QJsonObject file = SeedFiles::load(QStringLiteral("messages"));
         const QDateTime now = m_seed->now();
         const QString picture = file.value("picture").toString();
@@ -344,13 +350,14 @@ private:
         if (const auto parent = m_seed->parent(uid)) {
             return parent->realName;
         }
-        return QString();
+        return m_subjectTeachers.value(uid);
     }
 
     std::shared_ptr<SeedData> m_seed;
     std::shared_ptr<ConversationLog> m_log;
     mutable QMutex m_mutex;
     QList<StoredMessage> m_messages;
+    QHash<qint64, QString> m_subjectTeachers;
     QHash<qint64, int> m_byId;
     QHash<quint64, QList<int>> m_byPair;
     qint64 m_nextId = 1;

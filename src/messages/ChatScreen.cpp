@@ -594,11 +594,13 @@ void ChatScreen::sendBtnClicked()
     if (!m_outbox) {
         return; // the conversation is not known yet
     }
-    // The same text again while its last send got no answer: that message may be stored, so
-    // it is settled first (looked up, or the user is asked) rather than sent a second time; a
-    // row of it that failed goes again in its place.
+    // The same text again while a send of it is open: on its way or waiting behind an earlier
+    // message, it goes once, and the press shows it; after its send got no answer, that message
+    // may be stored, so it is settled first (looked up, or the user is asked) rather than sent a
+    // second time; a row of it that failed goes again in its place.
     if (const quint64 waiting = openRowOfText(text)) {
         m_outbox->resend(waiting); // nothing more when it is on its way already
+        clearDraftIfQueued(waiting, text);
         const int row = m_timeline.rowOfLocal(waiting);
         if (row >= 0) {
             m_tableView->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::None, true);
@@ -611,8 +613,7 @@ void ChatScreen::sendBtnClicked()
 quint64 ChatScreen::openRowOfText(const QString& text) const
 {
     for (const ChatOutbox::Pending& row : m_outbox->pending()) {
-        if (row.message.picture.isNull() && row.message.text == text &&
-            (row.unsettled || row.state == ChatOutbox::Failed)) {
+        if (row.message.picture.isNull() && row.message.text == text) {
             return row.localId;
         }
     }
@@ -694,15 +695,31 @@ void ChatScreen::sendMessage(const QString& text, const QString& picture,
         m_chatType == 1 ? groupParam(text, picture) : singleParam(text, picture);
     // A message whose answer was lost is looked for among the rows newer than what the
     // conversation held when it went; a group send has no conversation to ask.
-    post(m_outbox, ownRow(text, picture, localPicture),
-         {text, picture, newestStoredTime(m_timeline)}, param,
-         m_chatType == 0 ? std::optional<ConversationPageParamModel>(pageParam()) : std::nullopt);
+    const quint64 localId = post(
+        m_outbox, ownRow(text, picture, localPicture),
+        {text, picture, newestStoredTime(m_timeline)}, param,
+        m_chatType == 0 ? std::optional<ConversationPageParamModel>(pageParam()) : std::nullopt);
+    if (picture.isNull()) {
+        clearDraftIfQueued(localId, text);
+    }
     reloadAndScrollToBottom(true);
 }
 
-void ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
-                      const ChatOutbox::Message& message, const SendMessageParamModel& param,
-                      std::optional<ConversationPageParamModel> conversation)
+void ChatScreen::clearDraftIfQueued(quint64 localId, const QString& text)
+{
+    // A text that waits behind an earlier message has no overlay over the chat while it waits:
+    // left in the input it would read as not sent, and be pressed again. Its row shows it on
+    // its way.
+    for (const ChatOutbox::Pending& row : m_outbox->pending()) {
+        if (row.localId == localId && !row.wentOut && row.state == ChatOutbox::Sending) {
+            clearDraft(text);
+        }
+    }
+}
+
+quint64 ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
+                         const ChatOutbox::Message& message, const SendMessageParamModel& param,
+                         std::optional<ConversationPageParamModel> conversation)
 {
     MessageFrame frame;
     frame.setMessageDetail(shown);
@@ -719,7 +736,7 @@ void ChatScreen::post(ChatOutbox* outbox, const MessageDetailModel& shown,
                        message.text, message.picture, std::move(answer));
         };
     }
-    outbox->post(
+    return outbox->post(
         std::move(frame), message,
         [param, queue = QPointer<ChatOutbox>(outbox)](QObject* owner, WriteBlock done) {
             // No chat shows it: no screen waits for it under an overlay.

@@ -138,19 +138,24 @@ private:
     // Shows the chat's queue (what it sent and the service has not settled, also from an
     // earlier opening) and follows it; once the conversation is known.
     void attachOutbox();
-    // Adds a row in the sending state and sends it; the reply settles the row.
+    // Adds a row in the sending state and sends it; the reply settles the row. A text that
+    // waits behind an earlier message leaves the input at once: its row shows it on its way.
     void sendMessage(const QString& text, const QString& picture, const QString& localPicture);
     // The row, a message and its send, as the chat's queue takes it; also once the chat has
-    // closed (a picture whose upload ended after it).
-    static void post(ChatOutbox* outbox, const MessageDetailModel& shown,
-                     const ChatOutbox::Message& message, const SendMessageParamModel& param,
-                     std::optional<ConversationPageParamModel> conversation);
+    // closed (a picture whose upload ended after it). Answers the row's local id.
+    static quint64 post(ChatOutbox* outbox, const MessageDetailModel& shown,
+                        const ChatOutbox::Message& message, const SendMessageParamModel& param,
+                        std::optional<ConversationPageParamModel> conversation);
     void sendFinished(quint64 localId, const WriteResult& result);
     void sendLeftOpen(quint64 localId);
     // Empties the input when it still holds text (the user may have typed on meanwhile).
     void clearDraft(const QString& text);
-    // The row of this text that is unsettled or failed, 0 when there is none: the same text
-    // sent again settles or sends that row rather than a second one.
+    // Empties the input of text when its row waits behind an earlier message of the chat.
+    void clearDraftIfQueued(quint64 localId, const QString& text);
+    // The row of this text that the service has not settled (on its way, waiting behind an
+    // earlier message, unsettled or failed), 0 when there is none: the same text pressed again
+    // (a second press, the second click of a double click) sends nothing more while it is on
+    // its way, and settles or sends a failed row rather than a second one.
     quint64 openRowOfText(const QString& text) const;
     // Whether m is the service's copy of an own message of this text (or this picture, when
     // picture is set).

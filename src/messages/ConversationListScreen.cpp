@@ -40,6 +40,7 @@ void ConversationListScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
     m_rows.clear();
+    m_received.clear();
     m_page = 0;
     m_listType = 0;
     setTitle(QStringLiteral("消息"));
@@ -94,7 +95,36 @@ void ConversationListScreen::segmentSelected(int index)
     if (index >= 0 && index < int(std::size(kListTypes))) {
         m_listType = kListTypes[index];
     }
+    // The rows at hand show the chosen page at once: a load that fails must not leave the
+    // rows of another page under its title.
+    showRows();
     m_kit->beginRefreshing();
+}
+
+bool ConversationListScreen::isShown(const Row& row, int listType)
+{
+    // The service is asked for every conversation whatever the page; the unread and read pages
+    // show the conversations whose mark says so. A terminal's row carries no mark: it is
+    // listed with everything, not as unread or read.
+    if (listType == 2) {
+        return true;
+    }
+    const auto* conversation = std::get_if<InternalMessageModel>(&row);
+    return conversation && (conversation->status != 0) == (listType == 0);
+}
+
+void ConversationListScreen::showRows()
+{
+    QList<Row> rows;
+    for (const Row& row : m_received) {
+        if (isShown(row, m_listType)) {
+            rows.append(row);
+        }
+    }
+    m_rows = rows;
+    if (m_kit) {
+        m_kit->reloadData();
+    }
 }
 
 void ConversationListScreen::refresh()
@@ -127,9 +157,9 @@ void ConversationListScreen::refresh()
                 for (const InternalMessageModel& message : result.value->messageGetListEntity) {
                     rows.append(message);
                 }
-                m_rows = rows;
+                m_received = rows;
             }
-            m_kit->reloadData();
+            showRows();
             // The list shows its first page only.
             m_kit->endLoading(false);
             if (m_kit->tableView()->refreshFooter()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The user's conversations and, for a parent, the terminals of the children that exchange
 // voice messages. A row opens the chat or the terminal's voice chat; "发消息" opens the contact
-// picker of the user's role. The list is asked for again every time the screen comes into view:
+// picker of the user's role; its pages show every row, the unread conversations or the read
+// ones. The list is asked for again every time the screen comes into view:
 // the first time under the request layer's overlay, later under the list's own header only, so
 // that coming back from a chat while the service is slow or silent leaves the rows usable. A
 // send of unknown outcome has it load quietly too (once more after the first answer).
@@ -32,10 +33,14 @@ public:
 
     TableView* tableView() const;
     SegmentedControl* segment() const { return m_segment; }
+    // The rows shown: those of the last list received that the chosen page lists.
     const QList<Row>& dataSource() const { return m_rows; }
     int page() const { return m_page; }
-    // 2 all, 0 unread, 1 read; chosen with the segment, not sent (the list always asks for all).
+    // 2 all, 0 unread, 1 read; chosen with the segment, not sent (the list always asks for all):
+    // the unread and read pages show the conversations whose "status" says so.
     int listType() const { return m_listType; }
+    // Whether the page of listType shows row.
+    static bool isShown(const Row& row, int listType);
 
     void segmentSelected(int index);
     void navBarButtonItemAction(QObject* sender) override;
@@ -53,9 +58,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the rows of the chosen page out of those received.
+    void showRows();
+
     SegmentedControl* m_segment = nullptr;
     QWidget* m_listHost = nullptr;
     ListScreenKit* m_kit = nullptr;
+    // The last list received, every row; m_rows, those the chosen page shows.
+    QList<Row> m_received;
     QList<Row> m_rows;
     int m_page = 0;
     int m_listType = 0;

@@ -1,6 +1,7 @@
 #include "session/PermissionRequests.h"
 
 #include "net/Request.h"
+#include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
 #include "session/ReplyValue.h"
 #include "session/SessionLog.h"
@@ -35,6 +36,21 @@ std::shared_ptr<FeatureRightsModel> recordFrom(const std::optional<QVariantMap>&
     return model;
 }
 
+// The rights loads in the order they were sent (main thread): a load is superseded once a load
+// for another identity has gone after it, even when the user has come back to its identity
+// since; the newer load tells what the user now needs to know.
+struct LoadOrder {
+    // Counts the loads that asked for another identity than the load before them.
+    quint64 switches = 0;
+    std::weak_ptr<UserIdentity> lastIdentity;
+};
+
+LoadOrder& loadOrder()
+{
+    static LoadOrder order;
+    return order;
+}
+
 void load(Kind kind, QObject* owner, PermissionRequests::PermissionBlock block)
 {
     BaseUser& user = BaseUser::shareInstance();
@@ -43,29 +59,43 @@ void load(Kind kind, QObject* owner, PermissionRequests::PermissionBlock block)
 
     // The identity the rights are asked for; compared with the current one on arrival.
     const std::shared_ptr<UserIdentity> identity = user.userIdentity();
+    LoadOrder& order = loadOrder();
+    if (order.lastIdentity.lock() != identity) {
+        ++order.switches;
+    }
+    order.lastIdentity = identity;
+    const quint64 switches = order.switches;
     // The session's request, not the asker's: the rights are stored even when the asker has
     // gone, and a back on any screen leaves them loading.
     // No overlay: the rights load while the screens stay usable; a tap that needs them waits
-    // for them under an overlay of its own.
+    // for them under an overlay of its own. The request layer's alert is told here, and only
+    // for a load still current: the failure of a load the user has left behind, shown on the
+    // home of another identity, would speak of something the user no longer asked for.
     RequestOptions options;
     options.useIndicator = false;
-    Request::send(user.requestOwner(), requestFor(kind, identity), options,
-                  [identity, block = Request::tie(owner, std::move(block))](const Reply& reply) {
-                      BaseUser& current = BaseUser::shareInstance();
-                      if (current.userIdentity() != identity) {
-                          LPLOG(lcSession) << "权限结果属于已切换的身份，丢弃";
-                          if (block) {
-                              block({std::nullopt, reply.error});
-                          }
-                          return;
-                      }
-                      const auto model = recordFrom(reply.reply);
-                      current.setPermissionModel(model);
-                      BaseUser::saveBaseUser();
-                      if (block) {
-                          block({model, reply.error});
-                      }
-                  });
+    options.useErrorAlertView = false;
+    Request::send(
+        user.requestOwner(), requestFor(kind, identity), options,
+        [identity, switches, block = Request::tie(owner, std::move(block))](const Reply& reply) {
+            BaseUser& current = BaseUser::shareInstance();
+            if (current.userIdentity() != identity || loadOrder().switches != switches) {
+                LPLOG(lcSession) << "权限结果属于已切换的身份，丢弃";
+                if (block) {
+                    block({std::nullopt, reply.error});
+                }
+                return;
+            }
+            if (reply.error) {
+                RequestPresenter::current()->showMessage(reply.error->localizedDescription,
+                                                         QStringLiteral("确定"));
+            }
+            const auto model = recordFrom(reply.reply);
+            current.setPermissionModel(model);
+            BaseUser::saveBaseUser();
+            if (block) {
+                block({model, reply.error});
+            }
+        });
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Loads the chosen identity's feature rights (teacher 7/3, parent 7/44) into the session.
-// A reply that arrives after the current identity changed is not stored: it belongs to an
-// identity that is no longer current.
+// A reply that arrives after the current identity changed, or after a load for another
+// identity was sent, is not stored and its failure is not told: it belongs to a read the user
+// has left behind.
 #include "net/Reply.h"
 #include "session/FeatureRightsModel.h"
 
@@ -18,10 +19,10 @@ public:
 
     PermissionRequests() = delete;
 
-    // Both clear the session's rights and save it, then send the request (without overlay, with
-    // the error alert); the block runs
-    // once, on the main thread, after the reply (or failure) has been handled, unless owner
-    // (when given) is gone by then; the rights are stored either way.
+    // Both clear the session's rights and save it, then send the request (without overlay; the
+    // error alert only for a load not superseded); the block runs once, on the main thread,
+    // after the reply (or failure) has been handled, unless owner (when given) is gone by then;
+    // the rights are stored either way, unless superseded (the block then gets no record).
     static void TeacherGetPermissionWithBlock(QObject* owner, PermissionBlock block);
     static void parentGetPermissionWithBlock(QObject* owner, PermissionBlock block);
 

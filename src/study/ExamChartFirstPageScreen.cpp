@@ -29,3 +29,11 @@ void ExamChartFirstPageScreen::viewDidLoad()
     }
     loadPage(ExamWebPages::pageUrl(page, m_baseUrlStr));
 }
+
+QString ExamChartFirstPageScreen::examName() const
+{
+    if (m_type == 0) {
+        return m_statistics.exam_name;
+    }
+    return m_type == 1 ? m_exam.name : QString();
+}

@@ -20,6 +20,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The exam of the class's statistics or of the parent's exam list.
+    QString examName() const override;
 
 private:
     int m_type = -1;

@@ -55,7 +55,7 @@ void ExamChartWebScreen::webViewDidStartLoad(WebView*) {}
 
 void ExamChartWebScreen::webViewDidFinishLoad(WebView* view)
 {
-    view->runJavaScript(ExamWebPages::startScript(Connector::webHost()));
+    view->runJavaScript(ExamWebPages::startScript(Connector::webHost(), examName()));
 }
 
 void ExamChartWebScreen::webViewDidFailLoad(WebView*, const QString&) {}

@@ -34,6 +34,9 @@ public:
 protected:
     // Makes the web view and loads the page (nothing for an invalid address).
     void loadPage(const QUrl& url);
+    // The name of the exam the page shows, handed to it once loaded; empty where the screen does
+    // not know it (a follow-on page has it in its query).
+    virtual QString examName() const { return QString(); }
 
 private:
     ExamWebPages::WebViewSource m_webViews;

@@ -50,8 +50,15 @@ QString ExamWebPages::queryOf(const QString& reference)
     return question < 0 ? reference : reference.mid(question + 1);
 }
 
-QString ExamWebPages::startScript(const QString& webHost)
+QString ExamWebPages::startScript(const QString& webHost, const QString& examName)
 {
-    return QStringLiteral("if (typeof setServiceHost === 'function') { setServiceHost(%1); }")
-        .arg(ExamValue::scriptString(webHost));
+    // The name first: the page starts its work once it has the host.
+    QString script;
+    if (!examName.isEmpty()) {
+        script = QStringLiteral("if (typeof setExamName === 'function') { setExamName(%1); } ")
+                     .arg(ExamValue::scriptString(examName));
+    }
+    return script +
+           QStringLiteral("if (typeof setServiceHost === 'function') { setServiceHost(%1); }")
+               .arg(ExamValue::scriptString(webHost));
 }

@@ -27,6 +27,8 @@ public:
     // Only a bare file name of one of the chart pages: no folder ("/" or "\"), no "..", no
     // scheme; anything else opens nothing.
     static bool isChartPageName(const QString& fileName);
-    // The script that hands a loaded page the service's web host it reads its data from.
-    static QString startScript(const QString& webHost);
+    // The script that hands a loaded page the name of the exam it shows (where the opener knows
+    // it: the service's per-student results do not carry it) and the service's web host it
+    // reads its data from.
+    static QString startScript(const QString& webHost, const QString& examName = QString());
 };

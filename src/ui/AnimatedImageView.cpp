@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 AnimatedImageView::AnimatedImageView(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
@@ -55,30 +57,38 @@ void AnimatedImageView::showPicture(const QString& name)
         return;
     }
     const QSize size = this->size().isEmpty() ? QSize(60, 60) : this->size();
-    setPixmap(pictureNamed(name, size));
+    setPixmap(pictureNamed(name, size, m_signColor));
 }
 
-QPixmap AnimatedImageView::pictureNamed(const QString& name, const QSize& size)
+QPixmap AnimatedImageView::pictureNamed(const QString& name, const QSize& size, const QColor& color)
 {
     const QPixmap named = imageNamed(name);
     if (!named.isNull()) {
         return named;
     }
-    // No picture ships under this name: draw a plain white sign so the state stays readable.
+    // No picture ships under this name: draw a plain sign so the state stays readable. A small
+    // view keeps a margin and a line in proportion: the overlay's margin and line would leave a
+    // blot of a few pixels in a sign the size of a line of text.
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 3));
+    const qreal side = std::min(size.width(), size.height());
+    const bool small = side < 24;
+    const qreal margin = small ? side / 10 : 6;
+    p.setPen(QPen(color, small ? std::max(1.0, side / 10) : 3));
     p.setBrush(Qt::NoBrush);
-    const QRectF r = QRectF(pixmap.rect()).adjusted(6, 6, -6, -6);
+    const QRectF r = QRectF(pixmap.rect()).adjusted(margin, margin, -margin, -margin);
     static const QStringList levels = {"volum0", "volum1", "volum2", "volum3"};
     static const QStringList clock = {"one", "two", "three", "four", "five"};
     if (levels.contains(name)) {
         // A microphone with as many level bars as the picture's number.
         const QRectF mic(r.left(), r.top(), r.width() * 0.4, r.height() * 0.7);
         p.drawRoundedRect(mic, mic.width() / 2, mic.width() / 2);
-        p.setBrush(Qt::white);
+        p.setBrush(color);
+        if (small) {
+            p.setPen(Qt::NoPen); // an outline would run the bars together
+        }
         const int bars = int(levels.indexOf(name)) + 1;
         for (int i = 0; i < bars; ++i) {
             const qreal h = r.height() * 0.12;
@@ -109,7 +119,7 @@ QPixmap AnimatedImageView::pictureNamed(const QString& name, const QSize& size)
         p.drawEllipse(r);
         p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.2),
                    QPointF(r.center().x(), r.top() + r.height() * 0.6));
-        p.setBrush(Qt::white);
+        p.setBrush(color);
         p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.75), 2.5, 2.5);
     } else {
         p.drawRect(r);

@@ -1,6 +1,7 @@
 #pragma once
 // An image view that shows one named picture or cycles through a sequence of them over a
 // fixed duration, restarting at the first picture each time it is started.
+#include <QColor>
 #include <QLabel>
 #include <QStringList>
 #include <QTimer>
@@ -27,8 +28,14 @@ public:
     // The name of the picture on screen now (an animation frame while animating).
     QString currentImageName() const { return m_shown; }
 
-    // The picture by name from the program's resources, else a drawn stand-in of size.
-    static QPixmap pictureNamed(const QString& name, const QSize& size);
+    // The colour of a drawn stand-in: white (the default) for a picture on a dark plate, a
+    // darker one for a picture that stands on the light screen itself.
+    void setSignColor(const QColor& color) { m_signColor = color; }
+    QColor signColor() const { return m_signColor; }
+
+    // The picture by name from the program's resources, else a stand-in of size drawn in color.
+    static QPixmap pictureNamed(const QString& name, const QSize& size,
+                                const QColor& color = Qt::white);
 
 private:
     void showPicture(const QString& name);
@@ -39,5 +46,6 @@ private:
     int m_frame = 0;
     QString m_imageName;
     QString m_shown;
+    QColor m_signColor = Qt::white;
     QTimer m_timer;
 };

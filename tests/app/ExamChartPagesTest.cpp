@@ -227,6 +227,11 @@ TEST_F(ExamChartPagesTest, TeacherClassPageOpensAStudentsPageAndRefusesOtherRefe
     const QString subjects = ask(next, "document.querySelectorAll('#subjects tr.link').length",
                                  [](const QString& a) { return a != "0"; });
     EXPECT_EQ(subjects, "4");
+    // Titled with the student and the exam's name, which the class page passes on: the
+    // student's results carry only the exam's kind.
+    EXPECT_TRUE(next->urlStr().contains("examname=")) << next->urlStr().toStdString();
+    const QString title = ask(next, "document.getElementById('title').textContent");
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" 期中考试"))) << title.toStdString();
     look(next, "exam_student_page_from_class");
 }
 
@@ -238,6 +243,8 @@ TEST_F(ExamChartPagesTest, ParentSeesTheChildsPageAndItsTrend)
     page->setType(1);
     ParentExamModel exam;
     exam.exam_id = 300;
+    exam.name = QStringLiteral("期中考试");
+    exam.exam_type = QStringLiteral("统考");
     page->setParentGetStudentExamModel(exam);
     nav->pushViewController(page, false);
     ASSERT_NO_FATAL_FAILURE(attach(page));
@@ -247,6 +254,9 @@ TEST_F(ExamChartPagesTest, ParentSeesTheChildsPageAndItsTrend)
     EXPECT_EQ(ask(page, "document.querySelectorAll('#subjects tr.link').length",
                   [](const QString& a) { return a != "0"; }),
               "4");
+    // Titled with the child and the exam's name from the list, not the exam's kind.
+    EXPECT_EQ(ask(page, "document.getElementById('title').textContent"),
+              identity->real_name_child() + QStringLiteral(" 期中考试"));
     look(page, "exam_student_page");
 
     page->webView()->runJavaScript("document.querySelector('#subjects tr.link').click()");

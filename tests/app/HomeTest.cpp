@@ -81,6 +81,16 @@ const StubScene kStubs[] = {
     {"TeacherAskForLeaveSB", "TeacherAskForLeaveListController"},
 };
 
+// A 7/48 reply of the sandbox that counts five conversations with news (type 1).
+QVariantMap withMessageNews(QVariantMap reply)
+{
+    const QString key = QString::fromLatin1(sandbox::SandboxServer::kListContextKey);
+    QVariantList entries = reply.value(key).toList();
+    entries.append(QVariantMap{{"message_type_id", 1}, {"count", 5}});
+    reply.insert(key, entries);
+    return reply;
+}
+
 class HomeTest : public SandboxScreenFixture
 {
 protected:
@@ -537,6 +547,98 @@ TEST_F(HomeTest, BadgesShowTheSandboxCountsAndFallWhenCleared)
         QStringLiteral("receiveRemoteNotificationForHomePageKey"));
     EXPECT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->text().isEmpty(); }));
     EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
+}
+
+// A count that fails says nothing of what is unread: through an outage the home's badges and
+// the parent grid's keep the last counts (the failure is told), and the next appearance shows
+// the service's counts once it answers again.
+TEST_F(HomeTest, AFailedCountKeepsTheBadgesShown)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    HomeScreen* home = showHome();
+    ASSERT_EQ(home->familySchoolUnreadCount, 20);
+    screentest::click(home->cellForItem(3));
+    ASSERT_TRUE(waitUntil([&] { return topName() == QLatin1String("parentMainVC"); }));
+    auto* grid = qobject_cast<ParentSchoolFamilyScreen*>(nav->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return seedsession::requestsIdle() && grid->homework == 1; }));
+
+    const sandbox::SandboxServer::Handler counts = server.handler(7, 48);
+    server.setHandler(7, 48, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    AlertPresenter::shareInstance().removeAllObject();
+    AlertPresenter::setAutoDismissDelayForTesting(10);
+    RefreshControl* header = grid->collectionView()->refreshHeader();
+    header->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return !header->isRefreshing() && seedsession::requestsIdle(); }));
+    EXPECT_TRUE(alertWasShown(QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!")));
+    FunctionGridView* tiles = grid->collectionView();
+    EXPECT_EQ(grid->homework, 1);
+    EXPECT_EQ(grid->dorm, 1);
+    EXPECT_EQ(tiles->cellForItem(2)->badgeLbl()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(tiles->cellForItem(0)->isBadgeHalfScale());
+
+    AlertPresenter::shareInstance().removeAllObject();
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] {
+        return seedsession::requestsIdle() &&
+               alertWasShown(QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!"), 50);
+    }));
+    EXPECT_EQ(home->familySchoolUnreadCount, 20);
+    EXPECT_EQ(home->groupTrackUnreadCount, 4);
+    EXPECT_EQ(home->cellForItem(4)->badgeLbl()->text(), QStringLiteral("4"));
+    EXPECT_TRUE(home->cellForItem(3)->badgeLbl()->isVisible());
+    EXPECT_TRUE(home->messageBadgeLbl()->isVisible());
+    EXPECT_EQ(home->messageBadgeLbl()->text(), QStringLiteral("1"));
+
+    // The service is back, with news: the home shows it as it appears again.
+    server.setHandler(
+        7, 48, [counts](const QVariantMap& request) { return withMessageNews(counts(request)); });
+    nav->pushViewController(new ViewController, false);
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->text() == "5"; }));
+    EXPECT_EQ(home->familySchoolUnreadCount, 20);
+}
+
+// The parent switches to the other child while a count of the first is held: that read, left
+// behind, says nothing when it fails later, neither its counts nor its failure; the home shows
+// the other child's counts, never the first child's.
+TEST_F(HomeTest, ACountOfAChildLeftBehindTellsNothing)
+{
+    logIn(QStringLiteral("parent"), 0, QVariantList{3});
+    HomeScreen* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->familySchoolUnreadCount == 20; }));
+
+    auto release = std::make_shared<QSemaphore>();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const sandbox::SandboxServer::Handler counts = server.handler(7, 48);
+    server.setHandler(7, 48, [=](const QVariantMap& request) {
+        if (calls->fetch_add(1) == 0) {
+            release->tryAcquire(1, 20000);
+            return sandbox::SandboxServer::noReply();
+        }
+        return withMessageNews(counts(request));
+    });
+    AlertPresenter::shareInstance().removeAllObject();
+    AlertPresenter::setAutoDismissDelayForTesting(10);
+    nav->pushViewController(new ViewController, false);
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return calls->load() == 1; }));
+
+    // The switch, as the chooser makes it: the home shows again for the other child, with none
+    // of the first child's counts while its own are asked for.
+    BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 1});
+    nav->pushViewController(new ViewController, false);
+    nav->popViewController(false);
+    EXPECT_EQ(home->familySchoolUnreadCount, 0);
+    EXPECT_FALSE(home->messageBadgeLbl()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return home->messageBadgeLbl()->text() == "5"; }));
+    release->release();
+    testsupport::processEventsFor(300);
+    ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+    EXPECT_EQ(calls->load(), 2);
+    EXPECT_EQ(alertTexts(), QStringList());
+    EXPECT_FALSE(AlertPresenter::shareInstance().takeShownMessageForTesting(
+        QStringLiteral("您当前的网络不稳定，请检查网络或稍候再试!")));
+    EXPECT_EQ(home->messageBadgeLbl()->text(), QStringLiteral("5"));
 }
 
 TEST_F(HomeTest, MoreThanEightUnreadMessagesShowAsADot)

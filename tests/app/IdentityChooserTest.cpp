@@ -8,6 +8,7 @@
 #include "app/identity/UserIdentityCell.h"
 #include "net/Client.h"
 #include "net/Connector.h"
+#include "net/GateFrames.h"
 #include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
@@ -20,17 +21,21 @@
 #include "session/BaseUser.h"
 #include "session/HomeworkListsHolder.h"
 #include "session/TeacherSharedSelections.h"
+#include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/WriteFlow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using testsupport::waitUntil;
 
@@ -167,6 +172,60 @@ TEST_F(IdentityChooserTest, ChoosingAfterLoginSavesSendsLoadsRightsAndOpensHome)
     EXPECT_EQ(choice.value("school_id").toInt(), 1);
     EXPECT_EQ(contextsOf(7, 3).size(), 1);
     EXPECT_TRUE(BaseUser::shareInstance().permissionModel()->context()->contains(19));
+}
+
+// The choice's answer is not read, but one that never comes leaves the user not knowing
+// whether the service took it: that is told as of unknown outcome, once, and not as a failure.
+// One answered tells nothing.
+TEST_F(IdentityChooserTest, AChoiceThatIsNeverAnsweredIsToldAsOfUnknownOutcome)
+{
+    struct Case {
+        const char* name;
+        // held: past the reply wait; closed: the service drops the connection unanswered.
+        enum { Answered, Held, Closed } answer;
+    };
+    const Case cases[] = {{"answered", Case::Answered},
+                          {"held past its reply wait", Case::Held},
+                          {"closed unanswered", Case::Closed}};
+    const sandbox::SandboxServer::Handler choose = server.handler(3, 34);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
+        std::optional<testsupport::HeldReply> held;
+        if (c.answer == Case::Held) {
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            held.emplace(server, 3, 34);
+        } else if (c.answer == Case::Closed) {
+            server.setHandler(3, 34,
+                              [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+        }
+        AlertPresenter::shareInstance().removeAllObject();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        const qsizetype before = contextsOf(3, 34).size();
+        auto* chooser =
+            openChooser({Storyboard::instantiate("Main", "MainVC"), new ViewController}, 1);
+        screentest::click(cards(chooser).at(1));
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(3, 34).size() == before + 1; }));
+        if (c.answer == Case::Answered) {
+            ASSERT_TRUE(waitUntil(seedsession::requestsIdle));
+            testsupport::processEventsFor(100);
+            EXPECT_FALSE(AlertPresenter::shareInstance().takeShownMessageForTesting(
+                WriteFlow::unknownOutcomeText()));
+        } else {
+            EXPECT_TRUE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText()));
+        }
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        held.reset();
+        server.setHandler(3, 34, choose);
+        waitUntil(seedsession::requestsIdle);
+        EXPECT_EQ(testsupport::alertTexts().count(WriteFlow::unknownOutcomeText()),
+                  c.answer == Case::Answered ? 0 : 1);
+        // Nothing of the choice waits on: the switch went on regardless.
+        EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 1);
+        delete window;
+        window = nullptr;
+    }
 }
 
 // What a choice loads in the background (the rights, the classes of the homework area, the

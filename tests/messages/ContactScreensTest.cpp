@@ -441,6 +441,9 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
     const auto context = contextsOf(12, 1).last();
     EXPECT_EQ(context.value("is_imei").toInt(), 1);
     EXPECT_EQ(context.value("status").toInt(), 2);
+    // Everything: the terminals and the conversations, read or not.
+    vc->segmentSelected(0);
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(12, 1).size() == 2 && vc->page() == 1; }));
     const auto& rows = vc->dataSource();
     ASSERT_GE(rows.size(), 3);
     EXPECT_TRUE(std::holds_alternative<ChatTerminalModel>(rows.at(0)));
@@ -469,15 +472,22 @@ TEST_F(ContactScreensTest, ConversationListShowsTerminalsFirstAndOpensTheChat)
               cell->nameLbl()->text());
     nav->popViewController(false);
     // Coming back asks again; "发消息" opens the parent's picker.
-    ASSERT_TRUE(waitUntil([&] { return contextsOf(12, 1).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(12, 1).size() == 3; }));
     vc->navBarButtonItemAction(vc->rightBtnItem());
     EXPECT_TRUE(qobject_cast<ParentRecipientPickerScreen*>(nav->topViewController()));
 }
 
-TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeachers)
+// Every page asks for every conversation; the unread and read pages show the conversations
+// whose mark says so, "全部" everything, the terminals with an IMEI first. A page chosen shows
+// its rows at once, also when its load fails.
+TEST_F(ContactScreensTest, ConversationPagesShowTheirRowsAndDropTerminalsWithoutImei)
 {
     logIn(QStringLiteral("teacher"));
-    server.setHandler(12, 1, [](const QVariantMap&) {
+    auto failNext = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler(12, 1, [failNext](const QVariantMap&) {
+        if (failNext->exchange(false)) {
+            return sandbox::SandboxServer::noReply();
+        }
         QVariantList conversations;
         for (int i = 0; i < 3; ++i) {
             conversations.append(QVariantMap{{"uid_get", 50 + i},
@@ -485,7 +495,7 @@ TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeache
                                              {"to_uid_name", QString("n%1").arg(i)},
                                              {"to_uid_child_name", "child"},
                                              {"last_mes_time", "2024-09-01"},
-                                             {"status", 0}});
+                                             {"status", i == 1 ? 1 : 0}});
         }
         return QVariantMap{
             {"messageGetListEntity", conversations},
@@ -496,14 +506,80 @@ TEST_F(ContactScreensTest, ConversationRowsDropTerminalsWithoutImeiAndNameTeache
     auto* vc = qobject_cast<ConversationListScreen*>(Storyboard::instantiate(
         ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
     nav->pushViewController(vc, false);
-    ASSERT_TRUE(waitUntil([&] { return vc->page() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return vc->page() == 1 && requestsIdle(); }));
     EXPECT_EQ(testsupport::entry(contextsOf(12, 1).last(), "is_imei").toInt(), 0);
-    ASSERT_EQ(vc->dataSource().size(), 4);
+
+    auto names = [&] {
+        QStringList shown;
+        for (const ConversationListScreen::Row& row : vc->dataSource()) {
+            if (const auto* m = std::get_if<InternalMessageModel>(&row)) {
+                shown << m->to_uid_name;
+            } else {
+                shown << QStringLiteral("terminal ") + std::get<ChatTerminalModel>(row).imei;
+            }
+        }
+        return shown;
+    };
+    // The list opens on the unread page.
+    EXPECT_EQ(vc->listType(), 0);
+    EXPECT_EQ(names(), QStringList{"n1"});
+    struct Page {
+        int segment;
+        QStringList rows;
+    };
+    const Page pages[] = {{0, {"terminal 86", "n0", "n1", "n2"}},
+                          {2, {"n0", "n2"}},
+                          {1, {"n1"}},
+                          {0, {"terminal 86", "n0", "n1", "n2"}}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.segment);
+        const qsizetype asked = contextsOf(12, 1).size();
+        vc->segmentSelected(page.segment);
+        ASSERT_TRUE(
+            waitUntil([&] { return contextsOf(12, 1).size() == asked + 1 && requestsIdle(); }));
+        EXPECT_EQ(contextsOf(12, 1).last().value("status").toInt(), 2);
+        EXPECT_EQ(names(), page.rows);
+        EXPECT_EQ(vc->tableView()->numberOfRows(0), page.rows.size());
+    }
     auto* teacher = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, 1}));
     ASSERT_TRUE(teacher);
     EXPECT_EQ(teacher->postionLbl()->text(), QStringLiteral("教师")); // even with a child's name
     EXPECT_EQ(teacher->timeLbl()->text(), QStringLiteral("2024-09-01"));
     EXPECT_EQ(teacher->statusIconName(), QStringLiteral("InternalMessage_old-message-icon"));
+    auto* unread = qobject_cast<InternalMessageCell*>(vc->tableView()->cellForRow({0, 2}));
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(unread->statusIconName(), QStringLiteral("InternalMessage_new-message-icon"));
+
+    // A page chosen while the service does not answer shows its own rows out of the last list.
+    failNext->store(true);
+    vc->segmentSelected(2);
+    EXPECT_EQ(names(), (QStringList{"n0", "n2"}));
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    EXPECT_EQ(names(), (QStringList{"n0", "n2"}));
+}
+
+// The sandbox gives the parent's and the teacher's lists conversations of both kinds, so that
+// each page has rows to show.
+TEST_F(ContactScreensTest, SandboxConversationsAreBothUnreadAndRead)
+{
+    struct Who {
+        const char* user;
+        int identity;
+    };
+    for (const Who& who : {Who{"teacher", 0}, Who{"parent", 0}, Who{"parent", 1}}) {
+        SCOPED_TRACE(std::string(who.user) + " " + std::to_string(who.identity));
+        logIn(QString::fromLatin1(who.user));
+        BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, who.identity});
+        auto* vc = qobject_cast<ConversationListScreen*>(Storyboard::instantiate(
+            ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
+        nav->pushViewController(vc, false);
+        ASSERT_TRUE(waitUntil([&] { return vc->page() == 1 && requestsIdle(); }));
+        EXPECT_FALSE(vc->dataSource().isEmpty()) << "unread";
+        vc->segmentSelected(2);
+        EXPECT_FALSE(vc->dataSource().isEmpty()) << "read";
+        ASSERT_TRUE(waitUntil(requestsIdle));
+        nav->popViewController(false);
+    }
 }
 
 } // namespace

@@ -59,8 +59,11 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using testsupport::waitUntil;
 
@@ -467,6 +470,7 @@ TEST_F(InternalMessageChatTest, SentTextIsShownFromTheServiceAndReachesTheOtherS
     ASSERT_TRUE(list);
     nav->pushViewController(list, false);
     ASSERT_TRUE(waitUntil([&] { return list->page() == 1; }));
+    list->segmentSelected(0); // the teacher has read it: every conversation
     ASSERT_FALSE(list->dataSource().isEmpty());
     const auto* first = std::get_if<InternalMessageModel>(&list->dataSource().first());
     ASSERT_TRUE(first);
@@ -743,6 +747,93 @@ TEST_F(InternalMessageChatTest, ASendAfterALostAnswerSendsNothingTwice)
     EXPECT_EQ(group->rows()[0].sendState(), 0);
 }
 
+// A text pressed while an earlier one's answer is held waits behind it with no overlay over
+// the chat: it leaves the input at once and shows on its way, and neither the second click of a
+// double click nor the same text typed and pressed again sends it once more. A double click on a
+// text that goes at once sends it once too. In a group send, whose one send reaches every
+// receiver, as in a single chat.
+TEST_F(InternalMessageChatTest, ATextPressedAgainWhileQueuedOrOnItsWayGoesOnce)
+{
+    logIn("teacher");
+    struct Case {
+        const char* name;
+        bool group;
+        // An earlier text of the chat, whose answer the service holds past the reply wait.
+        bool heldBefore;
+        // A double click; else a press, the text typed again and a second press.
+        bool doubleClick;
+    };
+    const Case cases[] = {
+        {"double click, nothing before", false, false, true},
+        {"double click behind a held text", false, true, true},
+        {"pressed again behind a held text", false, true, false},
+        {"group: double click behind a held text", true, true, true},
+        {"group: pressed again behind a held text", true, true, false},
+    };
+    const QVariantList parents{QVariantMap{{"gen_id", 50001}, {"genearch_name", "甲"}},
+                               QVariantMap{{"gen_id", 50002}, {"genearch_name", "乙"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatScreen* chat = c.group ? open([&](ChatScreen* s) {
+            s->setChatType(1);
+            s->setParentContactsArr(parents);
+        })
+                                   : openConversation(teacherToParent());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(
+            waitUntil([&] { return (c.group || !chat->rows().empty()) && requestsIdle(); }));
+        const QString first = QStringLiteral("先发的一条（%1）").arg(c.name);
+        const QString text = QStringLiteral("后发的一条（%1）").arg(c.name);
+        std::optional<testsupport::HeldReply> held;
+        if (c.heldBefore) {
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            held.emplace(server, 12, 5);
+            testsupport::tapAndRetype(chat->inputTextView(), first);
+            screentest::click(chat->sendBtn());
+            // Given up after its reply wait, the send stays on its way: no overlay holds the chat.
+            ASSERT_TRUE(waitUntil([&] {
+                testsupport::processEventsFor(20);
+                const RefreshControl* newer = chat->tableView()->refreshFooter();
+                return held->count() == 1 && ProgressOverlay::visibleCount() == 0 &&
+                       (!newer || !newer->isRefreshing());
+            }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+        }
+        testsupport::tapAndRetype(chat->inputTextView(), text);
+        if (c.doubleClick) {
+            QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                               chat->sendBtn()->mapTo(window, chat->sendBtn()->rect().center()));
+        } else {
+            screentest::click(chat->sendBtn());
+            EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty()) << "left in the input";
+            testsupport::tapAndRetype(chat->inputTextView(), text);
+            screentest::click(chat->sendBtn());
+        }
+        if (c.heldBefore) {
+            // Waiting behind the held text: out of the input, on its way in the chat.
+            EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+            EXPECT_EQ(rowsOf(chat, text), 1);
+            EXPECT_EQ(sends(text), 0);
+            held->release();
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            for (const MessageFrame& f : chat->rows()) {
+                if (f.messageDetail() && f.messageDetail()->context == text && f.sendState() == 0) {
+                    return requestsIdle();
+                }
+            }
+            return false;
+        }));
+        testsupport::processEventsFor(200);
+        ASSERT_TRUE(waitUntil(requestsIdle));
+        EXPECT_EQ(sends(text), 1);
+        EXPECT_EQ(sends(first), c.heldBefore ? 1 : 0);
+        EXPECT_EQ(rowsOf(chat, text), 1);
+        held.reset();
+    }
+}
+
 // The walk back from a send whose answer was lost, while the service is silent: the chat's
 // newer page and the conversation list's loads wait under no overlay, so the chat, and the
 // list's rows and segments, stay usable. The list opens under the overlay, comes back from a
@@ -815,7 +906,9 @@ TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
     EXPECT_EQ(overlays(), 0);
     EXPECT_FALSE(list->tableView()->refreshHeader()->isRefreshing());
     EXPECT_EQ(list->page(), 1);
-    // What the list shows now holds the message that landed.
+    // What the list shows now holds the message that landed, among every conversation: the
+    // parent has read this one.
+    list->segmentSelected(0);
     bool sentToday = false;
     for (const ConversationListScreen::Row& row : list->dataSource()) {
         const auto* m = std::get_if<InternalMessageModel>(&row);
@@ -824,6 +917,7 @@ TEST_F(InternalMessageChatTest, LoadsAfterALostSendHoldNeitherTheChatNorTheList)
                                       QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     }
     EXPECT_TRUE(sentToday);
+    waitUntil(requestsIdle);
 }
 
 TEST_F(InternalMessageChatTest, NewerPageOfAnEmptyConversationFindsTheJustSentMessage)

@@ -233,36 +233,79 @@ TEST_F(PermissionTest, ContextThatIsNotAListCountsAsLoadedAndGrantsNothing)
 }
 
 // The teacher identity's rights answer late, after the user switched to the parent identity
-// and that identity's rights arrived: the late reply must not replace them.
-TEST_F(PermissionTest, LateReplyForAnEarlierIdentityIsDropped)
+// and that identity's rights arrived: the late read neither replaces them nor, when it fails,
+// tells its failure over the parent's screens. So also when the user has come back to the
+// teacher meanwhile: a newer read of the teacher's is on its way, and tells what it finds.
+TEST_F(PermissionTest, ALateReadOfAnIdentityLeftBehindIsDropped)
 {
-    auto release = std::make_shared<QSemaphore>();
-    server.setHandler(7, 3, [release](const QVariantMap&) {
-        release->tryAcquire(1, 5000);
-        return sandbox::SandboxServer::listContext({19, 123});
-    });
-    server.setHandler(7, 44,
-                      [](const QVariantMap&) { return sandbox::SandboxServer::listContext({3}); });
-    signIn({kTeacher, kParent}, 0);
+    struct Case {
+        const char* name;
+        bool fails;
+        bool backToTeacher;
+        QVariantList stored;
+    };
+    const Case cases[] = {
+        {"answered", false, false, {3}},
+        {"failed", true, false, {3}},
+        {"failed, after coming back", true, true, {17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto release = std::make_shared<QSemaphore>();
+        auto teacherReads = std::make_shared<std::atomic<int>>(0);
+        server.setHandler(7, 3, [release, teacherReads, fails = c.fails](const QVariantMap&) {
+            if (teacherReads->fetch_add(1) > 0) {
+                return sandbox::SandboxServer::listContext({17});
+            }
+            release->tryAcquire(1, 5000);
+            return fails ? sandbox::SandboxServer::noReply()
+                         : sandbox::SandboxServer::listContext({19, 123});
+        });
+        server.setHandler(
+            7, 44, [](const QVariantMap&) { return sandbox::SandboxServer::listContext({3}); });
+        signIn({kTeacher, kParent}, 0);
+        presenter->removeAll();
 
-    auto teacherLoad = std::make_shared<Outcome>();
-    PermissionRequests::TeacherGetPermissionWithBlock(nullptr, recordInto(teacherLoad));
-    ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 3).size() == 1; }));
+        auto teacherLoad = std::make_shared<Outcome>();
+        PermissionRequests::TeacherGetPermissionWithBlock(nullptr, recordInto(teacherLoad));
+        ASSERT_TRUE(waitUntil([&] { return teacherReads->load() == 1; }));
 
-    BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 1});
-    auto parentLoad = std::make_shared<Outcome>();
-    PermissionRequests::parentGetPermissionWithBlock(nullptr, recordInto(parentLoad));
-    ASSERT_TRUE(waitUntil([&] { return parentLoad->calls.load() == 1; }));
+        BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 1});
+        auto parentLoad = std::make_shared<Outcome>();
+        PermissionRequests::parentGetPermissionWithBlock(nullptr, recordInto(parentLoad));
+        ASSERT_TRUE(waitUntil([&] { return parentLoad->calls.load() == 1; }));
+        if (c.backToTeacher) {
+            BaseUser::shareInstance().setSelectedIndexPath(IndexPath{0, 0});
+            auto again = std::make_shared<Outcome>();
+            PermissionRequests::TeacherGetPermissionWithBlock(nullptr, recordInto(again));
+            ASSERT_TRUE(waitUntil([&] { return again->calls.load() == 1; }));
+        }
 
-    release->release();
-    ASSERT_TRUE(waitUntil([&] { return teacherLoad->calls.load() == 1; }));
-    EXPECT_EQ(teacherLoad->model, nullptr);
-    const auto stored = BaseUser::shareInstance().permissionModel();
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->context(), (QVariantList{3}));
-    const auto saved = BaseUser::unSaveBaseUser();
-    ASSERT_TRUE(saved && saved->permissionModel());
-    EXPECT_EQ(saved->permissionModel()->context(), (QVariantList{3}));
+        release->release();
+        ASSERT_TRUE(waitUntil([&] { return teacherLoad->calls.load() == 1; }));
+        EXPECT_EQ(teacherLoad->model, nullptr);
+        EXPECT_EQ(teacherLoad->error.has_value(), c.fails);
+        EXPECT_EQ(shownAlerts(false), QStringList());
+        const auto stored = BaseUser::shareInstance().permissionModel();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->context(), c.stored);
+        const auto saved = BaseUser::unSaveBaseUser();
+        ASSERT_TRUE(saved && saved->permissionModel());
+        EXPECT_EQ(saved->permissionModel()->context(), c.stored);
+    }
+}
+
+// A read still current tells its failure, once: the request layer leaves it to the loader.
+TEST_F(PermissionTest, AFailedReadOfTheCurrentIdentityIsTold)
+{
+    signIn({kTeacher});
+    presenter->removeAll();
+    server.queueMisbehaviour(sandbox::Misbehaviour::CloseEarly);
+    auto outcome = std::make_shared<Outcome>();
+    PermissionRequests::TeacherGetPermissionWithBlock(nullptr, recordInto(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome->calls.load() == 1; }));
+    ASSERT_TRUE(outcome->error.has_value());
+    EXPECT_EQ(shownAlerts(true), QStringList{outcome->error->localizedDescription});
 }
 
 } // namespace

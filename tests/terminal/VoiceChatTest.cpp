@@ -18,6 +18,7 @@
 #include "platform/WebImageManager.h"
 #include "support/FixedUploadReply.h"
 #include "support/HeldUploadReply.h"
+#include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
 #include "terminal/voice/TalkPress.h"
 #include "terminal/voice/TerminalVoiceChatScreen.h"
@@ -27,6 +28,7 @@
 #include "terminal/voice/VoiceChatRows.h"
 #include "terminal/voice/VoiceOutbox.h"
 #include "terminal/voice/WavFileRecorder.h"
+#include "ui/AnimatedImageView.h"
 #include "ui/CopyButton.h"
 #include "ui/SendStateButton.h"
 #include "ui/TalkOverlayView.h"
@@ -509,6 +511,24 @@ TEST_F(VoiceChatTest, ShortPressStillSendsAndSlideUpSendsNothing)
     // top of the screen: it counts as a move down. Then up by more than 10 points cancels.
     screentest::move(button, at);
     EXPECT_EQ(chat->press()->endState(), TalkPress::Send);
+    // The level sign beside the hint stands on the light screen, not on the overlay's dark
+    // plate: it shows darker than the screen, with nothing lighter around it.
+    auto* sign = testsupport::found(chat->findChild<AnimatedImageView*>("volumeView"),
+                                    QStringLiteral("the level sign"));
+    ASSERT_TRUE(sign->isVisible());
+    const QImage shown = chat->grab(sign->geometry()).toImage();
+    const int ground = chat->palette().color(QPalette::Window).lightness();
+    int lighter = 0;
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const int lightness = shown.pixelColor(x, y).lightness();
+            lighter += lightness > ground + 2;
+            drawn += lightness < ground - 60;
+        }
+    }
+    EXPECT_EQ(lighter, 0);
+    EXPECT_GT(drawn, 10);
     shoot("voice-chat-recording");
     screentest::move(button, at - QPoint(0, 80));
     EXPECT_EQ(chat->press()->endState(), TalkPress::Discard);

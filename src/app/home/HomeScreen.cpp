@@ -327,14 +327,30 @@ void HomeScreen::viewWillAppear(bool animated)
     BaseScreen::viewWillAppear(animated);
     // No overlay: this is the window's root screen, which has no way back, so an overlay here
     // would hold the whole program for as long as a slow service takes over a background
-    // count. Only the latest count is shown: an older one answering late is out of date.
+    // count. Only the latest count is shown: an older one answering late is out of date, and so
+    // is one asked for an identity the user has since left; neither says anything, not even
+    // its failure. A failed count keeps the badges as they were: it says nothing of what is
+    // unread, and the next appearance asks again.
     const int generation = ++m_countGeneration;
+    const std::shared_ptr<UserIdentity> askedFor = BaseUser::shareInstance().userIdentity();
+    if (askedFor != m_countsIdentity) {
+        // Back from an identity switch: the counts shown are the other identity's, and none is
+        // known yet for this one.
+        m_countsIdentity = askedFor;
+        applyUnreadCounts(UnreadCountDictionary());
+    }
     UnreadCountRequests::getNotReadGroupCountWithBlock(
         this,
-        [this, generation](const Result<UnreadCountDictionary>& result) {
-            if (generation == m_countGeneration) {
-                applyUnreadCounts(result.value.value_or(UnreadCountDictionary()));
+        [this, generation, askedFor](const Result<UnreadCountDictionary>& result) {
+            if (generation != m_countGeneration ||
+                BaseUser::shareInstance().userIdentity() != askedFor) {
+                return;
             }
+            if (!result.value) {
+                UnreadCountRequests::tellFailure(result.error);
+                return;
+            }
+            applyUnreadCounts(*result.value);
         },
         false);
     refreshHeader();

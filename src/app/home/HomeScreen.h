@@ -117,6 +117,9 @@ private:
     QPointer<BarButtonItem> m_meItem;
     // The latest unread count asked for; the answers of earlier ones are dropped.
     int m_countGeneration = 0;
+    // The identity whose counts the badges show: the last known counts are kept through a
+    // failed read only for it.
+    std::shared_ptr<UserIdentity> m_countsIdentity;
     RightsWait m_rightsWait{this};
     TerminalLookup m_terminalLookup{this};
 };

@@ -73,13 +73,14 @@ void ParentSchoolFamilyScreen::refresh()
     UnreadCountRequests::getNotReadGroupCountWithBlock(
         this,
         [this, ticket](const Result<UnreadCountDictionary>& result) {
-            if (!m_countSerial.isCurrent(ticket)) {
+            if (!isCurrentCount(ticket)) {
                 return;
             }
-            const UnreadCountDictionary counts = takeCounts(result);
-            // The attendance calendar clears type 6 when it opens, so its tile counts type 6.
-            daily = counts.value(6);
-            dorm = counts.value(0);
+            if (const std::optional<UnreadCountDictionary> counts = takeCounts(result)) {
+                // The attendance calendar clears type 6 when it opens, so its tile counts type 6.
+                daily = counts->value(6);
+                dorm = counts->value(0);
+            }
             showCounts();
         },
         false);

@@ -156,10 +156,20 @@ void SchoolFamilyGridScreen::reloadGrid()
     m_collectionView->reloadData();
 }
 
-UnreadCountDictionary
+bool SchoolFamilyGridScreen::isCurrentCount(RequestSerial::Ticket ticket) const
+{
+    return m_countSerial.isCurrent(ticket) &&
+           BaseUser::shareInstance().userIdentity() == m_userIdentity;
+}
+
+std::optional<UnreadCountDictionary>
 SchoolFamilyGridScreen::takeCounts(const Result<UnreadCountDictionary>& result)
 {
-    const UnreadCountDictionary counts = result.value.value_or(UnreadCountDictionary());
+    if (!result.value) {
+        UnreadCountRequests::tellFailure(result.error);
+        return std::nullopt;
+    }
+    const UnreadCountDictionary& counts = *result.value;
     notification = counts.value(2);
     homework = counts.value(3);
     grade = counts.value(4);

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class FunctionCell;
 class QGridLayout;
@@ -66,9 +67,14 @@ protected:
     static QGridLayout* headerGrid(QWidget* header);
     // A label of the header, named as the outlet.
     static QLabel* headerLabel(QWidget* header, const QString& objectName);
-    // Keeps the counts of the tiles both grids have from a count reply (all 0 when it failed)
-    // and returns every count of the reply.
-    UnreadCountDictionary takeCounts(const Result<UnreadCountDictionary>& result);
+    // Whether the count read of ticket is still wanted: no later refresh has replaced it, and
+    // the session still has the grid's identity. One that is not says nothing, not even its
+    // failure.
+    bool isCurrentCount(RequestSerial::Ticket ticket) const;
+    // Keeps the counts of the tiles both grids have from a count reply and returns every count
+    // of the reply. A failed read tells its failure, keeps the counts shown (it says nothing of
+    // what is unread) and returns none.
+    std::optional<UnreadCountDictionary> takeCounts(const Result<UnreadCountDictionary>& result);
     // Ends the pull-to-refresh and shows the counts.
     void showCounts();
     // Makes the scene and pushes it, animated; nullptr (nothing pushed) when it is missing.

@@ -70,7 +70,7 @@ void TeacherSchoolFamilyScreen::refresh()
     UnreadCountRequests::getNotReadGroupCountWithBlock(
         this,
         [this, ticket](const Result<UnreadCountDictionary>& result) {
-            if (!m_countSerial.isCurrent(ticket)) {
+            if (!isCurrentCount(ticket)) {
                 return;
             }
             takeCounts(result);

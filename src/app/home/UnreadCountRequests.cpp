@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "net/Request.h"
+#include "net/RequestPresenter.h"
 #include "session/BaseUser.h"
 
 namespace
@@ -44,9 +45,10 @@ void UnreadCountRequests::getNotReadGroupCountWithBlock(QObject* owner, CountBlo
                               {QStringLiteral("identity_type"), identity.userType}};
     RequestOptions options;
     options.useIndicator = useIndicator;
+    options.useErrorAlertView = false;
     Request::send(owner, Request::make(7, 48, context), options,
                   [block = std::move(block)](const Reply& reply) {
-                      UnreadCountDictionary counts;
+                      std::optional<UnreadCountDictionary> counts;
                       if (reply.reply && !reply.failed()) {
                           counts = countsFromContext(reply.context());
                       }
@@ -54,6 +56,14 @@ void UnreadCountRequests::getNotReadGroupCountWithBlock(QObject* owner, CountBlo
                           block({counts, reply.error});
                       }
                   });
+}
+
+void UnreadCountRequests::tellFailure(const std::optional<Error>& error)
+{
+    if (error) {
+        RequestPresenter::current()->showMessage(error->localizedDescription,
+                                                 QStringLiteral("确定"));
+    }
 }
 
 void UnreadCountRequests::deleteUnReadMessageWithMessageType(QObject* owner, int messageType,

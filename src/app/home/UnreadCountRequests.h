@@ -16,11 +16,15 @@ public:
 
     UnreadCountRequests() = delete;
 
-    // Sends 7/48 with error alert, and with the overlay unless useIndicator is false; the
-    // block runs once on the main thread, while owner (if any) lives, with the counts (empty
-    // when the request failed).
+    // Sends 7/48, with the overlay unless useIndicator is false; the block runs once on the
+    // main thread, while owner (if any) lives, with the counts (none when the request failed:
+    // a failed read says nothing of what is unread). The request layer's alert is the caller's
+    // to show, with tellFailure, for a read it still wants: a read superseded by a newer one, or
+    // made for an identity the user has left, tells nothing.
     static void getNotReadGroupCountWithBlock(QObject* owner, CountBlock block,
                                               bool useIndicator = true);
+    // The alert the request layer would have shown for a failed read; nothing without error.
+    static void tellFailure(const std::optional<Error>& error);
     // Sends 18/14 for messageType without overlay; the block runs when it has been answered
     // or has failed, whatever the answer.
     static void deleteUnReadMessageWithMessageType(QObject* owner, int messageType,

@@ -3,8 +3,11 @@
 #include "app/LatestWrites.h"
 #include "net/Connector.h"
 #include "net/Request.h"
+#include "net/RequestPresenter.h"
 #include "net/ResultRequest.h"
 #include "session/BaseUser.h"
+#include "write/WriteFlow.h"
+#include "write/WriteResult.h"
 #include "write/WriteSubject.h"
 
 #include <iterator>
@@ -174,15 +177,22 @@ void LoginRequests::chooseIdentity(const UserIdentity& identity)
                                               {QStringLiteral("school_id"), identity.school_id()}});
     // The session's choice: no back, on the chooser or elsewhere, keeps it from the service. A
     // choice made while the one before is still open goes after it, so that the service keeps
-    // the identity chosen last. Its answer is not read, so one that does not come is no failure
-    // to tell: the layer's alert stays away for it (a request that could not go still says so).
-    WriteExchanges::Options quietly;
-    quietly.tellsLostAnswer = true;
+    // the identity chosen last. Its answer is not read, but one that does not come leaves the
+    // user not knowing whether the service took the choice: that is told as of unknown outcome,
+    // in place of the layer's alert, whose words would read as a failure (a request that could
+    // not go still says so through the layer).
+    WriteExchanges::Options tellsLoss;
+    tellsLoss.tellsLostAnswer = true;
     LatestWrites::send(
         WriteSubject::of(QStringLiteral("identity"), identity.uid()),
         [params, options] {
             Request::send(BaseUser::shareInstance().requestOwner(), params, options,
-                          [](const Reply&) {});
+                          [](const Reply& reply) {
+                              if (reply.error && !WriteResult::nothingSent(*reply.error)) {
+                                  RequestPresenter::current()->showMessage(
+                                      WriteFlow::unknownOutcomeText(), QStringLiteral("确定"));
+                              }
+                          });
         },
-        quietly);
+        tellsLoss);
 }

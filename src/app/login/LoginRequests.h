@@ -57,7 +57,8 @@ public:
     // refused "修改失败！"; the screen tells the done case itself).
     static void changePassword(QObject* owner, const QVariant& uid, const QString& password,
                                int type, WriteBlock block);
-    // The identity the user chose, without the activity indicator; the reply is not read.
+    // The identity the user chose, without the activity indicator; the reply is not read, but
+    // one that never comes is told as of unknown outcome.
     static void chooseIdentity(const UserIdentity& identity);
 
     // The text for a refused code request or check.

@@ -183,6 +183,9 @@ void TerminalVoiceChatScreen::setupUI()
     m_volumeView->setAnimationImages({QStringLiteral("volum0"), QStringLiteral("volum1"),
                                       QStringLiteral("volum2"), QStringLiteral("volum3")});
     m_volumeView->setAnimationDuration(1000);
+    // Beside the hint on the light screen, not on the overlay's dark plate: drawn in the
+    // hint's own grey, a white sign would show as a smudge.
+    m_volumeView->setSignColor(QColor(102, 102, 102));
     m_volumeView->hide();
     m_messageLabel = new QLabel(slideUpText(), this);
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
