@@ -431,25 +431,30 @@ bool WriteFlow::pressAgain(Press press)
     if (same(m_press) || std::any_of(m_pending.cbegin(), m_pending.cend(), same)) {
         if (same(m_press) && !m_createsRecord) {
             // Changed back to what is on its way: that is the user's last word.
-            for (Press& waiting : m_pending) {
-                withdrawPlaceholder(waiting);
-            }
-            m_pending.clear();
+            dropPendingTo(press.subject);
         }
         withdrawPlaceholder(press);
         showOnItsWay();
         return false;
     }
     if (!m_createsRecord) {
-        // A change pressed later than another that waits is the one the user wants kept.
-        for (Press& waiting : m_pending) {
-            withdrawPlaceholder(waiting);
-        }
-        m_pending.clear();
+        // A change of a thing pressed later than another that waits is the one the user wants
+        // kept; a press for another thing (another row) is a press of its own.
+        dropPendingTo(press.subject);
     }
     m_pending.append(std::move(press));
     showOnItsWay();
     return true;
+}
+
+void WriteFlow::dropPendingTo(const QString& subject)
+{
+    for (Press& waiting : m_pending) {
+        if (waiting.subject == subject) {
+            withdrawPlaceholder(waiting);
+        }
+    }
+    m_pending.removeIf([&subject](const Press& waiting) { return waiting.subject == subject; });
 }
 
 bool WriteFlow::start(Press press)
