@@ -2,12 +2,19 @@
 
 #include "platform/TableView.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-void MovedRowTapGuard::install()
+QPointer<MovedRowTapGuard>& MovedRowTapGuard::instance()
 {
     static QPointer<MovedRowTapGuard> guard;
+    return guard;
+}
+
+void MovedRowTapGuard::install()
+{
+    QPointer<MovedRowTapGuard>& guard = instance();
     if (!guard && QCoreApplication::instance()) {
         guard = new MovedRowTapGuard(QCoreApplication::instance());
         // Filters installed later run first: installed after the table's drag watcher, the
@@ -31,6 +38,22 @@ TableView* MovedRowTapGuard::tableOf(QObject* watched)
     return nullptr;
 }
 
+void MovedRowTapGuard::rowsMoving(TableView* table)
+{
+    MovedRowTapGuard* guard = instance();
+    if (!guard || guard->m_holding || !guard->m_pressTable || guard->m_pressTable != table ||
+        guard->m_pressWidget == table->viewport() || table->m_dragging) {
+        return;
+    }
+    // What the press went down on lets go of it: a button pressed does not click.
+    for (QWidget* w = guard->m_pressWidget; w && w != table->viewport(); w = w->parentWidget()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->setDown(false);
+        }
+    }
+    guard->hold(table, guard->m_pressGlobal);
+}
+
 bool MovedRowTapGuard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -47,9 +70,14 @@ bool MovedRowTapGuard::eventFilter(QObject* watched, QEvent* event)
 bool MovedRowTapGuard::mouse(QObject* watched, QMouseEvent* event)
 {
     const QEvent::Type type = event->type();
+    const bool left = event->button() == Qt::LeftButton;
+    if (type == QEvent::MouseButtonRelease && left) {
+        m_pressTable = nullptr;
+        m_pressWidget = nullptr;
+    }
     if (m_holding) {
         const QPoint at = m_holding->viewport()->mapFromGlobal(event->globalPosition().toPoint());
-        if (type == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
+        if (type == QEvent::MouseButtonPress && left) {
             endHolding(); // a new press: the release of the one held went missing
         } else if (type == QEvent::MouseMove && !(event->buttons() & Qt::LeftButton)) {
             endHolding();
@@ -57,13 +85,13 @@ bool MovedRowTapGuard::mouse(QObject* watched, QMouseEvent* event)
         } else {
             if (type == QEvent::MouseMove) {
                 m_holding->moveOffRows(at);
-            } else if (type == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton) {
+            } else if (type == QEvent::MouseButtonRelease && left) {
                 endHolding();
             }
             return true;
         }
     }
-    if (type != QEvent::MouseButtonPress || event->button() != Qt::LeftButton) {
+    if (type != QEvent::MouseButtonPress || !left) {
         return false;
     }
     TableView* table = tableOf(watched);
@@ -71,14 +99,29 @@ bool MovedRowTapGuard::mouse(QObject* watched, QMouseEvent* event)
         return false;
     }
     // A press the widget under it ignored comes again to the widgets holding it: it is judged
-    // anew, with the same answer.
-    const QPoint at = table->viewport()->mapFromGlobal(event->globalPosition().toPoint());
-    if (!table->holdsPressAt(at)) {
+    // anew, with the same answer, and was first met where it landed.
+    const QPoint global = event->globalPosition().toPoint();
+    auto* on = qobject_cast<QWidget*>(watched);
+    const bool passedOn = m_pressTable == table && m_pressWidget && on &&
+                          on->isAncestorOf(m_pressWidget) && global == m_pressGlobal;
+    if (!passedOn) {
+        m_pressTable = table;
+        m_pressWidget = on;
+        m_pressGlobal = global;
+    }
+    if (!table->holdsPressAt(table->viewport()->mapFromGlobal(global))) {
         return false;
     }
-    m_holding = table;
-    table->pressOffRows(at);
+    hold(table, global);
     return true;
+}
+
+void MovedRowTapGuard::hold(TableView* table, const QPoint& globalPos)
+{
+    m_holding = table;
+    m_pressTable = nullptr;
+    m_pressWidget = nullptr;
+    table->pressOffRows(table->viewport()->mapFromGlobal(globalPos));
 }
 
 void MovedRowTapGuard::endHolding()

@@ -471,6 +471,12 @@ void TableView::rowsWillMove()
         m_moveMemory.forget();
         return;
     }
+    // A press already down taps nothing now: it was aimed at what is moving away.
+    if (m_pressed && !m_dragging) {
+        m_moved = true;
+        unhighlightPressedRow();
+    }
+    MovedRowTapGuard::rowsMoving(this);
     if (!m_movingThisPass) {
         m_movingThisPass = true;
         QMetaObject::invokeMethod(

@@ -12,7 +12,7 @@
 
 #include <QHash>
 #include <QLabel>
-#include <QPushButton>
+#include <QMouseEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,8 +22,33 @@ namespace
 constexpr int kNoteHeight = 40;   // a note's header
 constexpr int kButtonsHeight = 44; // the row of an unfolded note
 
-// Leave notes as the parent's list shows them: one section per note, its header a button that
-// unfolds the note's row of buttons (one note at a time), with a count beside its title.
+// A note's header as the leave list draws it: its title and a count; let go of over it, it
+// reports its section.
+class NoteHeader : public QLabel
+{
+public:
+    NoteHeader(const QString& title, int count, int section, std::function<void(int)> tapped)
+        : QLabel(title), m_section(section), m_tapped(std::move(tapped))
+    {
+        (new QLabel(QString::number(count), this))->setGeometry(300, 5, 30, 30);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (rect().contains(event->position().toPoint())) {
+            m_tapped(m_section);
+        }
+    }
+
+private:
+    int m_section;
+    std::function<void(int)> m_tapped;
+};
+
+// Leave notes as the parent's list shows them: one section per note, its header unfolds the
+// note's row of buttons (one note at a time).
 class Notes : public TableViewDataSource, public TableViewDelegate
 {
 public:
@@ -50,15 +75,12 @@ public:
     QWidget* viewForHeader(TableView*, int section) override
     {
         const QString note = notes.at(section);
-        auto* header = new QPushButton(note);
-        auto* count = new QLabel(QString::number(counts.value(note)), header);
-        count->setGeometry(300, 5, 30, 30);
-        QObject::connect(header, &QPushButton::clicked, [this, note] {
+        return new NoteHeader(note, counts.value(note), section, [this](int tapped) {
+            const QString note = notes.at(tapped);
             taps << note;
             unfolded = unfolded == note ? QString() : note;
             m_table->reloadData();
         });
-        return header;
     }
     void didSelectRow(TableView*, const IndexPath& ip) override
     {
@@ -204,6 +226,26 @@ TEST(MovedRowTapTest, APressJustAfterTheProgramMovedTheRowsTapsNothingElse)
         list.tapAt(kAim);
         EXPECT_EQ(list.notes.taps, QStringList{c.tappedLater});
     }
+}
+
+// A press already down on note 1 when a late answer moves the rows taps nothing when it is let
+// go: the header it went down on would report its place, where note 2 stands now.
+TEST(MovedRowTapTest, APressDownWhileTheRowsMoveTapsNothing)
+{
+    NoteList list;
+    QWidget* on = list.table.viewport()->childAt(kAim);
+    ASSERT_TRUE(on);
+    const QPoint pos = on->mapFrom(list.table.viewport(), kAim);
+    screentest::mouse(on, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+    list.notes.notes.removeAt(0);
+    list.table.reloadData();
+    screentest::mouse(on, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    EXPECT_TRUE(list.notes.taps.isEmpty());
+
+    list.settle();
+    list.momentPasses();
+    list.tapAt(kAim);
+    EXPECT_EQ(list.notes.taps, QStringList{QStringLiteral("假条 2")});
 }
 
 // A press held off a moved row still scrolls the list when it drags, and the user's own scroll
