@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class RowMoveMemory
 {
@@ -20,6 +21,9 @@ public:
     // and a tap is aimed at them. A press held back costs one more tap; a longer moment would
     // leave the list deaf after every load.
     static constexpr qint64 kMomentMs = 700;
+    // What stood for less than this was never aimed at: nobody reacts to a sight that quickly
+    // (a refresh header that shows and goes again at once, say).
+    static constexpr qint64 kGlanceMs = 150;
 
     // Milliseconds on a clock that never goes back.
     using Clock = std::function<qint64()>;
@@ -33,9 +37,9 @@ public:
     void willMove(const std::function<ShownRows()>& shownNow);
     // The move is over (a glide may take a while): the moment starts now.
     void didMove();
-    // The user moved the rows themselves (they scrolled, or a tap of theirs changed them): what
-    // shows is what they see, and nothing before it counts.
-    void forget() { m_pictures.clear(); }
+    // The user moved the rows themselves (they scrolled or pulled them): what shows is what they
+    // see, and nothing before it counts.
+    void forget();
 
     bool isInMoment() const;
     // Whether a press at point, on the thing shown there now, may have been aimed at another
@@ -45,10 +49,13 @@ public:
 private:
     struct Picture {
         ShownRows shown;
+        qint64 shownSince = 0;
         qint64 gaveWayAt = 0;
     };
     bool isRecent(const Picture& picture) const;
 
     Clock m_clock;
     std::deque<Picture> m_pictures; // oldest first
+    // Since when the rows show what they show now; long ago until the first move.
+    std::optional<qint64> m_shownSince;
 };

@@ -107,6 +107,7 @@ struct NoteList {
         table.resize(375, 600);
         table.show();
         settle();
+        momentPasses(); // the notes have been in sight a while
     }
     // Lets the event loop run once, as it does between a user's input and a late answer.
     static void settle() { QCoreApplication::processEvents(); }
@@ -196,6 +197,14 @@ TEST(MovedRowTapTest, APressJustAfterTheProgramMovedTheRowsTapsNothingElse)
          },
          {},
          QStringLiteral("病假 1")},
+        {"a refresh header shows and goes again at a glance",
+         [](NoteList& l) {
+             l.table.refreshHeader()->beginRefreshing();
+             l.settle();
+             l.now += RowMoveMemory::kGlanceMs / 2;
+             l.table.refreshHeader()->endRefreshing();
+         },
+         QStringLiteral("假条 1"), QStringLiteral("假条 1")},
         {"a reload that changes nothing", [](NoteList& l) { l.table.reloadData(); },
          QStringLiteral("假条 1"), QStringLiteral("假条 1")},
         {"the note's count changes in place",
