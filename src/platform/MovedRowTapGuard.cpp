@@ -74,6 +74,18 @@ bool MovedRowTapGuard::mouse(QObject* watched, QMouseEvent* event)
     if (type == QEvent::MouseButtonRelease && left) {
         m_pressTable = nullptr;
         m_pressWidget = nullptr;
+        // A press a header or row passed on to the list has dragged the list, and the header
+        // with it: let go of over the same header, it ends the scroll and is no tap on it. The
+        // release goes to the list alone.
+        TableView* table = m_holding ? nullptr : tableOf(watched);
+        QWidget* viewport = table ? table->viewport() : nullptr;
+        if (table && watched != viewport && table->m_pressed && table->m_dragging) {
+            const QPointF global = event->globalPosition();
+            QMouseEvent release(type, viewport->mapFromGlobal(global), global, event->button(),
+                                event->buttons(), event->modifiers());
+            QCoreApplication::sendEvent(viewport, &release);
+            return true;
+        }
     }
     if (m_holding) {
         const QPoint at = m_holding->viewport()->mapFromGlobal(event->globalPosition().toPoint());

@@ -3,7 +3,8 @@
 // rows, headers, their buttons) is first shown to the table: when the rows moved a moment ago
 // without the user scrolling them, and something else now lies where the press lands, the press
 // and the rest of its click reach nothing on the list. A press already down when the rows move
-// ends the same way: its release taps nothing. Either still scrolls the list if it drags.
+// ends the same way: its release taps nothing. Either still scrolls the list if it drags, and the
+// release of any drag of the list taps nothing the list carried along under the finger.
 #include <QObject>
 #include <QPoint>
 #include <QPointer>

@@ -26,9 +26,8 @@ const ShownRows::Item* ShownRows::at(const QPoint& point) const
 
 bool ShownRows::showsElsewhere(const QStringList& texts, const Item* besides) const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [&](const Item& item) {
-        return &item != besides && item.texts == texts;
-    });
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const Item& item) { return &item != besides && item.texts == texts; });
 }
 
 bool ShownRows::holdsTheSameAt(const QPoint& point, const ShownRows& later) const
@@ -52,7 +51,8 @@ bool ShownRows::holdsTheSameAt(const QPoint& point, const ShownRows& later) cons
     // Changed in place, it still shows a name or title it showed: counts, dates and times (no
     // letters in them) are what changes in place, and say nothing of which record it is.
     return std::any_of(is->texts.begin(), is->texts.end(), [was](const QString& text) {
-        const bool names = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+        const bool names =
+            std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
         return names && was->texts.contains(text);
     });
 }

@@ -3,9 +3,9 @@
 // the heights alone; cells are asked for only when their row comes into view and are reused
 // by identifier as rows scroll out, so ten thousand rows cost about what a screenful does.
 // Mouse drags and the wheel scroll it; pulling past the ends starts its refresh controls.
-// When the program moves the rows under the user (a reload, a refresh header shown or hidden, the
-// offset set by code), a press that lands a moment later on something other than what lay there
-// taps nothing (MovedRowTapGuard): it was aimed at what moved away.
+// When its rows move without the user scrolling them (a reload, a refresh header shown or hidden,
+// the offset set by code), a press that lands a moment later on something other than what lay
+// there taps nothing (MovedRowTapGuard): it was aimed at what moved away.
 #include "platform/HeldInputFocus.h"
 #include "platform/IndexPath.h"
 #include "platform/RefreshControl.h"
@@ -102,8 +102,6 @@ public:
     // gesture of the rows (a swipe) that takes the rest of the press, release included.
     void cancelPress();
 
-    // What the list shows now, item by item.
-    ShownRows shownRows() const;
     // Whether a press at point (viewport coordinates) would now be held off the rows: they moved
     // less than RowMoveMemory::kMomentMs ago without the user scrolling them, and something else
     // lies there than before.
@@ -141,8 +139,8 @@ private:
     void continueDrag(int y);
     void endDrag();
 
-    // The guard's side. A press kept off the rows: it may still drag the list, but it highlights, taps and selects
-    // nothing, and its release ends it.
+    // The guard's side. A press kept off the rows: it may still drag the list, but it highlights,
+    // taps and selects nothing, and its release ends it.
     void pressOffRows(const QPoint& point);
     void moveOffRows(const QPoint& point);
     void releaseOffRows();
@@ -151,6 +149,8 @@ private:
     void rowsDidMove();
     // Sections and rows together.
     int itemCount() const;
+    // What the list shows now, item by item.
+    ShownRows shownRows() const;
     // A press has moved to point: past the slop it no longer taps, and an upright one scrolls.
     void pressMovedTo(const QPoint& point);
 

@@ -19,7 +19,7 @@
 namespace
 {
 
-constexpr int kNoteHeight = 40;   // a note's header
+constexpr int kNoteHeight = 40;    // a note's header
 constexpr int kButtonsHeight = 44; // the row of an unfolded note
 
 // A note's header as the leave list draws it: its title and a count; let go of over it, it
@@ -170,7 +170,8 @@ TEST(MovedRowTapTest, APressJustAfterTheProgramMovedTheRowsTapsNothingElse)
          [](NoteList& l) { l.table.refreshHeader()->beginRefreshing(); },
          {},
          QStringLiteral("假条 0")},
-        {"the offset is set by code", [](NoteList& l) { l.table.setContentOffset(kNoteHeight); },
+        {"the offset is set by code",
+         [](NoteList& l) { l.table.setContentOffset(kNoteHeight); },
          {},
          QStringLiteral("假条 2")},
         {"a note above unfolds by code",
@@ -285,6 +286,25 @@ TEST(MovedRowTapTest, TheUsersOwnScrollAndPullAreNoMovesToHoldATapFor)
     ASSERT_TRUE(list.table.refreshHeader()->isRefreshing());
     list.tapAt(kAim); // just below the header: the first note
     EXPECT_EQ(list.notes.taps, QStringList{QStringLiteral("假条 1")});
+}
+
+// A drag that starts on a note carries the note along under the finger: let go of over it, it
+// ends the scroll and opens nothing.
+TEST(MovedRowTapTest, ADragLetGoOfOverTheNoteItCarriedOpensNothing)
+{
+    NoteList list;
+    QWidget* viewport = list.table.viewport();
+    QWidget* note = viewport->childAt(kAim);
+    ASSERT_TRUE(note);
+    const QPoint on = note->mapFrom(viewport, kAim);
+    screentest::mouse(note, QEvent::MouseButtonPress, on, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        screentest::mouse(viewport, QEvent::MouseMove, kAim - QPoint(0, 20 * step), Qt::LeftButton);
+    }
+    ASSERT_EQ(list.table.contentOffset(), 80);
+    screentest::mouse(note, QEvent::MouseButtonRelease, on, Qt::NoButton);
+    EXPECT_TRUE(list.notes.taps.isEmpty());
+    EXPECT_TRUE(list.notes.unfolded.isEmpty());
 }
 
 } // namespace
