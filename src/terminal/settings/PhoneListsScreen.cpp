@@ -110,6 +110,10 @@ QString PhoneListsScreen::countText(int row) const
     if (m_countsFailed) {
         return QStringLiteral("未能加载");
     }
+    // Not read yet (a read waits for a save of the lists still open): nothing to show.
+    if (!m_settingModel) {
+        return QString();
+    }
     int current = 0;
     if (m_settingModel && !menu.countKey.isEmpty()) {
         current = m_settingModel->context().value(menu.countKey).toInt();
