@@ -14,8 +14,8 @@ bool SessionWrites::isLastChange(const QString& subject, quint64 change) const
 
 void SessionWrites::wait(const QString& subject, std::function<void()> send)
 {
-    // The one that waited goes now, after the one that replaces it is in place: what it holds
-    // (a sign it waits under) may look at this list as it goes.
+    // The one that waited is dropped once the one that replaces it is in place: what it holds
+    // (a sign it waits under) may look at this list as it goes away.
     std::function<void()> replaced = std::exchange(m_waiting[subject], std::move(send));
     replaced = nullptr;
 }

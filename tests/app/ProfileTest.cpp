@@ -619,15 +619,19 @@ TEST_F(ProfileTest, AChangeLandingOverANewerTypedPasswordKeepsTheFormAndTellsWhi
 TEST_F(ProfileTest, AnOwnPasswordPressedTwiceEndsTheSessionOnlyWhenTheLastLands)
 {
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    // When back is answered "退出": not at all, while the second waits, or once it has gone
+    // (the question was put while it waited).
+    enum class Leave { No, WhileWaiting, OnceItWent };
     struct Case {
         const char* name;
         bool openedAgain;
-        bool leftWhileWaiting;
+        Leave leave;
     };
     const Case cases[] = {
-        {"same form", false, false},
-        {"form opened again", true, false},
-        {"form left while the second waits", false, true},
+        {"same form", false, Leave::No},
+        {"form opened again", true, Leave::No},
+        {"form left while the second waits", false, Leave::WhileWaiting},
+        {"form left once the second went", false, Leave::OnceItWent},
     };
     const auto shown = [](const QString& message) {
         int count = 0;
@@ -671,13 +675,13 @@ TEST_F(ProfileTest, AnOwnPasswordPressedTwiceEndsTheSessionOnlyWhenTheLastLands)
         testsupport::tapAndRetype(password->passwordField(), QStringLiteral("second_02"));
         testsupport::tapAndRetype(password->repeatField(), QStringLiteral("second_02"));
         password->findChild<QAbstractButton*>("finishButton")->click();
-        if (c.leftWhileWaiting) {
+        QAbstractButton* leave = nullptr;
+        if (c.leave != Leave::No) {
             Button* back = password->backBtnItem();
             ASSERT_NE(back, nullptr);
             ASSERT_TRUE(waitUntil([back] { return back->isEnabled(); }));
             testsupport::tap(back);
             // The first change's outcome is still unknown: back asks first.
-            QAbstractButton* leave = nullptr;
             ASSERT_TRUE(waitUntil([&] {
                 for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
                     for (QAbstractButton* button : alert->buttons()) {
@@ -688,6 +692,8 @@ TEST_F(ProfileTest, AnOwnPasswordPressedTwiceEndsTheSessionOnlyWhenTheLastLands)
                 }
                 return leave != nullptr;
             }));
+        }
+        if (c.leave == Leave::WhileWaiting) {
             leave->click();
             ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
         }
@@ -696,7 +702,12 @@ TEST_F(ProfileTest, AnOwnPasswordPressedTwiceEndsTheSessionOnlyWhenTheLastLands)
 
         gates->open[0] = true;
         ASSERT_TRUE(waitUntil([&] { return gates->arrived.load() == 2; }));
-        testsupport::processEventsFor(300);
+        if (c.leave == Leave::OnceItWent) {
+            leave->click();
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+        }
+        // Past the second's reply wait too: it lands late.
+        testsupport::processEventsFor(2000);
         EXPECT_EQ(shown(ended), 0);
         EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
         EXPECT_GT(nav->viewControllers().size(), 1);

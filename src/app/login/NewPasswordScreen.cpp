@@ -9,6 +9,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "session/BaseUser.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
@@ -248,10 +249,11 @@ void NewPasswordScreen::makeConfirmFlow()
                                subject,
                                typed = typedNow()] { return newerTyped(nav, subject, typed); };
             if (m_inputPWDType != 0) {
-                // Not tied to the form: a password set after the form has gone (back left it
-                // while the answer was awaited, or the answer came late) is still told where
-                // the user now is, once no later change of it is on its way. Over a newer
-                // password in the form, the user is told which one is in force.
+                // Tied to no screen (the session's owner: a back anywhere leaves it to land): a
+                // password set after the form has gone (back left it while the answer was
+                // awaited, or the answer came late) is still told where the user now is, once no
+                // later change of it is on its way. Over a newer password in the form, the user is
+                // told which one is in force.
                 auto answer = [self, subject, before, typedSince,
                                done = std::move(done)](const WriteResult& result) {
                     WriteResult answered = result;
@@ -272,11 +274,13 @@ void NewPasswordScreen::makeConfirmFlow()
                     }
                     done(answered);
                 };
-                LoginRequests::changePassword(nullptr, m_uid, confirmed, 1, std::move(answer));
+                LoginRequests::changePassword(BaseUser::shareInstance().requestOwner(), m_uid,
+                                              confirmed, 1, std::move(answer));
                 return;
             }
-            // An account made after the form has gone is told where the user now is; made with
-            // another password than the form now holds, the user is told which one it has.
+            // Tied to no screen, as above: an account made after the form has gone is told where
+            // the user now is; made with another password than the form now holds, the user is
+            // told which one it has.
             auto answer = [self, typedSince, done = std::move(done)](const WriteResult& result) {
                 WriteResult answered = result;
                 if (result.isDone() && !result.message.isEmpty()) {
@@ -291,7 +295,8 @@ void NewPasswordScreen::makeConfirmFlow()
                 }
                 done(answered);
             };
-            LoginRequests::registerAccount(nullptr, m_telStr, confirmed, std::move(answer));
+            LoginRequests::registerAccount(BaseUser::shareInstance().requestOwner(), m_telStr,
+                                           confirmed, std::move(answer));
         })
         // A refused or unanswered password stays typed for another try.
         .onDone([this](const WriteResult&) { popToLogin(); });

@@ -312,14 +312,14 @@ void SetPasswordScreen::makeFinishFlow()
                 return;
             }
             const auto identity = BaseUser::shareInstance().userIdentity();
-            // Not tied to the screen: a changed own password ends the session even when the
-            // screen has closed meanwhile, and even when the change lands after its answer was
-            // given up for lost; but only the session it was made in, not a later login of the
-            // same account (each login brings identities of its own), and only once the last
-            // change of it has landed: logged out earlier, the user would log in with the
-            // password typed last while the service still holds an earlier one. Over a newer
-            // password in the form, not yet sent, the session goes on: the user is told which
-            // password is in force.
+            // The session's request, tied to no screen (a back anywhere leaves it to land): a
+            // changed own password ends the session even when the screen has closed meanwhile, and
+            // even when the change lands after its answer was given up for lost; but only the
+            // session it was made in, not a later login of the same account (each login brings
+            // identities of its own), and only once the last change of it has landed: logged out
+            // earlier, the user would log in with the password typed last while the service still
+            // holds an earlier one. Over a newer password in the form, not yet sent, the session
+            // goes on: the user is told which password is in force.
             const auto settle = [nav, madeIn = std::weak_ptr<UserIdentity>(identity),
                                  typedSince](bool thisOne) {
                 const auto session = madeIn.lock();
@@ -335,7 +335,8 @@ void SetPasswordScreen::makeFinishFlow()
                 ownPasswordChanged(nav);
             };
             LoginRequests::changePassword(
-                nullptr, identity ? identity->uid() : QString(), password, kOwnPasswordType,
+                BaseUser::shareInstance().requestOwner(), identity ? identity->uid() : QString(),
+                password, kOwnPasswordType,
                 [subject, before, settle, done = std::move(done)](const WriteResult& result) {
                     if (result.isDone()) {
                         LandedPassword::whenLast(subject, [settle] { settle(true); });
