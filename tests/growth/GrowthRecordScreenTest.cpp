@@ -10,16 +10,21 @@
 #include "growth/record/GrowthLikerModel.h"
 #include "growth/record/GrowthLikersScreen.h"
 #include "growth/record/GrowthTimelineScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/OpenRowChecks.h"
+#include "support/ReadsAnsweredLate.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
 #include "ui/CommentBarView.h"
 #include "ui/DataButton.h"
 #include "ui/RowActionButton.h"
+#include "write/WriteFlow.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -193,6 +198,45 @@ TEST_F(GrowthRecordScreenTest, LikeAndUnlikeReturnTheCountAndTheTimelineFollows)
         }
     }
     EXPECT_EQ(rows, 1) << "the record's row on the timeline";
+}
+
+// A like answered late loads the record again; a busy service may read it before the unlike
+// pressed next and answer after it. That answer (the like still there) is not shown over the
+// unlike: the record is read again once the unlike has ended.
+TEST_F(GrowthRecordScreenTest, ARecordReadBeforeAnUnlikeDoesNotShowTheLikeAgain)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail =
+        openRecord([](const GrowthRecordModel& r) { return !r.isLiked(); });
+    ASSERT_TRUE(detail);
+    const int before = detail->detailsMode()->amazeCount().toInt();
+    server.clearRecords();
+    testsupport::HeldReply like(server, 18, 7);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    detail->pressLike(false);
+    ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+    ASSERT_TRUE(waitUntil([detail] { return !detail->likeFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+
+    // The record asked as the late answer lands is read with the like and answered only after
+    // the unlike.
+    testsupport::ReadsAnsweredLate reads(server, {{18, 10}});
+    reads.hold();
+    like.release();
+    ASSERT_TRUE(waitUntil([&] { return detail->detailsMode()->isLiked() && reads.held() >= 1; }));
+    reads.stopHolding();
+    detail->pressLike(true);
+    ASSERT_TRUE(waitUntil([detail] {
+        return !detail->detailsMode()->isLiked() && !detail->likeFlow()->isInFlight();
+    }));
+    ASSERT_EQ(sent(18, 9).size(), 1);
+    reads.release();
+    ASSERT_TRUE(waitUntil([] { return requestsIdle(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(detail->detailsMode()->isLiked());
+    EXPECT_EQ(detail->detailsMode()->amazeCount().toInt(), before);
+    EXPECT_EQ(sent(18, 7).size(), 1);
 }
 
 TEST_F(GrowthRecordScreenTest, LikersListDrawsARecordSetAfterItsLayout)

@@ -74,9 +74,10 @@ QString GrowthRecordOperation::commentsSubject(const QString& recordId)
     return WriteSubject::of(QStringLiteral("growth"), recordId, QStringLiteral("comments"));
 }
 
-QString GrowthRecordOperation::commentSubject(const QString& commentId)
+QString GrowthRecordOperation::commentSubject(const QString& recordId, const QString& commentId)
 {
-    return WriteSubject::of(QStringLiteral("growthcomment"), commentId);
+    return WriteSubject::of(QStringLiteral("growth"), recordId, QStringLiteral("comments"),
+                            commentId);
 }
 
 void GrowthRecordOperation::toggleLike(const QString& recordId, bool shownLiked, QObject* owner,

@@ -34,11 +34,13 @@ public:
     // The question growth texts ask when they hold listed words: "警告" with "取消"/"处理".
     static SensitiveWordQuestion sensitiveQuestion();
     // What a record's writes change, named alike by every screen: the record itself (its
-    // delete), its like, its comments, one comment (its delete).
+    // delete), its like, its comments, one of its comments (its delete). Each is under the
+    // record, and a comment under its record's comments, so that a read of the record or of its
+    // comments knows every write that changes what it reads (FreshRead).
     static QString recordSubject(const QString& recordId);
     static QString likeSubject(const QString& recordId);
     static QString commentsSubject(const QString& recordId);
-    static QString commentSubject(const QString& commentId);
+    static QString commentSubject(const QString& recordId, const QString& commentId);
     // How many operations are waiting for their answer (tests check none is left behind).
     static int liveCount();
 
