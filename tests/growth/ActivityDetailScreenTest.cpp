@@ -35,7 +35,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -275,6 +277,57 @@ TEST_F(ActivityDetailScreenTest, TheClosedBoxShowsTheDraftALostCommentKept)
     ASSERT_TRUE(waitUntil([vc] { return !vc->commentFlow()->isInFlight(); }));
     EXPECT_EQ(vc->barView()->textView()->text(), QString());
     EXPECT_EQ(fixLabel->text(), QStringLiteral("写评论..."));
+}
+
+// Comments make records: each comment typed is its own, the same one pressed twice is one. A
+// comment typed while the one before it is held goes after it, once, however often its Return
+// is pressed while it waits; the send button's double click sends the first one once.
+TEST_F(ActivityDetailScreenTest, EachTypedCommentGoesOnceInTheOrderTyped)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 2);
+    ASSERT_TRUE(vc);
+    const int before = vc->commentNum();
+    server.clearRecords();
+    presenter->removeAll();
+    testsupport::HeldReply held(server, 9, 8);
+    ActivityInputBarView* bar = vc->barView();
+    const QString first = QStringLiteral("第一条评论");
+    const QString second = QStringLiteral("第二条评论");
+    vc->openCommentInput();
+    testsupport::tapAndRetype(bar->textView(), first);
+    // A double click: the second click lands where the button was.
+    QWindow* window = testsupport::activeWindowOf(bar->buttonView());
+    const QPoint at = bar->buttonView()->mapTo(bar->window(), bar->buttonView()->rect().center());
+    testsupport::tap(bar->buttonView());
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+
+    // The held comment's text waits in the box; the user writes the next one over it.
+    vc->openCommentInput();
+    ASSERT_TRUE(bar->isVisible());
+    testsupport::tapAndRetype(bar->textView(), second);
+    testsupport::typeKey(bar->textView(), Qt::Key_Return);
+    if (bar->isVisible()) {
+        testsupport::typeKey(bar->textView(), Qt::Key_Return);
+    }
+    testsupport::processEventsFor(100);
+    EXPECT_EQ(sent(9, 8).size(), 1) << "the next waits for the held one";
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] {
+        return sent(9, 8).size() >= 2 && !vc->commentFlow()->isInFlight() && requestsIdle();
+    }));
+    waitForNotices();
+    ASSERT_EQ(sent(9, 8).size(), 2);
+    EXPECT_EQ(sent(9, 8).at(0).value("comment").toString(), first);
+    EXPECT_EQ(sent(9, 8).at(1).value("comment").toString(), second);
+    EXPECT_EQ(vc->commentNum(), before + 2);
+    ASSERT_GE(vc->commentFrameArrays().size(), 2);
+    EXPECT_EQ(vc->commentFrameArrays().at(0)->GrowthCommentModel().comment, second);
+    EXPECT_EQ(vc->commentFrameArrays().at(1)->GrowthCommentModel().comment, first);
+    EXPECT_EQ(bar->textView()->text(), QString());
+    EXPECT_FALSE(alertShown(QStringLiteral("评论失败")));
 }
 
 // The comment box holds its text whole, the placeholder on opening and a typed line with

@@ -18,6 +18,7 @@
 #include "ui/ListScreenKit.h"
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/ViewFade.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
@@ -123,6 +124,10 @@ void GrowthTimelineScreen::viewDidLoad()
 {
     FormScreen::viewDidLoad();
     setFormPlaceholder(QStringLiteral("输入你想说的..."));
+    // A comment holds the list while it is on its way, and after its answer was lost back asks
+    // first; back leaves during a delete, which still ends once.
+    WriteFlowBinding::bind(m_commentFlow, this);
+    WriteFlowBinding::bindLeaving(m_deleteFlow, this);
     if (title().isEmpty()) {
         setTitle(QStringLiteral("成长轨迹"));
     }
