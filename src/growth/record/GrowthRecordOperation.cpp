@@ -84,6 +84,17 @@ void GrowthRecordOperation::toggleLike(const QString& recordId, bool shownLiked,
                                        WriteBlock finish)
 {
     auto* op = new GrowthRecordOperation(recordId, Request::tie(owner, std::move(finish)));
+    if (owner) {
+        // A list left behind is told nothing more of its like, as a screen's like is not: the
+        // like still lands, and the lists that show it load again once it has (UnsettledWrites).
+        QPointer<GrowthRecordOperation> guard(op);
+        connect(owner, &QObject::destroyed, op, [guard] {
+            if (guard) {
+                guard->m_toggle->abandon();
+                guard->endWhenSettled();
+            }
+        });
+    }
     if (!op->m_toggle->press(shownLiked)) {
         op->report(WriteResult::refused());
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A like or the withdrawal of a like of one growth record from a list, owned by nothing but
 // itself until the service has answered it, late or not (or the request layer drops it): the
-// screen that started it may close meanwhile, and the answer still shows its message. The
+// screen that started it may close meanwhile, and the like still lands, told to nobody. The
 // caller's block runs only while its owner lives. Also the comment flow the timeline and the
 // record's screen share, and the names of what these writes change.
 #include "write/WriteFlow.h"
@@ -20,7 +20,8 @@ class GrowthRecordOperation : public QObject
 public:
     // A press on the like button of a record that shows `shownLiked`: a like, or an unlike when
     // it shows liked. finish gets the judged result while owner lives (owner nullptr: always),
-    // its message already shown; done carries in its value the state the service now holds
+    // its message already shown; once owner has gone nothing more is told (the like still
+    // lands); done carries in its value the state the service now holds
     // (liked or not), also when the press found it so and sent nothing. A late answer comes as
     // a second call. A press made while an earlier like of the record may still land waits for
     // it and asks the service first (LikeToggle).
