@@ -264,9 +264,11 @@ ComposeScreen* ActivityListScreen::openCompose(int publishType, int mesId)
 void ActivityListScreen::deleteDateRow(int row)
 {
     const auto frame = m_modelFrames.value(row);
-    if (!frame || m_deleteFlow->isInFlight()) {
+    if (!frame) {
         return;
     }
+    // A row pressed while another row's deletion is on its way is deleted after it; the same row
+    // pressed again sends nothing more (the write flow's rule).
     m_deleting = frame->state();
     m_deleteFlow->submit();
 }

@@ -489,7 +489,8 @@ bool GrowthRecordScreen::canDelete(const GrowthCommentModel& comment) const
 
 void GrowthRecordScreen::deleteComment(const GrowthCommentModel& comment)
 {
-    if (m_deleteFlow->isInFlight() || !canDelete(comment)) {
+    // A comment pressed while another's deletion is on its way is deleted after it.
+    if (!canDelete(comment)) {
         return;
     }
     m_deleteId = comment.comment_id();

@@ -588,7 +588,8 @@ void GrowthTimelineScreen::pressDelete(const GrowthRecordModel& record)
     AlertPresenter::shareInstance().showTitle(
         QStringLiteral("提示！"), QStringLiteral("确认删除？"), QStringLiteral("取消"),
         QStringLiteral("删除"), [self, id](AlertView*, int index) {
-            if (!self || index != 1 || self->m_deleteFlow->isInFlight()) {
+            // A record confirmed while another's deletion is on its way is deleted after it.
+            if (!self || index != 1) {
                 return;
             }
             self->m_deleteId = id;
