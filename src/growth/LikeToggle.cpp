@@ -53,6 +53,12 @@ bool LikeToggle::press(bool shown)
     });
 }
 
+void LikeToggle::abandon()
+{
+    m_reading = false;
+    m_flow->abandon();
+}
+
 void LikeToggle::readThenSend(bool wanted)
 {
     m_reading = true;

@@ -36,6 +36,10 @@ public:
     bool press(bool shown);
     // A press is on its way: sent, waiting for an earlier write, or asking the service.
     bool isBusy() const { return m_flow->isInFlight() || m_reading; }
+    // The screen that pressed has gone: a like on its way still lands, but its answer is
+    // dropped and nothing is told; a press still asking the service, or waiting to, sends
+    // nothing.
+    void abandon();
 
 signals:
     // A press that asked the service ended without sending: its wish was met (liked is the

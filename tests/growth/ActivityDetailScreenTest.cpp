@@ -17,8 +17,10 @@
 #include "platform/RefreshControl.h"
 #include "platform/TableView.h"
 #include "support/AlertTexts.h"
+#include "support/HeldReply.h"
 #include "support/LateLanding.h"
 #include "support/Lookup.h"
+#include "support/ReadsAnsweredLate.h"
 #include "support/UserTyping.h"
 #include "ui/FixInputBarView.h"
 #include "ui/PhotoBrowser.h"
@@ -33,7 +35,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -275,6 +279,57 @@ TEST_F(ActivityDetailScreenTest, TheClosedBoxShowsTheDraftALostCommentKept)
     EXPECT_EQ(fixLabel->text(), QStringLiteral("写评论..."));
 }
 
+// Comments make records: each comment typed is its own, the same one pressed twice is one. A
+// comment typed while the one before it is held goes after it, once, however often its Return
+// is pressed while it waits; the send button's double click sends the first one once.
+TEST_F(ActivityDetailScreenTest, EachTypedCommentGoesOnceInTheOrderTyped)
+{
+    logIn(QStringLiteral("parent"), 1);
+    ActivityDetailScreen* vc = openDetail({}, 2);
+    ASSERT_TRUE(vc);
+    const int before = vc->commentNum();
+    server.clearRecords();
+    presenter->removeAll();
+    testsupport::HeldReply held(server, 9, 8);
+    ActivityInputBarView* bar = vc->barView();
+    const QString first = QStringLiteral("第一条评论");
+    const QString second = QStringLiteral("第二条评论");
+    vc->openCommentInput();
+    testsupport::tapAndRetype(bar->textView(), first);
+    // A double click: the second click lands where the button was.
+    QWindow* window = testsupport::activeWindowOf(bar->buttonView());
+    const QPoint at = bar->buttonView()->mapTo(bar->window(), bar->buttonView()->rect().center());
+    testsupport::tap(bar->buttonView());
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+
+    // The held comment's text waits in the box; the user writes the next one over it.
+    vc->openCommentInput();
+    ASSERT_TRUE(bar->isVisible());
+    testsupport::tapAndRetype(bar->textView(), second);
+    testsupport::typeKey(bar->textView(), Qt::Key_Return);
+    if (bar->isVisible()) {
+        testsupport::typeKey(bar->textView(), Qt::Key_Return);
+    }
+    testsupport::processEventsFor(100);
+    EXPECT_EQ(sent(9, 8).size(), 1) << "the next waits for the held one";
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] {
+        return sent(9, 8).size() >= 2 && !vc->commentFlow()->isInFlight() && requestsIdle();
+    }));
+    waitForNotices();
+    ASSERT_EQ(sent(9, 8).size(), 2);
+    EXPECT_EQ(sent(9, 8).at(0).value("comment").toString(), first);
+    EXPECT_EQ(sent(9, 8).at(1).value("comment").toString(), second);
+    EXPECT_EQ(vc->commentNum(), before + 2);
+    ASSERT_GE(vc->commentFrameArrays().size(), 2);
+    EXPECT_EQ(vc->commentFrameArrays().at(0)->GrowthCommentModel().comment, second);
+    EXPECT_EQ(vc->commentFrameArrays().at(1)->GrowthCommentModel().comment, first);
+    EXPECT_EQ(bar->textView()->text(), QString());
+    EXPECT_FALSE(alertShown(QStringLiteral("评论失败")));
+}
+
 // The comment box holds its text whole, the placeholder on opening and a typed line with
 // descenders and Chinese (it was cut at the bottom, under the box's insets), and the bar holds
 // the box; many lines stop growing it and scroll inside.
@@ -407,22 +462,20 @@ TEST_F(ActivityDetailScreenTest, LikeAndUnlikeCountOncePerTap)
     EXPECT_FALSE(vc->headerBarView()->amazingButton()->isSelected());
 }
 
-// A like whose answer is held past its wait, pressed again once told unknown: the later press
-// waits for the held like to end, then asks the service, and the activity ends as that press
-// asked. Taken at once (the button shows liked again once the likes load), the press unlikes;
-// taken only as it lands (the button still shows no like), the press asked for the like already
-// made and sends nothing. No "失败" either way.
+// A like whose answer is held past its wait, pressed again once told unknown: what the likes
+// read while it may still land does not show (the button keeps showing no like), so the later
+// press asks for the like again; it waits for the held like to end, then asks the service,
+// finds the like made and sends nothing more, whether the service took the like at once or only
+// as it lands. No "失败" either way.
 TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLaterPress)
 {
     struct Case {
         const char* name;
         bool takenAtOnce;
-        bool endsLiked;
-        int unlikes;
     };
     const Case cases[] = {
-        {"taken at once, its answer held", true, false, 1},
-        {"taken as it lands", false, true, 0},
+        {"taken at once, its answer held", true},
+        {"taken as it lands", false},
     };
     logIn(QStringLiteral("teacher"), 0);
     const auto own = server.handler(9, 10);
@@ -431,6 +484,7 @@ TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLa
         ActivityDetailScreen* vc = openDetail({}, 3);
         ASSERT_TRUE(vc);
         ASSERT_FALSE(vc->loveButton());
+        const int before = vc->loveNum();
         server.clearRecords();
         presenter->removeAll();
         auto release = std::make_shared<std::atomic<bool>>(false);
@@ -443,9 +497,12 @@ TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLa
         vc->didClickLoveButton();
         ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
         ASSERT_TRUE(waitUntil([&] { return !vc->likeFlow()->isInFlight(); }));
-        // The likes load again by the write flow's rule.
-        ASSERT_TRUE(waitUntil([&] { return vc->loveButton() == c.takenAtOnce; }));
-        testsupport::processEventsFor(200);
+        // The likes load again by the write flow's rule; read while the like may still land,
+        // they do not show.
+        ASSERT_TRUE(waitUntil([&] { return !sent(9, 12).isEmpty(); }));
+        testsupport::processEventsFor(300);
+        EXPECT_FALSE(vc->loveButton());
+        EXPECT_EQ(vc->loveNum(), before);
         presenter->removeAll();
 
         vc->didClickLoveButton();
@@ -458,15 +515,61 @@ TEST_F(ActivityDetailScreenTest, ALikePressedAgainWhileTheFirstIsHeldEndsAsTheLa
         ASSERT_TRUE(waitUntil([&] { return !vc->likeFlow()->isInFlight() && requestsIdle(); }));
         settle();
         EXPECT_EQ(sent(9, 10).size(), 1);
-        EXPECT_EQ(sent(9, 13).size(), c.unlikes);
-        EXPECT_EQ(vc->loveButton(), c.endsLiked);
-        EXPECT_EQ(vc->headerBarView()->amazingButton()->isSelected(), c.endsLiked);
+        EXPECT_TRUE(sent(9, 13).isEmpty());
+        EXPECT_TRUE(vc->loveButton());
+        EXPECT_EQ(vc->loveNum(), before + 1);
+        EXPECT_TRUE(vc->headerBarView()->amazingButton()->isSelected());
         EXPECT_FALSE(alertShown(QStringLiteral("点赞失败请重试")));
         EXPECT_FALSE(alertShown(QStringLiteral("取消点赞失败请重试")));
         server.setHandler(9, 10, own);
+        // The like made, taken back for the next case.
+        vc->didClickLoveButton();
+        ASSERT_TRUE(waitUntil([&] { return !vc->loveButton() && requestsIdle(); }));
         nav->popViewController(false);
         settle();
     }
+}
+
+// A like answered late loads the likes again; a busy service may read them before the unlike
+// pressed next and answer after it. That answer (the like still there) is not shown over the
+// unlike: the likes are read again once the unlike has ended, and the button and the count end
+// as the service holds them.
+TEST_F(ActivityDetailScreenTest, LikesReadBeforeAnUnlikeDoNotShowTheLikeAgain)
+{
+    logIn(QStringLiteral("teacher"), 0);
+    ActivityDetailScreen* vc = openDetail({}, 3);
+    ASSERT_TRUE(vc);
+    ASSERT_FALSE(vc->loveButton());
+    const int before = vc->loveNum();
+    server.clearRecords();
+    presenter->removeAll();
+    testsupport::HeldReply like(server, 9, 10);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    vc->didClickLoveButton();
+    ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+    ASSERT_TRUE(waitUntil([&] { return !vc->likeFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+
+    // The likes asked as the late answer lands are read with the like and answered only after
+    // the unlike.
+    testsupport::ReadsAnsweredLate reads(server, {{9, 11}, {9, 12}});
+    reads.hold();
+    like.release();
+    ASSERT_TRUE(waitUntil([&] { return vc->loveButton() && reads.held() >= 2; }));
+    EXPECT_EQ(vc->loveNum(), before + 1);
+    reads.stopHolding();
+    vc->didClickLoveButton();
+    ASSERT_TRUE(waitUntil([&] { return !vc->loveButton() && !vc->likeFlow()->isInFlight(); }));
+    ASSERT_EQ(sent(9, 13).size(), 1);
+    reads.release();
+    ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
+    settle();
+    EXPECT_FALSE(vc->loveButton());
+    EXPECT_FALSE(vc->headerBarView()->amazingButton()->isSelected());
+    EXPECT_EQ(vc->loveNum(), before);
+    EXPECT_EQ(vc->headerBarView()->loveNumber()->text(), QStringLiteral("( %1 )").arg(before));
+    EXPECT_EQ(sent(9, 10).size(), 1);
 }
 
 TEST_F(ActivityDetailScreenTest, LikeReplyThatIsNoNumberIsNoSuccess)

@@ -337,25 +337,32 @@ TEST_F(ActivityListScreenTest, DeleteRemovesTheRowByIdentityWhenTheReplyComes)
     ASSERT_TRUE(vc);
     const int target = vc->modelFrames().at(3)->state().mes_send_id;
     const int receiver = vc->modelFrames().at(3)->state().id;
+    const int secondTarget = vc->modelFrames().at(0)->state().mes_send_id;
+    const int secondReceiver = vc->modelFrames().at(0)->state().id;
     const int shown = int(vc->modelFrames().size());
     vc->deleteDateRow(3);
     ASSERT_TRUE(vc->deleteFlow()->isInFlight());
-    // A second delete while one is on its way is ignored.
+    // Another row pressed while one is on its way is deleted after it; the same row pressed
+    // again sends nothing more.
+    vc->deleteDateRow(0);
     vc->deleteDateRow(0);
     vc->refreshActivityList();
     ASSERT_TRUE(waitUntil([this] { return sent(9, 1).size() >= 2; }));
     settle();
-    ASSERT_TRUE(waitUntil([vc] { return !vc->deleteFlow()->isInFlight(); }, 5000));
+    ASSERT_TRUE(waitUntil([vc] { return !vc->deleteFlow()->isInFlight(); }, 10000));
     waitForNotices();
-    EXPECT_EQ(sent(9, 4).size(), 1);
-    EXPECT_EQ(sent(9, 4).first().value("ids").toInt(), receiver);
+    ASSERT_EQ(sent(9, 4).size(), 2);
+    EXPECT_EQ(sent(9, 4).at(0).value("ids").toInt(), receiver);
+    EXPECT_EQ(sent(9, 4).at(1).value("ids").toInt(), secondReceiver);
     EXPECT_FALSE(rowOfActivity(vc, target));
-    EXPECT_EQ(vc->modelFrames().size(), shown - 1);
+    EXPECT_FALSE(rowOfActivity(vc, secondTarget));
+    EXPECT_EQ(vc->modelFrames().size(), shown - 2);
 
-    // The service keeps it deleted.
+    // The service keeps them deleted.
     vc->refreshActivityList();
     settle();
     EXPECT_FALSE(rowOfActivity(vc, target));
+    EXPECT_FALSE(rowOfActivity(vc, secondTarget));
 }
 
 TEST_F(ActivityListScreenTest, RefusedDeleteKeepsTheRowAndSaysSo)

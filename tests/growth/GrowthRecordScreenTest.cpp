@@ -10,19 +10,27 @@
 #include "growth/record/GrowthLikerModel.h"
 #include "growth/record/GrowthLikersScreen.h"
 #include "growth/record/GrowthTimelineScreen.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/TableView.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/OpenRowChecks.h"
+#include "support/ReadsAnsweredLate.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
 #include "ui/CommentBarView.h"
 #include "ui/DataButton.h"
 #include "ui/RowActionButton.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -164,6 +172,122 @@ TEST_F(GrowthRecordScreenTest, ACommentIsTypedIntoTheBarAfterATapAndSent)
     EXPECT_EQ(sent(18, 1).last().value("comment").toString(), QStringLiteral("写得真好"));
 }
 
+// Comments make records: each comment typed is its own, the same one pressed twice is one. The
+// send button's double click sends a comment once; a comment typed after the one before lost its
+// answer waits for that one to end, then goes as its own.
+TEST_F(GrowthRecordScreenTest, EachTypedCommentGoesOnceInTheOrderTyped)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail =
+        openRecord([](const GrowthRecordModel& r) { return r.commentCount().toInt() == 0; });
+    ASSERT_TRUE(detail);
+    server.clearRecords();
+    testsupport::HeldReply held(server, 18, 1);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    const QString first = QStringLiteral("第一条评论");
+    const QString second = QStringLiteral("第二条评论");
+    detail->detailsView()->commentButton()->click();
+    CommentBarView* bar =
+        testsupport::found(detail->textView_keyboard(), QStringLiteral("the comment bar"));
+    testsupport::tapAndType(bar->textView(), first);
+    // A double click: the second click lands where the button was.
+    QWindow* window = testsupport::activeWindowOf(bar->sendButton());
+    const QPoint at = bar->sendButton()->mapTo(bar->window(), bar->sendButton()->rect().center());
+    testsupport::tap(bar->sendButton());
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+    ASSERT_TRUE(waitUntil([detail] { return !detail->commentFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+    AlertPresenter::shareInstance().removeAllObject();
+
+    // The lost one's text waits in the bar; the user writes the next one over it.
+    bar = testsupport::found(detail->textView_keyboard(), QStringLiteral("the comment bar"));
+    testsupport::tapAndRetype(bar->textView(), second);
+    testsupport::tap(bar->sendButton());
+    testsupport::processEventsFor(100);
+    EXPECT_TRUE(detail->commentFlow()->isWaitingForEarlierWrite());
+    EXPECT_EQ(held.count(), 1) << "the next waits for the held one";
+
+    held.release();
+    ASSERT_TRUE(waitUntil([&] {
+        return sent(18, 1).size() >= 2 && !detail->commentFlow()->isInFlight() && requestsIdle();
+    }));
+    QApplication::processEvents();
+    ASSERT_EQ(sent(18, 1).size(), 2);
+    EXPECT_EQ(sent(18, 1).at(0).value("comment").toString(), first);
+    EXPECT_EQ(sent(18, 1).at(1).value("comment").toString(), second);
+    ASSERT_EQ(detail->commentArray().size(), 2);
+    EXPECT_EQ(detail->detailsMode()->commentCount().toInt(), 2);
+    EXPECT_EQ(detail->detailsView()->commentButton()->text(), QStringLiteral("评论 (2)"));
+    EXPECT_FALSE(detail->textView_keyboard());
+}
+
+// A comment whose answer was lost may be on the service: back asks before leaving it, on the
+// record and on the timeline, and "取消" stays.
+TEST_F(GrowthRecordScreenTest, BackAsksAfterACommentWhoseAnswerWasLost)
+{
+    const QString question = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    struct Case {
+        const char* screen;
+        std::function<std::pair<FormScreen*, WriteFlow*>()> open;
+        std::function<void(FormScreen*)> send;
+    };
+    const QList<Case> cases = {
+        {"record",
+         [this] {
+             GrowthRecordScreen* detail = openRecord([](const GrowthRecordModel&) { return true; });
+             return std::pair<FormScreen*, WriteFlow*>(detail, detail->commentFlow());
+         },
+         [](FormScreen* screen) {
+             static_cast<GrowthRecordScreen*>(screen)->sendComment(QStringLiteral("没有回音"));
+         }},
+        {"timeline",
+         [this] {
+             auto* timeline = new GrowthTimelineScreen;
+             nav->pushViewController(timeline, false);
+             EXPECT_TRUE(waitUntil(
+                 [timeline] { return !timeline->processData().isEmpty() && requestsIdle(); }));
+             timeline->openComment(timeline->processData().first());
+             return std::pair<FormScreen*, WriteFlow*>(timeline, timeline->commentFlow());
+         },
+         [](FormScreen* screen) {
+             static_cast<GrowthTimelineScreen*>(screen)->sendComment(QStringLiteral("没有回音"));
+         }},
+    };
+    logIn(QStringLiteral("parent"), 1);
+    const auto store = server.handler(18, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        nav->popToRootViewController(false);
+        const auto opened = c.open();
+        FormScreen* screen = opened.first;
+        WriteFlow* flow = opened.second;
+        ASSERT_TRUE(screen && flow);
+        server.setHandler(18, 1, [store](const QVariantMap& r) {
+            store(r);
+            return sandbox::SandboxServer::noReply();
+        });
+        c.send(screen);
+        ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+        ASSERT_TRUE(waitUntil([flow] { return !flow->isInFlight(); }));
+        server.setHandler(18, 1, store);
+        AlertPresenter::shareInstance().removeAllObject();
+
+        testsupport::tap(screen->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return alertShows(question); }));
+        tapAlertButton(question, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(nav->topViewController(), screen) << "取消 stays";
+        testsupport::tap(screen->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return alertShows(question); }));
+        tapAlertButton(question, 1);
+        EXPECT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }));
+        waitForRequests();
+    }
+}
+
 TEST_F(GrowthRecordScreenTest, LikeAndUnlikeReturnTheCountAndTheTimelineFollows)
 {
     logIn(QStringLiteral("parent"), 1);
@@ -193,6 +317,45 @@ TEST_F(GrowthRecordScreenTest, LikeAndUnlikeReturnTheCountAndTheTimelineFollows)
         }
     }
     EXPECT_EQ(rows, 1) << "the record's row on the timeline";
+}
+
+// A like answered late loads the record again; a busy service may read it before the unlike
+// pressed next and answer after it. That answer (the like still there) is not shown over the
+// unlike: the record is read again once the unlike has ended.
+TEST_F(GrowthRecordScreenTest, ARecordReadBeforeAnUnlikeDoesNotShowTheLikeAgain)
+{
+    logIn(QStringLiteral("parent"), 1);
+    GrowthRecordScreen* detail =
+        openRecord([](const GrowthRecordModel& r) { return !r.isLiked(); });
+    ASSERT_TRUE(detail);
+    const int before = detail->detailsMode()->amazeCount().toInt();
+    server.clearRecords();
+    testsupport::HeldReply like(server, 18, 7);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    detail->pressLike(false);
+    ASSERT_TRUE(waitUntil([] { return alertShows(WriteFlow::unknownOutcomeText()); }));
+    ASSERT_TRUE(waitUntil([detail] { return !detail->likeFlow()->isInFlight(); }));
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+
+    // The record asked as the late answer lands is read with the like and answered only after
+    // the unlike.
+    testsupport::ReadsAnsweredLate reads(server, {{18, 10}});
+    reads.hold();
+    like.release();
+    ASSERT_TRUE(waitUntil([&] { return detail->detailsMode()->isLiked() && reads.held() >= 1; }));
+    reads.stopHolding();
+    detail->pressLike(true);
+    ASSERT_TRUE(waitUntil([detail] {
+        return !detail->detailsMode()->isLiked() && !detail->likeFlow()->isInFlight();
+    }));
+    ASSERT_EQ(sent(18, 9).size(), 1);
+    reads.release();
+    ASSERT_TRUE(waitUntil([] { return requestsIdle(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(detail->detailsMode()->isLiked());
+    EXPECT_EQ(detail->detailsMode()->amazeCount().toInt(), before);
+    EXPECT_EQ(sent(18, 7).size(), 1);
 }
 
 TEST_F(GrowthRecordScreenTest, LikersListDrawsARecordSetAfterItsLayout)

@@ -20,13 +20,16 @@
 #include "platform/ViewController.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
 #include "support/UserTyping.h"
+#include "ui/BaseScreen.h"
 #include "ui/CommentBarView.h"
 #include "ui/ListScreenKit.h"
 #include "ui/ViewFade.h"
 #include "uicore/AlertPresenter.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +155,74 @@ TEST_F(GrowthTimelineScreenTest, LikesOutliveTheirScreenAndACancel)
     gate.open();
     ASSERT_TRUE(waitUntil([again, &other] { return !again->isLikePending(other.details_id()); }));
     EXPECT_TRUE(waitUntil([] { return GrowthRecordOperation::liveCount() == 0; }));
+}
+
+// A like pressed on the list or on the record, whose screen the user then leaves, and whose
+// answer comes only after its wait has run out: nothing is told of it, neither when the wait
+// runs out nor when the answer comes; the like lands, and the list shows it.
+TEST_F(GrowthTimelineScreenTest, ALikeOfAScreenLeftIsToldNothingAndLands)
+{
+    struct Case {
+        const char* screen;
+        bool onRecord;
+    };
+    const Case cases[] = {{"list", false}, {"record", true}};
+    logIn(QStringLiteral("parent"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        nav->popToRootViewController(false);
+        GrowthTimelineScreen* vc = open();
+        std::optional<GrowthRecordModel> target;
+        for (const GrowthRecordModel& r : vc->processData()) {
+            if (!r.isLiked()) {
+                target = r;
+                break;
+            }
+        }
+        ASSERT_TRUE(target);
+        const QString id = target->details_id();
+        BaseScreen* pressed = vc;
+        if (c.onRecord) {
+            vc->openDetails(id);
+            pressed = qobject_cast<GrowthRecordScreen*>(nav->topViewController());
+            ASSERT_TRUE(pressed);
+            ASSERT_TRUE(waitUntil(requestsIdle));
+        }
+        AlertPresenter::shareInstance().removeAllObject();
+        server.clearRecords();
+        testsupport::HeldReply held(server, 18, 7);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        if (c.onRecord) {
+            static_cast<GrowthRecordScreen*>(pressed)->pressLike(false);
+        } else {
+            vc->pressAmazing(*target, false);
+        }
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        const int below = int(nav->viewControllers().size()) - 1;
+        testsupport::tap(pressed->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return nav->viewControllers().size() == below; }));
+        // The wait has run out: the like is kept open for its late answer.
+        ASSERT_TRUE(waitUntil([&] {
+            return WriteExchanges::openTo(GrowthRecordOperation::likeSubject(id)).wasKept();
+        }));
+        testsupport::processEventsFor(200);
+        EXPECT_FALSE(alertShows(WriteFlow::unknownOutcomeText()));
+
+        held.release();
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        ASSERT_TRUE(waitUntil([&] {
+            return GrowthRecordOperation::liveCount() == 0 &&
+                   !WriteExchanges::openTo(GrowthRecordOperation::likeSubject(id)).isOpen();
+        }));
+        testsupport::processEventsFor(200);
+        EXPECT_FALSE(alertShows(WriteFlow::unknownOutcomeText()));
+        EXPECT_FALSE(alertShows(QStringLiteral("亲，出错了")));
+        EXPECT_TRUE(AlertPresenter::shareInstance().alertViews().isEmpty());
+        EXPECT_EQ(sent(18, 7).size(), 1);
+        GrowthTimelineScreen* list = c.onRecord ? vc : open();
+        EXPECT_TRUE(waitUntil([&] { return recordOf(list, id).isLiked(); }));
+    }
 }
 
 TEST_F(GrowthTimelineScreenTest, CommentFromTheListCountsAndOpensTheRecord)

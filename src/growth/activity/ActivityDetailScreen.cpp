@@ -22,6 +22,7 @@
 #include "ui/PlaceholderTextView.h"
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/WriteFlowBinding.h"
+#include "write/FreshRead.h"
 #include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
 
@@ -149,11 +150,7 @@ void ActivityDetailScreen::viewDidLoad()
     // activity under review; taps while one is on its way are ignored. A like and an unlike of
     // the activity go in the order pressed, from this screen or one opened again.
     m_like = new LikeToggle(
-        this,
-        [this] {
-            return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id),
-                                    QStringLiteral("like"));
-        },
+        this, [this] { return likeSubject(); },
         [this](bool on, WriteBlock done) {
             ActivityRequests::like(this, m_mes_id, on, std::move(done));
         },
@@ -184,8 +181,9 @@ void ActivityDetailScreen::viewDidLoad()
             return WriteFlow::isNoText(m_pendingComment) ? QStringLiteral("请输入评论内容")
                                                          : QString();
         })
+        // The keyboard goes as the comment goes.
+        .onSending([this] { m_barView->registerShowResponsFirst(); })
         .write([this](const UploadedPictures&, WriteBlock done) {
-            m_barView->registerShowResponsFirst();
             // The text rides with its answers: a late one may come while another is typed.
             const QString text = m_pendingComment;
             ActivityRequests::comment(this, m_mes_id, text,
@@ -197,10 +195,7 @@ void ActivityDetailScreen::viewDidLoad()
                                           done(answered);
                                       });
         })
-        .writesTo([this] {
-            return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id),
-                                    QStringLiteral("comment"));
-        })
+        .writesTo([this] { return commentSubject(); })
         // A comment typed anew while the last one was held is another comment, not that one.
         .formState([this] { return m_pendingComment; })
         .onDone([this](const WriteResult& result) {
@@ -271,6 +266,18 @@ void ActivityDetailScreen::showInputBar(bool shown)
     }
 }
 
+QString ActivityDetailScreen::likeSubject() const
+{
+    return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id),
+                            QStringLiteral("like"));
+}
+
+QString ActivityDetailScreen::commentSubject() const
+{
+    return WriteSubject::of(QStringLiteral("activity"), QString::number(m_mes_id),
+                            QStringLiteral("comment"));
+}
+
 void ActivityDetailScreen::initializeDataSource()
 {
     QPointer<ActivityDetailScreen> self(this);
@@ -282,34 +289,9 @@ void ActivityDetailScreen::initializeDataSource()
                                         self->m_detail = *result.value;
                                         self->countReply();
                                     });
-    const RequestSerial::Ticket ticket = m_commentSerial.next();
-    ActivityRequests::requestComments(
-        this, m_mes_id, 0, [self, ticket](const Result<ActivityCommentPage>& result) {
-            if (!self || result.failed() || !result.value) {
-                return;
-            }
-            if (self->m_commentSerial.isCurrent(ticket)) {
-                self->m_commentNum = result.value->count;
-                self->m_commentArray += result.value->comments;
-                self->m_commentFrameArrays = self->framesOf(self->m_commentArray);
-                self->m_commentsHaveMore = result.value->count > 99;
-            }
-            self->countReply();
-        });
-    ActivityRequests::requestLikeCount(this, m_mes_id, [self](const Result<int>& result) {
-        if (!self || result.failed() || !result.value) {
-            return;
-        }
-        self->m_loveNum = *result.value;
-        self->countReply();
-    });
-    ActivityRequests::requestLiked(this, m_mes_id, [self](const Result<bool>& result) {
-        if (!self || result.failed() || !result.value) {
-            return;
-        }
-        self->m_loveButton = *result.value;
-        self->countReply();
-    });
+    constexpr bool kOpening = true;
+    loadComments(kOpening, false);
+    loadLikes(kOpening);
 }
 
 void ActivityDetailScreen::countReply()
@@ -440,62 +422,149 @@ void ActivityDetailScreen::commentPageIndex(int index)
 
 void ActivityDetailScreen::getNewData(bool quietly)
 {
-    // Supersedes a page still loading: its rows would land on the reloaded list.
-    const RequestSerial::Ticket ticket = m_commentSerial.next();
+    loadComments(false, quietly);
+}
+
+void ActivityDetailScreen::loadComments(bool opening, bool quietly)
+{
     QPointer<ActivityDetailScreen> self(this);
-    ActivityRequests::requestComments(
-        this, m_mes_id, 0,
-        [self, ticket](const Result<ActivityCommentPage>& result) {
-            if (!self || !self->m_commentSerial.isCurrent(ticket)) {
+    auto askings = std::make_shared<int>(0);
+    // A page asked while a comment was on its way, or before one that went since, may miss it:
+    // it is asked again, quietly, once the comments written meanwhile have ended.
+    FreshRead::ask(
+        this, commentSubject(), [self, opening, quietly, askings](FreshRead::Answer answer) {
+            if (!self) {
                 return;
             }
-            // Comments read before a write of unknown outcome landed: newer ones replace them.
-            if (self->m_reloadAfterWrites->answered(!result.failed() && result.value)) {
-                return;
-            }
-            if (result.failed() || !result.value) {
-                self->m_kit->endLoading(self->m_commentsHaveMore);
-                return;
-            }
-            self->m_commentNum = result.value->count;
-            self->m_commentFrameArrays = self->framesOf(result.value->comments);
-            self->m_index = 1;
-            // A new comment can make a further page: the footer may load again.
-            self->m_commentsHaveMore = result.value->comments.size() > 99;
-            if (self->m_complete) {
-                self->m_kit->endLoading(self->m_commentsHaveMore);
-                self->reloadHeader();
-            }
-        },
-        quietly);
+            const int asking = ++*askings;
+            const bool first = opening && asking == 1;
+            // Supersedes a page still loading: its rows would land on the reloaded list.
+            const RequestSerial::Ticket ticket = self->m_commentSerial.next();
+            ActivityRequests::requestComments(
+                self, self->m_mes_id, 0,
+                [self, ticket, answer, first](const Result<ActivityCommentPage>& result) {
+                    if (!self) {
+                        return;
+                    }
+                    if (first) {
+                        self->openingComments(ticket, answer, result);
+                    } else {
+                        self->reloadedComments(ticket, answer, result);
+                    }
+                },
+                quietly || asking > 1);
+        });
+}
+
+void ActivityDetailScreen::openingComments(RequestSerial::Ticket ticket,
+                                           const FreshRead::Answer& answer,
+                                           const Result<ActivityCommentPage>& result)
+{
+    if (result.failed() || !result.value) {
+        return;
+    }
+    // Nothing shows yet: a page read while a comment was open shows until the one read again
+    // once it has ended replaces it.
+    answer.take();
+    if (m_commentSerial.isCurrent(ticket)) {
+        m_commentNum = result.value->count;
+        m_commentArray += result.value->comments;
+        m_commentFrameArrays = framesOf(m_commentArray);
+        m_commentsHaveMore = result.value->count > 99;
+    }
+    countReply();
+}
+
+void ActivityDetailScreen::reloadedComments(RequestSerial::Ticket ticket,
+                                            const FreshRead::Answer& answer,
+                                            const Result<ActivityCommentPage>& result)
+{
+    if (!m_commentSerial.isCurrent(ticket)) {
+        return;
+    }
+    const bool loaded = !result.failed() && result.value;
+    if (loaded && !answer.take()) {
+        return;
+    }
+    // Comments read before a write of unknown outcome landed: newer ones replace them.
+    if (m_reloadAfterWrites->answered(loaded)) {
+        return;
+    }
+    if (!loaded) {
+        m_kit->endLoading(m_commentsHaveMore);
+        return;
+    }
+    m_commentNum = result.value->count;
+    m_commentFrameArrays = framesOf(result.value->comments);
+    m_index = 1;
+    // A new comment can make a further page: the footer may load again.
+    m_commentsHaveMore = result.value->comments.size() > 99;
+    if (m_complete) {
+        m_kit->endLoading(m_commentsHaveMore);
+        reloadHeader();
+    }
 }
 
 void ActivityDetailScreen::refreshLikesQuietly()
 {
+    loadLikes(false);
+}
+
+void ActivityDetailScreen::loadLikes(bool opening)
+{
+    // The count and the user's like, each asked again, quietly, when it was asked while a like
+    // or an unlike was on its way or before one that went since: its answer may be older than
+    // that write, and is not shown over it. When the screen opens nothing shows yet: the first
+    // answer shows until the one asked again replaces it.
     QPointer<ActivityDetailScreen> self(this);
-    constexpr bool kQuietly = true;
-    ActivityRequests::requestLikeCount(
-        this, m_mes_id,
-        [self](const Result<int>& result) {
-            if (self && result.value) {
+    auto countAskings = std::make_shared<int>(0);
+    FreshRead::ask(this, likeSubject(), [self, opening, countAskings](FreshRead::Answer answer) {
+        if (!self) {
+            return;
+        }
+        const bool first = opening && ++*countAskings == 1;
+        ActivityRequests::requestLikeCount(
+            self, self->m_mes_id,
+            [self, answer, first](const Result<int>& result) {
+                if (!self || result.failed() || !result.value) {
+                    return;
+                }
+                if (!answer.take() && !first) {
+                    return;
+                }
                 self->m_loveNum = *result.value;
-                if (self->m_headerBarView) {
+                if (first) {
+                    self->countReply();
+                } else if (self->m_headerBarView) {
                     self->m_headerBarView->setLove(self->m_loveNum);
                 }
-            }
-        },
-        kQuietly);
-    ActivityRequests::requestLiked(
-        this, m_mes_id,
-        [self](const Result<bool>& result) {
-            if (self && result.value) {
+            },
+            !first);
+    });
+    auto likedAskings = std::make_shared<int>(0);
+    FreshRead::ask(this, likeSubject(), [self, opening, likedAskings](FreshRead::Answer answer) {
+        if (!self) {
+            return;
+        }
+        const bool first = opening && ++*likedAskings == 1;
+        ActivityRequests::requestLiked(
+            self, self->m_mes_id,
+            [self, answer, first](const Result<bool>& result) {
+                if (!self || result.failed() || !result.value) {
+                    return;
+                }
+                if (!answer.take() && !first) {
+                    return;
+                }
                 self->m_loveButton = *result.value;
-                if (self->m_headerBarView) {
+                if (first) {
+                    self->countReply();
+                } else if (self->m_headerBarView) {
                     self->m_headerBarView->setLoveButtonState(self->m_loveButton);
                 }
-            }
-        },
-        kQuietly);
+            },
+            !first);
+    });
 }
 
 void ActivityDetailScreen::didClickLoveButton()
@@ -541,9 +610,8 @@ void ActivityDetailScreen::openCommentInput()
 
 void ActivityDetailScreen::sendComment(const QString& text)
 {
-    if (m_commentFlow->isInFlight()) {
-        return;
-    }
+    // Pressed while a comment is on its way, the same text sends nothing more, and another is
+    // its own comment and goes after it (the write flow's rule).
     m_pendingComment = text;
     m_commentFlow->submit();
 }

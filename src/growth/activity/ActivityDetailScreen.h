@@ -7,10 +7,12 @@
 #include "growth/activity/ActivityModels.h"
 #include "growth/activity/ActivityPhotoView.h"
 #include "growth/activity/CommentActivityCellFrame.h"
+#include "net/Reply.h"
 #include "net/RequestSerial.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "ui/BaseScreen.h"
+#include "write/FreshRead.h"
 
 #include <QPointer>
 #include <memory>
@@ -89,7 +91,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What the like and comment writes of this activity name (WriteSubject).
+    QString likeSubject() const;
+    QString commentSubject() const;
     void initializeDataSource();
+    // Page 0 of the comments: as the screen opens (its first load), or again.
+    void loadComments(bool opening, bool quietly);
+    void openingComments(RequestSerial::Ticket ticket, const FreshRead::Answer& answer,
+                         const Result<ActivityCommentPage>& result);
+    void reloadedComments(RequestSerial::Ticket ticket, const FreshRead::Answer& answer,
+                          const Result<ActivityCommentPage>& result);
+    // The like count and the user's like: as the screen opens, or again.
+    void loadLikes(bool opening);
     void countReply();
     void refreshView();
     void reloadHeader();

@@ -63,12 +63,11 @@ void ActivityListScreen::viewDidLoad()
 
     // Deleting is a write like any other: demo refusal, one at a time, the reply judged.
     m_deleteFlow = new WriteFlow(this);
-    m_deleteFlow->refuseDemo(QStringLiteral("体验账号不支持删除活动"))
+    m_deleteFlow
+        ->refuseDemo(QStringLiteral("体验账号不支持删除活动"))
+        // A press names its row before it goes (deleteDateRow).
+        .check([this] { return m_deleting ? QString() : QStringLiteral("删除失败"); })
         .write([this](const UploadedPictures&, WriteBlock done) {
-            if (!m_deleting) {
-                done(WriteResult::refused());
-                return;
-            }
             // The row rides with its answers: a late one may come after another row was pressed.
             const QVariantList row{m_deleting->mes_send_id, m_deleting->id};
             ActivityRequests::deleteRow(this, *m_deleting,
@@ -265,9 +264,11 @@ ComposeScreen* ActivityListScreen::openCompose(int publishType, int mesId)
 void ActivityListScreen::deleteDateRow(int row)
 {
     const auto frame = m_modelFrames.value(row);
-    if (!frame || m_deleteFlow->isInFlight()) {
+    if (!frame) {
         return;
     }
+    // A row pressed while another row's deletion is on its way is deleted after it; the same row
+    // pressed again sends nothing more (the write flow's rule).
     m_deleting = frame->state();
     m_deleteFlow->submit();
 }

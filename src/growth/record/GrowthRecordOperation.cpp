@@ -74,15 +74,27 @@ QString GrowthRecordOperation::commentsSubject(const QString& recordId)
     return WriteSubject::of(QStringLiteral("growth"), recordId, QStringLiteral("comments"));
 }
 
-QString GrowthRecordOperation::commentSubject(const QString& commentId)
+QString GrowthRecordOperation::commentSubject(const QString& recordId, const QString& commentId)
 {
-    return WriteSubject::of(QStringLiteral("growthcomment"), commentId);
+    return WriteSubject::of(QStringLiteral("growth"), recordId, QStringLiteral("comments"),
+                            commentId);
 }
 
 void GrowthRecordOperation::toggleLike(const QString& recordId, bool shownLiked, QObject* owner,
                                        WriteBlock finish)
 {
     auto* op = new GrowthRecordOperation(recordId, Request::tie(owner, std::move(finish)));
+    if (owner) {
+        // A list left behind is told nothing more of its like, as a screen's like is not: the
+        // like still lands, and the lists that show it load again once it has (UnsettledWrites).
+        QPointer<GrowthRecordOperation> guard(op);
+        connect(owner, &QObject::destroyed, op, [guard] {
+            if (guard) {
+                guard->m_toggle->abandon();
+                guard->endWhenSettled();
+            }
+        });
+    }
     if (!op->m_toggle->press(shownLiked)) {
         op->report(WriteResult::refused());
     }

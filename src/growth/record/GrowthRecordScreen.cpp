@@ -18,6 +18,7 @@
 #include "ui/RowActionButton.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
+#include "write/FreshRead.h"
 #include "write/WriteFlow.h"
 
 #include <QPainter>
@@ -141,12 +142,13 @@ GrowthRecordScreen::GrowthRecordScreen(QWidget* parent) : FormScreen(parent)
 
     m_deleteFlow = new WriteFlow(this);
     m_deleteFlow
-        ->write([this](const UploadedPictures&, WriteBlock done) {
-            removeTextView();
+        // The comment bar goes as the delete goes.
+        ->onSending([this] { removeTextView(); })
+        .write([this](const UploadedPictures&, WriteBlock done) {
             GrowthRecordRequests::deleteComment(m_deleteId, std::move(done));
         })
         // Pressed again while its delete is open, a comment waits for that one's outcome.
-        .writesTo([this] { return GrowthRecordOperation::commentSubject(m_deleteId); })
+        .writesTo([this] { return GrowthRecordOperation::commentSubject(recordId(), m_deleteId); })
         .removes()
         .onDone([this](const WriteResult&) {
             const bool pressed = std::exchange(m_deletePressed, false);
@@ -165,6 +167,11 @@ GrowthRecordScreen::GrowthRecordScreen(QWidget* parent) : FormScreen(parent)
         })
         .onRefused([this](const WriteResult&) { m_deletePressed = false; })
         .onUncertain([this](const WriteResult&) { m_deletePressed = false; });
+}
+
+WriteFlow* GrowthRecordScreen::likeFlow() const
+{
+    return &m_like->flow();
 }
 
 void GrowthRecordScreen::showLiked(bool liked)
@@ -192,6 +199,9 @@ void GrowthRecordScreen::viewDidLoad()
     setKeyboardType(2);
     setFormPlaceholder(kPlaceHolder);
     WriteFlowBinding::bind(&m_like->flow(), this, {}, {}, WriteFlowBinding::Back::Free);
+    // A comment holds the screen while it is on its way; after its answer was lost, or while a
+    // press waits that cannot go without the screen, back asks first.
+    WriteFlowBinding::bind(m_commentFlow, this);
     // Back leaves during a comment's delete: the delete still ends once, and the record shown
     // then loads again.
     WriteFlowBinding::bindLeaving(m_deleteFlow, this);
@@ -249,10 +259,28 @@ void GrowthRecordScreen::setDetailsMode(const GrowthRecordModel& model)
 
 void GrowthRecordScreen::networkWithDetailsID(bool withComments, bool quietly)
 {
+    // Read while a like, a comment or a delete of the record was on its way, or before one that
+    // went since, the record may be older than that write: it is not shown over it, and is read
+    // again, quietly, once that write has ended. A screen that shows no record yet shows it
+    // meanwhile.
+    auto askings = std::make_shared<int>(0);
+    FreshRead::ask(this, GrowthRecordOperation::recordSubject(recordId()),
+                   [this, withComments, quietly, askings](FreshRead::Answer answer) {
+                       const bool again = ++*askings > 1;
+                       loadRecord(answer, withComments, quietly || again);
+                   });
+}
+
+void GrowthRecordScreen::loadRecord(const FreshRead::Answer& answer, bool withComments,
+                                    bool quietly)
+{
     GrowthRecordRequests::record(
         this, recordId(),
-        [this, withComments, quietly](const Result<GrowthRecordModel>& result) {
+        [this, answer, withComments, quietly](const Result<GrowthRecordModel>& result) {
             if (!result.value) {
+                return;
+            }
+            if (!answer.take() && m_detailsMode) {
                 return;
             }
             setDetailsMode(*result.value);
@@ -272,13 +300,31 @@ void GrowthRecordScreen::networkWithDetailsID(bool withComments, bool quietly)
 
 void GrowthRecordScreen::netWorkingWithComment(bool quietly)
 {
+    // Comments read while a comment (or its delete) was on its way, or before one that went
+    // since, may be older than it: they are read again, quietly, once it has ended, and shown
+    // meanwhile only where none were shown yet.
+    auto askings = std::make_shared<int>(0);
+    FreshRead::ask(this, GrowthRecordOperation::commentsSubject(recordId()),
+                   [this, quietly, askings](FreshRead::Answer answer) {
+                       const bool again = ++*askings > 1;
+                       loadComments(answer, quietly || again);
+                   });
+}
+
+void GrowthRecordScreen::loadComments(const FreshRead::Answer& answer, bool quietly)
+{
     // Only the latest load shows: one asked again in place of another replaces it.
     const RequestSerial::Ticket ticket = m_commentSerial.next();
     GrowthRecordRequests::comments(
         this, recordId(),
-        [this, ticket](const Result<QList<GrowthCommentModel>>& result) {
-            if (!m_commentSerial.isCurrent(ticket) ||
-                m_reloadAfterWrites->answered(!result.failed())) {
+        [this, ticket, answer](const Result<QList<GrowthCommentModel>>& result) {
+            if (!m_commentSerial.isCurrent(ticket)) {
+                return;
+            }
+            if (!result.failed() && !answer.take() && m_commentsShown) {
+                return;
+            }
+            if (m_reloadAfterWrites->answered(!result.failed())) {
                 return;
             }
             // A load that failed (a silent service) keeps the comments shown.
@@ -286,6 +332,7 @@ void GrowthRecordScreen::netWorkingWithComment(bool quietly)
                 return;
             }
             m_commentArray = result.value.value_or(QList<GrowthCommentModel>());
+            m_commentsShown = m_commentsShown || result.value.has_value();
             if (m_footer) {
                 m_footer->setVisible(m_commentArray.isEmpty());
             }
@@ -442,7 +489,8 @@ bool GrowthRecordScreen::canDelete(const GrowthCommentModel& comment) const
 
 void GrowthRecordScreen::deleteComment(const GrowthCommentModel& comment)
 {
-    if (m_deleteFlow->isInFlight() || !canDelete(comment)) {
+    // A comment pressed while another's deletion is on its way is deleted after it.
+    if (!canDelete(comment)) {
         return;
     }
     m_deleteId = comment.comment_id();

@@ -11,6 +11,7 @@
 #include "platform/TableViewDelegate.h"
 #include "ui/FormScreen.h"
 #include "ui/SwipeRowController.h"
+#include "write/FreshRead.h"
 
 #include <QPointer>
 #include <optional>
@@ -36,6 +37,7 @@ public:
 
     const std::optional<GrowthRecordModel>& detailsMode() const { return m_detailsMode; }
     WriteFlow* commentFlow() const { return m_commentFlow; }
+    WriteFlow* likeFlow() const;
     void setDetailsMode(const GrowthRecordModel& model);
     const QList<GrowthCommentModel>& commentArray() const { return m_commentArray; }
     TableView* tableView() const { return m_tableView; }
@@ -74,6 +76,9 @@ private:
     // Quietly: without the overlay, for a load the user did not ask for.
     void networkWithDetailsID(bool withComments, bool quietly = false);
     void netWorkingWithComment(bool quietly = false);
+    // One asking of the record or of its comments (FreshRead).
+    void loadRecord(const FreshRead::Answer& answer, bool withComments, bool quietly);
+    void loadComments(const FreshRead::Answer& answer, bool quietly);
     void addTableViewHeader();
     void refreshTimelines();
     // Shows the user's like as the service holds it, and tells the timelines.
@@ -94,6 +99,8 @@ private:
     WriteFlow* m_deleteFlow = nullptr;
     ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     RequestSerial m_commentSerial;
+    // Some load of the comments has been shown.
+    bool m_commentsShown = false;
     // A press waits for the comment's (or the delete's) answer; an answer that comes without
     // one is a late one.
     bool m_commentPressed = false;

@@ -18,6 +18,7 @@
 #include "ui/ListScreenKit.h"
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/ViewFade.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 #include "write/WriteFlow.h"
 
@@ -123,6 +124,10 @@ void GrowthTimelineScreen::viewDidLoad()
 {
     FormScreen::viewDidLoad();
     setFormPlaceholder(QStringLiteral("输入你想说的..."));
+    // A comment holds the list while it is on its way, and after its answer was lost back asks
+    // first; back leaves during a delete, which still ends once.
+    WriteFlowBinding::bind(m_commentFlow, this);
+    WriteFlowBinding::bindLeaving(m_deleteFlow, this);
     if (title().isEmpty()) {
         setTitle(QStringLiteral("成长轨迹"));
     }
@@ -583,7 +588,8 @@ void GrowthTimelineScreen::pressDelete(const GrowthRecordModel& record)
     AlertPresenter::shareInstance().showTitle(
         QStringLiteral("提示！"), QStringLiteral("确认删除？"), QStringLiteral("取消"),
         QStringLiteral("删除"), [self, id](AlertView*, int index) {
-            if (!self || index != 1 || self->m_deleteFlow->isInFlight()) {
+            // A record confirmed while another's deletion is on its way is deleted after it.
+            if (!self || index != 1) {
                 return;
             }
             self->m_deleteId = id;

@@ -70,8 +70,9 @@ NewGrowthRecordScreen::NewGrowthRecordScreen(QWidget* parent) : FormScreen(paren
                           },
                           GrowthRecordOperation::sensitiveQuestion());
     m_flow->pictures([this] { return m_images; });
+    // The keyboard goes as the record goes.
+    m_flow->onSending([this] { endEditing(true); });
     m_flow->write([this](const UploadedPictures& pictures, WriteBlock done) {
-        endEditing(true);
         GrowthRecordRequests::publish(publishContext(pictures.pictureList()), std::move(done));
     });
     // A record sent twice is two: after a lost answer the user's own records are asked first
