@@ -834,6 +834,72 @@ TEST_F(LeaveScreensTest, ANoteLeftUnsureBySilenceShowsTheDecisionOnceTheServiceI
     EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
 }
 
+// 不同意 pressed while 同意 is held past its wait (told unknown) and still open: nothing more goes
+// while 同意 is open. Where the service took 同意, a decided note takes no other decision: the
+// screen shows 同意 and the later press is told as not taken, never as done. Where it refused
+// 同意, the later decision goes once 同意 has ended and is the one kept.
+TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHoldsIt)
+{
+    logIn("teacher");
+    TeacherLeaveListScreen* lists = openTeacherLists();
+    const auto decide = server.handler(16, 2);
+    struct Case {
+        const char* name;
+        bool firstTaken;
+        int decisions; // 16/2 sent in all
+        int held;      // the note's status at the service in the end
+        const char* label;
+        const char* told;
+        const char* notTold;
+    };
+    const Case cases[] = {
+        {"the first taken", true, 1, 1, "同意", "操作失败", "操作成功"},
+        {"the first refused", false, 2, 2, "不同意", "操作成功", "操作失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+        const qint64 id = vc->modelStatus()->id;
+        auto* agree = vc->findChild<Button*>("agreeButton");
+        auto* refuse = vc->findChild<Button*>("noAgreeButton");
+        server.setHandler(16, 2, [decide, c](const QVariantMap& r) {
+            const bool first = r.value("context").toMap().value("status").toInt() == 1;
+            return first && !c.firstTaken ? QVariantMap{{"res", 2}} : decide(r);
+        });
+        {
+            testsupport::HeldReply held(server, 16, 2);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(agree);
+            ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+            ASSERT_TRUE(waitUntil([&] { return refuse->isEnabled(); }));
+            EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
+            clearAlerts();
+            screentest::click(refuse);
+            testsupport::processEventsFor(100);
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !agree->isVisible() && !vc->isNoteUnsure(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+        }
+        server.setHandler(16, 2, decide);
+        waitForRequests();
+        EXPECT_EQ(sent(16, 2).size(), c.decisions);
+        EXPECT_EQ(sent(16, 2).last().value("status").toInt(), c.decisions == 2 ? 2 : 1);
+        const QVariantMap note = server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}});
+        EXPECT_EQ(note.value("status").toInt(), c.held);
+        EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
+        EXPECT_TRUE(alertShown(QString::fromUtf8(c.told))) << c.told;
+        EXPECT_TRUE(alertNotShown(QString::fromUtf8(c.notTold))) << c.notTold;
+        vc->navBarButtonItemAction(vc->backBtnItem());
+        ASSERT_EQ(top(), lists);
+        ASSERT_TRUE(waitUntil([&] { return pageIdle(lists->prepareView()); }));
+        waitForRequests();
+    }
+}
+
 // A push message puts the lists under its note, which reports its decision to nobody: when the
 // note closes, the lists show it handled, no longer waiting.
 TEST_F(LeaveScreensTest, ListsUnderAPushedNoteShowItsDecisionOnceTheNoteCloses)
@@ -1210,6 +1276,182 @@ TEST_F(LeaveScreensTest, AChangeThatLandedLateIsNotSentAgainAndALaterOneIsKept)
         EXPECT_EQ(endOfNote(),
                   (c.endChosenSince ? *c.endChosenSince : later.addDays(-1).addSecs(3600))
                       .toString("yyyy-MM-dd HH:mm"));
+    }
+}
+
+// A new note pressed, its answer held past the wait (told unknown), then changed (another end,
+// or another student on the teacher's form) and pressed again: back asks before it drops that
+// press; the press waits for the first to end and goes after it, also when the first's late
+// answer says it was made. The form is not closed over the change, and each note is made once.
+TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMadeOnce)
+{
+    struct Case {
+        const char* name;
+        bool teacher;
+        bool otherStudent; // else another end
+    };
+    const Case cases[] = {
+        {"parent, another end", false, false},
+        {"teacher, another end", true, false},
+        {"teacher, another student", true, true},
+    };
+    const auto student = [](qint64 uid, const char* name) {
+        LeaveStudentModel model;
+        model.uid = uid;
+        model.class_id = 101;
+        model.real_name = QString::fromUtf8(name);
+        return model;
+    };
+    const QDateTime start = QDateTime::currentDateTime().addDays(40);
+    const QDateTime end = start.addDays(1);
+    const QDateTime laterEnd = end.addDays(1);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(c.teacher ? "teacher" : "parent");
+        nav->popToRootViewController(false);
+        clearAlerts();
+        const QString reason = QStringLiteral("改期%1").arg(++round);
+        QPointer<LeaveFormScreen> form;
+        QPointer<TeacherLeaveFormScreen> teacherForm;
+        if (c.teacher) {
+            teacherForm = open<TeacherLeaveFormScreen>("TeacherAskForLeaveSB",
+                                                       "TeacherWriteAskForLeaveBarController");
+            teacherForm->chooseStudent(student(2004, "赵体验"));
+            form = teacherForm.data();
+        } else {
+            form =
+                open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+        }
+        pickTime(form, 1, start);
+        pickTime(form, 2, end);
+        typeReason(form, reason);
+        server.clearRecords();
+        {
+            testsupport::HeldReply held(server, 16, 3);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+            ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
+            EXPECT_EQ(top(), form.data()) << "the form keeps what was written";
+            clearAlerts();
+
+            if (c.otherStudent) {
+                teacherForm->chooseStudent(student(2005, "陈晨"));
+            } else {
+                pickTime(form, 2, laterEnd);
+            }
+            screentest::click(form->rightBtnItem());
+            testsupport::processEventsFor(50);
+            EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+
+            // The press cannot go on without the form (what the first made is looked up first):
+            // back asks, and "取消" keeps it.
+            screentest::click(form->backBtnItem());
+            const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+            ASSERT_TRUE(alertShown(leave));
+            tapAlert(0);
+            EXPECT_EQ(top(), form.data());
+            EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+        }
+        waitForRequests();
+        const QList<QVariantMap> notes = sent(16, 3);
+        ASSERT_EQ(notes.size(), 2) << "the later press went";
+        EXPECT_EQ(notes.last().value("end_time").toString(),
+                  (c.otherStudent ? end : laterEnd).toString("yyyy-MM-dd HH:mm:ss"));
+        const int first = c.teacher ? 2004 : 2001;
+        EXPECT_EQ(notes.last().value("uid_student").toInt(), c.otherStudent ? 2005 : first);
+        if (!c.teacher) {
+            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
+        }
+        // What the service holds: each press's note once, none twice.
+        ASSERT_FALSE(sent(16, 1).isEmpty()) << "the later note was looked for";
+        QVariantMap newest = sent(16, 1).last();
+        newest.insert("index", 0);
+        const QVariantMap listed = server.handler(16, 1)({{"context", newest}});
+        QStringList made;
+        for (const QVariant& row :
+             listed.value("getAskLeaveListEntityResultReturn").toList()) {
+            const QVariantMap note = row.toMap();
+            if (note.value("remark").toString() == reason) {
+                made << QStringLiteral("%1 %2").arg(note.value("uid_student").toInt()).arg(
+                            note.value("end_time").toString().left(10));
+            }
+        }
+        made.sort();
+        QStringList expected{QStringLiteral("%1 %2").arg(first).arg(end.toString("yyyy-MM-dd")),
+                             c.otherStudent
+                                 ? QStringLiteral("2005 %1").arg(end.toString("yyyy-MM-dd"))
+                                 : QStringLiteral("%1 %2").arg(first).arg(
+                                       laterEnd.toString("yyyy-MM-dd"))};
+        expected.sort();
+        EXPECT_EQ(made, expected);
+    }
+}
+
+// Back on a leave form whose last note went unanswered asks first, as every form does: "取消"
+// keeps the form with what was written, "退出" leaves. The teacher's form, whose back also
+// resets the teacher's choices, asks before it does anything.
+TEST_F(LeaveScreensTest, BackAfterAnUnansweredNoteAsksBeforeLeaving)
+{
+    const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    for (const bool teacher : {false, true}) {
+        SCOPED_TRACE(teacher ? "teacher's form" : "parent's form");
+        logIn(teacher ? "teacher" : "parent");
+        nav->popToRootViewController(false);
+        clearAlerts();
+        const auto openForm = [&]() -> LeaveFormScreen* {
+            if (!teacher) {
+                return open<ParentLeaveFormScreen>("AskForLeaveBarSB",
+                                                   "WriteAskForLeaveBarController");
+            }
+            auto* form = open<TeacherLeaveFormScreen>("TeacherAskForLeaveSB",
+                                                      "TeacherWriteAskForLeaveBarController");
+            LeaveStudentModel student;
+            student.uid = 2004;
+            student.class_id = 101;
+            student.real_name = QStringLiteral("赵体验");
+            form->chooseStudent(student);
+            return form;
+        };
+        // Nothing sent yet: back leaves at once.
+        QPointer<LeaveFormScreen> form = openForm();
+        screentest::click(form->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return top() != form.data(); }));
+        EXPECT_TRUE(alertNotShown(leave));
+
+        form = openForm();
+        pickTime(form, 1, kMonday.addDays(60));
+        pickTime(form, 2, kMonday.addDays(61));
+        typeReason(form, QStringLiteral("家里有事"));
+        testsupport::HeldReply held(server, 16, 3);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(form->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+
+        screentest::click(form->backBtnItem());
+        ASSERT_TRUE(alertShown(leave));
+        tapAlert(0);
+        EXPECT_EQ(top(), form.data()) << "取消 keeps the form";
+        EXPECT_EQ(form->reason(), QStringLiteral("家里有事"));
+        clearAlerts();
+        screentest::click(form->backBtnItem());
+        ASSERT_TRUE(alertShown(leave));
+        tapAlert(1);
+        EXPECT_TRUE(waitUntil([&] { return !form || top() != form.data(); })) << "退出 leaves";
+        held.release();
+        waitForRequests();
+        clearAlerts();
     }
 }
 
