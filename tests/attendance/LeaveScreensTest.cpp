@@ -26,7 +26,9 @@
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
+#include "platform/RowMoveMemory.h"
 #include "platform/Storyboard.h"
+#include "platform/TableView.h"
 #include "sandbox/SeedData.h"
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
@@ -48,6 +50,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -542,6 +545,160 @@ TEST_F(LeaveScreensTest, DeleteRemovesTheRowOnlyWhenTheServiceDidAndFoldsTheOpen
     EXPECT_EQ(list->tableView()->numberOfRows(2), 0);
     list->askForLeaveBarDetailViewDidViewRetuenSection(2);
     EXPECT_TRUE(open->isChoose());
+}
+
+// A note deleted while its answer is held past the wait (told unknown) and pressed again: nothing
+// more is sent, and the first deletion's outcome shows (the row goes). A late answer that takes
+// a row away just before the user's next taps land where it was: those taps reach neither the
+// note that moved up nor its buttons, so nothing opens and nothing more is deleted; once the
+// list has been in sight a moment, a tap unfolds what lies there.
+TEST_F(LeaveScreensTest, ALateDeletionTakesNoSecondPressAndLetsNoTapLandOnTheNextNote)
+{
+    logIn("parent");
+    // Three waiting notes on top, newest first.
+    for (int day = 1; day <= 3; ++day) {
+        const QDateTime start(QDate(2027, 3, day), QTime(8, 0));
+        server.handler(16, 3)(
+            {{"context",
+              QVariantMap{{"type", 0},
+                          {"uid_student", 2001},
+                          {"status", 0},
+                          {"start_time", start.toString("yyyy-MM-dd HH:mm:ss")},
+                          {"end_time", start.addSecs(3600).toString("yyyy-MM-dd HH:mm:ss")},
+                          {"remark", QStringLiteral("删除测试%1").arg(day)},
+                          {"leave_date", start.toString("yyyy-MM-dd HH:mm:00")},
+                          {"create_uid", "1002"}}}});
+    }
+    auto* list = openParentList();
+    TableView* table = list->tableView();
+    // The list's moment after a move runs on the test's clock, from past the loads so far.
+    qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+    const auto passMoment = [&now] { now += 10 * RowMoveMemory::kMomentMs; };
+    passMoment();
+    table->setMoveClock([&now] { return now; });
+    const auto note = [list](int s) { return list->frameStatus().at(s).status(); };
+    // The note with this id as listed now (a reload makes the notes anew), or none.
+    const auto listed = [list](qint64 id) -> std::shared_ptr<LeaveNoteModel> {
+        for (const ParentLeaveRowFrame& row : list->frameStatus()) {
+            if (row.status()->id == id) {
+                return row.status();
+            }
+        }
+        return nullptr;
+    };
+    const auto open = [&listed](qint64 id) { return listed(id) && listed(id)->isChoose(); };
+    // Where section s's header and its delete button stand, in the viewport.
+    const auto headerAt = [table](int s) {
+        for (auto* header : table->viewport()->findChildren<LeaveNoteHeaderView*>()) {
+            if (header->isVisible() && header->section() == s) {
+                return header->geometry().center();
+            }
+        }
+        ADD_FAILURE() << "no header for section " << s;
+        return QPoint();
+    };
+    const auto deleteAt = [table](int s) -> Button* {
+        auto* cell = qobject_cast<ParentLeaveActionsCell*>(table->cellForRow(IndexPath{s, 0}));
+        return cell ? cell->deleteButton() : nullptr;
+    };
+    // A tap on whatever lies at point; at once: as a finger already on its way lands, else
+    // once the list stands still, as a user aims.
+    const auto tapAt = [table](const QPoint& point, bool atOnce = true) {
+        QWidget* viewport = table->viewport();
+        QWidget* on = viewport->childAt(point);
+        on = on ? on : viewport;
+        const QPoint pos = on->mapFrom(viewport, point);
+        if (!atOnce) {
+            screentest::click(on, pos);
+            return;
+        }
+        screentest::mouse(on, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        screentest::mouse(on, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    };
+    for (int s = 0; s < 3; ++s) {
+        ASSERT_EQ(note(s)->status, 0);
+    }
+
+    // The note's buttons unfolded, as a user opens them.
+    const auto unfold = [&](int s) {
+        passMoment();
+        if (!open(note(s)->id)) {
+            tapAt(headerAt(s), false);
+        }
+        passMoment();
+    };
+
+    // Pressed again while its deletion is open: nothing more goes; its late answer removes it.
+    const qint64 first = note(0)->id;
+    unfold(0);
+    ASSERT_TRUE(open(first));
+    {
+        testsupport::HeldReply held(server, 16, 7);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(testsupport::found(deleteAt(0), QStringLiteral("the delete button")));
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        clearAlerts();
+        // The list loads again after a write of unknown outcome: the note is still there.
+        waitForRequests();
+        ASSERT_TRUE(listed(first) != nullptr) << "kept while its outcome is unknown";
+        unfold(0);
+        screentest::click(testsupport::found(deleteAt(0), QStringLiteral("the delete button")));
+        testsupport::processEventsFor(100);
+        EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !listed(first); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+    waitForRequests();
+    EXPECT_EQ(sent(16, 7).size(), 1);
+    EXPECT_TRUE(alertNotShown(QStringLiteral("删除失败")));
+
+    // The next note deleted the same way; the user goes to press it again (a tap on it, then on
+    // its delete button) and its late answer lands just before the taps.
+    const qint64 second = note(0)->id;
+    const qint64 third = note(1)->id;
+    unfold(0);
+    const QPoint header = headerAt(0);
+    Button* deleteButton = testsupport::found(deleteAt(0), QStringLiteral("the delete button"));
+    const QPoint button = deleteButton->mapTo(table->viewport(), deleteButton->rect().center());
+    {
+        testsupport::HeldReply held(server, 16, 7);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(deleteButton);
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        clearAlerts();
+        waitForRequests();
+        // Another note opened meanwhile folds when the late answer takes the row away.
+        unfold(1);
+        ASSERT_TRUE(open(third));
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !listed(second); }));
+        EXPECT_FALSE(open(third)) << "a late removal folds the open note";
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+    // The list loads again after the late answer: the taps land once it has, its rows back in
+    // place, the note below moved up where the deleted one was.
+    waitForRequests();
+    ASSERT_TRUE(waitUntil([&] { return !list->listKit()->isLoading(); }));
+    ASSERT_EQ(note(0)->id, third);
+    tapAt(header);
+    tapAt(button);
+    testsupport::processEventsFor(100);
+    waitForRequests();
+    EXPECT_FALSE(open(third)) << "the note that moved up did not open";
+    for (const ParentLeaveRowFrame& row : list->frameStatus()) {
+        EXPECT_FALSE(row.status()->isChoose());
+    }
+    EXPECT_TRUE(listed(third) != nullptr);
+    EXPECT_EQ(sent(16, 7).size(), 2) << "nothing deleted but what was pressed";
+
+    passMoment();
+    tapAt(headerAt(0));
+    EXPECT_TRUE(open(third)) << "a tap once the list has stood still";
 }
 
 TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)
@@ -1323,8 +1480,7 @@ TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMade
             teacherForm->chooseStudent(student(2004, "赵体验"));
             form = teacherForm.data();
         } else {
-            form =
-                open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+            form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
         }
         pickTime(form, 1, start);
         pickTime(form, 2, end);
@@ -1379,20 +1535,20 @@ TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMade
         newest.insert("index", 0);
         const QVariantMap listed = server.handler(16, 1)({{"context", newest}});
         QStringList made;
-        for (const QVariant& row :
-             listed.value("getAskLeaveListEntityResultReturn").toList()) {
+        for (const QVariant& row : listed.value("getAskLeaveListEntityResultReturn").toList()) {
             const QVariantMap note = row.toMap();
             if (note.value("remark").toString() == reason) {
-                made << QStringLiteral("%1 %2").arg(note.value("uid_student").toInt()).arg(
-                            note.value("end_time").toString().left(10));
+                made << QStringLiteral("%1 %2")
+                            .arg(note.value("uid_student").toInt())
+                            .arg(note.value("end_time").toString().left(10));
             }
         }
         made.sort();
-        QStringList expected{QStringLiteral("%1 %2").arg(first).arg(end.toString("yyyy-MM-dd")),
-                             c.otherStudent
-                                 ? QStringLiteral("2005 %1").arg(end.toString("yyyy-MM-dd"))
-                                 : QStringLiteral("%1 %2").arg(first).arg(
-                                       laterEnd.toString("yyyy-MM-dd"))};
+        QStringList expected{
+            QStringLiteral("%1 %2").arg(first).arg(end.toString("yyyy-MM-dd")),
+            c.otherStudent
+                ? QStringLiteral("2005 %1").arg(end.toString("yyyy-MM-dd"))
+                : QStringLiteral("%1 %2").arg(first).arg(laterEnd.toString("yyyy-MM-dd"))};
         expected.sort();
         EXPECT_EQ(made, expected);
     }
