@@ -994,10 +994,11 @@ TEST_F(LeaveScreensTest, ANoteLeftUnsureBySilenceShowsTheDecisionOnceTheServiceI
     EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
 }
 
-// 不同意 pressed while 同意 is held past its wait (told unknown) and still open: nothing more goes
-// while 同意 is open. Where the service took 同意, a decided note takes no other decision: the
-// screen shows 同意 and the later press is told as not taken, never as done. Where it refused
-// 同意, the later decision goes once 同意 has ended and is the one kept.
+// 不同意 pressed while 同意 is held past its wait (told unknown) and still open, also while the
+// note's own load hangs on a silent service: the press is taken, and nothing more goes while
+// 同意 is open. Where the service took 同意, a decided note takes no other decision: the screen
+// shows 同意 and the later press is told as not taken, never as done. Where it refused 同意, the
+// later decision goes once 同意 has ended and is the one kept.
 TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHoldsIt)
 {
     logIn("teacher");
@@ -1006,6 +1007,7 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
     struct Case {
         const char* name;
         bool firstTaken;
+        bool silent;   // the service answers no load of the note either until it takes 同意
         int decisions; // 16/2 sent in all
         int held;      // the note's status at the service in the end
         const char* label;
@@ -1013,8 +1015,9 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
         const char* notTold;
     };
     const Case cases[] = {
-        {"the first taken", true, 1, 1, "同意", "操作失败", "操作成功"},
-        {"the first refused", false, 2, 2, "不同意", "操作成功", "操作失败"},
+        {"the first taken", true, false, 1, 1, "同意", "操作失败", "操作成功"},
+        {"the first taken, the service silent", true, true, 1, 1, "同意", "操作失败", "操作成功"},
+        {"the first refused", false, false, 2, 2, "不同意", "操作成功", "操作失败"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1029,19 +1032,34 @@ TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHold
         });
         {
             testsupport::HeldReply held(server, 16, 2);
+            std::optional<testsupport::HeldReply> heldNote;
+            if (c.silent) {
+                heldNote.emplace(server, 16, 6);
+            }
+            // The decision is given up after a short wait; what follows waits as long as ever.
             GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
             screentest::click(agree);
+            ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
             ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+            if (c.silent) {
+                // The note loads again by itself, and the service holds that too: the press
+                // made meanwhile is taken.
+                ASSERT_TRUE(waitUntil([&] { return heldNote->arrived(); }));
+            }
             ASSERT_TRUE(waitUntil([&] { return refuse->isEnabled(); }));
             EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
             clearAlerts();
             screentest::click(refuse);
             testsupport::processEventsFor(100);
+            EXPECT_FALSE(refuse->isEnabled()) << "the press waits under the sign";
             EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
             held.release();
+            if (heldNote) {
+                heldNote->release();
+            }
             ASSERT_TRUE(waitUntil([&] { return !agree->isVisible() && !vc->isNoteUnsure(); }));
-            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
-                                                 gateframes::kDefaultReplyTimeoutMs);
         }
         server.setHandler(16, 2, decide);
         waitForRequests();
