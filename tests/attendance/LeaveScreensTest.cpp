@@ -26,7 +26,9 @@
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
+#include "platform/RowMoveMemory.h"
 #include "platform/Storyboard.h"
+#include "platform/TableView.h"
 #include "sandbox/SeedData.h"
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
@@ -48,6 +50,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -544,6 +547,160 @@ TEST_F(LeaveScreensTest, DeleteRemovesTheRowOnlyWhenTheServiceDidAndFoldsTheOpen
     EXPECT_TRUE(open->isChoose());
 }
 
+// A note deleted while its answer is held past the wait (told unknown) and pressed again: nothing
+// more is sent, and the first deletion's outcome shows (the row goes). A late answer that takes
+// a row away just before the user's next taps land where it was: those taps reach neither the
+// note that moved up nor its buttons, so nothing opens and nothing more is deleted; once the
+// list has been in sight a moment, a tap unfolds what lies there.
+TEST_F(LeaveScreensTest, ALateDeletionTakesNoSecondPressAndLetsNoTapLandOnTheNextNote)
+{
+    logIn("parent");
+    // Three waiting notes on top, newest first.
+    for (int day = 1; day <= 3; ++day) {
+        const QDateTime start(QDate(2027, 3, day), QTime(8, 0));
+        server.handler(16, 3)(
+            {{"context",
+              QVariantMap{{"type", 0},
+                          {"uid_student", 2001},
+                          {"status", 0},
+                          {"start_time", start.toString("yyyy-MM-dd HH:mm:ss")},
+                          {"end_time", start.addSecs(3600).toString("yyyy-MM-dd HH:mm:ss")},
+                          {"remark", QStringLiteral("删除测试%1").arg(day)},
+                          {"leave_date", start.toString("yyyy-MM-dd HH:mm:00")},
+                          {"create_uid", "1002"}}}});
+    }
+    auto* list = openParentList();
+    TableView* table = list->tableView();
+    // The list's moment after a move runs on the test's clock, from past the loads so far.
+    qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+    const auto passMoment = [&now] { now += 10 * RowMoveMemory::kMomentMs; };
+    passMoment();
+    table->setMoveClock([&now] { return now; });
+    const auto note = [list](int s) { return list->frameStatus().at(s).status(); };
+    // The note with this id as listed now (a reload makes the notes anew), or none.
+    const auto listed = [list](qint64 id) -> std::shared_ptr<LeaveNoteModel> {
+        for (const ParentLeaveRowFrame& row : list->frameStatus()) {
+            if (row.status()->id == id) {
+                return row.status();
+            }
+        }
+        return nullptr;
+    };
+    const auto open = [&listed](qint64 id) { return listed(id) && listed(id)->isChoose(); };
+    // Where section s's header and its delete button stand, in the viewport.
+    const auto headerAt = [table](int s) {
+        for (auto* header : table->viewport()->findChildren<LeaveNoteHeaderView*>()) {
+            if (header->isVisible() && header->section() == s) {
+                return header->geometry().center();
+            }
+        }
+        ADD_FAILURE() << "no header for section " << s;
+        return QPoint();
+    };
+    const auto deleteAt = [table](int s) -> Button* {
+        auto* cell = qobject_cast<ParentLeaveActionsCell*>(table->cellForRow(IndexPath{s, 0}));
+        return cell ? cell->deleteButton() : nullptr;
+    };
+    // A tap on whatever lies at point; at once: as a finger already on its way lands, else
+    // once the list stands still, as a user aims.
+    const auto tapAt = [table](const QPoint& point, bool atOnce = true) {
+        QWidget* viewport = table->viewport();
+        QWidget* on = viewport->childAt(point);
+        on = on ? on : viewport;
+        const QPoint pos = on->mapFrom(viewport, point);
+        if (!atOnce) {
+            screentest::click(on, pos);
+            return;
+        }
+        screentest::mouse(on, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        screentest::mouse(on, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    };
+    for (int s = 0; s < 3; ++s) {
+        ASSERT_EQ(note(s)->status, 0);
+    }
+
+    // The note's buttons unfolded, as a user opens them.
+    const auto unfold = [&](int s) {
+        passMoment();
+        if (!open(note(s)->id)) {
+            tapAt(headerAt(s), false);
+        }
+        passMoment();
+    };
+
+    // Pressed again while its deletion is open: nothing more goes; its late answer removes it.
+    const qint64 first = note(0)->id;
+    unfold(0);
+    ASSERT_TRUE(open(first));
+    {
+        testsupport::HeldReply held(server, 16, 7);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(testsupport::found(deleteAt(0), QStringLiteral("the delete button")));
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        clearAlerts();
+        // The list loads again after a write of unknown outcome: the note is still there.
+        waitForRequests();
+        ASSERT_TRUE(listed(first) != nullptr) << "kept while its outcome is unknown";
+        unfold(0);
+        screentest::click(testsupport::found(deleteAt(0), QStringLiteral("the delete button")));
+        testsupport::processEventsFor(100);
+        EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !listed(first); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+    waitForRequests();
+    EXPECT_EQ(sent(16, 7).size(), 1);
+    EXPECT_TRUE(alertNotShown(QStringLiteral("删除失败")));
+
+    // The next note deleted the same way; the user goes to press it again (a tap on it, then on
+    // its delete button) and its late answer lands just before the taps.
+    const qint64 second = note(0)->id;
+    const qint64 third = note(1)->id;
+    unfold(0);
+    const QPoint header = headerAt(0);
+    Button* deleteButton = testsupport::found(deleteAt(0), QStringLiteral("the delete button"));
+    const QPoint button = deleteButton->mapTo(table->viewport(), deleteButton->rect().center());
+    {
+        testsupport::HeldReply held(server, 16, 7);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(deleteButton);
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        clearAlerts();
+        waitForRequests();
+        // Another note opened meanwhile folds when the late answer takes the row away.
+        unfold(1);
+        ASSERT_TRUE(open(third));
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !listed(second); }));
+        EXPECT_FALSE(open(third)) << "a late removal folds the open note";
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+    // The list loads again after the late answer: the taps land once it has, its rows back in
+    // place, the note below moved up where the deleted one was.
+    waitForRequests();
+    ASSERT_TRUE(waitUntil([&] { return !list->listKit()->isLoading(); }));
+    ASSERT_EQ(note(0)->id, third);
+    tapAt(header);
+    tapAt(button);
+    testsupport::processEventsFor(100);
+    waitForRequests();
+    EXPECT_FALSE(open(third)) << "the note that moved up did not open";
+    for (const ParentLeaveRowFrame& row : list->frameStatus()) {
+        EXPECT_FALSE(row.status()->isChoose());
+    }
+    EXPECT_TRUE(listed(third) != nullptr);
+    EXPECT_EQ(sent(16, 7).size(), 2) << "nothing deleted but what was pressed";
+
+    passMoment();
+    tapAt(headerAt(0));
+    EXPECT_TRUE(open(third)) << "a tap once the list has stood still";
+}
+
 TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)
 {
     logIn("parent");
@@ -835,6 +992,90 @@ TEST_F(LeaveScreensTest, ANoteLeftUnsureBySilenceShowsTheDecisionOnceTheServiceI
     EXPECT_EQ(sent(16, 2).size(), 1);
     EXPECT_TRUE(alertShown(QStringLiteral("操作成功")));
     EXPECT_TRUE(alertNotShown(QStringLiteral("操作失败")));
+}
+
+// 不同意 pressed while 同意 is held past its wait (told unknown) and still open, also while the
+// note's own load hangs on a silent service: the press is taken, and nothing more goes while
+// 同意 is open. Where the service took 同意, a decided note takes no other decision: the screen
+// shows 同意 and the later press is told as not taken, never as done. Where it refused 同意, the
+// later decision goes once 同意 has ended and is the one kept.
+TEST_F(LeaveScreensTest, ADecisionChangedWhileTheFirstIsHeldEndsAsTheServiceHoldsIt)
+{
+    logIn("teacher");
+    TeacherLeaveListScreen* lists = openTeacherLists();
+    const auto decide = server.handler(16, 2);
+    struct Case {
+        const char* name;
+        bool firstTaken;
+        bool silent;   // the service answers no load of the note either until it takes 同意
+        int decisions; // 16/2 sent in all
+        int held;      // the note's status at the service in the end
+        const char* label;
+        const char* told;
+        const char* notTold;
+    };
+    const Case cases[] = {
+        {"the first taken", true, false, 1, 1, "同意", "操作失败", "操作成功"},
+        {"the first taken, the service silent", true, true, 1, 1, "同意", "操作失败", "操作成功"},
+        {"the first refused", false, false, 2, 2, "不同意", "操作成功", "操作失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeacherLeaveDetailScreen* vc = nullptr;
+        ASSERT_NO_FATAL_FAILURE(vc = openFirstWaitingNote(lists->prepareView()));
+        const qint64 id = vc->modelStatus()->id;
+        auto* agree = vc->findChild<Button*>("agreeButton");
+        auto* refuse = vc->findChild<Button*>("noAgreeButton");
+        server.setHandler(16, 2, [decide, c](const QVariantMap& r) {
+            const bool first = r.value("context").toMap().value("status").toInt() == 1;
+            return first && !c.firstTaken ? QVariantMap{{"res", 2}} : decide(r);
+        });
+        {
+            testsupport::HeldReply held(server, 16, 2);
+            std::optional<testsupport::HeldReply> heldNote;
+            if (c.silent) {
+                heldNote.emplace(server, 16, 6);
+            }
+            // The decision is given up after a short wait; what follows waits as long as ever.
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(agree);
+            ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+            if (c.silent) {
+                // The note loads again by itself, and the service holds that too: the press
+                // made meanwhile is taken.
+                ASSERT_TRUE(waitUntil([&] { return heldNote->arrived(); }));
+            }
+            ASSERT_TRUE(waitUntil([&] { return refuse->isEnabled(); }));
+            EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QStringLiteral("待审核"));
+            clearAlerts();
+            screentest::click(refuse);
+            testsupport::processEventsFor(100);
+            EXPECT_FALSE(refuse->isEnabled()) << "the press waits under the sign";
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+            held.release();
+            if (heldNote) {
+                heldNote->release();
+            }
+            ASSERT_TRUE(waitUntil([&] { return !agree->isVisible() && !vc->isNoteUnsure(); }));
+        }
+        server.setHandler(16, 2, decide);
+        waitForRequests();
+        EXPECT_EQ(sent(16, 2).size(), c.decisions);
+        EXPECT_EQ(sent(16, 2).last().value("status").toInt(), c.decisions == 2 ? 2 : 1);
+        const QVariantMap note = server.handler(16, 6)({{"context", QVariantMap{{"id", id}}}});
+        EXPECT_EQ(note.value("status").toInt(), c.held);
+        EXPECT_EQ(vc->askForLeaveStateLabel()->text(), QString::fromUtf8(c.label));
+        EXPECT_TRUE(vc->judgeHiddenView()->isVisible());
+        EXPECT_TRUE(alertShown(QString::fromUtf8(c.told))) << c.told;
+        EXPECT_TRUE(alertNotShown(QString::fromUtf8(c.notTold))) << c.notTold;
+        vc->navBarButtonItemAction(vc->backBtnItem());
+        ASSERT_EQ(top(), lists);
+        ASSERT_TRUE(waitUntil([&] { return pageIdle(lists->prepareView()); }));
+        waitForRequests();
+    }
 }
 
 // A push message puts the lists under its note, which reports its decision to nobody: when the
@@ -1213,6 +1454,181 @@ TEST_F(LeaveScreensTest, AChangeThatLandedLateIsNotSentAgainAndALaterOneIsKept)
         EXPECT_EQ(endOfNote(),
                   (c.endChosenSince ? *c.endChosenSince : later.addDays(-1).addSecs(3600))
                       .toString("yyyy-MM-dd HH:mm"));
+    }
+}
+
+// A new note pressed, its answer held past the wait (told unknown), then changed (another end,
+// or another student on the teacher's form) and pressed again: back asks before it drops that
+// press; the press waits for the first to end and goes after it, also when the first's late
+// answer says it was made. The form is not closed over the change, and each note is made once.
+TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMadeOnce)
+{
+    struct Case {
+        const char* name;
+        bool teacher;
+        bool otherStudent; // else another end
+    };
+    const Case cases[] = {
+        {"parent, another end", false, false},
+        {"teacher, another end", true, false},
+        {"teacher, another student", true, true},
+    };
+    const auto student = [](qint64 uid, const char* name) {
+        LeaveStudentModel model;
+        model.uid = uid;
+        model.class_id = 101;
+        model.real_name = QString::fromUtf8(name);
+        return model;
+    };
+    const QDateTime start = QDateTime::currentDateTime().addDays(40);
+    const QDateTime end = start.addDays(1);
+    const QDateTime laterEnd = end.addDays(1);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(c.teacher ? "teacher" : "parent");
+        nav->popToRootViewController(false);
+        clearAlerts();
+        const QString reason = QStringLiteral("改期%1").arg(++round);
+        QPointer<LeaveFormScreen> form;
+        QPointer<TeacherLeaveFormScreen> teacherForm;
+        if (c.teacher) {
+            teacherForm = open<TeacherLeaveFormScreen>("TeacherAskForLeaveSB",
+                                                       "TeacherWriteAskForLeaveBarController");
+            teacherForm->chooseStudent(student(2004, "赵体验"));
+            form = teacherForm.data();
+        } else {
+            form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
+        }
+        pickTime(form, 1, start);
+        pickTime(form, 2, end);
+        typeReason(form, reason);
+        server.clearRecords();
+        {
+            testsupport::HeldReply held(server, 16, 3);
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+            screentest::click(form->rightBtnItem());
+            ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+            ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
+            EXPECT_EQ(top(), form.data()) << "the form keeps what was written";
+            clearAlerts();
+
+            if (c.otherStudent) {
+                teacherForm->chooseStudent(student(2005, "陈晨"));
+            } else {
+                pickTime(form, 2, laterEnd);
+            }
+            screentest::click(form->rightBtnItem());
+            testsupport::processEventsFor(50);
+            EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+
+            // The press cannot go on without the form (what the first made is looked up first):
+            // back asks, and "取消" keeps it.
+            screentest::click(form->backBtnItem());
+            const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+            ASSERT_TRUE(alertShown(leave));
+            tapAlert(0);
+            EXPECT_EQ(top(), form.data());
+            EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+        }
+        waitForRequests();
+        const QList<QVariantMap> notes = sent(16, 3);
+        ASSERT_EQ(notes.size(), 2) << "the later press went";
+        EXPECT_EQ(notes.last().value("end_time").toString(),
+                  (c.otherStudent ? end : laterEnd).toString("yyyy-MM-dd HH:mm:ss"));
+        const int first = c.teacher ? 2004 : 2001;
+        EXPECT_EQ(notes.last().value("uid_student").toInt(), c.otherStudent ? 2005 : first);
+        if (!c.teacher) {
+            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
+        }
+        // What the service holds: each press's note once, none twice.
+        ASSERT_FALSE(sent(16, 1).isEmpty()) << "the later note was looked for";
+        QVariantMap newest = sent(16, 1).last();
+        newest.insert("index", 0);
+        const QVariantMap listed = server.handler(16, 1)({{"context", newest}});
+        QStringList made;
+        for (const QVariant& row : listed.value("getAskLeaveListEntityResultReturn").toList()) {
+            const QVariantMap note = row.toMap();
+            if (note.value("remark").toString() == reason) {
+                made << QStringLiteral("%1 %2")
+                            .arg(note.value("uid_student").toInt())
+                            .arg(note.value("end_time").toString().left(10));
+            }
+        }
+        made.sort();
+        QStringList expected{
+            QStringLiteral("%1 %2").arg(first).arg(end.toString("yyyy-MM-dd")),
+            c.otherStudent
+                ? QStringLiteral("2005 %1").arg(end.toString("yyyy-MM-dd"))
+                : QStringLiteral("%1 %2").arg(first).arg(laterEnd.toString("yyyy-MM-dd"))};
+        expected.sort();
+        EXPECT_EQ(made, expected);
+    }
+}
+
+// Back on a leave form whose last note went unanswered asks first, as every form does: "取消"
+// keeps the form with what was written, "退出" leaves. The teacher's form, whose back also
+// resets the teacher's choices, asks before it does anything.
+TEST_F(LeaveScreensTest, BackAfterAnUnansweredNoteAsksBeforeLeaving)
+{
+    const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    for (const bool teacher : {false, true}) {
+        SCOPED_TRACE(teacher ? "teacher's form" : "parent's form");
+        logIn(teacher ? "teacher" : "parent");
+        nav->popToRootViewController(false);
+        clearAlerts();
+        const auto openForm = [&]() -> LeaveFormScreen* {
+            if (!teacher) {
+                return open<ParentLeaveFormScreen>("AskForLeaveBarSB",
+                                                   "WriteAskForLeaveBarController");
+            }
+            auto* form = open<TeacherLeaveFormScreen>("TeacherAskForLeaveSB",
+                                                      "TeacherWriteAskForLeaveBarController");
+            LeaveStudentModel student;
+            student.uid = 2004;
+            student.class_id = 101;
+            student.real_name = QStringLiteral("赵体验");
+            form->chooseStudent(student);
+            return form;
+        };
+        // Nothing sent yet: back leaves at once.
+        QPointer<LeaveFormScreen> form = openForm();
+        screentest::click(form->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return top() != form.data(); }));
+        EXPECT_TRUE(alertNotShown(leave));
+
+        form = openForm();
+        pickTime(form, 1, kMonday.addDays(60));
+        pickTime(form, 2, kMonday.addDays(61));
+        typeReason(form, QStringLiteral("家里有事"));
+        testsupport::HeldReply held(server, 16, 3);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        screentest::click(form->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return alertShown(WriteFlow::unknownOutcomeText()); }));
+        ASSERT_TRUE(waitUntil([&] { return !form->writeFlow()->isInFlight(); }));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        clearAlerts();
+
+        screentest::click(form->backBtnItem());
+        ASSERT_TRUE(alertShown(leave));
+        tapAlert(0);
+        EXPECT_EQ(top(), form.data()) << "取消 keeps the form";
+        EXPECT_EQ(form->reason(), QStringLiteral("家里有事"));
+        clearAlerts();
+        screentest::click(form->backBtnItem());
+        ASSERT_TRUE(alertShown(leave));
+        tapAlert(1);
+        EXPECT_TRUE(waitUntil([&] { return !form || top() != form.data(); })) << "退出 leaves";
+        held.release();
+        waitForRequests();
+        clearAlerts();
     }
 }
 

@@ -27,13 +27,6 @@ constexpr int kPanelPickerHeight = 300;
 // difference while the keyboard is up.
 constexpr int kDesignedHeight = 718;
 constexpr int kDateAndTimeMode = 2;
-
-// A note as the form writes it, without the moment of sending that every press renews.
-QVariantMap noteAsWritten(QVariantMap context)
-{
-    context.remove(QStringLiteral("leave_date"));
-    return context;
-}
 } // namespace
 
 LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(new WriteFlow(this))
@@ -46,9 +39,13 @@ LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(n
                            m_tempSaveTextViewString = text;
                            m_tableView->reloadData();
                        })
-        .write([this](const UploadedPictures&, WriteBlock done) { writeNote(std::move(done)); })
+        .write([this](const UploadedPictures&, WriteBlock done) {
+            LeaveWriteRequests::writeNote(this, noteContext(), noteKind(), std::move(done));
+        })
         .writesTo([this] { return noteSubject(); })
-        .onDone([this](const WriteResult& result) { written(result); });
+        // The flow closes the form only on the answer to what it still holds: a note changed
+        // after its answer was given up for lost stays for its own press.
+        .onDone([this](const WriteResult&) { noteWritten(); });
     WriteFlowBinding::bind(m_flow, this);
 }
 
@@ -186,45 +183,6 @@ void LeaveFormScreen::submit()
 {
     endEditing(true);
     m_flow->submit();
-}
-
-void LeaveFormScreen::writeNote(WriteBlock done)
-{
-    const QVariantMap context = noteContext();
-    const QVariantMap note = noteAsWritten(context);
-    if (m_taken && m_taken->note == note) {
-        // The service has taken this very note, its answer having come after it was given up
-        // for lost: sent again, a new note would be made twice, and a change could meet the
-        // note decided meanwhile ("已被审核"). The press ends as that answer did.
-        WriteResult taken = m_taken->result;
-        taken.found = true;
-        done(taken);
-        return;
-    }
-    // Called once more with the late answer of a note whose first answer was lost.
-    QPointer<LeaveFormScreen> self(this);
-    LeaveWriteRequests::writeNote(this, context, noteKind(),
-                                  [self, note, done = std::move(done)](const WriteResult& result) {
-                                      WriteResult answered = result;
-                                      if (answered.isDone()) {
-                                          answered.value = note;
-                                          if (self) {
-                                              self->m_taken = Taken{note, answered};
-                                          }
-                                      }
-                                      done(answered);
-                                  });
-}
-
-void LeaveFormScreen::written(const WriteResult& result)
-{
-    // A change the user went on with (other times) after its answer was given up for lost is
-    // not what the service took: the form stays to send it, told that the earlier one went.
-    if (noteKind() == LeaveWriteRequests::Note::ParentChange &&
-        result.value.toMap() != noteAsWritten(noteContext())) {
-        return;
-    }
-    noteWritten();
 }
 
 QVariantMap LeaveFormScreen::noteContext() const

@@ -76,8 +76,6 @@ private:
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
     QString timesAndReasonProblem() const;
-    void writeNote(WriteBlock done);
-    void written(const WriteResult& result);
     // The 16/3 context of the note as the form shows it now.
     QVariantMap noteContext() const;
     void showDatePanel(int row);
@@ -92,11 +90,4 @@ private:
     QPointer<PlaceholderTextView> m_jdTextView;
     QPointer<DatePanelView> m_datePanel;
     WriteFlow* m_flow = nullptr;
-    // The note as the service last took it from this form (its answer may have come late),
-    // and what that answer said: the same note pressed again is not sent again.
-    struct Taken {
-        QVariantMap note;
-        WriteResult result;
-    };
-    std::optional<Taken> m_taken;
 };

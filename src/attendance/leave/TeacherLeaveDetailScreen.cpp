@@ -297,14 +297,22 @@ void TeacherLeaveDetailScreen::decide(int status)
 {
     // A decision on its way keeps its status: a second press is ignored by the flow; a note that
     // has not loaded (no id) is never decided.
-    if (!m_modelStatus || m_modelStatus->id <= 0 || m_flow->isInFlight() || m_reloading) {
+    if (!m_modelStatus || m_modelStatus->id <= 0 || m_flow->isInFlight()) {
         return;
     }
-    if (m_noteUnsure) {
-        // A load answered while the service still holds the lost decision would show the note
-        // waiting and send the press beside it: the press waits for that decision's own end.
-        m_flow->afterEarlierWrite([this, status] {
-            m_pressedWhileUnsure = status;
+    if (m_pressedWhileUnsure) {
+        // A press already waits for the note: the later one is what the teacher wants.
+        m_pressedWhileUnsure = status;
+        return;
+    }
+    if (m_noteUnsure || m_reloading) {
+        // The note may be behind the service (a decision of unknown outcome, or a write that
+        // ended unheard): the press is taken now and acts on the note as it loads next. A load
+        // answered while the service still holds the lost decision would show the note waiting
+        // and send the press beside it, so the press first waits for that decision's own end.
+        m_pressedWhileUnsure = status;
+        m_flow->afterEarlierWrite([this] {
+            m_pressLoads = true;
             reloadNote();
         });
         return;
@@ -315,6 +323,8 @@ void TeacherLeaveDetailScreen::decide(int status)
 
 void TeacherLeaveDetailScreen::setDecisionButtonsEnabled(bool enabled)
 {
+    // A decision on its way keeps them off (WriteFlowBinding).
+    enabled = enabled && !m_flow->isInFlight();
     m_agreeButton->setEnabled(enabled);
     m_noAgreeButton->setEnabled(enabled);
 }
@@ -326,7 +336,11 @@ void TeacherLeaveDetailScreen::reloadNote(bool quietly)
     }
     m_noteRetry->stop();
     m_reloading = true;
-    setDecisionButtonsEnabled(false);
+    // A load of its own accord leaves the buttons to the teacher: a press meanwhile waits for
+    // it (decide). One for a press shows under the waiting sign.
+    if (!quietly) {
+        setDecisionButtonsEnabled(false);
+    }
     requestNote(quietly, false);
 }
 
@@ -357,6 +371,11 @@ void TeacherLeaveDetailScreen::requestNote(bool quietly, bool givesWay)
 
 void TeacherLeaveDetailScreen::noteLoaded(qint64 id, const Result<LeaveNoteModel>& result)
 {
+    if (m_pressedWhileUnsure && !m_pressLoads) {
+        // A press waits for the decision before it to end; the note loads for it then, and its
+        // answer tells.
+        return;
+    }
     const bool loaded = result.value && result.value->id == id;
     // A note still waiting, read by the first load answered after a decision of unknown
     // outcome ended: the service may hold the decision still, and the note loads once
@@ -367,6 +386,7 @@ void TeacherLeaveDetailScreen::noteLoaded(qint64 id, const Result<LeaveNoteModel
     m_reloading = false;
     setDecisionButtonsEnabled(true);
     const std::optional<int> pressed = std::exchange(m_pressedWhileUnsure, std::nullopt);
+    m_pressLoads = false;
     if (!loaded) {
         // Not loaded: still unsure, and the next press asks again. A service that did not
         // answer may take the decision once it is back, and the note would go on showing as

@@ -86,7 +86,10 @@ private:
     bool m_noteUnsure = false;
     bool m_reloading = false;
     std::optional<int> m_lostDecision; // the status of the decision whose answer was lost
+    // A press taken while the note may be behind the service, and whether the note's load for
+    // it has gone (loads before it only show the note).
     std::optional<int> m_pressedWhileUnsure;
+    bool m_pressLoads = false;
     std::optional<int> m_refusedPress; // a press the service found decided already
     ReloadAfterUnsettledWrites* m_reloadAfterWrites = nullptr;
     RequestSerial m_noteSerial;

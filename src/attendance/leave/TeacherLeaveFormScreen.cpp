@@ -81,6 +81,9 @@ QString TeacherLeaveFormScreen::formProblem() const
 
 QVariantMap TeacherLeaveFormScreen::noteFields() const
 {
+    if (!m_saveChooseStudenInfo) {
+        return {}; // refused by the form's check before anything is sent
+    }
     const auto identity = BaseUser::shareInstance().userIdentity();
     return {{QStringLiteral("uid_student"), m_saveChooseStudenInfo->uid},
             {QStringLiteral("class_id"), m_saveChooseStudenInfo->class_id},
