@@ -1,5 +1,6 @@
 #include "platform/TableView.h"
 
+#include "platform/MovedRowTapGuard.h"
 #include "platform/RefreshControl.h"
 #include "platform/TableChildDrag.h"
 
@@ -11,6 +12,7 @@
 TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     TableChildDrag::install();
+    MovedRowTapGuard::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -28,7 +30,10 @@ TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setSingleStep(20);
     m_wheelRelease.setSingleShot(true);
     m_wheelRelease.setInterval(200);
-    connect(&m_wheelRelease, &QTimer::timeout, this, &TableView::releasePull);
+    connect(&m_wheelRelease, &QTimer::timeout, this, [this] {
+        const UserScroll scroll(this); // the header the wheel pulled is the user's doing
+        releasePull();
+    });
     m_scrollAnimation.setDuration(160);
     m_scrollAnimation.setEasingCurve(QEasingCurve::OutCubic);
     // A finished animation given a new end value reports that value at once, before it starts
@@ -40,6 +45,11 @@ TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent)
                     verticalScrollBar()->setValue(value.toInt());
                 }
             });
+    connect(&m_scrollAnimation, &QAbstractAnimation::finished, this, [this] {
+        if (std::exchange(m_glideByCode, false)) {
+            rowsDidMove();
+        }
+    });
 }
 
 TableView::~TableView()
@@ -61,6 +71,7 @@ void TableView::setTableHeaderView(QWidget* view)
     if (m_tableHeaderView == view) {
         return;
     }
+    rowsWillMove();
     delete m_tableHeaderView.data();
     m_tableHeaderView = view;
     if (view) {
@@ -69,6 +80,7 @@ void TableView::setTableHeaderView(QWidget* view)
     }
     computeLayout();
     layoutContents();
+    rowsDidMove();
 }
 
 void TableView::setTableFooterView(QWidget* view)
@@ -76,6 +88,7 @@ void TableView::setTableFooterView(QWidget* view)
     if (m_tableFooterView == view) {
         return;
     }
+    rowsWillMove();
     delete m_tableFooterView.data();
     m_tableFooterView = view;
     if (view) {
@@ -84,6 +97,7 @@ void TableView::setTableFooterView(QWidget* view)
     }
     computeLayout();
     layoutContents();
+    rowsDidMove();
 }
 
 void TableView::setRefreshHeader(RefreshControl* header)
@@ -140,16 +154,20 @@ int TableView::contentOffset() const
 void TableView::setContentOffset(int y, bool animated)
 {
     y = std::clamp(y, 0, maxOffset());
+    rowsWillMove();
     if (animated && isVisible()) {
         animateTo(y);
+        m_glideByCode = true;
         return;
     }
     m_scrollAnimation.stop();
+    m_glideByCode = false;
     if (y == verticalScrollBar()->value()) {
         layoutContents();
     } else {
         verticalScrollBar()->setValue(y);
     }
+    rowsDidMove();
 }
 
 void TableView::animateTo(int target)
@@ -168,6 +186,8 @@ void TableView::reloadData()
         QMetaObject::invokeMethod(this, &TableView::reloadData, Qt::QueuedConnection);
         return;
     }
+    rowsWillMove();
+    const int itemsBefore = itemCount();
     m_reloaded = true;
     m_selected.reset();
     holdFocus(indexPathsForVisibleRows());
@@ -177,8 +197,16 @@ void TableView::reloadData()
     m_visible.clear();
     clearSectionViews();
     computeLayout();
+    if (itemCount() < itemsBefore) {
+        QPointer<TableView> self(this);
+        emit rowsRemoved();
+        if (!self) {
+            return;
+        }
+    }
     layoutContents();
     giveFocusBack();
+    rowsDidMove();
 }
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths)
@@ -186,6 +214,8 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths)
     if (m_inLayout) {
         return;
     }
+    rowsWillMove();
+    const int itemsBefore = itemCount();
     holdFocus(indexPaths);
     for (const IndexPath& ip : indexPaths) {
         auto it = m_visible.find(ip);
@@ -195,8 +225,16 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths)
         }
     }
     computeLayout();
+    if (itemCount() < itemsBefore) {
+        QPointer<TableView> self(this);
+        emit rowsRemoved();
+        if (!self) {
+            return;
+        }
+    }
     layoutContents();
     giveFocusBack();
+    rowsDidMove();
 }
 
 void TableView::holdFocus(const QList<IndexPath>& rows)
@@ -226,8 +264,11 @@ void TableView::giveFocusBack()
 
 void TableView::refreshControlChanged()
 {
+    // A refresh header coming or going moves every row by its height.
+    rowsWillMove();
     computeLayout();
     layoutContents();
+    rowsDidMove();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
@@ -392,4 +433,66 @@ void TableView::scrollContentsBy(int, int)
     }
     layoutContents();
     emit didScroll();
+}
+
+int TableView::itemCount() const
+{
+    int count = int(m_sections.size());
+    for (const Section& section : m_sections) {
+        count += int(section.rowTops.size()) - 1;
+    }
+    return count;
+}
+
+ShownRows TableView::shownRows() const
+{
+    ShownRows shown;
+    for (const auto& [ip, cell] : m_visible) {
+        shown.add(ShownRows::Kind::Row, ip, cell);
+    }
+    // Headers and footers lie over the rows.
+    for (const auto& [section, view] : m_headerViews) {
+        shown.add(ShownRows::Kind::SectionHeader, IndexPath{section, -1}, view);
+    }
+    for (const auto& [section, view] : m_footerViews) {
+        shown.add(ShownRows::Kind::SectionFooter, IndexPath{section, -1}, view);
+    }
+    shown.add(ShownRows::Kind::TableHeader, IndexPath{-1, -1}, m_tableHeaderView);
+    shown.add(ShownRows::Kind::TableFooter, IndexPath{-1, -1}, m_tableFooterView);
+    return shown;
+}
+
+void TableView::rowsWillMove()
+{
+    // What moves while the list is out of sight, or with the user's own scroll or pull, the
+    // user sees as it is now. Rows that a tap of the user's brings in or takes out move all the
+    // same: the next tap may already be on its way to where they were.
+    if (m_userScrolling > 0 || !isVisible()) {
+        m_moveMemory.forget();
+        return;
+    }
+    // A press already down taps nothing now: it was aimed at what is moving away.
+    if (m_pressed && !m_dragging) {
+        m_moved = true;
+        unhighlightPressedRow();
+    }
+    MovedRowTapGuard::rowsMoving(this);
+    if (!m_movingThisPass) {
+        m_movingThisPass = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_movingThisPass = false; }, Qt::QueuedConnection);
+        m_moveMemory.willMove([this] { return shownRows(); });
+    }
+}
+
+void TableView::rowsDidMove()
+{
+    if (m_userScrolling == 0 && isVisible()) {
+        m_moveMemory.didMove();
+    }
+}
+
+bool TableView::holdsPressAt(const QPoint& point) const
+{
+    return m_moveMemory.isInMoment() && m_moveMemory.pressWasAimedElsewhere(point, shownRows());
 }

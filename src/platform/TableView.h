@@ -3,9 +3,14 @@
 // the heights alone; cells are asked for only when their row comes into view and are reused
 // by identifier as rows scroll out, so ten thousand rows cost about what a screenful does.
 // Mouse drags and the wheel scroll it; pulling past the ends starts its refresh controls.
+// When its rows move without the user scrolling them (a reload, a refresh header shown or hidden,
+// the offset set by code), a press that lands a moment later on something other than what lay
+// there taps nothing (MovedRowTapGuard): it was aimed at what moved away.
 #include "platform/HeldInputFocus.h"
 #include "platform/IndexPath.h"
 #include "platform/RefreshControl.h"
+#include "platform/RowMoveMemory.h"
+#include "platform/ShownRows.h"
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
@@ -97,11 +102,21 @@ public:
     // gesture of the rows (a swipe) that takes the rest of the press, release included.
     void cancelPress();
 
+    // Whether a press at point (viewport coordinates) would now be held off the rows: they moved
+    // less than RowMoveMemory::kMomentMs ago without the user scrolling them, and something else
+    // lies there than before.
+    bool holdsPressAt(const QPoint& point) const;
+    // Tests give the moment a clock of their own.
+    void setMoveClock(RowMoveMemory::Clock clock) { m_moveMemory.setClock(std::move(clock)); }
+
 signals:
     void didScroll();
     // A press on the list has become a drag of it (whether or not the list can scroll: a short
     // list only pulls).
     void willBeginDragging();
+    // A reload left fewer rows or sections than there were: what stood below the one that went
+    // has moved up. Sent before the rows are asked for again; a receiver does not reload.
+    void rowsRemoved();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,12 +131,28 @@ protected:
 private:
     friend class RefreshControl;
     friend class TableChildDrag;
+    friend class MovedRowTapGuard;
 
     // A vertical drag that began on a control inside a row or header (a button takes the
     // press, so the table never sees it) is handed over once it is clearly a drag.
     bool takeOverDrag(const QPoint& pressPos, int y);
     void continueDrag(int y);
     void endDrag();
+
+    // The guard's side. A press kept off the rows: it may still drag the list, but it highlights,
+    // taps and selects nothing, and its release ends it.
+    void pressOffRows(const QPoint& point);
+    void moveOffRows(const QPoint& point);
+    void releaseOffRows();
+    // Around each move of the rows that the user did not make.
+    void rowsWillMove();
+    void rowsDidMove();
+    // Sections and rows together.
+    int itemCount() const;
+    // What the list shows now, item by item.
+    ShownRows shownRows() const;
+    // A press has moved to point: past the slop it no longer taps, and an upright one scrolls.
+    void pressMovedTo(const QPoint& point);
 
     struct Section {
         int top = 0;
@@ -196,4 +227,31 @@ private:
     QTimer m_wheelRelease;
     QVariantAnimation m_scrollAnimation;
     int m_scrollTarget = 0;
+    // The glide running was set by code, not by the wheel: its end is a move of the rows.
+    bool m_glideByCode = false;
+
+    RowMoveMemory m_moveMemory;
+    // Above 0 while the table moves its rows for a scroll or pull of the user's: the user sees
+    // them go.
+    int m_userScrolling = 0;
+    // What the table does while one lives it does for a scroll or pull of the user's.
+    class UserScroll
+    {
+    public:
+        explicit UserScroll(TableView* table) : m_table(table) { ++table->m_userScrolling; }
+        ~UserScroll()
+        {
+            if (m_table) {
+                --m_table->m_userScrolling;
+            }
+        }
+        UserScroll(const UserScroll&) = delete;
+        UserScroll& operator=(const UserScroll&) = delete;
+
+    private:
+        QPointer<TableView> m_table;
+    };
+    // The rows have moved since the event loop last ran: further changes before the list is
+    // drawn again belong to the same move.
+    bool m_movingThisPass = false;
 };

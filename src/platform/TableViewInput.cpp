@@ -72,6 +72,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
     }
     setFocus(Qt::MouseFocusReason);
     m_scrollAnimation.stop();
+    m_glideByCode = false;
     m_pressed = true;
     m_dragging = false;
     m_moved = false;
@@ -91,7 +92,13 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     if (!m_pressed) {
         return;
     }
-    const QPoint d = event->position().toPoint() - m_pressPos;
+    pressMovedTo(event->position().toPoint());
+    event->accept();
+}
+
+void TableView::pressMovedTo(const QPoint& point)
+{
+    const QPoint d = point - m_pressPos;
     // A press that has moved is a drag, whichever way it went: it no longer taps its row, even
     // where a sideways drag has nothing to reveal. Only an upright one scrolls.
     if (!m_moved && std::max(std::abs(d.x()), std::abs(d.y())) >= kDragSlop) {
@@ -103,14 +110,42 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     }
     if (!m_dragging) {
         m_dragging = true;
+        // The user moves the rows now: what they see is what they aim at.
+        m_moveMemory.forget();
         emit willBeginDragging();
     }
-    dragTo(event->position().toPoint().y());
-    event->accept();
+    dragTo(point.y());
+}
+
+void TableView::pressOffRows(const QPoint& point)
+{
+    m_scrollAnimation.stop();
+    m_glideByCode = false;
+    unhighlightPressedRow();
+    m_pressed = true;
+    m_dragging = false;
+    m_moved = true; // taps nothing, however little it moves
+    m_pressPos = point;
+    m_pressOffset = verticalScrollBar()->value();
+}
+
+void TableView::moveOffRows(const QPoint& point)
+{
+    if (m_pressed) {
+        pressMovedTo(point);
+    }
+}
+
+void TableView::releaseOffRows()
+{
+    if (m_pressed) {
+        endPress();
+    }
 }
 
 void TableView::dragTo(int y)
 {
+    const UserScroll scroll(this);
     const int wanted = m_pressOffset - (y - m_pressPos.y());
     const int max = maxOffset();
     if (wanted < 0) {
@@ -164,6 +199,7 @@ bool TableView::endPress()
         return false;
     }
     m_dragging = false;
+    const UserScroll scroll(this);
     releasePull();
     return true;
 }
@@ -174,10 +210,12 @@ bool TableView::takeOverDrag(const QPoint& pressPos, int y)
         return false; // the table has the press itself
     }
     m_scrollAnimation.stop();
+    m_glideByCode = false;
     m_pressed = true;
     m_dragging = true;
     m_pressPos = pressPos;
     m_pressOffset = verticalScrollBar()->value();
+    m_moveMemory.forget();
     emit willBeginDragging();
     dragTo(y);
     return true;
@@ -195,6 +233,7 @@ void TableView::endDrag()
     if (m_pressed && m_dragging) {
         m_pressed = false;
         m_dragging = false;
+        const UserScroll scroll(this);
         releasePull();
     }
 }
@@ -212,6 +251,10 @@ void TableView::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
+    // The user scrolls: what they see from now on is what they aim at.
+    m_moveMemory.forget();
+    m_glideByCode = false;
+    const UserScroll scroll(this);
     const int value = verticalScrollBar()->value();
     const bool idle = m_scrollAnimation.state() != QAbstractAnimation::Running;
     // At an end (and not still gliding toward it), the wheel pulls like a drag would.
@@ -260,6 +303,7 @@ void TableView::keyPressEvent(QKeyEvent* event)
                              step);
         }
         if (next && m_allowsSelection) {
+            const UserScroll scroll(this); // the list follows the user's keys
             selectRow(*next, false, ScrollPosition::None);
         }
         event->accept();

@@ -31,9 +31,8 @@ RowDeletion::RowDeletion(QObject* parent, BaseScreen* screen, QString kind, Send
 
 void RowDeletion::remove(const QString& id)
 {
-    if (m_flow->isInFlight()) {
-        return;
-    }
+    // A row pressed while another's deletion is on its way is deleted after it; the same row
+    // pressed again sends nothing more.
     m_id = id;
     m_flow->submit();
 }

@@ -29,7 +29,8 @@ public:
 
     // The flow, for the checks of a screen (the demo refusal, say).
     WriteFlow& flow() { return *m_flow; }
-    // Deletes the row; a press while one deletion is in flight is ignored.
+    // Deletes the row; a press while a deletion is in flight goes after it (the same row: nothing
+    // more is sent).
     void remove(const QString& id);
 
 private:

@@ -27,6 +27,26 @@ void SwipeRowController::attach(TableView* table)
     m_table = table;
     m_viewport = table->viewport();
     watch(m_viewport);
+    connect(table, &TableView::rowsRemoved, this, &SwipeRowController::closeAllRows);
+}
+
+void SwipeRowController::closeAllRows()
+{
+    if (m_swiping) {
+        // The rest of the drag opens nothing: the row it began on may be another one by now.
+        m_swiping = false;
+        releaseGrab();
+    }
+    m_press = kNone;
+    closeOpenRow(false);
+    if (!m_table) {
+        return;
+    }
+    for (TableViewCell* shown : m_table->visibleCells()) {
+        if (auto* cell = qobject_cast<SwipeActionCell*>(shown)) {
+            cell->setOffset(0);
+        }
+    }
 }
 
 void SwipeRowController::watch(QWidget* widget)

@@ -26,7 +26,8 @@ public:
     ~SwipeRowController() override;
 
     // Watches the table's viewport and everything put on it; until then nothing opens or
-    // closes.
+    // closes. From then on a row that leaves the list (a delete answered, late or not) closes
+    // the open row: the row under its buttons may no longer be the one the user opened.
     void attach(TableView* table);
     // From now on the open row closes as the attached list scrolls and as soon as the user
     // starts dragging it, also where the list is too short to scroll; a swipe in progress
@@ -74,6 +75,8 @@ private:
     void finishSwipe();
     // Closes every row but keep, the open one and any left part-way open.
     void closeRowsBut(const IndexPath& keep);
+    // A row has gone: nothing stays open or half-swiped, and a swipe in progress ends here.
+    void closeAllRows();
     void releaseGrab();
 
     QPointer<TableView> m_table;

@@ -429,20 +429,32 @@ bool WriteFlow::pressAgain(Press press)
     };
     // Already on its way, or already waiting for its turn: a double press is one press.
     if (same(m_press) || std::any_of(m_pending.cbegin(), m_pending.cend(), same)) {
+        if (same(m_press) && !m_createsRecord) {
+            // Changed back to what is on its way: that is the user's last word.
+            dropPendingTo(press.subject);
+        }
         withdrawPlaceholder(press);
         showOnItsWay();
         return false;
     }
     if (!m_createsRecord) {
-        // A change pressed later than another that waits is the one the user wants kept.
-        for (Press& waiting : m_pending) {
-            withdrawPlaceholder(waiting);
-        }
-        m_pending.clear();
+        // A change of a thing pressed later than another that waits is the one the user wants
+        // kept; a press for another thing (another row) is a press of its own.
+        dropPendingTo(press.subject);
     }
     m_pending.append(std::move(press));
     showOnItsWay();
     return true;
+}
+
+void WriteFlow::dropPendingTo(const QString& subject)
+{
+    for (Press& waiting : m_pending) {
+        if (waiting.subject == subject) {
+            withdrawPlaceholder(waiting);
+        }
+    }
+    m_pending.removeIf([&subject](const Press& waiting) { return waiting.subject == subject; });
 }
 
 bool WriteFlow::start(Press press)
@@ -536,12 +548,17 @@ void WriteFlow::afterEarlier(bool sameWasOpen, const WriteExchanges& earlier)
                                                                              : verdict->message);
             finish(verdict->done ? WriteResult::foundAfterLostAnswer(message)
                                  : WriteResult::refused(message));
-        } else if (m_createsRecord && m_joined.endedUnanswered()) {
-            // Another screen's write of this record ended unanswered: the service may hold it,
-            // and it is looked up (or the user asked) before it is made again.
-            m_lastWrite = m_joined;
-            m_unsettled = true;
-            decideThenSend();
+        } else if (!m_joined.isEmpty() && !m_removes) {
+            // Another screen's write, whose answer nobody heard (its screen had gone): what it
+            // made of the press is not known here. A record is looked up (or the user asked)
+            // before it is made again; anything else goes once more, after it.
+            if (m_createsRecord) {
+                m_lastWrite = m_joined;
+                m_unsettled = true;
+                decideThenSend();
+            } else {
+                proceed();
+            }
         } else if (earlier.endedUnanswered()) {
             finish(WriteResult::uncertain());
         } else {

@@ -129,8 +129,8 @@ public:
 
     // Runs the flow. While a write is in flight, a press that would send the same sends nothing
     // more (false; the sign shows it on its way), and one that would send something else goes
-    // once that write has ended (the latest such press of a write that changes a thing, each
-    // one of a write that makes records). False too when the record has not loaded, or the
+    // once that write has ended (of the presses that change one thing the latest, of those
+    // that make records each one). False too when the record has not loaded, or the
     // press stopped before sending (a check, the demo refusal, sensitive words).
     bool submit();
     bool isInFlight() const { return m_inFlight; }
@@ -243,6 +243,7 @@ private:
     WriteBlock answerFor(const std::shared_ptr<SentAs>& sentAs);
     bool start(Press press);
     bool pressAgain(Press press);
+    void dropPendingTo(const QString& subject);
     void startPending();
     // The open exchanges a press to subject waits for: the earlier writes to it, and the flow's
     // own last write where no subject tells or its record may still be made.

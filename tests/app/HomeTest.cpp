@@ -148,6 +148,7 @@ protected:
     // overlay, say) takes it, as a finger's would.
     void tapThroughTheWindow(QWidget* target)
     {
+        screentest::waitForListsToStandStill(target, target->rect().center());
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           target->mapTo(&window, target->rect().center()));
     }
@@ -324,6 +325,7 @@ TEST_F(HomeTest, ATileTappedBeforeTheRightsAreInWaitsForThem)
         const QRect rect = tiles->rectForRow(IndexPath{0, item / 2});
         const QPoint at(tiles->width() / 4 + (item % 2) * tiles->width() / 2,
                         rect.center().y() - tiles->contentOffset());
+        screentest::waitForListsToStandStill(tiles->viewport(), at);
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           tiles->viewport()->mapTo(&window, at));
     };

@@ -49,9 +49,11 @@ class WindowInput
 public:
     explicit WindowInput(QWidget* window) : m_window(window->windowHandle()) {}
 
-    // Pressed at from over widget, moved by `by` in four steps, and released unless held.
+    // Pressed at from over widget, moved by `by` in four steps, and released unless held. The
+    // press comes once the lists under it stand still, as a user's does.
     void drag(QWidget* over, QPoint from, QPoint by, bool release = true)
     {
+        screentest::waitForListsToStandStill(over, from);
         const QPoint start = over->mapTo(over->window(), from);
         m_time += 2000;
         send(start, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);

@@ -501,7 +501,7 @@ TEST_F(LeaveScreensTest, ParentListPagesTwentyAtATimeAndStopsSpinningOnFailure)
     EXPECT_EQ(list->frameStatus().size(), 47);
 }
 
-TEST_F(LeaveScreensTest, DeleteRemovesTheRowOnlyWhenTheServiceDidAndKeepsTheOpenNote)
+TEST_F(LeaveScreensTest, DeleteRemovesTheRowOnlyWhenTheServiceDidAndFoldsTheOpenNote)
 {
     logIn("parent");
     auto* list = openParentList();
@@ -534,11 +534,14 @@ TEST_F(LeaveScreensTest, DeleteRemovesTheRowOnlyWhenTheServiceDidAndKeepsTheOpen
         EXPECT_TRUE(list->backBtnItem()->isEnabled());
     }
     EXPECT_EQ(sent(16, 7).last().value("id").toInt(), open->id + 3);
-    // The open note moved up a section and is still the one remembered.
+    // The open note moved up a section: its buttons fold away, and it is still the one
+    // remembered, so a tap on it unfolds it again.
     EXPECT_EQ(list->saveLastOpenSection(), 2);
     EXPECT_EQ(note(2), open);
-    list->askForLeaveBarDetailViewDidViewRetuenSection(2);
     EXPECT_FALSE(open->isChoose());
+    EXPECT_EQ(list->tableView()->numberOfRows(2), 0);
+    list->askForLeaveBarDetailViewDidViewRetuenSection(2);
+    EXPECT_TRUE(open->isChoose());
 }
 
 TEST_F(LeaveScreensTest, UnfoldedNoteOffersChangesOnlyWhileWaiting)

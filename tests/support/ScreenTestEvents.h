@@ -1,9 +1,13 @@
 #pragma once
 // Synthetic mouse and key input for screen tests (sent through QApplication, so ignored
 // mouse events travel up to the parent widgets as real ones do).
+#include "platform/TableView.h"
+#include "support/TestSupport.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <ostream>
@@ -24,8 +28,26 @@ inline void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons bu
     QApplication::sendEvent(w, &event);
 }
 
+// Waits, as a user looks before they tap, until no list holding w would keep a press at pos off
+// its rows for having just moved them (a load, a refresh header coming or going). A test of that
+// keeping sends its presses with mouse() instead.
+inline void waitForListsToStandStill(QWidget* w, QPoint pos)
+{
+    for (QWidget* up = w; up; up = up->parentWidget()) {
+        if (auto* table = qobject_cast<TableView*>(up)) {
+            const QPointer<QWidget> at(w);
+            const QPointer<TableView> list(table);
+            testsupport::waitUntil([&] {
+                return !at || !list ||
+                       !list->holdsPressAt(list->viewport()->mapFromGlobal(at->mapToGlobal(pos)));
+            });
+        }
+    }
+}
+
 inline void press(QWidget* w, QPoint pos)
 {
+    waitForListsToStandStill(w, pos);
     mouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton);
 }
 

@@ -5,6 +5,7 @@
 // the window's focus when they arrive. So a screen that takes the focus away from a text box
 // the user tapped into loses the typed text here, as it would for the user.
 #include "support/Lookup.h"
+#include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ inline void tap(QWidget* w, QPoint pos = QPoint(-1, -1))
                             "\":" + (hit ? cover : QStringLiteral(" nothing")))
                                .toStdString());
     }
+    screentest::waitForListsToStandStill(w, pos);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
 }

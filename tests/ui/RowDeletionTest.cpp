@@ -164,9 +164,8 @@ TEST_F(RowDeletionTest, ARowPressedAgainWhileItsDeletionIsOpenWaitsForItsOutcome
             first(*c.late);
         }
         exchange->markEnded(c.late.has_value());
-        processEventsFor(20);
-        EXPECT_FALSE(deletion->flow().isInFlight());
-        EXPECT_EQ(presenter->indicatorCount(), 0);
+        ASSERT_TRUE(testsupport::waitUntil([this] { return !deletion->flow().isInFlight(); }));
+        EXPECT_TRUE(testsupport::waitUntil([this] { return presenter->indicatorCount() == 0; }));
         EXPECT_EQ(!removed.isEmpty(), c.removed);
         EXPECT_TRUE(presenter->alertTexts().contains(c.told))
             << presenter->alertTexts().join('|').toStdString();

@@ -2,6 +2,7 @@
 // in the part of the row the buttons leave free, so the user sees which row they are about to
 // edit or delete; closing gives the text its width back.
 #include "platform/Button.h"
+#include "platform/RowMoveMemory.h"
 #include "platform/TableView.h"
 #include "support/Lookup.h"
 #include "support/ScreenTestEvents.h"
@@ -84,7 +85,7 @@ public:
         table->reloadData();
     }
 
-    int numberOfRows(TableView*, int) override { return 3; }
+    int numberOfRows(TableView*, int) override { return rows; }
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& path) override
     {
         auto* cell = static_cast<SwipeActionCell*>(
@@ -95,6 +96,10 @@ public:
                                                    [this](RowActionButton*) { ++actionTaps; });
         }
         cell->setActions(buttons);
+        // As the list screens do, a row filled again stays open while it is the open one.
+        if (path.row == swipe.openedRow()) {
+            cell->setOffset(cell->openWidth());
+        }
         return cell;
     }
     void didSelectRow(TableView*, const IndexPath& path) override { selected << path.row; }
@@ -103,6 +108,7 @@ public:
     SwipeActionCell* shownCell(int row) const { return shownRow<SwipeActionCell>(table, row); }
 
     TableView* table = nullptr;
+    int rows = 3;
     QList<int> selected;
     int actionTaps = 0;
     // A member, as the list screens hold theirs: it goes before the table it watches.
@@ -293,6 +299,58 @@ TEST(SwipeRowTest, ADragIsNeverATap)
         screentest::click(viewport, start);
         EXPECT_EQ(list.selected, QList<int>{1}) << actions;
     }
+}
+
+// A row that goes (a delete answered late) closes the open row: filled again by its place, the
+// open strip would otherwise come back on the row that moved up into it, and its 删除 delete a
+// record the user never opened. A sideways drag that lands just after the rows moved under it
+// opens nothing; once the moment has passed it opens the row it meets.
+TEST(SwipeRowTest, ARowThatGoesClosesTheOpenRowAndADragOnARowJustMovedOpensNothing)
+{
+    SwipeList list(1);
+    qint64 now = 1000;
+    list.table->setMoveClock([&now] { return now; });
+    QWidget* viewport = list.table->viewport();
+    SwipeActionCell* second = list.shownCell(1);
+    ASSERT_TRUE(second);
+    const QPoint onSecond = second->mapTo(viewport, second->rect().center());
+    screentest::drag(viewport, onSecond, QPoint(-200, 0));
+    ASSERT_TRUE(waitUntil([&] { return second->offset() == second->openWidth(); }));
+    ASSERT_EQ(list.swipe.openedRow(), 1);
+
+    list.rows = 2; // one of the rows is gone
+    list.table->reloadData();
+    EXPECT_EQ(list.swipe.openedRow(), -1);
+    for (TableViewCell* shown : list.table->visibleCells()) {
+        EXPECT_EQ(static_cast<SwipeActionCell*>(shown)->offset(), 0);
+    }
+
+    // A banner above the rows pushes them down by half a row, just before the drag lands.
+    QCoreApplication::processEvents();
+    now += RowMoveMemory::kMomentMs;
+    auto* banner = new QLabel(QStringLiteral("正在刷新..."));
+    banner->setFixedHeight(30);
+    list.table->setTableHeaderView(banner);
+    const auto dragAtOnce = [&] {
+        screentest::mouse(viewport, QEvent::MouseButtonPress, onSecond, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step) {
+            screentest::mouse(viewport, QEvent::MouseMove, onSecond - QPoint(50 * step, 0),
+                              Qt::LeftButton);
+        }
+        screentest::mouse(viewport, QEvent::MouseButtonRelease, onSecond - QPoint(200, 0),
+                          Qt::NoButton);
+    };
+    dragAtOnce();
+    EXPECT_EQ(list.swipe.openedRow(), -1);
+    EXPECT_FALSE(list.swipe.isSwiping());
+    for (TableViewCell* shown : list.table->visibleCells()) {
+        EXPECT_EQ(static_cast<SwipeActionCell*>(shown)->offset(), 0);
+    }
+    EXPECT_TRUE(list.selected.isEmpty());
+
+    now += RowMoveMemory::kMomentMs;
+    dragAtOnce();
+    EXPECT_EQ(list.swipe.openedRow(), 0); // the row that now lies there
 }
 
 // A sideways drag opens a row from any part of it, also from its button or a picture of its

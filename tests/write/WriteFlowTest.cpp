@@ -3,6 +3,7 @@
 // retry, and answers that arrive after their screen has gone.
 #include "write/WriteFlow.h"
 #include "common/SensitiveWordFilter.h"
+#include "net/Client.h"
 #include "net/OpenExchange.h"
 #include "net/Request.h"
 #include "net/RequestCapture.h"
@@ -505,7 +506,13 @@ TEST_F(WriteFlowTest, AChangePressedAgainGoesOnlyAfterTheEarlierWriteToItEnded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        processEventsFor(10); // the last case's writes have ended
+        // The last case's writes have ended, and so has the stand-in of its press that waited.
+        ASSERT_TRUE(waitUntil([] {
+            return Client::shareInstance()
+                .openWrites()
+                .open(QStringLiteral("homework:7"))
+                .isEmpty();
+        }));
         FollowedWrites followed;
         QString text = QStringLiteral("editC");
         auto first = std::make_unique<QObject>();
@@ -514,6 +521,7 @@ TEST_F(WriteFlowTest, AChangePressedAgainGoesOnlyAfterTheEarlierWriteToItEnded)
             return QStringLiteral("homework:7");
         });
         ASSERT_TRUE(firstFlow->submit());
+        ASSERT_FALSE(followed.sent.isEmpty());
         ASSERT_TRUE(followed.sent.first().exchange) << "the write's request is followed";
         followed.loseAnswer();
         EXPECT_EQ(presenter->alertTexts(), QStringList{WriteFlow::unknownOutcomeText()});

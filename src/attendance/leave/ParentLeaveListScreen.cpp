@@ -161,6 +161,11 @@ void ParentLeaveListScreen::removeNote(qint64 noteId)
     } else if (m_saveLastOpenSection > section) {
         --m_saveLastOpenSection;
     }
+    // An open note folds: the notes have moved, and its buttons may have come to lie where the
+    // user was about to tap something else. A tap on it unfolds it again.
+    if (m_saveLastOpenSection >= 0 && m_saveLastOpenSection < m_frameStatus.size()) {
+        setChoose(m_saveLastOpenSection, false);
+    }
     tableView()->reloadData();
 }
 

@@ -1,0 +1,334 @@
+// The write flow's rules for every press, against a real request layer and a service on
+// loopback: a press is sent once as pressed; one made while its write is on its way goes after
+// it; one that would send what is still open sends nothing more and gets that write's outcome; a
+// late answer closes the form only while it would send what was sent; a press that waits goes on
+// when its screen has gone; what was open when the program ended is waited for after a restart;
+// and a read older than a write is asked again.
+#include "write/WriteFlow.h"
+
+#include "net/Client.h"
+#include "net/Connector.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
+#include "net/OpenWrites.h"
+#include "net/RememberedWrites.h"
+#include "net/Request.h"
+#include "platform/Dispatch.h"
+#include "platform/UserDefaults.h"
+#include "sandbox/SandboxServer.h"
+#include "session/BaseUser.h"
+#include "support/HeldReply.h"
+#include "support/RecordingPresenter.h"
+#include "support/TestSupport.h"
+#include "write/FreshRead.h"
+#include "write/UnknownOutcomeAlert.h"
+#include "write/WriteSubject.h"
+
+#include <QMutex>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::processEventsFor;
+using testsupport::RecordingPresenter;
+using testsupport::waitUntil;
+
+namespace
+{
+
+constexpr int kSave = 90;
+constexpr int kSaveValue = 1;
+constexpr int kReadValue = 2;
+
+// A setting the service keeps: each save stores its value, in the order the service takes them.
+struct StoredValue {
+    QMutex mutex;
+    QStringList saves;
+    QString value;
+};
+
+// One screen's form: a value the user types, and the flow that saves it.
+struct Form {
+    std::unique_ptr<QObject> screen = std::make_unique<QObject>();
+    QString value;
+    QStringList closed; // the values the form closed on
+    WriteFlow* flow = nullptr;
+
+    explicit Form(const QString& subject, bool makesRecord = false)
+    {
+        flow = new WriteFlow(screen.get());
+        flow->write([this](const UploadedPictures&, WriteBlock done) {
+                Request::send(screen.get(), Request::make(kSave, kSaveValue, {{"value", value}}),
+                              [done](const Reply& reply) {
+                                  done(WriteResult::judgeRes(reply, QStringLiteral("保存成功"),
+                                                             QStringLiteral("保存失败")));
+                              });
+            })
+            .writesTo([subject] { return subject; })
+            .onDone([this](const WriteResult&) { closed << value; });
+        if (makesRecord) {
+            flow->createsRecord({}, QStringLiteral("保存成功"));
+        }
+    }
+};
+
+class PressRulesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        presenter = RecordingPresenter::install();
+        presenter->setAutoDismissDelay(5000);
+        BaseUser::shareInstance().setIsFreeExperience(false);
+        server.setHandler(kSave, kSaveValue, [store = store](const QVariantMap& request) {
+            QMutexLocker lock(&store->mutex);
+            const QString value = request.value("context").toMap().value("value").toString();
+            store->saves << value;
+            store->value = value;
+            return QVariantMap{{"res", 1}};
+        });
+        server.setHandler(kSave, kReadValue, [store = store](const QVariantMap&) {
+            QMutexLocker lock(&store->mutex);
+            return QVariantMap{{"res", 1}, {"value", store->value}};
+        });
+        ASSERT_TRUE(server.start());
+        GateTransport::resetForTesting();
+        Connector::setGateAddress(QStringLiteral("127.0.0.1"), server.gatePort());
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("com.isReachabilityKey"));
+    }
+
+    void TearDown() override
+    {
+        shortReplyWait(false);
+        waitUntil([] { return Client::shareInstance().usedOperations().isEmpty(); }, 30000);
+        processEventsFor(50);
+        server.stop();
+        RecordingPresenter::uninstall();
+    }
+
+    // The reply wait runs out in a moment, so that an answer held by the service is lost.
+    static void shortReplyWait(bool on)
+    {
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             on ? 1500 : gateframes::kDefaultReplyTimeoutMs);
+    }
+
+    QStringList saves() const
+    {
+        QMutexLocker lock(&store->mutex);
+        return store->saves;
+    }
+    QString stored() const
+    {
+        QMutexLocker lock(&store->mutex);
+        return store->value;
+    }
+    bool told(const QString& text) const { return presenter->alertTexts().contains(text); }
+
+    // Presses save on form with value; the service holds it past the reply wait, and the user is
+    // told the outcome is unknown.
+    void pressAndLoseAnswer(Form& form, const QString& value, testsupport::HeldReply& held)
+    {
+        form.value = value;
+        shortReplyWait(true);
+        ASSERT_TRUE(form.flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return held.arrived() && form.flow->isLastOutcomeUnknown(); }));
+        shortReplyWait(false);
+        ASSERT_TRUE(told(UnknownOutcomeAlert::text()));
+    }
+
+    std::shared_ptr<RecordingPresenter> presenter;
+    std::shared_ptr<StoredValue> store = std::make_shared<StoredValue>();
+    sandbox::SandboxServer server;
+};
+
+// Pressed again while the save is still within its reply wait: the same value is one press, a
+// changed one goes after the first, and only the latest of several changes is sent.
+TEST_F(PressRulesTest, APressWhileTheWriteIsOnItsWayIsSentOnceAndInOrder)
+{
+    struct Case {
+        const char* name;
+        QStringList pressed; // the first goes; the rest are pressed while it is held
+        QStringList saved;
+    };
+    const Case cases[] = {
+        {"a double press", {"A", "A"}, {"A"}},
+        {"changed and pressed again", {"A", "B"}, {"A", "B"}},
+        {"changed twice", {"A", "B", "C"}, {"A", "C"}},
+        {"changed back to what is on its way", {"A", "B", "A"}, {"A"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->saves.clear();
+        Form form(WriteSubject::of("setting", QString::number(++n)));
+        testsupport::HeldReply held(server, kSave, kSaveValue);
+        for (const QString& value : c.pressed) {
+            form.value = value;
+            form.flow->submit();
+            if (&value == &c.pressed.first()) {
+                ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+            }
+        }
+        processEventsFor(100);
+        EXPECT_EQ(held.count(), 1) << "nothing goes while the first is on its way";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !form.flow->isInFlight() && saves() == c.saved; }));
+        EXPECT_EQ(stored(), c.saved.last());
+        EXPECT_EQ(form.closed, QStringList{c.pressed.last()}) << "closed once, on the last";
+    }
+}
+
+// The answer of a save is lost while the service still holds it. What the user does next, and
+// what the late answer then does: the form closes only while it would send what was sent; a
+// change pressed again goes after the held one and is the one kept; the same press again sends
+// nothing more and gets the held one's outcome; the alert of the lost answer goes once it is
+// answered.
+TEST_F(PressRulesTest, AfterALostAnswerEveryPressCountsOnceAndTheLaterChangeIsKept)
+{
+    struct Case {
+        const char* name;
+        const char* changedTo; // null: not changed
+        bool pressedAgain;
+        bool left; // the screen goes while the press waits
+        QStringList saved;
+        QStringList closed;
+        bool successTold;
+    };
+    const Case cases[] = {
+        {"left as it was", nullptr, false, false, {"A"}, {"A"}, true},
+        {"pressed again as it was", nullptr, true, false, {"A"}, {"A"}, true},
+        {"changed and left unpressed", "B", false, false, {"A"}, {}, false},
+        {"changed and pressed again", "B", true, false, {"A", "B"}, {"B"}, true},
+        {"changed, pressed again and left", "B", true, true, {"A", "B"}, {}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->saves.clear();
+        presenter->removeAll();
+        Form form(WriteSubject::of("lost", QString::number(++n)));
+        testsupport::HeldReply held(server, kSave, kSaveValue);
+        ASSERT_NO_FATAL_FAILURE(pressAndLoseAnswer(form, QStringLiteral("A"), held));
+        if (c.changedTo) {
+            form.value = QString::fromUtf8(c.changedTo);
+        }
+        if (c.pressedAgain) {
+            form.flow->submit();
+            ASSERT_TRUE(waitUntil([&] { return form.flow->isWaitingForEarlierWrite(); }));
+            EXPECT_FALSE(
+                told(QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？")));
+        }
+        if (c.left) {
+            EXPECT_FALSE(form.flow->leavingDropsPress()) << "it can go on without its screen";
+            form.screen.reset();
+        }
+        processEventsFor(100);
+        EXPECT_EQ(held.count(), 1);
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return saves() == c.saved; }));
+        ASSERT_TRUE(waitUntil([] { return Client::shareInstance().usedOperations().isEmpty(); }));
+        processEventsFor(200);
+        EXPECT_EQ(saves(), c.saved) << "nothing sent twice";
+        EXPECT_EQ(stored(), c.saved.last());
+        EXPECT_EQ(form.closed, c.closed);
+        EXPECT_EQ(presenter->withdrawn().contains(UnknownOutcomeAlert::text()), true)
+            << "the answer that came takes the lost answer's alert away";
+        EXPECT_EQ(told(QStringLiteral("保存成功")) ||
+                      presenter->shownTexts().contains(QStringLiteral("保存成功")),
+                  c.successTold);
+    }
+}
+
+// The same write pressed on the screen opened again while the first screen's is still open:
+// nothing more is sent while it is, and the press ends as that write did where the first
+// screen heard its answer; where nobody did (its screen had gone), it goes once more after it.
+TEST_F(PressRulesTest, ThePressOfAWriteStillOpenFromAnotherScreenWaitsForIt)
+{
+    struct Case {
+        const char* name;
+        bool firstScreenGone;
+        QStringList saved;
+    };
+    const Case cases[] = {
+        {"the first screen heard the answer", false, {"A"}},
+        {"nobody heard it", true, {"A", "A"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->saves.clear();
+        const QString subject = WriteSubject::of("joined", QString::number(++n));
+        testsupport::HeldReply held(server, kSave, kSaveValue);
+        auto first = std::make_unique<Form>(subject);
+        ASSERT_NO_FATAL_FAILURE(pressAndLoseAnswer(*first, QStringLiteral("A"), held));
+        if (c.firstScreenGone) {
+            first.reset();
+        }
+        Form again(subject);
+        again.value = QStringLiteral("A");
+        ASSERT_TRUE(again.flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return again.flow->isWaitingForEarlierWrite(); }));
+        processEventsFor(100);
+        EXPECT_EQ(held.count(), 1);
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !again.flow->isInFlight() && saves() == c.saved; }));
+        processEventsFor(200);
+        EXPECT_EQ(saves(), c.saved);
+        EXPECT_EQ(again.closed, QStringList{"A"});
+    }
+}
+
+// The writes open when the program ended stand, after a restart, until their answer can no
+// longer come: a write to the same thing waits for them.
+TEST_F(PressRulesTest, AWriteStillOpenAtTheEndIsWaitedForAfterARestart)
+{
+    RememberedWrites lastRun;
+    const QString subject = WriteSubject::of("restart", "1");
+    const RememberedWrites::Entry entry = lastRun.note(subject);
+    EXPECT_GT(entry.until, QDateTime::currentMSecsSinceEpoch());
+    EXPECT_LE(entry.until - QDateTime::currentMSecsSinceEpoch(), RememberedWrites::boundMs());
+
+    OpenWrites restarted; // as the request layer of the next run finds them
+    ASSERT_EQ(restarted.open(subject).size(), 1);
+    EXPECT_TRUE(restarted.open(subject).first()->isOpen());
+    EXPECT_TRUE(restarted.open(WriteSubject::of("restart", "2")).isEmpty());
+
+    lastRun.forget(entry);
+    OpenWrites later;
+    EXPECT_TRUE(later.open(subject).isEmpty()) << "a write that ended is not remembered";
+}
+
+// A read asked while a write to what it reads is open may be answered with the state before the
+// write: its answer is not shown, and the read is asked again once the write has ended.
+TEST_F(PressRulesTest, AReadOlderThanAWriteIsAskedAgainAfterIt)
+{
+    const QString subject = WriteSubject::of("read", "1");
+    testsupport::HeldReply held(server, kSave, kSaveValue);
+    Form form(WriteSubject::of("read", "1", "value"));
+    form.value = QStringLiteral("new");
+    ASSERT_TRUE(form.flow->submit());
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+
+    QObject screen;
+    QStringList shown;
+    int asked = 0;
+    FreshRead::ask(&screen, subject, [&](FreshRead::Answer answer) {
+        ++asked;
+        Request::send(&screen, Request::make(kSave, kReadValue, {}),
+                      [&, answer](const Reply& reply) {
+                          if (answer.take()) {
+                              shown << reply.context().toMap().value("value").toString();
+                          }
+                      });
+    });
+    ASSERT_TRUE(waitUntil([&] { return Client::shareInstance().usedOperations().size() == 1; }));
+    processEventsFor(100);
+    EXPECT_TRUE(shown.isEmpty()) << "the answer read before the write is not shown";
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(shown, QStringList{"new"});
+    EXPECT_EQ(asked, 2);
+}
+
+} // namespace
