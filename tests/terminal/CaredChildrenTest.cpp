@@ -12,6 +12,7 @@
 #include "ui/DatePanelView.h"
 #include "ui/RowActionButton.h"
 #include "ui/SwipeActionCell.h"
+#include "write/WriteFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +289,37 @@ TEST_F(CaredChildrenTest, AParentChangesTheBirthdayThroughTheDatePanel)
     EXPECT_TRUE(alertShows(QStringLiteral("修改失败")));
     EXPECT_EQ(contextsOf(7, 42).value(0).value("birth").toLongLong(), 20160102);
     EXPECT_EQ(profile->valueText(0, 1), QStringLiteral("2017-03-05"));
+}
+
+// A change of the sex whose answer was lost may have been made: a birthday changed after it sends
+// that sex with it, not the one the row still shows, so that it does not undo the first.
+TEST_F(CaredChildrenTest, ABirthdayChangedAfterASexChangeOfUnknownOutcomeKeepsThatSex)
+{
+    logIn("parent", 1);
+    ChildProfileScreen* profile = openProfile(
+        {{"real_name", "张小明"}, {"uid_child", "2001"}, {"birth", "20170305"}, {"gender", "1"}});
+    const auto change = server.handler(7, 42);
+    server.setHandler(7, 42, [change](const QVariantMap& request) {
+        change(request);
+        return sandbox::SandboxServer::noReply();
+    });
+    profile->networkWithChangeMaterial({}, QStringLiteral("女"));
+    ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    waitForRequests();
+    EXPECT_EQ(profile->valueText(0, 0), QStringLiteral("男")) << "not shown as made";
+    AlertPresenter::shareInstance().removeAllObject();
+    server.setHandler(7, 42, change);
+
+    profile->networkWithChangeMaterial(QStringLiteral("2016-01-02"), {});
+    ASSERT_TRUE(alertShows(QStringLiteral("修改成功")));
+    const QList<QVariantMap> sent = contextsOf(7, 42);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(1).value("birth").toLongLong(), 20160102);
+    EXPECT_EQ(sent.at(1).value("gender").toInt(), 0) << "the sex of the first change";
+    ASSERT_TRUE(waitUntil([&] {
+        return profile->valueText(0, 0) == QStringLiteral("女") &&
+               profile->valueText(0, 1) == QStringLiteral("2016-01-02");
+    }));
 }
 
 TEST_F(CaredChildrenTest, ATeacherOnlyLooks)

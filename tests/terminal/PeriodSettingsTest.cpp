@@ -554,6 +554,30 @@ TEST_F(PeriodSettingsTest, ASaveAfterALostAnswerDoesNotAddTheAlarmTwice)
     EXPECT_TRUE(contextsOf(7, 22).isEmpty() && contextsOf(7, 26).isEmpty());
 }
 
+// The alert that an add's answer did not come goes by itself once an add made after it, from an
+// editor opened again, has been answered: what it told no longer stands over the list.
+TEST_F(PeriodSettingsTest, AnAddsUnknownOutcomeAlertGoesOnceALaterAddIsAnswered)
+{
+    logInParent();
+    TerminalSettingsTabsScreen* bar = openSettings(1);
+    auto* alarms = page<AlarmListScreen>(bar, 1);
+    const auto store = server.handler(7, 22);
+    server.setHandler(7, 22, [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+    auto* editor = newAlarm(alarms, 1);
+    ASSERT_TRUE(editor);
+    editor->pressRight();
+    ASSERT_TRUE(waitUntil([&] { return !editor->saveFlow()->isInFlight(); }));
+    ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+    nav->popViewController(false);
+    server.setHandler(7, 22, store);
+
+    editor = newAlarm(alarms, 2);
+    ASSERT_TRUE(editor);
+    saveAndReturn(editor, bar);
+    EXPECT_TRUE(alertShows(QStringLiteral("添加成功")));
+    EXPECT_TRUE(waitUntil([] { return !alertTexts().contains(WriteFlow::unknownOutcomeText()); }));
+}
+
 // Back during an alarm's save on a service that holds the answer: the list loads at once and is
 // answered before the save lands (it lacked the new alarm, and the user added it again); when
 // the save ends, the list loads again by itself. The save is not sent again.

@@ -3,6 +3,7 @@
 #include "TerminalTestSupport.h"
 #include "net/GateFrames.h"
 #include "net/GateTransport.h"
+#include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/RefreshControl.h"
 #include "platform/UserDefaults.h"
@@ -18,6 +19,8 @@
 #include "terminal/settings/WatchPartnerCell.h"
 #include "terminal/settings/WatchPartnerListScreen.h"
 #include "ui/ListScreenKit.h"
+#include "uicore/ProgressOverlay.h"
+#include "write/FreshRead.h"
 #include "write/WriteFlow.h"
 
 #include <QFile>
@@ -26,6 +29,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -266,10 +270,11 @@ TEST_F(PhoneSettingsTest, BackLeavesDuringASaveAndTheLateAnswerGoesWithTheEditor
 }
 
 // The watch's white list saved while the service holds the answer: the lost answer is told as of
-// unknown outcome (not as a failed save) and the editor stays. Left and opened again, the list
-// changed again is saved only once the first save's exchange has ended, so that the service
-// takes the later list last and keeps it.
-TEST_F(PhoneSettingsTest, ASaveFromTheEditorOpenedAgainWaitsForTheFirstAndTheLaterIsKept)
+// unknown outcome (not as a failed save) and the editor stays. Left and opened again while that
+// save is still open, the editor does not show the list as it was before the save, nor saves
+// it: it shows the list once the save has ended, as the service then holds it. A later list is
+// then saved over it and kept.
+TEST_F(PhoneSettingsTest, AnEditorOpenedWhileASaveOfItsListIsOpenShowsTheListOnlyAfterThatSave)
 {
     const QString watch = QStringLiteral("860000000000001");
     QPointer<PhoneListEditorScreen> white = openList(4, watch);
@@ -287,22 +292,146 @@ TEST_F(PhoneSettingsTest, ASaveFromTheEditorOpenedAgainWaitsForTheFirstAndTheLat
     AlertPresenter::shareInstance().removeAllObject();
 
     nav->popViewController(false);
-    white = openList(4, watch);
-    EXPECT_EQ(white->dataSource().at(2).phonename, QString()) << "the service still holds it";
-    white->nameChanged(2, QStringLiteral("W8B"));
-    white->phoneChanged(2, QStringLiteral("13800000002"));
+    server.clearRecords();
+    white = push<PhoneListEditorScreen>("Main", "CGFamilyCommunicateSettingVC",
+                                        {{"imei", watch}, {"typeNumber", 4}});
+    ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 6).isEmpty(); }));
+    waitForRequests();
+    testsupport::processEventsFor(100);
+    EXPECT_TRUE(white->form()->isLoading()) << "a list read while the save is open waits";
+    EXPECT_TRUE(white->dataSource().isEmpty()) << "the list before the save is not shown";
     white->save();
-    ASSERT_TRUE(waitUntil([&] { return white->saveFlow()->isWaitingForEarlierWrite(); }));
-    processEventsFor(100);
-    EXPECT_EQ(held.count(), 1) << "nothing more goes while the first save is open";
+    EXPECT_TRUE(alertShows(QStringLiteral("数据同步中...")));
+    EXPECT_EQ(held.count(), 1) << "nothing is saved over the open save";
+    AlertPresenter::shareInstance().removeAllObject();
 
     held.release();
-    ASSERT_TRUE(waitUntil([&] { return !white && contextsOf(7, 15).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return white->form()->isLoaded(); }));
+    EXPECT_GE(contextsOf(7, 6).size(), 2) << "the list was read again";
+    EXPECT_EQ(white->dataSource().at(2).phonename, QStringLiteral("W8A"));
+    white->nameChanged(2, QStringLiteral("W8B"));
+    white->phoneChanged(2, QStringLiteral("13800000002"));
+    ASSERT_TRUE(saveList(white));
     EXPECT_TRUE(alertShows(QStringLiteral("保存成功")));
-    EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("保存失败"), 200));
     white = openList(4, watch);
     EXPECT_EQ(white->dataSource().at(2).phonename, QStringLiteral("W8B"));
     EXPECT_EQ(white->dataSource().at(2).tel, QStringLiteral("13800000002"));
+}
+
+// A list saved, its answer lost, then changed and left unsaved: the late answer that the first
+// was saved tells nothing and closes nothing over the newer list. That list saved, its answer
+// lost again, and a third typed and saved while the second is still open: the third waits under
+// the sign with back free; back asks (the last outcome is unknown), and left, the third still
+// goes as it was pressed, once, after the second: the service keeps it. For the family-key
+// editor and the card's all-lists screen alike.
+TEST_F(PhoneSettingsTest, AListSavedAfterALostAnswerKeepsTheNewerListAlsoWhenTheScreenIsLeft)
+{
+    struct Row {
+        const char* screen;
+        std::function<SettingsPage*()> open;
+        // The second family key's field, shown.
+        std::function<QLineEdit*(SettingsPage*)> field;
+        std::function<WriteFlow*(SettingsPage*)> flow;
+    };
+    const Row rows[] = {
+        {"the family-key editor", [this] { return static_cast<SettingsPage*>(openList(0)); },
+         [](SettingsPage* page) {
+             auto* editor = static_cast<PhoneListEditorScreen*>(page);
+             return testsupport::child<QLineEdit*>(editor->tableView()->cellForRow(IndexPath{0, 1}),
+                                                   QStringLiteral("telTextField"));
+         },
+         [](SettingsPage* page) { return static_cast<PhoneListEditorScreen*>(page)->saveFlow(); }},
+        {"the card's all-lists screen",
+         [this] {
+             auto* all = open<StudentCardPhoneListsScreen>(
+                 "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});
+             all->showOrHideSection(0);
+             return static_cast<SettingsPage*>(all);
+         },
+         [](SettingsPage* page) {
+             auto* all = static_cast<StudentCardPhoneListsScreen*>(page);
+             return testsupport::child<QLineEdit*>(all->tableView()->cellForRow(IndexPath{0, 1}),
+                                                   QStringLiteral("phoneNOTextField"));
+         },
+         [](SettingsPage* page) {
+             return static_cast<StudentCardPhoneListsScreen*>(page)->saveFlow();
+         }},
+    };
+    const auto secondKey = [](const QVariantMap& sent) {
+        for (const QVariant& entry : sent.value("mt_family").toList()) {
+            if (entry.toMap().value("sort").toInt() == 2) {
+                return entry.toMap().value("tel").toString();
+            }
+        }
+        return QString();
+    };
+    const auto listsOpen = [] {
+        return FreshRead::writesOpen(PhoneListEditorScreen::allListsSubject(kCard));
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.screen);
+        QPointer<SettingsPage> page = row.open();
+        ASSERT_TRUE(page && page->form()->isLoaded());
+        WriteFlow* flow = row.flow(page);
+        Button* save = testsupport::found(page->rightBtnItem(), "the save button");
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        server.clearRecords();
+        {
+            testsupport::HeldReply held(server, 7, 14);
+            testsupport::tapAndRetype(row.field(page), "13800000011");
+            testsupport::tap(save);
+            ASSERT_TRUE(waitUntil([&] { return held.arrived() && !flow->isInFlight(); }));
+            EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+            AlertPresenter::shareInstance().removeAllObject();
+            testsupport::tapAndRetype(row.field(page), "13800000012");
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !listsOpen(); }));
+        }
+        testsupport::processEventsFor(200);
+        EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("保存成功"), 300))
+            << "no success told over the newer list";
+        ASSERT_EQ(nav->topViewController(), page.data()) << "the screen stays with it";
+        EXPECT_EQ(row.field(page)->text(), QStringLiteral("13800000012"));
+
+        {
+            testsupport::HeldReply held(server, 7, 14);
+            testsupport::tap(save);
+            ASSERT_TRUE(waitUntil([&] { return held.count() == 1 && !flow->isInFlight(); }));
+            EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+            AlertPresenter::shareInstance().removeAllObject();
+            testsupport::tapAndRetype(row.field(page), "13800000013");
+            testsupport::tap(save);
+            ASSERT_TRUE(waitUntil([&] { return flow->isWaitingForEarlierWrite(); }));
+            EXPECT_GE(ProgressOverlay::visibleCount(), 1) << "it waits under the sign";
+            Button* back = testsupport::found(page->backBtnItem(), "the back button");
+            EXPECT_TRUE(back->isEnabled());
+            testsupport::tap(back);
+            ASSERT_TRUE(alertShows(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
+            const auto asked = AlertPresenter::shareInstance().alertViews();
+            ASSERT_FALSE(asked.isEmpty());
+            testsupport::tap(testsupport::child<QWidget*>(asked.last(), "otherButton"));
+            ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != page.data(); }));
+            testsupport::processEventsFor(100);
+            EXPECT_EQ(held.count(), 1) << "the third waits for the second";
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 14).size() == 3 && !listsOpen(); }));
+        }
+        waitForRequests();
+        testsupport::processEventsFor(200);
+        const QList<QVariantMap> sent = contextsOf(7, 14);
+        ASSERT_EQ(sent.size(), 3) << "each press sent once";
+        EXPECT_EQ(secondKey(sent.at(0)), QStringLiteral("13800000011"));
+        EXPECT_EQ(secondKey(sent.at(1)), QStringLiteral("13800000012"));
+        EXPECT_EQ(secondKey(sent.at(2)), QStringLiteral("13800000013"));
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+        AlertPresenter::shareInstance().removeAllObject();
+        PhoneListEditorScreen* family = openList(0);
+        EXPECT_EQ(family->dataSource().at(1).tel, QStringLiteral("13800000013"))
+            << "the service keeps the list saved last";
+        nav->popToRootViewController(false);
+        waitForRequests();
+    }
 }
 
 TEST_F(PhoneSettingsTest, WatchListsCheckNamesAndKeepSosApartFromFamilyNumbers)
@@ -506,6 +635,54 @@ TEST_F(PhoneSettingsTest, PartnersWhoseAnswersAreLostAreNotCountedAsFailedAndThe
     EXPECT_EQ(partners->dataSource().at(0).relation, QStringLiteral("同桌"));
 }
 
+// A second 保存 while the partners' save is on its way (its requests show no overlay) is not
+// ignored: partners changed since go once that save has ended, as they were pressed, and the
+// press shows the save on its way meanwhile; the same press again (a double click) sends nothing
+// more. The service keeps the later names.
+TEST_F(PhoneSettingsTest, ASavePressedWhileThePartnersSaveIsOnItsWayGoesAfterIt)
+{
+    auto* partners =
+        open<WatchPartnerListScreen>("Main", "CGPartnerListViewController", {{"imei", kCard}});
+    ASSERT_EQ(partners->dataSource().size(), 3);
+    Button* save = testsupport::found(partners->rightBtnItem(), "the partners' save button");
+    server.clearRecords();
+    {
+        testsupport::HeldReply held(server, 7, 66);
+        testsupport::tap(save);
+        ASSERT_TRUE(waitUntil([&] { return held.count() == 3; }));
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0) << "the partners' requests show none";
+        auto* cell = testsupport::found(
+            qobject_cast<WatchPartnerCell*>(partners->tableView()->cellForRow(IndexPath{0, 0})),
+            QStringLiteral("the first partner's row"));
+        testsupport::tapAndRetype(cell->nameTF(), QStringLiteral("同桌"));
+        testsupport::tap(save);
+        // The second click of a double click, under the sign that has come up.
+        screentest::click(save);
+        EXPECT_TRUE(partners->saveFlow()->hasPendingPress());
+        EXPECT_GE(ProgressOverlay::visibleCount(), 1) << "the press shows the save on its way";
+        testsupport::processEventsFor(100);
+        EXPECT_EQ(held.count(), 3) << "nothing more goes while the first save is on its way";
+        held.release();
+        ASSERT_TRUE(waitUntil(
+            [&] { return contextsOf(7, 66).size() == 6 && !partners->saveFlow()->isInFlight(); }));
+    }
+    EXPECT_TRUE(alertShows(QStringLiteral("保存成功")));
+    waitForRequests();
+    testsupport::processEventsFor(100);
+    EXPECT_EQ(contextsOf(7, 66).size(), 6) << "one save after the first, not two";
+    const QList<QVariantMap> sent = contextsOf(7, 66);
+    EXPECT_EQ(std::count_if(sent.cbegin(), sent.cend(),
+                            [](const QVariantMap& c) {
+                                return c.value("relation").toString() == QStringLiteral("同桌");
+                            }),
+              1)
+        << "the second save sent the name typed before it was pressed";
+    partners->form()->reload();
+    ASSERT_TRUE(
+        waitUntil([&] { return partners->form()->isLoaded() && !partners->form()->isLoading(); }));
+    EXPECT_EQ(partners->dataSource().at(0).relation, QStringLiteral("同桌"));
+}
+
 // A sideways drag that starts on a partner's name, the arrow at its end, or its number opens its
 // row (it only selected the text: the fields fill the row), also from the number's clear button;
 // one row is open at a time, starting to drag the list closes it even where the list is too
@@ -672,35 +849,51 @@ TEST_F(PhoneSettingsTest, TheOlderScreenSavesOnlyWhatItsOwnLoadOfItsTerminalGave
 }
 TEST_F(PhoneSettingsTest, TheCardsAllListsSaveGoesInOrderWithTheListEditorsAndTheHandsFreeSwitch)
 {
-    // The all-lists save also writes the white list: it waits for the editor's save still held,
-    // so the list saved last is the one the service keeps.
+    // Shown again while the editor's save of the white list is held, the all-lists screen, which
+    // also writes the white list, neither shows nor saves the lists as they were before that
+    // save: it shows them once the save has ended, with the editor's number, and its save then
+    // keeps that number.
     QPointer<StudentCardPhoneListsScreen> all = open<StudentCardPhoneListsScreen>(
         "Main", "PhoneNumberSettingViewController", {{"imei", kCard}});
     QPointer<PhoneListEditorScreen> white = openList(1);
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    const auto holds = [](const QList<PhoneModel>& list, const QString& tel) {
+        return std::any_of(list.cbegin(), list.cend(),
+                           [&tel](const PhoneModel& entry) { return entry.tel == tel; });
+    };
     {
         testsupport::HeldReply held(server, 7, 15);
         white->phoneChanged(2, QStringLiteral("13900000003"));
         white->save();
         ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        server.clearRecords();
         nav->popViewController(false);
-        ASSERT_TRUE(
-            waitUntil([&] { return all->form()->isLoaded() && !all->form()->isLoading(); }));
-        all->phoneChanged(1, 1, QStringLiteral("13900000004"));
+        ASSERT_TRUE(waitUntil([&] { return !contextsOf(7, 5).isEmpty(); }));
+        waitForRequests();
+        processEventsFor(100);
+        EXPECT_TRUE(all->form()->isLoading()) << "a read while the save is open waits";
+        EXPECT_FALSE(holds(all->lists()[1], QStringLiteral("13900000003")));
         all->save();
-        ASSERT_TRUE(waitUntil([&] { return all->saveFlow()->isWaitingForEarlierWrite(); }));
-        processEventsFor(200);
+        EXPECT_TRUE(alertShows(QStringLiteral("数据同步中...")));
         EXPECT_TRUE(contextsOf(7, 14).isEmpty()) << "nothing goes while the white list is held";
+        AlertPresenter::shareInstance().removeAllObject();
         held.release();
-        ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 14).size() == 1; }));
-        ASSERT_TRUE(waitUntil([&] { return !all->saveFlow()->isInFlight(); }));
     }
+    ASSERT_TRUE(waitUntil([&] { return all->form()->isLoaded() && !all->form()->isLoading(); }));
+    EXPECT_TRUE(holds(all->lists()[1], QStringLiteral("13900000003")));
     waitForRequests();
     AlertPresenter::shareInstance().removeAllObject();
-    white = openList(1);
-    EXPECT_EQ(white->dataSource().at(1).tel, QStringLiteral("13900000004"));
-    EXPECT_EQ(white->dataSource().at(2).tel, QString());
-    nav->popViewController(false);
+    all->save();
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 14).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !all->saveFlow()->isInFlight(); }));
+    waitForRequests();
+    QStringList whiteSent;
+    for (const QVariant& entry : contextsOf(7, 14).first().value("mt_white").toList()) {
+        whiteSent << entry.toMap().value("tel").toString();
+    }
+    EXPECT_TRUE(whiteSent.contains(QStringLiteral("13900000003")))
+        << "the all-lists save does not undo the editor's";
+    AlertPresenter::shareInstance().removeAllObject();
 
     // The hands-free switch pressed while the all-lists save (hands-free off) is held goes
     // after it, and stays on.

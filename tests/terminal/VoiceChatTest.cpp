@@ -12,6 +12,7 @@
 #include "messages/MessagesScenes.h"
 #include "messages/VoicePlayer.h"
 #include "net/Connector.h"
+#include "net/RememberedWrites.h"
 #include "platform/AppPaths.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -32,6 +33,7 @@
 #include "ui/CopyButton.h"
 #include "ui/SendStateButton.h"
 #include "ui/TalkOverlayView.h"
+#include "write/UnknownOutcomeAlert.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,6 +48,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 using testsupport::waitUntil;
@@ -738,12 +741,18 @@ TEST_F(VoiceChatTest, AMessageWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
                        TerminalVoiceMessageModel::Failed &&
                    requestsIdle();
         }));
+        // Told where the chat shows, in an alert that waits for "确定".
+        EXPECT_TRUE(alertShows(UnknownOutcomeAlert::text()));
+        EXPECT_TRUE(alertTexts().contains(UnknownOutcomeAlert::text()));
         server.setHandler(19, 1, deliver);
         const qsizetype lookUps = contextsOf(12, 7).size();
         ASSERT_NO_FATAL_FAILURE(tapMark(chat, history));
         ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0 && requestsIdle(); }));
         ASSERT_TRUE(historyShown(chat, history + 1));
         EXPECT_GT(contextsOf(12, 7).size(), lookUps);
+        // Found on the terminal, or sent again and answered: what the alert told no longer
+        // holds, and it has gone by itself.
+        EXPECT_TRUE(waitUntil([] { return !alertTexts().contains(UnknownOutcomeAlert::text()); }));
         EXPECT_EQ(contextsOf(19, 1).size(), c.delivered);
         EXPECT_EQ(uploads(), c.delivered);
         ASSERT_NO_FATAL_FAILURE(leave(chat));
@@ -751,21 +760,27 @@ TEST_F(VoiceChatTest, AMessageWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
 }
 
 // A message whose 19/1 went unanswered when the program ended keeps its held mark over the
-// restart: the service may still take that request, so a tap on its mark looks it up, and a miss
-// is looked up once more some time later before anything goes again. One recording is one
-// message in the history either way.
-TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsLookedUpTwiceBeforeItGoesAgain)
+// restart: the service may still take that request until a late answer to it could no longer
+// come, RememberedWrites::boundMs() after its hand-over. A tap on its mark looks it up; a miss
+// leaves the message on its way until that bound has passed and is looked up once more after it
+// (at once where it has passed already) before anything goes again. One recording is one
+// message in the history either way, also when the service takes the held request late within
+// the bound (here 17 s after the tap, later than any fixed wait of some seconds would be).
+TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsNotSentAgainBeforeItsLateAnswerCouldCome)
 {
-    VoiceOutbox::setRestartConfirmDelayForTesting(300);
     const auto deliver = server.handler(19, 1);
     const auto history = server.handler(12, 7);
+    const qint64 bound = RememberedWrites::boundMs();
     struct Case {
         const char* what;
-        bool landsLate;
-        int delivered; // 19/1 requests in all
+        qint64 boundLeftMs;  // at the tap: how much of the bound is still to come
+        qint64 landsAfterMs; // the service takes the held request this long after the tap; -1:
+                             // once the first look-up is answered; -2: never
+        int delivered;       // 19/1 requests in all
     };
-    for (const Case& c : {Case{"the held request lands after the first look-up", true, 1},
-                          Case{"it never lands: the message goes again", false, 2}}) {
+    for (const Case& c : {Case{"bound passed, lands after the first look-up", -1000, -1, 1},
+                          Case{"bound passed, never lands: the message goes again", -1000, -2, 2},
+                          Case{"bound 20 s ahead, lands 3 s before it", 20000, 17000, 1}}) {
         SCOPED_TRACE(c.what);
         QDir(AppPaths::documentsDir() + "/" + kImei).removeRecursively();
         server.clearRecords();
@@ -790,18 +805,40 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsLookedUpTwiceBeforeItGoes
         // The program ended while the request was held: the ledger as that run left it.
         const QList<UnsentVoice> listed = UnsentVoiceLedger::read(kImei);
         ASSERT_EQ(listed.size(), 1);
-        ASSERT_TRUE(UnsentVoiceLedger::update(kImei, listed.first().stamp, [](UnsentVoice& m) {
+        const qint64 tappedAt = QDateTime::currentMSecsSinceEpoch();
+        const qint64 boundEnds = tappedAt + c.boundLeftMs;
+        ASSERT_TRUE(UnsentVoiceLedger::update(kImei, listed.first().stamp, [&](UnsentVoice& m) {
             m.sender = m.heldBy = QStringLiteral("an earlier run");
             m.state = UnsentVoice::Sending;
-            m.deliveredAt = QDateTime::currentMSecsSinceEpoch() - 120000;
+            m.deliveredAt = boundEnds - bound;
         }));
 
-        server.setHandler(19, 1, deliver);
+        // 19/1 as the service records it: when each arrives.
+        auto sentAt = std::make_shared<QList<qint64>>();
+        auto lock = std::make_shared<std::mutex>();
+        server.setHandler(19, 1, [=](const QVariantMap& r) {
+            {
+                const std::lock_guard<std::mutex> guard(*lock);
+                sentAt->append(QDateTime::currentMSecsSinceEpoch());
+            }
+            return deliver(r);
+        });
         auto tapped = std::make_shared<std::atomic<bool>>(false);
+        auto landed = std::make_shared<std::atomic<bool>>(false);
         auto lookUps = std::make_shared<std::atomic<int>>(0);
-        server.setHandler(12, 7, [=, lands = c.landsLate](const QVariantMap& r) {
+        auto lastLookUpAt = std::make_shared<std::atomic<qint64>>(0);
+        const qint64 landsAt = tappedAt + c.landsAfterMs;
+        server.setHandler(12, 7, [=, lands = c.landsAfterMs](const QVariantMap& r) {
+            if (*tapped) {
+                lastLookUpAt->store(QDateTime::currentMSecsSinceEpoch());
+                // Taken before this look-up reads the history, once its time has come.
+                if (lands >= 0 && QDateTime::currentMSecsSinceEpoch() >= landsAt &&
+                    !landed->exchange(true)) {
+                    deliver(*held);
+                }
+            }
             const QVariantMap reply = history(r);
-            if (*tapped && ++*lookUps == 1 && lands) {
+            if (*tapped && ++*lookUps == 1 && lands == -1 && !landed->exchange(true)) {
                 deliver(*held); // taken once the first look-up was answered
             }
             return reply;
@@ -810,15 +847,30 @@ TEST_F(VoiceChatTest, AMessageHeldWhenTheProgramEndedIsLookedUpTwiceBeforeItGoes
         ASSERT_TRUE(historyShown(chat, rows + 1));
         tapped->store(true);
         ASSERT_NO_FATAL_FAILURE(tapMark(chat, rows));
-        ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0 && requestsIdle(); }));
+        if (c.boundLeftMs > 0) {
+            // The first look-up missed it; the message stays on its way while the bound runs.
+            ASSERT_TRUE(waitUntil([&] { return lookUps->load() >= 1 && requestsIdle(); }));
+            ASSERT_EQ(chat->rows().unsentCount(), 1);
+            EXPECT_EQ(chat->rows().frame(rows).voiceModel()->state,
+                      TerminalVoiceMessageModel::Sending);
+        }
+        ASSERT_TRUE(waitUntil([&] { return chat->rows().unsentCount() == 0 && requestsIdle(); },
+                              int(std::max<qint64>(c.boundLeftMs, 0)) + 30000));
         EXPECT_GE(lookUps->load(), 2) << "the miss was looked up once more";
+        EXPECT_GE(lastLookUpAt->load(), boundEnds) << "and that look-up came after the bound";
         EXPECT_EQ(contextsOf(19, 1).size(), c.delivered);
         EXPECT_EQ(uploads(), c.delivered);
+        {
+            const std::lock_guard<std::mutex> guard(*lock);
+            for (const qint64 at : *sentAt) {
+                EXPECT_GE(at, boundEnds) << "nothing went again before the bound had passed";
+            }
+        }
         EXPECT_TRUE(historyShown(chat, rows + 1)) << "one message for one recording";
         ASSERT_NO_FATAL_FAILURE(leave(chat));
     }
     server.setHandler(12, 7, history);
-    VoiceOutbox::setRestartConfirmDelayForTesting(0);
+    server.setHandler(19, 1, deliver);
 }
 
 TEST_F(VoiceChatTest, UploadReplyDecidesWhetherAndWhereTheMessageGoes)

@@ -82,14 +82,7 @@ void StudentCardPagesScreen::viewDidLoad()
                    : QString();
     });
     m_saveFlow->check([this] {
-        const MyTerminalModel& card = m_midLabelArray.at(m_savePage);
-        const bool nameChanged = nameField(m_savePage)->text() != card.name;
-        const bool telChanged = telField(m_savePage)->text() != card.tel;
-        if (!nameChanged && !telChanged) {
-            return QStringLiteral("当前没有修改内容，无需进行保存!");
-        }
-        m_saveType = nameChanged && telChanged ? 2 : (nameChanged ? 0 : 1);
-        return QString();
+        return saveType() < 0 ? QStringLiteral("当前没有修改内容，无需进行保存!") : QString();
     });
     // A card's name and number: a save goes after any still open save of the same card.
     m_saveFlow->writesTo([this] {
@@ -99,7 +92,7 @@ void StudentCardPagesScreen::viewDidLoad()
                    : QString();
     });
     m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        const int type = m_saveType;
+        const int type = saveType();
         const QString name = type == 1 ? QStringLiteral("0") : nameField(m_savePage)->text();
         const QString tel = type == 0 ? QStringLiteral("0") : telField(m_savePage)->text();
         const int page = m_savePage;
@@ -355,6 +348,17 @@ void StudentCardPagesScreen::pageScrolled(int offset)
             }
         }
     }
+}
+
+int StudentCardPagesScreen::saveType() const
+{
+    const MyTerminalModel& card = m_midLabelArray.at(m_savePage);
+    const bool nameChanged = nameField(m_savePage)->text() != card.name;
+    const bool telChanged = telField(m_savePage)->text() != card.tel;
+    if (!nameChanged && !telChanged) {
+        return -1;
+    }
+    return nameChanged && telChanged ? 2 : (nameChanged ? 0 : 1);
 }
 
 void StudentCardPagesScreen::editIMEI(int page)

@@ -48,6 +48,9 @@ private:
         QPointer<Button> tab;
     };
 
+    // What the save of the page being saved changes: 0 the name, 1 the number, 2 both; -1
+    // nothing.
+    int saveType() const;
     void initUserInterface();
     void showNoCard();
     void clearPages();
@@ -67,6 +70,5 @@ private:
     WriteFlow* m_deleteFlow = nullptr;
     // What the writes act on, fixed when the user pressed the button.
     int m_savePage = -1;
-    int m_saveType = 0;
     QString m_deleteImei;
 };

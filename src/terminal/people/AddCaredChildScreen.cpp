@@ -9,6 +9,7 @@
 #include "ui/DatePanelView.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
+#include "write/WriteSubject.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -93,7 +94,10 @@ void AddCaredChildScreen::viewDidLoad()
                                         std::move(done));
     });
     // A child added twice is listed twice: after a lost answer the cared-for children are
-    // asked first for this one.
+    // asked first for this one. The add is named, so that the same add pressed again from
+    // another add screen while the first is still open waits for that one's outcome.
+    m_flow->writesTo(
+        [] { return WriteSubject::of(QStringLiteral("caredchild"), QStringLiteral("new")); });
     m_flow->createsRecord(
         [this](std::function<void(WriteFlow::Found)> answer) {
             TerminalRequests::findCaredChild(

@@ -98,11 +98,11 @@ void ChildProfileScreen::viewDidLoad()
         return WriteSubject::of(QStringLiteral("caredchild"), m_studentModel.uid_child);
     });
     m_changeFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        // Whatever the birthday row shows goes back as it is, without its dashes. Read when it
-        // goes: an earlier change that landed while this one waited shows by then.
-        const QString birthText = m_pendingBirth.isEmpty() ? valueText(0, 1) : m_pendingBirth;
+        // Whatever the birthday row shows goes back as it is, without its dashes, unless a
+        // change still under way (or of unknown outcome) sent another: it is not undone.
+        const QString birthText = m_pressedBirth.isEmpty() ? valueText(0, 1) : m_pressedBirth;
         const qint64 birth = QString(birthText).remove(QLatin1Char('-')).toLongLong();
-        const QString sex = m_pendingGender.isEmpty() ? valueText(0, 0) : m_pendingGender;
+        const QString sex = m_pressedGender.isEmpty() ? valueText(0, 0) : m_pressedGender;
         QPointer<ChildProfileScreen> self(this);
         // The rows take what this change sent once it is done, its late answer included.
         TerminalRequests::changeChildMaterial(
@@ -120,6 +120,11 @@ void ChildProfileScreen::viewDidLoad()
         if (m_delegate) {
             m_delegate();
         }
+    });
+    // Refused, the change is not held: the rows show what the service has.
+    m_changeFlow->onRefused([this](const WriteResult&) {
+        m_pressedBirth.clear();
+        m_pressedGender.clear();
     });
     WriteFlowBinding::bind(m_changeFlow, this);
     m_tableView->reloadData();
@@ -254,13 +259,20 @@ bool ChildProfileScreen::isDateViewShowing() const
 
 void ChildProfileScreen::networkWithChangeMaterial(const QString& birth, const QString& gender)
 {
-    // One change at a time: a press meanwhile does not replace what the one under way sends.
-    if (m_changeFlow->isInFlight()) {
-        return;
+    // A press while a change is under way goes after it, with that change's other value.
+    const QString birthBefore = m_pressedBirth;
+    const QString genderBefore = m_pressedGender;
+    if (!birth.isEmpty()) {
+        m_pressedBirth = birth;
     }
-    m_pendingBirth = birth;
-    m_pendingGender = gender;
-    m_changeFlow->submit();
+    if (!gender.isEmpty()) {
+        m_pressedGender = gender;
+    }
+    if (!m_changeFlow->submit() && !m_changeFlow->isInFlight()) {
+        // Stopped before it went: nothing more is held than before.
+        m_pressedBirth = birthBefore;
+        m_pressedGender = genderBefore;
+    }
 }
 
 void ChildProfileScreen::navBarButtonItemAction(QObject* sender)

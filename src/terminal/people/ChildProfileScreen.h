@@ -34,7 +34,8 @@ public:
 
     // A tap on a row; only a parent outside the demo account changes anything.
     void selectRow(int section, int row);
-    // Sends 7/42 with the given birthday text ("yyyy-MM-dd") or sex text; either may be empty.
+    // Sends 7/42 with the given birthday text ("yyyy-MM-dd") or sex text; either may be empty,
+    // and then the value last pressed goes again.
     void networkWithChangeMaterial(const QString& birth, const QString& gender);
     void navBarButtonItemAction(QObject* sender) override;
 
@@ -60,6 +61,9 @@ private:
     QList<QStringList> m_midLabelText;
     DatePanelView* m_dateView = nullptr;
     WriteFlow* m_changeFlow = nullptr;
-    QString m_pendingBirth;
-    QString m_pendingGender;
+    // The birthday and sex of the last press that the service may hold (a change under way, or
+    // one whose answer was lost); empty: the row's. A change sends both, so that one of the
+    // other value does not undo it.
+    QString m_pressedBirth;
+    QString m_pressedGender;
 };

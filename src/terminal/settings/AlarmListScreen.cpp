@@ -14,10 +14,16 @@ namespace
 const QList<AlarmModel> kNoAlarms;
 } // namespace
 
+QString AlarmListScreen::alarmsSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("alarm"));
+}
+
 QString AlarmListScreen::alarmSubject(const QString& imei, const AlarmModel& alarm)
 {
-    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("alarm"),
-                            alarm.identity.toString());
+    // An alarm not yet stored has no id: the adds share one name.
+    const QString id = alarm.identity.toString();
+    return WriteSubject::of(alarmsSubject(imei), id.isEmpty() ? QStringLiteral("new") : id);
 }
 
 AlarmListScreen::AlarmListScreen(QWidget* parent) : PeriodListPage(parent)
@@ -26,14 +32,16 @@ AlarmListScreen::AlarmListScreen(QWidget* parent) : PeriodListPage(parent)
     tabBarItem()->setTitle(QStringLiteral("闹铃设定"));
     addSegue(QStringLiteral("goNewAlarm"), Segue{QStringLiteral("LocationSetting"),
                                                  QStringLiteral("AddNewSilentViewController")});
-    form()->setLoad([this](std::function<void(bool)> done) {
+    form()->setSubject([this] { return alarmsSubject(imei()); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<AlarmListScreen> self(this);
         TerminalSettingsRequests::requestAlarmConfigInfoWithImei(
             this, imei(),
-            [self, done](const Result<AlarmSettingResultModel>& result) {
-                if (self) {
-                    self->m_resultModel = result.value.value_or(AlarmSettingResultModel());
+            [self, answer, done](const Result<AlarmSettingResultModel>& result) {
+                if (!self || !answer.take()) {
+                    return;
                 }
+                self->m_resultModel = result.value.value_or(AlarmSettingResultModel());
                 done(!result.failed());
             },
             form()->isQuietLoad());

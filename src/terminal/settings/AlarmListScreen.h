@@ -19,7 +19,10 @@ public:
 
     void gotoAddAlarmViewController();
 
-    // What a change or delete of the alarm writes (WriteSubject), from this list and the editor.
+    // What the list shows: the alarms and their switch, under which every write to them is.
+    static QString alarmsSubject(const QString& imei);
+    // What a change or delete of the alarm writes (WriteSubject), from this list and the editor;
+    // an alarm not yet stored, what an add writes.
     static QString alarmSubject(const QString& imei, const AlarmModel& alarm);
 
 protected:

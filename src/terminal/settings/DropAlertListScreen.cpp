@@ -10,10 +10,16 @@
 
 #include <QPointer>
 
+QString DropAlertListScreen::periodsSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("drop"));
+}
+
 QString DropAlertListScreen::periodSubject(const QString& imei, const DropAlertPeriodModel& period)
 {
-    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("drop"),
-                            period.detach_id);
+    // A period not yet stored has no id: the adds share one name.
+    return WriteSubject::of(periodsSubject(imei),
+                            period.detach_id.isEmpty() ? QStringLiteral("new") : period.detach_id);
 }
 
 DropAlertListScreen::DropAlertListScreen(QWidget* parent) : PeriodListPage(parent)
@@ -22,14 +28,16 @@ DropAlertListScreen::DropAlertListScreen(QWidget* parent) : PeriodListPage(paren
     tabBarItem()->setTitle(QStringLiteral("脱落设定"));
     addSegue(QStringLiteral("gotoAddVC"), Segue{QStringLiteral("LocationSetting"),
                                                 QStringLiteral("AddNewSilentViewController")});
-    form()->setLoad([this](std::function<void(bool)> done) {
+    form()->setSubject([this] { return periodsSubject(imei()); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<DropAlertListScreen> self(this);
         TerminalSettingsRequests::requestDropConfigInfoWithImei(
             this, imei(),
-            [self, done](const Result<QList<DropAlertPeriodModel>>& result) {
-                if (self) {
-                    self->m_dataSource = result.value.value_or(QList<DropAlertPeriodModel>());
+            [self, answer, done](const Result<QList<DropAlertPeriodModel>>& result) {
+                if (!self || !answer.take()) {
+                    return;
                 }
+                self->m_dataSource = result.value.value_or(QList<DropAlertPeriodModel>());
                 done(!result.failed());
             },
             form()->isQuietLoad());

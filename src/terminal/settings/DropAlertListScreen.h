@@ -17,6 +17,8 @@ public:
     // What a change or delete of the period writes (WriteSubject), from this list and the
     // editor.
     static QString periodSubject(const QString& imei, const DropAlertPeriodModel& period);
+    // What the list shows, under which every write to its periods is.
+    static QString periodsSubject(const QString& imei);
 
 protected:
     void viewWillAppear(bool animated) override;

@@ -120,7 +120,7 @@ void PeriodEditorScreen::viewDidLoad()
     auto handler = [this](const WriteResult& result) { finished(result); };
     m_flow->onDone(handler).onRefused(handler).onUncertain(handler);
     // A change or delete goes after any still open write to the same entry, from this editor
-    // opened before or from the list's switch; an add makes a new entry.
+    // opened before or from the list's switch; an add after any still open add of its kind.
     m_flow->writesTo([this] { return subject(); });
     if (m_operateType == 2) {
         m_flow->removes();
@@ -267,20 +267,29 @@ void PeriodEditorScreen::saveBtnClicked()
     form()->save(m_flow);
 }
 
-void PeriodEditorScreen::fillEntry()
+AddAlarmParamModel PeriodEditorScreen::alarmParam() const
 {
-    if (m_targetType == 1 && m_addAlarmParam.mt_alarm) {
-        AlarmModel& alarm = *m_addAlarmParam.mt_alarm;
+    AddAlarmParamModel param = m_addAlarmParam;
+    if (param.mt_alarm) {
+        AlarmModel& alarm = *param.mt_alarm;
         alarm.alarm_time = PeriodText::transStringTimeToIntTime(m_alarmTimeLbl->text());
         alarm.imei = imei();
         alarm.day = getDayString();
-    } else if (m_targetType == 0 && m_uploadModel.mt_silence) {
-        SilentModel& silent = *m_uploadModel.mt_silence;
+    }
+    return param;
+}
+
+SilentSettingUploadModel PeriodEditorScreen::silentUpload() const
+{
+    SilentSettingUploadModel upload = m_uploadModel;
+    if (upload.mt_silence) {
+        SilentModel& silent = *upload.mt_silence;
         silent.time_begin = PeriodText::transStringTimeToIntTime(m_startTimeLabel->text());
         silent.time_end = PeriodText::transStringTimeToIntTime(m_endTimeLabel->text());
         silent.imei = imei();
         silent.day = getDayString();
     }
+    return upload;
 }
 
 DropAlertPeriodModel PeriodEditorScreen::dropPeriod() const
@@ -297,10 +306,8 @@ DropAlertPeriodModel PeriodEditorScreen::dropPeriod() const
 
 void PeriodEditorScreen::send(WriteBlock done)
 {
-    fillEntry();
     if (m_targetType == 1) {
-        TerminalSettingsRequests::addImeiAlarmWithSilenceModel(this, m_addAlarmParam,
-                                                               std::move(done));
+        TerminalSettingsRequests::addImeiAlarmWithSilenceModel(this, alarmParam(), std::move(done));
     } else if (m_targetType == 2) {
         DropAlertPeriodModel period = dropPeriod();
         if (m_operateType == 1) {
@@ -312,7 +319,7 @@ void PeriodEditorScreen::send(WriteBlock done)
         }
     } else {
         TerminalSettingsRequests::addImeiSilenceWithSilenceModel(
-            this, m_uploadModel,
+            this, silentUpload(),
             [done = std::move(done)](const Result<SilentSettingResultModel>& result) {
                 if (!result.failed()) {
                     done(WriteResult::done());
@@ -326,9 +333,7 @@ void PeriodEditorScreen::send(WriteBlock done)
 
 QString PeriodEditorScreen::subject() const
 {
-    if (m_operateType == 0) {
-        return {};
-    }
+    // An add's entry has no id yet: it names its kind's new entry.
     if (m_targetType == 1) {
         return m_addAlarmParam.mt_alarm
                    ? AlarmListScreen::alarmSubject(imei(), *m_addAlarmParam.mt_alarm)
@@ -346,14 +351,13 @@ void PeriodEditorScreen::lookUpAdded(std::function<void(WriteFlow::Found)> answe
 {
     // The entry the save would send: the terminal's list holding one with the same times and
     // days means the last add was stored although its answer was lost.
-    fillEntry();
     auto found = [answer](bool failed, bool listed) {
         answer(failed   ? WriteFlow::Found::Unknown
                : listed ? WriteFlow::Found::Yes
                         : WriteFlow::Found::No);
     };
     if (m_targetType == 1) {
-        const AlarmModel sent = m_addAlarmParam.mt_alarm.value_or(AlarmModel());
+        const AlarmModel sent = alarmParam().mt_alarm.value_or(AlarmModel());
         TerminalSettingsRequests::requestAlarmConfigInfoWithImei(
             this, imei(), [found, sent](const Result<AlarmSettingResultModel>& result) {
                 bool listed = false;
@@ -381,7 +385,7 @@ void PeriodEditorScreen::lookUpAdded(std::function<void(WriteFlow::Found)> answe
                 found(result.failed(), listed);
             });
     } else {
-        const SilentModel sent = m_uploadModel.mt_silence.value_or(SilentModel());
+        const SilentModel sent = silentUpload().mt_silence.value_or(SilentModel());
         TerminalSettingsRequests::requestSilenceConfigInfoWithImei(
             this, imei(), [found, sent](const Result<SilentSettingResultModel>& result) {
                 bool listed = false;

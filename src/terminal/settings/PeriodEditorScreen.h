@@ -49,15 +49,16 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // What the save writes: the entry it changes or deletes; none for an add.
+    // What the save writes: the entry it changes or deletes, or its kind's new entry.
     QString subject() const;
     void buildViews();
     void handleSilentEdit();
     void handleAlarmEdit();
     void handleDropEdit();
     void fillTimes(qint64 begin, qint64 end, const QString& day);
-    // Writes the shown times and days into the entry a save sends.
-    void fillEntry();
+    // The entry a save sends: the one given, with the shown times and days.
+    AddAlarmParamModel alarmParam() const;
+    SilentSettingUploadModel silentUpload() const;
     DropAlertPeriodModel dropPeriod() const;
     void send(WriteBlock done);
     // Whether the terminal's list already holds the entry an add would send.

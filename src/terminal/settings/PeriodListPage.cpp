@@ -164,15 +164,17 @@ void PeriodListPage::sendListSwitch(int listType, bool on)
     param.type = listType;
     param.mt_status_alarm_silence->imei = imei();
     param.mt_status_alarm_silence->limiter = on ? 1 : 0;
-    form()->submit(SettingsForm::Rights::None,
-                   {WriteSubject::of(QStringLiteral("terminal"), imei(),
-                                     listType == 0 ? QStringLiteral("alarmswitch")
-                                                   : QStringLiteral("silenceswitch"))},
-                   [this, param](WriteBlock done) {
-                       TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(this, param,
-                                                                                   std::move(done));
-                   },
-                   {});
+    // Under the list's own subject, so that a load of the list sees it open.
+    form()->submit(
+        SettingsForm::Rights::None,
+        {WriteSubject::of(QStringLiteral("terminal"), imei(),
+                          listType == 0 ? QStringLiteral("alarm") : QStringLiteral("silence"),
+                          QStringLiteral("switch"))},
+        [this, param](WriteBlock done) {
+            TerminalSettingsRequests::changeImeiAlarmOrSilenceWithParam(this, param,
+                                                                        std::move(done));
+        },
+        {});
 }
 
 void PeriodListPage::openEditor(const QString& segue, int row, bool guarded)

@@ -7,7 +7,6 @@
 #include "ui/ListScreenKit.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
-#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
 #include <QGridLayout>
@@ -160,7 +159,10 @@ PhoneListEditorScreen::ListType PhoneListEditorScreen::listType(int type)
 PhoneListEditorScreen::PhoneListEditorScreen(QWidget* parent) : SettingsPage(parent)
 {
     setObjectName(QStringLiteral("CGFamilyCommunicateSettingVC"));
-    form()->setLoad([this](std::function<void(bool)> done) { loadList(std::move(done)); });
+    form()->setSubject([this] { return allListsSubject(imei()); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
+        loadList(answer, std::move(done));
+    });
     form()->setSaveNeedsLoad(true);
     // The list is loaded when the editor opens; coming back to it keeps the edits.
     form()->setLoadOnce(true);
@@ -206,27 +208,26 @@ void PhoneListEditorScreen::viewDidLoad()
     m_flow->check([this] { return checkFormat(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
     // The service keeps the list of the save it takes last: a save waits for any still open
-    // save of the same list, from this editor or one opened before.
-    m_flow->writesTo([this] { return listSubject(imei(), m_type); });
+    // save of the terminal's lists, from this editor, one opened before or the card's all-lists
+    // screen.
+    m_flow->writesTo([this] { return allListsSubject(imei()); });
+    // A save answered late closes the editor only while it shows the list that save sent: a
+    // newer list stays for its own save.
     m_flow->onDone([this](const WriteResult&) {
-        // A save that landed late, after the user changed the list again, is told; the editor
-        // stays with the newer list for its own save.
-        if (entriesOf(PhoneRules::withoutEmpty(m_dataSource)) != m_sentEntries) {
-            return;
-        }
         if (navigationController()) {
             navigationController()->popViewController(true);
         }
     });
-    // Back leaves during a save: the save's answer goes with the editor, and the counts of the
-    // lists load again when it ends.
+    // Back leaves during a save: the save's answer goes with the editor, a save that waits for
+    // an earlier one still goes as pressed, and the counts of the lists load again when it ends.
     WriteFlowBinding::bindLeaving(m_flow, this);
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
     // After a failed load the list can be pulled down to load it again.
     m_kit->setLoadFirstPage([this] { form()->reload(); });
 }
 
-void PhoneListEditorScreen::loadList(std::function<void(bool)> done)
+void PhoneListEditorScreen::loadList(const SettingsForm::Answer& answer,
+                                     std::function<void(bool)> done)
 {
     const Wire wire = wireFor(m_type);
     QPointer<PhoneListEditorScreen> self(this);
@@ -239,8 +240,8 @@ void PhoneListEditorScreen::loadList(std::function<void(bool)> done)
             }
         });
     }
-    wire.load(this, imei(), [self, done](const Result<QList<PhoneModel>>& result) {
-        if (!self) {
+    wire.load(this, imei(), [self, answer, done](const Result<QList<PhoneModel>>& result) {
+        if (!self || !answer.take()) {
             return;
         }
         const ListType kind = listType(self->m_type);
@@ -351,37 +352,16 @@ void PhoneListEditorScreen::save()
     form()->save(m_flow);
 }
 
-QString PhoneListEditorScreen::listSubject(const QString& imei, int type)
-{
-    static const QString kLists[] = {QStringLiteral("family"), QStringLiteral("white"),
-                                     QStringLiteral("sos"), QStringLiteral("care")};
-    // The card's and the watch's variants of a list are the same list of the service.
-    const int list = type == 7 ? 0 : (type >= 4 ? type - 3 : type);
-    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("phones"),
-                            kLists[std::clamp(list, 0, 3)]);
-}
-
 QString PhoneListEditorScreen::allListsSubject(const QString& imei)
 {
     return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("phones"));
 }
 
-QStringList PhoneListEditorScreen::entriesOf(const QList<PhoneModel>& list)
-{
-    QStringList entries;
-    for (const PhoneModel& entry : list) {
-        entries << entry.tel + QLatin1Char('\n') + entry.phonename;
-    }
-    return entries;
-}
-
 void PhoneListEditorScreen::send(WriteBlock done)
 {
     const Wire wire = wireFor(m_type);
-    m_uploadModel.imei = imei();
-    m_uploadModel.*(wire.field) = PhoneRules::withoutEmpty(m_dataSource);
-    m_sentEntries = entriesOf(*(m_uploadModel.*(wire.field)));
-    // The card's all-lists save, which also writes this list, waits for it.
-    WriteExchanges::send([&] { wire.save(this, m_uploadModel, std::move(done)); },
-                         {true, true, allListsSubject(imei()), false});
+    PhoneSettingUploadModel upload;
+    upload.imei = imei();
+    upload.*(wire.field) = PhoneRules::withoutEmpty(m_dataSource);
+    wire.save(this, upload, std::move(done));
 }

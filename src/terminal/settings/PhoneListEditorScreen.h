@@ -24,10 +24,10 @@ public:
         QString description;
     };
     static ListType listType(int type);
-    // What a save of the type's list of the terminal writes (WriteSubject).
-    static QString listSubject(const QString& imei, int type);
-    // All phone lists and switches of a terminal, as the card's all-lists save writes them:
-    // every save of a list or switch is open to it too.
+    // What every save of a terminal's phone lists and hands-free switch writes (WriteSubject):
+    // the card's all-lists save writes them together in the family list's pair, so each of them
+    // goes after any other still open, from whichever screen, and the service takes them in the
+    // order pressed.
     static QString allListsSubject(const QString& imei);
 
     explicit PhoneListEditorScreen(QWidget* parent = nullptr);
@@ -56,18 +56,13 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void loadList(std::function<void(bool)> done);
+    void loadList(const SettingsForm::Answer& answer, std::function<void(bool)> done);
     void send(WriteBlock done);
-    // A list's entries as compared: number and name of each.
-    static QStringList entriesOf(const QList<PhoneModel>& list);
 
     int m_type = 0;
     QList<PhoneModel> m_dataSource;
     // The other list of the same watch (types 5 and 7) as loaded, for the duplicate check.
     QList<PhoneModel> m_otherList;
-    PhoneSettingUploadModel m_uploadModel;
-    // The entries the last save sent.
-    QStringList m_sentEntries;
     ListScreenKit* m_kit = nullptr;
     WriteFlow* m_flow = nullptr;
 };

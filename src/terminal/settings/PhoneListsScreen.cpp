@@ -8,8 +8,6 @@
 #include "terminal/settings/PhoneListEditorScreen.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
-#include "write/WriteExchanges.h"
-#include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,16 +59,19 @@ PhoneListsScreen::PhoneListsScreen(QWidget* parent) : SettingsPage(parent)
              Segue{QStringLiteral("Main"), QStringLiteral("CGFamilyCommunicateSettingVC")});
     addSegue(QStringLiteral("gotoPartnerVC"),
              Segue{QStringLiteral("Main"), QStringLiteral("CGPartnerListViewController")});
-    form()->setLoad([this](std::function<void(bool)> done) {
+    // The counts and the hands-free switch: what the lists' saves write.
+    form()->setSubject([this] { return PhoneListEditorScreen::allListsSubject(imei()); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<PhoneListsScreen> self(this);
         TerminalSettingsRequests::getFamilyCommunicateInfoCountWith(
             this, imei(),
-            [self, done](const Result<PhoneListSettingModel>& result) {
-                if (self) {
-                    self->m_settingModel = result.value;
-                    self->m_countsFailed = result.failed();
-                    self->m_kit->reloadData();
+            [self, answer, done](const Result<PhoneListSettingModel>& result) {
+                if (!self || !answer.take()) {
+                    return;
                 }
+                self->m_settingModel = result.value;
+                self->m_countsFailed = result.failed();
+                self->m_kit->reloadData();
                 done(!result.failed());
             },
             form()->isQuietLoad());
@@ -108,6 +109,10 @@ QString PhoneListsScreen::countText(int row) const
     // Counts of 0 would read as empty lists: say that they are not known.
     if (m_countsFailed) {
         return QStringLiteral("未能加载");
+    }
+    // Not read yet (a read waits for a save of the lists still open): nothing to show.
+    if (!m_settingModel) {
+        return QString();
     }
     int current = 0;
     if (m_settingModel && !menu.countKey.isEmpty()) {
@@ -204,13 +209,12 @@ void PhoneListsScreen::wkSwitch(SlidingSwitch* sender, bool status)
     PhoneSettingStatusHandsFree model;
     model.imei = imei();
     model.hf = status ? 1 : 0;
+    // Written with the lists: the card's all-lists save, which also writes hands-free, goes in
+    // order with it.
     const bool sent = form()->submit(
-        SettingsForm::Rights::None, {handsFreeSubject(imei())},
+        SettingsForm::Rights::None, {PhoneListEditorScreen::allListsSubject(imei())},
         [this, model](WriteBlock done) {
-            // The card's all-lists save, which also writes hands-free, waits for it.
-            WriteExchanges::send(
-                [&] { TerminalSettingsRequests::savaFreeHandStatus(this, model, std::move(done)); },
-                {true, true, PhoneListEditorScreen::allListsSubject(imei()), false});
+            TerminalSettingsRequests::savaFreeHandStatus(this, model, std::move(done));
         },
         // The switch shows what the service said; a late answer that the change was made
         // turns it back to the change.
@@ -218,11 +222,6 @@ void PhoneListsScreen::wkSwitch(SlidingSwitch* sender, bool status)
     if (!sent) {
         putBack();
     }
-}
-
-QString PhoneListsScreen::handsFreeSubject(const QString& imei)
-{
-    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("handsfree"));
 }
 
 void PhoneListsScreen::prepareForSegue(StoryboardSegue& segue, const QVariant& sender)

@@ -29,8 +29,6 @@ public:
     int type() const { return m_type; }
     void setType(int type) { m_type = type; }
     static QList<MenuRow> rowsFor(int type);
-    // What the hands-free switch writes, also written by the card's all-lists save.
-    static QString handsFreeSubject(const QString& imei);
     // The count text of a row ("2/3").
     QString countText(int row) const;
     TableView* tableView() const;

@@ -31,20 +31,53 @@ void SettingsForm::reload()
     const quint64 generation = ++m_generation; // counts the loads started, too
     m_loading = true;
     emit loadStarted();
+    send(generation, m_quietLoad);
+}
+
+void SettingsForm::send(quint64 generation, bool quiet)
+{
     QPointer<SettingsForm> self(this);
-    m_load([self, generation](bool loaded) {
+    auto load = [self, generation, quiet](std::optional<FreshRead::Answer> fresh) {
+        // A load a newer one replaced is not asked again.
         if (!self || generation != self->m_generation) {
             return;
         }
-        self->m_loading = false;
-        self->m_loaded = loaded;
-        emit self->loadFinished(loaded);
-    });
+        Answer answer;
+        answer.m_form = self;
+        answer.m_generation = generation;
+        answer.m_fresh = std::move(fresh);
+        // The load sends while it runs: the flag holds for that one load, asked again or not.
+        const bool wasQuiet = std::exchange(self->m_quietLoad, quiet);
+        self->m_load(answer, [self, generation](bool loaded) {
+            if (!self || generation != self->m_generation) {
+                return;
+            }
+            self->m_loading = false;
+            self->m_loaded = loaded;
+            emit self->loadFinished(loaded);
+        });
+        if (self) {
+            self->m_quietLoad = wasQuiet;
+        }
+    };
+    const QString subject = m_subject ? m_subject() : QString();
+    if (subject.isEmpty()) {
+        load(std::nullopt);
+        return;
+    }
+    FreshRead::ask(this, subject, [load](FreshRead::Answer fresh) { load(fresh); });
+}
+
+bool SettingsForm::Answer::take() const
+{
+    if (!m_form || m_generation != m_form->m_generation) {
+        return false;
+    }
+    return !m_fresh || m_fresh->take();
 }
 
 void SettingsForm::reloadQuietly()
 {
-    // The load sends while it runs: the flag holds for that one load.
     const bool wasQuiet = std::exchange(m_quietLoad, true);
     reload();
     m_quietLoad = wasQuiet;
@@ -89,7 +122,7 @@ WriteFlow* SettingsForm::makeFlow(Rights rights)
 
 bool SettingsForm::save(WriteFlow* flow, Rights rights)
 {
-    if (!flow || flow->isInFlight()) {
+    if (!flow) {
         return false;
     }
     if (!mayChange(rights)) {

@@ -1,21 +1,41 @@
 #pragma once
 // The one way a terminal settings screen loads, edits and saves: the load runs on every
 // appearance, or only on the first where the screen says so (a newer load drops the reply of
-// an older one), the guards refuse the demo account
+// an older one, and a reply that may be older than a write to what the page shows is not shown:
+// the load is asked again once that write has ended), the guards refuse the demo account
 // and, where asked, an identity without the settings right, and saves go through the write
 // flow, refused until a load of this screen has succeeded when the screen saves what it loaded.
 // Windowless: the screen gives the load and the writes.
+#include "write/FreshRead.h"
 #include "write/WriteFlow.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <optional>
 
 class SettingsForm : public QObject
 {
     Q_OBJECT
 public:
-    // Answers whether the data the screen now shows came from the service.
-    using Load = std::function<void(std::function<void(bool loaded)> done)>;
+    // One answer of the screen's load, given to it with its reply: take() says whether to show
+    // it. Not taken: the answer of a load that a newer one replaced, and one that may be older
+    // than a write to what the page shows (FreshRead): that load is asked again once the write
+    // has ended, and the form stays loading meanwhile. Taken once.
+    class Answer
+    {
+    public:
+        bool take() const;
+
+    private:
+        friend class SettingsForm;
+        QPointer<SettingsForm> m_form;
+        quint64 m_generation = 0;
+        std::optional<FreshRead::Answer> m_fresh;
+    };
+    // Sends the load; with its reply, shows it when answer.take() and answers whether the data
+    // the screen now shows came from the service (done is not called for an answer not taken).
+    using Load = std::function<void(Answer answer, std::function<void(bool loaded)> done)>;
     // Anyone: even the demo account; None: everyone but the demo account; Settings: also the
     // identity's settings right.
     enum class Rights { Anyone, None, Settings };
@@ -23,6 +43,10 @@ public:
     explicit SettingsForm(QObject* screen);
 
     void setLoad(Load load) { m_load = std::move(load); }
+    // What the page shows, as the writes to it name it or a thing above them (WriteSubject): a
+    // load asked while a write to it is open, or before one listed since, is asked again once
+    // those writes have ended.
+    void setSubject(std::function<QString()> subject) { m_subject = std::move(subject); }
     // Saves wait for a successful load (the screen saves back what it loaded).
     void setSaveNeedsLoad(bool needs) { m_saveNeedsLoad = needs; }
 
@@ -48,7 +72,9 @@ public:
     // A write flow of the screen: demo refusal first (unless Anyone), then the screen's checks.
     // It belongs to the screen, so that a late answer settles it only while the screen shows.
     WriteFlow* makeFlow(Rights rights = Rights::None);
-    // Runs flow after the guards; false when refused, not loaded or a write is in flight.
+    // Runs flow after the guards; false when refused or not loaded. A press while the flow's
+    // write is on its way goes to the flow, which sends it after that write (or nothing more,
+    // for the same press) and shows it on its way meanwhile.
     bool save(WriteFlow* flow, Rights rights = Rights::None);
 
     // One write in a flow of its own, for screens with several independent writes (a list's
@@ -72,7 +98,11 @@ signals:
     void loadFinished(bool loaded);
 
 private:
+    // Sends the load of generation (again, when its answer was not taken).
+    void send(quint64 generation, bool quiet);
+
     Load m_load;
+    std::function<QString()> m_subject;
     quint64 m_generation = 0;
     bool m_loading = false;
     bool m_loaded = false;

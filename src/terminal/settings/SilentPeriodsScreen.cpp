@@ -20,10 +20,16 @@ WriteResult periodsChanged(const Result<SilentSettingResultModel>& result)
 }
 } // namespace
 
+QString SilentPeriodsScreen::periodsSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("silence"));
+}
+
 QString SilentPeriodsScreen::periodSubject(const QString& imei, const SilentModel& period)
 {
-    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("silence"),
-                            period.identity.toString());
+    // A period not yet stored has no id: the adds share one name.
+    const QString id = period.identity.toString();
+    return WriteSubject::of(periodsSubject(imei), id.isEmpty() ? QStringLiteral("new") : id);
 }
 
 SilentPeriodsScreen::SilentPeriodsScreen(QWidget* parent) : PeriodListPage(parent)
@@ -32,14 +38,16 @@ SilentPeriodsScreen::SilentPeriodsScreen(QWidget* parent) : PeriodListPage(paren
     tabBarItem()->setTitle(QStringLiteral("静默设定"));
     addSegue(QStringLiteral("goNewSilent"), Segue{QStringLiteral("LocationSetting"),
                                                   QStringLiteral("AddNewSilentViewController")});
-    form()->setLoad([this](std::function<void(bool)> done) {
+    form()->setSubject([this] { return periodsSubject(imei()); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<SilentPeriodsScreen> self(this);
         TerminalSettingsRequests::requestSilenceConfigInfoWithImei(
             this, imei(),
-            [self, done](const Result<SilentSettingResultModel>& result) {
-                if (self) {
-                    self->m_resultModel = result.value.value_or(SilentSettingResultModel());
+            [self, answer, done](const Result<SilentSettingResultModel>& result) {
+                if (!self || !answer.take()) {
+                    return;
                 }
+                self->m_resultModel = result.value.value_or(SilentSettingResultModel());
                 done(!result.failed());
             },
             form()->isQuietLoad());

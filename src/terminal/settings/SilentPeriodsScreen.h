@@ -22,6 +22,8 @@ public:
     // What a change or delete of the period writes (WriteSubject), from this list and the
     // editor.
     static QString periodSubject(const QString& imei, const SilentModel& period);
+    // What the list shows: the periods and their switch, under which every write to them is.
+    static QString periodsSubject(const QString& imei);
 
     void gotoAddSilentViewController();
 

@@ -5,13 +5,11 @@
 #include "platform/TableViewCell.h"
 #include "terminal/net/TerminalSettingsRequests.h"
 #include "terminal/settings/PhoneListEditorScreen.h"
-#include "terminal/settings/PhoneListsScreen.h"
 #include "terminal/settings/PhoneRules.h"
 #include "ui/ListScreenKit.h"
 #include "ui/SwitchView.h"
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
-#include "write/WriteExchanges.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -73,16 +71,18 @@ StudentCardPhoneListsScreen::StudentCardPhoneListsScreen(QWidget* parent) : Sett
 {
     setObjectName(QStringLiteral("PhoneNumberSettingViewController"));
     form()->setSaveNeedsLoad(true);
-    form()->setLoad([this](std::function<void(bool)> done) {
+    form()->setSubject([this] { return PhoneListEditorScreen::allListsSubject(imei()); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<StudentCardPhoneListsScreen> self(this);
         TerminalSettingsRequests::requestFamilyPhoneNumberWithImei(
-            this, imei(), [self, done](const Result<PhoneSettingResultModel>& result) {
-                if (self && result.value) {
+            this, imei(), [self, answer, done](const Result<PhoneSettingResultModel>& result) {
+                if (!self || !answer.take()) {
+                    return;
+                }
+                if (result.value) {
                     self->buildSections(*result.value);
                 }
-                if (self) {
-                    self->m_kit->endLoading(false);
-                }
+                self->m_kit->endLoading(false);
                 done(result.value.has_value());
             });
     });
@@ -128,10 +128,19 @@ void StudentCardPhoneListsScreen::viewDidLoad()
     m_flow = form()->makeFlow();
     m_flow->check([this] { return checkSave(); }, WriteFlow::Notice::Alert);
     m_flow->write([this](const UploadedPictures&, WriteBlock done) { send(std::move(done)); });
+    // A switch the service gave no state for went out switched on, and stays so for the saves
+    // after.
+    m_flow->onSending([this] {
+        for (QVariant* state :
+             {&m_uploadModel.mt_status_callin->callin, &m_uploadModel.mt_status_hf->hf}) {
+            if (!state->isValid() || state->isNull()) {
+                *state = 1;
+            }
+        }
+    });
     // The save carries every list of the card and the hands-free state in the family list's
-    // pair: it waits for a still open save of any of them (the lists' editors and the hands-free
-    // switch send theirs as open to all the card's lists too), and their saves wait for it
-    // (send).
+    // pair: it writes what the lists' editors and the hands-free switch write, and goes in
+    // order with them.
     m_flow->writesTo([this] { return PhoneListEditorScreen::allListsSubject(imei()); });
     // The builder words the outcome ("保存成功", "保存失败"); a saved list is loaded again.
     m_flow->onDone([this](const WriteResult&) { form()->reload(); });
@@ -370,41 +379,30 @@ void StudentCardPhoneListsScreen::save()
     form()->save(m_flow, SettingsForm::Rights::Settings);
 }
 
-void StudentCardPhoneListsScreen::send(WriteBlock done)
+PhoneSettingUploadModel StudentCardPhoneListsScreen::uploadNow() const
 {
     const PhoneSettingResultModel copy = readEditCopy().value_or(PhoneSettingResultModel());
-    m_uploadModel.mt_family =
-        PhoneRules::withoutEmpty(copy.mt_family.value_or(QList<PhoneModel>()));
-    m_uploadModel.mt_white = PhoneRules::withoutEmpty(copy.mt_white.value_or(QList<PhoneModel>()));
-    m_uploadModel.mt_exigent =
-        PhoneRules::withoutEmpty(copy.mt_exigent.value_or(QList<PhoneModel>()));
-    m_uploadModel.mt_stmonitor =
-        PhoneRules::withoutEmpty(copy.mt_stmonitor.value_or(QList<PhoneModel>()));
-    if (!m_uploadModel.mt_stmonitor->isEmpty() && m_careStatus.isValid()) {
-        (*m_uploadModel.mt_stmonitor)[0].status = m_careStatus;
+    PhoneSettingUploadModel upload = m_uploadModel;
+    upload.mt_family = PhoneRules::withoutEmpty(copy.mt_family.value_or(QList<PhoneModel>()));
+    upload.mt_white = PhoneRules::withoutEmpty(copy.mt_white.value_or(QList<PhoneModel>()));
+    upload.mt_exigent = PhoneRules::withoutEmpty(copy.mt_exigent.value_or(QList<PhoneModel>()));
+    upload.mt_stmonitor = PhoneRules::withoutEmpty(copy.mt_stmonitor.value_or(QList<PhoneModel>()));
+    if (!upload.mt_stmonitor->isEmpty() && m_careStatus.isValid()) {
+        (*upload.mt_stmonitor)[0].status = m_careStatus;
     }
     // A switch the service gave no state for goes out switched on.
-    for (QVariant* state :
-         {&m_uploadModel.mt_status_callin->callin, &m_uploadModel.mt_status_hf->hf}) {
+    for (QVariant* state : {&upload.mt_status_callin->callin, &upload.mt_status_hf->hf}) {
         if (!state->isValid() || state->isNull()) {
             *state = 1;
         }
     }
-    m_uploadModel.mt_status_callin->imei = imei();
-    m_uploadModel.mt_status_hf->imei = imei();
-    m_uploadModel.imei = imei();
-    std::function<void()> sendNow = [this, done = std::move(done)]() mutable {
-        TerminalSettingsRequests::upLoadFamilyPhoneNumberWithImei(this, m_uploadModel,
-                                                                  std::move(done));
-    };
-    QStringList alsoWritten{PhoneListsScreen::handsFreeSubject(imei())};
-    for (int list = 0; list <= 3; ++list) {
-        alsoWritten << PhoneListEditorScreen::listSubject(imei(), list);
-    }
-    for (const QString& subject : alsoWritten) {
-        sendNow = [subject, inner = std::move(sendNow)] {
-            WriteExchanges::send(inner, {true, true, subject, false});
-        };
-    }
-    sendNow();
+    upload.mt_status_callin->imei = imei();
+    upload.mt_status_hf->imei = imei();
+    upload.imei = imei();
+    return upload;
+}
+
+void StudentCardPhoneListsScreen::send(WriteBlock done)
+{
+    TerminalSettingsRequests::upLoadFamilyPhoneNumberWithImei(this, uploadNow(), std::move(done));
 }

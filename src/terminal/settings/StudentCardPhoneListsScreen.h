@@ -59,6 +59,8 @@ private:
     void buildSections(const PhoneSettingResultModel& model);
     void reloadTable();
     void writeEditCopy() const;
+    // What a save sends now: the edit copy's lists, the switches and the care number's state.
+    PhoneSettingUploadModel uploadNow() const;
     void send(WriteBlock done);
 
     std::array<QList<PhoneModel>, 4> m_lists;

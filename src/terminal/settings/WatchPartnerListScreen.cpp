@@ -17,21 +17,23 @@
 WatchPartnerListScreen::WatchPartnerListScreen(QWidget* parent) : SettingsPage(parent)
 {
     setObjectName(QStringLiteral("CGPartnerListViewController"));
-    form()->setLoad([this](std::function<void(bool)> done) {
+    form()->setSubject([this] { return partnersSubject(); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<WatchPartnerListScreen> self(this);
         TerminalSettingsRequests::getFriendsTelWithIMEI(
-            this, imei(), [self, done](const Result<QList<WatchPartnerModel>>& result) {
-                if (self) {
-                    // Without a list (failed or refused) the rows stay as they were.
-                    if (result.value) {
-                        self->m_swipe.closeOpenRow(false);
-                        self->m_swipe.forgetOpenRow();
-                        self->m_dataSource = *result.value;
-                    }
-                    self->m_kit->endLoading(false);
-                    self->m_kit->reloadData();
-                    self->m_kit->showEmpty(self->m_dataSource.isEmpty());
+            this, imei(), [self, answer, done](const Result<QList<WatchPartnerModel>>& result) {
+                if (!self || !answer.take()) {
+                    return;
                 }
+                // Without a list (failed or refused) the rows stay as they were.
+                if (result.value) {
+                    self->m_swipe.closeOpenRow(false);
+                    self->m_swipe.forgetOpenRow();
+                    self->m_dataSource = *result.value;
+                }
+                self->m_kit->endLoading(false);
+                self->m_kit->reloadData();
+                self->m_kit->showEmpty(self->m_dataSource.isEmpty());
                 done(result.value.has_value());
             });
     });
@@ -61,11 +63,10 @@ void WatchPartnerListScreen::viewDidLoad()
     setHostRightItem(QStringLiteral("保存"), [this] { save(); });
 
     // The demo account is not refused here. The flow tells a save whose answers did not all
-    // come as of unknown outcome, and its late answers when they have all come.
+    // come as of unknown outcome, and its late answers when they have all come. A save pressed
+    // while one is on its way goes after it, as it was pressed.
     m_saveFlow = form()->makeFlow(SettingsForm::Rights::Anyone);
-    m_saveFlow->writesTo([this] {
-        return WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("partners"));
-    });
+    m_saveFlow->writesTo([this] { return partnersSubject(); });
     m_saveFlow->write(
         [this](const UploadedPictures&, WriteBlock done) { sendAll(std::move(done)); });
     WriteFlowBinding::bindLeaving(m_saveFlow, this);
@@ -119,9 +120,7 @@ void WatchPartnerListScreen::deleteRow(int row)
     const QString friendID = m_dataSource.at(row).friendid;
     QPointer<WatchPartnerListScreen> self(this);
     form()->submit(
-        SettingsForm::Rights::None,
-        {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("partner"), friendID),
-         true},
+        SettingsForm::Rights::None, {WriteSubject::of(partnersSubject(), friendID), true},
         [this, friendID](WriteBlock done) {
             TerminalSettingsRequests::deletePartnerWithImei(this, imei(), friendID,
                                                             std::move(done));
@@ -131,6 +130,11 @@ void WatchPartnerListScreen::deleteRow(int row)
                 self->m_kit->beginRefreshing();
             }
         });
+}
+
+QString WatchPartnerListScreen::partnersSubject() const
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("partners"));
 }
 
 void WatchPartnerListScreen::save()

@@ -37,6 +37,8 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    // What the list shows and its save writes; a delete writes one partner under it.
+    QString partnersSubject() const;
     // Sends every partner; done hears the save's outcome.
     void sendAll(WriteBlock done);
 

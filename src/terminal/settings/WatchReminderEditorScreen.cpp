@@ -61,11 +61,11 @@ void WatchReminderEditorScreen::viewDidLoad()
                                                                       std::move(done));
         }
     });
-    if (m_type == 1) {
-        // A change goes after any still open write to the same reminder.
-        m_flow->writesTo(
-            [this] { return WatchReminderListScreen::reminderSubject(imei(), m_alertModel); });
-    } else {
+    // A change goes after any still open write to the same reminder, an add after any still
+    // open add.
+    m_flow->writesTo(
+        [this] { return WatchReminderListScreen::reminderSubject(imei(), m_alertModel); });
+    if (m_type != 1) {
         // After a lost answer the reminders are asked first for one at this time: a second add
         // would only be refused as a reminder already there.
         m_flow->createsRecord(
@@ -111,8 +111,10 @@ void WatchReminderEditorScreen::LabelledDatePicker(class LabelledDatePicker*,
 
 void WatchReminderEditorScreen::save()
 {
-    // Adding and saving a reminder are open to the demo account as well.
-    if (m_flow && !m_flow->isInFlight()) {
+    // Adding and saving a reminder are open to the demo account as well. A press while the
+    // save is on its way goes to the flow: it sends nothing more for the same time, and a
+    // changed time after that save.
+    if (m_flow) {
         m_flow->submit();
     }
 }

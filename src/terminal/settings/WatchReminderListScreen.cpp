@@ -19,11 +19,17 @@ namespace
 constexpr int kRowHeight = 55;
 } // namespace
 
+QString WatchReminderListScreen::remindersSubject(const QString& imei)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("reminder"));
+}
+
 QString WatchReminderListScreen::reminderSubject(const QString& imei,
                                                  const WatchReminderModel& reminder)
 {
-    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("reminder"),
-                            reminder.identity.toString());
+    // A reminder not yet stored has no id: the adds share one name.
+    const QString id = reminder.identity.toString();
+    return WriteSubject::of(remindersSubject(imei), id.isEmpty() ? QStringLiteral("new") : id);
 }
 
 WatchReminderListScreen::WatchReminderListScreen(QWidget* parent) : SettingsPage(parent)
@@ -32,19 +38,21 @@ WatchReminderListScreen::WatchReminderListScreen(QWidget* parent) : SettingsPage
     tabBarItem()->setTitle(QStringLiteral("提醒功能"));
     addSegue(QStringLiteral("gotoAddVC"), Segue{QStringLiteral("LocationSetting"),
                                                 QStringLiteral("CGCNetAddAlertViewController")});
-    form()->setLoad([this](std::function<void(bool)> done) {
+    form()->setSubject([this] { return remindersSubject(imei()); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<WatchReminderListScreen> self(this);
         TerminalSettingsRequests::getCNetGetWatchAlertListWithImei(
-            this, imei(), [self, done](const Result<QList<WatchReminderModel>>& result) {
-                if (self) {
-                    self->m_swipe.closeOpenRow(false);
-                    self->m_swipe.forgetOpenRow();
-                    self->m_dataSource = result.value.value_or(QList<WatchReminderModel>());
-                    self->m_kit->endLoading(false);
-                    self->m_kit->reloadData();
-                    self->m_kit->showEmpty(self->m_dataSource.isEmpty());
-                    self->showAddButton();
+            this, imei(), [self, answer, done](const Result<QList<WatchReminderModel>>& result) {
+                if (!self || !answer.take()) {
+                    return;
                 }
+                self->m_swipe.closeOpenRow(false);
+                self->m_swipe.forgetOpenRow();
+                self->m_dataSource = result.value.value_or(QList<WatchReminderModel>());
+                self->m_kit->endLoading(false);
+                self->m_kit->reloadData();
+                self->m_kit->showEmpty(self->m_dataSource.isEmpty());
+                self->showAddButton();
                 done(!result.failed());
             });
     });

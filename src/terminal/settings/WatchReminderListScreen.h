@@ -24,6 +24,8 @@ public:
     // What a change or delete of the reminder writes (WriteSubject), from this list and the
     // editor.
     static QString reminderSubject(const QString& imei, const WatchReminderModel& reminder);
+    // What the list shows, under which every write to its reminders is.
+    static QString remindersSubject(const QString& imei);
 
     void addAlert();
     void editRow(int row);

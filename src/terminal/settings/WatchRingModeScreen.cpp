@@ -13,11 +13,15 @@ WatchRingModeScreen::WatchRingModeScreen(QWidget* parent) : SettingsPage(parent)
 {
     setObjectName(QStringLiteral("CGCNetBellViewController"));
     tabBarItem()->setTitle(QStringLiteral("响铃模式"));
-    form()->setLoad([this](std::function<void(bool)> done) {
+    form()->setSubject([this] { return bellSubject(); });
+    form()->setLoad([this](SettingsForm::Answer answer, std::function<void(bool)> done) {
         QPointer<WatchRingModeScreen> self(this);
         TerminalSettingsRequests::getCNetWatchBellPatternWithImei(
-            this, imei(), [self, done](const Result<QString>& result) {
-                if (self && result.value) {
+            this, imei(), [self, answer, done](const Result<QString>& result) {
+                if (!self || !answer.take()) {
+                    return;
+                }
+                if (result.value) {
                     const int pattern = result.value->toInt();
                     if (pattern >= 1 && pattern <= 3) {
                         self->choose(self->m_buttons.at(pattern - 1));
@@ -81,11 +85,15 @@ QString WatchRingModeScreen::pattern() const
     return QString::number(m_selectedBtn ? m_selectedBtn->property("tag").toInt() : 0);
 }
 
+QString WatchRingModeScreen::bellSubject() const
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("bell"));
+}
+
 void WatchRingModeScreen::save()
 {
     const QString sent = pattern();
-    form()->submit(SettingsForm::Rights::None,
-                   {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("bell"))},
+    form()->submit(SettingsForm::Rights::None, {bellSubject()},
                    [this, sent](WriteBlock done) {
                        TerminalSettingsRequests::editCNetWatchBellPatternWithImei(
                            this, imei(), sent, std::move(done));

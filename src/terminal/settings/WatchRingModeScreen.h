@@ -26,6 +26,9 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    // What the pattern's load reads and its save writes.
+    QString bellSubject() const;
+
     QList<QPushButton*> m_buttons;
     QPushButton* m_selectedBtn = nullptr;
 };

@@ -1,12 +1,13 @@
 #include "terminal/voice/VoiceOutbox.h"
 
-#include "net/GateFrames.h"
-#include "net/RequestPresenter.h"
+#include "net/RememberedWrites.h"
 #include "platform/NotificationCenter.h"
 #include "terminal/TerminalLog.h"
 #include "terminal/voice/VoiceChatFiles.h"
 #include "terminal/voice/VoiceChatRequests.h"
+#include "write/UnknownOutcomeAlert.h"
 #include "write/WriteExchanges.h"
+#include "write/WriteSubject.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,11 +19,9 @@
 
 namespace
 {
-// A look-up that missed a message whose 19/1 an earlier run sent unanswered is asked again this
-// much later: the service may take the request it held only once it is back, after answering
-// the first look-up.
-constexpr int kRestartConfirmMs = 15000;
-int g_restartConfirmMs = kRestartConfirmMs;
+// A look-up that confirms a miss after the bound of a late answer is asked a little after it,
+// so that the request the service held has surely been taken or dropped by then.
+constexpr qint64 kAfterBoundMs = 1000;
 
 QByteArray readFile(const QString& path)
 {
@@ -56,8 +55,8 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
     }
     if (UnsentVoiceLedger::isHeldByEarlierRun(*message)) {
         // Its 19/1 went in a run of the program that ended before the answer came, and the
-        // service may take it yet: a miss is asked once more, some seconds later, before
-        // anything goes again.
+        // service may take it until a late answer could no longer come: a miss is asked once
+        // more after that, before anything goes again.
         const int confirmAfter = restartConfirmDelay(*message);
         UnsentVoiceLedger::update(imei, stamp, [held = message->heldBy](UnsentVoice& m) {
             UnsentVoiceLedger::markSending(m);
@@ -88,22 +87,17 @@ bool VoiceOutbox::resend(const QString& imei, const QString& stamp, QObject* sho
     return true;
 }
 
-void VoiceOutbox::setRestartConfirmDelayForTesting(int ms)
-{
-    g_restartConfirmMs = ms > 0 ? ms : kRestartConfirmMs;
-}
-
 int VoiceOutbox::restartConfirmDelay(const UnsentVoice& message)
 {
-    // Some seconds on from the first look-up, and not before the 19/1's own reply wait would
-    // have run out (the run that sent it may have ended within it).
-    qint64 delay = g_restartConfirmMs;
-    if (message.deliveredAt > 0) {
-        const qint64 waitLeft = message.deliveredAt + gateframes::kDefaultReplyTimeoutMs -
-                                QDateTime::currentMSecsSinceEpoch();
-        delay += std::clamp<qint64>(waitLeft, 0, gateframes::kDefaultReplyTimeoutMs);
-    }
-    return int(delay);
+    // The run that sent it may have been waiting for a late answer (kept as long as this run
+    // keeps its own) when it ended: the service may take the 19/1 until then. Without the time
+    // of the hand-over, the whole bound from now.
+    const qint64 bound = RememberedWrites::boundMs();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 left = message.deliveredAt > 0 ? message.deliveredAt + bound - now : bound;
+    // A miss is always asked once more, at once where the bound has passed: the first answer
+    // after a silence may come before the service is back at its work.
+    return int(std::clamp<qint64>(left, 0, bound) + (left > 0 ? kAfterBoundMs : 0));
 }
 
 void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, int confirmAfterMs,
@@ -120,6 +114,9 @@ void VoiceOutbox::lookUp(const QString& imei, const QString& stamp, int confirmA
             switch (found) {
             case WriteFlow::Found::Yes:
                 UnsentVoiceLedger::remove(imei, stamp);
+                // The message is on the terminal: an alert that its send's answer did not come
+                // no longer holds.
+                UnknownOutcomeAlert::answered(alertSubject(imei, stamp));
                 ended(imei, stamp, true);
                 break;
             case WriteFlow::Found::No:
@@ -219,14 +216,18 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
                         [imei, stamp, write, chat](const WriteResult& result) {
                             if (result.isDone()) {
                                 UnsentVoiceLedger::remove(imei, stamp);
+                                // An alert told for an earlier send of the message no longer
+                                // holds.
+                                UnknownOutcomeAlert::answered(alertSubject(imei, stamp));
                                 ended(imei, stamp, true);
                                 return;
                             }
                             const bool unsettled = result.outcome == WriteOutcome::Uncertain;
                             const bool held = unsettled && write->isOpen();
                             if (unsettled && chat) {
-                                RequestPresenter::current()->showMessage(
-                                    WriteFlow::unknownOutcomeText(), QStringLiteral("确定"));
+                                // It goes by itself once this 19/1 or a later send of the
+                                // message is answered, or the message is found delivered.
+                                UnknownOutcomeAlert::tell(*write, alertSubject(imei, stamp));
                             }
                             if (UnsentVoiceLedger::update(imei, stamp,
                                                           [unsettled, held](UnsentVoice& m) {
@@ -245,6 +246,11 @@ void VoiceOutbox::start(const QString& imei, const QString& stamp, QObject* show
                 },
                 options);
         });
+}
+
+QString VoiceOutbox::alertSubject(const QString& imei, const QString& stamp)
+{
+    return WriteSubject::of(QStringLiteral("terminal"), imei, QStringLiteral("voice"), stamp);
 }
 
 void VoiceOutbox::ended(const QString& imei, const QString& stamp, bool sent)

@@ -7,9 +7,11 @@
 // history has been asked and does not list it, and a history that lists it settles it. A 19/1
 // the service holds past its reply wait may still be answered: a tap meanwhile waits for that
 // answer (the message shows on its way), and when it comes the history is asked by itself. One
-// that a run of the program which has since ended sent unanswered may still be taken: after the
-// restart a tap's miss is asked once more some seconds later before the message goes again.
-// Writes are never retried by themselves.
+// that a run of the program which has since ended sent unanswered may still be taken until a
+// late answer to it could no longer come (RememberedWrites::boundMs() after its hand-over): after
+// the restart a tap's miss waits, the message on its way, until that bound has passed, and the
+// history is asked again then before the message goes again. Writes are never retried by
+// themselves.
 #include "messages/TerminalVoiceMessageModel.h"
 #include "terminal/voice/UnsentVoiceLedger.h"
 
@@ -35,9 +37,6 @@ public:
     // The user's tap on a message not sent: sends it again, after asking the history when the
     // last send may have reached the terminal. False when it is not listed or on its way.
     static bool resend(const QString& imei, const QString& stamp, QObject* shownOn);
-    // How long after a look-up that missed a message whose 19/1 an earlier run of the program
-    // sent unanswered the miss is confirmed by a second one; for tests (0 restores it).
-    static void setRestartConfirmDelayForTesting(int ms);
     // The sender's listed messages to the terminal, in the order recorded.
     static QList<UnsentVoice> unsent(const QString& imei, const QString& uid);
     // Messages whose last send may have reached the terminal and that the history lists are
@@ -52,9 +51,12 @@ private:
     // it is missing.
     static void lookUp(const QString& imei, const QString& stamp, int confirmAfterMs,
                        bool sendIfMissing, QObject* shownOn);
-    // When a miss of a message whose 19/1 an earlier run sent unanswered is asked again.
+    // When a miss of a message whose 19/1 an earlier run sent unanswered is asked again: once
+    // a late answer to that 19/1 could no longer come.
     static int restartConfirmDelay(const UnsentVoice& message);
     // The held 19/1 of the message has ended, answered or not.
     static void heldEnded(const QString& imei, const QString& stamp, bool endedUnanswered);
+    // What an alert that a 19/1's answer did not come tells about: the message.
+    static QString alertSubject(const QString& imei, const QString& stamp);
     static void ended(const QString& imei, const QString& stamp, bool sent);
 };
