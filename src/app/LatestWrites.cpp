@@ -1,21 +1,9 @@
 #include "app/LatestWrites.h"
 
-#include <QHash>
+#include "session/BaseUser.h"
 
 namespace
 {
-
-struct Waiting {
-    std::function<void()> sendNow;
-    WriteExchanges::Options options;
-};
-
-// The write waiting for each subject's open writes to end: the last one made.
-QHash<QString, Waiting>& waiting()
-{
-    static QHash<QString, Waiting> writes;
-    return writes;
-}
 
 void sendWaitingWhenFree(const QString& subject)
 {
@@ -24,28 +12,28 @@ void sendWaitingWhenFree(const QString& subject)
         open.whenEnded(nullptr, [subject] { sendWaitingWhenFree(subject); });
         return;
     }
-    const auto it = waiting().find(subject);
-    if (it == waiting().end()) {
-        return;
+    if (const std::function<void()> send =
+            BaseUser::shareInstance().writes().takeWaiting(subject)) {
+        send();
     }
-    const Waiting write = std::move(it.value());
-    waiting().erase(it);
-    WriteExchanges::send(write.sendNow, write.options);
 }
 
 } // namespace
 
-void LatestWrites::send(const QString& subject, std::function<void()> sendNow,
-                        WriteExchanges::Options options)
+void LatestWrites::send(const QString& subject, SendNow sendNow, WriteExchanges::Options options)
 {
     options.subject = subject;
-    if (subject.isEmpty() ||
-        (!waiting().contains(subject) && !WriteExchanges::openTo(subject).isOpen())) {
-        WriteExchanges::send(sendNow, options);
+    auto go = [sendNow = std::move(sendNow), options] {
+        auto sent = std::make_shared<WriteExchanges>();
+        *sent = WriteExchanges::send([&] { sendNow(sent); }, options);
+    };
+    SessionWrites& writes = BaseUser::shareInstance().writes();
+    const bool armed = writes.isWaiting(subject);
+    if (subject.isEmpty() || (!armed && !WriteExchanges::openTo(subject).isOpen())) {
+        go();
         return;
     }
-    const bool armed = waiting().contains(subject);
-    waiting().insert(subject, {std::move(sendNow), options});
+    writes.wait(subject, std::move(go));
     if (!armed) {
         sendWaitingWhenFree(subject);
     }
@@ -53,5 +41,6 @@ void LatestWrites::send(const QString& subject, std::function<void()> sendNow,
 
 bool LatestWrites::isBusy(const QString& subject)
 {
-    return waiting().contains(subject) || WriteExchanges::openTo(subject).isOpen();
+    return BaseUser::shareInstance().writes().isWaiting(subject) ||
+           WriteExchanges::openTo(subject).isOpen();
 }

@@ -16,7 +16,7 @@ void WatchRequests::listen(QObject* owner, const QString& imei, WriteBlock done)
 {
     using Outcome = TerminalSettingsRequests::ListenOutcome;
     TerminalSettingsRequests::watchBeListenWithIMEI(
-        owner, imei, [done = std::move(done)](const Result<Outcome>& result) {
+        owner, imei, [imei, done = std::move(done)](const Result<Outcome>& result) {
             if (!result.value) {
                 // No answer is no refusal: the watch may be listening.
                 const bool nothingSent = result.error && WriteResult::nothingSent(*result.error);
@@ -25,7 +25,7 @@ void WatchRequests::listen(QObject* owner, const QString& imei, WriteBlock done)
             }
             switch (*result.value) {
             case Outcome::Enabled:
-                done(WriteResult::done());
+                done(WriteResult::done(QString(), imei));
                 return;
             case Outcome::Refused:
                 done(WriteResult::refused(listenRefusedText()));

@@ -12,7 +12,8 @@ class WatchRequests
 public:
     WatchRequests() = delete;
 
-    // 7/51 without the progress overlay: listening on is done; a refusal, and a watch the
+    // 7/51 without the progress overlay: listening on is done (its value the watch's IMEI); a
+    // refusal, and a watch the
     // service could not reach, are refused in their words; an answer that did not come leaves
     // it uncertain, and a request that surely went nowhere is refused (the request layer told
     // why). The block may run a second time with a late answer.

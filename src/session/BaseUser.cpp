@@ -187,15 +187,21 @@ void BaseUser::clearBaseUser()
 void BaseUser::resetForTesting()
 {
     BaseUser& user = shareInstance();
-    std::lock_guard lock(user.m_mutex);
-    user.m_isFreeExperience = false;
-    user.m_resText = QVariant();
-    user.m_urlText = QString();
-    user.m_tokenText = QString();
-    user.m_userIndentityArr.reset();
-    user.m_baseInfo.reset();
-    user.m_selectedIndexPath.reset();
-    user.m_permissionModel.reset();
+    {
+        std::lock_guard lock(user.m_mutex);
+        user.m_isFreeExperience = false;
+        user.m_resText = QVariant();
+        user.m_urlText = QString();
+        user.m_tokenText = QString();
+        user.m_userIndentityArr.reset();
+        user.m_baseInfo.reset();
+        user.m_selectedIndexPath.reset();
+        user.m_permissionModel.reset();
+    }
+    // Outside the lock: a write that waited may hold what reads the session as it goes.
+    user.m_writes = SessionWrites();
+    user.m_rightsLoadOrder = RightsLoadOrder();
+    user.m_ending.reset();
 }
 
 QObject* BaseUser::requestOwner()

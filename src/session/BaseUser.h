@@ -4,6 +4,8 @@
 // request. Every getter and setter is safe to call from any thread.
 #include "platform/IndexPath.h"
 #include "session/FeatureRightsModel.h"
+#include "session/RightsLoadOrder.h"
+#include "session/SessionWrites.h"
 #include "session/UserBaseInfo.h"
 #include "session/UserIdentity.h"
 
@@ -98,6 +100,20 @@ public:
     // what that screen and ownerless requests wait for, leaves these to land.
     QObject* requestOwner();
 
+    // What the session knows of its writes beyond their open exchanges, and the order of its
+    // rights loads. Main thread.
+    SessionWrites& writes() { return m_writes; }
+    RightsLoadOrder& rightsLoadOrder() { return m_rightsLoadOrder; }
+
+    // The session that identity belongs to has been told it ends (its own password changed):
+    // the user is logged out once they have read that, and it is told once. A later login brings
+    // identities of its own, and so is another session. Main thread.
+    void markEnding(const std::shared_ptr<UserIdentity>& identity) { m_ending = identity; }
+    bool isEnding(const std::shared_ptr<UserIdentity>& identity) const
+    {
+        return identity && m_ending.lock() == identity;
+    }
+
 private:
     // The request layer reads the token and the current identity on worker threads while
     // the main thread writes the session.
@@ -111,4 +127,8 @@ private:
     std::optional<IndexPath> m_selectedIndexPath;
     std::shared_ptr<FeatureRightsModel> m_permissionModel;
     std::unique_ptr<QObject> m_requestOwner;
+    // Main thread only, as are their users.
+    SessionWrites m_writes;
+    RightsLoadOrder m_rightsLoadOrder;
+    std::weak_ptr<UserIdentity> m_ending;
 };

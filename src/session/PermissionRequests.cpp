@@ -36,21 +36,6 @@ std::shared_ptr<FeatureRightsModel> recordFrom(const std::optional<QVariantMap>&
     return model;
 }
 
-// The rights loads in the order they were sent (main thread): a load is superseded once a load
-// for another identity has gone after it, even when the user has come back to its identity
-// since; the newer load tells what the user now needs to know.
-struct LoadOrder {
-    // Counts the loads that asked for another identity than the load before them.
-    quint64 switches = 0;
-    std::weak_ptr<UserIdentity> lastIdentity;
-};
-
-LoadOrder& loadOrder()
-{
-    static LoadOrder order;
-    return order;
-}
-
 void load(Kind kind, QObject* owner, PermissionRequests::PermissionBlock block)
 {
     BaseUser& user = BaseUser::shareInstance();
@@ -59,12 +44,8 @@ void load(Kind kind, QObject* owner, PermissionRequests::PermissionBlock block)
 
     // The identity the rights are asked for; compared with the current one on arrival.
     const std::shared_ptr<UserIdentity> identity = user.userIdentity();
-    LoadOrder& order = loadOrder();
-    if (order.lastIdentity.lock() != identity) {
-        ++order.switches;
-    }
-    order.lastIdentity = identity;
-    const quint64 switches = order.switches;
+    // A load superseded by a later one for another identity tells nothing (RightsLoadOrder).
+    const quint64 place = user.rightsLoadOrder().note(identity);
     // The session's request, not the asker's: the rights are stored even when the asker has
     // gone, and a back on any screen leaves them loading.
     // No overlay: the rights load while the screens stay usable; a tap that needs them waits
@@ -76,9 +57,9 @@ void load(Kind kind, QObject* owner, PermissionRequests::PermissionBlock block)
     options.useErrorAlertView = false;
     Request::send(
         user.requestOwner(), requestFor(kind, identity), options,
-        [identity, switches, block = Request::tie(owner, std::move(block))](const Reply& reply) {
+        [identity, place, block = Request::tie(owner, std::move(block))](const Reply& reply) {
             BaseUser& current = BaseUser::shareInstance();
-            if (current.userIdentity() != identity || loadOrder().switches != switches) {
+            if (current.userIdentity() != identity || !current.rightsLoadOrder().isCurrent(place)) {
                 LPLOG(lcSession) << "权限结果属于已切换的身份，丢弃";
                 if (block) {
                     block({std::nullopt, reply.error});

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <memory>
 
@@ -58,6 +59,9 @@ WriteFlow::WriteFlow(QObject* parent) : QObject(parent), m_upload(new PictureUpl
 
 WriteFlow::~WriteFlow()
 {
+    // Destroyed with its screen, which is partly gone by now: what follows the flow's signals
+    // (the screen's buttons) is not told.
+    const QSignalBlocker quiet(this);
     // Its screen has gone without leaving by back: a press that waits goes on all the same.
     if (!m_abandoned && m_inFlight) {
         abandon();

@@ -175,8 +175,8 @@ TEST_F(IdentityChooserTest, ChoosingAfterLoginSavesSendsLoadsRightsAndOpensHome)
 }
 
 // The choice's answer is not read, but one that never comes leaves the user not knowing
-// whether the service took it: that is told as of unknown outcome, once, and not as a failure.
-// One answered tells nothing.
+// whether the service took it: that is told as of unknown outcome, once, and not as a failure,
+// until an answer comes late. One answered tells nothing.
 TEST_F(IdentityChooserTest, AChoiceThatIsNeverAnsweredIsToldAsOfUnknownOutcome)
 {
     struct Case {
@@ -219,8 +219,15 @@ TEST_F(IdentityChooserTest, AChoiceThatIsNeverAnsweredIsToldAsOfUnknownOutcome)
         held.reset();
         server.setHandler(3, 34, choose);
         waitUntil(seedsession::requestsIdle);
-        EXPECT_EQ(testsupport::alertTexts().count(WriteFlow::unknownOutcomeText()),
-                  c.answer == Case::Answered ? 0 : 1);
+        if (c.answer == Case::Held) {
+            // Answered late, the choice is settled: the alert that told otherwise goes.
+            EXPECT_TRUE(waitUntil([] {
+                return !testsupport::alertTexts().contains(WriteFlow::unknownOutcomeText());
+            }));
+        } else {
+            EXPECT_EQ(testsupport::alertTexts().count(WriteFlow::unknownOutcomeText()),
+                      c.answer == Case::Answered ? 0 : 1);
+        }
         // Nothing of the choice waits on: the switch went on regardless.
         EXPECT_EQ(BaseUser::shareInstance().selectedIndexPath()->row, 1);
         delete window;

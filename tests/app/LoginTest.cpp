@@ -33,6 +33,7 @@
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/TestSupport.h"
+#include "support/UserTyping.h"
 #include "support/WriteMessages.h"
 #include "ui/AppNavigationController.h"
 #include "uicore/AlertPresenter.h"
@@ -723,6 +724,60 @@ TEST_F(LoginTest, ARegistrationAnsweredLateIsToldOnceAndNotSentAgain)
             shown.contains(QStringLiteral("上次提交未收到答复，可能已经成功。确定再次提交吗？")));
         EXPECT_EQ(requests(3, 30).size(), 1);
         AlertPresenter::shareInstance().removeAllObject();
+    }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
+// The service holds a new password or a new account past its reply wait while the user types
+// another password into the first field (the password goes from the second) and has not pressed
+// it: when the first lands the form is not closed over what was typed, and the user is told that
+// the password sent before is the one in force rather than only that it was set.
+TEST_F(LoginTest, ANewPasswordLandingOverANewerTypedOneKeepsTheForm)
+{
+    showLogin();
+    GateTransport::setTimeoutsForTesting(2000, 1500);
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    struct Case {
+        const char* name;
+        int kind;
+        int command2;
+        QString told;
+    };
+    const Case cases[] = {
+        {"password reset", 1, 7, QStringLiteral("之前提交的密码已生效")},
+        {"registration", 0, 30, QStringLiteral("注册成功，之前提交的密码已生效")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        server.clearRecords();
+        testsupport::HeldReply held(server, 3, c.command2);
+        auto* password = new NewPasswordScreen;
+        password->setInputPWDType(c.kind);
+        password->setTelStr("13912345674");
+        password->setUid(1002);
+        nav->pushViewController(password, false);
+        testsupport::tapAndType(password->passwordLabel(), "abc_123");
+        testsupport::tapAndType(password->confirmPasswordLabel(), "abc_123");
+        testsupport::tap(password->confirmBtn());
+        ASSERT_TRUE(testsupport::alertWasShown(unknown));
+        AlertPresenter::shareInstance().removeAllObject();
+        ASSERT_TRUE(waitUntil([&] { return password->passwordLabel()->isEnabled(); }));
+        testsupport::tapAndRetype(password->passwordLabel(), "xyz_456");
+
+        held.release();
+        EXPECT_TRUE(testsupport::alertWasShown(c.told));
+        waitUntil(seedsession::requestsIdle);
+        processEventsFor(100);
+        ASSERT_EQ(nav->topViewController(), password);
+        EXPECT_EQ(password->passwordLabel()->text(), QStringLiteral("xyz_456"));
+        EXPECT_EQ(password->confirmPasswordLabel()->text(), QStringLiteral("abc_123"));
+        EXPECT_FALSE(
+            AlertPresenter::shareInstance().takeShownMessageForTesting(QStringLiteral("修改成功")));
+        EXPECT_EQ(requests(3, c.command2).size(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
     }
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);

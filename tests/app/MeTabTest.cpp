@@ -369,10 +369,10 @@ TEST_F(MeTabTest, AnAvatarUploadAnsweredLateIsToldAsUnknownAndTheLaterPictureGoe
 
     choose(Qt::red);
     ASSERT_TRUE(waitUntil([&] { return web.waiting() == 1; }));
-    ASSERT_TRUE(alertWasShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    ASSERT_TRUE(alertWasShown(unknown));
     EXPECT_FALSE(testsupport::alertTexts().join(QString()).contains(QStringLiteral("失败")));
     EXPECT_TRUE(waitUntil([] { return ProgressOverlay::visibleCount() == 0; }));
-    AlertPresenter::shareInstance().removeAllObject();
 
     choose(Qt::blue);
     testsupport::processEventsFor(300);
@@ -382,11 +382,13 @@ TEST_F(MeTabTest, AnAvatarUploadAnsweredLateIsToldAsUnknownAndTheLaterPictureGoe
     // The first lands late: stored and drawn; then the later picture goes.
     web.answer(R"({"Status":1,"Message":"red.jpg"})");
     ASSERT_TRUE(waitUntil([&] { return shownColour() == QColor(Qt::red) && web.waiting() == 1; }));
+    // The alert left up goes with the answer it waited for.
+    EXPECT_TRUE(waitUntil([&] { return !testsupport::alertTexts().contains(unknown); }));
     EXPECT_TRUE(BaseUser::shareInstance().baseInfo()->img().endsWith(QStringLiteral("/red.jpg")));
     web.answer(R"({"Status":1,"Message":"blue.jpg"})");
     ASSERT_TRUE(waitUntil([&] { return shownColour() == QColor(Qt::blue); }));
     EXPECT_TRUE(BaseUser::shareInstance().baseInfo()->img().endsWith(QStringLiteral("/blue.jpg")));
-    EXPECT_FALSE(AvatarUpload::isOpen(QStringLiteral("1002")));
+    EXPECT_TRUE(waitUntil([] { return !AvatarUpload::isOpen(QStringLiteral("1002")); }));
     AvatarUpload::setWaitsForTesting(-1, -1);
 }
 

@@ -11,6 +11,7 @@
 #include "net/GateTransport.h"
 #include "platform/AppWindow.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Storyboard.h"
@@ -31,6 +32,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <array>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using testsupport::waitUntil;
@@ -506,6 +509,274 @@ TEST_F(ProfileTest, APasswordPressedAgainWhileTheFirstIsHeldGoesOnlyAfterIt)
         EXPECT_EQ(shown(QStringLiteral("修改失败！")), 0);
         AlertPresenter::shareInstance().removeAllObject();
     }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
+// The service holds a change past its reply wait while the user types another password into
+// the form and has not pressed it yet; then the first lands. The form is not closed over what was
+// typed and says nothing of success for a password it no longer holds; the password the service
+// now holds is told, and the session goes on (logged out, the user would log in with the
+// password typed last and be refused). Pressed, the newer one goes and settles as a change does.
+TEST_F(ProfileTest, AChangeLandingOverANewerTypedPasswordKeepsTheFormAndTellsWhichIsInForce)
+{
+    const qint64 student = seed.students().first().uid;
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    struct Case {
+        const char* name;
+        int form;
+        bool retypeFirst;
+        bool retypeRepeat;
+        bool openedAgain;
+    };
+    const Case cases[] = {
+        {"own, first field retyped", 1, true, false, false},
+        {"own, both retyped, then pressed", 1, true, true, false},
+        {"own, typed on the form opened again, then pressed", 1, true, true, true},
+        {"student, repetition retyped", 0, false, true, false},
+        {"student, both retyped, then pressed", 0, true, true, false},
+    };
+    const QString inForce = QStringLiteral("之前提交的密码已生效");
+    const auto shown = [](const QString& message) {
+        int count = 0;
+        for (const auto& alert : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+            count += alert.message == message;
+        }
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(QStringLiteral("teacher"));
+        server.clearRecords();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        testsupport::HeldReply change(server, 3, 7);
+        SetPasswordScreen* password = openPassword(c.form, QString::number(student));
+        typeInto(password->passwordField(), QStringLiteral("first_01"));
+        typeInto(password->repeatField(), QStringLiteral("first_01"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        AlertPresenter::shareInstance().removeAllObject();
+
+        if (c.openedAgain) {
+            nav->popViewController(false);
+            password = static_cast<SetPasswordScreen*>(
+                Storyboard::instantiate("Setting", "ManageStudentMaterialVC"));
+            password->setForm(c.form);
+            password->setStudent_uid(QString::number(student));
+            nav->pushViewController(password, false);
+            ASSERT_TRUE(waitUntil([password] { return password->passwordField() != nullptr; }));
+            testsupport::tapAndType(password->passwordField(), QStringLiteral("second_02"));
+            testsupport::tapAndType(password->repeatField(), QStringLiteral("second_02"));
+        }
+        if (c.retypeFirst && !c.openedAgain) {
+            testsupport::tapAndRetype(password->passwordField(), QStringLiteral("second_02"));
+        }
+        if (c.retypeRepeat && !c.openedAgain) {
+            testsupport::tapAndRetype(password->repeatField(), QStringLiteral("second_02"));
+        }
+        change.release();
+        ASSERT_TRUE(waitUntil([&] { return shown(inForce) == 1; }));
+        waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(100);
+        ASSERT_EQ(nav->topViewController(), password);
+        EXPECT_EQ(password->passwordField()->text(),
+                  QString::fromLatin1(c.retypeFirst ? "second_02" : "first_01"));
+        EXPECT_EQ(password->repeatField()->text(),
+                  QString::fromLatin1(c.retypeRepeat ? "second_02" : "first_01"));
+        EXPECT_EQ(shown(QStringLiteral("密码修改成功，请重新登录")), 0);
+        EXPECT_EQ(shown(QStringLiteral("修改成功！")), 0);
+        EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
+        EXPECT_EQ(contextsOf(7).size(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+
+        if (c.retypeFirst && c.retypeRepeat) {
+            password->findChild<QAbstractButton*>("finishButton")->click();
+            if (c.form == 1) {
+                ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+                EXPECT_EQ(shown(QStringLiteral("密码修改成功，请重新登录")), 1);
+                EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+            } else {
+                ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+                EXPECT_EQ(shown(QStringLiteral("修改成功！")), 1);
+            }
+            ASSERT_EQ(contextsOf(7).size(), 2);
+            EXPECT_EQ(contextsOf(7).at(1).value("pwd_new").toString(),
+                      sandbox::SeedData::digest("second_02"));
+            EXPECT_EQ(shown(inForce), 1);
+        }
+        waitUntil(seedsession::requestsIdle);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
+// The own password pressed twice, the second while the service still holds the first: the
+// first landing is no news while the second waits or is on its way (the session is not ended,
+// nothing is told of success); the session ends, once, when the second lands, and the password
+// typed last then logs in. The same when the second was pressed on the form opened again, or
+// the form was left while the second waited.
+TEST_F(ProfileTest, AnOwnPasswordPressedTwiceEndsTheSessionOnlyWhenTheLastLands)
+{
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    // When back is answered "退出": not at all, while the second waits, or once it has gone
+    // (the question was put while it waited).
+    enum class Leave { No, WhileWaiting, OnceItWent };
+    struct Case {
+        const char* name;
+        bool openedAgain;
+        Leave leave;
+    };
+    const Case cases[] = {
+        {"same form", false, Leave::No},
+        {"form opened again", true, Leave::No},
+        {"form left while the second waits", false, Leave::WhileWaiting},
+        {"form left once the second went", false, Leave::OnceItWent},
+    };
+    const auto shown = [](const QString& message) {
+        int count = 0;
+        for (const auto& alert : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+            count += alert.message == message;
+        }
+        return count;
+    };
+    const QString ended = QStringLiteral("密码修改成功，请重新登录");
+    const auto change = server.handler(3, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(QStringLiteral("teacher"));
+        server.clearRecords();
+        AlertPresenter::setAutoDismissDelayForTesting(10);
+        // Each change is held until the test lets it go.
+        struct Gates {
+            std::atomic<int> arrived{0};
+            std::array<std::atomic<bool>, 2> open{};
+        };
+        auto gates = std::make_shared<Gates>();
+        server.setHandler(3, 7, [change, gates](const QVariantMap& request) {
+            const int n = std::min(gates->arrived++, 1);
+            testsupport::holdUntil(gates->open[n], 60000);
+            return change(request);
+        });
+        SetPasswordScreen* password = openPassword(1);
+        typeInto(password->passwordField(), QStringLiteral("first_01"));
+        typeInto(password->repeatField(), QStringLiteral("first_01"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+        AlertPresenter::shareInstance().removeAllObject();
+        if (c.openedAgain) {
+            nav->popViewController(false);
+            password = static_cast<SetPasswordScreen*>(
+                Storyboard::instantiate("Setting", "ManageStudentMaterialVC"));
+            password->setForm(1);
+            nav->pushViewController(password, false);
+            ASSERT_TRUE(waitUntil([password] { return password->passwordField() != nullptr; }));
+        }
+        testsupport::tapAndRetype(password->passwordField(), QStringLiteral("second_02"));
+        testsupport::tapAndRetype(password->repeatField(), QStringLiteral("second_02"));
+        password->findChild<QAbstractButton*>("finishButton")->click();
+        QAbstractButton* leave = nullptr;
+        if (c.leave != Leave::No) {
+            Button* back = password->backBtnItem();
+            ASSERT_NE(back, nullptr);
+            ASSERT_TRUE(waitUntil([back] { return back->isEnabled(); }));
+            testsupport::tap(back);
+            // The first change's outcome is still unknown: back asks first.
+            ASSERT_TRUE(waitUntil([&] {
+                for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+                    for (QAbstractButton* button : alert->buttons()) {
+                        if (button->text() == QStringLiteral("退出")) {
+                            leave = button;
+                        }
+                    }
+                }
+                return leave != nullptr;
+            }));
+        }
+        if (c.leave == Leave::WhileWaiting) {
+            leave->click();
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+        }
+        testsupport::processEventsFor(200);
+        EXPECT_EQ(gates->arrived.load(), 1) << "the second waits for the first";
+
+        gates->open[0] = true;
+        ASSERT_TRUE(waitUntil([&] { return gates->arrived.load() == 2; }));
+        if (c.leave == Leave::OnceItWent) {
+            leave->click();
+            ASSERT_TRUE(waitUntil([this] { return nav->topViewController() == opener; }));
+        }
+        // Past the second's reply wait too: it lands late.
+        testsupport::processEventsFor(2000);
+        EXPECT_EQ(shown(ended), 0);
+        EXPECT_FALSE(BaseUser::shareInstance().tokenText().isEmpty());
+        EXPECT_GT(nav->viewControllers().size(), 1);
+
+        gates->open[1] = true;
+        ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 1; }));
+        waitUntil(seedsession::requestsIdle);
+        testsupport::processEventsFor(100);
+        EXPECT_EQ(shown(ended), 1);
+        EXPECT_EQ(shown(QStringLiteral("之前提交的密码已生效")), 0);
+        EXPECT_TRUE(BaseUser::shareInstance().tokenText().isEmpty());
+        ASSERT_EQ(contextsOf(7).size(), 2);
+        EXPECT_EQ(contextsOf(7).at(1).value("pwd_new").toString(),
+                  sandbox::SeedData::digest("second_02"));
+
+        // The password typed last is the one that logs in.
+        std::optional<QVariantMap> reply;
+        Connector::writeDataWithParameter(
+            {{"command", 3},
+             {"command2", 1},
+             {"context", QVariantMap{{"user", "teacher"},
+                                     {"pwd", Connector::MD5Encode("second_02")},
+                                     {"login_type", 1},
+                                     {"online", 2}}}},
+            [&](std::optional<QVariantMap> r, std::optional<Error>) {
+                reply = r ? r : QVariantMap{};
+            });
+        ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+        EXPECT_EQ(reply->value("context").toMap().value("res").toInt(), 1001);
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    server.setHandler(3, 7, change);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
+// A user name saved again after the first save's answer was lost: the first's late answer tells
+// nothing of success over the newer name in the field, and the newer name goes when pressed.
+TEST_F(ProfileTest, AUserNameLandingLateOverANewerOneTellsNothingAndTheNewerGoesWhenSaved)
+{
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    testsupport::HeldReply save(server, 3, 11);
+    auto* profile = static_cast<ProfileScreen*>(open("PersonMaterialVC"));
+    QLineEdit* field = profile->userNameField();
+    ASSERT_NE(field, nullptr);
+    const auto typeAndSave = [&](const QString& name) {
+        testsupport::tapAndRetype(field, name);
+        ASSERT_TRUE(waitUntil(
+            [&] { return profile->rightBtnItem() && profile->rightBtnItem()->isEnabled(); }));
+        profile->rightBtnItem()->click();
+    };
+    typeAndSave(QStringLiteral("name_one"));
+    ASSERT_TRUE(alertShown(QStringLiteral("未收到答复，无法确认是否已提交成功")));
+    AlertPresenter::shareInstance().removeAllObject();
+    testsupport::tapAndRetype(field, QStringLiteral("name_two"));
+
+    save.release();
+    ASSERT_TRUE(waitUntil([&] { return contextsOf(11).size() == 1; }));
+    waitUntil(seedsession::requestsIdle);
+    testsupport::processEventsFor(200);
+    EXPECT_FALSE(
+        AlertPresenter::shareInstance().takeShownMessageForTesting(QStringLiteral("保存成功")));
+    EXPECT_EQ(field->text(), QStringLiteral("name_two"));
+
+    ASSERT_TRUE(waitUntil([&] { return profile->rightBtnItem()->isEnabled(); }));
+    profile->rightBtnItem()->click();
+    EXPECT_TRUE(alertShown(QStringLiteral("保存成功")));
+    ASSERT_EQ(contextsOf(11).size(), 2);
+    EXPECT_EQ(contextsOf(11).at(1).value("user_name").toString(), QStringLiteral("name_two"));
     GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                          gateframes::kDefaultReplyTimeoutMs);
 }

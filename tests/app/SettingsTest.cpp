@@ -373,6 +373,45 @@ TEST_F(SettingsTest, ASwitchFlippedAgainWhileItsChangeIsOpenSendsTheLastStateAft
     AlertPresenter::shareInstance().removeAllObject();
 }
 
+// The alert that a change's answer was lost, left up, goes once the setting is answered: by the
+// change's own late answer, or by a later change saved after it, also over 设置 opened again.
+// Standing on, it would tell of an unknown outcome that the service has since settled.
+TEST_F(SettingsTest, AnUnknownOutcomeAlertGoesOnceTheSettingIsAnswered)
+{
+    const QString unknown = QStringLiteral("未收到答复，无法确认是否已提交成功");
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    for (const bool changedAgain : {false, true}) {
+        SCOPED_TRACE(changedAgain ? "a later change saved" : "its own late answer");
+        SettingsScreen* settings = openSettings();
+        ASSERT_TRUE(waitUntil([] { return stored("Is_Open_PhoneNumber_1001").isValid(); }));
+        waitUntil(seedsession::requestsIdle);
+        server.clearRecords();
+        const int before = contextsOf(13).size();
+        testsupport::HeldReply set(server, 3, 13);
+        screentest::click(settings->switchWithTag(SettingsScreen::kPhoneNumberTag));
+        ASSERT_TRUE(testsupport::alertWasShown(unknown));
+        if (changedAgain) {
+            screentest::click(settings->switchWithTag(SettingsScreen::kPhoneNumberTag));
+            // 设置 opened again from the screen below.
+            nav->popViewController(false);
+            settings = static_cast<SettingsScreen*>(
+                Storyboard::instantiate("Setting", "SettingViewController"));
+            nav->pushViewController(settings, false);
+        }
+        EXPECT_TRUE(testsupport::alertTexts().contains(unknown));
+
+        set.release();
+        ASSERT_TRUE(waitUntil([&] {
+            return contextsOf(13).size() == before + (changedAgain ? 2 : 1) &&
+                   seedsession::requestsIdle();
+        }));
+        EXPECT_TRUE(waitUntil([&] { return !testsupport::alertTexts().contains(unknown); }));
+        AlertPresenter::shareInstance().removeAllObject();
+    }
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
 TEST_F(SettingsTest, VersionCheckWithTheSameVersionSaysItIsTheLatest)
 {
     const QString version = QCoreApplication::applicationVersion();

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using testsupport::waitUntil;
 
@@ -81,6 +83,26 @@ protected:
         ASSERT_TRUE(editor->radiuList());
         editor->radiuList()->didSelectRow(editor->radiuList()->tableView(), IndexPath{0, row});
     }
+
+    // The user's press on "保存".
+    static void save(FenceEditorScreen* editor)
+    {
+        screentest::click(testsupport::found(editor->rightBtnItem(), "the editor's save button"));
+    }
+
+    // The fences the service holds for the terminal, by id.
+    QMap<qint64, QVariantMap> storedFences()
+    {
+        QMap<qint64, QVariantMap> fences;
+        const QVariantMap listed =
+            server.handler(7, 29)({{"context", QVariantMap{{"imei", kImei}}}});
+        for (const QVariant& row : listed.value("mt_fence").toList()) {
+            fences.insert(row.toMap().value("id").toLongLong(), row.toMap());
+        }
+        return fences;
+    }
+
+    bool isOpen(FenceEditorScreen* editor) const { return nav->viewControllers().contains(editor); }
 };
 
 TEST_F(FenceEditorTest, ANewFenceIsNamedByThePlaceServiceAndSaved)
@@ -460,31 +482,44 @@ TEST_F(FenceEditorTest, AnOutsideNameNamesTheTappedSpotWithoutMovingItOrSpilling
 class SlowPlaces : public QTcpServer
 {
 public:
-    SlowPlaces()
+    // The question asked slowOrder-th is answered after delayMs (below 0: once answerHeld() is
+    // called), the others at once.
+    explicit SlowPlaces(int slowOrder = 1, int delayMs = 400)
     {
-        connect(this, &QTcpServer::newConnection, this, [this] {
+        connect(this, &QTcpServer::newConnection, this, [this, slowOrder, delayMs] {
             while (QTcpSocket* socket = nextPendingConnection()) {
                 const int order = ++m_asked;
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, order] {
-                    // The road lies at the asked point.
-                    const QByteArray head = socket->readAll();
-                    const QByteArray path = head.left(head.indexOf("\r\n")).split(' ').value(1);
-                    const QUrlQuery query(QString::fromUtf8(path.mid(path.indexOf('?') + 1)));
-                    const QByteArray body =
-                        QStringLiteral(R"({"lat":"%1","lon":"%2","address":{"road":"第%3路"}})")
-                            .arg(query.queryItemValue(QStringLiteral("lat")),
-                                 query.queryItemValue(QStringLiteral("lon")))
-                            .arg(order)
-                            .toUtf8();
-                    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                             "Content-Length: " +
-                                             QByteArray::number(body.size()) +
-                                             "\r\nConnection: close\r\n\r\n" + body;
-                    QTimer::singleShot(order == 1 ? 400 : 0, socket, [socket, reply] {
-                        socket->write(reply);
-                        socket->disconnectFromHost();
+                connect(
+                    socket, &QTcpSocket::readyRead, socket,
+                    [this, socket, order, slowOrder, delayMs] {
+                        // The road lies at the asked point.
+                        const QByteArray head = socket->readAll();
+                        const QByteArray path = head.left(head.indexOf("\r\n")).split(' ').value(1);
+                        const QUrlQuery query(QString::fromUtf8(path.mid(path.indexOf('?') + 1)));
+                        const QByteArray body =
+                            QStringLiteral(R"({"lat":"%1","lon":"%2","address":{"road":"第%3路"}})")
+                                .arg(query.queryItemValue(QStringLiteral("lat")),
+                                     query.queryItemValue(QStringLiteral("lon")))
+                                .arg(order)
+                                .toUtf8();
+                        const QByteArray reply =
+                            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                            "Content-Length: " +
+                            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                            body;
+                        QPointer<QTcpSocket> alive(socket);
+                        auto answer = [alive, reply] {
+                            if (alive) {
+                                alive->write(reply);
+                                alive->disconnectFromHost();
+                            }
+                        };
+                        if (order == slowOrder && delayMs < 0) {
+                            m_held = answer;
+                        } else {
+                            QTimer::singleShot(order == slowOrder ? delayMs : 0, socket, answer);
+                        }
                     });
-                });
                 connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                     ++m_closed;
                     socket->deleteLater();
@@ -495,12 +530,22 @@ public:
 
     // Questions asked so far.
     int asked() const { return m_asked; }
+    // Answers the held question (none: nothing); false when none has been asked yet.
+    bool answerHeld()
+    {
+        if (!m_held) {
+            return false;
+        }
+        std::exchange(m_held, nullptr)();
+        return true;
+    }
     // Connections whose answer went out and which the client then closed.
     int closed() const { return m_closed; }
 
 private:
     int m_asked = 0;
     int m_closed = 0;
+    std::function<void()> m_held;
 };
 
 TEST_F(FenceEditorTest, AnAnswerForAnEarlierSpotNeverRenamesTheFence)
@@ -547,6 +592,263 @@ TEST_F(FenceEditorTest, ALateAnswerWhileCoveredDrawsTheFenceOnlyWhenTheEditorSho
         [map, editor] { return editor->circleId() > 0 && map->overlay(editor->circleId()); }));
     EXPECT_EQ(map->overlayIds().size(), 1);
     EXPECT_EQ(map->annotationIds().size(), 1);
+}
+
+// A new fence saved, its answer lost while the service holds it, then changed and saved again:
+// the editor stays open over the change, the second save goes only once the first has ended, and
+// one fence comes of it, as the editor showed it at the second save: where the first made the
+// fence, the second changes that fence (looked up among the terminal's fences) rather than
+// making another; where the first was refused, the second makes it. Also when the first's answer
+// comes before the second press, and when the change comes while the first is on its way (a
+// place's name answered late).
+TEST_F(FenceEditorTest, ANewFenceChangedAfterItsFirstSaveEndsAsOneFenceAsShown)
+{
+    enum class When { PressedWhileTheFirstIsHeld, AnsweredBeforeThePress, ChangedOnItsWay };
+    struct Case {
+        const char* name;
+        When when;
+        bool firstRefused;
+    };
+    const Case cases[] = {
+        {"pressed while the first is held", When::PressedWhileTheFirstIsHeld, false},
+        {"the first answered before the press", When::AnsweredBeforeThePress, false},
+        {"the first refused late", When::AnsweredBeforeThePress, true},
+        {"changed while the first was on its way", When::ChangedOnItsWay, false},
+    };
+    const auto store = server.handler(7, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (nav) {
+            nav->popToRootViewController(false);
+        }
+        waitForRequests();
+        AlertPresenter::shareInstance().removeAllObject();
+        // The first save is refused, the others taken.
+        auto saves = std::make_shared<std::atomic<int>>(0);
+        server.setHandler(7, 30, [store, saves, refuse = c.firstRefused](const QVariantMap& r) {
+            return ++*saves == 1 && refuse ? QVariantMap{{"res", 0}} : store(r);
+        });
+        SlowPlaces places(2, -1);
+        ASSERT_TRUE(places.listen(QHostAddress::LocalHost));
+        qputenv("LUMAPOST_GEOCODER", "http://127.0.0.1:" + QByteArray::number(places.serverPort()));
+        const bool onItsWay = c.when == When::ChangedOnItsWay;
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             onItsWay ? gateframes::kDefaultReplyTimeoutMs : 1500);
+        const QMap<qint64, QVariantMap> before = storedFences();
+        FenceEditorScreen* editor = openEditor({{"IMEI", kImei}, {"fenceId", 0}});
+        ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+        server.clearRecords();
+        {
+            testsupport::HeldReply held(server, 7, 30);
+            if (onItsWay) {
+                // A spot tapped just before the save: its name comes while the save is on its way.
+                SharedMapView::shareInstance()->reportBlankTap({39.9101, 116.4002});
+            }
+            save(editor);
+            ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+            if (onItsWay) {
+                const QString pressed = editor->fenceName();
+                ASSERT_TRUE(waitUntil([&] { return places.answerHeld(); }));
+                ASSERT_TRUE(waitUntil([&] { return editor->fenceName() != pressed; }));
+            } else {
+                EXPECT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+                ASSERT_TRUE(waitUntil([editor] { return !editor->addFlow()->isInFlight(); }));
+                AlertPresenter::shareInstance().removeAllObject();
+                ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+            }
+            switch (c.when) {
+            case When::PressedWhileTheFirstIsHeld:
+                save(editor);
+                ASSERT_TRUE(
+                    waitUntil([editor] { return editor->addFlow()->isWaitingForEarlierWrite(); }));
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+                EXPECT_TRUE(isOpen(editor));
+                held.release();
+                break;
+            case When::AnsweredBeforeThePress:
+                held.release();
+                ASSERT_TRUE(waitUntil([editor] { return !editor->addFlow()->isUnsettled(); }));
+                testsupport::processEventsFor(300);
+                EXPECT_TRUE(isOpen(editor)) << "the change is not closed under the user";
+                EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("新增围栏成功！"), 100));
+                EXPECT_EQ(testsupport::alertWasShown(QStringLiteral("新增围栏失败！"), 100),
+                          c.firstRefused);
+                EXPECT_FALSE(testsupport::alertWasShown(WriteFlow::unknownOutcomeText(), 100))
+                    << "the unknown outcome no longer stands";
+                AlertPresenter::shareInstance().removeAllObject();
+                save(editor);
+                break;
+            case When::ChangedOnItsWay:
+                // The second press while the first is on its way goes once it has ended.
+                save(editor);
+                testsupport::processEventsFor(300);
+                EXPECT_EQ(held.count(), 1);
+                held.release();
+                break;
+            }
+        }
+        const QString name = editor->fenceName();
+        const int radius = editor->fenceRadius();
+        ASSERT_TRUE(waitUntil([&] { return !isOpen(editor); })) << "closed once saved";
+        waitForRequests();
+        const QList<QVariantMap> sent = contextsOf(7, 30);
+        ASSERT_EQ(sent.size(), 2);
+        QMap<qint64, QVariantMap> made = storedFences();
+        for (const qint64 id : before.keys()) {
+            made.remove(id);
+        }
+        ASSERT_EQ(made.size(), 1) << "one fence";
+        const QVariantMap fence = made.first();
+        EXPECT_EQ(fence.value("name").toString(), name);
+        EXPECT_EQ(fence.value("radius").toInt(), radius);
+        const QVariantMap second = sent.at(1);
+        EXPECT_EQ(second.value("type").toInt(), c.firstRefused ? 0 : 1);
+        if (!c.firstRefused) {
+            EXPECT_EQ(second.value("mt_fence").toMap().value("id").toLongLong(), made.firstKey())
+                << "the second save changes the fence the first made";
+        }
+        EXPECT_FALSE(testsupport::alertWasShown(QStringLiteral("编辑围栏失败！"), 100));
+        server.setHandler(7, 30, store);
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+}
+
+// Back after a save whose answer did not come asks first, as every form does ("取消" stays,
+// "退出" leaves), for a new fence and for a change; and so it does while a new fence changed
+// after its lost answer waits for the terminal's fences to tell whether the first was made.
+TEST_F(FenceEditorTest, BackAfterALostAnswerAsksBeforeLeaving)
+{
+    const QString question = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+    const QVariantMap fence{{"IMEI", kImei},
+                            {"fenceId", 2},
+                            {"fenceLatitude", 39.9087},
+                            {"fenceLongitude", 116.3975},
+                            {"fenceRadius", 300},
+                            {"fenceName", "学校"},
+                            {"isAlarm", true}};
+    enum class Wait { LostAnswer, LookUp };
+    struct Case {
+        const char* name;
+        bool edit;
+        Wait wait;
+    };
+    const Case cases[] = {
+        {"a new fence", false, Wait::LostAnswer},
+        {"a change", true, Wait::LostAnswer},
+        {"a new fence changed, the fences asked", false, Wait::LookUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (nav) {
+            nav->popToRootViewController(false);
+        }
+        waitForRequests();
+        AlertPresenter::shareInstance().removeAllObject();
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+        auto held = std::make_unique<testsupport::HeldReply>(server, 7, 30);
+        FenceEditorScreen* editor =
+            openEditor(c.edit ? fence : QVariantMap{{"IMEI", kImei}, {"fenceId", 0}});
+        ASSERT_TRUE(waitUntil([editor] { return !editor->fenceName().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 2));
+        save(editor);
+        ASSERT_TRUE(waitUntil([&] { return held->arrived(); }));
+        ASSERT_TRUE(alertShows(WriteFlow::unknownOutcomeText()));
+        ASSERT_TRUE(waitUntil([editor] { return !editor->saveFlow()->isInFlight(); }));
+        AlertPresenter::shareInstance().removeAllObject();
+        std::unique_ptr<testsupport::HeldReply> lookUp;
+        if (c.wait == Wait::LookUp) {
+            // The first lands late; the fences asked for it are held.
+            ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 3));
+            held->release();
+            ASSERT_TRUE(waitUntil([editor] { return !editor->addFlow()->isUnsettled(); }));
+            GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                                 gateframes::kDefaultReplyTimeoutMs);
+            lookUp = std::make_unique<testsupport::HeldReply>(server, 7, 29);
+            save(editor);
+            ASSERT_TRUE(waitUntil([&] { return lookUp->arrived(); }));
+        }
+        screentest::click(testsupport::found(editor->backBtnItem(), "the editor's back button"));
+        ASSERT_TRUE(waitUntil([&] { return alertTexts().contains(question); }));
+        for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+            if (alert->text() == question) {
+                screentest::click(alert->buttons().at(0));
+            }
+        }
+        testsupport::processEventsFor(100);
+        EXPECT_EQ(nav->topViewController(), editor) << "取消 stays";
+        screentest::click(editor->backBtnItem());
+        ASSERT_TRUE(waitUntil([&] { return alertTexts().contains(question); }));
+        for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+            if (alert->text() == question) {
+                screentest::click(alert->buttons().at(1));
+            }
+        }
+        EXPECT_TRUE(waitUntil([&] { return nav->topViewController() != editor; })) << "退出 leaves";
+        lookUp.reset();
+        held.reset();
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
+}
+
+// A save answered while another screen covers the editor, in time or late: the covering screen
+// stays on top (the editor is not closed under it, nor is the other screen closed in its stead),
+// and the shared map the covering screen may be showing is not touched.
+TEST_F(FenceEditorTest, AnAnswerWhileCoveredLeavesTheScreenOnTopAndTheMapAlone)
+{
+    const QVariantMap fence{{"IMEI", kImei},
+                            {"fenceId", 2},
+                            {"fenceLatitude", 39.9087},
+                            {"fenceLongitude", 116.3975},
+                            {"fenceRadius", 300},
+                            {"fenceName", "学校"},
+                            {"isAlarm", true}};
+    SharedMapView* map = SharedMapView::shareInstance();
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late" : "in time");
+        if (nav) {
+            nav->popToRootViewController(false);
+        }
+        waitForRequests();
+        AlertPresenter::shareInstance().removeAllObject();
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             late ? 1500 : gateframes::kDefaultReplyTimeoutMs);
+        testsupport::HeldReply held(server, 7, 30);
+        FenceEditorScreen* editor = openEditor(fence);
+        ASSERT_NO_FATAL_FAILURE(chooseRadius(editor, 4));
+        save(editor);
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        if (late) {
+            ASSERT_TRUE(waitUntil([editor] { return !editor->saveFlow()->isInFlight(); }));
+            AlertPresenter::shareInstance().removeAllObject();
+        }
+        auto* cover = new ViewController;
+        nav->pushViewController(cover, false);
+        // What the covering screen shows on the map.
+        map->removeOverlays();
+        map->removeAnnotations();
+        map->addAnnotation(MapPointAnnotation{});
+        const QList<int> annotations = map->annotationIds();
+
+        held.release();
+        if (late) {
+            ASSERT_TRUE(
+                waitUntil([editor] { return !editor->saveFlow()->isLastOutcomeUnknown(); }));
+        } else {
+            ASSERT_TRUE(alertShows(QStringLiteral("编辑围栏成功！")));
+            ASSERT_TRUE(waitUntil([] { return testsupport::alertTexts().isEmpty(); }));
+        }
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(nav->topViewController(), cover);
+        EXPECT_TRUE(isOpen(editor));
+        EXPECT_EQ(map->annotationIds(), annotations);
+        EXPECT_TRUE(map->overlayIds().isEmpty());
+        GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                             gateframes::kDefaultReplyTimeoutMs);
+    }
 }
 
 } // namespace

@@ -206,6 +206,34 @@ TEST_F(FenceListsTest, ADeletePressedAgainWhileTheFirstIsKeptSendsNothingMoreAnd
         << "the end was heard: no second unknown outcome";
 }
 
+// A delete pressed while another is on its way: the same fence again sends nothing more, another
+// fence goes once the first has ended; both fences go.
+TEST_F(FenceListsTest, ADeleteOfAnotherFenceWhileOneIsOnItsWayGoesAfterIt)
+{
+    logInWithRights("parent", 1);
+    TerminalFenceListScreen* list = openOne(kFirst);
+    ASSERT_EQ(list->dataSource().size(), 3);
+    const FenceModel first = list->dataSource().at(0);
+    const FenceModel second = list->dataSource().at(2);
+    {
+        testsupport::HeldReply held(server, 7, 30);
+        list->fenceEditCellDeleteBtnClicked(0);
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        list->fenceEditCellDeleteBtnClicked(0);
+        list->fenceEditCellDeleteBtnClicked(2);
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(held.count(), 1) << "the other goes once the first has ended";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return contextsOf(7, 30).size() == 2; }));
+    }
+    EXPECT_TRUE(waitUntil([list] { return list->dataSource().size() == 1; }));
+    waitForRequests();
+    const QList<QVariantMap> sent = contextsOf(7, 30);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0).value("mt_fence").toMap().value("id"), first.identity);
+    EXPECT_EQ(sent.at(1).value("mt_fence").toMap().value("id"), second.identity);
+}
+
 TEST_F(FenceListsTest, TheDemoAccountMayAddButNotEditOrDelete)
 {
     logInWithRights("9999999", 1);

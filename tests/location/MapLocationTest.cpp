@@ -20,6 +20,8 @@
 #include "location/screen/MapToolbarView.h"
 #include "location/screen/TerminalChooserView.h"
 #include "location/screen/TurningPicture.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
 #include "platform/Button.h"
 #include "platform/PhoneDialer.h"
 #include "platform/RefreshControl.h"
@@ -29,6 +31,7 @@
 #include "terminal/model/TerminalRows.h"
 #include "ui/ListScreenKit.h"
 #include "ui/MapLocationEntry.h"
+#include "write/UnknownOutcomeAlert.h"
 
 #include <QCoreApplication>
 #include <QGeoPositionInfoSource>
@@ -305,6 +308,42 @@ TEST_F(MapLocationTest, ATerminalChosenAgainGoesAfterTheFirstChoiceEnded)
     EXPECT_EQ(contextsOf(7, 64).at(1).value("imei").toString(), secondImei);
 }
 
+// The terminal chosen, its answer lost while the service holds it, chosen again: told once as
+// of unknown outcome, nothing more is sent, and the alert goes by itself once the choice is
+// answered late.
+TEST_F(MapLocationTest, AChoiceWhoseAnswerWasLostChosenAgainSendsNothingMore)
+{
+    logIn("parent", 1);
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
+    const auto choose = [screen](int row) {
+        screen->rightBtnItem()->click();
+        ASSERT_TRUE(waitUntil([screen] {
+            return screen->terminalsView() && screen->terminalsView()->isVisible() &&
+                   screen->terminalsView()->datas().size() >= 3;
+        }));
+        screen->terminalsView()->didSelectRow(screen->terminalsView()->terminalsTableView(),
+                                              {0, row});
+    };
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
+    testsupport::HeldReply held(server, 7, 64);
+    ASSERT_NO_FATAL_FAILURE(choose(0));
+    ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+    ASSERT_TRUE(waitUntil([] { return alertTexts().contains(UnknownOutcomeAlert::text()); }));
+    ASSERT_NO_FATAL_FAILURE(choose(0));
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1) << "the same choice is still on its way";
+
+    held.release();
+    EXPECT_TRUE(waitUntil([] { return !alertTexts().contains(UnknownOutcomeAlert::text()); }))
+        << "answered late, the unknown outcome no longer stands";
+    waitForRequests();
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(contextsOf(7, 64).size(), 1);
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         gateframes::kDefaultReplyTimeoutMs);
+}
+
 TEST_F(MapLocationTest, ALateAnswerUnderTheFootprintsScreenLeavesTheSharedMapAlone)
 {
     // Each way a position answer reaches the location map after the footprints screen has
@@ -525,6 +564,59 @@ TEST_F(MapLocationTest, ARowWithoutImeiIsSkippedAndAListenWithoutNumberDialsNoth
     ASSERT_TRUE(waitUntil([] { return !alertShowsNow(QStringLiteral("监护功能启用成功！")); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialled.isEmpty());
+    PhoneDialer::setRecorderForTesting({});
+}
+
+// Listening switched on for one terminal, pressed again meanwhile for it and for another one:
+// the same press sends nothing more, the other goes once the first has ended, and each call
+// dials the number of the terminal it was pressed for.
+TEST_F(MapLocationTest, AListenPressedForAnotherTerminalMeanwhileGoesAfterTheFirst)
+{
+    logIn("parent", 1);
+    server.setHandler(7, 51, [](const QVariantMap&) { return QVariantMap{{"res", 0}}; });
+    // One number each, dialled at once.
+    editRows(15, 1, "position", [](QVariantList& rows) {
+        for (QVariant& row : rows) {
+            QVariantMap r = row.toMap();
+            r["tel"] = r.value("tel").toString().section(QLatin1Char(','), 0, 0);
+            row = r;
+        }
+    });
+    QStringList dialled;
+    PhoneDialer::setRecorderForTesting([&](const QString& n) { dialled.append(n); });
+    LocationMapScreen* screen = openMap({{"identityType", 1}});
+    ASSERT_TRUE(waitUntil([] { return positionMarkers().size() == 2; }));
+    waitForRequests();
+    const ChildrenModelPtr first = screen->curChildModel();
+    ASSERT_TRUE(first);
+    ChildrenModelPtr second;
+    for (const ChildrenModelPtr& row : screen->datas()) {
+        if (row->terminalModel.IMEIText != first->terminalModel.IMEIText) {
+            second = row;
+        }
+    }
+    ASSERT_TRUE(second);
+    ASSERT_NE(first->telphoneText, second->telphoneText);
+    AlertPresenter::setAutoDismissDelayForTesting(10);
+    {
+        testsupport::HeldReply held(server, 7, 51);
+        screen->panelViewButtonActionWithType(MapPanelView::Listen);
+        ASSERT_TRUE(waitUntil([&] { return held.arrived(); }));
+        screen->panelViewButtonActionWithType(MapPanelView::Listen);
+        screen->setCurChildModel(second);
+        screen->panelViewButtonActionWithType(MapPanelView::Listen);
+        testsupport::processEventsFor(300);
+        EXPECT_EQ(held.count(), 1) << "the other goes once the first has ended";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return dialled.size() == 2; }));
+    }
+    waitForRequests();
+    testsupport::processEventsFor(300);
+    const QList<QVariantMap> sent = contextsOf(7, 51);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0).value("imei").toString(), first->terminalModel.IMEIText);
+    EXPECT_EQ(sent.at(1).value("imei").toString(), second->terminalModel.IMEIText);
+    EXPECT_EQ(dialled, QStringList({first->telphoneText, second->telphoneText}));
     PhoneDialer::setRecorderForTesting({});
 }
 

@@ -1,6 +1,8 @@
 // A screen that waits for a slow service can always be left: its back button works under the
 // loading overlay and the late answer is dropped with the screen. Its list says "no data" only
 // once a load has answered with nothing, never under the overlay before any answer came.
+#include "net/Client.h"
+#include "net/OpenExchange.h"
 #include "net/Reply.h"
 #include "net/Request.h"
 #include "platform/AppWindow.h"
@@ -10,7 +12,9 @@
 #include "ui/AppNavigationController.h"
 #include "ui/BaseScreen.h"
 #include "ui/ListScreenKit.h"
+#include "ui/WriteFlowBinding.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/WriteFlow.h"
 
 #include <QPointer>
 #include <QTest>
@@ -22,6 +26,8 @@ namespace
 {
 
 int g_answers = 0;
+bool g_formGoing = false;
+int g_touchedWhileGoing = 0;
 
 // A list screen that loads its rows when it opens, as the feature lists do, and lays out its
 // (still empty) table at once.
@@ -106,6 +112,60 @@ TEST_F(WaitingScreenTest, AListSaysNoDataOnlyOnceItsLoadAnsweredWithNothing)
     EXPECT_FALSE(list->kit->isEmptyShown());
     ProgressOverlay::stop(wait);
     EXPECT_TRUE(waitUntil([list] { return list->kit->isEmptyShown(); }));
+}
+
+// A form whose press waits for an earlier write to the same thing is closed with its stack (a
+// session that ends, a push message that opens other screens), not left by back: the press
+// still goes as pressed once the earlier write has ended, and nothing touches the form's
+// controls while the form is being destroyed.
+TEST_F(WaitingScreenTest, AFormClosedWhileItsPressWaitsSendsThePressAndTouchesNothingOfIt)
+{
+    struct Form : BaseScreen {
+        ~Form() override { g_formGoing = true; }
+    };
+    // A control of the form that tells when its state changes.
+    struct Control : QWidget {
+        using QWidget::QWidget;
+        void changeEvent(QEvent* event) override
+        {
+            if (event->type() == QEvent::EnabledChange && g_formGoing) {
+                ++g_touchedWhileGoing;
+            }
+            QWidget::changeEvent(event);
+        }
+    };
+    g_formGoing = false;
+    g_touchedWhileGoing = 0;
+    const QString subject = QStringLiteral("test:thing");
+    const std::shared_ptr<OpenExchange> earlier = OpenExchange::placeholder();
+    Client::shareInstance().openWrites().add(subject, {earlier}, false);
+
+    auto* form = new Form;
+    nav->pushViewController(form, false);
+    auto* flow = new WriteFlow(form);
+    flow->writesTo([subject] { return subject; })
+        .write([form](const UploadedPictures&, WriteBlock done) {
+            Request::send(form, Request::make(3, 2, {{"uid", 1001}}),
+                          [done](const Reply&) { done(WriteResult::done()); });
+        });
+    auto* control = new Control(form);
+    WriteFlowBinding::bind(flow, form, {control});
+    server.clearRecords();
+    ASSERT_TRUE(flow->submit());
+    ASSERT_TRUE(flow->isWaitingForEarlierWrite());
+    EXPECT_FALSE(control->isEnabled());
+
+    nav->popToRootViewController(false);
+    ASSERT_TRUE(waitUntil([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return g_formGoing;
+    }));
+    EXPECT_EQ(g_touchedWhileGoing, 0);
+    EXPECT_TRUE(server.receivedRequests().isEmpty()) << "it waits for the earlier write";
+
+    earlier->markEnded(true);
+    EXPECT_TRUE(waitUntil([this] { return server.receivedRequests().size() == 1; }));
+    waitForRequests();
 }
 
 } // namespace

@@ -3,10 +3,9 @@
 #include "app/LatestWrites.h"
 #include "net/Connector.h"
 #include "net/Request.h"
-#include "net/RequestPresenter.h"
 #include "net/ResultRequest.h"
 #include "session/BaseUser.h"
-#include "write/WriteFlow.h"
+#include "write/UnknownOutcomeAlert.h"
 #include "write/WriteResult.h"
 #include "write/WriteSubject.h"
 
@@ -183,14 +182,14 @@ void LoginRequests::chooseIdentity(const UserIdentity& identity)
     // not go still says so through the layer).
     WriteExchanges::Options tellsLoss;
     tellsLoss.tellsLostAnswer = true;
+    const QString subject = WriteSubject::of(QStringLiteral("identity"), identity.uid());
     LatestWrites::send(
-        WriteSubject::of(QStringLiteral("identity"), identity.uid()),
-        [params, options] {
+        subject,
+        [params, options, subject](const std::shared_ptr<WriteExchanges>& sent) {
             Request::send(BaseUser::shareInstance().requestOwner(), params, options,
-                          [](const Reply& reply) {
+                          [sent, subject](const Reply& reply) {
                               if (reply.error && !WriteResult::nothingSent(*reply.error)) {
-                                  RequestPresenter::current()->showMessage(
-                                      WriteFlow::unknownOutcomeText(), QStringLiteral("确定"));
+                                  UnknownOutcomeAlert::tell(*sent, subject);
                               }
                           });
         },

@@ -1,5 +1,6 @@
 #include "app/login/NewPasswordScreen.h"
 
+#include "app/login/LandedPassword.h"
 #include "app/login/LoginImages.h"
 #include "app/login/LoginRequests.h"
 #include "app/login/RegistrationScreen.h"
@@ -8,19 +9,18 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "session/BaseUser.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -176,6 +176,39 @@ void NewPasswordScreen::confirmBtnClicked()
     m_confirmFlow->submit();
 }
 
+QString NewPasswordScreen::subjectNow() const
+{
+    return m_inputPWDType == 0
+               ? WriteSubject::of(QStringLiteral("register"), m_telStr)
+               : WriteSubject::of(QStringLiteral("password"), QString::number(m_uid));
+}
+
+QString NewPasswordScreen::typedNow() const
+{
+    // Digests: what is typed stays in the fields alone.
+    return Connector::MD5Encode(m_passwordLabel->text()) + QLatin1Char(':') +
+           Connector::MD5Encode(m_confirmPasswordLabel->text());
+}
+
+bool NewPasswordScreen::newerTyped(const QPointer<NavigationController>& nav,
+                                   const QString& subject, const QString& typed)
+{
+    if (!nav) {
+        return false;
+    }
+    // This form, or the form opened again for the same number or account.
+    for (ViewController* screen : nav->viewControllers()) {
+        const auto* form = qobject_cast<NewPasswordScreen*>(screen);
+        if (form && form->subjectNow() == subject &&
+            !(form->m_passwordLabel->text().isEmpty() &&
+              form->m_confirmPasswordLabel->text().isEmpty()) &&
+            form->typedNow() != typed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void NewPasswordScreen::makeConfirmFlow()
 {
     m_confirmFlow = new WriteFlow(this);
@@ -202,32 +235,68 @@ void NewPasswordScreen::makeConfirmFlow()
         })
         // What the write makes or changes, whichever form sends it: a press here, or on this
         // form opened again, while the last write to it is still open waits for that one.
-        .writesTo([this] {
-            return m_inputPWDType == 0
-                       ? WriteSubject::of(QStringLiteral("register"), m_telStr)
-                       : WriteSubject::of(QStringLiteral("password"), QString::number(m_uid));
-        })
+        .writesTo([this] { return subjectNow(); })
+        // The password goes from the second field: one typed anew in the first alone is a
+        // change of the form all the same, which a late answer does not close.
+        .formState([this] { return typedNow(); })
         .write([this](const UploadedPictures&, WriteBlock done) {
             const QString confirmed = m_confirmPasswordLabel->text();
-            // Not tied to the form: an account made, or a password set, after the form has
-            // gone (back left it while the answer was awaited, or the answer came late) is
-            // still told where the user now is.
+            const QString subject = subjectNow();
+            // The changes of this password this press waits for, and what it was pressed with.
+            const WriteExchanges before = LandedPassword::before(subject);
             QPointer<NewPasswordScreen> self(this);
-            auto answer = [self, done = std::move(done)](const WriteResult& result) {
+            auto typedSince = [nav = QPointer<NavigationController>(navigationController()),
+                               subject,
+                               typed = typedNow()] { return newerTyped(nav, subject, typed); };
+            if (m_inputPWDType != 0) {
+                // Tied to no screen (the session's owner: a back anywhere leaves it to land): a
+                // password set after the form has gone (back left it while the answer was
+                // awaited, or the answer came late) is still told where the user now is, once no
+                // later change of it is on its way. Over a newer password in the form, the user is
+                // told which one is in force.
+                auto answer = [self, subject, before, typedSince,
+                               done = std::move(done)](const WriteResult& result) {
+                    WriteResult answered = result;
+                    const bool landedBefore =
+                        result.outcome == WriteOutcome::Refused && LandedPassword::landed(before);
+                    if (result.isDone() || landedBefore) {
+                        const QString told = self ? QString() : result.message;
+                        LandedPassword::whenLast(subject, [typedSince, told, landedBefore] {
+                            if (typedSince() || landedBefore) {
+                                LandedPassword::tellEarlierInForce();
+                            } else if (!told.isEmpty()) {
+                                RequestPresenter::current()->showMessageAutoDismiss(told, {});
+                            }
+                        });
+                        // A press of the same account on the form opened again does not say
+                        // it twice.
+                        answered.told = !self && result.isDone();
+                    }
+                    done(answered);
+                };
+                LoginRequests::changePassword(BaseUser::shareInstance().requestOwner(), m_uid,
+                                              confirmed, 1, std::move(answer));
+                return;
+            }
+            // Tied to no screen, as above: an account made after the form has gone is told where
+            // the user now is; made with another password than the form now holds, the user is
+            // told which one it has.
+            auto answer = [self, typedSince, done = std::move(done)](const WriteResult& result) {
                 WriteResult answered = result;
-                if (!self && result.isDone() && !result.message.isEmpty()) {
-                    RequestPresenter::current()->showMessageAutoDismiss(result.message, {});
-                    // A press of the same account on the form opened again does not say it
-                    // twice.
-                    answered.told = true;
+                if (result.isDone() && !result.message.isEmpty()) {
+                    if (typedSince()) {
+                        answered.message = result.message + QStringLiteral("，") +
+                                           LandedPassword::earlierInForceText();
+                    }
+                    if (!self) {
+                        RequestPresenter::current()->showMessageAutoDismiss(answered.message, {});
+                        answered.told = true;
+                    }
                 }
                 done(answered);
             };
-            if (m_inputPWDType != 0) {
-                LoginRequests::changePassword(nullptr, m_uid, confirmed, 1, std::move(answer));
-                return;
-            }
-            LoginRequests::registerAccount(nullptr, m_telStr, confirmed, std::move(answer));
+            LoginRequests::registerAccount(BaseUser::shareInstance().requestOwner(), m_telStr,
+                                           confirmed, std::move(answer));
         })
         // A refused or unanswered password stays typed for another try.
         .onDone([this](const WriteResult&) { popToLogin(); });

@@ -3,9 +3,12 @@
 // new password of an existing one (3/7); success returns to the login screen.
 #include "platform/ViewController.h"
 
+#include <QPointer>
+
 class QLineEdit;
 class QPushButton;
 class QLabel;
+class NavigationController;
 class WriteFlow;
 
 class NewPasswordScreen : public ViewController
@@ -52,6 +55,14 @@ protected:
 private:
     void popToLogin();
     void makeConfirmFlow();
+    // What the write makes or changes: the number's account, or the account's password.
+    QString subjectNow() const;
+    // What the two fields hold now, as digests.
+    QString typedNow() const;
+    // A form for subject on nav's stack (the one pressed, or one opened again) holds a password
+    // typed since the press that held typed, not sent yet.
+    static bool newerTyped(const QPointer<NavigationController>& nav, const QString& subject,
+                           const QString& typed);
 
     QLineEdit* m_passwordLabel = nullptr;
     QLineEdit* m_confirmPasswordLabel = nullptr;
@@ -60,5 +71,4 @@ private:
     int m_inputPWDType = 0;
     qint64 m_uid = 0;
     WriteFlow* m_confirmFlow = nullptr;
-    // The last press found a registration of the number still open.
 };

@@ -1,6 +1,7 @@
 #include "app/me/AvatarUpload.h"
 
 #include "app/AppLog.h"
+#include "app/LatestWrites.h"
 #include "app/login/LoginRequests.h"
 #include "app/me/MeScreen.h"
 #include "net/Connector.h"
@@ -12,15 +13,16 @@
 #include "platform/NotificationCenter.h"
 #include "session/BaseUser.h"
 #include "session/UserBaseInfo.h"
-#include "write/WriteFlow.h"
+#include "write/UnknownOutcomeAlert.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -34,27 +36,28 @@ int g_keptMs = kKeptMs;
 
 const QString kUploadTitle = QStringLiteral("图片正在上传中....");
 
-struct Choice {
-    QPointer<QObject> owner;
-    QImage edited;
-};
-
-// The uploads of one user's avatar.
-struct Uploads {
-    bool open = false;
-    // The picture chosen while the upload was open, and the sign it waits under.
-    std::optional<Choice> waiting;
-    RequestPresenter::WaitId waitSign = 0;
-    // The last upload ended with no answer: what the service holds is unknown.
-    bool unknown = false;
-};
-
-// By what they write: the avatar of one user.
-Uploads& uploadsOf(const QString& uid)
+// What an upload writes: the avatar of one user.
+QString subjectOf(const QString& uid)
 {
-    static QHash<QString, Uploads> all;
-    return all[WriteSubject::of(QStringLiteral("avatar"), uid)];
+    return WriteSubject::of(QStringLiteral("avatar"), uid);
 }
+
+// The sign a chosen picture waits under for its turn; it goes with its holder, when the picture
+// goes (after the upload's own sign has started) or when a later choice replaces it.
+class WaitSign
+{
+public:
+    explicit WaitSign(QObject* owner)
+        : m_id(Connector::startActivityIndicatorWithTitle(kUploadTitle, owner))
+    {
+    }
+    ~WaitSign() { Connector::stopActivityIndicator(m_id); }
+    WaitSign(const WaitSign&) = delete;
+    WaitSign& operator=(const WaitSign&) = delete;
+
+private:
+    RequestPresenter::WaitId m_id;
+};
 
 // Nothing of the upload reached the web side: no network, or no connection made.
 bool nothingSent(const Error& error)
@@ -84,80 +87,73 @@ URLRequest avatarRequest(const QString& uid, const QByteArray& jpeg)
     return request;
 }
 
-void tellUnknown()
-{
-    RequestPresenter::current()->showMessage(WriteFlow::unknownOutcomeText(),
-                                             QStringLiteral("确定"));
-}
-
 void avatarChanged()
 {
     NotificationCenter::defaultCenter().postNotification(AvatarUpload::changedNotification());
 }
 
-void send(const QString& uid, const Choice& choice);
-
-// The upload for uid has ended: the picture chosen meanwhile goes now.
-void ended(const QString& uid)
+// Sends the upload, whose exchange sent lists among the open writes (the web side's upload goes
+// past the request layer, which lists the gate's writes itself).
+void send(const QString& uid, const QPointer<QObject>& owner, const QImage& edited,
+          const std::shared_ptr<WriteExchanges>& sent)
 {
-    Uploads& state = uploadsOf(uid);
-    state.open = false;
-    if (const std::optional<Choice> next = std::exchange(state.waiting, std::nullopt)) {
-        const RequestPresenter::WaitId sign = std::exchange(state.waitSign, 0);
-        send(uid, *next);
-        if (sign) {
-            // After the send's own sign has started, so that the sign does not go in between.
-            Connector::stopActivityIndicator(sign);
-        }
-    }
-}
-
-void send(const QString& uid, const Choice& choice)
-{
-    uploadsOf(uid).open = true;
-    const QImage edited = choice.edited;
+    const QString subject = subjectOf(uid);
     const RequestPresenter::WaitId sign =
-        Connector::startActivityIndicatorWithTitle(kUploadTitle, choice.owner.data());
+        Connector::startActivityIndicatorWithTitle(kUploadTitle, owner.data());
     struct Exchange {
+        std::shared_ptr<OpenExchange> open;
         bool answered = false;
         bool givenUp = false;
     };
     auto exchange = std::make_shared<Exchange>();
-    // The reply wait: past it the user is told, and the screen is free again.
-    dispatchAfter(g_replyWaitMs, [exchange, sign] {
+    exchange->open = OpenExchange::enlist();
+    // Ends once the answer has been taken in, so that a picture chosen meanwhile goes after it.
+    const auto end = [exchange](bool answered) {
+        if (exchange->open) {
+            exchange->open->markEnded(answered);
+        }
+    };
+    // The reply wait: past it the user is told, and the screen is free again; the exchange stays
+    // open for a late answer.
+    dispatchAfter(g_replyWaitMs, [exchange, sign, sent, subject] {
         if (exchange->answered) {
             return;
         }
         exchange->givenUp = true;
+        if (exchange->open) {
+            exchange->open->markKept();
+        }
         Connector::stopActivityIndicator(sign);
-        tellUnknown();
+        UnknownOutcomeAlert::tell(*sent, subject);
     });
-    const auto answered = [uid, edited, exchange, sign](std::optional<QVariantMap> reply,
-                                                        std::optional<Error> error) {
+    const auto answered = [subject, edited, exchange, sign, sent,
+                           end](std::optional<QVariantMap> reply, std::optional<Error> error) {
         exchange->answered = true;
         if (!exchange->givenUp) {
             Connector::stopActivityIndicator(sign);
         }
-        Uploads& state = uploadsOf(uid);
+        SessionWrites& writes = BaseUser::shareInstance().writes();
         if (reply) {
-            state.unknown = false;
+            writes.setUnknown(subject, false);
             // A refused upload changes nothing, as the upload's own rule has it; a stored one
             // shows where the user is, also when it lands late.
             if (MeScreen::storeAvatarReply(edited, *reply)) {
                 avatarChanged();
             }
+            end(true);
         } else if (error && nothingSent(*error)) {
             // Nothing reached the web side (the request layer told a missing network).
             LPLOG(lcApp) << "avatar upload not sent:" << error->localizedDescription;
+            end(false);
         } else {
             // It went out and no answer came: the picture may be stored all the same.
             if (!exchange->givenUp) {
-                tellUnknown();
+                UnknownOutcomeAlert::tell(*sent, subject);
             }
-            state.unknown = true;
+            writes.setUnknown(subject, true);
             avatarChanged();
+            end(false);
         }
-        ended(uid);
     };
     // The picture is compressed off the main thread, as every upload's is.
     QThreadPool::globalInstance()->start([uid, edited, answered] {
@@ -172,30 +168,33 @@ void send(const QString& uid, const Choice& choice)
 
 void AvatarUpload::start(QObject* owner, const QString& uid, const QImage& edited)
 {
-    Uploads& state = uploadsOf(uid);
-    if (!state.open) {
-        send(uid, {owner, edited});
-        return;
+    const QString subject = subjectOf(uid);
+    // Sent now, an older picture still open could be stored after it: it waits for that one,
+    // under the sign, and a later choice replaces it.
+    std::shared_ptr<WaitSign> waits;
+    if (LatestWrites::isBusy(subject)) {
+        waits = std::make_shared<WaitSign>(owner);
     }
-    // Sent now, the older picture could be stored after it: it waits for the open upload.
-    state.waiting = Choice{owner, edited};
-    const RequestPresenter::WaitId previous = std::exchange(
-        state.waitSign, Connector::startActivityIndicatorWithTitle(kUploadTitle, owner));
-    if (previous) {
-        Connector::stopActivityIndicator(previous);
-    }
+    LatestWrites::send(
+        subject,
+        [guard = QPointer<QObject>(owner), uid, edited,
+         waits](const std::shared_ptr<WriteExchanges>& sent) { send(uid, guard, edited, sent); },
+        {true, true, subject, false});
 }
 
 bool AvatarUpload::isOpen(const QString& uid)
 {
-    const Uploads& state = uploadsOf(uid);
-    return state.open || state.waiting;
+    return LatestWrites::isBusy(subjectOf(uid));
 }
 
 void AvatarUpload::readAgainIfUnknown(QObject* owner, const QString& uid)
 {
-    const Uploads& state = uploadsOf(uid);
-    if (!state.unknown || state.open || state.waiting) {
+    const QString subject = subjectOf(uid);
+    const auto unknown = [subject] {
+        return BaseUser::shareInstance().writes().isUnknown(subject) &&
+               !LatestWrites::isBusy(subject);
+    };
+    if (!unknown()) {
         return;
     }
     RequestOptions quietly;
@@ -203,16 +202,15 @@ void AvatarUpload::readAgainIfUnknown(QObject* owner, const QString& uid)
     quietly.useErrorAlertView = false;
     LoginRequests::requestBaseInfo(
         owner, uid,
-        [uid](const Result<std::shared_ptr<UserBaseInfo>>& read) {
+        [subject, unknown](const Result<std::shared_ptr<UserBaseInfo>>& read) {
             if (!read.value || !*read.value) {
                 return; // asked again at the next showing
             }
-            Uploads& state = uploadsOf(uid);
-            if (!state.unknown || state.open || state.waiting) {
+            if (!unknown()) {
                 return; // an upload answered, or went, meanwhile: that one tells
             }
-            state.unknown = false;
             BaseUser& session = BaseUser::shareInstance();
+            session.writes().setUnknown(subject, false);
             auto info = session.baseInfo();
             if (!info) {
                 info = std::make_shared<UserBaseInfo>();

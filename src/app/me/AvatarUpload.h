@@ -4,11 +4,12 @@
 // has come by then the user is told the outcome is unknown, never that it failed, and the
 // exchange is kept for a late answer (up to five minutes, as a write to the gate is): a service
 // back from a silence may still store the picture. A late answer stores the new avatar as one
-// in time does, and the screens that show it draw it where the user is. A picture chosen while
-// an upload for the same user is still open waits for its end under the same sign (back
-// leaves), then goes; a later choice replaces one that waits. An upload that ended with no
-// answer at all leaves the avatar unknown: the user's info is read again when a screen that
-// shows the avatar appears.
+// in time does, the screens that show it draw it where the user is, and the alert that told of
+// an unknown outcome goes. A picture chosen while an upload for the same user is still open
+// (also one of the last run, until its answer can no longer come) waits for its end under the
+// same sign (back leaves), then goes; a later choice replaces one that waits. An upload that
+// ended with no answer at all leaves the avatar unknown: the user's info is read again when a
+// screen that shows the avatar appears.
 #include <QImage>
 #include <QObject>
 #include <QString>

@@ -167,17 +167,19 @@ void ProfileScreen::navBarButtonItemAction(QObject* sender)
     }
 }
 
+QString ProfileScreen::nameToSave() const
+{
+    QString name = m_midLabelText.value(0).value(0);
+    if (QLineEdit* field = userNameField()) {
+        name = field->text();
+    }
+    return name == kNotSet ? QString() : name;
+}
+
 void ProfileScreen::saveUserName()
 {
     setUseRightItem(false);
     endEditing(true);
-    QString name = m_midLabelText.at(0).at(0);
-    if (QLineEdit* field = userNameField()) {
-        name = field->text();
-    }
-    if (name == kNotSet) {
-        name.clear();
-    }
     if (!m_saveFlow) {
         m_saveFlow = new WriteFlow(this);
         // The account's user name: a save pressed again, here or on the profile opened again,
@@ -186,15 +188,13 @@ void ProfileScreen::saveUserName()
             return WriteSubject::of(QStringLiteral("profile"), BaseUser::shareInstance().resText(),
                                     QStringLiteral("user_name"));
         });
+        // The name as the field holds it now: a late answer tells "保存成功" only while the field
+        // still holds the name it saved.
         m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
-            SettingsRequests::saveUserName(this, BaseUser::shareInstance().resText(), m_savingName,
+            SettingsRequests::saveUserName(this, BaseUser::shareInstance().resText(), nameToSave(),
                                            std::move(done));
         });
         WriteFlowBinding::bind(m_saveFlow, this);
     }
-    if (m_saveFlow->isInFlight()) {
-        return;
-    }
-    m_savingName = name;
     m_saveFlow->submit();
 }

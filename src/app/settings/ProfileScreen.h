@@ -49,9 +49,10 @@ protected:
 
 private:
     QPointer<TableView> m_tableView;
-    // Saving runs the write flow; the name being saved waits here for its answer.
+    // The name the field would save now ("未设置" is the empty text).
+    QString nameToSave() const;
+
     WriteFlow* m_saveFlow = nullptr;
-    QString m_savingName;
     QList<QStringList> m_textLabelSections;
     QList<QStringList> m_rowImageNames;
     QList<QStringList> m_midLabelText;

@@ -1,11 +1,13 @@
 #include "app/settings/SetPasswordScreen.h"
 
 #include "app/AppLog.h"
+#include "app/login/LandedPassword.h"
 #include "app/login/LoginRequests.h"
 #include "app/login/LoginScreen.h"
 #include "app/settings/SetPasswordCell.h"
 #include "app/settings/SettingsImages.h"
 #include "app/settings/ViewTag.h"
+#include "net/Connector.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -45,14 +47,6 @@ bool isCurrentSession(const std::shared_ptr<UserIdentity>& identity)
     const auto identities = user.userIndentityArr();
     return identity && identities && identities->contains(identity) &&
            user.selectedIndexPath().has_value();
-}
-
-// The session whose own password change the service has confirmed: it is ending (the user is
-// told so and logged out), and nothing more is sent for it.
-std::weak_ptr<UserIdentity>& endingSession()
-{
-    static std::weak_ptr<UserIdentity> session;
-    return session;
 }
 } // namespace
 
@@ -238,6 +232,42 @@ void SetPasswordScreen::networkWithFinish()
     m_finishFlow->submit();
 }
 
+QString SetPasswordScreen::passwordSubject() const
+{
+    const auto identity = BaseUser::shareInstance().userIdentity();
+    return WriteSubject::of(QStringLiteral("password"),
+                            m_form == 1 ? (identity ? identity->uid() : QString()) : m_student_uid);
+}
+
+QString SetPasswordScreen::typedNow() const
+{
+    // Digests: what is typed stays in the fields alone.
+    const QLineEdit* password = passwordField();
+    const QLineEdit* repeat = repeatField();
+    return Connector::MD5Encode(password ? password->text() : QString()) + QLatin1Char(':') +
+           Connector::MD5Encode(repeat ? repeat->text() : QString());
+}
+
+bool SetPasswordScreen::newerTyped(const QPointer<NavigationController>& nav,
+                                   const QString& subject, const QString& typed)
+{
+    if (!nav) {
+        return false;
+    }
+    // This form, or the form opened again for the same password.
+    for (ViewController* screen : nav->viewControllers()) {
+        const auto* form = qobject_cast<SetPasswordScreen*>(screen);
+        const QLineEdit* password = form ? form->passwordField() : nullptr;
+        const QLineEdit* repeat = form ? form->repeatField() : nullptr;
+        if (password && repeat && form->passwordSubject() == subject &&
+            !(password->text().isEmpty() && repeat->text().isEmpty()) &&
+            form->typedNow() != typed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetPasswordScreen::makeFinishFlow()
 {
     m_finishFlow = new WriteFlow(this);
@@ -246,42 +276,77 @@ void SetPasswordScreen::makeFinishFlow()
         .checkNotice(WriteFlow::Notice::DismissItself)
         // One account's password: a change pressed again, here or on this form opened again,
         // while the last one is still open goes after it, so that the service keeps the last.
-        .writesTo([this] {
-            const auto identity = BaseUser::shareInstance().userIdentity();
-            return WriteSubject::of(QStringLiteral("password"),
-                                    m_form == 1 ? (identity ? identity->uid() : QString())
-                                                : m_student_uid);
-        })
+        .writesTo([this] { return passwordSubject(); })
+        // A password typed anew in either field, not yet sent, is a change of the form: a late
+        // answer does not close it.
+        .formState([this] { return typedNow(); })
         .write([this](const UploadedPictures&, WriteBlock done) {
             const QString password = passwordField()->text();
+            const QString subject = passwordSubject();
+            // The changes of this password this press waits for, and what it was pressed with.
+            const WriteExchanges before = LandedPassword::before(subject);
+            QPointer<NavigationController> nav = navigationController();
+            auto typedSince = [nav, subject, typed = typedNow()] {
+                return newerTyped(nav, subject, typed);
+            };
             if (m_form != 1) {
-                LoginRequests::changePassword(this, m_student_uid, password, kStudentPasswordType,
-                                              std::move(done));
+                LoginRequests::changePassword(
+                    this, m_student_uid, password, kStudentPasswordType,
+                    [subject, before, typedSince,
+                     done = std::move(done)](const WriteResult& result) {
+                        // A form that holds a newer password is not closed (the flow's rule);
+                        // what logs in has changed all the same.
+                        const bool inForce =
+                            result.isDone() || (result.outcome == WriteOutcome::Refused &&
+                                                LandedPassword::landed(before));
+                        if (inForce) {
+                            LandedPassword::whenLast(subject,
+                                                     [typedSince, thisOne = result.isDone()] {
+                                                         if (typedSince() || !thisOne) {
+                                                             LandedPassword::tellEarlierInForce();
+                                                         }
+                                                     });
+                        }
+                        done(result);
+                    });
                 return;
             }
             const auto identity = BaseUser::shareInstance().userIdentity();
-            // A press that waited for a change of this session's password which then landed
-            // still goes: the password typed last is the one the user will log in with. The
-            // session ends once, as the earlier change's answer has already told.
-            // Not tied to the screen: a changed own password ends the session even when the
-            // screen has closed meanwhile, and even when the change lands after its answer was
-            // given up for lost; but only the session it was made in, not a later login of the
-            // same account (each login brings identities of its own).
-            QPointer<NavigationController> nav = navigationController();
-            LoginRequests::changePassword(nullptr, identity ? identity->uid() : QString(), password,
-                                          kOwnPasswordType,
-                                          [nav, madeIn = std::weak_ptr<UserIdentity>(identity),
-                                           done = std::move(done)](const WriteResult& result) {
-                                              const auto session = madeIn.lock();
-                                              // Once for a session, also when a later press's
-                                              // change lands too.
-                                              if (result.isDone() && isCurrentSession(session) &&
-                                                  session != endingSession().lock()) {
-                                                  endingSession() = session;
-                                                  ownPasswordChanged(nav);
-                                              }
-                                              done(result);
-                                          });
+            // The session's request, tied to no screen (a back anywhere leaves it to land): a
+            // changed own password ends the session even when the screen has closed meanwhile, and
+            // even when the change lands after its answer was given up for lost; but only the
+            // session it was made in, not a later login of the same account (each login brings
+            // identities of its own), and only once the last change of it has landed: logged out
+            // earlier, the user would log in with the password typed last while the service still
+            // holds an earlier one. Over a newer password in the form, not yet sent, the session
+            // goes on: the user is told which password is in force.
+            const auto settle = [nav, madeIn = std::weak_ptr<UserIdentity>(identity),
+                                 typedSince](bool thisOne) {
+                const auto session = madeIn.lock();
+                BaseUser& user = BaseUser::shareInstance();
+                if (!isCurrentSession(session) || user.isEnding(session)) {
+                    return;
+                }
+                if (!thisOne || typedSince()) {
+                    LandedPassword::tellEarlierInForce();
+                    return;
+                }
+                user.markEnding(session);
+                ownPasswordChanged(nav);
+            };
+            LoginRequests::changePassword(
+                BaseUser::shareInstance().requestOwner(), identity ? identity->uid() : QString(),
+                password, kOwnPasswordType,
+                [subject, before, settle, done = std::move(done)](const WriteResult& result) {
+                    if (result.isDone()) {
+                        LandedPassword::whenLast(subject, [settle] { settle(true); });
+                    } else if (result.outcome == WriteOutcome::Refused &&
+                               LandedPassword::landed(before)) {
+                        // Refused, this change leaves the one before it in force.
+                        LandedPassword::whenLast(subject, [settle] { settle(false); });
+                    }
+                    done(result);
+                });
         })
         // The builder's refusal says "修改失败！"; an unanswered change may well have been made
         // (the flow tells it as of unknown outcome). Either way the typed password stays for

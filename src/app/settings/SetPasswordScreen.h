@@ -1,6 +1,9 @@
 #pragma once
 // Sets a login password with 3/7: the user's own (form 1; a success logs the user out) or a
-// student account's (any other form; a success closes the screen).
+// student account's (any other form; a success closes the screen). A change that lands while a
+// later one of the same password waits or is on its way says nothing (the later one speaks);
+// one that lands over a newer password typed in the form, not sent, keeps the form and the
+// session and tells that the password sent before is in force (LandedPassword).
 #include "platform/TableView.h"
 #include "ui/FormScreen.h"
 
@@ -61,6 +64,14 @@ private:
     static void ownPasswordChanged(QPointer<NavigationController> nav);
     void studentPasswordChanged();
     void makeFinishFlow();
+    // What the change writes: the own account's password, or the student's.
+    QString passwordSubject() const;
+    // What the two fields hold now, as digests.
+    QString typedNow() const;
+    // A form for subject on nav's stack (the one pressed, or one opened again) holds a password
+    // typed since the press that held typed, not sent yet.
+    static bool newerTyped(const QPointer<NavigationController>& nav, const QString& subject,
+                           const QString& typed);
 
     int m_form = 0;
     QString m_student_uid;

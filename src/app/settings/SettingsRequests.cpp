@@ -53,9 +53,10 @@ int SettingsRequests::saveResultOf(const QVariant& context)
 void SettingsRequests::saveUserName(QObject* owner, const QString& uid, const QString& name,
                                     WriteBlock block)
 {
-    // Sent untied: the session takes the saved name even after the screen has closed.
+    // The session's request: it takes the saved name even after the screen has closed, and a
+    // back anywhere leaves it to land.
     Request::send(
-        nullptr,
+        BaseUser::shareInstance().requestOwner(),
         Request::make(3, 11, {{QStringLiteral("uid"), uid}, {QStringLiteral("user_name"), name}}),
         [name, block = Request::tie(owner, std::move(block))](const Reply& reply) {
             const WriteResult result = WriteResult::judge(reply, [&name](const QVariant& context) {

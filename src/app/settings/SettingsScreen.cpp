@@ -22,12 +22,11 @@
 #include "ui/ReloadAfterUnsettledWrites.h"
 #include "ui/Theme.h"
 #include "uicore/AlertPresenter.h"
-#include "write/WriteFlow.h"
+#include "write/UnknownOutcomeAlert.h"
 #include "write/WriteSubject.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QResizeEvent>
 #include <memory>
@@ -78,13 +77,6 @@ QString accountKey(const QString& key, const QString& uid)
 QString settingSubject(const QString& uid, const QString& field)
 {
     return WriteSubject::of(QStringLiteral("settings"), uid, field);
-}
-
-// The last change of each setting made in this run, by subject.
-QHash<QString, quint64>& latestChanges()
-{
-    static QHash<QString, quint64> changes;
-    return changes;
 }
 
 } // namespace
@@ -247,10 +239,10 @@ void SettingsScreen::netWork_set(int operation, bool isOn)
     // The switch has already moved, and the device keeps what the user chose even when the
     // request fails (the request layer shows that error). Only the last change of a setting
     // stores its state: an earlier one answered after it was made must not turn the switch back.
-    const quint64 change = ++latestChanges()[subject];
+    const quint64 change = BaseUser::shareInstance().writes().countChange(subject);
     UserDefaults::standardUserDefaults().setBool(isOn, key);
     const auto store = [key, isOn, isPush, subject, change] {
-        if (latestChanges().value(subject) != change) {
+        if (!BaseUser::shareInstance().writes().isLastChange(subject, change)) {
             return;
         }
         UserDefaults::standardUserDefaults().setBool(isOn, key);
@@ -265,24 +257,25 @@ void SettingsScreen::netWork_set(int operation, bool isOn)
     // undo it. Followed past its reply wait: a change the service takes late makes the open
     // screens read again.
     const int command2 = operation;
-    LatestWrites::send(subject,
-                       [uid, field, isOn, command2, store] {
-                           auto answered = std::make_shared<bool>(false);
-                           SettingsRequests::setServiceSetting(
-                               BaseUser::shareInstance().requestOwner(), command2, uid, field, isOn,
-                               [store, answered](const WriteResult& result) {
-                                   // The first call is the answer, or its loss at the end of the
-                                   // reply wait: a change that may well have been made is not told
-                                   // as failed. A late answer follows as a second call.
-                                   if (!std::exchange(*answered, true) &&
-                                       result.outcome == WriteOutcome::Uncertain) {
-                                       RequestPresenter::current()->showMessage(
-                                           WriteFlow::unknownOutcomeText(), QStringLiteral("确定"));
-                                   }
-                                   store();
-                               });
-                       },
-                       {true, true, subject, false});
+    LatestWrites::send(
+        subject,
+        [uid, field, isOn, command2, store, subject](const std::shared_ptr<WriteExchanges>& sent) {
+            auto answered = std::make_shared<bool>(false);
+            SettingsRequests::setServiceSetting(
+                BaseUser::shareInstance().requestOwner(), command2, uid, field, isOn,
+                [store, answered, sent, subject](const WriteResult& result) {
+                    // The first call is the answer, or its loss at the end of the reply wait: a
+                    // change that may well have been made is not told as failed, and what is told
+                    // goes once the change, or a later one, is answered. A late answer follows as
+                    // a second call.
+                    if (!std::exchange(*answered, true) &&
+                        result.outcome == WriteOutcome::Uncertain) {
+                        UnknownOutcomeAlert::tell(*sent, subject);
+                    }
+                    store();
+                });
+        },
+        {true, true, subject, false});
 }
 
 void SettingsScreen::pictureSwitchState(PictureSwitch* ggSwitch, bool state)

@@ -7,6 +7,7 @@
 #include "location/search/MapReverseGeocoder.h"
 #include "location/search/OneShotPosition.h"
 #include "platform/Application.h"
+#include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "terminal/model/FenceModels.h"
@@ -17,6 +18,7 @@
 #include "write/WriteSubject.h"
 
 #include <QPointer>
+#include <utility>
 
 namespace
 {
@@ -53,68 +55,197 @@ void FenceEditorScreen::viewDidLoad()
     setupMapView();
     setupPanelView();
 
-    m_saveFlow = new WriteFlow(this);
-    m_saveFlow->checkNotice(WriteFlow::Notice::DismissItself);
-    m_saveFlow->check(
-        [this] { return m_fenceName.isEmpty() ? QStringLiteral("先选择一个地点！") : QString(); });
-    m_saveFlow->check(
-        [this] { return m_fenceRadius <= 0 ? QStringLiteral("先选择一个半径！") : QString(); });
-    m_saveFlow->write([this](const UploadedPictures&, WriteBlock done) {
+    makeFlows();
+}
+
+void FenceEditorScreen::makeFlows()
+{
+    const auto checked = [this](WriteFlow* flow) {
+        flow->checkNotice(WriteFlow::Notice::DismissItself);
+        flow->check([this] {
+            return m_fenceName.isEmpty() ? QStringLiteral("先选择一个地点！") : QString();
+        });
+        flow->check(
+            [this] { return m_fenceRadius <= 0 ? QStringLiteral("先选择一个半径！") : QString(); });
+        // Back leaves during a save too; the fence lists load again when it ends.
+        WriteFlowBinding::bindLeaving(flow, this, {m_fencePanelView});
+    };
+
+    m_addFlow = new WriteFlow(this);
+    checked(m_addFlow);
+    m_addFlow->write([this](const UploadedPictures&, WriteBlock done) {
         FenceSettingParamModel param;
-        param.type = m_fenceViewIsEdite ? 1 : 0;
+        param.type = 0;
         param.mt_fence = fenceToSave();
-        m_sent = param.mt_fence;
-        m_answerLost = false;
-        // Back may leave before the answer: the fence lists then load again when it ends.
         TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
     });
-    m_saveFlow->onDone([this](const WriteResult&) {
-        const QString message = m_fenceViewIsEdite ? QStringLiteral("编辑围栏成功！")
-                                                   : QStringLiteral("新增围栏成功！");
-        // A change that lands after its answer was given up for lost, while the fence shown has
-        // been changed again since: the user is told it went and keeps what is shown, for the
-        // next save. A new fence is made whatever is shown now: the list shows it.
-        if (m_fenceViewIsEdite && m_answerLost && m_sent && !isShown(*m_sent)) {
-            AlertPresenter::shareInstance().showMessageAutoDismiss(message, {});
+    m_addFlow->onDone([this](const WriteResult&) {
+        m_addedMade = true;
+        // A press of another fence made meanwhile goes next, as a change of this one: its own
+        // end tells how the save ended.
+        if (!m_saveAfterAdd) {
+            closeSaved(QStringLiteral("新增围栏成功！"));
+        }
+    });
+    m_addFlow->onRefused([this](const WriteResult&) {
+        m_added.reset();
+        m_addedMade = false;
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("新增围栏失败！"));
+    });
+    // A new fence sent twice is two fences: after a lost answer the same fence is looked for
+    // among the terminal's fences before it goes again, and found, it ends as saved.
+    m_addFlow->createsRecord([this](std::function<void(WriteFlow::Found)> answer) {
+        TerminalSettingsRequests::findFence(this, m_added.value_or(fenceToSave()),
+                                            std::move(answer));
+    });
+    QPointer<FenceEditorScreen> self(this);
+    connect(m_addFlow, &WriteFlow::inFlightChanged, this, [self](bool inFlight) {
+        if (inFlight || !self || !self->m_saveAfterAdd) {
             return;
         }
-        QPointer<FenceEditorScreen> self(this);
-        AlertPresenter::shareInstance().showMessageAutoDismiss(message, [self](AlertView*, int) {
-            if (self && self->navigationController()) {
-                self->navigationController()->popViewController(true);
+        // After the add's own answer has been heard.
+        dispatchMain([self] {
+            if (self && std::exchange(self->m_saveAfterAdd, false)) {
+                self->save();
             }
         });
     });
-    m_saveFlow->onRefused([this](const WriteResult&) {
-        AlertPresenter::shareInstance().showMessage(m_fenceViewIsEdite
-                                                        ? QStringLiteral("编辑围栏失败！")
-                                                        : QStringLiteral("新增围栏失败！"));
+
+    m_editFlow = new WriteFlow(this);
+    checked(m_editFlow);
+    m_editFlow->write([this](const UploadedPictures&, WriteBlock done) {
+        FenceSettingParamModel param;
+        param.type = 1;
+        param.mt_fence = fenceToSave();
+        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
     });
-    // Its answer did not come: the flow says the outcome is unknown, and a late answer settles
-    // it (onDone, onRefused).
-    m_saveFlow->onUncertain([this](const WriteResult&) { m_answerLost = true; });
+    // A late answer closes the editor only while it shows what was sent (the write flow's
+    // rule): a change made since stays for its own save.
+    m_editFlow->onDone(
+        [this](const WriteResult&) { closeSaved(QStringLiteral("编辑围栏成功！")); });
+    m_editFlow->onRefused([](const WriteResult&) {
+        AlertPresenter::shareInstance().showMessage(QStringLiteral("编辑围栏失败！"));
+    });
+    // A change or delete of this fence still open (from this editor, one left before, or a
+    // list's delete) goes first: sent beside it, this change could be taken first and then
+    // undone by it.
+    m_editFlow->writesTo(
+        [this] { return WriteSubject::of("fence", m_IMEI, QString::number(m_fenceId)); });
+
+    // The press waits for the terminal's fences: leaving now would drop it.
+    addLeaveGuard(this, [self] { return self && self->m_lookingUpAdded; }, {});
+}
+
+void FenceEditorScreen::save()
+{
     if (m_fenceViewIsEdite) {
-        // A change or delete of this fence still open (from this editor, one left before, or a
-        // list's delete) goes first: sent beside it, this change could be taken first and then
-        // undone by it.
-        m_saveFlow->writesTo(
-            [this] { return WriteSubject::of("fence", m_IMEI, QString::number(m_fenceId)); });
-    } else {
-        // A new fence sent twice is two fences: after a lost answer the terminal's fences are
-        // asked first, and a fence found there ends the save as one that was answered.
-        m_saveFlow->createsRecord([this](std::function<void(WriteFlow::Found)> answer) {
-            TerminalSettingsRequests::findFence(this, fenceToSave(), std::move(answer));
-        });
+        m_editFlow->submit();
+        return;
     }
-    // Back is left to the base screen: it leaves during a save too.
-    WriteFlowBinding::bindLeaving(m_saveFlow, this, {m_fencePanelView});
+    // The look-up under way sends what the editor shows when it answers.
+    if (m_lookingUpAdded) {
+        return;
+    }
+    const FenceModel fence = fenceToSave();
+    // A fence the add made, or may have made, that the editor no longer shows: the press is
+    // a change of it once it is known to be there.
+    const bool changesAdded =
+        m_added && (m_addedMade || !TerminalSettingsRequests::isSameFence(*m_added, fence));
+    if (m_addFlow->isInFlight()) {
+        if (changesAdded) {
+            m_saveAfterAdd = true;
+        } else {
+            // The same press: the flow shows it on its way and sends nothing more.
+            m_addFlow->submit();
+        }
+        return;
+    }
+    if (changesAdded) {
+        saveAfterAdded();
+        return;
+    }
+    const std::optional<FenceModel> before = std::exchange(m_added, fence);
+    if (!m_addFlow->submit()) {
+        m_added = before;
+    }
+}
+
+void FenceEditorScreen::saveAfterAdded()
+{
+    // The checks of a save come first, as for any press.
+    if (m_fenceName.isEmpty() || m_fenceRadius <= 0) {
+        m_addFlow->submit();
+        return;
+    }
+    // While its write is open the service may still make the fence: the terminal's fences are
+    // asked only once it has ended, the press waiting meanwhile under the sign.
+    QPointer<FenceEditorScreen> self(this);
+    m_addFlow->afterEarlierWrite([self] {
+        if (self) {
+            self->lookUpAdded();
+        }
+    });
+}
+
+void FenceEditorScreen::lookUpAdded()
+{
+    if (!m_added) {
+        save();
+        return;
+    }
+    m_lookingUpAdded = true;
+    QPointer<FenceEditorScreen> self(this);
+    TerminalSettingsRequests::findFence(
+        this, *m_added, [self](WriteFlow::Found found, const FenceModel& stored) {
+            if (!self) {
+                return;
+            }
+            self->m_lookingUpAdded = false;
+            switch (found) {
+            case WriteFlow::Found::Yes:
+                self->adopt(stored);
+                if (self->isShown(stored)) {
+                    // Stored as the editor shows it: nothing more to send.
+                    self->closeSaved(QStringLiteral("新增围栏成功！"));
+                } else {
+                    self->m_editFlow->submit();
+                }
+                return;
+            case WriteFlow::Found::No:
+                // Not made: the press makes the fence as the editor shows it.
+                self->m_added.reset();
+                self->m_addedMade = false;
+                self->save();
+                return;
+            case WriteFlow::Found::Unknown:
+                // The request layer has told why; nothing went, and the next press asks again.
+                return;
+            }
+        });
+}
+
+void FenceEditorScreen::adopt(const FenceModel& stored)
+{
+    m_fenceId = stored.identity.toInt();
+    m_fenceViewIsEdite = true;
+    m_added.reset();
+    m_addedMade = false;
+}
+
+void FenceEditorScreen::closeSaved(const QString& message)
+{
+    QPointer<FenceEditorScreen> self(this);
+    AlertPresenter::shareInstance().showMessageAutoDismiss(message, [self](AlertView*, int) {
+        NavigationController* nav = self ? self->navigationController() : nullptr;
+        if (nav && nav->topViewController() == self) {
+            nav->popViewController(true);
+        }
+    });
 }
 
 bool FenceEditorScreen::isShown(const FenceModel& fence) const
 {
-    const FenceModel shown = fenceToSave();
-    return shown.name == fence.name && shown.lat == fence.lat && shown.lng == fence.lng &&
-           shown.radius == fence.radius && shown.alarm == fence.alarm;
+    return TerminalSettingsRequests::isSameFence(fenceToSave(), fence);
 }
 
 FenceModel FenceEditorScreen::fenceToSave() const
@@ -366,6 +497,6 @@ void FenceEditorScreen::navBarButtonItemAction(QObject* sender)
 {
     BaseScreen::navBarButtonItemAction(sender);
     if (sender == rightBtnItem()) {
-        m_saveFlow->submit();
+        save();
     }
 }

@@ -2,7 +2,9 @@
 // The geofence editor: places one fence of one terminal on the shared map (the user's own
 // position, a tap on the map or on a named place, or the dragged pin), names it after the
 // place, takes its radius from the list and its alarm switch, and saves it as a new fence or a
-// change of an existing one.
+// change of an existing one. A new fence is made once: saved again after its answer was lost,
+// or while it was on its way, the fence the first save made (once it is known to be there) is
+// changed to what the editor shows rather than made a second time.
 #include "geo/MapCoordinate.h"
 #include "location/fence/FenceRadiusSheetView.h"
 #include "location/map/MapViewDelegate.h"
@@ -59,7 +61,10 @@ public:
     bool hasCentre() const;
     FenceSettingView* fencePanelView() const { return m_fencePanelView; }
     FenceRadiusSheetView* radiuList() const { return m_radiuList; }
-    WriteFlow* saveFlow() const { return m_saveFlow; }
+    // The flow a save goes through now: the new fence's, or the change of the fence edited.
+    WriteFlow* saveFlow() const { return m_fenceViewIsEdite ? m_editFlow : m_addFlow; }
+    WriteFlow* addFlow() const { return m_addFlow; }
+    WriteFlow* editFlow() const { return m_editFlow; }
     MapReverseGeocoder* geocoder() const { return m_geocoder; }
     int circleId() const { return m_circle; }
     int pinId() const { return m_pin; }
@@ -89,6 +94,17 @@ private:
     FenceModel fenceToSave() const;
     // Whether the editor shows this fence (its place, name, radius and alarm).
     bool isShown(const FenceModel& fence) const;
+    void makeFlows();
+    void save();
+    // The new fence an earlier save sent may be there: once its write has ended, the terminal's
+    // fences are asked for it, and the press goes as a change of it, or as a new fence.
+    void saveAfterAdded();
+    void lookUpAdded();
+    // The editor now edits the stored fence its first save made.
+    void adopt(const FenceModel& stored);
+    // Tells the save's success and closes the editor once the message has gone, while it is
+    // the screen shown (a screen pushed over it is not closed).
+    void closeSaved(const QString& message);
     void setupMapView();
     void setupPanelView();
     void editeFenceData();
@@ -112,10 +128,16 @@ private:
     OneShotPosition* m_location = nullptr;
     FenceSettingView* m_fencePanelView = nullptr;
     QPointer<FenceRadiusSheetView> m_radiuList;
-    WriteFlow* m_saveFlow = nullptr;
-    // The fence the last save sent, and whether its answer was given up for lost.
-    std::optional<FenceModel> m_sent;
-    bool m_answerLost = false;
+    WriteFlow* m_addFlow = nullptr;
+    WriteFlow* m_editFlow = nullptr;
+    // The new fence the last press of the add sent, while it may have been made; and whether it
+    // is known to be made (answered, the editor still open).
+    std::optional<FenceModel> m_added;
+    bool m_addedMade = false;
+    // A press of another fence made while the add was on its way: it goes once that has ended.
+    bool m_saveAfterAdd = false;
+    // The terminal's fences are being asked for the one the add made.
+    bool m_lookingUpAdded = false;
     int m_circle = 0;
     int m_pin = 0;
 };

@@ -39,8 +39,10 @@ void FenceListScreen::viewDidLoad()
     m_kit->setLoadFirstPage([this] { requestData(m_kit->isQuietLoad()); });
     m_swipe.attach(table);
     m_swipe.closeWhenListMoves();
+    // After a delete the list loads again, also over a load still on its way, which may have
+    // been read before that delete landed.
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::NotChecked,
-                                    [this] { m_kit->beginRefreshing(); });
+                                    [this] { m_kit->reloadFirstPage(); });
     // The load on return from an editor left during its save may have been answered before the
     // save landed: the lists load again by the write flow's rule, and once more when the
     // terminals of that load are in; under the list's own header only.

@@ -105,11 +105,8 @@ void FenceRowActions::remove(const QString& imei, const FenceModel& fence)
     if (!TerminalNavigation::isDemo() && m_rights == Rights::Checked && !rightsAllow()) {
         return;
     }
-    // One delete at a time: a press while one is under way (or waits for an earlier write to
-    // its fence) changes nothing, not even which fence it deletes.
-    if (m_deleteFlow->isInFlight()) {
-        return;
-    }
+    // The flow takes the press whole: a delete pressed while another is under way goes after
+    // it, and one of the same fence sends nothing more.
     m_pending = FenceSettingParamModel();
     m_pending.type = 2;
     FenceModel sent = fence;

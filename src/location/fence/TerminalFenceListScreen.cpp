@@ -30,8 +30,10 @@ void TerminalFenceListScreen::viewDidLoad()
     m_kit->setLoadFirstPage([this] { requestData(m_kit->isQuietLoad()); });
     m_swipe.attach(table);
     m_swipe.closeWhenListMoves();
+    // After a delete the list loads again, also over a load still on its way, which may have
+    // been read before that delete landed.
     m_actions = new FenceRowActions(this, FenceRowActions::Rights::Checked,
-                                    [this] { m_kit->beginRefreshing(); });
+                                    [this] { m_kit->reloadFirstPage(); });
     setRightItemTitle(QStringLiteral("新增"));
     // The load on return from an editor left during its save may have been answered before the
     // save landed: the list loads again by the write flow's rule.

@@ -91,7 +91,8 @@ void FootprintsScreen::viewDidLoad()
     m_panelView->panelButtonActionBlock([this](int code) { panelAction(code); });
     m_toolbar->raise();
     // Once listening is on, the child's phone is called to listen in.
-    m_watch = new WatchCommands(this, WriteFlow::Notice::Alert, [this] { toolbarAction(Call); });
+    m_watch = new WatchCommands(this, WriteFlow::Notice::Alert,
+                                [this](const QString&) { toolbarAction(Call); });
 }
 
 void FootprintsScreen::setupToolbar()

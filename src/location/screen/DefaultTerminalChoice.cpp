@@ -1,12 +1,12 @@
 #include "location/screen/DefaultTerminalChoice.h"
 
-#include "net/RequestPresenter.h"
 #include "terminal/net/TerminalSettingsRequests.h"
+#include "write/UnknownOutcomeAlert.h"
 #include "write/WriteExchanges.h"
-#include "write/WriteFlow.h"
 #include "write/WriteSubject.h"
 
 #include <QHash>
+#include <memory>
 
 namespace
 {
@@ -19,18 +19,21 @@ QHash<quint32, QString>& waiting()
 
 void send(const QString& imei, quint32 childId)
 {
-    WriteExchanges::send(
+    const QString subject = DefaultTerminalChoice::subject(childId);
+    // Filled once sent; its answer comes later.
+    auto write = std::make_shared<WriteExchanges>();
+    *write = WriteExchanges::send(
         [&] {
             // Nothing of a screen is touched by the answer: it goes on after the map closed.
             TerminalSettingsRequests::setDefaultTerminal(
-                nullptr, imei, childId, [](const WriteResult& result) {
+                nullptr, imei, childId, [write, subject](const WriteResult& result) {
                     if (result.outcome == WriteOutcome::Uncertain) {
-                        RequestPresenter::current()->showMessage(WriteFlow::unknownOutcomeText(),
-                                                                 QStringLiteral("确定"));
+                        // Goes by itself once this choice, or a later one, is answered.
+                        UnknownOutcomeAlert::tell(*write, subject);
                     }
                 });
         },
-        {true, false, DefaultTerminalChoice::subject(childId), false});
+        {true, false, subject, false}, imei);
 }
 } // namespace
 
@@ -41,6 +44,11 @@ QString DefaultTerminalChoice::subject(quint32 childId)
 
 void DefaultTerminalChoice::save(const QString& imei, quint32 childId)
 {
+    if (WriteExchanges::openWith(subject(childId), imei).isOpen()) {
+        // The same choice is still on its way: it is the latest, and nothing more goes.
+        waiting().remove(childId);
+        return;
+    }
     const bool alreadyWaiting = waiting().contains(childId);
     const WriteExchanges earlier = WriteExchanges::openTo(subject(childId));
     if (!alreadyWaiting && !earlier.isOpen()) {
@@ -51,5 +59,10 @@ void DefaultTerminalChoice::save(const QString& imei, quint32 childId)
     if (alreadyWaiting) {
         return;
     }
-    earlier.whenEnded(nullptr, [childId] { send(waiting().take(childId), childId); });
+    earlier.whenEnded(nullptr, [childId] {
+        // A choice made since that is still on its way took its place.
+        if (waiting().contains(childId)) {
+            send(waiting().take(childId), childId);
+        }
+    });
 }

@@ -4,8 +4,9 @@
 // an earlier one for the same child is still open (within its reply wait, or kept for a late
 // answer) goes once that one has ended, so that the service keeps the later; choices made
 // meanwhile replace each other, and only the last goes. The wait belongs to the child, not to
-// the screen: it goes on after the map has closed. An answer that did not come is told as of
-// unknown outcome.
+// the screen: it goes on after the map has closed. The choice still on its way chosen again
+// sends nothing more. An answer that did not come is told as of unknown outcome, until this
+// choice or a later one for the child is answered.
 #include <QString>
 
 class DefaultTerminalChoice

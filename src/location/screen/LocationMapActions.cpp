@@ -241,11 +241,11 @@ void LocationMapScreen::speakToWatch()
 
 void LocationMapScreen::listenAction()
 {
-    if (!m_cur || watchCommands()->listenFlow()->isInFlight()) {
+    if (!m_cur) {
         return;
     }
     // The number called once listening is on is the one of the terminal it was pressed for.
-    m_listenTel = m_cur->telphoneText;
+    m_listenTels.insert(m_cur->terminalModel.IMEIText, m_cur->telphoneText);
     watchCommands()->listen(m_cur->terminalModel.IMEIText);
 }
 
@@ -259,12 +259,14 @@ void LocationMapScreen::searchWatchAcion()
 WatchCommands* LocationMapScreen::watchCommands()
 {
     if (!m_watch) {
-        m_watch = new WatchCommands(this, WriteFlow::Notice::DismissItself, [this] {
-            // A terminal without a number has nothing to dial.
-            if (!m_listenTel.isEmpty()) {
-                PhoneNumberCall::call(window(), m_listenTel);
-            }
-        });
+        m_watch =
+            new WatchCommands(this, WriteFlow::Notice::DismissItself, [this](const QString& imei) {
+                // A terminal without a number has nothing to dial.
+                const QString tel = m_listenTels.value(imei);
+                if (!tel.isEmpty()) {
+                    PhoneNumberCall::call(window(), tel);
+                }
+            });
     }
     return m_watch;
 }

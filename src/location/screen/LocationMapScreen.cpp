@@ -288,9 +288,10 @@ void LocationMapScreen::toggleTerminalChooser()
 void LocationMapScreen::switchTerminal(const ChildrenModelPtr& chosen)
 {
     DefaultTerminalChoice::save(chosen->terminalModel.IMEIText, chosen->childId);
+    const quint64 load = ++m_switch;
     loadCurrentTerminalDetailInfo(chosen->terminalModel.IMEIText,
-                                  [this](const QList<ChildrenModelPtr>& list) {
-                                      if (list.isEmpty()) {
+                                  [this, load](const QList<ChildrenModelPtr>& list) {
+                                      if (list.isEmpty() || load != m_switch) {
                                           return;
                                       }
                                       m_datas = list;

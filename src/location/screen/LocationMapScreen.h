@@ -164,6 +164,8 @@ private:
     int m_identityType = 0;
     ChildrenModelPtr m_cur;
     QList<ChildrenModelPtr> m_datas;
+    // The newest terminal switch: an earlier one's answer, come late, is not shown over it.
+    quint64 m_switch = 0;
     int m_locationDataType = 1;
     MapCoordinate m_schoolCoordinate;
     MapCoordinate m_deviceCoordinate;
@@ -183,7 +185,8 @@ private:
     TerminalChooserView* m_terminalsView = nullptr;
     DevicePosition* m_device = nullptr;
     WatchCommands* m_watch = nullptr;
-    QString m_listenTel;
+    // The number of each terminal listening was pressed for, by IMEI.
+    QHash<QString, QString> m_listenTels;
 
     QWidget* m_teacherListView = nullptr;
     ListScreenKit* m_listKit = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -373,28 +374,42 @@ void TerminalSettingsRequests::addImeiFenceWithSilenceModel(QObject* owner,
 void TerminalSettingsRequests::findFence(QObject* owner, const FenceModel& fence,
                                          std::function<void(WriteFlow::Found found)> answer)
 {
-    // The service keeps the centre as it came; a digit lost on the way is no other place.
-    constexpr double kSameDegrees = 1e-6;
+    findFence(
+        owner, fence,
+        [answer = std::move(answer)](WriteFlow::Found found, const FenceModel&) { answer(found); });
+}
+
+void TerminalSettingsRequests::findFence(
+    QObject* owner, const FenceModel& fence,
+    std::function<void(WriteFlow::Found found, const FenceModel& stored)> answer)
+{
     requestFenceConfigInfoWithImei(
         owner, fence.imei,
         [fence, answer = std::move(answer)](const Result<FenceSettingResultModel>& result) {
             if (result.failed()) {
-                answer(WriteFlow::Found::Unknown);
+                answer(WriteFlow::Found::Unknown, FenceModel());
                 return;
             }
             const FenceSettingResultModel listed = result.value.value_or(FenceSettingResultModel());
+            std::optional<FenceModel> found;
             for (const FenceModel& row : listed.mt_fence.value_or(QList<FenceModel>())) {
-                if (row.name == fence.name &&
-                    row.radius.toLongLong() == fence.radius.toLongLong() &&
-                    row.alarm.toBool() == fence.alarm.toBool() &&
-                    std::abs(row.lat.toDouble() - fence.lat.toDouble()) < kSameDegrees &&
-                    std::abs(row.lng.toDouble() - fence.lng.toDouble()) < kSameDegrees) {
-                    answer(WriteFlow::Found::Yes);
-                    return;
+                if (isSameFence(row, fence)) {
+                    found = row;
                 }
             }
-            answer(WriteFlow::Found::No);
+            answer(found ? WriteFlow::Found::Yes : WriteFlow::Found::No,
+                   found.value_or(FenceModel()));
         });
+}
+
+bool TerminalSettingsRequests::isSameFence(const FenceModel& one, const FenceModel& other)
+{
+    // The service keeps the centre as it came; a digit lost on the way is no other place.
+    constexpr double kSameDegrees = 1e-6;
+    return one.name == other.name && one.radius.toLongLong() == other.radius.toLongLong() &&
+           one.alarm.toBool() == other.alarm.toBool() &&
+           std::abs(one.lat.toDouble() - other.lat.toDouble()) < kSameDegrees &&
+           std::abs(one.lng.toDouble() - other.lng.toDouble()) < kSameDegrees;
 }
 
 void TerminalSettingsRequests::parentGetChildImeiWithBlock(QObject* owner,

@@ -89,6 +89,13 @@ public:
     // alarm: a new fence whose answer was lost may have been stored.
     static void findFence(QObject* owner, const FenceModel& fence,
                           std::function<void(WriteFlow::Found found)> answer);
+    // The same, answering the stored fence (with its id) when found; of several alike, the one
+    // listed last.
+    static void
+    findFence(QObject* owner, const FenceModel& fence,
+              std::function<void(WriteFlow::Found found, const FenceModel& stored)> answer);
+    // The two fences have the same name, centre, radius and alarm (ids aside).
+    static bool isSameFence(const FenceModel& one, const FenceModel& other);
 
     // The terminals of the current identity's children ("class_id" always 0), or of a class.
     static void parentGetChildImeiWithBlock(QObject* owner, ResultBlock<ChildTerminalsModel> block,
