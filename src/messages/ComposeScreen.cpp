@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
+#include "session/AllClassesText.h"
 #include "session/ClassIdText.h"
 #include "session/SelectionMarks.h"
 #include "ui/ListScreenKit.h"
@@ -111,8 +112,20 @@ void ComposeScreen::navBarButtonItemAction(QObject* sender)
     }
     FormScreen::navBarButtonItemAction(sender);
     if (sender && sender == rightBtnItem()) {
-        m_flow->submit();
+        press();
     }
+}
+
+void ComposeScreen::press()
+{
+    if (m_controllerType != 1) {
+        m_flow->submit();
+        return;
+    }
+    // A homework for "全部年级" goes out to the teacher's classes by id. A press made before they
+    // have loaded waits for them: the write it makes is then known, and taken whole, as it is
+    // pressed.
+    AllClassesText::whenIdsAtHand(m_chooseGradeId, this, [this] { m_flow->submit(); });
 }
 
 void ComposeScreen::setUpWriteFlow()
@@ -154,6 +167,16 @@ void ComposeScreen::setUpWriteFlow()
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             writeDraft(pictures, std::move(done));
         })
+        .onSending([this] {
+            if (!canSend()) {
+                LPLOG(lcCompose) << ComposeKinds::nameOf(m_controllerType)
+                                 << " 发布尚未接入，未发送: " << m_saveInputTitle;
+            }
+        })
+        // An activity the service refused is told with "确定", for the teacher to read before
+        // trying again; the homework and notice builders' words close by themselves.
+        .refusalNotice(m_controllerType == 0 ? WriteFlow::Notice::Alert
+                                             : WriteFlow::Notice::DismissItself)
         // A post the look-up found after a lost answer ends here too, as one that was answered.
         .onDone([this](const WriteResult&) { published(); })
         .onRefused([this](const WriteResult& result) {
@@ -196,19 +219,12 @@ void ComposeScreen::setUpWriteFlow()
 
 void ComposeScreen::writeDraft(const UploadedPictures& pictures, WriteBlock done)
 {
-    const QString kind = ComposeKinds::nameOf(m_controllerType);
-    const ComposeKinds::Write write = ComposeKinds::write(kind);
+    const ComposeKinds::Write write = ComposeKinds::write(ComposeKinds::nameOf(m_controllerType));
     if (!canSend()) {
-        LPLOG(lcCompose) << kind << " 发布尚未接入，未发送: " << m_saveInputTitle;
-        // Nothing left the device: the entries stay, and nothing is said.
+        // Nothing leaves the device: the entries stay, and nothing is said.
         done(WriteResult::refused());
         return;
     }
-    m_saveChooseImageNames = pictures.urlText();
-    // An activity the service refused is told with "确定", for the teacher to read before
-    // trying again; the homework and notice builders' words close by themselves.
-    m_flow->refusalNotice(m_controllerType == 0 ? WriteFlow::Notice::Alert
-                                                : WriteFlow::Notice::DismissItself);
     write(this, draft(pictures), std::move(done));
 }
 

@@ -76,7 +76,6 @@ public:
     QString saveInputTitle() const { return m_saveInputTitle; }
     QString saveInputContext() const { return m_saveInputContext; }
     QString saveDateString() const { return m_saveDateString; }
-    QString saveChooseImageNames() const { return m_saveChooseImageNames; }
     QList<QImage> saveChooseImages() const { return m_saveChooseImages; }
     int blockSuccess() const { return m_blockSuccess; }
     bool isLoadFailed() const { return m_loadFailed; }
@@ -133,6 +132,8 @@ private:
     void requestHomeworkDetail();
     void fillHomework(const QVariantMap& homework);
     void setUpWriteFlow();
+    // "完成": the write flow's press, once what it sends can be known.
+    void press();
     // The kind can send, and this is a new post or a change.
     bool canSend() const;
     // The last send went out and no answer has come, in its wait or since: the post or its
@@ -166,7 +167,6 @@ private:
     std::optional<QDateTime> m_saveChooseDate;
     QString m_saveDateString;
     QList<QImage> m_saveChooseImages;
-    QString m_saveChooseImageNames;
     TeacherSharedSelections::ClassList m_saveChooseGrade;
     QString m_chooseGradeName;
     QString m_chooseGradeId;

@@ -625,14 +625,13 @@ void NoticePublishScreen::setUpWriteFlow()
         .pictures([this] { return m_images; })
         .write([this](const UploadedPictures& pictures, WriteBlock done) {
             const bool edit = !m_notiID.isEmpty();
-            QVariantMap context = NoticeRequests::publishContext(
-                edit, m_notiID, m_contentView->text(), m_classIDs, recipientGroups(),
-                m_pushSelected, m_timeStr, pictures.urlText(), false, m_titleField->text());
-            context.insert(QStringLiteral("string_sender"), recipientKinds());
-            context.insert(QStringLiteral("pic_mes"), int(m_images.size()));
+            NoticeRequests::publishContextWith(this, edit, edit, publishContext(pictures),
+                                               std::move(done));
+        })
+        .onSending([this] {
             setUseBackItem(true);
-            LPLOG(lcCompose) << "发布通知 " << platform::logForm(context);
-            NoticeRequests::publishContextWith(this, edit, edit, context, std::move(done));
+            // The form as it goes; the pictures' addresses are known once they are up.
+            LPLOG(lcCompose) << "发布通知 " << platform::logForm(publishContext({}));
         })
         .onDone([this](const WriteResult&) {
             if (m_delegate && (!m_delegateIsObject || m_delegateObject)) {
@@ -646,6 +645,16 @@ void NoticePublishScreen::setUpWriteFlow()
                                       : WriteSubject::of(QStringLiteral("notice"), m_notiID);
         });
     WriteFlowBinding::bind(m_flow, this, {}, {}, WriteFlowBinding::Back::Asks);
+}
+
+QVariantMap NoticePublishScreen::publishContext(const UploadedPictures& pictures) const
+{
+    QVariantMap context = NoticeRequests::publishContext(
+        !m_notiID.isEmpty(), m_notiID, m_contentView->text(), m_classIDs, recipientGroups(),
+        m_pushSelected, m_timeStr, pictures.urlText(), false, m_titleField->text());
+    context.insert(QStringLiteral("string_sender"), recipientKinds());
+    context.insert(QStringLiteral("pic_mes"), int(m_images.size()));
+    return context;
 }
 
 void NoticePublishScreen::publish()

@@ -99,6 +99,8 @@ private:
     // The chosen recipient kinds ("genearch,student"...) and custom groups ("31,32,").
     QString recipientKinds() const;
     QString recipientGroups() const;
+    // What a press sends (10/4 or 10/5), with the uploaded pictures.
+    QVariantMap publishContext(const UploadedPictures& pictures) const;
 
     NoticePublishScreenDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;

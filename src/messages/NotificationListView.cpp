@@ -366,9 +366,9 @@ void NotificationListView::deleteNotice(const QString& notiID, bool own)
             },
             WriteFlowBinding::Back::Leaves);
     }
-    if (!m_deletion->flow().isInFlight()) {
-        m_deletingOwn = own;
-    }
+    // Read as the press is taken: a press made while another deletion is on its way is taken
+    // whole now and goes after it.
+    m_deletingOwn = own;
     m_deletion->remove(notiID);
 }
 

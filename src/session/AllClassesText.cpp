@@ -1,7 +1,12 @@
 #include "session/AllClassesText.h"
 
+#include "net/Connector.h"
 #include "session/ClassLabel.h"
 #include "session/TeacherSelectionRequests.h"
+
+#include <QPointer>
+#include <memory>
+#include <utility>
 
 std::pair<QString, QString>
 AllClassesText::namesAndIds(const TeacherSharedSelections::GradeList& grades)
@@ -51,4 +56,41 @@ void AllClassesText::explicitIds(const QString& classIds, IdsBlock success, Fail
             }
         },
         std::move(failure));
+}
+
+void AllClassesText::whenIdsAtHand(const QString& classIds, QObject* owner,
+                                   std::function<void()> then)
+{
+    if (classIds != QStringLiteral(" ") ||
+        TeacherSharedSelections::shareInstance().TPermissionGradeOriginal()) {
+        if (then) {
+            then();
+        }
+        return;
+    }
+    // The sign goes when the load has answered, or with the answer blocks, which a load that
+    // answers neither way (a teacher without classes) drops unrun.
+    struct Sign {
+        RequestPresenter::WaitId wait = 0;
+        void stop()
+        {
+            if (const RequestPresenter::WaitId id = std::exchange(wait, 0)) {
+                Connector::stopActivityIndicator(id);
+            }
+        }
+        ~Sign() { stop(); }
+    };
+    auto sign = std::make_shared<Sign>();
+    sign->wait = Connector::startActivityIndicatorWithTitle(QString(), owner);
+    QPointer<QObject> guard(owner);
+    explicitIds(
+        classIds,
+        [sign, guard, then = std::move(then)](const QString&) {
+            // The press's own sign starts first, so the sign does not go in between.
+            if (guard && then) {
+                then();
+            }
+            sign->stop();
+        },
+        [sign](const Error&) { sign->stop(); });
 }

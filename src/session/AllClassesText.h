@@ -25,6 +25,12 @@ public:
     using IdsBlock = std::function<void(const QString& ids)>;
     static void explicitIds(const QString& classIds, IdsBlock success, FailureBlock failure);
 
+    // Runs then once the ids classIds stands for are at hand: at once for any text but " ", or
+    // when the classes have loaded; else once they have, under the request layer's sign
+    // meanwhile, whose failure to load the request layer tells. Nothing runs once owner has
+    // gone. A press whose write needs them waits so: its write then only makes its request.
+    static void whenIdsAtHand(const QString& classIds, QObject* owner, std::function<void()> then);
+
     // The two texts for grade groups; the all-grades group, first whenever there are several
     // groups, is skipped.
     static std::pair<QString, QString>

@@ -399,7 +399,9 @@ QStringList HomeworkPublishScreen::pictureAddresses(const UploadedPictures& uplo
 
 void HomeworkPublishScreen::pressProcess()
 {
-    m_flow->submit();
+    // "全部年级" goes out as the teacher's classes by id. A press made before they have loaded
+    // waits for them: the write it makes is then known, and taken whole, as it is pressed.
+    AllClassesText::whenIdsAtHand(m_classids, this, [this] { m_flow->submit(); });
 }
 
 QString HomeworkPublishScreen::subject() const

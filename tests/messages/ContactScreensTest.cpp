@@ -23,15 +23,19 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneServices.h"
+#include "platform/RefreshControl.h"
+#include "platform/RowMoveMemory.h"
 #include "platform/Storyboard.h"
 #include "sandbox/SeedData.h"
 #include "session/BaseUser.h"
 #include "session/UserIdentity.h"
+#include "support/HeldReply.h"
 #include "support/Lookup.h"
 #include "support/SandboxScreenFixture.h"
 #include "support/ScreenTestEvents.h"
 #include "support/SeedLogIn.h"
 #include "uicore/ProgressOverlay.h"
+#include "write/UnsettledWrites.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,6 +45,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 using testsupport::waitUntil;
 
@@ -556,6 +561,88 @@ TEST_F(ContactScreensTest, ConversationPagesShowTheirRowsAndDropTerminalsWithout
     EXPECT_EQ(names(), (QStringList{"n0", "n2"}));
     ASSERT_TRUE(waitUntil(requestsIdle));
     EXPECT_EQ(names(), (QStringList{"n0", "n2"}));
+}
+
+// A message of unknown outcome ends while the list shows and the service is silent: the list's
+// quiet load shows its refresh header over the rows the user is looking at, and takes it away when
+// the answer comes; each time the rows jump by the header's height. A tap aimed at a row as they
+// jump opens no other row's chat; once the rows have stood a moment, a tap opens the chat it is
+// aimed at.
+TEST_F(ContactScreensTest, ATapAimedAtAConversationAsTheRowsJumpOpensNoOtherChat)
+{
+    logIn(QStringLiteral("teacher"));
+    auto* vc = qobject_cast<ConversationListScreen*>(Storyboard::instantiate(
+        ConversationListScreen::kStoryboard, ConversationListScreen::kIdentifier));
+    ASSERT_TRUE(vc);
+    nav->pushViewController(vc, false);
+    // The list's moves are timed on the test's clock from the start.
+    TableView* table = vc->tableView();
+    qint64 now = 1000;
+    table->setMoveClock([&now] { return now; });
+    ASSERT_TRUE(waitUntil([&] { return vc->page() == 1 && requestsIdle(); }));
+    vc->segmentSelected(0);
+    ASSERT_TRUE(waitUntil([&] { return requestsIdle() && vc->dataSource().size() >= 3; }));
+    const auto nameOf = [&](int row) {
+        return std::get<InternalMessageModel>(vc->dataSource().at(row)).to_uid_name;
+    };
+    // A tap where the finger comes down, on whatever lies there, sent at once.
+    const auto tapAt = [&](const QPoint& point) {
+        QWidget* viewport = table->viewport();
+        QWidget* on = viewport->childAt(point);
+        on = on ? on : viewport;
+        const QPoint pos = on->mapFrom(viewport, point);
+        screentest::mouse(on, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        screentest::mouse(on, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    };
+    const auto centerOf = [&](int row) {
+        return table->rectForRow({0, row}).translated(0, -table->contentOffset()).center();
+    };
+    const auto opened = [&] {
+        return chat() ? chat()
+                            ->property("internalMessageModel")
+                            .toMap()
+                            .value("to_uid_name")
+                            .toString()
+                      : QString();
+    };
+    const QString aimedAt = nameOf(1);
+    struct Jump {
+        const char* what;
+        std::function<void()> move;
+    };
+    std::optional<testsupport::HeldReply> lists;
+    const Jump jumps[] = {
+        {"the header comes",
+         [&] {
+             lists.emplace(server, 12, 1);
+             UnsettledWrites::ended();
+             ASSERT_TRUE(waitUntil([&] { return lists->arrived(); }));
+             ASSERT_TRUE(table->refreshHeader()->isRefreshing());
+         }},
+        {"the header goes",
+         [&] {
+             lists->release();
+             ASSERT_TRUE(waitUntil(
+                 [&] { return !table->refreshHeader()->isRefreshing() && requestsIdle(); }));
+         }},
+    };
+    for (const Jump& jump : jumps) {
+        SCOPED_TRACE(jump.what);
+        now += RowMoveMemory::kMomentMs * 2; // the rows have stood in sight a while
+        const QPoint aim = centerOf(1);
+        ASSERT_NO_FATAL_FAILURE(jump.move());
+        ASSERT_NE(centerOf(1), aim) << "the rows jump";
+        tapAt(aim);
+        EXPECT_FALSE(chat()) << "opened " << opened().toStdString();
+        if (chat()) {
+            nav->popViewController(false);
+        }
+    }
+    now += RowMoveMemory::kMomentMs * 2;
+    ASSERT_EQ(nameOf(1), aimedAt);
+    tapAt(centerOf(1));
+    ASSERT_TRUE(chat());
+    EXPECT_EQ(opened(), aimedAt);
 }
 
 // The sandbox gives the parent's and the teacher's lists conversations of both kinds, so that

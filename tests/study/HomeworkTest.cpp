@@ -50,6 +50,7 @@
 #include "ui/PictureStripView.h"
 #include "ui/RowActionButton.h"
 #include "uicore/AlertPresenter.h"
+#include "uicore/ProgressOverlay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -625,6 +626,75 @@ TEST_F(HomeworkTest, TheComposeScreensHomeworkForEveryClassGoesToTheClassesById)
             << "publishType " << c.publishType;
     }
     EXPECT_EQ(lastContext(5, 4).value("id").toString(), id);
+}
+
+// "全部年级" pressed before the teacher's classes have loaded: the press waits for them under
+// the sign, and its homework goes once, to the classes by id, as the form stood when it went.
+TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForThem)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString plan = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+    struct Opened {
+        FormScreen* screen = nullptr;
+        QWidget* text = nullptr;
+    };
+    const auto open = [&](bool compose) {
+        if (compose) {
+            auto* vc = qobject_cast<ComposeScreen*>(Storyboard::instantiate(
+                ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+            vc->setControllerType(1);
+            nav->pushViewController(vc, false);
+            vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("全部年级"),
+                                           QStringLiteral(" "), {});
+            vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+            return Opened{vc, vc->contextView()};
+        }
+        auto* vc = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+            HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+        nav->pushViewController(vc, false);
+        vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("全部年级"), QStringLiteral(" "),
+                                       {});
+        vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+        vc->setDate(plan);
+        return Opened{vc, vc->textView()};
+    };
+    for (const bool compose : {false, true}) {
+        SCOPED_TRACE(compose ? "compose screen" : "day's publisher");
+        clearCaches();
+        // The classes' load the publisher makes as "全部年级" is chosen goes unanswered (the
+        // homework list makes it for the compose screen, and it is not open).
+        const auto load = server.handler(7, 2);
+        server.setHandler(7, 2,
+                          [](const QVariantMap&) { return sandbox::SandboxServer::noReply(); });
+        std::optional<ShortReplyWait> shortWait(std::in_place);
+        server.clearRecords();
+        const Opened opened = open(compose);
+        ASSERT_TRUE(opened.screen && opened.text);
+        ASSERT_TRUE(waitUntil([&] {
+            return (compose || sent(7, 2)) && requestsIdle() &&
+                   ProgressOverlay::visibleCount() == 0;
+        })) << "the load has failed";
+        shortWait.reset();
+        server.setHandler(7, 2, load);
+        AlertPresenter::shareInstance().removeAllObject();
+        testsupport::HeldReply classes(server, 7, 2);
+        const QString text = QStringLiteral("全年级等班级的作业%1").arg(compose ? 1 : 0);
+        testsupport::tapAndType(opened.text, text);
+        server.clearRecords();
+        screentest::click(opened.screen->rightBtnItem());
+        testsupport::processEventsFor(200);
+        EXPECT_EQ(count(5, 5), 0) << "nothing goes before the classes are known";
+        EXPECT_GT(ProgressOverlay::visibleCount(), 0) << "the press waits under the sign";
+        classes.release();
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != opened.screen; }));
+        waitForRequests();
+        EXPECT_EQ(count(5, 5), 1);
+        EXPECT_EQ(lastContext(5, 5).value("class_ids").toString(), "101,201");
+        EXPECT_EQ(lastContext(5, 5).value("context").toString(), text);
+        EXPECT_EQ(ProgressOverlay::visibleCount(), 0);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
 }
 
 // With every class chosen, the publisher's subject panel offers what the teacher's classes
@@ -2238,6 +2308,109 @@ TEST_F(HomeworkTest, ALateLandingClosesThePublisherOrSaysItWent)
                 alertShows(QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？")));
         }
         EXPECT_EQ(held.count(), 1);
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popToRootViewController(false);
+    }
+}
+
+// A change held past its reply wait, then written on: when the held change lands, nothing is
+// told over the newer text and nothing covers "完成", so the press made right then goes, and
+// closes the form. Left as sent, the late answer closes the form with its success, on the
+// day's publisher and on the homework list's change alike.
+TEST_F(HomeworkTest, APressMadeAsALateChangeLandsIsNotLost)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString plan = QDate::currentDate().addDays(1).toString("yyyy-MM-dd") + " 11:00:00";
+    struct Opened {
+        FormScreen* screen = nullptr;
+        WriteFlow* flow = nullptr;
+        QWidget* text = nullptr;
+    };
+    const auto open = [&](bool listChange, const QString& id, const QString& stored) {
+        Opened opened;
+        if (!listChange) {
+            HomeworkPublishScreen* publisher = openPublisherOn(id);
+            EXPECT_TRUE(waitUntil(
+                [&] { return publisher->textView()->toPlainText() == stored && requestsIdle(); }));
+            return Opened{publisher, publisher->writeFlow(), publisher->textView()};
+        }
+        HomeworkListScreen* list = openList();
+        RowActionButton edit;
+        edit.type = 1;
+        edit.homework_id = id;
+        list->deleteOrEditHomeworkWithButton(&edit);
+        auto* compose = qobject_cast<ComposeScreen*>(nav->topViewController());
+        EXPECT_TRUE(compose);
+        if (compose) {
+            EXPECT_TRUE(
+                waitUntil([&] { return compose->saveInputContext() == stored && requestsIdle(); }));
+            opened = {compose, compose->writeFlow(), compose->contextView()};
+        }
+        return opened;
+    };
+    struct Case {
+        const char* name;
+        bool listChange;
+        bool writtenOn;
+    };
+    const Case cases[] = {
+        {"day's publisher, written on", false, true},
+        {"list's change, written on", true, true},
+        {"day's publisher, as sent", false, false},
+        {"list's change, as sent", true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = QStringLiteral("晚到后再改的作业%1").arg(++n);
+        ASSERT_TRUE(publish(false, {}, base, QStringLiteral("101"), QStringLiteral("1"), {}, plan)
+                        .isDone());
+        const QString id = plannedId(base, plan);
+        ASSERT_FALSE(id.isEmpty());
+        const Opened opened = open(c.listChange, id, base);
+        ASSERT_TRUE(opened.screen && opened.flow && opened.text);
+        const QString first = base + QStringLiteral("，第一次改");
+        const QString newer = base + QStringLiteral("，又改了");
+        testsupport::tapAndRetype(opened.text, first);
+
+        testsupport::HeldReply held(server, 5, 4);
+        ShortReplyWait shortWait;
+        screentest::click(opened.screen->rightBtnItem());
+        ASSERT_TRUE(waitUntil([&] {
+            return held.arrived() && !opened.flow->isInFlight() &&
+                   alertShows(WriteFlow::unknownOutcomeText());
+        }));
+        shortWait.end();
+        tapAlertButton(WriteFlow::unknownOutcomeText(), 0);
+        if (c.writtenOn) {
+            testsupport::tapAndRetype(opened.text, newer);
+        }
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !opened.flow->isLastOutcomeUnknown(); }))
+            << "the late answer has come";
+        if (!c.writtenOn) {
+            EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
+            EXPECT_TRUE(waitUntil([&] { return nav->topViewController() != opened.screen; }));
+        } else {
+            // Whatever the late answer shows is up now.
+            QCoreApplication::sendPostedEvents();
+            testsupport::processEventsFor(100);
+            EXPECT_TRUE(testsupport::alertTexts().isEmpty()) << "nothing told over newer text";
+            ASSERT_EQ(nav->topViewController(), opened.screen);
+            QWidget* done = opened.screen->rightBtnItem();
+            const QPoint at = done->mapTo(&window, done->rect().center());
+            QWidget* hit = window.childAt(at);
+            EXPECT_TRUE(hit == done || done->isAncestorOf(hit)) << "something covers 完成";
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            ASSERT_TRUE(waitUntil([&] {
+                return held.count() == 2 && nav->topViewController() != opened.screen &&
+                       requestsIdle();
+            })) << "the press goes and closes the form";
+            EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
+        }
+        waitForRequests();
+        EXPECT_EQ(held.count(), c.writtenOn ? 2 : 1);
+        EXPECT_EQ(storedText(id), c.writtenOn ? newer : first);
         AlertPresenter::shareInstance().removeAllObject();
         nav->popToRootViewController(false);
     }
