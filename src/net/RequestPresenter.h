@@ -47,6 +47,10 @@ public:
                            const QString& cancelButton, const QString& otherButton,
                            bool messageAlignmentLeft, ButtonHandler handler) = 0;
 
+    // A notice that closes by itself and lets the user go on working on the screen beneath while
+    // it shows; a presenter without such notices shows it as showMessageAutoDismiss does.
+    virtual void showPassingNotice(const QString& message) { showMessageAutoDismiss(message, {}); }
+
     // Closes the alert showing message, if one is up (after the alerts asked for before have
     // come), with no handler run: what it told is no longer so. Nothing for a presenter that
     // keeps no alerts.

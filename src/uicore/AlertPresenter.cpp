@@ -214,7 +214,8 @@ void AlertView::open()
                             (other != this && other->isVisible() && !other->m_buttons.isEmpty());
         }
     }
-    setAttribute(Qt::WA_TransparentForMouseEvents, overAQuestion);
+    const bool passes = overAQuestion || (m_passesInput && m_buttons.isEmpty());
+    setAttribute(Qt::WA_TransparentForMouseEvents, passes);
     raise();
     show();
     if (isWindow()) {
@@ -224,7 +225,7 @@ void AlertView::open()
     // keyboard confirms.
     if (!m_buttons.isEmpty()) {
         m_buttons.last()->setFocus(Qt::OtherFocusReason);
-    } else if (!overAQuestion) {
+    } else if (!passes) {
         setFocus(Qt::OtherFocusReason);
     }
 }
@@ -422,6 +423,13 @@ void AlertPresenter::showMessageAutoDismiss(const QString& message, Handler hand
     showTitle(kDefaultTitle, message, QString(), QString(), std::move(handler), true, false);
 }
 
+void AlertPresenter::showPassingNotice(const QString& message)
+{
+    dispatchMain([this, message, style = alertViewStyle()] {
+        present(kDefaultTitle, message, QString(), QString(), Handler(), true, false, style, true);
+    });
+}
+
 void AlertPresenter::showMessage(const QString& message, const QString& cancelButton)
 {
     showTitle(kDefaultTitle, message, cancelButton, QString(), Handler(), false, false);
@@ -477,7 +485,7 @@ void AlertPresenter::showTitle(const QString& title, const QString& message,
 AlertView* AlertPresenter::present(const QString& title, const QString& message,
                                    const QString& cancelButton, const QString& otherButton,
                                    Handler handler, bool isAutoDismiss, bool messageAlignmentLeft,
-                                   int style)
+                                   int style, bool passesInput)
 {
     // A missing message never matches, so it is never dropped.
     if (!message.isNull()) {
@@ -493,6 +501,7 @@ AlertView* AlertPresenter::present(const QString& title, const QString& message,
     item->setAlertViewStyle(style);
     item->setActionBlock(std::move(handler));
     item->setName(message);
+    item->setPassesInput(passesInput);
     m_alertViews.append(item);
     if (g_keepShownForTesting.load()) {
         m_shownForTesting.append(message);

@@ -50,6 +50,10 @@ public:
     AlertPresenter* delegate() const { return m_delegate; }
     void setDelegate(AlertPresenter* delegate) { m_delegate = delegate; }
 
+    // A notice that lets clicks and keys through to the screen beneath: it tells, and the user
+    // goes on (a form that stays open under it).
+    void setPassesInput(bool passes) { m_passesInput = passes; }
+
     // The text view that carries a left-aligned message, or nullptr.
     QTextEdit* accessoryView() const { return m_accessoryView; }
     void setAccessoryView(QTextEdit* view);
@@ -79,6 +83,7 @@ private:
     ActionBlock m_actionBlock;
     QString m_name;
     int m_alertViewStyle = 0;
+    bool m_passesInput = false;
     QPointer<AlertPresenter> m_delegate;
     QWidget* m_panel = nullptr;
     QVBoxLayout* m_panelLayout = nullptr;
@@ -104,6 +109,9 @@ public:
     // The show operations return at once; the alert appears later on the main thread.
     void showMessage(const QString& message);
     void showMessageAutoDismiss(const QString& message, Handler handler);
+    // A notice that closes by itself and lets the user go on working on the screen beneath
+    // while it shows (AlertView::setPassesInput).
+    void showPassingNotice(const QString& message);
     void showMessage(const QString& message, const QString& cancelButton);
     void showMessage(const QString& message, const QString& cancelButton, Handler handler);
     void showMessage(const QString& message, Handler handler);
@@ -167,7 +175,7 @@ private:
     // The alert shown, or nullptr when a duplicate of one on screen.
     AlertView* present(const QString& title, const QString& message, const QString& cancelButton,
                        const QString& otherButton, Handler handler, bool isAutoDismiss,
-                       bool messageAlignmentLeft, int style);
+                       bool messageAlignmentLeft, int style, bool passesInput = false);
     void autoDismissAlertView(AlertView* item);
     void resizeMessageAlignmentLeft(AlertView* item);
     static QWidget* hostWindow();

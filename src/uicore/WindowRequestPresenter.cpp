@@ -51,6 +51,11 @@ void WindowRequestPresenter::showMessage(const QString& message, const QString& 
     AlertPresenter::shareInstance().showMessage(message, button);
 }
 
+void WindowRequestPresenter::showPassingNotice(const QString& message)
+{
+    AlertPresenter::shareInstance().showPassingNotice(message);
+}
+
 void WindowRequestPresenter::withdrawMessage(const QString& message)
 {
     AlertPresenter::shareInstance().closeMessage(message);

@@ -21,4 +21,5 @@ public:
                    const QString& otherButton, bool messageAlignmentLeft,
                    ButtonHandler handler) override;
     void withdrawMessage(const QString& message) override;
+    void showPassingNotice(const QString& message) override;
 };

@@ -931,7 +931,8 @@ bool WriteFlow::settleLate(quint64 serial, const QString& subject, const Print& 
         // as it is, for its own press. A record was made all the same, and that is told; a
         // change that landed is no news over a newer one not yet saved.
         if (m_createsRecord && !result.message.isEmpty()) {
-            tell(result.message, m_resultNotice);
+            // Told in a notice the user can work on under: a press of the form now is not lost.
+            RequestPresenter::current()->showPassingNotice(result.message);
             return true;
         }
         return false;

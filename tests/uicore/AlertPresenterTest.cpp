@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 #include <cstdio>
@@ -470,6 +472,40 @@ TEST_F(AlertPresenterTest, ANoticeOverAnAlertLeavesItsButtonsWithinReach)
         EXPECT_EQ(got, 0);
         EXPECT_TRUE(waitForCount(1)) << "the notice goes on its own";
         presenter().removeAllObject();
+    }
+}
+
+// A passing notice tells and lets the user go on: a click reaches the button beneath it and the
+// keyboard stays in the text box being typed in, while a plain notice takes both.
+TEST_F(AlertPresenterTest, APassingNoticeLetsTheScreenBeneathBeUsed)
+{
+    AlertPresenter::setAutoDismissDelayForTesting(60000);
+    for (const bool passing : {true, false}) {
+        SCOPED_TRACE(passing ? "passing notice" : "plain notice");
+        auto* field = new QLineEdit(window.get());
+        auto* press = new QPushButton(QStringLiteral("完成"), window.get());
+        field->setGeometry(20, 300, 200, 30);
+        press->setGeometry(20, 400, 120, 40);
+        field->show();
+        press->show();
+        field->setFocus(Qt::OtherFocusReason);
+        int pressed = 0;
+        QObject::connect(press, &QPushButton::clicked, [&pressed] { ++pressed; });
+        if (passing) {
+            presenter().showPassingNotice("发布成功");
+        } else {
+            presenter().showMessageAutoDismiss("发布成功", nullptr);
+        }
+        ASSERT_TRUE(waitForCount(1));
+        const QPoint middle = press->mapTo(window.get(), press->rect().center());
+        QWidget* hit = testsupport::found(window->childAt(middle), "a widget at the button");
+        EXPECT_EQ(hit == press, passing) << "under " << hit->metaObject()->className();
+        screentest::click(hit, hit->mapFrom(window.get(), middle));
+        EXPECT_EQ(pressed, passing ? 1 : 0);
+        EXPECT_EQ(QApplication::focusWidget() == field, passing);
+        presenter().removeAllObject();
+        delete field;
+        delete press;
     }
 }
 
