@@ -31,6 +31,7 @@ public:
     RowMoveMemory();
     // Tests give a clock of their own.
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    qint64 now() const { return m_clock(); }
 
     // The program is about to move the rows: what they show now gives way now. Several changes
     // made before the screen is drawn again are one move (the caller calls this once for them).

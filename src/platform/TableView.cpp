@@ -477,10 +477,15 @@ void TableView::rowsWillMove()
         unhighlightPressedRow();
     }
     MovedRowTapGuard::rowsMoving(this);
-    if (!m_movingThisPass) {
-        m_movingThisPass = true;
-        QMetaObject::invokeMethod(
-            this, [this] { m_movingThisPass = false; }, Qt::QueuedConnection);
+    // A change made at another time is another move even if no pass has ended between (a
+    // frozen event loop, a long pass): a picture that stood only a glance counts for nothing.
+    const qint64 now = m_moveMemory.now();
+    if (m_movePassAt != now) {
+        if (!m_movePassAt) {
+            QMetaObject::invokeMethod(
+                this, [this] { m_movePassAt.reset(); }, Qt::QueuedConnection);
+        }
+        m_movePassAt = now;
         m_moveMemory.willMove([this] { return shownRows(); });
     }
 }

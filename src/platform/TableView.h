@@ -251,7 +251,7 @@ private:
     private:
         QPointer<TableView> m_table;
     };
-    // The rows have moved since the event loop last ran: further changes before the list is
-    // drawn again belong to the same move.
-    bool m_movingThisPass = false;
+    // When (on the move clock) the rows began to move in this pass of the event loop, if they
+    // have: further changes before the list is drawn again belong to the same move.
+    std::optional<qint64> m_movePassAt;
 };

@@ -632,6 +632,12 @@ TEST_F(ContactScreensTest, ATapAimedAtAConversationAsTheRowsJumpOpensNoOtherChat
         const QPoint aim = centerOf(1);
         ASSERT_NO_FATAL_FAILURE(jump.move());
         ASSERT_NE(centerOf(1), aim) << "the rows jump";
+        // The tap comes once the jump is on screen, not while the rows still stand where they
+        // stood (a tap then lands on what the user sees and aims at).
+        ASSERT_TRUE(waitUntil([&] {
+            const TableViewCell* cell = table->cellForRow({0, 1});
+            return cell && cell->geometry().center() == centerOf(1);
+        })) << "the row shows where it went";
         tapAt(aim);
         EXPECT_FALSE(chat()) << "opened " << opened().toStdString();
         if (chat()) {

@@ -2385,8 +2385,10 @@ TEST_F(HomeworkTest, APressMadeAsALateChangeLandsIsNotLost)
         if (c.writtenOn) {
             testsupport::tapAndRetype(opened.text, newer);
         }
+        // The form may close at the late answer and take its flow with it.
+        const QPointer<WriteFlow> flow = opened.flow;
         held.release();
-        ASSERT_TRUE(waitUntil([&] { return !opened.flow->isLastOutcomeUnknown(); }))
+        ASSERT_TRUE(waitUntil([&] { return !flow || !flow->isLastOutcomeUnknown(); }))
             << "the late answer has come";
         if (!c.writtenOn) {
             EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业修改成功")));
