@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace
 {
 struct Registry {
@@ -42,6 +44,23 @@ bool Storyboard::hasScene(const QString& name, const QString& identifier)
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     return r.scenes.contains(key(name, identifier));
+}
+
+QList<Storyboard::Scene> Storyboard::scenes()
+{
+    QList<Scene> all;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        for (auto it = r.scenes.cbegin(); it != r.scenes.cend(); ++it) {
+            const qsizetype cut = it.key().indexOf(QLatin1Char('\n'));
+            all.append({it.key().left(cut), it.key().mid(cut + 1)});
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const Scene& a, const Scene& b) {
+        return a.name != b.name ? a.name < b.name : a.identifier < b.identifier;
+    });
+    return all;
 }
 
 ViewController* Storyboard::instantiate(const QString& name, const QString& identifier)
