@@ -1,0 +1,558 @@
+#pragma once
+// The rules every press of every write obeys, walked for one write at a time against the
+// in-process sandbox while it holds the write's answer past a short reply wait: a form changed
+// after a lost answer and left unpressed is not closed by the late answer, nor told it was saved,
+// nor does it lose the keyboard; pressed again as it was, nothing more is sent; a change pressed
+// again goes once the first write has ended, and carries the change; a double click sends once;
+// and a press that waits when its screen is left still goes once its turn comes, unless back
+// asked first. A feature's rows say how to open their screen, change the form and press; the runner
+// brings each situation about and reads what the service received and what the screen did.
+//
+// Header-only, like the sandbox fixture: it names the presenter, the navigation and the write
+// flow, which only the screen tests link.
+#include "net/Client.h"
+#include "net/GateFrames.h"
+#include "net/GateTransport.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/ViewController.h"
+#include "sandbox/SandboxServer.h"
+#include "support/HeldReply.h"
+#include "support/Lookup.h"
+#include "support/TestSupport.h"
+#include "support/UserTyping.h"
+#include "ui/BaseScreen.h"
+#include "uicore/AlertPresenter.h"
+#include "write/WriteFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace writeflowtable
+{
+
+// The situations a row is walked through.
+enum Scenario : unsigned {
+    // After a lost answer the form is changed and not pressed; then the late answer comes.
+    ChangedAfterLostAnswer = 1u << 0,
+    // Pressed again as it was after a lost answer: nothing more is sent.
+    PressedAgainAfterLostAnswer = 1u << 1,
+    // A change pressed again while the first write waits for its answer.
+    ChangedAndPressedAgain = 1u << 2,
+    // The press double-clicked.
+    DoubleClicked = 1u << 3,
+    // Pressed again (with the change, where the row has one) and back pressed while it waits.
+    LeftWhileWaiting = 1u << 4,
+};
+// What applies to each kind of write: a form (new record, edit, settings) has all; a write with
+// nothing to change (a deletion, a decision) is pressed again as it was; a write made by
+// choosing a row of a list (a child to bind) has no form left to change, choosing another row is
+// its change; a switch that shows its old state again after a lost answer (the list loaded
+// again) is pressed again for the same wish, and a double click on it is two wishes.
+constexpr unsigned kForm = ChangedAfterLostAnswer | PressedAgainAfterLostAnswer |
+                           ChangedAndPressedAgain | DoubleClicked | LeftWhileWaiting;
+constexpr unsigned kNoChange = PressedAgainAfterLostAnswer | DoubleClicked | LeftWhileWaiting;
+constexpr unsigned kChoice =
+    PressedAgainAfterLostAnswer | ChangedAndPressedAgain | DoubleClicked | LeftWhileWaiting;
+constexpr unsigned kSwitchShowingOldState = PressedAgainAfterLostAnswer | LeftWhileWaiting;
+
+// What back asks when leaving may lose a write.
+inline const QString kLeaveQuestion =
+    QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+
+struct Row {
+    // How failures name the row.
+    const char* name;
+    // The scene whose screen owns the flow, as "storyboard/identifier" (the guard's key), or
+    // the class name of a screen that no storyboard makes.
+    QString scene;
+    // The pair the write sends.
+    int command = 0;
+    int command2 = 0;
+    // How many requests of the pair one press sends (a list saved item by item).
+    int requestsPerPress = 1;
+    unsigned scenarios = kForm;
+    // The write makes a record: a late answer to a changed form tells the record was made.
+    bool makesRecord = false;
+    // The flow is made at the press (a list's switch or deletion), not with the screen.
+    bool flowMadeOnPress = false;
+
+    // Opens the screen, loaded and ready to press (a new record's form filled in); answers it.
+    std::function<ViewController*()> open;
+    // What comes before the press's last click (a row swiped open, a menu...).
+    std::function<void()> prepare = {};
+    // The widget of the press's last click.
+    std::function<QWidget*()> button;
+    // Changes what the next press sends, as the user does (a tap and typed keys for a text, a
+    // tap on another choice).
+    std::function<void()> change = {};
+    // Whether a request's context carries the change; none where a press again is the same
+    // press (a deletion, a switch showing its old state).
+    std::function<bool(const QVariantMap& context)> carriesChange = {};
+    // The flow the last press ran; none where no screen owns it (a like of a list's row, which
+    // outlives the list): the runner then reads the service and what the user was told.
+    std::function<WriteFlow*()> flow = {};
+};
+
+// Where the rows run: the service, the screen on top, and a way back to an empty stack.
+struct Stage {
+    sandbox::SandboxServer* server = nullptr;
+    std::function<ViewController*()> top;
+    // Takes every screen off the stack and waits until nothing is left running.
+    std::function<void()> reset;
+};
+
+// The requests of one pair in the order the service took them, and for each how many earlier
+// ones had been answered when it arrived: a request sent only after an earlier one's end found
+// it answered. Wraps the handler in place (a HeldReply's), and puts it back when it goes.
+class PairTurns
+{
+public:
+    PairTurns(sandbox::SandboxServer& server, int command, int command2)
+        : m_server(server), m_command(command), m_command2(command2),
+          m_inner(server.handler(command, command2))
+    {
+        const auto state = m_state;
+        const auto inner = m_inner;
+        server.setHandler(command, command2, [state, inner](const QVariantMap& request) {
+            {
+                QMutexLocker lock(&state->mutex);
+                state->contexts.append(request.value(QStringLiteral("context")).toMap());
+                state->answeredAtArrival.append(state->answered);
+            }
+            const QVariantMap reply = inner(request);
+            QMutexLocker lock(&state->mutex);
+            ++state->answered;
+            return reply;
+        });
+    }
+    ~PairTurns() { m_server.setHandler(m_command, m_command2, m_inner); }
+    PairTurns(const PairTurns&) = delete;
+    PairTurns& operator=(const PairTurns&) = delete;
+
+    int count() const
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return int(m_state->contexts.size());
+    }
+    QVariantMap context(int i) const
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->contexts.value(i);
+    }
+    // How many earlier requests had been answered when request i arrived.
+    int answeredBefore(int i) const
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->answeredAtArrival.value(i, -1);
+    }
+
+private:
+    struct State {
+        QMutex mutex;
+        QList<QVariantMap> contexts;
+        QList<int> answeredAtArrival;
+        int answered = 0;
+    };
+    sandbox::SandboxServer& m_server;
+    int m_command;
+    int m_command2;
+    sandbox::SandboxServer::Handler m_inner;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// Two clicks at one place as fast as a double click, through w's window as the platform delivers
+// them: whatever the first click puts over w (an overlay, a sign) gets the second.
+inline void doubleTap(QWidget* w)
+{
+    QWindow* window = testsupport::activeWindowOf(w);
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    if (!testsupport::waitUntil(
+            [&] {
+                QWidget* hit = top->childAt(at);
+                return hit == w || w->isAncestorOf(hit);
+            },
+            5000)) {
+        throw testsupport::LookupFailed(
+            ("something covers the double-clicked widget " + w->objectName()).toStdString());
+    }
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The alert up with that message, or null.
+inline AlertView* alertUp(const QString& message)
+{
+    for (AlertView* alert : AlertPresenter::shareInstance().alertViews()) {
+        if (alert->name() == message || alert->text() == message) {
+            return alert;
+        }
+    }
+    return nullptr;
+}
+
+// Taps the button of the alert with that title, as the user does.
+inline void tapAlertButton(AlertView* alert, const QString& title)
+{
+    for (QAbstractButton* button : alert->buttons()) {
+        if (button->text() == title) {
+            testsupport::tap(button);
+            return;
+        }
+    }
+    testsupport::nothingFound(QStringLiteral("button \"%1\" on \"%2\"").arg(title, alert->text()));
+}
+
+// The user reads the alerts up and taps them away: the one about the lost answer waits for
+// "确定" over the screen.
+inline void tapAlertsAway()
+{
+    QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < 5; ++i) {
+        const QList<AlertView*> alerts = AlertPresenter::shareInstance().alertViews();
+        if (alerts.isEmpty()) {
+            return;
+        }
+        AlertView* alert = alerts.last();
+        const QList<QAbstractButton*> buttons = alert->buttons();
+        if (buttons.isEmpty()) {
+            testsupport::waitUntil([alert = QPointer<AlertView>(alert)] { return !alert; }, 3000);
+        } else {
+            testsupport::tap(buttons.first());
+        }
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The messages shown from now on are recorded afresh (notices close at once).
+inline void recordMessagesAfresh()
+{
+    QCoreApplication::sendPostedEvents();
+    AlertPresenter::setAutoDismissDelayForTesting(10);
+}
+
+inline QStringList messagesShown()
+{
+    QStringList messages;
+    for (const auto& shown : AlertPresenter::shareInstance().shownAlertsForTesting()) {
+        messages << shown.message;
+    }
+    return messages;
+}
+
+inline void shortReplyWait(bool on)
+{
+    GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
+                                         on ? 1500 : gateframes::kDefaultReplyTimeoutMs);
+}
+
+inline bool requestsIdle()
+{
+    return Client::shareInstance().usedOperations().isEmpty();
+}
+
+// Until nothing is on its way and no late answer is awaited.
+inline void settle()
+{
+    testsupport::waitUntil(
+        [] { return requestsIdle() && Client::shareInstance().lateReplies().keptCount() == 0; },
+        30000);
+    QCoreApplication::sendPostedEvents();
+}
+
+class Runner
+{
+public:
+    Runner(const Stage& stage, const Row& row) : m_stage(stage), m_row(row) {}
+
+    void run()
+    {
+        const struct {
+            Scenario scenario;
+            const char* name;
+            void (Runner::*walk)();
+        } walks[] = {
+            {ChangedAfterLostAnswer, "changed after a lost answer, left unpressed",
+             &Runner::changedAfterLostAnswer},
+            {PressedAgainAfterLostAnswer, "pressed again as it was after a lost answer",
+             &Runner::pressedAgainAfterLostAnswer},
+            {ChangedAndPressedAgain, "changed and pressed again", &Runner::changedAndPressedAgain},
+            {DoubleClicked, "double-clicked", &Runner::doubleClicked},
+            {LeftWhileWaiting, "left while a press waits", &Runner::leftWhileWaiting},
+        };
+        for (const auto& walk : walks) {
+            if (!(m_row.scenarios & walk.scenario)) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(m_row.name) + ": " + walk.name);
+            try {
+                (this->*walk.walk)();
+            } catch (const testsupport::LookupFailed& failed) {
+                ADD_FAILURE() << failed.what();
+            }
+            shortReplyWait(false);
+            m_stage.reset();
+        }
+    }
+
+private:
+    ViewController* top() const { return m_stage.top(); }
+
+    // The screen's way back: its own back button, or the bar's where it has none.
+    static QWidget* backOf(ViewController* screen)
+    {
+        if (auto* base = qobject_cast<BaseScreen*>(screen); base && base->backBtnItem()) {
+            return base->backBtnItem();
+        }
+        if (BarButtonItem* own = testsupport::found(screen, QStringLiteral("the screen"))
+                                     ->navigationItem()
+                                     ->leftBarButtonItem();
+            own && own->customView()) {
+            return own->customView();
+        }
+        NavigationController* nav =
+            testsupport::found(screen, QStringLiteral("the screen"))->navigationController();
+        return testsupport::found(nav, QStringLiteral("the screen's stack"))
+            ->navigationBar()
+            ->backButton();
+    }
+
+    ViewController* open()
+    {
+        ViewController* screen = m_row.open();
+        EXPECT_TRUE(screen) << "the screen opened";
+        settle();
+        m_stage.server->clearRecords();
+        recordMessagesAfresh();
+        return screen;
+    }
+
+    QPointer<WriteFlow> flow() const { return m_row.flow ? m_row.flow() : nullptr; }
+
+    void press()
+    {
+        if (m_row.prepare) {
+            m_row.prepare();
+        }
+        testsupport::tap(testsupport::found(m_row.button(), QStringLiteral("the press's button")));
+    }
+
+    // Presses and waits until the service holds the write and the client has given up waiting
+    // for its answer; the flow that sent it.
+    QPointer<WriteFlow> pressAndLoseAnswer(const testsupport::HeldReply& held)
+    {
+        shortReplyWait(true);
+        press();
+        QPointer<WriteFlow> flow = this->flow();
+        EXPECT_TRUE(flow || !m_row.flow) << "the press ran a flow";
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                return held.arrived() &&
+                       (m_row.flow ? flow && flow->isLastOutcomeUnknown()
+                                   : messagesShown().contains(WriteFlow::unknownOutcomeText()));
+            },
+            20000))
+            << "the write reached the service and its answer was lost";
+        shortReplyWait(false);
+        tapAlertsAway();
+        // What the screen loads again after a lost answer has come before the user goes on.
+        testsupport::waitUntil(requestsIdle);
+        return flow;
+    }
+
+    // Presses the service received, each of requestsPerPress requests.
+    int presses(const PairTurns& turns) const { return turns.count() / m_row.requestsPerPress; }
+
+    void expectChangeSecond(const PairTurns& turns)
+    {
+        const int per = m_row.requestsPerPress;
+        ASSERT_EQ(turns.count(), 2 * per) << "sent twice in all";
+        EXPECT_GE(turns.answeredBefore(per), per) << "the second went after the first had ended";
+        if (m_row.carriesChange) {
+            bool firstCarries = false;
+            bool secondCarries = false;
+            for (int i = 0; i < per; ++i) {
+                firstCarries = firstCarries || m_row.carriesChange(turns.context(i));
+                secondCarries = secondCarries || m_row.carriesChange(turns.context(per + i));
+            }
+            EXPECT_FALSE(firstCarries) << "the first was as pressed";
+            EXPECT_TRUE(secondCarries) << "the second carries the change";
+        }
+    }
+
+    void changedAfterLostAnswer()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        QPointer<WriteFlow> flow = pressAndLoseAnswer(held);
+        ASSERT_TRUE(flow || !m_row.flow);
+        changeForm();
+        // Where the change left the user typing, the late answer leaves the typing alone.
+        QPointer<QWidget> typing = QApplication::focusWidget();
+        recordMessagesAfresh();
+        held.release();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !flow || !flow->isLastOutcomeUnknown(); }))
+            << "the late answer came";
+        settle();
+        testsupport::processEventsFor(200);
+        EXPECT_TRUE(screen && top() == screen) << "the changed form stays open";
+        if (!m_row.makesRecord) {
+            EXPECT_EQ(messagesShown(), QStringList()) << "nothing told over the unsaved change";
+        }
+        // The user reads what was told (a record made) and goes on typing.
+        tapAlertsAway();
+        if (typing && screen && screen->isAncestorOf(typing)) {
+            QWidget* now = QApplication::focusWidget();
+            EXPECT_EQ(now, typing.data())
+                << "the late answer took the keyboard from the changed form, to "
+                << (now ? std::string(now->metaObject()->className()) + " \"" +
+                              now->objectName().toStdString() + "\""
+                        : std::string("nothing"));
+        }
+        EXPECT_EQ(presses(turns), 1) << "nothing more sent";
+    }
+
+    void changeForm()
+    {
+        if (m_row.change) {
+            m_row.change();
+        }
+    }
+
+    void pressedAgainAfterLostAnswer()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        ASSERT_TRUE(pressAndLoseAnswer(held) || !m_row.flow);
+        press();
+        testsupport::processEventsFor(200);
+        EXPECT_EQ(held.count(), m_row.requestsPerPress)
+            << "nothing more goes while the first is open";
+        held.release();
+        settle();
+        testsupport::processEventsFor(200);
+        EXPECT_EQ(presses(turns), 1) << "the same press is sent once";
+    }
+
+    void changedAndPressedAgain()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        QPointer<WriteFlow> first = pressAndLoseAnswer(held);
+        ASSERT_TRUE(first || !m_row.flow);
+        changeForm();
+        press();
+        testsupport::processEventsFor(200);
+        EXPECT_EQ(held.count(), m_row.requestsPerPress)
+            << "nothing more goes while the first is open";
+        held.release();
+        testsupport::waitUntil([&] { return presses(turns) >= 2; });
+        settle();
+        testsupport::processEventsFor(200);
+        expectChangeSecond(turns);
+    }
+
+    void doubleClicked()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        if (m_row.prepare) {
+            m_row.prepare();
+        }
+        doubleTap(testsupport::found(m_row.button(), QStringLiteral("the press's button")));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return held.arrived(); }))
+            << "the write reached the service";
+        testsupport::processEventsFor(200);
+        held.release();
+        settle();
+        testsupport::processEventsFor(200);
+        EXPECT_EQ(presses(turns), 1) << "sent once";
+    }
+
+    void leftWhileWaiting()
+    {
+        QPointer<ViewController> screen = open();
+        ASSERT_TRUE(screen);
+        testsupport::HeldReply held(*m_stage.server, m_row.command, m_row.command2);
+        PairTurns turns(*m_stage.server, m_row.command, m_row.command2);
+        QPointer<WriteFlow> first = pressAndLoseAnswer(held);
+        ASSERT_TRUE(first || !m_row.flow);
+        changeForm();
+        press();
+        QPointer<WriteFlow> second = flow();
+        if (m_row.flow) {
+            ASSERT_TRUE(second);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return second && (second->isWaitingForEarlierWrite() || second->hasPendingPress());
+            })) << "the second press waits";
+        } else {
+            testsupport::processEventsFor(200);
+        }
+        const bool drops = second && second->leavingDropsPress();
+        // Pressed again as it was, the press sends nothing more: leaving loses nothing.
+        const bool changed = bool(m_row.carriesChange);
+        recordMessagesAfresh();
+        testsupport::tap(backOf(screen));
+        const bool asked =
+            testsupport::waitUntil(
+                [&] { return alertUp(kLeaveQuestion) || !screen || top() != screen; }, 5000) &&
+            alertUp(kLeaveQuestion);
+        if (asked) {
+            tapAlertButton(alertUp(kLeaveQuestion), QStringLiteral("退出"));
+        } else if (screen && top() == screen) {
+            ADD_FAILURE() << "back neither left the screen nor asked while the press waited";
+            held.release();
+            settle();
+            return;
+        } else if (changed) {
+            EXPECT_FALSE(drops) << "a changed press that cannot go without its screen was left "
+                                   "unasked";
+        }
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !screen || top() != screen; }, 5000))
+            << "back left the screen";
+        held.release();
+        const int expected = drops || !changed ? 1 : 2;
+        testsupport::waitUntil([&] { return presses(turns) >= expected; });
+        settle();
+        testsupport::processEventsFor(200);
+        if (drops) {
+            EXPECT_EQ(presses(turns), 1) << "the press that could not go on was dropped";
+        } else if (!changed) {
+            EXPECT_EQ(presses(turns), 1) << "the same press is sent once";
+        } else {
+            expectChangeSecond(turns);
+        }
+    }
+
+    const Stage& m_stage;
+    const Row& m_row;
+};
+
+inline void walk(const Stage& stage, const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        Runner(stage, row).run();
+    }
+}
+
+} // namespace writeflowtable
