@@ -150,12 +150,46 @@ bool SettingsForm::submit(Rights rights, const Write& write,
     flow->write([send = std::move(send)](const UploadedPictures&, WriteBlock done) {
         send(std::move(done));
     });
+    reloadAfterWaitedWrites(
+        flow, [flow, subject, finished = std::move(finished)](const WriteResult& result) {
+            if (finished) {
+                finished(result);
+            }
+            if (result.outcome == WriteOutcome::Uncertain && !subject.isEmpty()) {
+                // Its late answer may still come: the flow stays to hear it until the exchange
+                // ends.
+                WriteExchanges::openTo(subject).whenEnded(flow, [flow] { flow->deleteLater(); });
+            } else {
+                flow->deleteLater();
+            }
+        });
+    if (!save(flow, rights)) {
+        delete flow;
+        return false;
+    }
+    return true;
+}
+
+WriteFlow* SettingsForm::makeSaveFlow(Rights rights, std::function<QString()> subject,
+                                      std::function<void(WriteBlock done)> send)
+{
+    WriteFlow* flow = makeFlow(rights);
+    flow->writesTo(std::move(subject));
+    flow->write([send = std::move(send)](const UploadedPictures&, WriteBlock done) {
+        send(std::move(done));
+    });
+    reloadAfterWaitedWrites(flow, {});
+    return flow;
+}
+
+void SettingsForm::reloadAfterWaitedWrites(WriteFlow* flow,
+                                           std::function<void(const WriteResult& result)> finished)
+{
     auto waited = std::make_shared<bool>(false);
     connect(flow, &WriteFlow::waitingForEarlierWriteChanged, flow,
             [waited](bool waiting) { *waited = *waited || waiting; });
     QPointer<SettingsForm> self(this);
-    auto end = [self, flow, subject, waited,
-                finished = std::move(finished)](const WriteResult& result) {
+    auto end = [self, waited, finished = std::move(finished)](const WriteResult& result) {
         if (finished) {
             finished(result);
         }
@@ -163,18 +197,10 @@ bool SettingsForm::submit(Rights rights, const Write& write,
         if (self && !unknown && *waited && self->m_load) {
             self->reloadQuietly();
         }
-        if (unknown && !subject.isEmpty()) {
-            // Its late answer may still come: the flow stays to hear it until the exchange
-            // ends.
-            WriteExchanges::openTo(subject).whenEnded(flow, [flow] { flow->deleteLater(); });
-        } else {
-            flow->deleteLater();
+        // A flow that stays for the next press counts its waits afresh.
+        if (!unknown) {
+            *waited = false;
         }
     };
     flow->onDone(end).onRefused(end).onUncertain(end);
-    if (!save(flow, rights)) {
-        delete flow;
-        return false;
-    }
-    return true;
 }

@@ -93,11 +93,24 @@ public:
     bool submit(Rights rights, const Write& write, std::function<void(WriteBlock done)> send,
                 std::function<void(const WriteResult& result)> finished);
 
+    // The one flow of a screen whose form is saved again and again (a choice, a number), saved
+    // with save(): a press while its write is on its way sends nothing more when it would send
+    // the same (a double click), and goes after it when changed; a late answer settles the
+    // form only while it would still send what was sent. So send reads the form as it is each
+    // time it runs. subject is read at each press. Like submit's writes, one that waited for an
+    // earlier write loads the screen again quietly when it is answered.
+    WriteFlow* makeSaveFlow(Rights rights, std::function<QString()> subject,
+                            std::function<void(WriteBlock done)> send);
+
 signals:
     void loadStarted();
     void loadFinished(bool loaded);
 
 private:
+    // Loads quietly once a write of flow that waited for an earlier one is answered: what
+    // loaded meanwhile may have been read before it landed. finished runs first.
+    void reloadAfterWaitedWrites(WriteFlow* flow,
+                                 std::function<void(const WriteResult& result)> finished);
     // Sends the load of generation (again, when its answer was not taken).
     void send(quint64 generation, bool quiet);
 

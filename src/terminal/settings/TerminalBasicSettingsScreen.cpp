@@ -14,6 +14,17 @@ TerminalBasicSettingsScreen::TerminalBasicSettingsScreen(QWidget* parent) : Sett
 {
     setObjectName(QStringLiteral("CGTerminalBasiceSettingViewController"));
     tabBarItem()->setTitle(QStringLiteral("基础设置"));
+    // The number is read as the flow runs: the field now, so that a late answer to a number
+    // typed anew since tells nothing over it.
+    m_saveFlow = form()->makeSaveFlow(
+        SettingsForm::Rights::None,
+        [this] {
+            return WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("tel"));
+        },
+        [this](WriteBlock done) {
+            TerminalSettingsRequests::editImeiTelWithImei(
+                this, imei(), m_telTextField ? m_telTextField->text() : m_tel, std::move(done));
+        });
 }
 
 void TerminalBasicSettingsScreen::viewDidLoad()
@@ -58,11 +69,5 @@ void TerminalBasicSettingsScreen::save()
         AlertPresenter::shareInstance().showMessage(QStringLiteral("请填写正确的手机号"));
         return;
     }
-    form()->submit(SettingsForm::Rights::None,
-                   {WriteSubject::of(QStringLiteral("terminal"), imei(), QStringLiteral("tel"))},
-                   [this, typed](WriteBlock done) {
-                       TerminalSettingsRequests::editImeiTelWithImei(this, imei(), typed,
-                                                                     std::move(done));
-                   },
-                   {});
+    form()->save(m_saveFlow);
 }

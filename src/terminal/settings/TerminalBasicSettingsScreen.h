@@ -28,4 +28,5 @@ private:
     QString m_tel;
     QLabel* m_imeiLbl = nullptr;
     QLineEdit* m_telTextField = nullptr;
+    WriteFlow* m_saveFlow = nullptr;
 };

@@ -30,6 +30,14 @@ WatchRingModeScreen::WatchRingModeScreen(QWidget* parent) : SettingsPage(parent)
                 done(result.value.has_value());
             });
     });
+    // The pattern is read as the flow runs: the chosen option now, so that a late answer to a
+    // choice changed since tells nothing over it.
+    m_saveFlow = form()->makeSaveFlow(
+        SettingsForm::Rights::None, [this] { return bellSubject(); },
+        [this](WriteBlock done) {
+            TerminalSettingsRequests::editCNetWatchBellPatternWithImei(this, imei(), pattern(),
+                                                                       std::move(done));
+        });
 }
 
 void WatchRingModeScreen::viewDidLoad()
@@ -92,11 +100,5 @@ QString WatchRingModeScreen::bellSubject() const
 
 void WatchRingModeScreen::save()
 {
-    const QString sent = pattern();
-    form()->submit(SettingsForm::Rights::None, {bellSubject()},
-                   [this, sent](WriteBlock done) {
-                       TerminalSettingsRequests::editCNetWatchBellPatternWithImei(
-                           this, imei(), sent, std::move(done));
-                   },
-                   {});
+    form()->save(m_saveFlow);
 }

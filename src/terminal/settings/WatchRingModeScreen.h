@@ -31,4 +31,5 @@ private:
 
     QList<QPushButton*> m_buttons;
     QPushButton* m_selectedBtn = nullptr;
+    WriteFlow* m_saveFlow = nullptr;
 };
