@@ -1594,16 +1594,33 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .flow = [this] { return removalFlow(inStack<StudentCardPagesScreen>()); },
     });
 
+    // The switches of the settings lists keep the position they were flipped to when no answer
+    // comes, until a load shows the service's state, and the list's loads wait for the open
+    // write: flipped again after a lost answer, a switch asks for the state it had before, the
+    // opposite wish, which goes once the first write has ended. A double click is two wishes.
+    constexpr unsigned kSwitchKeepingNewState = ChangedAndPressedAgain | LeftWhileWaiting;
+    // The state a list's switch showed when its screen opened: the second flip asks for it.
+    auto wasOn = std::make_shared<bool>(false);
+
     // The card's silent periods: a period's switch (7/26) and its delete (7/26).
     table.push_back({
         .name = "silent period switch",
         .scene = "LocationSetting/SilentSettingViewController",
         .command = 7,
         .command2 = 26,
-        .scenarios = kSwitchShowingOldState,
+        .scenarios = kSwitchKeepingNewState,
         .flowMadeOnPress = true,
-        .open = [this] { return openSettingsTab<SilentPeriodsScreen>(1, 0); },
+        .open =
+            [this, wasOn] {
+                TerminalSettingsTabsScreen* tabs = openSettingsTab<SilentPeriodsScreen>(1, 0);
+                *wasOn = rowSwitch<SilentPeriodsScreen>(0)->status();
+                return tabs;
+            },
         .button = [this] { return rowSwitch<SilentPeriodsScreen>(0); },
+        .carriesChange =
+            [wasOn](const QVariantMap& c) {
+                return (c.value("mt_silence").toMap().value("limiter").toInt() != 0) == *wasOn;
+            },
         .flow = [this] { return newestFlow(settingsPage<SilentPeriodsScreen>()); },
     });
     table.push_back({
@@ -1626,10 +1643,19 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/AlarmSettingViewController",
         .command = 7,
         .command2 = 22,
-        .scenarios = kSwitchShowingOldState,
+        .scenarios = kSwitchKeepingNewState,
         .flowMadeOnPress = true,
-        .open = [this] { return openSettingsTab<AlarmListScreen>(1, 1); },
+        .open =
+            [this, wasOn] {
+                TerminalSettingsTabsScreen* tabs = openSettingsTab<AlarmListScreen>(1, 1);
+                *wasOn = rowSwitch<AlarmListScreen>(0)->status();
+                return tabs;
+            },
         .button = [this] { return rowSwitch<AlarmListScreen>(0); },
+        .carriesChange =
+            [wasOn](const QVariantMap& c) {
+                return (c.value("mt_alarm").toMap().value("limiter").toInt() != 0) == *wasOn;
+            },
         .flow = [this] { return newestFlow(settingsPage<AlarmListScreen>()); },
     });
     table.push_back({
@@ -1649,10 +1675,21 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/AlarmSettingViewController",
         .command = 7,
         .command2 = 34,
-        .scenarios = kSwitchShowingOldState,
+        .scenarios = kSwitchKeepingNewState,
         .flowMadeOnPress = true,
-        .open = [this] { return openSettingsTab<AlarmListScreen>(1, 1); },
+        .open =
+            [this, wasOn] {
+                TerminalSettingsTabsScreen* tabs = openSettingsTab<AlarmListScreen>(1, 1);
+                *wasOn =
+                    found(settingsPage<AlarmListScreen>()->headerSwitch(), "the switch")->status();
+                return tabs;
+            },
         .button = [this] { return settingsPage<AlarmListScreen>()->headerSwitch(); },
+        .carriesChange =
+            [wasOn](const QVariantMap& c) {
+                return (c.value("mt_status_alarm_silence").toMap().value("limiter").toInt() != 0) ==
+                       *wasOn;
+            },
         .flow = [this] { return newestFlow(settingsPage<AlarmListScreen>()); },
     });
 
@@ -1662,10 +1699,17 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/CGDropListViewController",
         .command = 7,
         .command2 = 56,
-        .scenarios = kSwitchShowingOldState,
+        .scenarios = kSwitchKeepingNewState,
         .flowMadeOnPress = true,
-        .open = [this] { return openSettingsTab<DropAlertListScreen>(3, 2); },
+        .open =
+            [this, wasOn] {
+                TerminalSettingsTabsScreen* tabs = openSettingsTab<DropAlertListScreen>(3, 2);
+                *wasOn = rowSwitch<DropAlertListScreen>(1)->status();
+                return tabs;
+            },
         .button = [this] { return rowSwitch<DropAlertListScreen>(1); },
+        .carriesChange =
+            [wasOn](const QVariantMap& c) { return (c.value("is_open").toInt() != 0) == *wasOn; },
         .flow = [this] { return newestFlow(settingsPage<DropAlertListScreen>()); },
     });
     table.push_back({
