@@ -1749,7 +1749,6 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/CGCNetBellViewController",
         .command = 7,
         .command2 = 58,
-        .flowMadeOnPress = true,
         .open =
             [this] {
                 TerminalSettingsTabsScreen* tabs = openSettingsTab<WatchRingModeScreen>(2, 1);
@@ -1773,7 +1772,6 @@ std::vector<Row> WriteFlowTableTest::terminalRows()
         .scene = "LocationSetting/CGTerminalBasiceSettingViewController",
         .command = 7,
         .command2 = 63,
-        .flowMadeOnPress = true,
         .open =
             [this] {
                 TerminalSettingsTabsScreen* tabs =
