@@ -40,12 +40,12 @@ void registerComposeKinds()
             owner, d.modify, d.modify ? d.id : QString(), d.text, d.classIds, d.groupIds, d.sms,
             d.planTime, d.pictures.urlText(), d.getterType != 0, d.title, std::move(done), false);
     });
-    // A new notice is in the list of the teacher's own notices under its title and time.
+    // A new notice is among the teacher's own notices under its title, text and time.
     ComposeKinds::setFind(
         QStringLiteral("notice"),
         [](QObject* owner, const ComposeDraft& d, const QDateTime&,
            std::function<void(WriteFlow::Found)> answer) {
-            NoticeRequests::findOwnNotice(owner, d.title, d.planTime, std::move(answer));
+            NoticeRequests::findOwnNotice(owner, d.title, d.text, d.planTime, std::move(answer));
         },
         QStringLiteral("发布成功"));
 }

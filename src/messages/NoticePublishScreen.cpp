@@ -82,11 +82,11 @@ void NoticePublishScreen::viewDidLoad()
     setRightItemTitle(QStringLiteral("完成"));
     if (m_notiID.isEmpty()) {
         // A new notice sent twice is two notices: after a lost answer the teacher's own
-        // notices are asked first for one with this title and publish time.
+        // notices are asked first for one with this title, text and publish time.
         m_flow->createsRecord(
             [this](std::function<void(WriteFlow::Found)> answer) {
-                NoticeRequests::findOwnNotice(this, m_titleField->text(), m_timeStr,
-                                              std::move(answer));
+                NoticeRequests::findOwnNotice(this, m_titleField->text(), m_contentView->text(),
+                                              m_timeStr, std::move(answer));
             },
             QStringLiteral("发布成功"));
     }

@@ -226,49 +226,84 @@ bool NoticeRequests::requestList(QObject* owner, int type, int endNotiID,
     return true;
 }
 
-void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const QString& planTime,
+void NoticeRequests::findOwnNotice(QObject* owner, const QString& title, const QString& text,
+                                   const QString& planTime,
                                    std::function<void(WriteFlow::Found found)> answer)
 {
     RecordSearch::run(
         0,
-        [owner = QPointer<QObject>(owner), title, planTime](const QVariant& cursor,
-                                                            RecordSearch::PageAnswer page) {
+        [owner = QPointer<QObject>(owner), title, text, planTime](const QVariant& cursor,
+                                                                  RecordSearch::PageAnswer page) {
             if (!owner) {
                 return;
             }
             requestList(
                 owner, 4, cursor.toInt(), {},
-                [title, planTime, page](const Result<QList<NotificationListModel>>& rows) {
+                [owner, title, text, planTime,
+                 page](const Result<QList<NotificationListModel>>& rows) {
                     if (!rows.value) {
                         page({WriteFlow::Found::Unknown, std::nullopt});
                         return;
                     }
+                    QStringList candidates;
                     for (const NotificationListModel& row : *rows.value) {
                         if (row.message_type_name == title &&
                             RecordSearch::sameMinute(row.plan_time, planTime)) {
-                            page({WriteFlow::Found::Yes, std::nullopt});
-                            return;
+                            candidates.append(row.notiID);
                         }
                     }
                     // A short page is the last; the next starts below the last row.
                     const bool last = rows.value->size() < 10 || rows.value->isEmpty();
-                    page({WriteFlow::Found::No,
-                          last ? std::nullopt
-                               : std::optional<QVariant>(rows.value->last().sortid.toInt())});
+                    const std::optional<QVariant> next =
+                        last ? std::nullopt
+                             : std::optional<QVariant>(rows.value->last().sortid.toInt());
+                    findWithText(
+                        owner, candidates, text, false, [page, next](WriteFlow::Found found) {
+                            page({found, found == WriteFlow::Found::No ? next : std::nullopt});
+                        });
                 });
         },
         std::move(answer));
 }
 
+void NoticeRequests::findWithText(const QPointer<QObject>& owner, QStringList ids,
+                                  const QString& text, bool unread,
+                                  std::function<void(WriteFlow::Found found)> answer)
+{
+    if (!owner) {
+        return;
+    }
+    if (ids.isEmpty()) {
+        // A row that could not be read may be the one: not known then.
+        answer(unread ? WriteFlow::Found::Unknown : WriteFlow::Found::No);
+        return;
+    }
+    const QString id = ids.takeFirst();
+    requestDetail(
+        owner, id, 4,
+        [owner, ids, text, unread, answer](const Result<NotificationDetailsModel>& notice) {
+            if (notice.value && notice.value->context == text) {
+                answer(WriteFlow::Found::Yes);
+                return;
+            }
+            // One the service says is not there (deleted since) is not the one either.
+            const bool read = notice.value || isRefusal(notice.error);
+            findWithText(owner, ids, text, unread || !read, answer);
+        },
+        true);
+}
+
 void NoticeRequests::requestDetail(QObject* owner, const QString& notiID, int type,
-                                   ResultBlock<NotificationDetailsModel> block)
+                                   ResultBlock<NotificationDetailsModel> block, bool quietly)
 {
     const std::shared_ptr<UserIdentity> identity = BaseUser::shareInstance().userIdentity();
     const QVariantMap request = Request::make(
         10, type == 4 || type == 6 ? 11 : 2,
         {{QStringLiteral("id"), orEmpty(notiID)},
          {QStringLiteral("school_id"), orNull(identity ? identity->school_id() : QVariant())}});
-    Request::send(owner, request, [block = std::move(block)](const Reply& reply) {
+    RequestOptions options;
+    options.useIndicator = !quietly;
+    Request::send(owner, request, options, [block = std::move(block)](const Reply& reply) {
         if (!block) {
             return;
         }

@@ -8,7 +8,9 @@
 #include "write/WriteResult.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -59,9 +61,13 @@ public:
     // search waits under the overlay, unless it runs quietly (one the user did not ask for).
     static bool requestList(QObject* owner, int type, int endNotiID, const QString& searchString,
                             ResultBlock<QList<NotificationListModel>> block, bool quietly = false);
-    // Whether the notices sent by me (10/9, newest first) hold one with this title and publish
-    // time: a publish whose answer was lost may have been stored.
-    static void findOwnNotice(QObject* owner, const QString& title, const QString& planTime,
+    // Whether the notices sent by me (10/9, newest first) hold one with this title, text and
+    // publish time: a publish whose answer was lost may have been stored. The list shows no
+    // text, so a row with the title and time is opened (10/11) to read it: a notice written
+    // anew after a lost answer keeps the title and time of the one sent before, and is not
+    // that one.
+    static void findOwnNotice(QObject* owner, const QString& title, const QString& text,
+                              const QString& planTime,
                               std::function<void(WriteFlow::Found found)> answer);
     // The domain of the refusals the builder reports itself.
     static QString errorDomain() { return QStringLiteral("com.notification.request"); }
@@ -73,9 +79,10 @@ public:
         return error && error->domain == errorDomain() && error->code == Refused;
     }
     // 10/11 for own notices (types 4 and 6), else 10/2: the notice when the reply is a
-    // dictionary of one; a dictionary without a title but with a "msg" is a refusal.
+    // dictionary of one; a dictionary without a title but with a "msg" is a refusal. Quietly:
+    // without the overlay, for a read that waits under another sign.
     static void requestDetail(QObject* owner, const QString& notiID, int type,
-                              ResultBlock<NotificationDetailsModel> block);
+                              ResultBlock<NotificationDetailsModel> block, bool quietly = false);
     // 10/6 deletes an own notice, 10/7 a received one: "res" 1 done "删除成功", anything else
     // refused "删除失败，请重试".
     static void deleteNotice(QObject* owner, bool own, const QString& notiID, WriteBlock block);
@@ -92,4 +99,8 @@ public:
 private:
     static std::optional<QVariantMap> listRequest(int type, int endNotiID,
                                                   const QString& searchString);
+    // Opens the own notices ids one after another until one holds text; unread: one before
+    // could not be read.
+    static void findWithText(const QPointer<QObject>& owner, QStringList ids, const QString& text,
+                             bool unread, std::function<void(WriteFlow::Found found)> answer);
 };

@@ -2384,6 +2384,8 @@ std::vector<Row> WriteFlowTableTest::appRows()
         .command = 3,
         .command2 = 7,
         .flowMadeOnPress = true,
+        // The password sent before now logs the student in, not the one typed since.
+        .toldOverChange = QStringLiteral("之前提交的密码已生效"),
         .open =
             [this] {
                 logIn("teacher", 0);
@@ -2419,6 +2421,10 @@ std::vector<Row> WriteFlowTableTest::appRows()
         .command2 = 30,
         .makesRecord = true,
         .flowMadeOnPress = true,
+        // A number registers once: the account the first press made is the answer to the
+        // second, which would only be told that the number is taken; the user learns which
+        // password the account has.
+        .changeAnsweredByFirst = QStringLiteral("注册成功，之前提交的密码已生效"),
         .open =
             [this] {
                 auto* password = push<NewPasswordScreen>(
@@ -2449,6 +2455,8 @@ std::vector<Row> WriteFlowTableTest::appRows()
         .command = 3,
         .command2 = 7,
         .flowMadeOnPress = true,
+        // The password sent before now logs in, not the one typed since.
+        .toldOverChange = QStringLiteral("之前提交的密码已生效"),
         .open =
             [this] {
                 auto* password = push<NewPasswordScreen>("Main", "InputPasswordViewController", {},

@@ -810,6 +810,34 @@ TEST_F(ComposeScreenTest, ANoticeWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
         lostanswers::alertPresenterFixture([] { waitForRequests(); }));
 }
 
+// A notice written anew after a lost answer keeps the title and publish time of the one sent
+// before: the look-up that decides whether it was already made tells the two apart by their
+// text, past a newer notice of the same title and time.
+TEST_F(ComposeScreenTest, TheOwnNoticeLookUpTellsNoticesOfOneTitleAndTimeApartByText)
+{
+    const QString title = QStringLiteral("同名同时的通知");
+    const QString plan = QStringLiteral("2030-01-01 08:00:00");
+    ASSERT_FALSE(publishNotice(QStringLiteral("101"), title, plan).isEmpty()); // "内容"
+    bool published = false;
+    NoticeRequests::notification_networkByPublishWith_isModifyNotification(
+        nullptr, false, QString(), QStringLiteral("内容，改过"), QStringLiteral("101"),
+        QStringLiteral("31,"), false, plan, QString(), true, title,
+        [&](const WriteResult& r) { published = r.isDone(); });
+    ASSERT_TRUE(waitUntil([&] { return published; }));
+
+    const auto find = [&](const QString& text) {
+        std::optional<WriteFlow::Found> found;
+        QObject owner;
+        NoticeRequests::findOwnNotice(&owner, title, text, plan,
+                                      [&](WriteFlow::Found f) { found = f; });
+        EXPECT_TRUE(waitUntil([&] { return found.has_value(); })) << text.toStdString();
+        return found.value_or(WriteFlow::Found::Unknown);
+    };
+    EXPECT_EQ(find(QStringLiteral("内容")), WriteFlow::Found::Yes);
+    EXPECT_EQ(find(QStringLiteral("内容，改过")), WriteFlow::Found::Yes);
+    EXPECT_EQ(find(QStringLiteral("内容，又改过")), WriteFlow::Found::No);
+}
+
 // The service holds a notice past the reply wait, answers everything else, and takes the notice
 // only later: the teacher is told the outcome is unknown, and a second 完成 while the notice is
 // still held asks nothing and sends nothing (a look-up answered first would miss the notice and

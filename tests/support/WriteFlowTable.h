@@ -88,6 +88,14 @@ struct Row {
     bool makesRecord = false;
     // The flow is made at the press (a list's switch or deletion), not with the screen.
     bool flowMadeOnPress = false;
+    // What a late answer to a form changed since, and not pressed, tells where the write's
+    // landing changes more than the form shows: which password now logs in, over a newer one
+    // typed. Otherwise nothing but a record made is told over an unsaved change.
+    QString toldOverChange = {};
+    // A record made once for good (an account for a number): a change pressed while the first
+    // waits is answered by the record the first made, told with this, and the form closes;
+    // nothing more is sent.
+    QString changeAnsweredByFirst = {};
 
     // Opens the screen, loaded and ready to press (a new record's form filled in); answers it.
     std::function<ViewController*()> open;
@@ -410,7 +418,10 @@ private:
         settle();
         testsupport::processEventsFor(200);
         EXPECT_TRUE(screen && top() == screen) << "the changed form stays open";
-        if (!m_row.makesRecord) {
+        if (!m_row.toldOverChange.isEmpty()) {
+            EXPECT_EQ(messagesShown(), QStringList{m_row.toldOverChange})
+                << "told what took effect, over the unsaved change";
+        } else if (!m_row.makesRecord) {
             EXPECT_EQ(messagesShown(), QStringList()) << "nothing told over the unsaved change";
         }
         // The user reads what was told (a record made) and goes on typing.
@@ -463,6 +474,17 @@ private:
         testsupport::processEventsFor(200);
         EXPECT_EQ(held.count(), m_row.requestsPerPress)
             << "nothing more goes while the first is open";
+        if (!m_row.changeAnsweredByFirst.isEmpty()) {
+            recordMessagesAfresh();
+            held.release();
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !screen || top() != screen; }))
+                << "the form closed on the record the first made";
+            settle();
+            testsupport::processEventsFor(200);
+            EXPECT_EQ(messagesShown(), QStringList{m_row.changeAnsweredByFirst});
+            EXPECT_EQ(presses(turns), 1) << "nothing more sent";
+            return;
+        }
         held.release();
         testsupport::waitUntil([&] { return presses(turns) >= 2; });
         settle();

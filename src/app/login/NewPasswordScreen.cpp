@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
+#include "ui/PublishLeaveQuestion.h"
 #include "ui/Theme.h"
 #include "ui/WriteFlowBinding.h"
 #include "write/WriteFlow.h"
@@ -151,8 +152,30 @@ void NewPasswordScreen::mousePressEvent(QMouseEvent* event)
 
 void NewPasswordScreen::leftItemCLicked()
 {
-    if (NavigationController* nav = navigationController()) {
-        nav->popViewController(true);
+    // As every form's back: after a password whose answer did not come (it may have been set, or
+    // the account made), or while a press waits that cannot go on without this screen, leaving
+    // is asked first.
+    if (m_confirmFlow &&
+        (m_confirmFlow->isLastOutcomeUnknown() || m_confirmFlow->leavingDropsPress())) {
+        PublishLeaveQuestion::ask(this, true, [this] { leave(); });
+        return;
+    }
+    leave();
+}
+
+void NewPasswordScreen::leave()
+{
+    QPointer<WriteFlow> flow(m_confirmFlow);
+    QPointer<NavigationController> nav = navigationController();
+    if (!nav) {
+        return;
+    }
+    nav->popViewController(true);
+    // A press that waits for its turn goes on as pressed once it comes (one that cannot go on
+    // without the screen is dropped, as asked).
+    if (flow && flow->isInFlight() &&
+        (flow->isWaitingForEarlierWrite() || flow->hasPendingPress())) {
+        flow->abandon();
     }
 }
 
@@ -308,8 +331,17 @@ void NewPasswordScreen::makeConfirmFlow()
         // answer; where none came, it asks before it registers again.
         m_confirmFlow->createsRecord({}, QStringLiteral("注册成功"));
     }
-    // The screen's back is its own bar button; it follows the flow with the fields.
     WriteFlowBinding::bind(m_confirmFlow, nullptr,
-                           {m_confirmBtn, m_passwordLabel, m_confirmPasswordLabel},
-                           {navigationItem()->leftBarButtonItem()});
+                           {m_confirmBtn, m_passwordLabel, m_confirmPasswordLabel});
+    // The screen's back is its own bar button: off while a write is on its way, and free while
+    // a press only waits for an earlier write, which may take minutes (leftItemCLicked).
+    QPointer<WriteFlow> flow(m_confirmFlow);
+    auto followBack = [this, flow] {
+        BarButtonItem* back = navigationItem()->leftBarButtonItem();
+        if (flow && back) {
+            back->setEnabled(!flow->isInFlight() || flow->isWaitingForEarlierWrite());
+        }
+    };
+    connect(m_confirmFlow, &WriteFlow::inFlightChanged, this, followBack);
+    connect(m_confirmFlow, &WriteFlow::waitingForEarlierWriteChanged, this, followBack);
 }

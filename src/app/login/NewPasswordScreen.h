@@ -54,6 +54,8 @@ protected:
 
 private:
     void popToLogin();
+    // Back: pops, and a press that waits goes on without the screen.
+    void leave();
     void makeConfirmFlow();
     // What the write makes or changes: the number's account, or the account's password.
     QString subjectNow() const;
