@@ -109,6 +109,17 @@ bool WriteExchanges::removalOpen(const QString& subject)
     return Client::shareInstance().openWrites().isRemoving(subject);
 }
 
+WriteExchanges WriteExchanges::without(const WriteExchanges& other) const
+{
+    WriteExchanges rest;
+    for (const std::shared_ptr<OpenExchange>& exchange : m_exchanges) {
+        if (!other.m_exchanges.contains(exchange)) {
+            rest.m_exchanges.append(exchange);
+        }
+    }
+    return rest;
+}
+
 WriteExchanges& WriteExchanges::join(const WriteExchanges& other)
 {
     for (const std::shared_ptr<OpenExchange>& exchange : other.m_exchanges) {

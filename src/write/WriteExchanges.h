@@ -47,6 +47,8 @@ public:
 
     // These exchanges and other's, followed as one write.
     WriteExchanges& join(const WriteExchanges& other);
+    // These exchanges less those of other.
+    WriteExchanges without(const WriteExchanges& other) const;
 
     // Some exchange of the write may still be answered.
     bool isOpen() const;

@@ -10,6 +10,7 @@
 #include "write/UnknownOutcomeAlert.h"
 #include "write/UnsettledWrites.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -330,6 +331,12 @@ WriteFlow::Press WriteFlow::makePress(const QString& subject)
     Press press;
     press.subject = subject;
     press.print = printOf(run);
+    if (m_createsRecord && !m_removes && subject.isEmpty() && !press.print.requests.isEmpty()) {
+        press.madeKey = QStringLiteral("made:") +
+                        QString::fromLatin1(QCryptographicHash::hash(press.print.requests.toUtf8(),
+                                                                     QCryptographicHash::Sha1)
+                                                .toHex());
+    }
     press.sentAs = std::make_shared<SentAs>();
     const bool hasPictures = m_pictures && !m_pictures().isEmpty();
     if (!m_write || hasPictures) {
@@ -467,7 +474,7 @@ bool WriteFlow::start(Press press)
     setInFlight(true);
     m_press = std::move(press);
     const QString subject = m_press.subject;
-    const WriteExchanges earlier = earlierWrites(subject);
+    WriteExchanges earlier = earlierWrites(subject);
     // The same write still on its way (its answer lost, its exchange kept for a late one): it
     // is not sent again, and its outcome is the press's. A deletion of the thing is the same
     // deletion, from whichever screen.
@@ -486,6 +493,17 @@ bool WriteFlow::start(Press press)
                 : WriteExchanges::openWith(subject, m_press.print.requests);
         sameWasOpen = ownSame || others.isOpen();
         m_joined = others;
+        // The same new record pressed on another screen, or before a restart, whose answer may
+        // still come: this press waits for it and takes its outcome.
+        const WriteExchanges sameRecord =
+            m_press.madeKey.isEmpty()
+                ? WriteExchanges()
+                : WriteExchanges::openTo(m_press.madeKey).without(m_lastWrite);
+        if (sameRecord.isOpen()) {
+            sameWasOpen = true;
+            m_joined.join(sameRecord);
+            earlier.join(sameRecord);
+        }
     }
     m_pressIsSameAsOpen = sameWasOpen;
     if (earlier.isOpen() && !sameWasOpen && !subject.isEmpty()) {
@@ -838,7 +856,7 @@ void WriteFlow::send(const UploadedPictures& pictures)
     }
     // The flow tells a lost answer in its own words (finish), and hears the late answer that
     // may follow.
-    const WriteExchanges::Options options{true, true, m_press.subject, m_removes};
+    const WriteExchanges::Options options{true, true, m_press.listedAs(), m_removes};
     if (m_press.prepared) {
         QList<RequestCapture::Request> requests = std::exchange(m_press.requests, {});
         m_lastWrite =
@@ -867,7 +885,7 @@ void WriteFlow::sendWithoutScreen(Press press, const WriteExchanges& after, bool
         press.sentAs->sent = true;
         const WriteExchanges sent = WriteExchanges::send(
             [&] { RequestCapture::send(std::exchange(press.requests, {}), true); },
-            {true, true, press.subject, removes}, press.print.requests);
+            {true, true, press.listedAs(), removes}, press.print.requests);
         press.sentAs->write = sent;
         if (const std::shared_ptr<OpenExchange> placeholder = press.placeholder) {
             sent.whenEnded(nullptr, [placeholder, sent] { followEnd(placeholder, sent); });

@@ -216,6 +216,11 @@ private:
     struct Press {
         QString subject;
         Print print;
+        // A new record's write names no thing that exists yet: it is listed among the open
+        // writes under what it sends, so that the same press from another screen, or after a
+        // restart, finds it open instead of making the record twice.
+        QString madeKey;
+        QString listedAs() const { return subject.isEmpty() ? madeKey : subject; }
         bool prepared = false;
         QList<RequestCapture::Request> requests;
         std::shared_ptr<SentAs> sentAs;

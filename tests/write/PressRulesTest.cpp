@@ -279,6 +279,74 @@ TEST_F(PressRulesTest, ThePressOfAWriteStillOpenFromAnotherScreenWaitsForIt)
     }
 }
 
+// A new record names no thing that exists yet: the same record pressed on another screen while
+// the first press's answer may still come, or after a restart within that time, waits for it and
+// looks the record up rather than making it twice; another record goes at once.
+TEST_F(PressRulesTest, TheSameNewRecordPressedElsewhereWaitsForTheFirstAndIsNotMadeTwice)
+{
+    const auto newRecordForm = [this](const QString& value) {
+        auto form = std::make_unique<Form>(QString());
+        form->value = value;
+        form->flow->createsRecord(
+            [this, screen = form->screen.get(),
+             value](std::function<void(WriteFlow::Found)> answer) {
+                Request::send(screen, Request::make(kSave, kReadValue, {}),
+                              [this, answer, value](const Reply&) {
+                                  answer(saves().contains(value) ? WriteFlow::Found::Yes
+                                                                 : WriteFlow::Found::No);
+                              });
+            },
+            QStringLiteral("已保存"));
+        return form;
+    };
+    {
+        SCOPED_TRACE("another screen");
+        testsupport::HeldReply held(server, kSave, kSaveValue);
+        auto first = newRecordForm(QStringLiteral("R1"));
+        ASSERT_NO_FATAL_FAILURE(pressAndLoseAnswer(*first, QStringLiteral("R1"), held));
+        first.reset(); // its screen has gone
+        auto same = newRecordForm(QStringLiteral("R1"));
+        auto other = newRecordForm(QStringLiteral("R2"));
+        ASSERT_TRUE(same->flow->submit());
+        ASSERT_TRUE(other->flow->submit());
+        ASSERT_TRUE(waitUntil([&] { return held.count() == 2; })) << "another record goes";
+        processEventsFor(200);
+        EXPECT_EQ(held.count(), 2) << "the same record waits";
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !same->flow->isInFlight(); }));
+        processEventsFor(200);
+        EXPECT_EQ(saves().count("R1"), 1);
+        EXPECT_EQ(saves().count("R2"), 1);
+        EXPECT_EQ(same->closed, QStringList{"R1"}) << "the record found counts as made";
+    }
+    {
+        SCOPED_TRACE("after a restart");
+        auto pressed = newRecordForm(QStringLiteral("R3"));
+        // What the first press was listed under, as the last run left it in the profile.
+        QString listedAs;
+        {
+            testsupport::HeldReply held(server, kSave, kSaveValue);
+            ASSERT_NO_FATAL_FAILURE(pressAndLoseAnswer(*pressed, QStringLiteral("R3"), held));
+            const QVariantList stored = UserDefaults::standardUserDefaults()
+                                            .objectForKey(QStringLiteral("lumapost.openWrites"))
+                                            .toList();
+            for (const QVariant& entry : stored) {
+                const QString subject = entry.toMap().value("subject").toString();
+                if (subject.startsWith(QStringLiteral("made:"))) {
+                    listedAs = subject;
+                }
+            }
+            held.release();
+            ASSERT_TRUE(waitUntil([&] { return !pressed->flow->isInFlight(); }));
+        }
+        ASSERT_FALSE(listedAs.isEmpty()) << "a new record's open write is remembered";
+        RememberedWrites lastRun;
+        lastRun.note(listedAs);
+        OpenWrites restarted;
+        EXPECT_FALSE(restarted.open(listedAs).isEmpty()) << "and stands open after a restart";
+    }
+}
+
 // The writes open when the program ended stand, after a restart, until their answer can no
 // longer come: a write to the same thing waits for them.
 TEST_F(PressRulesTest, AWriteStillOpenAtTheEndIsWaitedForAfterARestart)
