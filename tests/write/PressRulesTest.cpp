@@ -22,6 +22,7 @@
 #include "support/TestSupport.h"
 #include "write/FreshRead.h"
 #include "write/UnknownOutcomeAlert.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteSubject.h"
 
 #include <QMutex>
@@ -238,6 +239,28 @@ TEST_F(PressRulesTest, AfterALostAnswerEveryPressCountsOnceAndTheLaterChangeIsKe
                       presenter->shownTexts().contains(QStringLiteral("保存成功")),
                   c.successTold);
     }
+}
+
+// Two writes told of in the same words: the answer of one leaves the alert up while the other's
+// may still come, and the last answer takes it away.
+TEST_F(PressRulesTest, TheLostAnswerAlertStandsUntilEveryWriteItToldOfIsAnswered)
+{
+    const auto openWrite = [](const QString& subject) {
+        const std::shared_ptr<OpenExchange> exchange = OpenExchange::placeholder();
+        Client::shareInstance().openWrites().add(subject, {exchange}, false);
+        UnknownOutcomeAlert::tell(WriteExchanges::openTo(subject), subject);
+        return exchange;
+    };
+    const std::shared_ptr<OpenExchange> first = openWrite(WriteSubject::of("told", "1"));
+    const std::shared_ptr<OpenExchange> second = openWrite(WriteSubject::of("told", "2"));
+    ASSERT_TRUE(told(UnknownOutcomeAlert::text()));
+    first->markEnded(true);
+    processEventsFor(100);
+    EXPECT_FALSE(presenter->withdrawn().contains(UnknownOutcomeAlert::text()))
+        << "the other write's answer may still come";
+    second->markEnded(true);
+    EXPECT_TRUE(
+        waitUntil([&] { return presenter->withdrawn().contains(UnknownOutcomeAlert::text()); }));
 }
 
 // The same write pressed on the screen opened again while the first screen's is still open:
