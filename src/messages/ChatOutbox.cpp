@@ -1,6 +1,7 @@
 #include "messages/ChatOutbox.h"
 
 #include "messages/MessageFrame.h"
+#include "net/RememberedWrites.h"
 #include "write/AnswerOnce.h"
 
 #include <QHash>
@@ -180,10 +181,20 @@ void ChatOutbox::start(Entry& row)
     const WriteExchanges earlier =
         m_subject.isEmpty() ? WriteExchanges() : WriteExchanges::openTo(m_subject);
     if (earlier.isOpen()) {
-        earlier.whenEnded(this, [this, localId, attempt] {
+        // The writes of no row of this queue: those the last run left open. Ending unanswered,
+        // one of them may have stored what this row says (the same text typed again after a
+        // restart, as it was not shown yet).
+        WriteExchanges foreign = earlier;
+        for (const Entry& other : m_entries) {
+            foreign = foreign.without(other.write);
+        }
+        earlier.whenEnded(this, [this, localId, attempt, foreign] {
             Entry* waiting = entry(localId);
             if (waiting && waiting->attempt == attempt && waiting->state == Sending &&
                 !waiting->lookingUp) {
+                if (foreign.endedUnanswered()) {
+                    waiting->lookFirst = true;
+                }
                 // Once more through the check: a message that went in between goes first.
                 start(*waiting);
             }
@@ -191,8 +202,54 @@ void ChatOutbox::start(Entry& row)
         return;
     }
     // The row's redraw may have run code of the screen's: the entry is looked up again.
-    if (Entry* e = entry(localId)) {
-        sendNow(*e);
+    Entry* e = entry(localId);
+    if (!e) {
+        return;
+    }
+    if (std::exchange(e->lookFirst, false) && e->lookUp) {
+        // Looked for from a while before now: the write it may be was sent in the last run.
+        if (!e->sentAt.isValid()) {
+            e->sentAt = QDateTime::currentDateTime().addMSecs(-RememberedWrites::boundMs());
+        }
+        // That write ended in silence: a miss is asked once more before the row goes.
+        e->confirmMiss = true;
+        lookUp(localId, true);
+        return;
+    }
+    if (earlierLookedUp(localId)) {
+        // Sent now, it could be stored before the row looked for ahead of it.
+        e->behindLookUp = true;
+        return;
+    }
+    sendNow(*e);
+}
+
+bool ChatOutbox::earlierLookedUp(quint64 localId) const
+{
+    for (const Entry& e : m_entries) {
+        if (e.localId == localId) {
+            return false;
+        }
+        if (e.lookingUp && !e.wentOut) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChatOutbox::startBehindLookUp()
+{
+    std::vector<quint64> behind;
+    for (Entry& e : m_entries) {
+        if (std::exchange(e.behindLookUp, false) && e.state == Sending && !e.lookingUp) {
+            behind.push_back(e.localId);
+        }
+    }
+    // Oldest first: each one goes, or waits again behind the ones before it.
+    for (const quint64 localId : behind) {
+        if (Entry* e = entry(localId); e && e->state == Sending && !e->lookingUp) {
+            start(*e);
+        }
     }
 }
 
@@ -363,11 +420,16 @@ void ChatOutbox::settle(quint64 localId, WriteFlow::Found found, bool sendIfMiss
         }
         break;
     case WriteFlow::Found::Unknown:
-        // Nothing was sent, and nothing learnt: the row keeps its mark for another tap.
+        // Nothing was sent, and nothing learnt: the row keeps its mark for another tap. A row
+        // looked for before it went is looked for again by that tap.
+        if (!e->unsettled) {
+            e->lookFirst = true;
+        }
         setState(localId, Failed);
         emit finished(localId, WriteResult::uncertain());
         break;
     }
+    startBehindLookUp();
 }
 
 void ChatOutbox::setState(quint64 localId, State state)

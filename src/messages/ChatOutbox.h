@@ -125,6 +125,12 @@ private:
         bool confirmMiss = false;
         // Counts the row's sends: an answer of an earlier one says nothing any more.
         quint64 attempt = 0;
+        // A write to the chat that is none of this queue's (one of the last run's) ended
+        // unanswered while the row waited for it: the service may hold this very message, so it
+        // is looked for before it goes.
+        bool lookFirst = false;
+        // Waits for an earlier row that is looked for before its first send: it goes after it.
+        bool behindLookUp = false;
     };
 
     explicit ChatOutbox(QString subject);
@@ -145,6 +151,10 @@ private:
     void lookUp(quint64 localId, bool sendIfMissing);
     void settle(quint64 localId, WriteFlow::Found found, bool sendIfMissing);
     void finish(quint64 localId, const WriteResult& result);
+    // Whether a row before localId is still looked for before its first send.
+    bool earlierLookedUp(quint64 localId) const;
+    // The rows that waited behind such a look-up try again.
+    void startBehindLookUp();
     // A kept queue that no chat shows and that holds nothing goes.
     void releaseIfIdle();
 

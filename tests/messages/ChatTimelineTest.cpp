@@ -3,7 +3,10 @@
 // failed, where only the user's tap on a failed row sends that row again.
 #include "messages/ChatTimeline.h"
 #include "messages/ChatOutbox.h"
+#include "net/Client.h"
+#include "net/RememberedWrites.h"
 #include "support/RecordingPresenter.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +281,93 @@ TEST(ChatTimelineTest, AChatsQueueShowsItsMessagesOnTheirWayInTheChatOpenedAgain
     queue->detach(again);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(queue) << "nothing left to show";
+}
+
+// A write to the chat that the last run left open may land while a message typed after the
+// restart waits for it: the user, not seeing the first text yet, types it again. Once that
+// write's answer can no longer come, each waiting row is looked for before it goes (a miss
+// asked twice, as after any silence): found, it ends sent and nothing goes; missed, it goes
+// once; not learnt, it keeps its mark and its tap looks again. A row behind one that is looked
+// for goes after it.
+TEST(ChatTimelineTest, AMessageWaitingForTheLastRunsOpenWriteIsLookedForBeforeItGoes)
+{
+    using Found = WriteFlow::Found;
+    struct Case {
+        const char* name;
+        std::vector<Found> answers;
+        int sends;
+        ChatOutbox::State state;
+    };
+    const Case cases[] = {
+        {"found", {Found::Yes}, 0, ChatOutbox::Sent},
+        {"missed", {Found::No, Found::No}, 1, ChatOutbox::Sending},
+        {"not learnt", {Found::Unknown}, 0, ChatOutbox::Failed},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString subject = QStringLiteral("chat:test:restart:%1").arg(++n);
+        // The last run ended with a send to the chat open; this run's request layer finds it.
+        const RememberedWrites::Entry lastRun = RememberedWrites().note(subject);
+        Client::shareInstance().openWrites() = OpenWrites();
+        const auto open = Client::shareInstance().openWrites().open(subject);
+        ASSERT_EQ(open.size(), 1);
+
+        FakeService service;
+        std::map<QString, std::vector<std::function<void(Found)>>> lookUps;
+        const auto lookUpOf = [&](const QString& text) -> ChatOutbox::LookUp {
+            return [&, text](QObject*, const QDateTime& sentAt, std::function<void(Found)> a) {
+                EXPECT_LT(sentAt, QDateTime::currentDateTime()) << "looked for from before now";
+                lookUps[text].push_back(std::move(a));
+            };
+        };
+        const auto answerLookUp = [&](const QString& text, Found found) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return lookUps[text].size() == 1; }));
+            auto answer = std::move(lookUps[text].front());
+            lookUps[text].clear();
+            answer(found);
+        };
+        ChatTimeline timeline;
+        QPointer<ChatOutbox> queue = ChatOutbox::of(subject);
+        queue->attach(timeline);
+        const quint64 again =
+            queue->post(textFrame("qe1"), said("qe1"), service.sender("qe1"), lookUpOf("qe1"));
+        const quint64 next =
+            queue->post(textFrame("qe2"), said("qe2"), service.sender("qe2"), lookUpOf("qe2"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(service.sends.empty()) << "both wait for the last run's write";
+        EXPECT_TRUE(lookUps.empty());
+
+        // Its answer can no longer come: it ended unanswered, and may have been taken.
+        open.first()->markEnded(false);
+        // The later row, missed, still goes only after the first is settled.
+        ASSERT_NO_FATAL_FAILURE(answerLookUp("qe2", Found::No));
+        ASSERT_NO_FATAL_FAILURE(answerLookUp("qe2", Found::No));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(service.sends["qe2"], 0) << "not before the row ahead of it";
+        for (const Found found : c.answers) {
+            ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", found));
+        }
+        EXPECT_EQ(service.sends["qe1"], c.sends);
+        EXPECT_EQ(queue->state(again), c.state);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return service.sends["qe2"] == 1; }));
+        EXPECT_EQ(queue->state(next), ChatOutbox::Sending);
+
+        if (c.state == ChatOutbox::Failed) {
+            // Its tap looks for it again rather than sending it.
+            ASSERT_TRUE(queue->resend(again));
+            ASSERT_NO_FATAL_FAILURE(answerLookUp("qe1", Found::Yes));
+            EXPECT_EQ(service.sends["qe1"], 0);
+            EXPECT_EQ(queue->state(again), ChatOutbox::Sent);
+        }
+        for (const QString& text : {QStringLiteral("qe1"), QStringLiteral("qe2")}) {
+            if (service.waiting.count(text)) {
+                service.answer(text, WriteResult::done());
+            }
+        }
+        queue->detach(timeline);
+        RememberedWrites().forget(lastRun);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(queue) << "settled, nothing left in it";
+    }
 }
