@@ -30,6 +30,7 @@
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
 #include "sandbox/SeedData.h"
+#include "session/BaseUser.h"
 #include "session/TeacherSharedSelections.h"
 #include "session/UserIdentity.h"
 #include "support/AlertTexts.h"
@@ -1458,20 +1459,25 @@ TEST_F(LeaveScreensTest, AChangeThatLandedLateIsNotSentAgainAndALaterOneIsKept)
 }
 
 // A new note pressed, its answer held past the wait (told unknown), then changed (another end,
-// or another student on the teacher's form) and pressed again: back asks before it drops that
-// press; the press waits for the first to end and goes after it, also when the first's late
-// answer says it was made. The form is not closed over the change, and each note is made once.
-TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMadeOnce)
+// or another student on the teacher's form) and pressed again, while the first is still held or
+// after its late answer came: the changed press never makes a second note. The parent's form
+// finds the note the first press made (as that press sent it) and changes it, so the service
+// holds one note with the later change. A teacher's note cannot be changed: the teacher is told
+// the first was made (when it lands, or when the changed press finds it), the form keeps the
+// change, and only a press after that sends it.
+TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
 {
     struct Case {
         const char* name;
         bool teacher;
         bool otherStudent; // else another end
+        bool landsFirst;   // the first's late answer comes before the changed press
     };
     const Case cases[] = {
-        {"parent, another end", false, false},
-        {"teacher, another end", true, false},
-        {"teacher, another student", true, true},
+        {"parent, another end, pressed while held", false, false, false},
+        {"parent, another end, pressed after it landed", false, false, true},
+        {"teacher, another end, pressed while held", true, false, false},
+        {"teacher, another student, pressed after it landed", true, true, true},
     };
     const auto student = [](qint64 uid, const char* name) {
         LeaveStudentModel model;
@@ -1483,6 +1489,7 @@ TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMade
     const QDateTime start = QDateTime::currentDateTime().addDays(40);
     const QDateTime end = start.addDays(1);
     const QDateTime laterEnd = end.addDays(1);
+    const auto day = [](const QDateTime& when) { return when.toString("yyyy-MM-dd"); };
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1500,10 +1507,36 @@ TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMade
         } else {
             form = open<ParentLeaveFormScreen>("AskForLeaveBarSB", "WriteAskForLeaveBarController");
         }
+        const int first = c.teacher ? 2004 : 2001;
+        const int second = c.otherStudent ? 2005 : first;
         pickTime(form, 1, start);
         pickTime(form, 2, end);
         typeReason(form, reason);
         server.clearRecords();
+        // The notes the service holds with this round's reason, as "student end-day": the
+        // parent's child's, or those the teacher has handled.
+        const auto identity = BaseUser::shareInstance().userIdentity();
+        ASSERT_TRUE(identity);
+        const QVariantMap ask{{"user_type", identity->user_type()},
+                              {"uid", identity->uid()},
+                              {"uid_child", identity->uid_child()},
+                              {"status", c.teacher ? 3 : -1},
+                              {"index", 0},
+                              {"size", 100}};
+        const auto made = [&] {
+            const QVariantMap listed = server.handler(16, 1)({{"context", ask}});
+            QStringList notes;
+            for (const QVariant& row : listed.value("getAskLeaveListEntityResultReturn").toList()) {
+                const QVariantMap note = row.toMap();
+                if (note.value("remark").toString() == reason) {
+                    notes << QStringLiteral("%1 %2")
+                                 .arg(note.value("uid_student").toInt())
+                                 .arg(note.value("end_time").toString().left(10));
+                }
+            }
+            notes.sort();
+            return notes;
+        };
         {
             testsupport::HeldReply held(server, 16, 3);
             GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs, 1500);
@@ -1518,57 +1551,67 @@ TEST_F(LeaveScreensTest, ANoteChangedWhileTheFirstIsHeldGoesAfterItAndEachIsMade
             } else {
                 pickTime(form, 2, laterEnd);
             }
-            screentest::click(form->rightBtnItem());
-            testsupport::processEventsFor(50);
-            EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
-            EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
+            if (c.landsFirst) {
+                // Landed over the change: told as made, the form keeps the change.
+                held.release();
+                ASSERT_TRUE(alertShown(QStringLiteral("发布成功")));
+                waitForRequests();
+                EXPECT_EQ(top(), form.data());
+                clearAlerts();
+                screentest::click(form->rightBtnItem());
+            } else {
+                screentest::click(form->rightBtnItem());
+                testsupport::processEventsFor(50);
+                EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+                EXPECT_EQ(held.count(), 1) << "nothing more goes while the first is open";
 
-            // The press cannot go on without the form (what the first made is looked up first):
-            // back asks, and "取消" keeps it.
-            screentest::click(form->backBtnItem());
-            const QString leave = QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
-            ASSERT_TRUE(alertShown(leave));
-            tapAlert(0);
-            EXPECT_EQ(top(), form.data());
-            EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
-
-            held.release();
+                // The press cannot go on without the form (what the first made is looked up
+                // first): back asks, and "取消" keeps it.
+                screentest::click(form->backBtnItem());
+                const QString leave =
+                    QStringLiteral("上次提交未收到答复，可能已经成功。确认退出？");
+                ASSERT_TRUE(alertShown(leave));
+                tapAlert(0);
+                EXPECT_EQ(top(), form.data());
+                EXPECT_TRUE(form->writeFlow()->isWaitingForEarlierWrite());
+                clearAlerts();
+                held.release();
+            }
+            if (c.teacher && !c.landsFirst) {
+                ASSERT_TRUE(alertShown(QStringLiteral("发布成功")));
+                waitForRequests();
+                EXPECT_EQ(top(), form.data()) << "the change stays for the teacher to decide";
+                EXPECT_EQ(form->saveEndTime(),
+                          (c.otherStudent ? end : laterEnd).toString("yyyy-MM-dd HH:mm:ss"));
+                EXPECT_EQ(sent(16, 3).size(), 1) << "the changed press sent nothing";
+                EXPECT_EQ(made(), QStringList{QStringLiteral("%1 %2").arg(first).arg(day(end))});
+                // Told, a further press is the teacher's own: it goes.
+                screentest::click(form->rightBtnItem());
+            }
             ASSERT_TRUE(waitUntil([&] { return !form || top() != form.data(); }));
             GateTransport::setTimeoutsForTesting(gateframes::kDefaultConnectTimeoutMs,
                                                  gateframes::kDefaultReplyTimeoutMs);
         }
         waitForRequests();
         const QList<QVariantMap> notes = sent(16, 3);
-        ASSERT_EQ(notes.size(), 2) << "the later press went";
+        ASSERT_EQ(notes.size(), 2);
         EXPECT_EQ(notes.last().value("end_time").toString(),
                   (c.otherStudent ? end : laterEnd).toString("yyyy-MM-dd HH:mm:ss"));
-        const int first = c.teacher ? 2004 : 2001;
-        EXPECT_EQ(notes.last().value("uid_student").toInt(), c.otherStudent ? 2005 : first);
-        if (!c.teacher) {
-            EXPECT_TRUE(alertShown(QStringLiteral("发布成功")));
+        EXPECT_EQ(notes.last().value("uid_student").toInt(), second);
+        if (c.teacher) {
+            QStringList both{
+                QStringLiteral("%1 %2").arg(first).arg(day(end)),
+                QStringLiteral("%1 %2").arg(second).arg(day(c.otherStudent ? end : laterEnd))};
+            both.sort();
+            EXPECT_EQ(made(), both);
+            continue;
         }
-        // What the service holds: each press's note once, none twice.
-        ASSERT_FALSE(sent(16, 1).isEmpty()) << "the later note was looked for";
-        QVariantMap newest = sent(16, 1).last();
-        newest.insert("index", 0);
-        const QVariantMap listed = server.handler(16, 1)({{"context", newest}});
-        QStringList made;
-        for (const QVariant& row : listed.value("getAskLeaveListEntityResultReturn").toList()) {
-            const QVariantMap note = row.toMap();
-            if (note.value("remark").toString() == reason) {
-                made << QStringLiteral("%1 %2")
-                            .arg(note.value("uid_student").toInt())
-                            .arg(note.value("end_time").toString().left(10));
-            }
-        }
-        made.sort();
-        QStringList expected{
-            QStringLiteral("%1 %2").arg(first).arg(end.toString("yyyy-MM-dd")),
-            c.otherStudent
-                ? QStringLiteral("2005 %1").arg(end.toString("yyyy-MM-dd"))
-                : QStringLiteral("%1 %2").arg(first).arg(laterEnd.toString("yyyy-MM-dd"))};
-        expected.sort();
-        EXPECT_EQ(made, expected);
+        // The parent's later press changed the note the first made: one note, the later end.
+        EXPECT_FALSE(sent(16, 1).isEmpty()) << "the first note was looked for";
+        EXPECT_EQ(notes.last().value("type").toInt(), 1);
+        EXPECT_GT(notes.last().value("id").toLongLong(), 1);
+        EXPECT_TRUE(alertShown(QStringLiteral("修改成功")));
+        EXPECT_EQ(made(), QStringList{QStringLiteral("%1 %2").arg(first).arg(day(laterEnd))});
     }
 }
 

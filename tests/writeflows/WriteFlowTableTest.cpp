@@ -860,12 +860,15 @@ std::vector<Row> WriteFlowTableTest::attendanceRows()
         .flow = [this] { return newestFlow(topAs<ParentLeaveListScreen>()); },
     });
 
-    // The teacher's note for a chosen student (16/3), its reason added to.
+    // The teacher's note for a chosen student (16/3), its reason added to. A teacher's note
+    // cannot be changed: a change pressed while the first waits sends nothing, the teacher is
+    // told the first was made and the form keeps the change (the leave screens' own tests).
     table.push_back({
         .name = "teacher's new leave note",
         .scene = "TeacherAskForLeaveSB/TeacherWriteAskForLeaveBarController",
         .command = 16,
         .command2 = 3,
+        .scenarios = kForm & ~ChangedAndPressedAgain,
         .makesRecord = true,
         .open =
             [this] {

@@ -5,6 +5,8 @@
 #include "attendance/leave/LeaveReasonCell.h"
 #include "attendance/leave/LeaveWriteRequests.h"
 #include "common/Tools.h"
+#include "net/Connector.h"
+#include "net/RequestPresenter.h"
 #include "platform/KeyboardMonitor.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -16,7 +18,9 @@
 #include "ui/WriteFlowBinding.h"
 #include "uicore/AlertPresenter.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -29,9 +33,18 @@ constexpr int kDesignedHeight = 718;
 constexpr int kDateAndTimeMode = 2;
 } // namespace
 
-LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(new WriteFlow(this))
+LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent)
 {
-    m_flow->check([this] { return formProblem(); })
+    m_flow = makeFlow();
+    // A press that waits on the note's look-up cannot go without the form.
+    QPointer<LeaveFormScreen> self(this);
+    addLeaveGuard(this, [self] { return self && self->m_lookingUp; }, {});
+}
+
+WriteFlow* LeaveFormScreen::makeFlow()
+{
+    auto* flow = new WriteFlow(this);
+    flow->check([this] { return formProblem(); })
         .check([this] { return timesAndReasonProblem(); })
         .refuseDemo(QStringLiteral("体验账号不支持发布假条"))
         .sensitiveText([this] { return m_tempSaveTextViewString; },
@@ -40,13 +53,63 @@ LeaveFormScreen::LeaveFormScreen(QWidget* parent) : BaseScreen(parent), m_flow(n
                            m_tableView->reloadData();
                        })
         .write([this](const UploadedPictures&, WriteBlock done) {
-            LeaveWriteRequests::writeNote(this, noteContext(), noteKind(), std::move(done));
+            const QVariantMap context = noteContext();
+            LeaveWriteRequests::writeNote(this, context, noteKind(),
+                                          heardBy(context, std::move(done)));
         })
         .writesTo([this] { return noteSubject(); })
         // The flow closes the form only on the answer to what it still holds: a note changed
         // after its answer was given up for lost stays for its own press.
-        .onDone([this](const WriteResult&) { noteWritten(); });
-    WriteFlowBinding::bind(m_flow, this);
+        .onDone([this](const WriteResult&) {
+            // A changed press waits for this answer: it decides what becomes of the note.
+            if (!m_pressAfterWrite) {
+                noteWritten();
+            }
+        })
+        // Refused, the note was not made: nothing of it is left to change.
+        .onRefused([this](const WriteResult&) { m_sentNew.reset(); });
+    WriteFlowBinding::bind(flow, this);
+    QPointer<LeaveFormScreen> self(this);
+    connect(flow, &WriteFlow::inFlightChanged, this, [self](bool inFlight) {
+        if (inFlight || !self || !self->m_pressAfterWrite) {
+            return;
+        }
+        // After the answer has been heard (and told) by the flow.
+        QTimer::singleShot(0, self, [self] {
+            if (self && std::exchange(self->m_pressAfterWrite, false)) {
+                self->submit();
+            }
+        });
+    });
+    return flow;
+}
+
+WriteBlock LeaveFormScreen::heardBy(const QVariantMap& sent, WriteBlock done)
+{
+    QPointer<LeaveFormScreen> self(this);
+    return [self, sent, done = std::move(done)](const WriteResult& result) {
+        if (done) {
+            done(result);
+        }
+        if (self) {
+            self->noteAnswered(sent, result);
+        }
+    };
+}
+
+void LeaveFormScreen::noteAnswered(const QVariantMap& sent, const WriteResult& result)
+{
+    // The flow tells a made note's message itself, closing the form or over a change; a note
+    // whose answer has no words is told here when the form holds a change, so that the user
+    // knows it was made before pressing again. A press that waits learns it by its look-up.
+    if (m_flow != m_newFlow || !result.isDone() || !result.message.isEmpty() ||
+        m_flow->isInFlight() || !m_sentNew || !isVisible() ||
+        LeaveWriteRequests::sameNote(noteContext(), sent)) {
+        return;
+    }
+    m_sentNew.reset();
+    m_pressAfterWrite = false;
+    madeUntold();
 }
 
 LeaveFormScreen::~LeaveFormScreen()
@@ -62,6 +125,7 @@ void LeaveFormScreen::viewDidLoad()
     // form's own by now). A change sent again makes nothing new: it goes once the earlier
     // writes to its note have ended.
     if (noteKind() != LeaveWriteRequests::Note::ParentChange) {
+        m_newFlow = m_flow;
         m_flow->createsRecord(
             [this](std::function<void(WriteFlow::Found)> answer) {
                 LeaveWriteRequests::findNote(this, noteContext(), noteKind(), std::move(answer));
@@ -182,7 +246,110 @@ QString LeaveFormScreen::timesAndReasonProblem() const
 void LeaveFormScreen::submit()
 {
     endEditing(true);
-    m_flow->submit();
+    // The look-up under way sends what the form holds when it answers.
+    if (m_lookingUp) {
+        return;
+    }
+    if (m_flow != m_newFlow || !m_sentNew) {
+        pressNote();
+        return;
+    }
+    // A new note was sent and may have been made: a press of the same note is the flow's (it
+    // looks the note up before it is made again); a changed one must not make a second note.
+    const bool same = LeaveWriteRequests::sameNote(noteContext(), *m_sentNew);
+    if (m_flow->isInFlight()) {
+        m_pressAfterWrite = !same;
+        if (same) {
+            m_flow->submit();
+        }
+        return;
+    }
+    if (same && m_flow->isUnsettled()) {
+        pressNote();
+        return;
+    }
+    // The form's checks come first, as for any press: the flow tells the failing one.
+    if (!formProblem().isEmpty() || !timesAndReasonProblem().isEmpty()) {
+        m_flow->submit();
+        return;
+    }
+    // While the first note's write is open the service may still make it: the list is asked
+    // only once it has ended, the press waiting meanwhile under the sign.
+    QPointer<LeaveFormScreen> self(this);
+    m_flow->afterEarlierWrite([self] {
+        if (self) {
+            // Ended without any answer, the service may still hold it: a miss is asked twice.
+            self->lookUpSent(self->m_flow->isLastOutcomeUnknown());
+        }
+    });
+}
+
+void LeaveFormScreen::pressNote()
+{
+    const bool makes = m_flow == m_newFlow;
+    const QVariantMap pressed = noteContext();
+    if (m_flow->submit() && makes) {
+        m_sentNew = pressed;
+    }
+}
+
+void LeaveFormScreen::lookUpSent(bool confirmMiss)
+{
+    if (!m_sentNew) {
+        submit();
+        return;
+    }
+    m_lookingUp = true;
+    // The list pages are read quietly: the press shows it is under way.
+    const RequestPresenter::WaitId wait =
+        Connector::startActivityIndicatorWithTitle(QString(), this);
+    QPointer<LeaveFormScreen> self(this);
+    // Looked for as the first press sent it, not as the form holds it now.
+    LeaveWriteRequests::findWritten(
+        this, *m_sentNew, noteKind(),
+        [self, wait, confirmMiss](WriteFlow::Found found, const LeaveNoteModel& listed) {
+            Connector::stopActivityIndicator(wait);
+            if (!self) {
+                return;
+            }
+            self->m_lookingUp = false;
+            switch (found) {
+            case WriteFlow::Found::Yes: {
+                const bool shown =
+                    LeaveWriteRequests::sameNote(self->noteContext(), *self->m_sentNew);
+                self->m_sentNew.reset();
+                if (!shown) {
+                    self->madeBeforeChange(listed);
+                    return;
+                }
+                // Made as the form holds it: nothing more to send.
+                const QString message = LeaveWriteRequests::writtenMessage(self->noteKind());
+                if (!message.isEmpty()) {
+                    RequestPresenter::current()->showMessageAutoDismiss(message, {});
+                }
+                self->noteWritten();
+                return;
+            }
+            case WriteFlow::Found::No:
+                if (confirmMiss) {
+                    self->lookUpSent(false);
+                    return;
+                }
+                // Not made: the press makes the note as the form holds it.
+                self->m_sentNew.reset();
+                self->pressNote();
+                return;
+            case WriteFlow::Found::Unknown:
+                // The request layer has told why; nothing went, and the next press asks again.
+                return;
+            }
+        });
+}
+
+void LeaveFormScreen::pressesChangeNote()
+{
+    // A change sent again changes nothing more: no look-up, it waits for the earlier writes.
+    m_flow = makeFlow();
 }
 
 QVariantMap LeaveFormScreen::noteContext() const

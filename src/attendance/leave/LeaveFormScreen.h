@@ -31,6 +31,8 @@ public:
     PlaceholderTextView* jdTextView() const { return m_jdTextView; }
     // The date-time panel while it is shown.
     DatePanelView* datePanel() const { return m_datePanel; }
+    // The flow a press goes to now: a new note's, or, once the form changes a note, the
+    // change's.
     WriteFlow* writeFlow() const { return m_flow; }
 
     // A tap on a row of the first section (0 name, 1 start, 2 end).
@@ -63,6 +65,13 @@ protected:
     virtual QString noteSubject() const { return {}; }
     // Closes the form, unless the user has already left it.
     void closeForm();
+    // The note a new-note press made is there (found as that press sent it) while the form
+    // holds a change of it: the press must not make a second note.
+    virtual void madeBeforeChange(const LeaveNoteModel& made) = 0;
+    // A note this form made, whose answer had no words, came in over a change of the form.
+    virtual void madeUntold() {}
+    // From now on the form's presses change the note (the form's fields name it).
+    void pressesChangeNote();
 
 private:
     int numberOfSections(TableView* tableView) override;
@@ -75,6 +84,12 @@ private:
     int heightForFooter(TableView* tableView, int section) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
+    WriteFlow* makeFlow();
+    WriteBlock heardBy(const QVariantMap& sent, WriteBlock done);
+    void noteAnswered(const QVariantMap& sent, const WriteResult& result);
+    void pressNote();
+    // Looks for the note the last new-note press sent; confirmMiss asks once more on a miss.
+    void lookUpSent(bool confirmMiss);
     QString timesAndReasonProblem() const;
     // The 16/3 context of the note as the form shows it now.
     QVariantMap noteContext() const;
@@ -90,4 +105,11 @@ private:
     QPointer<PlaceholderTextView> m_jdTextView;
     QPointer<DatePanelView> m_datePanel;
     WriteFlow* m_flow = nullptr;
+    // The flow that makes a new note; none on a form that changes one.
+    WriteFlow* m_newFlow = nullptr;
+    // What the last new-note press sent, while the note it sent may have been made.
+    std::optional<QVariantMap> m_sentNew;
+    bool m_lookingUp = false;
+    // A changed press made while the new note was on its way: it goes once its answer is in.
+    bool m_pressAfterWrite = false;
 };

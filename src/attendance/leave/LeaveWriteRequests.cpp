@@ -21,7 +21,7 @@ QString minuteOf(const QString& time)
     return text.left(16);
 }
 
-bool sameNote(const LeaveNoteModel& listed, const QVariantMap& sent)
+bool listsNote(const LeaveNoteModel& listed, const QVariantMap& sent)
 {
     return listed.uid_student == sent.value(QStringLiteral("uid_student")).toInt() &&
            minuteOf(listed.start_time) ==
@@ -31,8 +31,10 @@ bool sameNote(const LeaveNoteModel& listed, const QVariantMap& sent)
            listed.remark == sent.value(QStringLiteral("remark")).toString();
 }
 
+using FoundNote = std::function<void(WriteFlow::Found, const LeaveNoteModel&)>;
+
 void lookOnPage(QPointer<QObject> owner, qint64 status, const QVariantMap& sent, int page,
-                std::shared_ptr<std::function<void(WriteFlow::Found)>> answer)
+                std::shared_ptr<FoundNote> answer)
 {
     AttendanceRequests::requestAskForLeaveStatus(
         status, {}, page,
@@ -41,20 +43,20 @@ void lookOnPage(QPointer<QObject> owner, qint64 status, const QVariantMap& sent,
                 return;
             }
             for (const LeaveNoteModel& note : notes) {
-                if (sameNote(note, sent)) {
-                    (*answer)(WriteFlow::Found::Yes);
+                if (listsNote(note, sent)) {
+                    (*answer)(WriteFlow::Found::Yes, note);
                     return;
                 }
             }
             if (notes.size() < kPageSize || page + 1 >= kPagesLooked) {
-                (*answer)(WriteFlow::Found::No);
+                (*answer)(WriteFlow::Found::No, {});
                 return;
             }
             lookOnPage(owner, status, sent, page + 1, answer);
         },
         [owner, answer](const Error&) {
             if (owner) {
-                (*answer)(WriteFlow::Found::Unknown);
+                (*answer)(WriteFlow::Found::Unknown, {});
             }
         });
 }
@@ -161,13 +163,34 @@ void LeaveWriteRequests::deleteNote(QObject* owner, qint64 noteId, WriteBlock do
 void LeaveWriteRequests::findNote(QObject* owner, const QVariantMap& context, Note note,
                                   std::function<void(WriteFlow::Found found)> answer)
 {
+    findWritten(owner, context, note,
+                [answer = std::move(answer)](WriteFlow::Found found, const LeaveNoteModel&) {
+                    answer(found);
+                });
+}
+
+void LeaveWriteRequests::findWritten(
+    QObject* owner, const QVariantMap& context, Note note,
+    std::function<void(WriteFlow::Found found, const LeaveNoteModel& listed)> answer)
+{
     if (note == Note::ParentChange) {
-        answer(WriteFlow::Found::No);
+        answer(WriteFlow::Found::No, {});
         return;
     }
     // A parent's list of all the child's notes (-1); the notes a teacher has handled (3), where
     // a note the teacher wrote, agreed at once, is listed.
     const qint64 status = note == Note::TeacherNew ? 3 : -1;
-    lookOnPage(owner, status, context, 0,
-               std::make_shared<std::function<void(WriteFlow::Found)>>(std::move(answer)));
+    lookOnPage(owner, status, context, 0, std::make_shared<FoundNote>(std::move(answer)));
+}
+
+bool LeaveWriteRequests::sameNote(const QVariantMap& one, const QVariantMap& other)
+{
+    // What the note says; the moment of sending is no part of it.
+    for (const char* key : {"uid_student", "class_id", "start_time", "end_time", "remark"}) {
+        const QString name = QString::fromLatin1(key);
+        if (one.value(name).toString() != other.value(name).toString()) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 // The leave writes: a note written or changed (16/3), deleted (16/7) and a teacher's decision
 // on one (16/2), each judged from its pair's result codes into a WriteResult that answers once,
 // later, while the owner lives.
+#include "attendance/LeaveNoteModel.h"
 #include "write/WriteFlow.h"
 #include "write/WriteResult.h"
 
@@ -37,6 +38,12 @@ public:
     // handled. A change is never looked for: sending it again changes nothing more.
     static void findNote(QObject* owner, const QVariantMap& context, Note note,
                          std::function<void(WriteFlow::Found found)> answer);
+    // As findNote, with the note found as listed (its id among it).
+    static void
+    findWritten(QObject* owner, const QVariantMap& context, Note note,
+                std::function<void(WriteFlow::Found found, const LeaveNoteModel& listed)> answer);
+    // Whether two note contexts write the same note: its student, class, times and reason.
+    static bool sameNote(const QVariantMap& one, const QVariantMap& other);
 
     // What a new note the service took tells, answered or found after a lost answer (a change
     // is told by its code).

@@ -87,3 +87,14 @@ QString ParentLeaveFormScreen::noteSubject() const
                ? QString()
                : WriteSubject::of(QStringLiteral("leave"), QString::number(m_modelStatus.id));
 }
+
+void ParentLeaveFormScreen::madeBeforeChange(const LeaveNoteModel& made)
+{
+    // The note the first press made is the one the user is writing: the press changes it, as
+    // a form opened on that note would, and the form goes on as such a form.
+    m_modelStatus = made;
+    m_askForeLeaveType = 1;
+    m_flag = 1;
+    pressesChangeNote();
+    submit();
+}

@@ -28,6 +28,7 @@ protected:
     QVariantMap noteFields() const override;
     LeaveWriteRequests::Note noteKind() const override;
     QString noteSubject() const override;
+    void madeBeforeChange(const LeaveNoteModel& made) override;
 
 private:
     LeaveNoteModel m_modelStatus;

@@ -3,6 +3,7 @@
 #include "attendance/AttendanceRequests.h"
 #include "attendance/leave/LeaveStudentChooserScreen.h"
 #include "common/Tools.h"
+#include "net/RequestPresenter.h"
 #include "platform/NavigationController.h"
 #include "session/BaseUser.h"
 #include "session/SelectionMarks.h"
@@ -99,4 +100,20 @@ void TeacherLeaveFormScreen::noteWritten()
         m_block();
     }
     closeForm();
+}
+
+void TeacherLeaveFormScreen::madeBeforeChange(const LeaveNoteModel&)
+{
+    // A teacher's note is agreed as it is written and cannot be changed: the user is told the
+    // first was made, and the form keeps the change for the user to send or leave.
+    madeUntold();
+}
+
+void TeacherLeaveFormScreen::madeUntold()
+{
+    // Told in a notice the user can work on under: a press of the form now is not lost.
+    RequestPresenter::current()->showPassingNotice(QStringLiteral("发布成功"));
+    if (m_block) {
+        m_block();
+    }
 }

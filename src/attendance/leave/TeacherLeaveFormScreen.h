@@ -40,6 +40,8 @@ protected:
         return LeaveWriteRequests::Note::TeacherNew;
     }
     void noteWritten() override;
+    void madeBeforeChange(const LeaveNoteModel& made) override;
+    void madeUntold() override;
 
 private:
     std::function<void()> m_block;
