@@ -47,6 +47,17 @@ void RequestCapture::markNested()
     }
 }
 
+void RequestCapture::madeAnew(const QString& key)
+{
+    for (RequestCapture* capture = isMainThread() ? Client::shareInstance().requestCapture()
+                                                  : nullptr;
+         capture; capture = capture->m_outer) {
+        if (!capture->m_madeAnew.contains(key)) {
+            capture->m_madeAnew.append(key);
+        }
+    }
+}
+
 QList<QVariantMap> RequestCapture::params() const
 {
     return m_params;
@@ -68,14 +79,14 @@ const QStringList& keysMadePerSend()
     return keys;
 }
 
-QVariantMap withoutPerSend(QVariantMap map)
+QVariantMap withoutPerSend(QVariantMap map, const QStringList& alsoMadeAnew)
 {
-    for (const QString& key : keysMadePerSend()) {
+    for (const QString& key : keysMadePerSend() + alsoMadeAnew) {
         map.remove(key);
     }
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (it->typeId() == QMetaType::QVariantMap) {
-            *it = withoutPerSend(it->toMap());
+            *it = withoutPerSend(it->toMap(), alsoMadeAnew);
         }
     }
     return map;
@@ -86,7 +97,7 @@ QList<QVariantMap> RequestCapture::paramsAsAsked() const
 {
     QList<QVariantMap> asked;
     for (const QVariantMap& params : m_params) {
-        asked.append(withoutPerSend(params));
+        asked.append(withoutPerSend(params, m_madeAnew));
     }
     return asked;
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 
 class RequestCapture
@@ -42,6 +43,10 @@ public:
     static void markNested();
     bool isKeepable() const { return !m_nested; }
 
+    // The request being built has key made anew at each send, not by the user (a publish time
+    // that is "now" because none was chosen): what the form asked for leaves it out.
+    static void madeAnew(const QString& key);
+
     // The parameters taken, in order.
     QList<QVariantMap> params() const;
     // The same without what a request makes anew each time it is sent (a random id against
@@ -59,5 +64,6 @@ private:
     RequestCapture* m_outer = nullptr;
     bool m_nested = false;
     QList<QVariantMap> m_params;
+    QStringList m_madeAnew;
     QList<Request> m_requests;
 };

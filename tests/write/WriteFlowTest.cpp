@@ -835,3 +835,26 @@ TEST(WriteResultTest, JudgesTheCommonResultCode)
 }
 
 } // namespace
+
+// What a request makes anew at each send (a random id, a moment that is "now" because none was
+// chosen) is not part of what the form asked for: two dry runs a moment apart ask the same.
+TEST(RequestCaptureTest, WhatEachSendMakesAnewIsNotWhatTheFormAskedFor)
+{
+    int sends = 0;
+    const auto asked = [&sends](bool nowIsChosen) {
+        RequestCapture capture(RequestCapture::Mode::DryRun);
+        ++sends;
+        if (!nowIsChosen) {
+            RequestCapture::madeAnew(QStringLiteral("plan_time"));
+        }
+        Request::send(nullptr,
+                      Request::make(5, 5,
+                                    {{"text", "作业"},
+                                     {"tempid", 100000 + sends},
+                                     {"plan_time", QString::number(sends)}}),
+                      [](const Reply&) {});
+        return capture.paramsAsAsked();
+    };
+    EXPECT_EQ(asked(false), asked(false)) << "published now, pressed again";
+    EXPECT_NE(asked(true), asked(true)) << "a chosen time that changed is a change";
+}
