@@ -1472,12 +1472,14 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
         bool teacher;
         bool otherStudent; // else another end
         bool landsFirst;   // the first's late answer comes before the changed press
+        bool changedBack;  // after it landed the form is set back to the note made, then pressed
     };
     const Case cases[] = {
-        {"parent, another end, pressed while held", false, false, false},
-        {"parent, another end, pressed after it landed", false, false, true},
-        {"teacher, another end, pressed while held", true, false, false},
-        {"teacher, another student, pressed after it landed", true, true, true},
+        {"parent, another end, pressed while held", false, false, false, false},
+        {"parent, another end, pressed after it landed", false, false, true, false},
+        {"teacher, another end, pressed while held", true, false, false, false},
+        {"teacher, another student, pressed after it landed", true, true, true, false},
+        {"teacher, another end set back after it landed", true, false, true, true},
     };
     const auto student = [](qint64 uid, const char* name) {
         LeaveStudentModel model;
@@ -1558,6 +1560,9 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
                 waitForRequests();
                 EXPECT_EQ(top(), form.data());
                 clearAlerts();
+                if (c.changedBack) {
+                    pickTime(form, 2, end);
+                }
                 screentest::click(form->rightBtnItem());
             } else {
                 screentest::click(form->rightBtnItem());
@@ -1594,6 +1599,12 @@ TEST_F(LeaveScreensTest, ANoteChangedAfterALostAnswerIsNeverMadeTwiceUnasked)
         }
         waitForRequests();
         const QList<QVariantMap> notes = sent(16, 3);
+        if (c.changedBack) {
+            // The form held the note it had made: closed as made, nothing sent again.
+            EXPECT_EQ(notes.size(), 1);
+            EXPECT_EQ(made(), QStringList{QStringLiteral("%1 %2").arg(first).arg(day(end))});
+            continue;
+        }
         ASSERT_EQ(notes.size(), 2);
         EXPECT_EQ(notes.last().value("end_time").toString(),
                   (c.otherStudent ? end : laterEnd).toString("yyyy-MM-dd HH:mm:ss"));

@@ -107,6 +107,7 @@ void LeaveFormScreen::noteAnswered(const QVariantMap& sent, const WriteResult& r
         LeaveWriteRequests::sameNote(noteContext(), sent)) {
         return;
     }
+    m_madeNew = sent;
     m_sentNew.reset();
     m_pressAfterWrite = false;
     madeUntold();
@@ -250,6 +251,13 @@ void LeaveFormScreen::submit()
     if (m_lookingUp) {
         return;
     }
+    // A press of a note the form has already made sends nothing. While another press is on its
+    // way its answer comes first (the press waits for it below).
+    if (m_flow == m_newFlow && m_madeNew && !m_flow->isInFlight() &&
+        LeaveWriteRequests::sameNote(noteContext(), *m_madeNew)) {
+        closeAsMade();
+        return;
+    }
     if (m_flow != m_newFlow || !m_sentNew) {
         pressNote();
         return;
@@ -317,17 +325,13 @@ void LeaveFormScreen::lookUpSent(bool confirmMiss)
             case WriteFlow::Found::Yes: {
                 const bool shown =
                     LeaveWriteRequests::sameNote(self->noteContext(), *self->m_sentNew);
-                self->m_sentNew.reset();
+                self->m_madeNew = std::exchange(self->m_sentNew, std::nullopt);
                 if (!shown) {
                     self->madeBeforeChange(listed);
                     return;
                 }
                 // Made as the form holds it: nothing more to send.
-                const QString message = LeaveWriteRequests::writtenMessage(self->noteKind());
-                if (!message.isEmpty()) {
-                    RequestPresenter::current()->showMessageAutoDismiss(message, {});
-                }
-                self->noteWritten();
+                self->closeAsMade();
                 return;
             }
             case WriteFlow::Found::No:
@@ -344,6 +348,15 @@ void LeaveFormScreen::lookUpSent(bool confirmMiss)
                 return;
             }
         });
+}
+
+void LeaveFormScreen::closeAsMade()
+{
+    const QString message = LeaveWriteRequests::writtenMessage(noteKind());
+    if (!message.isEmpty()) {
+        RequestPresenter::current()->showMessageAutoDismiss(message, {});
+    }
+    noteWritten();
 }
 
 void LeaveFormScreen::pressesChangeNote()

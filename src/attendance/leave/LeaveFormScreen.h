@@ -90,6 +90,9 @@ private:
     void pressNote();
     // Looks for the note the last new-note press sent; confirmMiss asks once more on a miss.
     void lookUpSent(bool confirmMiss);
+    // The note the form holds is one already made: told as its answer would tell it, and the
+    // form closes.
+    void closeAsMade();
     QString timesAndReasonProblem() const;
     // The 16/3 context of the note as the form shows it now.
     QVariantMap noteContext() const;
@@ -109,6 +112,9 @@ private:
     WriteFlow* m_newFlow = nullptr;
     // What the last new-note press sent, while the note it sent may have been made.
     std::optional<QVariantMap> m_sentNew;
+    // A new note known made while the form held a change of it, kept while the form is open:
+    // set back to it, the form must not make it again.
+    std::optional<QVariantMap> m_madeNew;
     bool m_lookingUp = false;
     // A changed press made while the new note was on its way: it goes once its answer is in.
     bool m_pressAfterWrite = false;
