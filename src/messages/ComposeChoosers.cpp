@@ -154,6 +154,7 @@ void ComposeScreen::setPublishTime(const QDateTime& picked)
 {
     m_saveChooseDate = picked.addSecs(60);
     m_saveDateString = Tools::formatDateToNSStringFromNSDate(picked);
+    m_publishedNow = false;
     m_filterArrays[2] = m_saveDateString;
     m_dontChooseDatePubliesh = true;
     reload();

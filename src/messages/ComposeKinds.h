@@ -27,6 +27,9 @@ struct ComposeDraft {
     int getterType = 0;
     bool sms = false;
     QString planTime;
+    // No time was chosen: planTime is the moment of the first press, which a press again on
+    // another screen, or after a restart, does not share.
+    bool publishedNow = false;
     UploadedPictures pictures;
     // The chosen classes are exactly the teacher's: an activity, new or changed, then goes out
     // for every class and names none.

@@ -5,6 +5,7 @@
 #include "messages/ComposeKinds.h"
 #include "messages/ComposeLog.h"
 #include "messages/ComposeTable.h"
+#include "net/RequestCapture.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
@@ -135,6 +136,7 @@ void ComposeScreen::setUpWriteFlow()
         ->check([this] {
             if (m_saveDateString.isNull()) {
                 m_saveDateString = nowText();
+                m_publishedNow = true;
             }
             return teacherChoiceProblem();
         })
@@ -151,13 +153,12 @@ void ComposeScreen::setUpWriteFlow()
         // Classes, subjects, recipients, time and pictures changed after a lost answer keep the
         // form open when that answer lands late, as written text does.
         .formState([this] {
-            return QStringList{m_chooseGradeId,
-                               m_filterArrays.join(QLatin1Char(',')),
-                               m_saveChooseCustomGroups,
-                               m_saveDateString,
-                               QString::number(m_getterType),
-                               m_saveNeedPushMessage ? QStringLiteral("1") : QString(),
-                               m_addimage ? m_addimage->pictureChoice() : QString()}
+            return QStringList{
+                m_chooseGradeId, m_filterArrays.join(QLatin1Char(',')), m_saveChooseCustomGroups,
+                // Published now, its moment is the press's, not the form's.
+                m_publishedNow ? QString() : m_saveDateString, QString::number(m_getterType),
+                m_saveNeedPushMessage ? QStringLiteral("1") : QString(),
+                m_addimage ? m_addimage->pictureChoice() : QString()}
                 .join(QLatin1Char('\n'));
         })
         .pictures([this] {
@@ -225,7 +226,12 @@ void ComposeScreen::writeDraft(const UploadedPictures& pictures, WriteBlock done
         done(WriteResult::refused());
         return;
     }
-    write(this, draft(pictures), std::move(done));
+    const ComposeDraft d = draft(pictures);
+    if (d.publishedNow) {
+        // Its moment is the send's, not what the teacher asked for.
+        RequestCapture::madeAnew(QStringLiteral("plan_time"));
+    }
+    write(this, d, std::move(done));
 }
 
 ComposeDraft ComposeScreen::draft(const UploadedPictures& pictures) const
@@ -240,6 +246,7 @@ ComposeDraft ComposeScreen::draft(const UploadedPictures& pictures) const
     d.getterType = m_getterType;
     d.sms = m_saveNeedPushMessage;
     d.planTime = m_saveDateString;
+    d.publishedNow = m_publishedNow;
     d.pictures = pictures;
     d.allClassesChosen = choosesEveryClass();
     return d;

@@ -166,6 +166,7 @@ private:
     QPointer<DataButton> m_checkButton;
     std::optional<QDateTime> m_saveChooseDate;
     QString m_saveDateString;
+    bool m_publishedNow = false;
     QList<QImage> m_saveChooseImages;
     TeacherSharedSelections::ClassList m_saveChooseGrade;
     QString m_chooseGradeName;

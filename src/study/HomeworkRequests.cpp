@@ -4,6 +4,7 @@
 
 #include "common/Tools.h"
 #include "messages/ComposeClassChooserScreen.h"
+#include "net/RememberedWrites.h"
 #include "net/Request.h"
 #include "net/RequestCapture.h"
 #include "session/AllClassesText.h"
@@ -443,15 +444,22 @@ bool HomeworkRequests::isPublished(const HomeworkRowModel& row, const QString& t
     // A list that leaves a row's subjects out is matched on the rest.
     const bool subjectsMatch =
         row.study_ids.isEmpty() || ClassIdText::sameIds(row.study_ids, subjectIds);
-    return row.context == text && RecordSearch::sameMinute(row.plan_time, planTime) &&
-           ClassIdText::sameIds(rowClasses, classIds) && subjectsMatch;
+    const bool sameTime =
+        planTime.isEmpty()
+            ? RecordSearch::isSince(row.plan_time, QDateTime::currentDateTime().addMSecs(
+                                                       -RememberedWrites::boundMs()))
+            : RecordSearch::sameMinute(row.plan_time, planTime);
+    return row.context == text && sameTime && ClassIdText::sameIds(rowClasses, classIds) &&
+           subjectsMatch;
 }
 
 void HomeworkRequests::findPublishedIn(QObject* owner, const QString& text, const QString& classIds,
                                        const QString& subjectIds, const QString& planTime,
                                        std::function<void(WriteFlow::Found found)> answer)
 {
-    const QString day = RecordSearch::minuteOf(planTime).left(10);
+    const QString day = planTime.isEmpty()
+                            ? Tools::formatDateToNSString(QDateTime::currentDateTime())
+                            : RecordSearch::minuteOf(planTime).left(10);
     RecordSearch::run(
         1,
         [owner = QPointer<QObject>(owner), text, classIds, subjectIds, planTime,

@@ -58,7 +58,9 @@ public:
     // Whether the teacher's homework of the plan time's day (5/2) holds the one a publish whose
     // answer was lost may have stored: its text and plan time, and the same classes and
     // subjects, so that the same text set for another class is not taken for it. The class
-    // chooser's " " stands for the teacher's classes, as it went out.
+    // chooser's " " stands for the teacher's classes, as it went out. No plan time: it was
+    // published now, and is looked for among today's homework planned since its write could
+    // have been taken.
     static void findPublished(QObject* owner, const QString& text, const QString& classIds,
                               const QString& subjectIds, const QString& planTime,
                               std::function<void(WriteFlow::Found found)> answer);

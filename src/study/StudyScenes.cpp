@@ -103,7 +103,10 @@ void registerHomeworkKind()
         QStringLiteral("homework"),
         [](QObject* owner, const ComposeDraft& d, const QDateTime&,
            std::function<void(WriteFlow::Found)> answer) {
-            HomeworkRequests::findPublished(owner, d.text, d.classIds, d.groupIds, d.planTime,
+            // Published now, it is looked for among the homework published since its write
+            // could have been taken, as its moment was another press's.
+            HomeworkRequests::findPublished(owner, d.text, d.classIds, d.groupIds,
+                                            d.publishedNow ? QString() : d.planTime,
                                             std::move(answer));
         },
         QStringLiteral("作业布置成功"));

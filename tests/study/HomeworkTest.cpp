@@ -697,6 +697,51 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
     }
 }
 
+// A homework published now (no time chosen) whose answer was lost, composed again on a new screen
+// while that answer may still come: its moment is the new press's, yet it is the same homework;
+// the press waits for the first and finds it, and the homework is made once.
+TEST_F(HomeworkTest, TheSameHomeworkPublishedNowOnANewScreenIsNotMadeTwice)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString text = QStringLiteral("现在布置的同一份作业");
+    const auto compose = [&] {
+        auto* vc = qobject_cast<ComposeScreen*>(
+            Storyboard::instantiate(ComposeScreen::storyboardName(), ComposeScreen::identifier()));
+        vc->setControllerType(1);
+        nav->pushViewController(vc, false);
+        vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                       QStringLiteral("101"), {});
+        vc->takeSubjects(QStringLiteral("1,"), QStringLiteral("语文"));
+        EXPECT_TRUE(waitUntil(requestsIdle));
+        testsupport::tapAndType(vc->contextView(), text);
+        return vc;
+    };
+    server.clearRecords();
+    testsupport::HeldReply held(server, 5, 5);
+    {
+        ComposeScreen* first = compose();
+        ShortReplyWait shortWait;
+        screentest::click(first->rightBtnItem());
+        ASSERT_TRUE(waitUntil(
+            [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+        shortWait.end();
+        AlertPresenter::shareInstance().removeAllObject();
+        nav->popViewController(false); // left, as after the question
+    }
+    testsupport::processEventsFor(1100); // the second press's moment is another second
+    ComposeScreen* again = compose();
+    QPointer<ComposeScreen> screen(again);
+    screentest::click(again->rightBtnItem());
+    testsupport::processEventsFor(300);
+    EXPECT_EQ(held.count(), 1) << "nothing more goes while the first may still land";
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return !screen || nav->topViewController() != screen; }))
+        << "the homework found, the form closes";
+    waitForRequests();
+    EXPECT_EQ(count(5, 5), 1);
+    EXPECT_TRUE(testsupport::alertWasShown(QStringLiteral("作业布置成功")));
+}
+
 // With every class chosen, the publisher's subject panel offers what the teacher's classes
 // share under its title, in the school's order and only under the school's names; the ticks are
 // reported in the order they were made, and the homework goes to the classes by id.
