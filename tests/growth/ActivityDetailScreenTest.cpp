@@ -27,6 +27,7 @@
 #include "ui/PlaceholderTextView.h"
 #include "uicore/AlertPresenter.h"
 #include "uicore/WindowRequestPresenter.h"
+#include "write/WriteExchanges.h"
 #include "write/WriteFlow.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QTextDocument>
 #include <QWindow>
 #include <atomic>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -556,11 +558,17 @@ TEST_F(ActivityDetailScreenTest, LikesReadBeforeAnUnlikeDoNotShowTheLikeAgain)
     testsupport::ReadsAnsweredLate reads(server, {{9, 11}, {9, 12}});
     reads.hold();
     like.release();
-    ASSERT_TRUE(waitUntil([&] { return vc->loveButton() && reads.held() >= 2; }));
+    // The like has ended (its answer shown and the flow free) before the unlike is pressed.
+    ASSERT_TRUE(waitUntil([&] {
+        return vc->loveButton() && reads.held() >= 2 && !vc->likeFlow()->isInFlight() &&
+               !WriteExchanges::openUnder(QStringLiteral("activity")).isOpen();
+    }));
     EXPECT_EQ(vc->loveNum(), before + 1);
     reads.stopHolding();
     vc->didClickLoveButton();
-    ASSERT_TRUE(waitUntil([&] { return !vc->loveButton() && !vc->likeFlow()->isInFlight(); }));
+    ASSERT_TRUE(waitUntil([&] { return !vc->loveButton() && !vc->likeFlow()->isInFlight(); }))
+        << "liked " << vc->loveButton() << ", in flight " << vc->likeFlow()->isInFlight()
+        << ", unlikes sent " << sent(9, 13).size() << ", reads held " << reads.held();
     ASSERT_EQ(sent(9, 13).size(), 1);
     reads.release();
     ASSERT_TRUE(waitUntil([&] { return requestsIdle(); }));
