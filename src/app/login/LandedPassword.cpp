@@ -1,6 +1,7 @@
 #include "app/login/LandedPassword.h"
 
 #include "net/Client.h"
+#include "net/Connector.h"
 #include "net/RequestPresenter.h"
 #include "platform/Dispatch.h"
 
@@ -47,6 +48,14 @@ bool LandedPassword::landed(const WriteExchanges& before)
 QString LandedPassword::earlierInForceText()
 {
     return QStringLiteral("之前提交的密码已生效");
+}
+
+QString LandedPassword::typedDigest(const QString& password, const QString& repeat)
+{
+    if (password.isEmpty() && repeat.isEmpty()) {
+        return {};
+    }
+    return Connector::MD5Encode(password) + QLatin1Char(':') + Connector::MD5Encode(repeat);
 }
 
 void LandedPassword::tellEarlierInForce()

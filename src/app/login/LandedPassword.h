@@ -5,9 +5,12 @@
 // password waits for its turn or is on its way (that one's landing speaks then); and a form that
 // holds a newer password, not sent, is neither closed nor told that the change it holds was
 // made: the user is told that the password sent before is the one in force. Main thread.
+#include "platform/NavigationController.h"
 #include "write/WriteExchanges.h"
 
+#include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <functional>
 
 class LandedPassword
@@ -29,4 +32,28 @@ public:
     static QString earlierInForceText();
     // Tells it, in an alert that waits for "确定": it changes what logs in.
     static void tellEarlierInForce();
+
+    // What a form's two password fields hold, as digests (what is typed stays in the fields
+    // alone); empty when both are empty.
+    static QString typedDigest(const QString& password, const QString& repeat);
+    // A form of kind Form for subject on nav's stack (the one pressed, or one opened again)
+    // holds a password typed since the press that held typed, not sent yet.
+    template <class Form>
+    static bool newerTyped(const QPointer<NavigationController>& nav, const QString& subject,
+                           const QString& typed, QString (Form::*subjectOf)() const,
+                           QString (Form::*typedOf)() const)
+    {
+        if (!nav) {
+            return false;
+        }
+        const QList<ViewController*> screens = nav->viewControllers();
+        return std::any_of(screens.cbegin(), screens.cend(), [&](ViewController* screen) {
+            const auto* form = qobject_cast<Form*>(screen);
+            if (!form || (form->*subjectOf)() != subject) {
+                return false;
+            }
+            const QString now = (form->*typedOf)();
+            return !now.isEmpty() && now != typed;
+        });
+    }
 };

@@ -208,28 +208,7 @@ QString NewPasswordScreen::subjectNow() const
 
 QString NewPasswordScreen::typedNow() const
 {
-    // Digests: what is typed stays in the fields alone.
-    return Connector::MD5Encode(m_passwordLabel->text()) + QLatin1Char(':') +
-           Connector::MD5Encode(m_confirmPasswordLabel->text());
-}
-
-bool NewPasswordScreen::newerTyped(const QPointer<NavigationController>& nav,
-                                   const QString& subject, const QString& typed)
-{
-    if (!nav) {
-        return false;
-    }
-    // This form, or the form opened again for the same number or account.
-    for (ViewController* screen : nav->viewControllers()) {
-        const auto* form = qobject_cast<NewPasswordScreen*>(screen);
-        if (form && form->subjectNow() == subject &&
-            !(form->m_passwordLabel->text().isEmpty() &&
-              form->m_confirmPasswordLabel->text().isEmpty()) &&
-            form->typedNow() != typed) {
-            return true;
-        }
-    }
-    return false;
+    return LandedPassword::typedDigest(m_passwordLabel->text(), m_confirmPasswordLabel->text());
 }
 
 void NewPasswordScreen::makeConfirmFlow()
@@ -269,8 +248,11 @@ void NewPasswordScreen::makeConfirmFlow()
             const WriteExchanges before = LandedPassword::before(subject);
             QPointer<NewPasswordScreen> self(this);
             auto typedSince = [nav = QPointer<NavigationController>(navigationController()),
-                               subject,
-                               typed = typedNow()] { return newerTyped(nav, subject, typed); };
+                               subject, typed = typedNow()] {
+                return LandedPassword::newerTyped(nav, subject, typed,
+                                                  &NewPasswordScreen::subjectNow,
+                                                  &NewPasswordScreen::typedNow);
+            };
             if (m_inputPWDType != 0) {
                 // Tied to no screen (the session's owner: a back anywhere leaves it to land): a
                 // password set after the form has gone (back left it while the answer was

@@ -59,12 +59,8 @@ private:
     void makeConfirmFlow();
     // What the write makes or changes: the number's account, or the account's password.
     QString subjectNow() const;
-    // What the two fields hold now, as digests.
+    // What the two fields hold now, as digests (LandedPassword::typedDigest).
     QString typedNow() const;
-    // A form for subject on nav's stack (the one pressed, or one opened again) holds a password
-    // typed since the press that held typed, not sent yet.
-    static bool newerTyped(const QPointer<NavigationController>& nav, const QString& subject,
-                           const QString& typed);
 
     QLineEdit* m_passwordLabel = nullptr;
     QLineEdit* m_confirmPasswordLabel = nullptr;

@@ -241,31 +241,10 @@ QString SetPasswordScreen::passwordSubject() const
 
 QString SetPasswordScreen::typedNow() const
 {
-    // Digests: what is typed stays in the fields alone.
     const QLineEdit* password = passwordField();
     const QLineEdit* repeat = repeatField();
-    return Connector::MD5Encode(password ? password->text() : QString()) + QLatin1Char(':') +
-           Connector::MD5Encode(repeat ? repeat->text() : QString());
-}
-
-bool SetPasswordScreen::newerTyped(const QPointer<NavigationController>& nav,
-                                   const QString& subject, const QString& typed)
-{
-    if (!nav) {
-        return false;
-    }
-    // This form, or the form opened again for the same password.
-    for (ViewController* screen : nav->viewControllers()) {
-        const auto* form = qobject_cast<SetPasswordScreen*>(screen);
-        const QLineEdit* password = form ? form->passwordField() : nullptr;
-        const QLineEdit* repeat = form ? form->repeatField() : nullptr;
-        if (password && repeat && form->passwordSubject() == subject &&
-            !(password->text().isEmpty() && repeat->text().isEmpty()) &&
-            form->typedNow() != typed) {
-            return true;
-        }
-    }
-    return false;
+    return LandedPassword::typedDigest(password ? password->text() : QString(),
+                                       repeat ? repeat->text() : QString());
 }
 
 void SetPasswordScreen::makeFinishFlow()
@@ -287,7 +266,9 @@ void SetPasswordScreen::makeFinishFlow()
             const WriteExchanges before = LandedPassword::before(subject);
             QPointer<NavigationController> nav = navigationController();
             auto typedSince = [nav, subject, typed = typedNow()] {
-                return newerTyped(nav, subject, typed);
+                return LandedPassword::newerTyped(nav, subject, typed,
+                                                  &SetPasswordScreen::passwordSubject,
+                                                  &SetPasswordScreen::typedNow);
             };
             if (m_form != 1) {
                 LoginRequests::changePassword(

@@ -66,12 +66,8 @@ private:
     void makeFinishFlow();
     // What the change writes: the own account's password, or the student's.
     QString passwordSubject() const;
-    // What the two fields hold now, as digests.
+    // What the two fields hold now, as digests (LandedPassword::typedDigest).
     QString typedNow() const;
-    // A form for subject on nav's stack (the one pressed, or one opened again) holds a password
-    // typed since the press that held typed, not sent yet.
-    static bool newerTyped(const QPointer<NavigationController>& nav, const QString& subject,
-                           const QString& typed);
 
     int m_form = 0;
     QString m_student_uid;

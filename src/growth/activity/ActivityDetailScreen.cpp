@@ -516,51 +516,38 @@ void ActivityDetailScreen::loadLikes(bool opening)
     // or an unlike was on its way or before one that went since: its answer may be older than
     // that write, and is not shown over it. When the screen opens nothing shows yet: the first
     // answer shows until the one asked again replaces it.
+    askLikes<int>(opening, &ActivityRequests::requestLikeCount, &ActivityDetailScreen::m_loveNum,
+                  &ActivityDetailHeaderBarView::setLove);
+    askLikes<bool>(opening, &ActivityRequests::requestLiked, &ActivityDetailScreen::m_loveButton,
+                   &ActivityDetailHeaderBarView::setLoveButtonState);
+}
+
+template <typename T>
+void ActivityDetailScreen::askLikes(bool opening, LikesRequest<T> request,
+                                    T ActivityDetailScreen::*held,
+                                    void (ActivityDetailHeaderBarView::*show)(T))
+{
     QPointer<ActivityDetailScreen> self(this);
-    auto countAskings = std::make_shared<int>(0);
-    FreshRead::ask(this, likeSubject(), [self, opening, countAskings](FreshRead::Answer answer) {
+    auto askings = std::make_shared<int>(0);
+    FreshRead::ask(this, likeSubject(), [=](FreshRead::Answer answer) {
         if (!self) {
             return;
         }
-        const bool first = opening && ++*countAskings == 1;
-        ActivityRequests::requestLikeCount(
+        const bool first = opening && ++*askings == 1;
+        request(
             self, self->m_mes_id,
-            [self, answer, first](const Result<int>& result) {
+            [self, answer, first, held, show](const Result<T>& result) {
                 if (!self || result.failed() || !result.value) {
                     return;
                 }
                 if (!answer.take() && !first) {
                     return;
                 }
-                self->m_loveNum = *result.value;
+                self->*held = *result.value;
                 if (first) {
                     self->countReply();
                 } else if (self->m_headerBarView) {
-                    self->m_headerBarView->setLove(self->m_loveNum);
-                }
-            },
-            !first);
-    });
-    auto likedAskings = std::make_shared<int>(0);
-    FreshRead::ask(this, likeSubject(), [self, opening, likedAskings](FreshRead::Answer answer) {
-        if (!self) {
-            return;
-        }
-        const bool first = opening && ++*likedAskings == 1;
-        ActivityRequests::requestLiked(
-            self, self->m_mes_id,
-            [self, answer, first](const Result<bool>& result) {
-                if (!self || result.failed() || !result.value) {
-                    return;
-                }
-                if (!answer.take() && !first) {
-                    return;
-                }
-                self->m_loveButton = *result.value;
-                if (first) {
-                    self->countReply();
-                } else if (self->m_headerBarView) {
-                    self->m_headerBarView->setLoveButtonState(self->m_loveButton);
+                    (self->m_headerBarView->*show)(self->*held);
                 }
             },
             !first);

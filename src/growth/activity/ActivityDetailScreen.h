@@ -103,6 +103,13 @@ private:
                           const Result<ActivityCommentPage>& result);
     // The like count and the user's like: as the screen opens, or again.
     void loadLikes(bool opening);
+    template <typename T>
+    using LikesRequest = void (*)(QObject* owner, int mesId, ResultBlock<T> block, bool quietly);
+    // One of the two like reads, asked as loadLikes says; its answer kept in held and shown by
+    // show.
+    template <typename T>
+    void askLikes(bool opening, LikesRequest<T> request, T ActivityDetailScreen::*held,
+                  void (ActivityDetailHeaderBarView::*show)(T));
     void countReply();
     void refreshView();
     void reloadHeader();

@@ -46,6 +46,17 @@ bool FenceEditorScreen::hasCentre() const
     return m_centre.latitude != kUnset && m_centre.longitude != kUnset && m_centre.isValid();
 }
 
+WriteFlow::Write FenceEditorScreen::saveOfType(int type)
+{
+    // The fence as the editor shows it, added (0) or changed (1).
+    return [this, type](const UploadedPictures&, WriteBlock done) {
+        FenceSettingParamModel param;
+        param.type = type;
+        param.mt_fence = fenceToSave();
+        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
+    };
+}
+
 void FenceEditorScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
@@ -73,12 +84,7 @@ void FenceEditorScreen::makeFlows()
 
     m_addFlow = new WriteFlow(this);
     checked(m_addFlow);
-    m_addFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        FenceSettingParamModel param;
-        param.type = 0;
-        param.mt_fence = fenceToSave();
-        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
-    });
+    m_addFlow->write(saveOfType(0));
     m_addFlow->onDone([this](const WriteResult&) {
         m_addedMade = true;
         // A press of another fence made meanwhile goes next, as a change of this one: its own
@@ -113,12 +119,7 @@ void FenceEditorScreen::makeFlows()
 
     m_editFlow = new WriteFlow(this);
     checked(m_editFlow);
-    m_editFlow->write([this](const UploadedPictures&, WriteBlock done) {
-        FenceSettingParamModel param;
-        param.type = 1;
-        param.mt_fence = fenceToSave();
-        TerminalSettingsRequests::addImeiFenceWithSilenceModel(this, param, std::move(done));
-    });
+    m_editFlow->write(saveOfType(1));
     // A late answer closes the editor only while it shows what was sent (the write flow's
     // rule): a change made since stays for its own save.
     m_editFlow->onDone(

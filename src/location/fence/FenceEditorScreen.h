@@ -11,6 +11,7 @@
 #include "location/map/MapWriter.h"
 #include "terminal/model/FenceModels.h"
 #include "ui/BaseScreen.h"
+#include "write/WriteFlow.h"
 
 #include <QPointer>
 #include <optional>
@@ -20,7 +21,6 @@ class OneShotPosition;
 
 class FenceSettingView;
 class MapReverseGeocoder;
-class WriteFlow;
 
 class FenceEditorScreen : public BaseScreen, public MapViewDelegate
 {
@@ -92,6 +92,8 @@ private:
     MapWriter mapWriter() const { return MapWriter(m_map, this); }
     // The fence as a save sends it now.
     FenceModel fenceToSave() const;
+    // The write that saves the fence shown: type 0 adds it, 1 changes it.
+    WriteFlow::Write saveOfType(int type);
     // Whether the editor shows this fence (its place, name, radius and alarm).
     bool isShown(const FenceModel& fence) const;
     void makeFlows();
