@@ -6,7 +6,6 @@
 #include "messages/ComposeClassChooserScreen.h"
 #include "net/RememberedWrites.h"
 #include "net/Request.h"
-#include "net/RequestCapture.h"
 #include "session/AllClassesText.h"
 #include "session/BaseUser.h"
 #include "session/ClassIdText.h"
@@ -369,10 +368,6 @@ QVariantMap HomeworkRequests::publishContext(bool modify, const QString& homewor
     int pictures = 0;
     for (const QString& part : imageString.split(QLatin1Char(','))) {
         pictures += part.isEmpty() ? 0 : 1;
-    }
-    if (plan_time.isNull()) {
-        // Published now: the moment is the send's, so a press again is the same press.
-        RequestCapture::madeAnew(QStringLiteral("plan_time"));
     }
     QString subjects = subjectIDs;
     while (subjects.endsWith(QLatin1Char(','))) {

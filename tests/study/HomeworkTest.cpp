@@ -697,6 +697,41 @@ TEST_F(HomeworkTest, AHomeworkForEveryClassPressedBeforeTheClassesLoadWaitsForTh
     }
 }
 
+// The day's publisher sends the day and time it shows: after a lost answer, a homework moved to
+// another day and pressed again is a change, and goes once the first has ended.
+TEST_F(HomeworkTest, ADayChangedAfterALostAnswerGoesAsAChange)
+{
+    logInAs(QStringLiteral("teacher"), 0);
+    const QString first = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+    const QString later = QDate::currentDate().addDays(2).toString("yyyy-MM-dd");
+    auto* vc = qobject_cast<HomeworkPublishScreen*>(Storyboard::instantiate(
+        HomeworkPublishScreen::storyboardName(), HomeworkPublishScreen::identifier()));
+    nav->pushViewController(vc, false);
+    vc->publishHomeworkSelectClass(nullptr, {}, QStringLiteral("一年级(1)班"),
+                                   QStringLiteral("101"), {});
+    vc->takeSubjects(QStringLiteral("语文"), QStringLiteral("1,"));
+    vc->setDate(first);
+    ASSERT_TRUE(waitUntil(requestsIdle));
+    testsupport::tapAndType(vc->textView(), QStringLiteral("改了日子的作业"));
+    server.clearRecords();
+    testsupport::HeldReply held(server, 5, 5);
+    {
+        ShortReplyWait shortWait;
+        screentest::click(vc->rightBtnItem());
+        ASSERT_TRUE(waitUntil(
+            [&] { return held.arrived() && alertShows(WriteFlow::unknownOutcomeText()); }));
+    }
+    AlertPresenter::shareInstance().removeAllObject();
+    vc->setDate(later);
+    screentest::click(vc->rightBtnItem());
+    testsupport::processEventsFor(200);
+    EXPECT_EQ(held.count(), 1) << "the change waits for the first";
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return held.count() == 2; })) << "the change goes";
+    waitForRequests();
+    EXPECT_TRUE(lastContext(5, 5).value("plan_time").toString().startsWith(later));
+}
+
 // A homework published now (no time chosen) whose answer was lost, composed again on a new screen
 // while that answer may still come: its moment is the new press's, yet it is the same homework;
 // the press waits for the first and finds it, and the homework is made once.
